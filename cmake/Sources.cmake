@@ -1,0 +1,36 @@
+# Splits the .cpp files under ROOT into the Qt-free core and the Qt layer.
+# A file is Qt-layer code when it, or the header of the same name beside it,
+# includes a Qt header (<Q...> or "Q...").
+function(vantorel_is_qt_file FILE OUT)
+  set(result FALSE)
+  get_filename_component(dir ${FILE} DIRECTORY)
+  get_filename_component(stem ${FILE} NAME_WE)
+  foreach(f ${FILE} ${dir}/${stem}.h)
+    if(EXISTS ${f})
+      file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]+(/[A-Za-z]+)?[>\"]")
+      if(hits)
+        set(result TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${OUT} ${result} PARENT_SCOPE)
+endfunction()
+
+function(vantorel_collect_sources ROOT CORE_OUT UI_OUT)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${ROOT}/*.cpp)
+  set(core "")
+  set(ui "")
+  foreach(f ${all})
+    vantorel_is_qt_file(${f} isqt)
+    if(isqt)
+      list(APPEND ui ${f})
+    else()
+      list(APPEND core ${f})
+    endif()
+  endforeach()
+  # Every source is also a configure dependency, so moving a file between the
+  # layers (adding or dropping a Qt include) re-sorts it on the next build.
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${all})
+  set(${CORE_OUT} ${core} PARENT_SCOPE)
+  set(${UI_OUT} ${ui} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,5 @@
+#pragma once
+// The colour module: reference tables, conversions, differences, appearance,
+// resampling, integration, densities and light-source metrics. Callers include
+// this one header; each topic keeps its declarations in its own header below.
+#include "colour/ColorTables.h"

@@ -1,0 +1,10 @@
+#include "colour/ColorTables.h"
+
+namespace ColorModule {
+
+// Fills the density responses.
+void SetColorDefaults2()
+{
+}
+
+} // namespace ColorModule

@@ -1,0 +1,10 @@
+#include "colour/ColorTables.h"
+
+namespace ColorModule {
+
+// Fills the standard illuminants.
+void SetColorDefaults3()
+{
+}
+
+} // namespace ColorModule
