@@ -3,3 +3,7 @@
 // resampling, integration, densities and light-source metrics. Callers include
 // this one header; each topic keeps its declarations in its own header below.
 #include "colour/ColorTables.h"
+#include "colour/Conversions.h"
+#include "colour/ColourDifference.h"
+#include "colour/Ciecam02.h"
+#include "colour/RgbSpaces.h"

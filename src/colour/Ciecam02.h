@@ -1,0 +1,18 @@
+#pragma once
+// CIECAM02 appearance correlates (CIE 159:2004) and the CMCCAT2000 chromatic adaptation.
+namespace ColorModule {
+
+// Forward CIECAM02 with complete adaptation (D = 1) and background Yb = 20.
+// X, Y, Z relative to the white Xw, Yw, Zw at Yw = 100; La in cd/m²; c, Nc the
+// surround; F is accepted and has no effect. Outputs lightness J, chroma C,
+// colourfulness M, hue angle h in degrees [0, 360) and ac = C cos h, bc = C sin h.
+void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw,
+                   double La, double c, double Nc, double F,
+                   double& J, double& C, double& M, double& h, double& ac, double& bc);
+
+// CMCCAT2000: the values X, Y, Z seen under white 1 carried to white 2.
+void CATCMC2000(double X, double Y, double Z, double Xw1, double Yw1, double Zw1,
+                double Xw2, double Yw2, double Zw2, double F, double La1, double La2,
+                double& Xout, double& Yout, double& Zout);
+
+} // namespace ColorModule
