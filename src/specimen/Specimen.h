@@ -1,0 +1,163 @@
+#pragma once
+// One measured, imported, typed-in or computed spectrum: its metadata, the raw
+// spectrum with per-sample statistics, the same spectrum on the 380..780 nm 1 nm
+// grid and every colorimetric value derived from it for one set of conditions.
+#include "common/Array2D.h"
+#include "common/Color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Specimen {
+public:
+    // Fixed array sizes: raw samples, grid points, TM-30 samples and hue bins, CIE indices.
+    static constexpr std::size_t kRawSize = 3001;
+    static constexpr std::size_t kGridSize = 401;
+    static constexpr std::size_t kTMSamples = 99;
+    static constexpr std::size_t kTMBins = 16;
+    static constexpr std::size_t kCRISamples = 14;
+
+    // "Nothing found" values of the derived fields.
+    static constexpr double kMaxValNone = -9.999999e+99;     // MaxVal: no raw sample inside 380..780 nm
+    static constexpr double kMaxVal1nmNone = -9.99999999e-99; // MaxVal1nm: no grid value above it
+    static constexpr double kNmMax1nmNone = -999.0;          // NmMax1nm, paired with kMaxVal1nmNone
+    static constexpr double kCCTNone = -1.0;                 // CCT: no temperature found
+
+    Specimen() = default;
+    virtual ~Specimen() = default;
+    Specimen(const Specimen&) = default;
+    Specimen& operator=(const Specimen&) = default;
+
+    // Brings the raw spectrum onto the 1 nm grid (Data1nm), finds its peak
+    // (MaxVal1nm, NmMax1nm) and sets Data1nmAvailable. Refuses a raw spectrum whose
+    // step or sample count cannot describe one (std::out_of_range, nothing changed).
+    virtual void Init1nmData();
+
+    // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
+    // illuminant SPD (401 grid values), optional reference for relative emissive
+    // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
+    // spectrum type does not get keep their values. relative2 and reference2 take
+    // part in no computation. Throws std::invalid_argument for an emissive specimen
+    // in relative mode without a reference, std::out_of_range for bad raw fields or
+    // an illuminant shorter than the grid.
+    virtual void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
+                                    bool relative, const Specimen* reference,
+                                    bool relative2, const Specimen* reference2,
+                                    double La, double c, double Nc, double F,
+                                    const Array2D<double>& matrix, double invGamma,
+                                    int64_t companding);
+
+    // Identification and descriptive metadata.
+    std::string Id1, Id2, Id3;
+    std::string Note;
+    std::string AcquireNote;
+    std::string AcquireDate;     // SQL date-time text
+    std::string ProductionDate;  // "YYYY-MM-DD"
+    std::string Originator;
+    std::string Manufacturer;
+    std::string Model;
+    std::string SerialNumber;
+    std::string Material;
+    std::string Surface;
+    std::string Backing;
+
+    // Instrument and measurement conditions.
+    std::string Instrument;
+    std::string InstrSerNum;
+    std::string Geometry;
+    std::string Aperture;
+    std::string Filter;
+    std::string InstrIlluminant;
+    std::string Reference;
+    int64_t NMeasurements = 0;
+
+    // Codes.
+    int64_t Type = 0;             // 0 emissive light, 1 emissive monitor, 2 observer, 3 reflective, 4 transmissive
+    int64_t observer = 0;         // observer code of the last colorimetry
+    int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
+
+    // Raw spectrum: sample i at DataStart + i * DataInc nm; NumData samples are valid.
+    int64_t DataStart = 0;
+    int64_t DataEnd = 0;
+    int64_t DataInc = 0;
+    int64_t NumData = 0;
+    std::vector<double> DataOriginal = std::vector<double>(kRawSize);
+    std::vector<double> DataMax = std::vector<double>(kRawSize);
+    std::vector<double> DataMin = std::vector<double>(kRawSize);
+    std::vector<double> DataStdDev = std::vector<double>(kRawSize);
+
+    // The part of the raw spectrum inside 380..780 nm, and the grid spectrum.
+    int64_t DataVStart = 0;
+    int64_t DataVEnd = 0;
+    int64_t DataVNumData = 0;
+    std::vector<double> DataVOriginal = std::vector<double>(kGridSize);
+    std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
+    bool Data1nmAvailable = false;
+    double MaxVal1nm = 0;
+    double NmMax1nm = 0;
+    std::vector<double> Data1nmRel = std::vector<double>(kGridSize);
+    std::vector<double> Data1nmRef = std::vector<double>(kGridSize);
+
+    // Derived values.
+    double MaxVal = 0;
+    double NmMax = 0;
+    double SumSpectrum = 0;
+    double Radiometric = 0;
+    double Photometric = 0;
+    double Xt = 0, Yt = 0, Zt = 0;
+    double Xn = 0, Yn = 0, Zn = 0;
+    double xc = 0, yc = 0;
+    double uprime = 0, vprime = 0;
+    double Lstar = 0, astar = 0, bstar = 0;
+    double Cstarab = 0, hab = 0;
+    double ustar = 0, vstar = 0;
+    double Cstaruv = 0, huv = 0, suv = 0;
+    double CIECAM02La = 0;
+    double CIECAM02ccoef = 0;
+    double CIECAM02Nc = 0;
+    double CIECAM02F = 0;
+    double JCAM02 = 0, CCAM02 = 0, HCAM02 = 0;
+    double aCAM02 = 0, bCAM02 = 0;
+    double domwave = 0, pe = 0;
+    double AdensR = 0, AdensG = 0, AdensB = 0;
+    double EdensR = 0, EdensG = 0, EdensB = 0;
+    double IdensR = 0, IdensG = 0, IdensB = 0;
+    double MdensR = 0, MdensG = 0, MdensB = 0;
+    double TdensR = 0, TdensG = 0, TdensB = 0;
+    double Vdens = 0;
+    double ISO1dens = 0, ISO2dens = 0;
+    double SNI = 0;
+    double CIEWI = 0, CIETI = 0;
+    bool CIEWIAvailable = false;
+    double CCT = 0;
+    double duv = 0;
+    double CRI8 = 0;
+    double CRI14 = 0;
+    double TMRf = 0, TMRg = 0;
+    double TMSPDRefMax = 0, TMSPDTstMax = 0;
+
+    // Derived arrays.
+    std::vector<double> CRIR = std::vector<double>(kCRISamples);  // R1..R14
+    std::vector<double> TMRfces = std::vector<double>(kTMSamples);
+    std::vector<double> TMdEJab = std::vector<double>(kTMSamples);
+    std::vector<double> TMhbinaref = std::vector<double>(kTMBins);
+    std::vector<double> TMhbinbref = std::vector<double>(kTMBins);
+    std::vector<double> TMhbinatest = std::vector<double>(kTMBins);
+    std::vector<double> TMhbinbtest = std::vector<double>(kTMBins);
+    std::vector<double> TMxref = std::vector<double>(kTMBins);
+    std::vector<double> TMyref = std::vector<double>(kTMBins);
+    std::vector<double> TMxtst = std::vector<double>(kTMBins);
+    std::vector<double> TMytst = std::vector<double>(kTMBins);
+    std::vector<double> TMrcs = std::vector<double>(kTMBins);
+    std::vector<double> TMrhs = std::vector<double>(kTMBins);
+    std::vector<double> TMlcf = std::vector<double>(kTMBins);
+    std::vector<double> TMSPDRef = std::vector<double>(kGridSize);
+    std::vector<double> TMSPDTst = std::vector<double>(kGridSize);
+
+    // Display.
+    Color SpecColor;                 // own colour through the display matrix
+    bool RGBClipped = false;         // SpecColor was scaled into the display gamut
+    Color SpotColor;                 // user's curve colour
+    bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
+};
