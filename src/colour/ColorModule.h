@@ -7,3 +7,4 @@
 #include "colour/ColourDifference.h"
 #include "colour/Ciecam02.h"
 #include "colour/RgbSpaces.h"
+#include "colour/LightMetrics.h"
