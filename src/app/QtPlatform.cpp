@@ -1,0 +1,301 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string folderOf(QStandardPaths::StandardLocation location)
+{
+    const QString path = QStandardPaths::writableLocation(location);
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return {};
+    return QDir::cleanPath(path).toStdString();
+}
+
+} // namespace
+
+QtPlatform::QtPlatform()
+{
+    clock_.start();
+}
+
+QtPlatform::~QtPlatform() = default;
+
+QWidget* QtPlatform::dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void QtPlatform::MsgBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), qs(text), QMessageBox::Ok,
+                    dialogParent());
+    box.exec();
+}
+
+MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
+{
+    QMessageBox box(dialogParent());
+    switch (dialog.Icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Note: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setWindowTitle(dialog.Title.empty() ? QApplication::applicationName() : qs(dialog.Title));
+    box.setText(qs(dialog.Message));
+    if (!dialog.Explanation.empty())
+        box.setInformativeText(qs(dialog.Explanation));
+    QPushButton* action = box.addButton(qs(dialog.ActionCaption), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    QPushButton* alternate = nullptr;
+    if (dialog.AlternateVisible)
+        alternate = box.addButton(qs(dialog.AlternateCaption), QMessageBox::DestructiveRole);
+    if (dialog.CancelVisible) {
+        cancel = box.addButton(qs(dialog.CancelCaption), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(action);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == alternate)
+        return MsgButton::Alternate;
+    if (clicked && clicked == action)
+        return MsgButton::Action;
+    // Closing the box any other way counts as Cancel where there is one.
+    return cancel ? MsgButton::Cancel : MsgButton::Action;
+}
+
+QString QtPlatform::nameFilters(const std::vector<FileType>& types)
+{
+    QStringList filters;
+    for (const FileType& t : types) {
+        QStringList patterns;
+        for (const std::string& ext : t.Extensions)
+            patterns << "*" + qs(ext);
+        if (patterns.isEmpty())
+            patterns << "*";
+        filters << qs(t.Name) + " (" + patterns.join(' ') + ")";
+    }
+    if (filters.isEmpty())
+        filters << QObject::tr("All files (*)");
+    return filters.join(";;");
+}
+
+std::string QtPlatform::OpenFileDialog(const std::string& title, const std::vector<FileType>& types)
+{
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), qs(title), lastFolder_, nameFilters(types));
+    if (path.isEmpty())
+        return {};
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path.toStdString();
+}
+
+std::string QtPlatform::SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                                       const std::vector<FileType>& types)
+{
+    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+    const QString filters = nameFilters(types);
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(dialogParent(), qs(title), QDir(folder).filePath(qs(suggestedName)),
+                                                filters, &selected);
+    if (path.isEmpty())
+        return {};
+    // The chosen type decides the extension when the name carries none of it.
+    const int index = static_cast<int>(filters.split(";;").indexOf(selected));
+    if (index >= 0 && index < static_cast<int>(types.size()) && !types[static_cast<std::size_t>(index)].Extensions.empty()) {
+        const auto& exts = types[static_cast<std::size_t>(index)].Extensions;
+        const bool hasOne = std::any_of(exts.begin(), exts.end(), [&](const std::string& e) {
+            return path.endsWith(qs(e), Qt::CaseInsensitive);
+        });
+        if (!hasOne)
+            path += qs(exts.front());
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path.toStdString();
+}
+
+bool QtPlatform::SelectColor(Color& color, const std::string& prompt)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(color.r, color.g, color.b), dialogParent(), qs(prompt));
+    if (!chosen.isValid())
+        return false;
+    color = Color(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                  static_cast<uint8_t>(chosen.blue()));
+    return true;
+}
+
+QPrinter& QtPlatform::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+// The setup text: page size id, orientation, then the margins in points.
+void QtPlatform::applySetup(const std::string& setup)
+{
+    const QStringList parts = qs(setup).split('\t');
+    if (parts.size() != 6)
+        return;
+    bool ok[6];
+    const int sizeId = parts[0].toInt(&ok[0]);
+    const int orientation = parts[1].toInt(&ok[1]);
+    const double l = parts[2].toDouble(&ok[2]), t = parts[3].toDouble(&ok[3]);
+    const double r = parts[4].toDouble(&ok[4]), b = parts[5].toDouble(&ok[5]);
+    if (!std::all_of(ok, ok + 6, [](bool v) { return v; }) || sizeId < 0 || sizeId > QPageSize::LastPageSize)
+        return;
+    QPrinter& p = printer();
+    p.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(sizeId)));
+    p.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setPageMargins(QMarginsF(l, t, r, b), QPageLayout::Point);
+}
+
+std::string QtPlatform::currentSetup() const
+{
+    const QPageLayout layout = printer_->pageLayout();
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+        .arg(static_cast<int>(layout.pageSize().id()))
+        .arg(layout.orientation() == QPageLayout::Landscape ? 1 : 0)
+        .arg(m.left())
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom())
+        .toStdString();
+}
+
+bool QtPlatform::PageSetupDialog(std::string& setup)
+{
+    applySetup(setup);
+    QPageSetupDialog dialog(&printer(), dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup = currentSetup();
+    return true;
+}
+
+bool QtPlatform::PrintDialog(std::string& setup)
+{
+    applySetup(setup);
+    QPrintDialog dialog(&printer(), dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup = currentSetup();
+    return true;
+}
+
+void QtPlatform::Beep()
+{
+    QApplication::beep();
+}
+
+// Without an audio library a note sounds as the system beep.
+void QtPlatform::PlayNote(int note, int velocity)
+{
+    if (note >= 0 && note <= 127 && velocity > 0 && velocity <= 127)
+        QApplication::beep();
+}
+
+std::string QtPlatform::ClipboardText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtPlatform::SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+std::string QtPlatform::PreferencesFolder()
+{
+    return folderOf(QStandardPaths::GenericConfigLocation);
+}
+
+std::string QtPlatform::ApplicationDataFolder()
+{
+    return folderOf(QStandardPaths::GenericDataLocation);
+}
+
+std::string QtPlatform::ApplicationFolder()
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+int64_t QtPlatform::Ticks()
+{
+    return clock_.elapsed() * 60 / 1000;
+}
+
+void QtPlatform::WaitTicks(int64_t ticks)
+{
+    if (ticks <= 0)
+        return;
+    const qint64 end = clock_.elapsed() + ticks * 1000 / 60;
+    for (;;) {
+        // Only pending repaints run: no input, no timers, so no handler is re-entered.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const qint64 left = end - clock_.elapsed();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
+
+LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
+{
+    const QString name = qs(nameOrPath);
+    QStringList candidates;
+    if (QFileInfo(name).isAbsolute()) {
+        candidates << name;
+    } else {
+        // Bundled libraries beside the program come first.
+        const QDir app(QCoreApplication::applicationDirPath());
+        candidates << app.filePath(name) << app.filePath("lib/" + name) << app.filePath("../lib/" + name) << name;
+    }
+    for (const QString& candidate : candidates) {
+        auto lib = std::make_unique<QLibrary>(candidate);
+        if (lib->load())
+            return lib.release();
+    }
+    return nullptr;
+}
+
+void* QtPlatform::FindSymbol(LibraryHandle library, const std::string& symbol)
+{
+    if (!library)
+        return nullptr;
+    return reinterpret_cast<void*>(static_cast<QLibrary*>(library)->resolve(symbol.c_str()));
+}
+
+void QtPlatform::CloseLibrary(LibraryHandle library)
+{
+    if (!library)
+        return;
+    auto* lib = static_cast<QLibrary*>(library);
+    lib->unload();
+    delete lib;
+}

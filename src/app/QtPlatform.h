@@ -1,0 +1,54 @@
+#pragma once
+// The platform facilities of the running application, through Qt.
+#include "common/Platform.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    void MsgBox(const std::string& text) override;
+    MsgButton ShowMessageDialog(const MessageDialog& dialog) override;
+    std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) override;
+    std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                               const std::vector<FileType>& types) override;
+    bool SelectColor(Color& color, const std::string& prompt) override;
+    bool PageSetupDialog(std::string& setup) override;
+    bool PrintDialog(std::string& setup) override;
+    void Beep() override;
+    void PlayNote(int note, int velocity) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    std::string PreferencesFolder() override;
+    std::string ApplicationDataFolder() override;
+    std::string ApplicationFolder() override;
+    int64_t Ticks() override;
+    void WaitTicks(int64_t ticks) override;
+    LibraryHandle OpenLibrary(const std::string& nameOrPath) override;
+    void* FindSymbol(LibraryHandle library, const std::string& symbol) override;
+    void CloseLibrary(LibraryHandle library) override;
+
+    // The printer that the page setup and print dialogs configured; the
+    // Qt layer paints on it after PrintDialog returned true.
+    QPrinter& printer();
+
+    // "Name (*.ext *.ext2);;..." for a QFileDialog.
+    static QString nameFilters(const std::vector<FileType>& types);
+
+private:
+    static QWidget* dialogParent();
+    void applySetup(const std::string& setup);
+    std::string currentSetup() const;
+
+    QElapsedTimer clock_;
+    std::unique_ptr<QPrinter> printer_;
+    QString lastFolder_;
+};

@@ -1,0 +1,96 @@
+#include "app/WindowRegistry.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Menus, tool tips and the like are windows to Qt but not to the user.
+bool isApplicationWindow(QWidget* w)
+{
+    if (!w || !w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+WindowRegistry& windowRegistry()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::install()
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+void WindowRegistry::notifyActivated(QWidget* window)
+{
+    if (!isApplicationWindow(window))
+        return;
+    prune();
+    auto it = std::find(order_.begin(), order_.end(), window);
+    if (it != order_.end())
+        order_.erase(it);
+    order_.insert(order_.begin(), QPointer<QWidget>(window));
+}
+
+void WindowRegistry::remove(QWidget* window)
+{
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [window](const QPointer<QWidget>& p) { return p.isNull() || p == window; }),
+                 order_.end());
+}
+
+void WindowRegistry::prune()
+{
+    remove(nullptr);
+}
+
+QWidget* WindowRegistry::frontWindow() const
+{
+    return frontWindow([](QWidget*) { return true; });
+}
+
+QWidget* WindowRegistry::frontWindow(const std::function<bool(QWidget*)>& accept) const
+{
+    for (const QPointer<QWidget>& p : order_) {
+        QWidget* w = p.data();
+        if (w && w->isVisible() && accept(w))
+            return w;
+    }
+    return nullptr;
+}
+
+std::vector<QWidget*> WindowRegistry::windows(bool includeHidden) const
+{
+    std::vector<QWidget*> out;
+    for (const QPointer<QWidget>& p : order_) {
+        QWidget* w = p.data();
+        if (w && (includeHidden || w->isVisible()))
+            out.push_back(w);
+    }
+    return out;
+}
+
+bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous())) &&
+        watched->isWidgetType())
+        notifyActivated(static_cast<QWidget*>(watched));
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Every top-level window of the application in the order in which the
+// windows were last activated, front-most first. Qt cannot tell which
+// window is in front, so the "front window" queries of the application
+// ask here. Hidden windows are skipped by the queries; destroyed windows
+// drop out by themselves.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+public:
+    // Watches qApp for window activation and showing once installed.
+    void install();
+
+    // Records `window` (a top-level widget) as the front-most window.
+    void notifyActivated(QWidget* window);
+    // Forgets a window (also happens by itself when it is destroyed).
+    void remove(QWidget* window);
+
+    // Front-most visible window, or nullptr.
+    QWidget* frontWindow() const;
+    // Front-most visible window that satisfies `accept`, or nullptr.
+    QWidget* frontWindow(const std::function<bool(QWidget*)>& accept) const;
+    // Front-most visible window of class T, or nullptr.
+    template <typename T>
+    T* front() const
+    {
+        return qobject_cast<T*>(frontWindow([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; }));
+    }
+    // All live windows in activation order, front-most first; hidden ones
+    // only when asked for.
+    std::vector<QWidget*> windows(bool includeHidden = false) const;
+    // Visible windows of class T, front-most first.
+    template <typename T>
+    std::vector<T*> windowsOf() const
+    {
+        std::vector<T*> out;
+        for (QWidget* w : windows())
+            if (T* t = qobject_cast<T*>(w))
+                out.push_back(t);
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prune();
+
+    std::vector<QPointer<QWidget>> order_; // front-most first
+};
+
+// The application's one registry.
+WindowRegistry& windowRegistry();

@@ -1,0 +1,136 @@
+#include "common/BinaryIO.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+
+void BinaryReader::seek(std::size_t position)
+{
+    if (position > data_.size())
+        throw BinaryReadError("seek past the end of the data");
+    pos_ = position;
+}
+
+void BinaryReader::skip(std::size_t count)
+{
+    take(count);
+}
+
+const uint8_t* BinaryReader::take(std::size_t count)
+{
+    if (count > remaining())
+        throw BinaryReadError("unexpected end of data");
+    const uint8_t* p = data_.data() + pos_;
+    pos_ += count;
+    return p;
+}
+
+uint64_t BinaryReader::readBig(std::size_t count)
+{
+    const uint8_t* p = take(count);
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+int8_t BinaryReader::ReadInt8() { return static_cast<int8_t>(readBig(1)); }
+uint8_t BinaryReader::ReadUInt8() { return static_cast<uint8_t>(readBig(1)); }
+int16_t BinaryReader::ReadInt16() { return static_cast<int16_t>(readBig(2)); }
+uint16_t BinaryReader::ReadUInt16() { return static_cast<uint16_t>(readBig(2)); }
+int32_t BinaryReader::ReadInt32() { return static_cast<int32_t>(readBig(4)); }
+uint32_t BinaryReader::ReadUInt32() { return static_cast<uint32_t>(readBig(4)); }
+int64_t BinaryReader::ReadInt64() { return static_cast<int64_t>(readBig(8)); }
+uint64_t BinaryReader::ReadUInt64() { return readBig(8); }
+
+float BinaryReader::ReadSingle()
+{
+    return std::bit_cast<float>(static_cast<uint32_t>(readBig(4)));
+}
+
+double BinaryReader::ReadDouble()
+{
+    return std::bit_cast<double>(readBig(8));
+}
+
+std::string BinaryReader::ReadPString()
+{
+    if (remaining() < 1)
+        throw BinaryReadError("unexpected end of data");
+    const std::size_t length = data_[pos_];
+    if (length + 1 > remaining())
+        throw BinaryReadError("unexpected end of data");
+    ++pos_;
+    return ReadString(length);
+}
+
+std::vector<uint8_t> BinaryReader::ReadBytes(std::size_t count)
+{
+    const uint8_t* p = take(count);
+    return std::vector<uint8_t>(p, p + count);
+}
+
+std::string BinaryReader::ReadString(std::size_t count)
+{
+    const uint8_t* p = take(count);
+    return std::string(reinterpret_cast<const char*>(p), count);
+}
+
+void BinaryWriter::writeBig(uint64_t v, std::size_t count)
+{
+    for (std::size_t i = count; i-- > 0;)
+        data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void BinaryWriter::WriteSingle(float v)
+{
+    writeBig(std::bit_cast<uint32_t>(v), 4);
+}
+
+void BinaryWriter::WriteDouble(double v)
+{
+    writeBig(std::bit_cast<uint64_t>(v), 8);
+}
+
+void BinaryWriter::WritePString(std::string_view text)
+{
+    const std::string_view cut = Utf8Prefix(text, 255);
+    WriteUInt8(static_cast<uint8_t>(cut.size()));
+    WriteString(cut);
+}
+
+void BinaryWriter::WriteBytes(const void* bytes, std::size_t count)
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    data_.insert(data_.end(), p, p + count);
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t n = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to the start of the
+    // character that does not fit.
+    while (n > 0 && (static_cast<uint8_t>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw BinaryReadError("cannot open the file");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw BinaryReadError("cannot read the file");
+    if (static_cast<unsigned long long>(size) > maxBytes)
+        throw BinaryReadError("the file is too large");
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw BinaryReadError("cannot read the file");
+    return bytes;
+}

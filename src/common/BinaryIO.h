@@ -1,0 +1,92 @@
+#pragma once
+// Big-endian binary reading and writing for the collection documents.
+//
+// The reader checks every length against what remains: a read past the end
+// throws BinaryReadError and leaves the position where it was, so a reader
+// never sees garbage. Readers check a record count against remaining()
+// before they size an array from it.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BinaryReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class BinaryReader {
+public:
+    BinaryReader() = default;
+    explicit BinaryReader(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+    BinaryReader(const uint8_t* bytes, std::size_t size) : data_(bytes, bytes + size) {}
+
+    std::size_t size() const { return data_.size(); }
+    std::size_t position() const { return pos_; }
+    std::size_t remaining() const { return data_.size() - pos_; }
+    bool atEnd() const { return pos_ >= data_.size(); }
+    // Moves to an absolute position (at most size()).
+    void seek(std::size_t position);
+    void skip(std::size_t count);
+
+    int8_t ReadInt8();
+    uint8_t ReadUInt8();
+    int16_t ReadInt16();
+    uint16_t ReadUInt16();
+    int32_t ReadInt32();
+    uint32_t ReadUInt32();
+    int64_t ReadInt64();
+    uint64_t ReadUInt64();
+    float ReadSingle();  // IEEE 754 single precision
+    double ReadDouble(); // IEEE 754 double precision
+    // One length byte, then that many bytes of text.
+    std::string ReadPString();
+    // Exactly `count` bytes.
+    std::vector<uint8_t> ReadBytes(std::size_t count);
+    std::string ReadString(std::size_t count);
+
+private:
+    const uint8_t* take(std::size_t count);
+    uint64_t readBig(std::size_t count);
+
+    std::vector<uint8_t> data_;
+    std::size_t pos_ = 0;
+};
+
+class BinaryWriter {
+public:
+    void WriteInt8(int8_t v) { WriteUInt8(static_cast<uint8_t>(v)); }
+    void WriteUInt8(uint8_t v) { data_.push_back(v); }
+    void WriteInt16(int16_t v) { writeBig(static_cast<uint16_t>(v), 2); }
+    void WriteUInt16(uint16_t v) { writeBig(v, 2); }
+    void WriteInt32(int32_t v) { writeBig(static_cast<uint32_t>(v), 4); }
+    void WriteUInt32(uint32_t v) { writeBig(v, 4); }
+    void WriteInt64(int64_t v) { writeBig(static_cast<uint64_t>(v), 8); }
+    void WriteUInt64(uint64_t v) { writeBig(v, 8); }
+    void WriteSingle(float v);
+    void WriteDouble(double v);
+    // One length byte and the text; a text over 255 bytes is cut at the
+    // last whole UTF-8 character that fits.
+    void WritePString(std::string_view text);
+    void WriteBytes(const void* bytes, std::size_t count);
+    void WriteString(std::string_view text) { WriteBytes(text.data(), text.size()); }
+
+    const std::vector<uint8_t>& bytes() const { return data_; }
+    std::vector<uint8_t> take() { return std::move(data_); }
+    std::size_t size() const { return data_.size(); }
+
+private:
+    void writeBig(uint64_t v, std::size_t count);
+
+    std::vector<uint8_t> data_;
+};
+
+// The longest prefix of `text` of at most `maxBytes` bytes that does not
+// split a UTF-8 character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// Reads a whole file. Throws BinaryReadError when it cannot be opened or read,
+// or when it is larger than maxBytes.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes);

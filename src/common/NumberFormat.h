@@ -1,0 +1,45 @@
+#pragma once
+// Numbers to text through the framework's masks, and text to numbers.
+//
+// Masks: "0" a digit always written (leading or trailing zeros), "#" a digit
+// written only where the number has one; the leftmost "0" before the point
+// fixes the least number of integer digits ("0#" writes 1 as "01"). "." is
+// the place of the decimal separator; a separator with no digits after it
+// is dropped. "," in the integer part asks for digit grouping. A leading
+// "-" marks where the sign goes; a negative value always keeps its minus
+// sign, a value that rounds to zero never has one. "%" multiplies by 100.
+// "E"/"e" starts an exponent: "E+" always writes the exponent's sign, "E-"
+// and a bare "E" followed by digits only a minus; a bare "E" writes the sign
+// always; the "0"s after it give the least number of exponent digits (at
+// least one). The mantissa of an exponent mask has one integer digit.
+// "\" makes the next character literal; other characters are copied.
+// Rounding is half away from zero on the value's shortest decimal form (so
+// 1.005 gives "1.01"). A mask of "#" digits alone writes "0" for zero.
+// NaN writes "NaN", infinities "Inf" and "-Inf".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The decimal separator ('.' or ','), found at start-up from 1.1 under "0.0".
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// Formats with the start-up decimal separator.
+std::string Format(double value, std::string_view mask);
+// Formats with an explicit decimal separator.
+std::string Format(double value, std::string_view mask, char decimalSeparator);
+
+// The leading number of a text, 0 when there is none: blanks and TABs may
+// come first, then an optional sign, digits with an optional decimal point
+// and an optional exponent ("1.5e-3"). Reading stops at the first character
+// that cannot continue the number. Val takes "." as the decimal point.
+double Val(std::string_view text);
+// The same with the start-up decimal separator.
+double ValLocal(std::string_view text);
+// The same accepting either "." or "," as the decimal separator (readers of
+// the application's own files).
+double ValAnySeparator(std::string_view text);
+
+// Truncates toward zero into the int64 range (NaN gives 0), so counts read
+// from outside can be range-checked without undefined conversions.
+int64_t TruncateToInt64(double value);

@@ -1,0 +1,112 @@
+#pragma once
+// The one seam between the application and the desktop platform: message
+// boxes, file dialogs, the colour picker, print dialogs, sound, the clipboard,
+// special folders, the tick clock and loading functions from libraries.
+//
+// Core code calls platform().MsgBox("...") and never includes Qt. The Qt
+// application installs the real implementation once at start-up:
+//     static QtPlatform qtPlatform; setPlatform(&qtPlatform);
+// Tests install a RecordingPlatform (common/RecordingPlatform.h), which
+// answers from scripted replies and never blocks. Until something is
+// installed, platform() returns a built-in RecordingPlatform, so core code
+// never meets a null platform.
+#include "common/Color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class MsgIcon { None, Note, Caution, Stop };
+
+// The buttons of a message dialog; the caller sets their captions.
+enum class MsgButton { Action, Cancel, Alternate };
+
+// A modal message dialog with up to three buttons. The action button is
+// always shown; the cancel and alternate buttons only when made visible.
+struct MessageDialog {
+    MsgIcon Icon = MsgIcon::Note;
+    std::string Title;
+    std::string Message;
+    std::string Explanation;
+    std::string ActionCaption = "OK";
+    std::string CancelCaption = "Cancel";
+    std::string AlternateCaption = "Don't Save";
+    bool CancelVisible = false;
+    bool AlternateVisible = false;
+};
+
+// A file type offered by an open or save dialog. Extensions carry their dot
+// (".vantorel"); an empty list accepts every file.
+struct FileType {
+    std::string Name;
+    std::vector<std::string> Extensions;
+};
+
+// Opaque handle of a loaded library; nullptr when loading failed.
+using LibraryHandle = void*;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal message with one OK button.
+    virtual void MsgBox(const std::string& text) = 0;
+    // A modal message dialog; returns the button that closed it.
+    virtual MsgButton ShowMessageDialog(const MessageDialog& dialog) = 0;
+
+    // File dialogs return the chosen path, or an empty text when cancelled.
+    virtual std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) = 0;
+    virtual std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                                       const std::vector<FileType>& types) = 0;
+
+    // The colour picker: true and the chosen colour in `color` when confirmed;
+    // `color` is the starting colour and stays unchanged on cancel.
+    virtual bool SelectColor(Color& color, const std::string& prompt) = 0;
+
+    // Page setup and print dialogs over a printer setup kept as text (empty
+    // for the defaults). True when the user confirmed; `setup` then holds
+    // the chosen settings. Printing itself happens in the Qt layer.
+    virtual bool PageSetupDialog(std::string& setup) = 0;
+    virtual bool PrintDialog(std::string& setup) = 0;
+
+    virtual void Beep() = 0;
+    // Starts a note (0 to 127) at a velocity (0 to 127); velocity 0 ends it.
+    virtual void PlayNote(int note, int velocity) = 0;
+
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+
+    // Per-user folders, without a trailing separator; empty when the
+    // platform has none. The preferences folder holds the preferences file;
+    // the application-data folder holds the window positions.
+    virtual std::string PreferencesFolder() = 0;
+    virtual std::string ApplicationDataFolder() = 0;
+    // The folder of the running program (manual, bundled libraries).
+    virtual std::string ApplicationFolder() = 0;
+
+    // Ticks of 1/60 s since an arbitrary start; never goes back.
+    virtual int64_t Ticks() = 0;
+    // Lets `ticks` ticks pass, keeping windows painted but handling no
+    // input and no timers. Every wait and every polling loop with a time
+    // limit goes through here, so tests with a manual clock never spin.
+    virtual void WaitTicks(int64_t ticks) = 0;
+
+    // Loads a library by file name or path; nullptr when it cannot be loaded.
+    virtual LibraryHandle OpenLibrary(const std::string& nameOrPath) = 0;
+    // The address of an exported symbol; nullptr when absent.
+    virtual void* FindSymbol(LibraryHandle library, const std::string& symbol) = 0;
+    virtual void CloseLibrary(LibraryHandle library) = 0;
+};
+
+// The installed platform (a built-in recording stand-in until one is set).
+Platform& platform();
+// Installs a platform; nullptr goes back to the built-in stand-in. The
+// caller keeps ownership and keeps the object alive while installed.
+void setPlatform(Platform* p);
+
+// A typed function from a loaded library; nullptr when absent.
+template <typename Fn>
+Fn FindFunction(LibraryHandle library, const std::string& symbol)
+{
+    return reinterpret_cast<Fn>(platform().FindSymbol(library, symbol));
+}

@@ -1,0 +1,107 @@
+#pragma once
+// A platform for tests: records what would have been shown or sounded,
+// answers dialogs from queued replies and never blocks.
+//
+//   RecordingPlatform rec; setPlatform(&rec);
+//   rec.DialogAnswers.push_back(MsgButton::Action);   // next dialog: action button
+//   rec.FileAnswers.push_back("/tmp/x.vantorel");     // next file dialog
+//   ... run the code ...
+//   EXPECT_EQ(rec.Messages.back().Text, "** Error ** ...");
+//   setPlatform(nullptr);
+#include "common/Platform.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RecordingPlatform : public Platform {
+public:
+    // One message shown: a MsgBox (Kind "MsgBox", Text the message) or a
+    // message dialog (Kind "Dialog", Text its Message, Dialog all of it).
+    struct Message {
+        std::string Kind;
+        std::string Text;
+        MessageDialog Dialog;
+        MsgButton Answer = MsgButton::Action;
+    };
+    // One file dialog asked: Kind "Open" or "Save".
+    struct FileRequest {
+        std::string Kind;
+        std::string Title;
+        std::string SuggestedName;
+        std::vector<FileType> Types;
+    };
+
+    RecordingPlatform();
+    ~RecordingPlatform() override;
+    RecordingPlatform(const RecordingPlatform&) = delete;
+    RecordingPlatform& operator=(const RecordingPlatform&) = delete;
+
+    // What happened.
+    std::vector<Message> Messages;
+    std::vector<FileRequest> FileRequests;
+    std::vector<std::string> ColorPrompts;
+    int Beeps = 0;
+    std::vector<std::pair<int, int>> Notes; // (note, velocity)
+    int PageSetups = 0;
+    int Prints = 0;
+
+    // Scripted answers, taken from the front. An empty queue answers as a
+    // user who cancels: Cancel when the dialog shows a cancel button (else
+    // its only button, Action), an empty path, no colour, no printing.
+    std::deque<MsgButton> DialogAnswers;
+    std::deque<std::string> FileAnswers;
+    std::deque<Color> ColorAnswers;
+    std::deque<bool> PrintAnswers;
+
+    std::string Clipboard;
+
+    // The manual clock; WaitTicks advances it.
+    int64_t Now = 0;
+    void Advance(int64_t ticks) { Now += ticks; }
+
+    // Makes OpenLibrary(name) succeed with these symbols.
+    void AddLibrary(const std::string& name, std::map<std::string, void*> symbols);
+    int OpenLibraries() const; // libraries opened and not closed
+
+    // Texts of all messages, in order (both kinds).
+    std::vector<std::string> MessageTexts() const;
+
+    // Platform
+    void MsgBox(const std::string& text) override;
+    MsgButton ShowMessageDialog(const MessageDialog& dialog) override;
+    std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) override;
+    std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                               const std::vector<FileType>& types) override;
+    bool SelectColor(Color& color, const std::string& prompt) override;
+    bool PageSetupDialog(std::string& setup) override;
+    bool PrintDialog(std::string& setup) override;
+    void Beep() override { ++Beeps; }
+    void PlayNote(int note, int velocity) override { Notes.emplace_back(note, velocity); }
+    std::string ClipboardText() override { return Clipboard; }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    std::string PreferencesFolder() override;
+    std::string ApplicationDataFolder() override;
+    std::string ApplicationFolder() override;
+    int64_t Ticks() override { return Now; }
+    void WaitTicks(int64_t ticks) override;
+    LibraryHandle OpenLibrary(const std::string& nameOrPath) override;
+    void* FindSymbol(LibraryHandle library, const std::string& symbol) override;
+    void CloseLibrary(LibraryHandle library) override;
+
+private:
+    struct FakeLibrary {
+        std::string Name;
+        std::map<std::string, void*> Symbols;
+        int OpenCount = 0;
+    };
+    std::string folder(const char* name);
+
+    std::filesystem::path root_; // created on first use, removed on destruction
+    std::vector<std::unique_ptr<FakeLibrary>> libraries_;
+};
