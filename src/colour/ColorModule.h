@@ -8,3 +8,5 @@
 #include "colour/Ciecam02.h"
 #include "colour/RgbSpaces.h"
 #include "colour/LightMetrics.h"
+#include "colour/Resampling.h"
+#include "colour/Integration.h"

@@ -1,0 +1,154 @@
+#include "colour/Integration.h"
+
+#include "colour/ColorTables.h"
+
+#include <stdexcept>
+
+namespace ColorModule {
+
+namespace {
+
+constexpr double kKm = 683.002;  // maximum luminous efficacy, lm/W, for both observers
+
+struct Cmf {
+    const double* x;
+    const double* y;
+    const double* z;
+};
+
+void RequireGrid(std::span<const double> a)
+{
+    if (a.size() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("spectrum shorter than the 1 nm grid");
+}
+
+Cmf Observer(int64_t observer)
+{
+    const auto& x = observer == 0 ? gx31 : gx64;
+    const auto& y = observer == 0 ? gy31 : gy64;
+    const auto& z = observer == 0 ? gz31 : gz64;
+    RequireGrid(x);
+    RequireGrid(y);
+    RequireGrid(z);
+    return {x.data(), y.data(), z.data()};
+}
+
+// Sums of the spectrum against the bare colour-matching functions.
+void SumPlain(const Cmf& c, const double* s, double& sx, double& sy, double& sz)
+{
+    double ax = 0, ay = 0, az = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        ax = s[i] * c.x[i] + ax;
+        ay = s[i] * c.y[i] + ay;
+        az = s[i] * c.z[i] + az;
+    }
+    sx = ax;
+    sy = ay;
+    sz = az;
+}
+
+// Sums of the sample against illuminant x colour-matching function, and the
+// normaliser: the illuminant against y-bar.
+void SumWeighted(const Cmf& c, const double* illum, const double* rho, double& sx, double& sy,
+                 double& sz, double& norm)
+{
+    double ax = 0, ay = 0, az = 0, an = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        const double wx = illum[i] * c.x[i];
+        const double wy = illum[i] * c.y[i];
+        const double wz = illum[i] * c.z[i];
+        ax = rho[i] * wx + ax;
+        ay = rho[i] * wy + ay;
+        az = rho[i] * wz + az;
+        an = wy + an;
+    }
+    sx = ax;
+    sy = ay;
+    sz = az;
+    norm = an;
+}
+
+double SumY(const Cmf& c, const double* s)
+{
+    double a = 0;
+    for (int i = 0; i < kGridSize; ++i)
+        a = s[i] * c.y[i] + a;
+    return a;
+}
+
+} // namespace
+
+void SpectrumToXYZRefl(int64_t observer, std::span<const double> illuminant,
+                       std::span<const double> sample, double& X, double& Y, double& Z)
+{
+    RequireGrid(illuminant);
+    RequireGrid(sample);
+    const Cmf c = Observer(observer);
+    double sx, sy, sz, n;
+    SumWeighted(c, illuminant.data(), sample.data(), sx, sy, sz, n);
+    X = (100 * sx) / n;
+    Y = (100 * sy) / n;
+    Z = (100 * sz) / n;
+}
+
+void SpectrumToXYZIllumAbs(std::span<const double> spectrum, int64_t observer,
+                           double& X, double& Y, double& Z)
+{
+    RequireGrid(spectrum);
+    const Cmf c = Observer(observer);
+    double sx, sy, sz;
+    SumPlain(c, spectrum.data(), sx, sy, sz);
+    X = kKm * sx;
+    Y = kKm * sy;
+    Z = kKm * sz;
+}
+
+void SpectrumToXYZIllumRel(std::span<const double> spectrum, std::span<const double> reference,
+                           int64_t observer, double& X, double& Y, double& Z)
+{
+    RequireGrid(spectrum);
+    RequireGrid(reference);
+    const Cmf c = Observer(observer);
+    double sx, sy, sz;
+    SumPlain(c, spectrum.data(), sx, sy, sz);
+    const double n = SumY(c, reference.data());
+    X = (100 * sx) / n;
+    Y = (100 * sy) / n;
+    Z = (100 * sz) / n;
+}
+
+bool SpectrumToXYZ(std::span<const double> spectrum, int64_t spectrumType, int64_t observer,
+                   std::span<const double> illuminant, double& X, double& Y, double& Z)
+{
+    switch (spectrumType) {
+    case 0:
+    case 1:
+        SpectrumToXYZIllumAbs(spectrum, observer, X, Y, Z);
+        return true;
+    case 2: {
+        // Equal energy: the bare functions, normalised by the sum of y-bar; the same
+        // figures as an illuminant of 1 everywhere.
+        RequireGrid(spectrum);
+        const Cmf c = Observer(observer);
+        double sx, sy, sz;
+        SumPlain(c, spectrum.data(), sx, sy, sz);
+        double n = 0;
+        for (int i = 0; i < kGridSize; ++i)
+            n = c.y[i] + n;
+        X = (100 * sx) / n;
+        Y = (100 * sy) / n;
+        Z = (100 * sz) / n;
+        return true;
+    }
+    case 3:
+    case 4:
+        SpectrumToXYZRefl(observer, illuminant, spectrum, X, Y, Z);
+        return true;
+    default:
+        // No such spectrum type: no figures rather than 0 / 0.
+        X = Y = Z = 0;
+        return false;
+    }
+}
+
+} // namespace ColorModule

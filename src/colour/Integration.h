@@ -1,0 +1,62 @@
+#pragma once
+// Quantities summed from 1 nm spectra (index i at 380 + i nm, indices 0..400 read):
+// tristimulus values (CIE 15), ISO 5-3 status densities, CIE whiteness and tint,
+// the spectral non-uniformity index and the spectral RMSE.
+#include <cstdint>
+#include <span>
+
+class Specimen;
+
+namespace ColorModule {
+
+// Observer code 0 sums against the CIE 1931 2° functions, every other code the
+// CIE 1964 10° functions. An array shorter than 401 values throws
+// std::out_of_range before any output is written.
+
+// Reflectance or transmittance factors under an illuminant; Y = 100 for the perfect diffuser.
+void SpectrumToXYZRefl(int64_t observer, std::span<const double> illuminant,
+                       std::span<const double> sample, double& X, double& Y, double& Z);
+// Absolute emissive values: 683.002 x the sums (cd/m2 from radiance, lx from irradiance).
+void SpectrumToXYZIllumAbs(std::span<const double> spectrum, int64_t observer,
+                           double& X, double& Y, double& Z);
+// Emissive values relative to a reference spectrum, whose Y is 100.
+void SpectrumToXYZIllumRel(std::span<const double> spectrum, std::span<const double> reference,
+                           int64_t observer, double& X, double& Y, double& Z);
+// By spectrum type: 0 and 1 absolute, 2 equal-energy relative, 3 and 4 under the
+// illuminant (read only for types 3 and 4). Any other type gives 0, 0, 0 and false.
+bool SpectrumToXYZ(std::span<const double> spectrum, int64_t spectrumType, int64_t observer,
+                   std::span<const double> illuminant, double& X, double& Y, double& Z);
+
+// ISO 5-3 densities of a reflectance or transmittance spectrum valid from start to
+// end nm (indices trunc((nm - 380) / increment)); the first and last valid values
+// stand for the wavelengths outside that range. Outputs in table row order: red,
+// green, blue (status V: visual, ISO type 1, ISO type 2 printing density). A range
+// with no valid sample on the grid gives NaN in all three.
+void SpectrumtoStatusA(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densR, double& densG, double& densB);
+void SpectrumtoStatusE(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densR, double& densG, double& densB);
+void SpectrumtoStatusI(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densR, double& densG, double& densB);
+void SpectrumtoStatusM(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densR, double& densG, double& densB);
+void SpectrumtoStatusT(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densR, double& densG, double& densB);
+void SpectrumtoStatusV(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
+                       double& densVisual, double& densISO1, double& densISO2);
+
+// CIE whiteness W and tint T of a reflectance spectrum under D65 (CIE 15). True when
+// 40 < W < 5Y - 280 and -4 < T < 2, the range in which the formulas apply; W and T
+// are written either way.
+bool CIEWTI(int64_t observer, std::span<const double> spectrum, double& W, double& T);
+
+// 100 minus the RMS percent deviation of the spectrum from its mean between start
+// and end nm; 100 for a mean below 0.0001, NaN for a range with no sample on the grid.
+double SpectrumToSNI(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment);
+
+// Root-mean-square difference of two 1 nm spectra over all 401 grid points.
+double RMSE(std::span<const double> first, std::span<const double> second);
+// The same for the Data1nm of two specimens.
+double RMSE(const Specimen& first, const Specimen& second);
+
+} // namespace ColorModule

@@ -1,0 +1,195 @@
+#include "colour/Resampling.h"
+
+#include "colour/ColorTables.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ColorModule {
+
+namespace {
+
+// 24 x the six Sprague weights w-2 .. w+3 (CIE 167:2005) as polynomials in the
+// fraction X of the interval, coefficients of X^0 .. X^5.
+constexpr int64_t kSpraguePoly[6][6] = {
+    {0, 2, -1, -9, 13, -5},
+    {0, -16, 16, 39, -64, 25},
+    {24, 0, -30, -70, 126, -50},
+    {0, 16, 16, 66, -124, 50},
+    {0, -2, -1, -33, 61, -25},
+    {0, 0, 0, 7, -12, 5},
+};
+
+template <int S>
+using WeightTable = std::array<std::array<double, 6>, S>;
+
+// D x w(k / S) for k = 0 .. S-1, worked out in integers at compile time; a divisor
+// that leaves any weight fractional stops the build.
+template <int S, int64_t D>
+consteval WeightTable<S> MakeWeights()
+{
+    int64_t spow[6] = {1, 0, 0, 0, 0, 0};
+    for (int p = 1; p < 6; ++p)
+        spow[p] = spow[p - 1] * S;
+    const int64_t den = 24 * spow[5];
+    WeightTable<S> table{};
+    for (int k = 0; k < S; ++k) {
+        int64_t kpow = 1;
+        int64_t num[6] = {0, 0, 0, 0, 0, 0};
+        for (int p = 0; p < 6; ++p) {
+            for (int t = 0; t < 6; ++t)
+                num[t] += kSpraguePoly[t][p] * kpow * spow[5 - p];
+            kpow *= k;
+        }
+        for (int t = 0; t < 6; ++t) {
+            if ((num[t] * D) % den != 0)
+                throw "Sprague weight is not an integer for this divisor";
+            table[k][t] = static_cast<double>(num[t] * D / den);
+        }
+    }
+    return table;
+}
+
+constexpr int64_t kD10 = 160000, kD5 = 10000, kD4 = 8192, kD3 = 729, kD2 = 256, kD13 = 371293;
+constexpr WeightTable<10> kW10 = MakeWeights<10, kD10>();
+constexpr WeightTable<5> kW5 = MakeWeights<5, kD5>();
+constexpr WeightTable<4> kW4 = MakeWeights<4, kD4>();
+constexpr WeightTable<3> kW3 = MakeWeights<3, kD3>();
+constexpr WeightTable<2> kW2 = MakeWeights<2, kD2>();
+constexpr WeightTable<13> kW13 = MakeWeights<13, kD13>();
+
+static_assert(kW10[1][0] == 1215 && kW10[1][2] == 157614 && kW10[5][1] == -15625);
+static_assert(kW5[1][1] == -976 && kW13[6][5] == 3843 && kW3[1][3] == 250);
+
+constexpr int64_t kMinSamples = 6;
+constexpr int64_t kMaxSamples1_3 = 309;  // samples 0..308 reach 780.4 nm
+// Longest extended sequence any accepted call can need: the 2 nm member's
+// at most 203 samples, the 1.3 nm member's 309, plus four extrapolated values.
+constexpr std::size_t kMaxExtended = kMaxSamples1_3 + 4;
+
+// Extended sequence: E-2, E-1, a(0) .. a(N-1), E+1, E+2, with the end-point
+// extrapolation of CIE 167:2005 (rows over 209). Requires 6 <= n <= kMaxExtended - 4.
+void Extend(const double* a, int64_t n, double* P)
+{
+    P[0] = (884 * a[0] - 1960 * a[1] + 3033 * a[2] - 2648 * a[3] + 1080 * a[4] - 180 * a[5]) / 209;
+    P[1] = (508 * a[0] - 540 * a[1] + 488 * a[2] - 367 * a[3] + 144 * a[4] - 24 * a[5]) / 209;
+    std::copy(a, a + n, P + 2);
+    const double* e = a + n - 6;
+    P[n + 2] = (-24 * e[0] + 144 * e[1] - 367 * e[2] + 488 * e[3] - 540 * e[4] + 508 * e[5]) / 209;
+    P[n + 3] = (-180 * e[0] + 1080 * e[1] - 2648 * e[2] + 3033 * e[3] - 1960 * e[4] + 884 * e[5]) / 209;
+}
+
+// Interpolated value at row w from the six extended values p[0..5] around an interval.
+inline double Weigh(const std::array<double, 6>& w, const double* p, double D)
+{
+    const double v = (w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3] + w[4] * p[4] + w[5] * p[5]) / D;
+    return std::max(v, 0.0);
+}
+
+template <int S>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
+              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out)
+{
+    const int64_t n = count;
+    if (n < kMinSamples || n > static_cast<int64_t>(a.size()) || out.size() < static_cast<std::size_t>(kGridSize))
+        return false;
+    if (incNm != S)
+        return false;
+    if (startNm < kGridStart || endNm > kGridEnd || startNm > endNm)
+        return false;
+    // Intervals 0..N-4 are placed from the start, the last two back from the end;
+    // every position either way must land on the grid.
+    const int64_t firstBase = startNm - kGridStart;
+    if (n > static_cast<int64_t>(kMaxExtended) - 4 || firstBase + S * (n - 3) - 1 > kGridSize - 1)
+        return false;
+    if (endNm - 2 * S < kGridStart)
+        return false;
+
+    std::array<double, kMaxExtended> P;
+    Extend(a.data(), n, P.data());
+
+    const double D = static_cast<double>(divisor);
+    std::fill(out.begin(), out.begin() + kGridSize, 0.0);
+    for (int64_t j = 0; j <= n - 2; ++j) {
+        int64_t base;
+        if (j <= n - 4)
+            base = firstBase + incNm * j;
+        else if (j == n - 3)
+            base = endNm - 2 * S - kGridStart;
+        else
+            base = endNm - S - kGridStart;
+        const double* p = P.data() + j;
+        double* o = out.data() + base;
+        // At the interval's start the weights are 0, D, 0...: the sample itself.
+        o[0] = std::max(p[2], 0.0);
+        for (int k = 1; k < S; ++k)
+            o[k] = Weigh(W[k], p, D);
+    }
+    out[endNm - kGridStart] = a[n - 1];
+    return true;
+}
+
+} // namespace
+
+bool Interpolate10To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                        int64_t incNm, int64_t count, std::span<double> result1nm)
+{
+    return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm);
+}
+
+bool Interpolate5To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm)
+{
+    return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm);
+}
+
+bool Interpolate4To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm)
+{
+    return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm);
+}
+
+bool Interpolate3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm)
+{
+    return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm);
+}
+
+bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm)
+{
+    return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm);
+}
+
+bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, int64_t /*endNm*/,
+                         double /*incNm*/, int64_t count, std::span<double> result1nm)
+{
+    const int64_t n = count;
+    if (n < kMinSamples || n > kMaxSamples1_3 || n > static_cast<int64_t>(spectrum.size())
+        || result1nm.size() < static_cast<std::size_t>(kGridSize))
+        return false;
+
+    std::array<double, kMaxExtended> P;
+    Extend(spectrum.data(), n, P.data());
+
+    // Grid point m lies at 10 m on a 0.1 nm fine grid on which sample i sits at
+    // 13 i; only the fine positions that reach the 1 nm grid are computed.
+    const double D = static_cast<double>(kD13);
+    const int64_t lastPos = 13 * (n - 1);
+    for (int64_t m = 0; m < kGridSize; ++m) {
+        const int64_t pos = 10 * m;
+        if (pos > lastPos) {
+            result1nm[m] = 0.0;
+            continue;
+        }
+        const int64_t j = pos / 13;
+        const int64_t k = pos % 13;
+        if (k == 0)
+            result1nm[m] = j == n - 1 ? spectrum[n - 1] : std::max(spectrum[j], 0.0);
+        else
+            result1nm[m] = Weigh(kW13[k], P.data() + j, D);
+    }
+    return true;
+}
+
+} // namespace ColorModule

@@ -1,0 +1,38 @@
+#pragma once
+// Resampling of equally spaced spectra onto the 380..780 nm 1 nm grid by Sprague
+// interpolation (CIE 167:2005): a fifth-degree polynomial through the six samples
+// around each interval, with two end-point extrapolated values (209ths) beyond
+// each end of the measured range. Interpolated values below 0 become 0; the last
+// sample is stored as it is.
+//
+// Every member writes indices 0..400 of result1nm (0 outside the resampled range)
+// and returns true. Arguments that cannot describe a spectrum on the grid - fewer
+// than six samples, more samples than the array holds, a step other than the
+// member's, a range that leaves 380..780 nm or positions that would fall off the
+// grid, a result array shorter than 401 - are refused: the member returns false
+// and leaves result1nm exactly as it was. Spectra reach these from files and
+// instruments, so nothing here may trust the counts.
+#include <cstdint>
+#include <span>
+
+namespace ColorModule {
+
+// sample i at startNm + i * 10 nm; endNm is the wavelength of the last sample.
+bool Interpolate10To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                        int64_t incNm, int64_t count, std::span<double> result1nm);
+bool Interpolate5To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm);
+bool Interpolate4To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm);
+bool Interpolate3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm);
+bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                       int64_t incNm, int64_t count, std::span<double> result1nm);
+
+// Samples taken to lie at 380.0 + 1.3 * i nm whatever startNm, endNm and incNm say
+// (StellarNet spectrometer files); 6 to 309 samples. Grid points past the last
+// sample's wavelength are 0.
+bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
+                         double incNm, int64_t count, std::span<double> result1nm);
+
+} // namespace ColorModule

@@ -1,0 +1,79 @@
+#include "colour/Integration.h"
+
+#include "colour/ColorTables.h"
+#include "colour/Conversions.h"
+#include "specimen/Specimen.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace ColorModule {
+
+namespace {
+constexpr int64_t kD65Row = 4;
+} // namespace
+
+// CIE 15 whiteness and tint under D65. The tint's factor on the x difference is
+// 1000 for the 2° observer and 900 for the 10° observer.
+bool CIEWTI(int64_t observer, std::span<const double> spectrum, double& W, double& T)
+{
+    const std::span<const double> d65(gcillum.row(kD65Row), kGridSize);
+    double Xn, Yn, Zn, xn, yn;
+    SpectrumToXYZRefl(observer, d65, gperfectdiffuser, Xn, Yn, Zn);
+    XYZtoxy(Xn, Yn, Zn, xn, yn);
+    double X, Y, Z, x, y;
+    SpectrumToXYZRefl(observer, d65, spectrum, X, Y, Z);
+    XYZtoxy(X, Y, Z, x, y);
+
+    const double tintFactor = observer == 0 ? 1000.0 : 900.0;
+    W = Y + 800 * (xn - x) + 1700 * (yn - y);
+    T = tintFactor * (xn - x) - 650 * (yn - y);
+    return W > 40 && W < 5 * Y - 280 && T > -4 && T < 2;
+}
+
+double SpectrumToSNI(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment)
+{
+    if (increment <= 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double inc = static_cast<double>(increment);
+    const double f0 = std::trunc((start - kGridStart) / inc);
+    const double fn = std::trunc((end - start) / inc);
+    // A range with no sample on the grid (start after end, or off the array).
+    if (f0 < 0 || fn < 0 || f0 + fn > kGridSize - 1 || f0 + fn >= static_cast<double>(spectrum.size()))
+        return std::numeric_limits<double>::quiet_NaN();
+    const int64_t i0 = static_cast<int64_t>(f0);
+    const int64_t n = static_cast<int64_t>(fn);
+
+    double sum = 0;
+    for (int64_t j = 0; j <= n; ++j)
+        sum += spectrum[i0 + j];
+    const double mean = sum / static_cast<double>(n + 1);
+    if (mean < 0.0001)
+        return 100;  // black or nearly so counts as uniform
+    double sq = 0;
+    for (int64_t j = 0; j <= n; ++j) {
+        const double d = 100 * std::fabs(spectrum[i0 + j] - mean) / mean;
+        sq += d * d;
+    }
+    return 100 - std::sqrt(sq / static_cast<double>(n + 1));
+}
+
+double RMSE(std::span<const double> first, std::span<const double> second)
+{
+    if (first.size() < static_cast<std::size_t>(kGridSize) || second.size() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("spectrum shorter than the 1 nm grid");
+    double sum = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        const double d = first[i] - second[i];
+        sum += d * d;
+    }
+    return std::sqrt(sum / kGridSize);
+}
+
+double RMSE(const Specimen& first, const Specimen& second)
+{
+    return RMSE(first.Data1nm, second.Data1nm);
+}
+
+} // namespace ColorModule
