@@ -1,0 +1,242 @@
+#include "colour/ColorModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace ColorModule;
+
+namespace {
+constexpr double kD65X = 95.047, kD65Y = 100.0, kD65Z = 108.883;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+} // namespace
+
+TEST(Conversions, SrgbRedMatchesPublishedLabAndLuv)
+{
+    // sRGB red primary under D65 (IEC 61966-2-1 matrix column); published CIELAB
+    // 53.2408, 80.0925, 67.2032 and CIELUV 53.2408, 175.0151, 37.7564.
+    double L, a, b, u, v, C, h, s;
+    XYZtoLab(41.2456, 21.2673, 1.9334, kD65X, kD65Y, kD65Z, L, a, b);
+    EXPECT_NEAR(L, 53.2408, 1e-4);
+    EXPECT_NEAR(a, 80.0925, 1e-3);
+    EXPECT_NEAR(b, 67.2032, 1e-3);
+    XYZtoLuv(41.2456, 21.2673, 1.9334, kD65X, kD65Y, kD65Z, L, u, v);
+    EXPECT_NEAR(L, 53.2408, 1e-4);
+    EXPECT_NEAR(u, 175.0151, 1e-3);
+    EXPECT_NEAR(v, 37.7564, 1e-3);
+    LuvtoChs(L, u, v, C, h, s);
+    EXPECT_NEAR(C, std::hypot(175.0151, 37.7564), 1e-3);
+    EXPECT_NEAR(h, std::atan2(37.7564, 175.0151) * 180.0 / M_PI, 1e-4);
+    EXPECT_NEAR(s, C / L, 1e-12);
+}
+
+TEST(Conversions, XyzEdgeCases)
+{
+    struct Case {
+        const char* what;
+        double X, Y, Z;
+        double L, a, b, u, v, up, vp, x, y;
+    };
+    const double t = 216.0 / 24389.0;
+    const Case cases[] = {
+        {"black", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"the white itself", kD65X, kD65Y, kD65Z, 100, 0, 0, 0, 0, 0.197839, 0.468336, 0.312727, 0.329023},
+        // At (6/29)^3 both branches give 6/29, so L* = 116·6/29 − 16 = 8.
+        {"threshold ratio", t * kD65X, t * kD65Y, t * kD65Z, 8, 0, 0, 0, 0, 0.197839, 0.468336, 0.312727, 0.329023},
+        // Negative Y takes the linear branch: L* = 116·(841/108·(−0.01)) = −9.0330.
+        {"negative Y", 0, -1, 0, -116 * 841.0 / 108 * 0.01, 500 * 841.0 / 108 * 0.01, -200 * 841.0 / 108 * 0.01, 0, 0,
+         0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double L, a, b, u, v, up, vp, x, y;
+        XYZtoLab(c.X, c.Y, c.Z, kD65X, kD65Y, kD65Z, L, a, b);
+        EXPECT_NEAR(L, c.L, 1e-5);
+        EXPECT_NEAR(a, c.a, 1e-9);
+        EXPECT_NEAR(b, c.b, 1e-9);
+        XYZtoLuv(c.X, c.Y, c.Z, kD65X, kD65Y, kD65Z, L, u, v);
+        EXPECT_NEAR(L, c.L, 1e-5);
+        EXPECT_NEAR(u, c.u, 1e-9);
+        EXPECT_NEAR(v, c.v, 1e-9);
+        XYZtoLuvprime(c.X, c.Y, c.Z, kD65X, kD65Y, kD65Z, L, up, vp);
+        EXPECT_NEAR(up, c.up, 1e-6);
+        EXPECT_NEAR(vp, c.vp, 1e-6);
+        XYZtoxy(c.X, c.Y, c.Z, x, y);
+        EXPECT_NEAR(x, c.x, 1e-6);
+        EXPECT_NEAR(y, c.y, 1e-6);
+    }
+    double L, a, b;
+    XYZtoLab(0, 0, 0, kD65X, kD65Y, kD65Z, L, a, b);
+    EXPECT_EQ(L, 0.0); // exactly: 116·4/29 − 16
+}
+
+TEST(Conversions, HueQuadrantsAndAchromaticColours)
+{
+    struct Case {
+        double p, q, C, h;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {5e-7, -5e-7, std::sqrt(5e-13), 0},
+        {3, 0, 3, 0},
+        {0, 2, 2, 90},
+        {-1, 0, 1, 180},
+        {0, -2, 2, 270},
+        {1, 1, std::sqrt(2.0), 45},
+        {-1, 1, std::sqrt(2.0), 135},
+        {-1, -1, std::sqrt(2.0), 225},
+        {1, -1, std::sqrt(2.0), 315},
+        {1, -1e-17, 1, 0}, // rounds to 360 and wraps to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << ", " << c.q);
+        double C, h, Cuv, huv, suv;
+        abtoCh(c.p, c.q, C, h);
+        EXPECT_NEAR(C, c.C, 1e-12);
+        EXPECT_NEAR(h, c.h, 1e-9);
+        EXPECT_LT(h, 360.0);
+        LuvtoChs(50, c.p, c.q, Cuv, huv, suv);
+        EXPECT_NEAR(huv, c.h, 1e-8);
+        EXPECT_LT(huv, 360.0);
+    }
+    double C, h, s;
+    LuvtoChs(0, 30, 40, C, h, s);
+    EXPECT_EQ(C, 50.0);
+    EXPECT_EQ(s, 0.0);
+    LuvtoChs(-5, 30, 40, C, h, s);
+    EXPECT_EQ(s, 0.0);
+}
+
+TEST(Conversions, UvPrimeFromChromaticity)
+{
+    double u, v;
+    xytouv(0.3127, 0.3290, u, v);
+    EXPECT_NEAR(u, 0.197830, 1e-6);
+    EXPECT_NEAR(v, 0.468320, 1e-6);
+    EXPECT_NEAR(v / 1.5, 0.312213, 1e-6);
+}
+
+TEST(Conversions, PopulationStandardDeviation)
+{
+    const std::vector<double> values{1, 2, 3, 4};
+    EXPECT_NEAR(StandardDeviation(values, 4), std::sqrt(1.25), 1e-12);
+    EXPECT_NEAR(StandardDeviation(values, 2), 0.5, 1e-12);
+    EXPECT_EQ(StandardDeviation(values, 1), 0.0);
+    EXPECT_TRUE(std::isnan(StandardDeviation(values, 0)));
+    EXPECT_THROW(StandardDeviation(values, 5), std::out_of_range);
+}
+
+TEST(Intercept, CrossingParallelAndDegenerateLines)
+{
+    double t = 7, s = 7;
+    ASSERT_TRUE(Intercept(0, 0, 2, 2, 0, 2, 2, 0, t, s));
+    EXPECT_DOUBLE_EQ(t, 0.5);
+    EXPECT_DOUBLE_EQ(s, 0.5);
+    s = 7;
+    EXPECT_FALSE(Intercept(0, 0, 1, 1, 0, 1, 1, 2, t, s));
+    EXPECT_EQ(t, 0.0);
+    EXPECT_EQ(s, 7.0);
+    EXPECT_FALSE(Intercept(0, 0, 1, 1, 0.5, 0.2, 0.5, 0.2, t, s)); // zero-length segment
+    EXPECT_FALSE(Intercept(kNaN, 0, 1, 1, 0, 1, 1, 0, t, s));
+}
+
+// Dominant wavelength on the real spectrum loci of both observers.
+class DominantWavelength : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetColorDefaults1();
+        ASSERT_NEAR(gslx31[0], 0.17411, 1e-9) << "CIE 1931 locus not filled";
+        ASSERT_NEAR(gslx64[140], 0.12524, 1e-9) << "CIE 1964 locus not filled";
+        saved_ = CIEObserver;
+    }
+    void TearDown() override { CIEObserver = saved_; }
+    int64_t saved_ = 0;
+};
+
+TEST_F(DominantWavelength, EdgeCases)
+{
+    struct Case {
+        const char* what;
+        double x, y;
+        int64_t observer;
+        double wavelength; // NaN: only the range check below
+        double purity;     // NaN: only the range check below
+        double wlLow, wlHigh, purityLow, purityHigh;
+    };
+    const double mx = (0.17411 + 0.73469) / 2, my = (0.00496 + 0.26531) / 2; // purple-line midpoint
+    double xw, yw;
+    XYZtoxy(kD65X, kD65Y, kD65Z, xw, yw);
+    const Case cases[] = {
+        {"sample at the white", xw, yw, 0, 0, 0, 0, 0, 0, 0},
+        {"1931 locus point at 520 nm", gslx31[140], gsly31[140], 0, 520, 1, 0, 0, 0, 0},
+        {"1964 locus point at 520 nm, 10° colorimetry", gslx64[140], gsly64[140], 1, 520, 1, 0, 0, 0, 0},
+        {"1931 red end: nothing above 699 nm", 0.73469, 0.26531, 0, 699, 1, 0, 0, 0, 0},
+        {"purple-line midpoint", mx, my, 0, kNaN, 1, -780, -380, 0, 0},
+        {"inside the purple region", (mx + xw) / 2, (my + yw) / 2, 0, kNaN, 0.5, -780, -380, 0, 0},
+        {"beyond the purple line", mx + (mx - xw) * 0.2, my + (my - yw) * 0.2, 0, kNaN, 1.2, -780, -380, 0, 0},
+        {"black (x = y = 0)", 0, 0, 0, kNaN, kNaN, 380, 780, 1.0001, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double wl = -1, pe = -1;
+        xytoDomNmPurity(c.x, c.y, kD65X, kD65Y, kD65Z, c.observer, wl, pe);
+        if (std::isnan(c.wavelength)) {
+            EXPECT_GT(wl, c.wlLow);
+            EXPECT_LT(wl, c.wlHigh);
+        } else {
+            EXPECT_NEAR(wl, c.wavelength, 1e-6);
+        }
+        if (std::isnan(c.purity)) {
+            EXPECT_GT(pe, c.purityLow);
+            EXPECT_LT(pe, c.purityHigh);
+        } else {
+            EXPECT_NEAR(pe, c.purity, 1e-6);
+        }
+    }
+}
+
+TEST_F(DominantWavelength, TenDegreeColorimetryUsesTheTenDegreeLocus)
+{
+    // The 1964 locus point at 520 nm lies off the 1931 locus: measured against the
+    // 1931 locus it would read as another wavelength with a purity below 1.
+    double wl31, pe31, wl64, pe64;
+    xytoDomNmPurity(gslx64[140], gsly64[140], kD65X, kD65Y, kD65Z, 0, wl31, pe31);
+    xytoDomNmPurity(gslx64[140], gsly64[140], kD65X, kD65Y, kD65Z, 1, wl64, pe64);
+    EXPECT_NEAR(wl64, 520, 1e-6);
+    EXPECT_NEAR(pe64, 1, 1e-6);
+    EXPECT_GT(std::fabs(wl31 - 520), 1.0);
+
+    // The five-argument form follows CIEObserver.
+    double wl, pe;
+    CIEObserver = 1;
+    xytoDomNmPurity(gslx64[140], gsly64[140], kD65X, kD65Y, kD65Z, wl, pe);
+    EXPECT_EQ(wl, wl64);
+    EXPECT_EQ(pe, pe64);
+    CIEObserver = 0;
+    xytoDomNmPurity(gslx64[140], gsly64[140], kD65X, kD65Y, kD65Z, wl, pe);
+    EXPECT_EQ(wl, wl31);
+}
+
+TEST_F(DominantWavelength, NoCrossingReportsNoWavelengthAndNoPurity)
+{
+    struct Case {
+        const char* what;
+        double x, y, Xn, Yn, Zn;
+    };
+    const Case cases[] = {
+        // White at (0.9, 0.9): the line x + y = 1.8 misses the locus and the purple line.
+        {"white outside the diagram", 0.95, 0.85, 0.9, 0.9, -0.8},
+        {"white summing to zero", 0.3, 0.3, 1, 1, -2},
+        {"sample not a number", kNaN, 0.3, kD65X, kD65Y, kD65Z},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double wl = -1, pe = -1;
+        xytoDomNmPurity(c.x, c.y, c.Xn, c.Yn, c.Zn, 0, wl, pe);
+        EXPECT_EQ(wl, 0.0);
+        EXPECT_EQ(pe, 0.0);
+    }
+}
