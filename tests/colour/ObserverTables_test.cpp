@@ -87,10 +87,11 @@ TEST_F(ObserverTables, ZbarIsExactlyZeroFromItsCutOffAndEverythingElsePositive)
         const std::vector<double>& t = Cmf(name);
         const int zeroFrom = std::string(name) == "z31" ? 650 : std::string(name) == "z64" ? 560 : 781;
         for (int nm = 380; nm <= 780; ++nm) {
-            if (nm >= zeroFrom)
+            if (nm >= zeroFrom) {
                 EXPECT_EQ(t[Idx(nm)], 0.0) << name << " at " << nm;
-            else
+            } else {
                 EXPECT_GT(t[Idx(nm)], 0.0) << name << " at " << nm;
+            }
         }
     }
 }
