@@ -1,0 +1,119 @@
+#include "common/BinaryIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+TEST(BinaryIO, EveryTypeRoundTripsMostSignificantByteFirst)
+{
+    BinaryWriter w;
+    w.WriteInt8(-2);
+    w.WriteUInt8(250);
+    w.WriteInt16(-12345);
+    w.WriteUInt16(0xBEEF);
+    w.WriteInt32(-123456789);
+    w.WriteUInt32(0xDEADBEEF);
+    w.WriteInt64(std::numeric_limits<int64_t>::min());
+    w.WriteUInt64(0x0102030405060708ULL);
+    w.WriteSingle(0.25f);
+    w.WriteDouble(-1.0 / 3.0);
+    w.WritePString("Gr\xC3\xBCn");
+    w.WritePString("");
+    w.WriteString("raw");
+
+    BinaryReader r(w.bytes());
+    EXPECT_EQ(r.ReadInt8(), -2);
+    EXPECT_EQ(r.ReadUInt8(), 250);
+    EXPECT_EQ(r.ReadInt16(), -12345);
+    EXPECT_EQ(r.ReadUInt16(), 0xBEEF);
+    EXPECT_EQ(r.ReadInt32(), -123456789);
+    EXPECT_EQ(r.ReadUInt32(), 0xDEADBEEFu);
+    EXPECT_EQ(r.ReadInt64(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(r.ReadUInt64(), 0x0102030405060708ULL);
+    EXPECT_EQ(r.ReadSingle(), 0.25f);
+    EXPECT_EQ(r.ReadDouble(), -1.0 / 3.0);
+    EXPECT_EQ(r.ReadPString(), "Gr\xC3\xBCn");
+    EXPECT_EQ(r.ReadPString(), "");
+    EXPECT_EQ(r.ReadString(3), "raw");
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(BinaryIO, BytesAreBigEndianAsTheDocumentsStoreThem)
+{
+    // 1.0f is 3F800000; 300 as Int32 is 0000012C.
+    const std::vector<uint8_t> bytes = {0x3F, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x2C, 0x02, 'h', 'i'};
+    BinaryReader r(bytes);
+    EXPECT_EQ(r.ReadSingle(), 1.0f);
+    EXPECT_EQ(r.ReadInt32(), 300);
+    EXPECT_EQ(r.ReadPString(), "hi");
+
+    BinaryWriter w;
+    w.WriteSingle(1.0f);
+    w.WriteInt32(300);
+    w.WritePString("hi");
+    EXPECT_EQ(w.bytes(), bytes);
+}
+
+TEST(BinaryIO, AReadPastTheEndThrowsAndKeepsThePosition)
+{
+    const std::vector<uint8_t> bytes = {0x00, 0x01, 0x02};
+    BinaryReader r(bytes);
+    EXPECT_THROW(r.ReadInt32(), BinaryReadError);
+    EXPECT_EQ(r.position(), 0u);
+    EXPECT_EQ(r.ReadInt16(), 1);
+    EXPECT_EQ(r.remaining(), 1u);
+    EXPECT_THROW(r.ReadDouble(), BinaryReadError);
+    EXPECT_THROW(r.ReadBytes(2), BinaryReadError);
+    EXPECT_THROW(r.skip(2), BinaryReadError);
+    EXPECT_THROW(r.seek(4), BinaryReadError);
+    EXPECT_EQ(r.ReadUInt8(), 2);
+    EXPECT_THROW(r.ReadUInt8(), BinaryReadError);
+    EXPECT_THROW(r.ReadPString(), BinaryReadError);
+
+    BinaryReader huge(bytes);
+    EXPECT_THROW(huge.ReadBytes(std::numeric_limits<std::size_t>::max()), BinaryReadError);
+}
+
+TEST(BinaryIO, APascalStringLongerThanWhatRemainsIsRefused)
+{
+    const std::vector<uint8_t> bytes = {10, 'a', 'b', 'c'};
+    BinaryReader r(bytes);
+    EXPECT_THROW(r.ReadPString(), BinaryReadError);
+    EXPECT_EQ(r.position(), 0u);
+}
+
+TEST(BinaryIO, PascalStringsAreCutAtACharacterBoundary)
+{
+    // 254 ASCII bytes and then "é" (2 bytes): 256 bytes, the "é" does not fit.
+    const std::string text = std::string(254, 'a') + "\xC3\xA9";
+    BinaryWriter w;
+    w.WritePString(text);
+    ASSERT_EQ(w.bytes().size(), 255u);
+    EXPECT_EQ(w.bytes()[0], 254);
+
+    // A 4-byte character straddling the limit goes as a whole.
+    const std::string emoji = std::string(253, 'b') + "\xF0\x9F\x8E\xA8" + "tail";
+    EXPECT_EQ(Utf8Prefix(emoji, 255), std::string(253, 'b'));
+    EXPECT_EQ(Utf8Prefix(std::string(300, 'c'), 255).size(), 255u);
+    EXPECT_EQ(Utf8Prefix("short", 255), "short");
+
+    BinaryReader r(w.bytes());
+    EXPECT_EQ(r.ReadPString(), std::string(254, 'a'));
+}
+
+TEST(BinaryIO, WholeFileReadHonoursTheSizeLimit)
+{
+    const auto path = std::filesystem::temp_directory_path() / "vantorel-binaryio-test.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0123456789";
+    }
+    EXPECT_EQ(ReadWholeFile(path.string(), 10).size(), 10u);
+    EXPECT_THROW(ReadWholeFile(path.string(), 9), BinaryReadError);
+    std::filesystem::remove(path);
+    EXPECT_THROW(ReadWholeFile(path.string(), 100), BinaryReadError);
+}

@@ -1,0 +1,249 @@
+#include "common/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char* mask;
+    const char* expected;
+};
+
+// Every mask the application uses, with the values its texts and files quote
+// where they give one.
+const FormatCase kFormatCases[] = {
+    // Fixed decimals.
+    {95.047, "#0.00", "95.05"},
+    {0.5, "#0.00", "0.50"},
+    {2, "#0.00", "2.00"},
+    {0.125, "#0.00", "0.13"},   // exact half, away from zero
+    {-0.125, "#0.00", "-0.13"},
+    {1.005, "#0.00", "1.01"},   // rounded on the shortest decimal form
+    {9.995, "#0.00", "10.00"},
+    {-5, "#0.00", "-5.00"},     // the minus sign stays without "-" in the mask
+    {-0.004, "#0.00", "0.00"},  // rounds to zero: no minus sign
+    {-12.3, "-#0.00", "-12.30"},
+    {12.3, "-#0.00", "12.30"},
+    {-3.2104, "-#0.000", "-3.210"},
+    {52.3456, "-0.000", "52.346"},
+    {-3.2104, "-0.000", "-3.210"},
+    {0, "-0.000", "0.000"},
+    {-0.04, "-#0.0", "0.0"},
+    {7.25, "-#0.0", "7.3"},
+    {0.3127, "0.00000", "0.31270"},
+    {-0.00001, "-#0.00000", "-0.00001"},
+    {0.5, "0.000000", "0.500000"},
+    {0.4567 * 100, "##0.0000", "45.6700"},
+    {1.23456, "#0.000", "1.235"},
+    {0.05, "#0.0", "0.1"},
+    {12.34567, "-#0.0000", "12.3457"},
+    {3.14159, "#0.0000", "3.1416"},
+    {0.000004, "#0.00000", "0.00000"},
+    {1.1, "0.0", "1.1"},
+    {10, "0.0", "10.0"},
+    {-0.06, "-0.0", "-0.1"},
+    {99.96, "-0.0", "100.0"},
+    {0.31, "0.00", "0.31"},
+    {0.12345, "0.0000", "0.1235"},
+    {-1.234565, "-0.00000", "-1.23457"},
+    {180.04, "##0.0", "180.0"},
+    {45.678, "##0.00", "45.68"},
+    // Optional integer digits.
+    {0.5, "#.00", ".50"},
+    {-0.25, "-#.00", "-.25"},
+    {1.25, "#.0", "1.3"},
+    {12.34, "###.0", "12.3"},
+    {0, "###.0", ".0"},
+    {-150.06, "-###.0", "-150.1"},
+    // Optional decimals.
+    {2, "0.0####", "2.0"},
+    {0.123456, "0.0####", "0.12346"},
+    {0.1, "0.0####", "0.1"},
+    {-0.00123, "-0.0###", "-0.0012"},
+    {-2, "-0.0###", "-2.0"},
+    {1.45, "-0.####", "1.45"},
+    {-1.35, "-0.####", "-1.35"},
+    {2, "-0.####", "2"},        // no decimals left: no separator
+    {-0.456, "-0.##", "-0.46"},
+    {0.5, "-0.##", "0.5"},
+    {12.5, "##0.0#####", "12.5"},
+    {0.1234567, "##0.0#####", "0.123457"},
+    // Whole numbers.
+    {380, "###", "380"},
+    {1000, "###", "1000"},
+    {81, "###", "81"},
+    {0, "###", "0"},
+    {0.4, "###", "0"},
+    {-0.4, "###", "0"},
+    {-12, "###", "-12"},
+    {2.5, "#", "3"},
+    {-2.5, "#", "-3"},
+    {0, "#", "0"},
+    {29, "##", "29"},
+    {0, "##", "0"},
+    {-12.5, "-##", "-13"},
+    {1234.4, "####", "1234"},
+    {0, "#####", "0"},
+    {7, "#0", "7"},
+    {0, "##0", "0"},
+    {42.5, "####0", "43"},
+    {5, "0", "5"},
+    {-5, "-0", "-5"},
+    {1, "0#", "01"},
+    {99, "0#", "99"},
+    {5, "00", "05"},
+    {12345, "00", "12345"},
+    {50, "000", "050"},
+    {95, "000", "095"},
+    {1000, "000", "1000"},
+    {7, "0000", "0007"},
+    {42, "00000", "00042"},
+    {5, "\\-00", "-05"},
+    {12, "\\-00", "-12"},
+    // Percent.
+    {0.4, "-0%", "40%"},
+    {-0.4, "-0%", "-40%"},
+    {0.285, "-0%", "29%"},
+    // Grouping only where the mask asks for it.
+    {1234567.891, "#,##0.00", "1,234,567.89"},
+    {123, "#,##0", "123"},
+    {-1234, "#,##0", "-1,234"},
+    {1234567, "#0", "1234567"},
+    // Exponents.
+    {0.0123, "0.000000E+", "1.230000E-2"},
+    {123.4, "0.000000E+", "1.234000E+2"},
+    {0.0123, "0.000000E", "1.230000E-2"},
+    {123.4, "0.000000E", "1.234000E+2"},
+    {123.4, "##0.000000E", "1.234000E+2"},
+    {0.08, "##0.000000E", "8.000000E-2"},
+    {0.0512, "0.00000000E+", "5.12000000E-2"},
+    {1.25, "0.00000000E+", "1.25000000E+0"},
+    {0, "0.00000000E+", "0.00000000E+0"},
+    {0.05, "0.000000E-00", "5.000000E-02"},
+    {123.4, "0.000000E-00", "1.234000E02"},
+    {0, "0.000000E-00", "0.000000E00"},
+    {-1.5e-12, "0.000000E-00", "-1.500000E-12"},
+    {0.5, "0.0#######E-##", "5.0E-1"},
+    {0.000123, "0.0#######E-##", "1.23E-4"},
+    {0.0125, "0.0#######E-##", "1.25E-2"},
+    {1.5, "0.0#######E-##", "1.5E0"},
+    {12.5, "0.0#######E-##", "1.25E1"},
+    {0.123456789, "0.0#######E-##", "1.23456789E-1"},
+    {1, "0.0#####E+", "1.0E+0"},
+    {0.15, "0.0#####E+", "1.5E-1"},
+    {2.1234567, "0.0#####E+", "2.123457E+0"},
+    {9.9999999, "0.0#####E+", "1.0E+1"}, // the carry moves the exponent
+    {0.25, "-0.0e-0", "2.5e-1"},
+    {1500, "-0.0e-0", "1.5e3"},
+    {-0.002, "-0.0e-0", "-2.0e-3"},
+    {12345, "-0.00e-0", "1.23e4"},
+    {0, "-0.00e-0", "0.00e0"},
+};
+
+class NumberFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = DecimalSeparator(); }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+    char saved_ = '.';
+};
+
+} // namespace
+
+TEST_F(NumberFormatTest, EveryMaskInUseFormatsAsDocumented)
+{
+    SetDecimalSeparator('.');
+    for (const FormatCase& c : kFormatCases)
+        EXPECT_EQ(Format(c.value, c.mask), c.expected) << "value " << c.value << " mask " << c.mask;
+}
+
+TEST_F(NumberFormatTest, CommaSeparatorReplacesThePointAndSwapsGrouping)
+{
+    SetDecimalSeparator(',');
+    EXPECT_EQ(Format(1.1, "0.0"), "1,1");
+    EXPECT_EQ(Format(0.0512, "0.00000000E+"), "5,12000000E-2");
+    EXPECT_EQ(Format(1234567.891, "#,##0.00"), "1.234.567,89");
+    EXPECT_EQ(Format(2, "-0.####"), "2");
+    EXPECT_EQ(Format(1.5, "#0.00", '.'), "1.50");
+}
+
+TEST_F(NumberFormatTest, NonFiniteValuesGiveFixedTexts)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Format(std::nan(""), "#0.00"), "NaN");
+    EXPECT_EQ(Format(inf, "0.000000E+"), "Inf");
+    EXPECT_EQ(Format(-inf, "###"), "-Inf");
+}
+
+TEST_F(NumberFormatTest, ExtremeValuesStayWhole)
+{
+    EXPECT_EQ(Format(1e20, "#"), "100000000000000000000");
+    EXPECT_EQ(Format(1e-320, "0.00"), "0.00");
+    EXPECT_EQ(Format(-1e-320, "0.000000E+"), "-1.000000E-320");
+    EXPECT_EQ(Format(1.7976931348623157e308, "0.00E+"), "1.80E+308");
+}
+
+TEST_F(NumberFormatTest, ValReadsTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        double point, any;
+    };
+    const Case cases[] = {
+        {"12.5abc", 12.5, 12.5},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"  \t-3.2e2x", -320, -320},
+        {"1e", 1, 1},
+        {"1e+", 1, 1},
+        {"2E-3", 0.002, 0.002},
+        {".5", 0.5, 0.5},
+        {"-.5", -0.5, -0.5},
+        {"+7", 7, 7},
+        {"5.", 5, 5},
+        {"1.2.3", 1.2, 1.2},
+        {"1,5", 1, 1.5},
+        {"-", 0, 0},
+        {".", 0, 0},
+        {"x12", 0, 0},
+        {"1e-999", 0, 0},
+        {"0.000000E00", 0, 0},
+        {"5,12000000E-2", 5, 0.0512},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Val(c.text), c.point) << c.text;
+        EXPECT_DOUBLE_EQ(ValAnySeparator(c.text), c.any) << c.text;
+    }
+    EXPECT_EQ(Val("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("-1e999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("0." + std::string(400, '0') + "1"), 0.0);
+}
+
+TEST_F(NumberFormatTest, ValLocalUsesTheStartUpSeparator)
+{
+    SetDecimalSeparator(',');
+    EXPECT_DOUBLE_EQ(ValLocal("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(ValLocal("1.5"), 1.0);
+    SetDecimalSeparator('.');
+    EXPECT_DOUBLE_EQ(ValLocal("1,5"), 1.0);
+    EXPECT_DOUBLE_EQ(ValLocal("1.5"), 1.5);
+}
+
+TEST_F(NumberFormatTest, FormattedTextReadsBack)
+{
+    for (double v : {0.0512, -123.456, 1e-7, 6504.0})
+        EXPECT_NEAR(Val(Format(v, "0.0#######E-##")), v, std::fabs(v) * 1e-8);
+}
+
+TEST(TruncateToInt64, CutsTowardZeroAndSaturates)
+{
+    EXPECT_EQ(TruncateToInt64(2.9), 2);
+    EXPECT_EQ(TruncateToInt64(-2.9), -2);
+    EXPECT_EQ(TruncateToInt64(std::nan("")), 0);
+    EXPECT_EQ(TruncateToInt64(1e30), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(TruncateToInt64(-std::numeric_limits<double>::infinity()), std::numeric_limits<int64_t>::min());
+}
