@@ -185,6 +185,23 @@ TEST_F(IlluminantTables, DaylightRowsFollowTheCieDaylightMethodAt5nm)
         }
 }
 
+TEST_F(IlluminantTables, IlluminantAAt5nmIsItsDefiningFunctionToSixSignificantFigures)
+{
+    const double c2 = 1.435e-2; // m K
+    auto a = [&](double nm) {
+        const double l = nm * 1e-9;
+        return 100 * std::pow(560 / nm, 5) * (std::exp(c2 / (2848 * 560e-9)) - 1) / (std::exp(c2 / (2848 * l)) - 1);
+    };
+    for (int nm = 380; nm <= 780; nm += 5) {
+        const double f = a(nm);
+        const double unit = std::pow(10.0, std::floor(std::log10(f)) - 5);
+        EXPECT_NEAR(At(0, nm), std::round(f / unit) * unit / 100, 1e-12) << nm;
+    }
+    // Between the 5 nm points the row holds the interpolation, not the function.
+    EXPECT_NEAR(a(382) / 100, 0.1022727, 5e-8);
+    EXPECT_EQ(At(0, 382), 0.1023113);
+}
+
 TEST_F(IlluminantTables, LedRowsAreProductsWithOneHundredthAndShareOneLuminousLevel)
 {
     // 0.3471750993 x 0.01 is one Double above 0.3471750993 / 100.
