@@ -1,0 +1,130 @@
+#include "colour/ColorModule.h"
+#include "colour/Integration.h"
+#include "colour/LightMetrics.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace ColorModule {
+
+namespace {
+
+// CIE 1960 u, v of a tristimulus triple.
+void XYZto1960uv(double X, double Y, double Z, double& u, double& v)
+{
+    double x, y, up, vp;
+    XYZtoxy(X, Y, Z, x, y);
+    xytouv(x, y, up, vp);
+    u = up;
+    v = vp / 1.5;
+}
+
+// The c, d coordinates of the CIE 13.3 von Kries transform.
+void CD(double u, double v, double& c, double& d)
+{
+    c = (4.0 - u - 10.0 * v) / v;
+    d = (1.708 * v + 0.404 - 1.481 * u) / v;
+}
+
+} // namespace
+
+// CIE 13.3-1995: one test colour sample under the test source and its reference.
+bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
+               const std::vector<double>& sample, double& Duv, double& Ri)
+{
+    if (cct < 1000.0 || cct > 25000.0)
+        return false;
+    if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("spectrum shorter than the 1 nm grid");
+
+    std::vector<double> ref(kGridSize);
+    if (cct < 5000.0)
+        CreatePlanckianIlluminant(cct, ref);
+    else
+        CreateDIlluminant(cct, ref);
+
+    double Xr = 0.0, Yr = 0.0, Zr = 0.0;
+    for (int n = 0; n < kGridSize; ++n) {
+        Xr += ref[n] * gx31[n];
+        Yr += ref[n] * gy31[n];
+        Zr += ref[n] * gz31[n];
+    }
+    double ur, vr;
+    XYZto1960uv(Xr, Yr, Zr, ur, vr);
+    const double uk = up;
+    const double vk = vp / 1.5;
+
+    double dc = std::sqrt((uk - ur) * (uk - ur) + (vk - vr) * (vk - vr));
+    if (vk - vr < 0.0)
+        dc = -dc;
+    Duv = dc;
+
+    double cr, dr, ck, dk;
+    CD(ur, vr, cr, dr);
+    CD(uk, vk, ck, dk);
+
+    double Xri, Yri, Zri, Xki, Yki, Zki;
+    SpectrumToXYZRefl(0, ref, sample, Xri, Yri, Zri);
+    SpectrumToXYZRefl(0, spd, sample, Xki, Yki, Zki);
+    double uri, vri, uki, vki;
+    XYZto1960uv(Xri, Yri, Zri, uri, vri);
+    XYZto1960uv(Xki, Yki, Zki, uki, vki);
+    double cki, dki;
+    CD(uki, vki, cki, dki);
+
+    // Von Kries adaptation of the sample under the test source to the reference white.
+    const double p = (cr / ck) * cki;
+    const double q = (dr / dk) * dki;
+    const double D = 16.518 + 1.481 * p - q;
+    const double ukiA = (10.872 + 0.404 * p - 4.0 * q) / D;
+    const double vkiA = 5.52 / D;
+
+    // CIE 1964 U*V*W* with the reference white on both sides.
+    const double third = 1.0 / 3.0;
+    const double Wr = 25.0 * std::pow(Yri, third) - 17.0;
+    const double Ur = 13.0 * Wr * (uri - ur);
+    const double Vr = 13.0 * Wr * (vri - vr);
+    const double Wk = 25.0 * std::pow(Yki, third) - 17.0;
+    const double Uk = 13.0 * Wk * (ukiA - ur);
+    const double Vk = 13.0 * Wk * (vkiA - vr);
+
+    const double dE = std::sqrt((Ur - Uk) * (Ur - Uk) + (Vr - Vk) * (Vr - Vk) + (Wr - Wk) * (Wr - Wk));
+    Ri = std::floor(100.0 - 4.6 * dE + 0.5);
+    return true;
+}
+
+// CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
+void CRI(const std::vector<double>& spd, double cct, double up, double vp,
+         double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
+{
+    if (R.size() < 14)
+        throw std::out_of_range("CRI needs room for 14 special indices");
+    const double rounded = std::round(cct);
+    std::vector<double> sample(kGridSize);
+    bool computed = false;
+    for (int j = 0; j < 14; ++j) {
+        for (int n = 0; n < kGridSize; ++n)
+            sample[n] = gcrisample(j, n);
+        R[j] = 0.0;
+        double dc = 0.0, ri = 0.0;
+        if (CRIsingle(rounded, up, vp, spd, sample, dc, ri)) {
+            R[j] = ri;
+            computed = true;
+        }
+    }
+    double sum8 = 0.0, sum14 = 0.0;
+    for (int j = 0; j < 14; ++j) {
+        if (j < 8)
+            sum8 += R[j];
+        sum14 += R[j];
+    }
+    Ra = sum8 / 8.0;
+    Rmean = sum14 / 14.0;
+
+    // The Duv a user reads is the distance from the Planckian locus, also where the
+    // CIE reference above is a daylight illuminant.
+    if (computed)
+        Duv = PlanckianDuv(up, vp, cct);
+}
+
+} // namespace ColorModule
