@@ -1,0 +1,19 @@
+#pragma once
+// The small colour swatch at the start of a specimen's row in the specimen lists.
+#include "common/Array2D.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+class Specimen;
+
+namespace SpecModule {
+
+// A 20 x 11 picture filled with the specimen's colour as the monitor shows it
+// (SpecModule::SwatchColor) inside a one-pixel black frame.
+QImage MakeColorBox(const Specimen& specimen, const std::vector<double>& monWhite,
+                    const Array2D<double>& monXYZtoRGB, double monInvGamma);
+
+} // namespace SpecModule

@@ -1,0 +1,237 @@
+#include "specimen/SpecModule.h"
+
+#include "colour/ColorModule.h"
+#include "common/Platform.h"
+#include "specimen/Specimen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace SpecModule {
+
+namespace {
+
+void CopyElements(const std::vector<double>& from, std::vector<double>& to, std::size_t n)
+{
+    if (from.size() < n || to.size() < n)
+        throw std::out_of_range("Specimen array smaller than its fixed size");
+    std::copy_n(from.begin(), n, to.begin());
+}
+
+} // namespace
+
+void CopySpecimen(const Specimen& source, Specimen& destination)
+{
+    if (&source == &destination)
+        return;
+
+    // Checked first so that a bad count leaves the destination as it was.
+    const int64_t n = source.NumData;
+    const std::size_t raw = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const auto fits = [raw](const Specimen& x) {
+        return x.DataOriginal.size() >= raw && x.DataMax.size() >= raw && x.DataMin.size() >= raw
+            && x.DataStdDev.size() >= raw;
+    };
+    if (!fits(source) || !fits(destination))
+        throw std::out_of_range("Specimen sample count beyond its raw arrays");
+
+    Specimen& d = destination;
+    const Specimen& s = source;
+
+    d.Id1 = s.Id1;
+    d.Id2 = s.Id2;
+    d.Id3 = s.Id3;
+    d.Material = s.Material;
+    d.Manufacturer = s.Manufacturer;
+    d.Model = s.Model;
+    d.SerialNumber = s.SerialNumber;
+    d.ProductionDate = s.ProductionDate;
+    d.Surface = s.Surface;
+    d.Originator = s.Originator;
+    d.Note = s.Note;
+    d.Instrument = s.Instrument;
+    d.InstrSerNum = s.InstrSerNum;
+    d.Filter = s.Filter;
+    d.Geometry = s.Geometry;
+    d.Aperture = s.Aperture;
+    d.Reference = s.Reference;
+    d.InstrIlluminant = s.InstrIlluminant;
+    d.Backing = s.Backing;
+    d.AcquireDate = s.AcquireDate;
+    d.AcquireNote = s.AcquireNote;
+    d.Type = s.Type;
+    d.NMeasurements = s.NMeasurements;
+    d.DataStart = s.DataStart;
+    d.DataEnd = s.DataEnd;
+    d.DataInc = s.DataInc;
+    d.NumData = s.NumData;
+
+    CopyElements(s.DataOriginal, d.DataOriginal, raw);
+    CopyElements(s.DataMax, d.DataMax, raw);
+    CopyElements(s.DataMin, d.DataMin, raw);
+    CopyElements(s.DataStdDev, d.DataStdDev, raw);
+
+    CopyElements(s.Data1nm, d.Data1nm, Specimen::kGridSize);
+    CopyElements(s.TMSPDRef, d.TMSPDRef, Specimen::kGridSize);
+    CopyElements(s.TMSPDTst, d.TMSPDTst, Specimen::kGridSize);
+    CopyElements(s.TMRfces, d.TMRfces, Specimen::kTMSamples);
+    CopyElements(s.TMdEJab, d.TMdEJab, Specimen::kTMSamples);
+    CopyElements(s.TMhbinaref, d.TMhbinaref, Specimen::kTMBins);
+    CopyElements(s.TMhbinbref, d.TMhbinbref, Specimen::kTMBins);
+    CopyElements(s.TMhbinatest, d.TMhbinatest, Specimen::kTMBins);
+    CopyElements(s.TMhbinbtest, d.TMhbinbtest, Specimen::kTMBins);
+    CopyElements(s.TMxref, d.TMxref, Specimen::kTMBins);
+    CopyElements(s.TMyref, d.TMyref, Specimen::kTMBins);
+    CopyElements(s.TMxtst, d.TMxtst, Specimen::kTMBins);
+    CopyElements(s.TMytst, d.TMytst, Specimen::kTMBins);
+    CopyElements(s.TMrcs, d.TMrcs, Specimen::kTMBins);
+    CopyElements(s.TMrhs, d.TMrhs, Specimen::kTMBins);
+    CopyElements(s.TMlcf, d.TMlcf, Specimen::kTMBins);
+    CopyElements(s.CRIR, d.CRIR, Specimen::kCRISamples);
+
+    d.Xt = s.Xt;
+    d.Yt = s.Yt;
+    d.Zt = s.Zt;
+    d.xc = s.xc;
+    d.yc = s.yc;
+    d.uprime = s.uprime;
+    d.vprime = s.vprime;
+    d.Xn = s.Xn;
+    d.Yn = s.Yn;
+    d.Zn = s.Zn;
+    d.Lstar = s.Lstar;
+    d.astar = s.astar;
+    d.bstar = s.bstar;
+    d.Cstarab = s.Cstarab;
+    d.hab = s.hab;
+    d.ustar = s.ustar;
+    d.vstar = s.vstar;
+    d.Cstaruv = s.Cstaruv;
+    d.huv = s.huv;
+    d.suv = s.suv;
+    d.JCAM02 = s.JCAM02;
+    d.CCAM02 = s.CCAM02;
+    d.HCAM02 = s.HCAM02;
+    d.aCAM02 = s.aCAM02;
+    d.bCAM02 = s.bCAM02;
+    d.domwave = s.domwave;
+    d.pe = s.pe;
+    d.SumSpectrum = s.SumSpectrum;
+    d.Photometric = s.Photometric;
+    d.Radiometric = s.Radiometric;
+    d.CCT = s.CCT;
+    d.duv = s.duv;
+    d.CRI8 = s.CRI8;
+    d.CRI14 = s.CRI14;
+    d.TMRf = s.TMRf;
+    d.TMRg = s.TMRg;
+    d.TMSPDRefMax = s.TMSPDRefMax;
+    d.TMSPDTstMax = s.TMSPDTstMax;
+    d.Vdens = s.Vdens;
+    d.ISO1dens = s.ISO1dens;
+    d.ISO2dens = s.ISO2dens;
+    d.AdensR = s.AdensR;
+    d.AdensG = s.AdensG;
+    d.AdensB = s.AdensB;
+    d.EdensR = s.EdensR;
+    d.EdensG = s.EdensG;
+    d.EdensB = s.EdensB;
+    d.IdensR = s.IdensR;
+    d.IdensG = s.IdensG;
+    d.IdensB = s.IdensB;
+    d.MdensR = s.MdensR;
+    d.MdensG = s.MdensG;
+    d.MdensB = s.MdensB;
+    d.TdensR = s.TdensR;
+    d.TdensG = s.TdensG;
+    d.TdensB = s.TdensB;
+    d.observer = s.observer;
+    d.SpecColor = s.SpecColor;
+    d.SpotColor = s.SpotColor;
+}
+
+Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
+                  const Array2D<double>& monXYZtoRGB, double monInvGamma)
+{
+    if (monWhite.size() < 3)
+        throw std::out_of_range("Monitor white needs X, Y and Z");
+    // F = 1 and La1 = La2 = 1000 make CMCCAT2000's degree of adaptation exactly 1.
+    double X = 0, Y = 0, Z = 0;
+    ColorModule::CATCMC2000(specimen.Xt, specimen.Yt, specimen.Zt,
+                            specimen.Xn, specimen.Yn, specimen.Zn,
+                            monWhite[0], monWhite[1], monWhite[2], 1.0, 1000.0, 1000.0, X, Y, Z);
+    int64_t r = 0, g = 0, b = 0;
+    ColorModule::XYZtoRGB(X, Y, Z, monXYZtoRGB, monInvGamma, 0, r, g, b);
+    return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+}
+
+void CalculateStatistics(int64_t n, const std::vector<double>& values,
+                         double& mean, double& min, double& max, double& sd)
+{
+    if (n > static_cast<int64_t>(values.size())) {
+        platform().MsgBox("Out of bounds error in statistics calculations");
+        return;
+    }
+    if (n <= 0) {
+        mean = min = max = sd = 0.0;
+        return;
+    }
+    double sum = 0.0;
+    double lo = values[0];
+    double hi = values[0];
+    for (int64_t i = 0; i < n; ++i) {
+        const double v = values[static_cast<std::size_t>(i)];
+        sum += v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    mean = sum / static_cast<double>(n);
+    min = lo;
+    max = hi;
+    sd = n > 1 ? ColorModule::StandardDeviation(values, n) : 0.0;
+}
+
+void CalculateStatistics4(double a, double b, double c, double d,
+                          double& mean, double& min, double& max, double& sd)
+{
+    const double sum = ((a + b) + c) + d;
+    const double sumsq = ((a * a + b * b) + c * c) + d * d;
+    mean = sum / 4.0;
+    min = std::min(std::min(a, b), std::min(c, d));
+    max = std::max(std::max(a, b), std::max(c, d));
+    // The one-pass formula can round four equal readings to a tiny negative variance.
+    const double variance = (sumsq - sum * sum / 4.0) / 3.0;
+    sd = variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+void Wait(int64_t ticks)
+{
+    Platform& p = platform();
+    const int64_t start = p.Ticks();
+    const int64_t left = ticks - (p.Ticks() - start);
+    if (left > 0)
+        p.WaitTicks(left);
+}
+
+int64_t FindFileExtension(const std::string& name)
+{
+    // Positions count characters, so UTF-8 continuation bytes do not count.
+    int64_t position = 0;
+    int64_t found = 0;
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0) != 0x80)
+            ++position;
+        if (ch == '.')
+            found = position;
+    }
+    return found;
+}
+
+double Log10(double x)
+{
+    return std::log(x) / std::log(10.0);
+}
+
+} // namespace SpecModule

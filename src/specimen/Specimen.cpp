@@ -1,0 +1,269 @@
+#include "specimen/Specimen.h"
+
+#include "colour/ColorModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+
+namespace {
+
+constexpr int64_t kFirstNm = 380;
+constexpr int64_t kLastNm = 780;
+
+// The raw samples that lie inside 380..780 nm: indices first..last of DataOriginal,
+// at startNm..endNm. Samples keep their own wavelengths: a start that is not on
+// 380 + k * step is not shifted onto that grid.
+struct VisiblePart {
+    int64_t first = 0;    // index of the first visible raw sample
+    int64_t last = -1;    // index of the last one; below first when none is visible
+    int64_t startNm = kFirstNm;
+    int64_t endNm = kFirstNm - 1;
+
+    int64_t count() const { return last >= first ? last - first + 1 : 0; }
+};
+
+// Step and count come from files, the clipboard and instruments: refuse what
+// cannot describe a spectrum before anything is written.
+void CheckRawFields(const Specimen& s)
+{
+    if (s.DataInc < 1)
+        throw std::out_of_range("** Error ** The spectrum's wavelength step must be at least 1 nm.");
+    if (s.NumData < 1 || s.NumData > static_cast<int64_t>(Specimen::kRawSize)
+        || s.NumData > static_cast<int64_t>(s.DataOriginal.size()))
+        throw std::out_of_range("** Error ** The spectrum's number of samples must be 1 to 3001.");
+}
+
+VisiblePart FindVisiblePart(const Specimen& s)
+{
+    CheckRawFields(s);
+    // Worked in double so that wild start or end values cannot overflow.
+    const double start = static_cast<double>(s.DataStart);
+    const double inc = static_cast<double>(s.DataInc);
+    const double first = s.DataStart >= kFirstNm ? 0.0 : std::ceil((kFirstNm - start) / inc);
+    const double lastByEnd = std::floor((std::min<double>(static_cast<double>(s.DataEnd), kLastNm) - start) / inc);
+    // Samples beyond NumData - 1 are not part of the spectrum, whatever DataEnd says.
+    const double last = std::min(lastByEnd, static_cast<double>(s.NumData - 1));
+
+    VisiblePart v;
+    if (last < first)
+        return v;
+    v.first = static_cast<int64_t>(first);
+    v.last = static_cast<int64_t>(last);
+    v.startNm = s.DataStart + v.first * s.DataInc;
+    v.endNm = s.DataStart + v.last * s.DataInc;
+    return v;
+}
+
+using Resampler = bool (*)(std::span<const double>, int64_t, int64_t, int64_t, int64_t,
+                           std::span<double>);
+
+Resampler ResamplerFor(int64_t step)
+{
+    switch (step) {
+    case 2: return &ColorModule::Interpolate2To1nm;
+    case 3: return &ColorModule::Interpolate3To1nm;
+    case 4: return &ColorModule::Interpolate4To1nm;
+    case 5: return &ColorModule::Interpolate5To1nm;
+    case 10: return &ColorModule::Interpolate10To1nm;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void Specimen::Init1nmData()
+{
+    const VisiblePart v = FindVisiblePart(*this);
+    if (DataVOriginal.size() < kGridSize || Data1nm.size() < kGridSize)
+        throw std::out_of_range("Specimen grid arrays are smaller than the grid");
+
+    // The visible part holds at most 401 samples (one per nm at the finest step).
+    const int64_t n = v.count();
+    std::copy_n(DataOriginal.begin() + v.first, n, DataVOriginal.begin());
+
+    if (DataInc == 1) {
+        std::copy_n(DataVOriginal.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
+    } else if (Resampler resample = ResamplerFor(DataInc)) {
+        // A part too short to resample leaves no spectrum on the grid.
+        if (n <= 0 || !resample(DataVOriginal, v.startNm, v.endNm, DataInc, n, Data1nm))
+            std::fill_n(Data1nm.begin(), kGridSize, 0.0);
+    }
+
+    NmMax1nm = kNmMax1nmNone;
+    MaxVal1nm = kMaxVal1nmNone;
+    for (std::size_t k = 0; k < kGridSize; ++k) {
+        if (Data1nm[k] > MaxVal1nm) {
+            MaxVal1nm = Data1nm[k];
+            NmMax1nm = static_cast<double>(kFirstNm + static_cast<int64_t>(k));
+        }
+    }
+    Data1nmAvailable = true;
+}
+
+void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double>& illuminant,
+                                  bool relative, const Specimen* reference,
+                                  bool /*relative2*/, const Specimen* /*reference2*/,
+                                  double La, double c, double Nc, double F,
+                                  const Array2D<double>& matrix, double invGamma,
+                                  int64_t companding)
+{
+    namespace CM = ColorModule;
+
+    // Everything that can refuse the call does so before a field is written.
+    const VisiblePart v = FindVisiblePart(*this);
+    if (illuminant.size() < kGridSize)
+        throw std::out_of_range("Illuminant does not cover the 1 nm grid");
+    const bool emissive = Type == 0 || Type == 1;
+    if (emissive && relative) {
+        if (reference == nullptr)
+            throw std::invalid_argument("Relative colorimetry needs a reference specimen");
+        if (reference->Data1nm.size() < kGridSize)
+            throw std::out_of_range("Reference grid spectrum is smaller than the grid");
+    }
+
+    double X = 0, Y = 0, Z = 0;
+
+    DataVStart = v.startNm;
+    DataVEnd = v.endNm;
+    DataVNumData = v.count();
+
+    if (!Data1nmAvailable)
+        Init1nmData();
+
+    observer = observerCode;
+
+    MaxVal = kMaxValNone;
+    int64_t peak = v.first;
+    for (int64_t i = v.first; i <= v.last; ++i) {
+        if (DataOriginal[i] > MaxVal) {
+            MaxVal = DataOriginal[i];
+            peak = i;
+        }
+    }
+    NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
+
+    CM::SpectrumToXYZIllumRel(illuminant, illuminant, observerCode, Xn, Yn, Zn);
+
+    double Xw = Xn, Yw = Yn, Zw = Zn;
+    if (emissive && !relative) {
+        CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
+    } else if (emissive) {
+        double Xr = 0, Yr = 0, Zr = 0;
+        CM::SpectrumToXYZ(Data1nm, Type, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(reference->Data1nm, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
+        Xt = 100.0 * X / Yr;
+        Yt = 100.0 * Y / Yr;
+        Zt = 100.0 * Z / Yr;
+        Xw = 100.0 * Xr / Yr;
+        Yw = 100.0;
+        Zw = 100.0 * Zr / Yr;
+    } else if (Type == 2) {
+        CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
+    } else if (Type == 3 || Type == 4) {
+        CM::SpectrumToXYZRefl(observerCode, illuminant, Data1nm, X, Y, Z);
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
+    }
+
+    double sum = 0;
+    for (std::size_t k = 0; k < kGridSize; ++k)
+        sum += Data1nm[k];
+    SumSpectrum = sum;
+    Radiometric = sum;
+    Photometric = Y;
+
+    CM::XYZtoxy(Xt, Yt, Zt, xc, yc);
+
+    CIECAM02La = La;
+    CIECAM02ccoef = c;
+    CIECAM02Nc = Nc;
+    CIECAM02F = F;
+    double M = 0;
+    CM::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, JCAM02, CCAM02, M, HCAM02, aCAM02, bCAM02);
+
+    CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, Lstar, astar, bstar);
+    CM::abtoCh(astar, bstar, Cstarab, hab);
+
+    double Luv = 0;
+    CM::XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, Luv, uprime, vprime);
+    CM::XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, Luv, ustar, vstar);
+    CM::LuvtoChs(Luv, ustar, vstar, Cstaruv, huv, suv);
+
+    int64_t r = 0, g = 0, b = 0;
+    RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
+    SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+
+    if (emissive) {
+        double cct = kCCTNone;
+        CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
+    }
+
+    if (Type == 0 || Type == 5) {
+        double Ra = 0, Rmean = 0, Duv = 0;
+        std::vector<double> R(kCRISamples, 0.0);
+        CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
+        CRI8 = Ra;
+        CRI14 = Rmean;
+        duv = Duv;
+        std::copy_n(R.begin(), kCRISamples, CRIR.begin());
+
+        std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
+        double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
+        std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
+        std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
+        if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
+                     bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
+                     bins[8], bins[9], bins[10])) {
+            std::copy_n(spdRef.begin(), kGridSize, TMSPDRef.begin());
+            std::copy_n(spdTst.begin(), kGridSize, TMSPDTst.begin());
+            TMSPDRefMax = spdRefMax;
+            TMSPDTstMax = spdTstMax;
+            TMRf = Rf;
+            TMRg = Rg;
+            std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
+            std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
+            std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+                                                &TMxref, &TMyref, &TMxtst, &TMytst,
+                                                &TMrcs, &TMrhs, &TMlcf};
+            for (int i = 0; i < 11; ++i)
+                std::copy_n(bins[i].begin(), kTMBins, targets[i]->begin());
+        }
+    }
+
+    // Dominant wavelength always against the illuminant's white, also in relative mode.
+    CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
+
+    if (Type == 3 || Type == 4)
+        SNI = CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
+
+    CIEWIAvailable = false;
+    if (Type == 3) {
+        double W = 0, T = 0;
+        if (CM::CIEWTI(observerCode, Data1nm, W, T)) {
+            CIEWI = W;
+            CIETI = T;
+            CIEWIAvailable = true;
+        } else {
+            CIEWI = 0;
+            CIETI = 0;
+        }
+    }
+
+    if (Type == 3 || Type == 4) {
+        CM::SpectrumtoStatusA(Data1nm, DataVStart, DataVEnd, 1, AdensR, AdensG, AdensB);
+        CM::SpectrumtoStatusE(Data1nm, DataVStart, DataVEnd, 1, EdensR, EdensG, EdensB);
+        CM::SpectrumtoStatusI(Data1nm, DataVStart, DataVEnd, 1, IdensR, IdensG, IdensB);
+        CM::SpectrumtoStatusM(Data1nm, DataVStart, DataVEnd, 1, MdensR, MdensG, MdensB);
+        CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
+        CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
+    }
+}

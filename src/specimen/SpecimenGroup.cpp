@@ -1,0 +1,21 @@
+#include "specimen/SpecimenGroup.h"
+
+#include "common/Platform.h"
+#include "specimen/SpecModule.h"
+#include "specimen/Specimen.h"
+
+#include <stdexcept>
+
+void SpecimenGroup::SpecimenAdd(const Specimen* specimen)
+{
+    try {
+        if (specimen == nullptr)
+            throw std::invalid_argument("no specimen");
+        // Appended only once complete, so the group never holds a half-made element.
+        auto copy = std::make_shared<Specimen>();
+        SpecModule::CopySpecimen(*specimen, *copy);
+        Specimens.push_back(std::move(copy));
+    } catch (const std::exception&) {
+        platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+    }
+}

@@ -1,0 +1,42 @@
+#include "colour/ColorModule.h"
+#include "specimen/ColorSwatch.h"
+#include "specimen/Specimen.h"
+
+#include <gtest/gtest.h>
+
+TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
+{
+    const std::vector<double> monWhite{95.047, 100.0, 108.883};
+    Array2D<double> matrix(3, 3);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, matrix, invGamma);
+
+    Specimen white;
+    white.Xt = white.Xn = 95.047;
+    white.Yt = white.Yn = 100.0;
+    white.Zt = white.Zn = 108.883;
+    const QImage box = SpecModule::MakeColorBox(white, monWhite, matrix, invGamma);
+    ASSERT_EQ(box.width(), 20);
+    ASSERT_EQ(box.height(), 11);
+    EXPECT_EQ(box.depth(), 32);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb fill = qRgb(255, 255, 255);
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(box.pixel(x, 0), black);
+        EXPECT_EQ(box.pixel(x, 10), black);
+    }
+    for (int y = 0; y < 11; ++y) {
+        EXPECT_EQ(box.pixel(0, y), black);
+        EXPECT_EQ(box.pixel(19, y), black);
+    }
+    for (int y = 1; y < 10; ++y)
+        for (int x = 1; x < 19; ++x)
+            ASSERT_EQ(box.pixel(x, y), fill) << x << "," << y;
+
+    // The stored display colours play no part.
+    Specimen marked = white;
+    marked.SpecColor = Color(1, 2, 3);
+    marked.RGBClipped = true;
+    marked.observer = 1;
+    EXPECT_EQ(SpecModule::MakeColorBox(marked, monWhite, matrix, invGamma), box);
+}

@@ -1,0 +1,387 @@
+#include "colour/ColorModule.h"
+#include "specimen/Specimen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+void FillTables()
+{
+    static const bool filled = [] {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+        return true;
+    }();
+    (void)filled;
+}
+
+std::vector<double> Illuminant(int code)
+{
+    const double* row = ColorModule::gcillum.row(code);
+    return std::vector<double>(row, row + 401);
+}
+
+Array2D<double> SRGBMatrix()
+{
+    Array2D<double> m(3, 3);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
+    return m;
+}
+
+// Raw spectrum whose sample value is f(its wavelength).
+template <typename F>
+void SetRaw(Specimen& s, int64_t start, int64_t inc, int64_t count, F f)
+{
+    s.DataStart = start;
+    s.DataInc = inc;
+    s.NumData = count;
+    s.DataEnd = start + (count - 1) * inc;
+    for (int64_t i = 0; i < count; ++i)
+        s.DataOriginal[i] = f(static_cast<double>(start + i * inc));
+}
+
+void Compute(Specimen& s, int64_t observer, const std::vector<double>& illuminant,
+             bool relative = false, const Specimen* reference = nullptr)
+{
+    static const Array2D<double> m = SRGBMatrix();
+    s.ComputeColorimetry(observer, illuminant, relative, reference, false, nullptr,
+                         64.0, 0.69, 1.0, 1.0, m, 1.0 / 2.4, 1);
+}
+
+} // namespace
+
+TEST(SpecimenRecord, NewSpecimenHasFixedBoundsAndZeroDefaults)
+{
+    Specimen s;
+    for (const auto* a : {&s.DataOriginal, &s.DataMax, &s.DataMin, &s.DataStdDev})
+        EXPECT_EQ(a->size(), 3001u);
+    for (const auto* a : {&s.DataVOriginal, &s.Data1nm, &s.Data1nmRel, &s.Data1nmRef, &s.TMSPDRef, &s.TMSPDTst})
+        EXPECT_EQ(a->size(), 401u);
+    EXPECT_EQ(s.TMRfces.size(), 99u);
+    EXPECT_EQ(s.TMdEJab.size(), 99u);
+    for (const auto* a : {&s.TMhbinaref, &s.TMhbinbref, &s.TMhbinatest, &s.TMhbinbtest, &s.TMxref, &s.TMyref,
+                          &s.TMxtst, &s.TMytst, &s.TMrcs, &s.TMrhs, &s.TMlcf})
+        EXPECT_EQ(a->size(), 16u);
+    EXPECT_EQ(s.CRIR.size(), 14u);
+    for (double v : s.DataOriginal)
+        ASSERT_EQ(v, 0.0);
+    EXPECT_FALSE(s.Data1nmAvailable);
+    EXPECT_FALSE(s.DrawWithSpecColor);
+    EXPECT_FALSE(s.CIEWIAvailable);
+    EXPECT_EQ(s.SpecColor, Color(0, 0, 0));
+    EXPECT_EQ(s.CCT, 0.0);
+    EXPECT_TRUE(s.Id1.empty());
+}
+
+TEST(SpecimenResampling, OneNanometreDataIsCopiedOntoItsGridPositions)
+{
+    Specimen full;
+    SetRaw(full, 380, 1, 401, [](double nm) { return nm; });
+    full.Init1nmData();
+    for (int k = 0; k <= 400; ++k)
+        ASSERT_EQ(full.Data1nm[k], 380.0 + k);
+    EXPECT_TRUE(full.Data1nmAvailable);
+    EXPECT_EQ(full.MaxVal1nm, 780.0);
+    EXPECT_EQ(full.NmMax1nm, 780.0);
+
+    // 400..700 nm: the grid outside keeps what it held.
+    Specimen part;
+    std::fill(part.Data1nm.begin(), part.Data1nm.end(), 7.0);
+    SetRaw(part, 400, 1, 301, [](double nm) { return nm / 1000; });
+    part.Init1nmData();
+    EXPECT_EQ(part.Data1nm[20], 0.4);
+    EXPECT_EQ(part.Data1nm[320], 0.7);
+    EXPECT_EQ(part.Data1nm[19], 7.0);
+    EXPECT_EQ(part.Data1nm[321], 7.0);
+
+    // Entirely below 380 nm: nothing reaches the grid.
+    Specimen below;
+    std::fill(below.Data1nm.begin(), below.Data1nm.end(), 3.0);
+    SetRaw(below, 300, 1, 71, [](double) { return 1.0; });
+    below.Init1nmData();
+    EXPECT_EQ(below.Data1nm[0], 3.0);
+    EXPECT_EQ(below.Data1nm[400], 3.0);
+}
+
+TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
+{
+    FillTables();
+    struct Case {
+        int64_t start, inc, count;
+        int64_t vStart, vEnd, vNum;
+    };
+    const Case cases[] = {
+        {380, 10, 36, 380, 730, 36},  // i1Pro
+        {360, 10, 40, 380, 750, 38},  // ColorEye XTH
+        {400, 10, 31, 400, 700, 31},  // eXact
+        {360, 5, 75, 380, 730, 71},   // FD-7
+        {375, 10, 42, 385, 775, 40},  // start between 10 nm grid points
+        {382, 5, 79, 382, 772, 79},
+        {386, 5, 79, 386, 776, 79},
+    };
+    const auto ramp = [](double nm) { return nm / 1000; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " nm step " << c.inc);
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, c.start, c.inc, c.count, ramp);
+        Compute(s, 0, Illuminant(4));
+        EXPECT_EQ(s.DataVStart, c.vStart);
+        EXPECT_EQ(s.DataVEnd, c.vEnd);
+        EXPECT_EQ(s.DataVNumData, c.vNum);
+        EXPECT_DOUBLE_EQ(s.DataVOriginal[0], c.vStart / 1000.0);
+        EXPECT_DOUBLE_EQ(s.DataVOriginal[c.vNum - 1], c.vEnd / 1000.0);
+        // Sprague interpolation reproduces a straight line: every grid value inside
+        // the measured range sits at its own wavelength, none shifted.
+        for (int64_t nm = c.vStart; nm <= c.vEnd; ++nm)
+            ASSERT_NEAR(s.Data1nm[nm - 380], nm / 1000.0, 1e-9) << nm;
+        if (c.vStart > 380)
+            EXPECT_EQ(s.Data1nm[c.vStart - 381], 0.0);
+        if (c.vEnd < 780)
+            EXPECT_EQ(s.Data1nm[c.vEnd - 379], 0.0);
+        // The raw peak is the last visible sample, at its own wavelength.
+        EXPECT_DOUBLE_EQ(s.MaxVal, c.vEnd / 1000.0);
+        EXPECT_EQ(s.NmMax, static_cast<double>(c.vEnd));
+    }
+}
+
+TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
+{
+    FillTables();
+    // 2 nm instrument whose last wavelength is 779 nm: 200 samples, the last at 778.
+    Specimen s;
+    s.Type = 3;
+    SetRaw(s, 380, 2, 200, [](double) { return 0.5; });
+    s.DataEnd = 779;
+    s.DataOriginal[200] = 99.0;  // stale value past the count
+    Compute(s, 0, Illuminant(4));
+    EXPECT_EQ(s.DataVEnd, 778);
+    EXPECT_EQ(s.DataVNumData, 200);
+    EXPECT_EQ(s.MaxVal, 0.5);
+    EXPECT_EQ(s.Data1nm[398], 0.5);
+    EXPECT_EQ(s.Data1nm[400], 0.0);
+
+    // A header claiming 380..780 nm over 36 samples at 10 nm covers 380..730 only.
+    Specimen t;
+    t.Type = 3;
+    SetRaw(t, 380, 10, 36, [](double) { return 0.5; });
+    t.DataEnd = 780;
+    t.DataOriginal[36] = 99.0;
+    Compute(t, 0, Illuminant(4));
+    EXPECT_EQ(t.DataVEnd, 730);
+    EXPECT_EQ(t.MaxVal, 0.5);
+}
+
+TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
+{
+    Specimen zeros;
+    SetRaw(zeros, 380, 1, 401, [](double) { return 0.0; });
+    zeros.Init1nmData();
+    EXPECT_EQ(zeros.MaxVal1nm, 0.0);
+    EXPECT_EQ(zeros.NmMax1nm, 380.0);
+
+    Specimen negative;
+    SetRaw(negative, 380, 1, 401, [](double) { return -1.0; });
+    negative.DataOriginal[100] = std::nan("");
+    negative.Init1nmData();
+    EXPECT_EQ(negative.MaxVal1nm, Specimen::kMaxVal1nmNone);
+    EXPECT_EQ(negative.NmMax1nm, Specimen::kNmMax1nmNone);
+
+    // A 7 nm step is not resampled, yet the peak is taken from what the grid holds.
+    Specimen seven;
+    seven.Data1nm[50] = 2.0;
+    SetRaw(seven, 380, 7, 50, [](double) { return 5.0; });
+    seven.Init1nmData();
+    EXPECT_EQ(seven.Data1nm[0], 0.0);
+    EXPECT_EQ(seven.MaxVal1nm, 2.0);
+    EXPECT_EQ(seven.NmMax1nm, 430.0);
+    EXPECT_TRUE(seven.Data1nmAvailable);
+}
+
+TEST(SpecimenResampling, RawFieldsThatCannotDescribeASpectrumAreRefused)
+{
+    FillTables();
+    struct Case {
+        int64_t inc, count;
+    };
+    const Case cases[] = {{0, 36}, {-10, 36}, {10, 0}, {10, -1}, {1, 3002}, {1, 1000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.inc << " count " << c.count);
+        Specimen s;
+        s.Type = 3;
+        s.DataStart = 380;
+        s.DataEnd = 730;
+        s.DataInc = c.inc;
+        s.NumData = c.count;
+        s.Lstar = 42.0;
+        EXPECT_THROW(s.Init1nmData(), std::out_of_range);
+        EXPECT_THROW(Compute(s, 0, Illuminant(4)), std::out_of_range);
+        EXPECT_FALSE(s.Data1nmAvailable);
+        EXPECT_EQ(s.DataVEnd, 0);
+        EXPECT_EQ(s.Lstar, 42.0);
+    }
+}
+
+// White points of CIE 15 (Table T.3), X and Z at Y = 100.
+TEST(SpecimenColorimetry, PerfectDiffuserGivesTheIlluminantWhiteAndNeutralLab)
+{
+    FillTables();
+    struct Case {
+        const char* name;
+        int illuminant, observer;
+        double X, Z;
+    };
+    const Case cases[] = {
+        {"A 2", 0, 0, 109.850, 35.585},  {"A 10", 0, 1, 111.144, 35.200},
+        {"C 2", 1, 0, 98.074, 118.232},  {"C 10", 1, 1, 97.285, 116.145},
+        {"D50 2", 2, 0, 96.422, 82.521}, {"D50 10", 2, 1, 96.720, 81.427},
+        {"D65 2", 4, 0, 95.047, 108.883}, {"D65 10", 4, 1, 94.811, 107.304},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, 380, 1, 401, [](double) { return 1.0; });
+        Compute(s, c.observer, Illuminant(c.illuminant));
+        EXPECT_NEAR(s.Xn, c.X, 0.05);
+        EXPECT_NEAR(s.Yn, 100.0, 1e-9);
+        EXPECT_NEAR(s.Zn, c.Z, 0.05);
+        EXPECT_NEAR(s.Xt, s.Xn, 1e-9);
+        EXPECT_NEAR(s.Yt, 100.0, 1e-9);
+        EXPECT_NEAR(s.Zt, s.Zn, 1e-9);
+        EXPECT_NEAR(s.Lstar, 100.0, 1e-9);
+        EXPECT_NEAR(s.astar, 0.0, 1e-9);
+        EXPECT_NEAR(s.bstar, 0.0, 1e-9);
+        EXPECT_NEAR(s.Cstarab, 0.0, 1e-9);
+        EXPECT_EQ(s.hab, 0.0);
+        EXPECT_EQ(s.observer, c.observer);
+        EXPECT_EQ(s.SumSpectrum, 401.0);
+        EXPECT_EQ(s.Radiometric, 401.0);
+        EXPECT_NEAR(s.Photometric, 100.0, 1e-9);
+    }
+}
+
+TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
+{
+    FillTables();
+    Specimen s;
+    s.Type = 0;
+    SetRaw(s, 380, 1, 401, [](double nm) { return 0.01 * nm; });
+    const std::vector<double> d65 = Illuminant(4);
+    s.Init1nmData();
+    Compute(s, 0, d65, true, &s);
+    EXPECT_NEAR(s.Yt, 100.0, 1e-9);
+    EXPECT_NEAR(s.Lstar, 100.0, 1e-9);
+    EXPECT_NEAR(s.astar, 0.0, 1e-9);
+    EXPECT_NEAR(s.bstar, 0.0, 1e-9);
+    EXPECT_NEAR(s.ustar, 0.0, 1e-9);
+    EXPECT_NEAR(s.vstar, 0.0, 1e-9);
+    double sumY = 0;
+    for (int k = 0; k <= 400; ++k)
+        sumY += s.Data1nm[k] * ColorModule::gy31[k];
+    EXPECT_NEAR(s.Photometric, 683.002 * sumY, 1e-6 * s.Photometric);
+
+    // Relative mode without a reference is refused before anything is computed.
+    Specimen lone;
+    lone.Type = 0;
+    SetRaw(lone, 380, 1, 401, [](double) { return 1.0; });
+    EXPECT_THROW(Compute(lone, 0, d65, true, nullptr), std::invalid_argument);
+    EXPECT_FALSE(lone.Data1nmAvailable);
+}
+
+TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
+{
+    FillTables();
+    Specimen a;
+    a.Type = 0;
+    const std::vector<double> illumA = Illuminant(0);
+    SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+    Compute(a, 0, Illuminant(4));
+    EXPECT_NEAR(a.CCT, 2856.0, 1.0);  // CIE 15: illuminant A, 2856 K
+    EXPECT_GT(a.CRI8, 99.0);
+    EXPECT_GT(a.TMRf, 99.0);
+    EXPECT_NEAR(a.TMRg, 100.0, 1.0);
+    EXPECT_GT(a.TMSPDRefMax, 0.0);
+    EXPECT_FALSE(a.CIEWIAvailable);
+    EXPECT_EQ(a.AdensR, 0.0);  // densities are for reflective and transmissive only
+
+    // A monitor primary gets a CCT (or -1) but no colour rendering.
+    Specimen mon;
+    mon.Type = 1;
+    SetRaw(mon, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+    mon.CRI8 = 12.0;
+    Compute(mon, 0, Illuminant(4));
+    EXPECT_NEAR(mon.CCT, 2856.0, 1.0);
+    EXPECT_EQ(mon.CRI8, 12.0);
+
+    // A saturated red lies beyond the isotemperature lines: no CCT, no rendering,
+    // TM-30 keeps what it had.
+    Specimen red;
+    red.Type = 0;
+    SetRaw(red, 380, 1, 401, [](double nm) { return std::exp(-0.5 * std::pow((nm - 650.0) / 5.0, 2)); });
+    red.TMRf = 42.0;
+    red.CRIR[3] = 8.0;
+    Compute(red, 0, Illuminant(4));
+    EXPECT_EQ(red.CCT, -1.0);
+    EXPECT_EQ(red.CRI8, 0.0);
+    EXPECT_EQ(red.CRI14, 0.0);
+    EXPECT_EQ(red.duv, 0.0);
+    EXPECT_EQ(red.CRIR[3], 0.0);
+    EXPECT_EQ(red.TMRf, 42.0);
+}
+
+TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
+{
+    FillTables();
+    const std::vector<double> d65 = Illuminant(4);
+    Specimen s;
+    s.Type = 3;
+    SetRaw(s, 400, 10, 31, [](double nm) { return 0.2 + 0.6 * std::exp(-0.5 * std::pow((nm - 550) / 40, 2)); });
+    s.CCT = 1234.0;
+    s.TMRf = 55.0;
+    Compute(s, 0, d65);
+    EXPECT_EQ(s.CCT, 1234.0);
+    EXPECT_EQ(s.CRI8, 0.0);
+    EXPECT_EQ(s.TMRf, 55.0);
+    EXPECT_EQ(s.NmMax, 550.0);
+    EXPECT_NEAR(s.MaxVal, 0.8, 1e-12);
+    EXPECT_GT(s.AdensR, 0.0);
+    EXPECT_GT(s.Vdens, 0.0);
+    const double densR = s.AdensR, sni = s.SNI, wi = s.CIEWI, ti = s.CIETI;
+
+    // The second reference takes part in nothing.
+    Specimen other = s;
+    Specimen junk;
+    junk.Type = 0;
+    static const Array2D<double> m = SRGBMatrix();
+    other.ComputeColorimetry(0, d65, false, nullptr, true, &junk, 64.0, 0.69, 1.0, 1.0, m, 1.0 / 2.4, 1);
+    EXPECT_EQ(other.Lstar, s.Lstar);
+    EXPECT_EQ(other.hab, s.hab);
+
+    // Now a light source: reflective-only fields stay as they were.
+    s.Type = 0;
+    Compute(s, 0, d65);
+    EXPECT_EQ(s.AdensR, densR);
+    EXPECT_EQ(s.SNI, sni);
+    EXPECT_EQ(s.CIEWI, wi);
+    EXPECT_EQ(s.CIETI, ti);
+    EXPECT_FALSE(s.CIEWIAvailable);
+}
+
+TEST(SpecimenColorimetry, IlluminantShorterThanTheGridIsRefused)
+{
+    Specimen s;
+    s.Type = 3;
+    SetRaw(s, 380, 10, 36, [](double) { return 0.5; });
+    EXPECT_THROW(Compute(s, 0, std::vector<double>(81, 1.0)), std::out_of_range);
+    EXPECT_FALSE(s.Data1nmAvailable);
+}
