@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -87,6 +88,12 @@ MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
         return MsgButton::Action;
     // Closing the box any other way counts as Cancel where there is one.
     return cancel ? MsgButton::Cancel : MsgButton::Action;
+}
+
+char QtPlatform::localeDecimalSeparator()
+{
+    const QString text = QLocale().toString(1.1, 'f', 1);
+    return text.size() >= 2 && text.at(1) == QLatin1Char(',') ? ',' : '.';
 }
 
 QString QtPlatform::nameFilters(const std::vector<FileType>& types)

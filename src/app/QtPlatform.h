@@ -40,6 +40,10 @@ public:
     // Qt layer paints on it after PrintDialog returned true.
     QPrinter& printer();
 
+    // The user's decimal separator: the second character of 1.1 written
+    // with one decimal in the user's number format.
+    static char localeDecimalSeparator();
+
     // "Name (*.ext *.ext2);;..." for a QFileDialog.
     static QString nameFilters(const std::vector<FileType>& types);
 

@@ -6,6 +6,8 @@
 // Core code calls platform().MsgBox("...") and never includes Qt. The Qt
 // application installs the real implementation once at start-up:
 //     static QtPlatform qtPlatform; setPlatform(&qtPlatform);
+// and sets the decimal separator of the number masks from the user locale:
+//     SetDecimalSeparator(QtPlatform::localeDecimalSeparator());
 // Tests install a RecordingPlatform (common/RecordingPlatform.h), which
 // answers from scripted replies and never blocks. Until something is
 // installed, platform() returns a built-in RecordingPlatform, so core code

@@ -1,0 +1,76 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(QtPlatform, WaitLetsTheTicksPassWithoutRunningTimers)
+{
+    QtPlatform p;
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    const int64_t start = p.Ticks();
+    p.WaitTicks(3);
+    EXPECT_GE(p.Ticks() - start, 3);
+    EXPECT_FALSE(fired); // no handler re-entered during the wait
+    QApplication::processEvents();
+    EXPECT_TRUE(fired);
+}
+
+TEST(QtPlatform, ClipboardTextRoundTrips)
+{
+    QtPlatform p;
+    p.SetClipboardText("Id1\tGr\xC3\xBCn\r\n");
+    EXPECT_EQ(p.ClipboardText(), "Id1\tGr\xC3\xBCn\r\n");
+}
+
+TEST(QtPlatform, SpecialFoldersExistAndDiffer)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QtPlatform p;
+    const std::string prefs = p.PreferencesFolder();
+    const std::string data = p.ApplicationDataFolder();
+    QStandardPaths::setTestModeEnabled(false);
+    ASSERT_FALSE(prefs.empty());
+    ASSERT_FALSE(data.empty());
+    EXPECT_NE(prefs, data);
+    EXPECT_TRUE(QDir(QString::fromStdString(prefs)).exists());
+    EXPECT_TRUE(QDir(QString::fromStdString(data)).exists());
+}
+
+TEST(QtPlatform, FunctionsLoadByNameFromALibrary)
+{
+    QtPlatform p;
+    EXPECT_EQ(p.OpenLibrary("libvantorel-no-such-library.so"), nullptr);
+    LibraryHandle lib = p.OpenLibrary("libm.so.6");
+    ASSERT_NE(lib, nullptr);
+    auto cosine = reinterpret_cast<double (*)(double)>(p.FindSymbol(lib, "cos"));
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+    EXPECT_EQ(p.FindSymbol(lib, "no_such_symbol_here"), nullptr);
+    p.CloseLibrary(lib);
+    EXPECT_EQ(p.FindSymbol(nullptr, "cos"), nullptr);
+}
+
+TEST(QtPlatform, DecimalSeparatorFollowsTheUserLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QtPlatform::localeDecimalSeparator(), ',');
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(QtPlatform::localeDecimalSeparator(), '.');
+    QLocale::setDefault(saved);
+}
+
+TEST(QtPlatform, FileTypesBecomeNameFilters)
+{
+    EXPECT_EQ(QtPlatform::nameFilters({{"Vantorel", {".vantorel"}}, {"JPEG", {".jpg", ".jpeg"}}}),
+              "Vantorel (*.vantorel);;JPEG (*.jpg *.jpeg)");
+    EXPECT_EQ(QtPlatform::nameFilters({}), "All files (*)");
+}

@@ -1,0 +1,97 @@
+#include "app/WindowRegistry.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A registry of the test's own, so windows of other tests do not interfere.
+class WindowRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { registry.install(); }
+    WindowRegistry registry;
+};
+
+} // namespace
+
+TEST_F(WindowRegistryTest, ShowingAndActivatingBringAWindowToTheFront)
+{
+    QMainWindow a, b;
+    QDialog c;
+    a.show();
+    b.show();
+    c.show();
+    QApplication::processEvents();
+    EXPECT_EQ(registry.windows(), (std::vector<QWidget*>{&c, &b, &a}));
+
+    a.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(registry.frontWindow(), &a);
+    EXPECT_EQ(registry.windows(), (std::vector<QWidget*>{&a, &c, &b}));
+    EXPECT_EQ(registry.front<QDialog>(), &c);
+    EXPECT_EQ(registry.windowsOf<QMainWindow>(), (std::vector<QMainWindow*>{&a, &b}));
+}
+
+TEST_F(WindowRegistryTest, HiddenWindowsAreSkipped)
+{
+    QMainWindow a, b;
+    a.show();
+    b.show();
+    QApplication::processEvents();
+    ASSERT_EQ(registry.front<QMainWindow>(), &b);
+
+    b.hide();
+    EXPECT_EQ(registry.front<QMainWindow>(), &a);
+    EXPECT_EQ(registry.windows(), (std::vector<QWidget*>{&a}));
+    EXPECT_EQ(registry.windows(true), (std::vector<QWidget*>{&b, &a}));
+
+    a.hide();
+    EXPECT_EQ(registry.frontWindow(), nullptr);
+    EXPECT_EQ(registry.front<QMainWindow>(), nullptr);
+
+    b.show(); // shown again: in front again
+    QApplication::processEvents();
+    EXPECT_EQ(registry.frontWindow(), &b);
+}
+
+TEST_F(WindowRegistryTest, ADestroyedWindowNeverDangles)
+{
+    QMainWindow a;
+    auto b = std::make_unique<QMainWindow>();
+    a.show();
+    b->show();
+    QApplication::processEvents();
+    ASSERT_EQ(registry.frontWindow(), b.get());
+
+    b.reset();
+    EXPECT_EQ(registry.frontWindow(), &a);
+    EXPECT_EQ(registry.windows(true), (std::vector<QWidget*>{&a}));
+}
+
+TEST_F(WindowRegistryTest, MenusAndChildWidgetsAreNotWindows)
+{
+    QMainWindow a;
+    a.show();
+    QApplication::processEvents();
+    QMenu menu;
+    menu.addAction("Item");
+    menu.popup(QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(registry.frontWindow(), &a);
+    menu.hide();
+
+    QWidget child(&a);
+    registry.notifyActivated(&child);
+    EXPECT_EQ(registry.windows(true), (std::vector<QWidget*>{&a}));
+}
+
+TEST(WindowRegistry, TheApplicationHasOneRegistry)
+{
+    EXPECT_EQ(&windowRegistry(), &windowRegistry());
+}
