@@ -385,3 +385,28 @@ TEST(SpecimenColorimetry, IlluminantShorterThanTheGridIsRefused)
     EXPECT_THROW(Compute(s, 0, std::vector<double>(81, 1.0)), std::out_of_range);
     EXPECT_FALSE(s.Data1nmAvailable);
 }
+
+TEST(SpecimenColorimetry, WhitenessOnlyWithinItsLimitsAndObserverDataOnTheEqualEnergyScale)
+{
+    FillTables();
+    Specimen grey;
+    grey.Type = 3;
+    SetRaw(grey, 380, 10, 41, [](double) { return 0.5; });
+    grey.CIEWI = 5.0;
+    grey.CIETI = 6.0;
+    Compute(grey, 0, Illuminant(4));
+    EXPECT_FALSE(grey.CIEWIAvailable);  // W = 50 is above 5Y - 280 = -30
+    EXPECT_EQ(grey.CIEWI, 0.0);
+    EXPECT_EQ(grey.CIETI, 0.0);
+    EXPECT_NEAR(grey.Yt, 50.0, 1e-9);
+    EXPECT_NEAR(grey.Vdens, -std::log10(0.5), 1e-4);
+
+    Specimen flat;
+    flat.Type = 2;
+    SetRaw(flat, 380, 5, 81, [](double) { return 1.0; });
+    Compute(flat, 1, Illuminant(0));
+    EXPECT_NEAR(flat.Yt, 100.0, 1e-9);
+    EXPECT_NEAR(flat.xc, 1.0 / 3.0, 1e-3);  // illuminant E lies near x = y = 1/3
+    EXPECT_NEAR(flat.Yn, 100.0, 1e-9);
+    EXPECT_EQ(flat.AdensR, 0.0);
+}
