@@ -38,21 +38,23 @@ void CheckRawFields(const Specimen& s)
 VisiblePart FindVisiblePart(const Specimen& s)
 {
     CheckRawFields(s);
-    // Worked in double so that wild start or end values cannot overflow.
-    const double start = static_cast<double>(s.DataStart);
-    const double inc = static_cast<double>(s.DataInc);
-    const double first = s.DataStart >= kFirstNm ? 0.0 : std::ceil((kFirstNm - start) / inc);
-    const double lastByEnd = std::floor((std::min<double>(static_cast<double>(s.DataEnd), kLastNm) - start) / inc);
+    // Exact in 128 bits, so that wild start, end or step values cannot overflow.
+    using Wide = __int128;
+    const Wide start = s.DataStart;
+    const Wide inc = s.DataInc;
+    const Wide end = std::min<int64_t>(s.DataEnd, kLastNm);
+    const Wide first = start >= kFirstNm ? 0 : (kFirstNm - start + inc - 1) / inc;
+    const Wide lastByEnd = end < start ? -1 : (end - start) / inc;
     // Samples beyond NumData - 1 are not part of the spectrum, whatever DataEnd says.
-    const double last = std::min(lastByEnd, static_cast<double>(s.NumData - 1));
+    const Wide last = std::min<Wide>(lastByEnd, s.NumData - 1);
 
     VisiblePart v;
     if (last < first)
         return v;
     v.first = static_cast<int64_t>(first);
     v.last = static_cast<int64_t>(last);
-    v.startNm = s.DataStart + v.first * s.DataInc;
-    v.endNm = s.DataStart + v.last * s.DataInc;
+    v.startNm = static_cast<int64_t>(start + first * inc);
+    v.endNm = static_cast<int64_t>(start + last * inc);
     return v;
 }
 

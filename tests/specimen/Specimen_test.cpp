@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -144,10 +145,12 @@ TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
         // the measured range sits at its own wavelength, none shifted.
         for (int64_t nm = c.vStart; nm <= c.vEnd; ++nm)
             ASSERT_NEAR(s.Data1nm[nm - 380], nm / 1000.0, 1e-9) << nm;
-        if (c.vStart > 380)
+        if (c.vStart > 380) {
             EXPECT_EQ(s.Data1nm[c.vStart - 381], 0.0);
-        if (c.vEnd < 780)
+        }
+        if (c.vEnd < 780) {
             EXPECT_EQ(s.Data1nm[c.vEnd - 379], 0.0);
+        }
         // The raw peak is the last visible sample, at its own wavelength.
         EXPECT_DOUBLE_EQ(s.MaxVal, c.vEnd / 1000.0);
         EXPECT_EQ(s.NmMax, static_cast<double>(c.vEnd));
@@ -409,4 +412,38 @@ TEST(SpecimenColorimetry, WhitenessOnlyWithinItsLimitsAndObserverDataOnTheEqualE
     EXPECT_NEAR(flat.xc, 1.0 / 3.0, 1e-3);  // illuminant E lies near x = y = 1/3
     EXPECT_NEAR(flat.Yn, 100.0, 1e-9);
     EXPECT_EQ(flat.AdensR, 0.0);
+}
+
+TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
+{
+    FillTables();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        int64_t start, end, inc;
+    };
+    const Case cases[] = {
+        {kMin, kMin + 3000, 1},
+        {kMax - 3000, kMax, 1},
+        {kMin, kMax, kMax},
+        {-3 * (int64_t{1} << 61), kMax, int64_t{1} << 61},
+        {800, 1000, 10},
+        {300, 370, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " step " << c.inc);
+        Specimen s;
+        s.Type = 3;
+        s.DataStart = c.start;
+        s.DataEnd = c.end;
+        s.DataInc = c.inc;
+        s.NumData = 4;
+        s.Data1nm[7] = 1.0;
+        Compute(s, 0, Illuminant(4));
+        EXPECT_EQ(s.DataVNumData, 0);
+        EXPECT_EQ(s.DataVStart, 380);
+        EXPECT_EQ(s.DataVEnd, 379);
+        EXPECT_EQ(s.MaxVal, Specimen::kMaxValNone);
+        EXPECT_TRUE(s.Data1nmAvailable);
+    }
 }
