@@ -241,8 +241,9 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
         }
     }
 
-    // Dominant wavelength always against the illuminant's white, also in relative mode.
-    CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
+    // Dominant wavelength always against the illuminant's white, also in relative mode,
+    // and on the spectrum locus of the observer the chromaticity was integrated with.
+    CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
 
     if (Type == 3 || Type == 4)
         SNI = CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);

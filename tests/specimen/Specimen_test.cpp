@@ -447,3 +447,19 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
         EXPECT_TRUE(s.Data1nmAvailable);
     }
 }
+
+TEST(SpecimenColorimetry, DominantWavelengthUsesTheLocusOfTheObserverInUse)
+{
+    FillTables();
+    for (const double peak : {480.0, 520.0, 580.0}) {
+        for (const int observer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << peak << " nm, observer " << observer);
+            Specimen s;
+            s.Type = 3;
+            SetRaw(s, 380, 1, 401, [peak](double nm) { return std::exp(-0.5 * std::pow((nm - peak) / 3.0, 2)); });
+            Compute(s, observer, Illuminant(4));
+            EXPECT_NEAR(s.domwave, peak, 0.5);
+            EXPECT_LE(s.pe, 1.001);  // the locus table is rounded to 5 decimals
+        }
+    }
+}
