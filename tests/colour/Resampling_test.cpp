@@ -264,7 +264,7 @@ TEST(Resampling, ArgumentsThatCannotDescribeASpectrumOnTheGridAreRefused)
             {"end beyond 780", 780 - 4 * S, 780 + S, S, 6, 60},
             {"start after end", 500, 400, S, 6, 60},
             {"samples run past 780", 700, 780, S, 60, 60},
-            {"end too close to 380", 400, 380 + S, S, 6, 60},
+            {"end too close to 380", 380, 380 + S, S, 6, 60},
         };
         for (const auto& c : cases) {
             std::vector<double> in(s.begin(), s.begin() + c.size);
