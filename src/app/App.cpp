@@ -1,14 +1,74 @@
 #include "app/App.h"
 
+#include "app/DocumentName.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/RecentsFile.h"
+#include "app/WinAbout.h"
+#include "app/WinHelp.h"
+#include "app/WinStart.h"
+#include "app/WinTools.h"
+#include "app/WindowPositionsFile.h"
+#include "app/WindowRegistry.h"
+#include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
+#include "colour/RgbSpaces.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "dialogs/WinImportPRxxx.h"
+#include "preferences/WinPreferences.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace {
+
 App* gApp = nullptr;
+
+const char* const ApplicationVersion = "6.2.13";
+
+void BringToFront(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
+
+bool IsUserWindow(const QWidget* w)
+{
+    if (!w || !w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
 
 App* app() { return gApp; }
 
-App::App() { gApp = this; }
+App::App()
+{
+    gApp = this;
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
+    InitializeFileTypes();
+    windowRegistry().install();
+    MenuBar1::Instance();
+}
 
 App::~App()
 {
@@ -16,12 +76,362 @@ App::~App()
         gApp = nullptr;
 }
 
+// --- Start-up and quit ---
+
+void App::Event_Open()
+{
+    WinAbout* about = WinAbout::Instance();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->geometry();
+        about->move(static_cast<int>((area.width() - about->width()) / 2.0),
+                    static_cast<int>((area.height() - about->height()) / 2.0));
+    }
+    about->hide();
+    InitProgram();
+}
+
 void App::InitProgram()
 {
+    mWinID = 0;
+
+    for (int64_t* left : {&WInstrumentLeft, &WMeasSpecEmisLeft, &WMeasSpecEmisMonLeft, &WMeasSpecReflLeft,
+                          &WMeasSpecTransLeft, &WMeasChartEmisMonLeft, &WMeasChartReflLeft, &WMeasChartTransLeft})
+        *left = 151;
+    for (int64_t* top : {&WInstrumentTop, &WMeasSpecEmisTop, &WMeasSpecEmisMonTop, &WMeasSpecReflTop,
+                         &WMeasSpecTransTop, &WMeasChartEmisMonTop, &WMeasChartReflTop, &WMeasChartTransTop})
+        *top = 40;
+
+    InstrumentConnected = false;
+
     ColorModule::SetColorDefaults1();
     ColorModule::SetColorDefaults2();
     ColorModule::SetColorDefaults3();
     ColorModule::SetColorDefaults4();
     ColorModule::SetColorDefaults5();
     ColorModule::SetColorDefaults6();
+
+    // The user's decimal separator: the second character of 1.1 as "0.0".
+    const QString oneDotOne = QLocale().toString(1.1, 'f', 1);
+    DecimalChar = oneDotOne.size() > 1 ? oneDotOne.mid(1, 1).toStdString() : std::string(".");
+    SetDecimalSeparator(DecimalChar == "," ? ',' : '.');
+
+    gXYZtoRGB = Array2D<double>(3, 3);
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, gXYZtoRGB, ginvgamma);
+    grgbname = "sRGB";
+    gcompand = 1;
+
+    MonRGBName = "sRGB";
+    MonXYZtoRGB = gXYZtoRGB;  // a matrix of its own with the same values
+    MonInvGamma = ginvgamma;
+    MonGamma = 1.0 / ginvgamma;
+    MonCompand = 1;
+
+    MonPrimaries = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+    MonWhite = {95.047, 100, 108.883};
+
+    PR_RefSpecimen = std::make_shared<Specimen>();
+    PR_RefSpecDefined = false;
+    RelSpecimen = std::make_shared<Specimen>();
+    RelSpecDefined = false;
+
+    Open_Preferences();
+    Open_WindowPositions();
+
+    WinStart::Instance()->show();
+
+    WinTools* tools = WinTools::Instance();
+    tools->move(0, 50);
+    tools->SetContentSize(tools->ContentWidth() > 0 ? tools->ContentWidth() : 110, 243, false);
+    tools->show();
+}
+
+void App::Event_Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // The library is often absent; that must not cost the user the window positions.
+    ResetI1ProOptions();
+    try {
+        SaveWindowPositions();
+    } catch (const std::exception&) {
+        platform().MsgBox("** Error ** Unable to save the window positions.");
+    }
+}
+
+bool App::ResetI1ProOptions()
+{
+    using SetGlobalOption = int (*)(const char*, const char*);
+    const std::string folder = platform().ApplicationFolder();
+    LibraryHandle library = platform().OpenLibrary(folder.empty() ? "libi1Pro.so" : folder + "/libi1Pro.so");
+    if (!library)
+        return false;
+    bool called = false;
+    if (auto fn = FindFunction<SetGlobalOption>(library, "I1_SetGlobalOption")) {
+        fn("Reset", "All");
+        called = true;
+    }
+    platform().CloseLibrary(library);
+    return called;
+}
+
+// --- State files ---
+
+std::filesystem::path App::StateFile(const std::string& folder, const char* name) const
+{
+    if (folder.empty())
+        return {};
+    return std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name;
+}
+
+namespace {
+
+struct PositionPair {
+    int64_t* Left;
+    int64_t* Top;
+};
+
+std::array<PositionPair, 8> PositionPairs(App& a)
+{
+    // In the order of WindowPositionsFile::WindowNames.
+    return {{{&a.WInstrumentLeft, &a.WInstrumentTop},
+             {&a.WMeasChartEmisMonLeft, &a.WMeasChartEmisMonTop},
+             {&a.WMeasChartReflLeft, &a.WMeasChartReflTop},
+             {&a.WMeasChartTransLeft, &a.WMeasChartTransTop},
+             {&a.WMeasSpecEmisLeft, &a.WMeasSpecEmisTop},
+             {&a.WMeasSpecEmisMonLeft, &a.WMeasSpecEmisMonTop},
+             {&a.WMeasSpecReflLeft, &a.WMeasSpecReflTop},
+             {&a.WMeasSpecTransLeft, &a.WMeasSpecTransTop}}};
+}
+
+} // namespace
+
+void App::Open_WindowPositions()
+{
+    const auto file = StateFile(platform().ApplicationDataFolder(), WindowPositionsFile::FileName);
+    if (file.empty())
+        return;
+    auto pairs = PositionPairs(*this);
+    WindowPositionsFile::Positions positions;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        positions[i] = {*pairs[i].Left, *pairs[i].Top};
+    if (!WindowPositionsFile::Read(file, positions))
+        return;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        *pairs[i].Left = positions[i].Left;
+        *pairs[i].Top = positions[i].Top;
+    }
+}
+
+void App::SaveWindowPositions()
+{
+    const auto file = StateFile(platform().ApplicationDataFolder(), WindowPositionsFile::FileName);
+    if (file.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    auto pairs = PositionPairs(*this);
+    WindowPositionsFile::Positions positions;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        positions[i] = {*pairs[i].Left, *pairs[i].Top};
+    WindowPositionsFile::WindowPos tools{0, 0};
+    if (WinTools* palette = WinTools::Existing())
+        tools = {palette->x(), palette->y()};
+    WindowPositionsFile::Write(file, positions, tools);
+}
+
+void App::Open_Recents()
+{
+    const auto file = StateFile(platform().PreferencesFolder(), RecentsFile::ReadName);
+    if (!file.empty())
+        RecentsFile::Read(file, RecentCollections);
+}
+
+void App::Save_Recents()
+{
+    const auto file = StateFile(platform().PreferencesFolder(), RecentsFile::WriteName);
+    if (file.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    RecentsFile::Write(file, RecentCollections);
+}
+
+// --- Windows ---
+
+bool App::IsDocumentKind(const QWidget* w)
+{
+    return w && w->windowType() == Qt::Window && w->windowModality() == Qt::NonModal;
+}
+
+std::vector<QWidget*> App::AllWindows()
+{
+    std::vector<QWidget*> all = windowRegistry().windows(true);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (IsUserWindow(w) && std::find(all.begin(), all.end(), w) == all.end())
+            all.push_back(w);
+    return all;
+}
+
+WinCollection* App::GetFrontDocWindow() const
+{
+    return qobject_cast<WinCollection*>(
+        windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w) && qobject_cast<WinCollection*>(w); }));
+}
+
+QWidget* App::GetFrontCopyWindow() const
+{
+    return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
+}
+
+int64_t App::GetFrontDocWindowNum() const
+{
+    std::vector<QWidget*> all = windowRegistry().windows(true);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i]->isVisible() && IsDocumentKind(all[i]))
+            return static_cast<int64_t>(i);
+    return 0;
+}
+
+void App::CloseThisWindow(QWidget* w)
+{
+    if (!w)
+        return;
+    MenuBar1& bar = MenuBar1::Instance();
+    auto owns = [w](const std::unique_ptr<WindowMenuItem>& e) { return e->IsWindow(w); };
+    const auto& entries = bar.WindowMenuItems();
+    if (std::none_of(entries.begin(), entries.end(), owns))
+        return;
+    // The entry goes only once the window has really closed: a cancelled
+    // save prompt keeps both.
+    if (!w->close())
+        return;
+    for (const auto& e : bar.WindowMenuItems()) {
+        if (e->IsWindow(w)) {
+            bar.RemoveWindowMenuItem(e.get());
+            break;
+        }
+    }
+}
+
+QString App::RemoveExtension(const QString& file)
+{
+    const QString display = QFileInfo(file).fileName();
+    return QString::fromStdString(RemoveDocumentExtensions(display.toStdString()));
+}
+
+WinCollection* App::NewCollectionWindow(const QString& title)
+{
+    auto* w = new WinCollection;
+    const int toolsWidth = WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0;
+    w->move(static_cast<int>(toolsWidth + 10 * mWinID), static_cast<int>(48 + 24 * mWinID));
+    w->setWindowTitle(title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
+    ++mWinID;
+    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
+    w->ListModified = false;
+    w->EnableSave = false;
+    w->EnableSaveAs = false;
+    return w;
+}
+
+QString App::DocumentWindowTitle(const QString& path)
+{
+    QString name = RemoveExtension(path);
+    for (QWidget* w : AllWindows())
+        if (w->windowTitle().compare(name, Qt::CaseInsensitive) == 0)
+            return name + QStringLiteral(" copy");
+    return name;
+}
+
+WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& title)
+{
+    WinCollection* w = NewCollectionWindow(title);
+    w->wcollectionfile = path;
+    if (!QFileInfo(path).isFile()) {
+        platform().MsgBox("The spectral file does not exist");
+        return w;
+    }
+    try {
+        w->OpenCollection();
+    } catch (const std::exception&) {
+        platform().MsgBox("** Error ** An error was encountered reading the file");
+    }
+    return w;
+}
+
+void App::Event_OpenDocument(const QString& path)
+{
+    OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+}
+
+// --- Menu commands ---
+
+bool App::_FileNew_Action()
+{
+    NewCollectionWindow();
+    return false;
+}
+
+bool App::_FileOpen_Action()
+{
+    const std::string chosen =
+        platform().OpenFileDialog(std::string(), FileTypeRegistry::DialogTypes(DocumentOpenFilter));
+    if (chosen.empty())
+        return false;
+    const QString path = QString::fromStdString(chosen);
+    OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+    return false;
+}
+
+bool App::_FileClose_Action()
+{
+    CloseThisWindow(GetFrontDocWindow());
+    return false;
+}
+
+bool App::_FileQuit_Action()
+{
+    // Every collection window gets its chance to save; a cancel stops the quit.
+    for (WinCollection* w : windowRegistry().windowsOf<WinCollection>()) {
+        CloseThisWindow(w);
+        if (w->isVisible() && !w->close())
+            return true;
+    }
+    QCoreApplication::quit();
+    return true;
+}
+
+bool App::_ImportPRxxx_Action()
+{
+    BringToFront(WinImportPRxxx::Instance());
+    return false;
+}
+
+bool App::_HelpHelp_Action()
+{
+    BringToFront(WinHelp::Instance());
+    return true;
+}
+
+bool App::_HelpPreferences_Action()
+{
+    BringToFront(WinPreferences::Instance());
+    return false;
+}
+
+bool App::_HelpAboutVantorel_Action()
+{
+    BringToFront(WinAbout::Instance());
+    return false;
+}
+
+void App::Event_EnableMenuItems()
+{
+    MenuModel& model = MenuBar1::Instance().Model();
+    for (const char* name : {"HelpAboutVantorel", "HelpPreferences", "FileOpen", "FileOpenRecent", "ImportFile",
+                             "ImportPRxxx"})
+        model.SetEnabled(name, true);
+    const auto windows = AllWindows();
+    const bool anyOpen = std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+    model.SetEnabled("FileClose", anyOpen);
 }

@@ -1,6 +1,27 @@
 #pragma once
-// The one application object: owns the application state and drives start-up.
+// The one application object: owns the application state, starts and ends the
+// application, answers the application-level menu commands and finds the
+// current collection.
+//
+// Window kinds: a window is of the document kind when it is an ordinary
+// top-level window (Qt::Window) that is not modal. Floating windows are
+// Qt::Tool windows; modal ones set a window modality. Only document-kind
+// windows can be the current collection or the copy window.
+#include "common/Array2D.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+class Specimen;
+class WinCollection;
 
 class App : public QObject {
     Q_OBJECT
@@ -8,8 +29,113 @@ public:
     App();
     ~App() override;
 
-    // Fills the standard tables and the start-up state.
+    // Start-up: prepares the About window, then runs InitProgram.
+    virtual void Event_Open();
+    // Tables, defaults, settings files, then the start window and the Tools palette.
     virtual void InitProgram();
+    // Quit: resets the i1Pro library's options and writes the window positions.
+    virtual void Event_Close();
+
+    // The operating system asks to open a document.
+    virtual void Event_OpenDocument(const QString& path);
+
+    // Menu handlers (see MenuBar1 for how commands reach them).
+    Q_INVOKABLE virtual bool _FileNew_Action();
+    Q_INVOKABLE virtual bool _FileOpen_Action();
+    Q_INVOKABLE virtual bool _FileClose_Action();
+    Q_INVOKABLE virtual bool _FileQuit_Action();
+    Q_INVOKABLE virtual bool _ImportPRxxx_Action();
+    Q_INVOKABLE virtual bool _HelpHelp_Action();
+    Q_INVOKABLE virtual bool _HelpPreferences_Action();
+    Q_INVOKABLE virtual bool _HelpAboutVantorel_Action();
+    Q_INVOKABLE virtual void Event_EnableMenuItems();
+
+    // The current collection: the front-most visible collection window, or null.
+    WinCollection* GetFrontDocWindow() const;
+    // The window Edit Copy and Paste serve: the front-most visible document-kind window.
+    QWidget* GetFrontCopyWindow() const;
+    // Index of that window in the front-to-back window list; 0 when there is none.
+    int64_t GetFrontDocWindowNum() const;
+    // Closes a collection window and, once it has really closed, removes its
+    // Window-menu entry. A window without an entry is left alone.
+    void CloseThisWindow(QWidget* w);
+    // The document's name for window titles.
+    static QString RemoveExtension(const QString& file);
+
+    // The window-positions file in the application-data folder.
+    void Open_WindowPositions();
+    void SaveWindowPositions();
+    // The recent-collections files in the preferences folder.
+    void Open_Recents();
+    void Save_Recents();
+    // The preferences file (filled in by the settings store).
+    void Open_Preferences();
+    void Save_Preferences();
+
+    // A new collection window placed by the window counter, with its
+    // Window-menu entry; the counter is advanced. `title` empty gives
+    // "Untitled " and the counter.
+    WinCollection* NewCollectionWindow(const QString& title = QString());
+    // File Open and the desktop path: the title for a document, its name with
+    // " copy" added once when any window already bears that name.
+    static QString DocumentWindowTitle(const QString& path);
+    // A new collection window with that title for the document, then read.
+    WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
+
+    // True when a window is of the document kind.
+    static bool IsDocumentKind(const QWidget* w);
+    // Every window the application has, front-most first, hidden ones included.
+    static std::vector<QWidget*> AllWindows();
+
+    // --- Application state used by the shell ---
+    int64_t mWinID = 0;  // window counter of the collection windows
+
+    // Remembered positions of the connection and measuring windows.
+    int64_t WInstrumentLeft = 0, WInstrumentTop = 0;
+    int64_t WMeasSpecEmisLeft = 0, WMeasSpecEmisTop = 0;
+    int64_t WMeasSpecEmisMonLeft = 0, WMeasSpecEmisMonTop = 0;
+    int64_t WMeasSpecReflLeft = 0, WMeasSpecReflTop = 0;
+    int64_t WMeasSpecTransLeft = 0, WMeasSpecTransTop = 0;
+    int64_t WMeasChartEmisMonLeft = 0, WMeasChartEmisMonTop = 0;
+    int64_t WMeasChartReflLeft = 0, WMeasChartReflTop = 0;
+    int64_t WMeasChartTransLeft = 0, WMeasChartTransTop = 0;
+    // The Tools palette's last position (kept, never restored).
+    int64_t WToolsLeft = 0, WToolsTop = 0;
+
+    bool InstrumentConnected = false;
+    int64_t SpectrumType = 0;      // spectrum type of the current measurement
+    bool MeasSpecSelected = false;  // a specimen measurement waits for calibration
+    bool MeasChartSelected = false; // a chart measurement waits for calibration
+
+    std::string DecimalChar;
+
+    // Working RGB space.
+    std::string grgbname;
+    Array2D<double> gXYZtoRGB{3, 3};
+    double ginvgamma = 0;
+    int64_t gcompand = 0;
+
+    // Monitor RGB space.
+    std::string MonRGBName;
+    Array2D<double> MonXYZtoRGB{3, 3};
+    double MonInvGamma = 0;
+    double MonGamma = 0;
+    int64_t MonCompand = 0;
+    std::vector<double> MonPrimaries;  // white x, y, red x, y, green x, y, blue x, y
+    std::vector<double> MonWhite;      // X, Y, Z of the monitor white
+
+    std::shared_ptr<Specimen> PR_RefSpecimen;  // Photo Research white reference
+    bool PR_RefSpecDefined = false;
+    std::shared_ptr<Specimen> RelSpecimen;     // reference of relative measurements
+    bool RelSpecDefined = false;
+
+    std::vector<std::filesystem::path> RecentCollections;  // newest first
+
+private:
+    std::filesystem::path StateFile(const std::string& folder, const char* name) const;
+    bool ResetI1ProOptions();
+
+    bool closed_ = false;
 };
 
 // The running application object (null before it is created).

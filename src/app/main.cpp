@@ -1,12 +1,28 @@
 #include "app/App.h"
+#include "app/QtPlatform.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Vantorel 6");
+    static QtPlatform qtPlatform;
+    setPlatform(&qtPlatform);
+
     App application;
-    application.InitProgram();
-    return QApplication::exec();
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &application, &App::Event_Close);
+    application.Event_Open();
+
+    // Documents handed over by the desktop arrive as arguments.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (QFileInfo(arguments[i]).isFile())
+            application.Event_OpenDocument(QFileInfo(arguments[i]).absoluteFilePath());
+
+    const int result = QApplication::exec();
+    setPlatform(nullptr);
+    return result;
 }

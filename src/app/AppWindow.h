@@ -1,0 +1,31 @@
+#pragma once
+// Base of the application's top-level windows: a QMainWindow that carries its
+// own menu bar built from the shared menu model, with its form's controls
+// placed at fixed positions in the content area.
+#include <QMainWindow>
+#include <QPointer>
+
+class AppWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `flags` gives the window's kind: Qt::Window for a document window,
+    // Qt::Tool for a floating one. `withMenuBar` false for windows that
+    // show no menus (the progress window).
+    explicit AppWindow(Qt::WindowFlags flags = Qt::Window, bool withMenuBar = true);
+
+    // The area below the menu bar where the controls sit.
+    QWidget* Content() const { return content_; }
+    // Sets the content area's size; a window that is not resizable keeps it.
+    void SetContentSize(int width, int height, bool resizable);
+    int ContentWidth() const;
+    int ContentHeight() const;
+
+    // Left and top of the window on the screen.
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    void SetLeft(int left) { move(left, y()); }
+    void SetTop(int top) { move(x(), top); }
+
+private:
+    QWidget* content_ = nullptr;
+};

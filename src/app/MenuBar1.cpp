@@ -1,0 +1,243 @@
+#include "app/MenuBar1.h"
+
+#include "app/App.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const char* const ItemNameProperty = "menuItemName";
+
+QByteArray Signature(const QString& itemName)
+{
+    return QByteArray::fromStdString(HandlerName(itemName.toStdString())) + "()";
+}
+
+bool Declares(const QObject* target, const QByteArray& signature)
+{
+    return target && target->metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+
+// Calls a bool handler of that signature; false when it is not declared.
+bool CallHandler(QObject* target, const QByteArray& signature)
+{
+    if (!Declares(target, signature))
+        return false;
+    QMetaMethod method = target->metaObject()->method(target->metaObject()->indexOfMethod(signature.constData()));
+    bool handled = false;
+    if (method.returnType() == QMetaType::Bool)
+        method.invoke(target, Qt::DirectConnection, Q_RETURN_ARG(bool, handled));
+    else
+        method.invoke(target, Qt::DirectConnection);
+    return handled;
+}
+
+// The window, its focused control and the application, in command order.
+std::vector<QObject*> Chain(QWidget* window)
+{
+    std::vector<QObject*> chain;
+    if (window)
+        chain.push_back(window);
+    QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
+    if (focus && focus != window)
+        chain.push_back(focus);
+    if (app())
+        chain.push_back(app());
+    return chain;
+}
+
+void ForEachItem(MenuItemData& item, const std::function<void(MenuItemData&)>& f)
+{
+    for (auto& child : item.Children) {
+        f(child);
+        ForEachItem(child, f);
+    }
+}
+
+} // namespace
+
+WindowMenuItem::WindowMenuItem(QWidget* w) : mWin(w), Text(w ? w->windowTitle() : QString()) {}
+
+bool WindowMenuItem::IsWindow(const QWidget* w) const { return w && mWin.data() == w; }
+
+bool WindowMenuItem::Event_Action()
+{
+    if (QWidget* w = mWin.data()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return false;
+}
+
+MenuBar1& MenuBar1::Instance()
+{
+    static MenuBar1* instance = new MenuBar1;  // lives for the whole run
+    return *instance;
+}
+
+MenuBar1::MenuBar1() = default;
+
+void MenuBar1::AppendWindowMenuItem(std::unique_ptr<WindowMenuItem> item)
+{
+    entries_.push_back(std::move(item));
+    emit Changed();
+}
+
+void MenuBar1::RemoveWindowMenuItem(const WindowMenuItem* item)
+{
+    auto it = std::find_if(entries_.begin(), entries_.end(), [item](auto& e) { return e.get() == item; });
+    if (it != entries_.end()) {
+        entries_.erase(it);
+        emit Changed();
+    }
+}
+
+QMenuBar* MenuBar1::CreateMenuBar(QWidget* window)
+{
+    auto* bar = new QMenuBar(window);
+    bars_.erase(std::remove(bars_.begin(), bars_.end(), nullptr), bars_.end());
+    bars_.emplace_back(bar);
+    for (const MenuItemData& title : model_.Root().Children) {
+        QMenu* menu = bar->addMenu(QString::fromStdString(title.Text));
+        menu->setObjectName(QString::fromStdString(title.Name));
+        Populate(menu, title, window);
+        connect(menu, &QMenu::aboutToShow, this, [this, window] { UpdateMenus(window); });
+    }
+    SyncActions(bar);
+    connect(this, &MenuBar1::Changed, bar, [this, bar] { SyncActions(bar); });
+    return bar;
+}
+
+void MenuBar1::Populate(QMenu* menu, const MenuItemData& parent, QWidget* window)
+{
+    for (const MenuItemData& item : parent.Children) {
+        QString name = QString::fromStdString(item.Name);
+        if (item.IsSeparator()) {
+            QAction* separator = menu->addSeparator();
+            separator->setProperty(ItemNameProperty, name);
+            continue;
+        }
+        if (item.Kind == MenuItemKind::ApplicationMenu && item.Text.empty()) {
+            // The Window menu's empty application-menu item has nothing to show here.
+            continue;
+        }
+        if (!item.Children.empty()) {
+            QMenu* sub = menu->addMenu(QString::fromStdString(item.Text));
+            sub->setObjectName(name);
+            sub->menuAction()->setProperty(ItemNameProperty, name);
+            Populate(sub, item, window);
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(item.Text));
+        action->setProperty(ItemNameProperty, name);
+        if (!item.Shortcut.empty())
+            action->setShortcut(QKeySequence(QString::fromStdString(PortableShortcut(item.Shortcut))));
+        if (item.Kind == MenuItemKind::Quit)
+            action->setMenuRole(QAction::QuitRole);
+        else if (item.Kind == MenuItemKind::Preferences)
+            action->setMenuRole(QAction::PreferencesRole);
+        else if (item.Kind == MenuItemKind::ApplicationMenu)
+            action->setMenuRole(QAction::AboutRole);
+        else
+            action->setMenuRole(QAction::NoRole);
+        QPointer<QWidget> host(window);
+        connect(action, &QAction::triggered, this, [this, name, host] {
+            QWidget* target = host ? host.data() : QApplication::activeWindow();
+            UpdateMenus(target);
+            if (const MenuItemData* data = model_.FindItem(name.toStdString()); data && !data->Enabled)
+                return;
+            Dispatch(name, target);
+        });
+    }
+}
+
+void MenuBar1::SyncActions(QMenuBar* bar)
+{
+    std::function<void(QMenu*)> sync = [&](QMenu* menu) {
+        if (menu->objectName() == QLatin1String("WindowMenu"))
+            SyncWindowMenu(menu);
+        for (QAction* action : menu->actions()) {
+            QString name = action->property(ItemNameProperty).toString();
+            const MenuItemData* item = name.isEmpty() ? nullptr : model_.FindItem(name.toStdString());
+            if (!item)
+                continue;
+            action->setVisible(item->Visible);
+            if (!item->IsSeparator()) {
+                action->setEnabled(item->Enabled);
+                action->setText(QString::fromStdString(item->Text));
+            }
+            if (QMenu* sub = action->menu())
+                sync(sub);
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (QMenu* menu = top->menu())
+            sync(menu);
+}
+
+void MenuBar1::SyncWindowMenu(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->property("windowEntry").toBool())
+            menu->removeAction(action), action->deleteLater();
+    for (const auto& entry : entries_) {
+        QAction* action = menu->addAction(entry->Text);
+        action->setProperty("windowEntry", true);
+        QPointer<WindowMenuItem> target(entry.get());
+        connect(action, &QAction::triggered, this, [target] {
+            if (target)
+                target->Event_Action();
+        });
+    }
+}
+
+bool MenuBar1::Dispatch(const QString& itemName, QWidget* window)
+{
+    const QByteArray signature = Signature(itemName);
+    for (QObject* target : Chain(window))
+        if (CallHandler(target, signature))
+            return true;
+    return false;
+}
+
+bool MenuBar1::HasHandler(const QString& itemName, QWidget* window) const
+{
+    const QByteArray signature = Signature(itemName);
+    for (QObject* target : Chain(window))
+        if (Declares(target, signature))
+            return true;
+    return false;
+}
+
+void MenuBar1::UpdateMenus(QWidget* window)
+{
+    ForEachItem(model_.Root(), [&](MenuItemData& item) {
+        if (item.IsSeparator() || !item.Children.empty())
+            return;
+        bool enabled = false;
+        if (item.Kind == MenuItemKind::Quit)
+            enabled = true;  // the platform's own command
+        else if (item.AutoEnabled)
+            enabled = HasHandler(QString::fromStdString(item.Name), window);
+        model_.SetEnabled(item.Name, enabled);
+    });
+    static const QByteArray enabling = "Event_EnableMenuItems()";
+    if (app())
+        CallHandler(app(), enabling);
+    if (window) {
+        CallHandler(window, enabling);
+        if (QWidget* focus = window->focusWidget(); focus && focus != window)
+            CallHandler(focus, enabling);
+    }
+    emit Changed();
+}

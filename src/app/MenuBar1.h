@@ -1,0 +1,75 @@
+#pragma once
+// The application's one menu bar. Its items live in one shared MenuModel; every
+// top-level window shows a QMenuBar built from that model and kept in step with
+// it. A command goes to a handler named after the item ("_FileSave_Action",
+// declared Q_INVOKABLE or as a slot, returning bool): first the active window's,
+// then the focused control's, then the application object's; the first that
+// returns true ends the walk. Before a menu opens, auto-enabled items are
+// enabled when a handler is in reach, then `Event_EnableMenuItems` of the
+// application, the window and the focused control (where declared) adjust them.
+#include "app/MenuModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// One entry of the Window menu, standing for one collection window.
+class WindowMenuItem : public QObject {
+    Q_OBJECT
+public:
+    // Takes the window's title at this moment as the entry's caption.
+    explicit WindowMenuItem(QWidget* w);
+
+    QPointer<QWidget> mWin;
+    QString Text;
+
+    // True exactly when w is the window this entry stands for.
+    bool IsWindow(const QWidget* w) const;
+    // Shows the window and brings it to the front; not a handled command.
+    bool Event_Action();
+};
+
+class MenuBar1 : public QObject {
+    Q_OBJECT
+public:
+    // The shared instance, built on first use.
+    static MenuBar1& Instance();
+
+    MenuModel& Model() { return model_; }
+
+    // The Window menu's entries after its application-menu item, in opening order.
+    const std::vector<std::unique_ptr<WindowMenuItem>>& WindowMenuItems() const { return entries_; }
+    void AppendWindowMenuItem(std::unique_ptr<WindowMenuItem> item);
+    void RemoveWindowMenuItem(const WindowMenuItem* item);
+
+    // A menu bar for `window` that follows the shared model.
+    QMenuBar* CreateMenuBar(QWidget* window);
+
+    // Sends a command to its handler; true when one handled it.
+    bool Dispatch(const QString& itemName, QWidget* window);
+    // True when a handler of the item is in reach from `window`.
+    bool HasHandler(const QString& itemName, QWidget* window) const;
+    // Runs the enabling for `window` and brings every menu bar up to date.
+    void UpdateMenus(QWidget* window);
+
+signals:
+    void Changed();
+
+private:
+    MenuBar1();
+    void Populate(QMenu* menu, const MenuItemData& item, QWidget* window);
+    void SyncActions(QMenuBar* bar);
+    void SyncWindowMenu(QMenu* menu);
+
+    MenuModel model_;
+    std::vector<std::unique_ptr<WindowMenuItem>> entries_;
+    std::vector<QPointer<QMenuBar>> bars_;
+};

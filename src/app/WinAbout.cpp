@@ -1,0 +1,56 @@
+#include "app/WinAbout.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+QPointer<WinAbout> gWinAbout;
+
+QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(20, top, 360, height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: black;"));
+    return label;
+}
+} // namespace
+
+WinAbout* WinAbout::Instance()
+{
+    if (!gWinAbout) {
+        gWinAbout = new WinAbout;
+        gWinAbout->show();
+    }
+    return gWinAbout.data();
+}
+
+WinAbout::WinAbout()
+    : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(QStringLiteral("WinAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    Content()->setAutoFillBackground(true);
+    QPalette pal = Content()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Content()->setPalette(pal);
+    SetContentSize(400, 240, false);
+
+    StaticText1 = MakeLabel(Content(), 14, 33, 24, true, QString::fromUtf8("Vantorel\u2122 6"));
+    TxtVersion = MakeLabel(Content(), 60, 20, 11, false, QStringLiteral("Version 6.0.0"));
+    StaticText4 = MakeLabel(Content(), 140, 20, 14, false, QStringLiteral("Acquire, store and analyze color spectra."));
+    StaticText2 = MakeLabel(Content(), 200, 20, 13, false,
+                            QString::fromUtf8("Copyright \u00a9 The Vantorel developers. All rights reserved."));
+    Event_Open();
+}
+
+void WinAbout::Event_Open()
+{
+    TxtVersion->setText(QStringLiteral("Version ") + QCoreApplication::applicationVersion());
+}
