@@ -259,9 +259,8 @@ int64_t QtPlatform::Ticks()
 
 void QtPlatform::WaitTicks(int64_t ticks)
 {
-    if (ticks <= 0)
-        return;
-    const qint64 end = clock_.elapsed() + ticks * 1000 / 60;
+    constexpr int64_t longest = int64_t(1) << 40; // keeps the arithmetic in range
+    const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60;
     for (;;) {
         // Only pending repaints run: no input, no timers, so no handler is re-entered.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

@@ -91,6 +91,7 @@ public:
     // Lets `ticks` ticks pass, keeping windows painted but handling no
     // input and no timers. Every wait and every polling loop with a time
     // limit goes through here, so tests with a manual clock never spin.
+    // WaitTicks(0) yields once: pending repaints run, no time passes.
     virtual void WaitTicks(int64_t ticks) = 0;
 
     // Loads a library by file name or path; nullptr when it cannot be loaded.

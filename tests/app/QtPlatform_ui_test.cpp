@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,25 @@ TEST(QtPlatform, WaitLetsTheTicksPassWithoutRunningTimers)
     EXPECT_FALSE(fired); // no handler re-entered during the wait
     QApplication::processEvents();
     EXPECT_TRUE(fired);
+}
+
+namespace {
+struct PaintCounter : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+} // namespace
+
+TEST(QtPlatform, WaitKeepsWindowsPainted)
+{
+    QtPlatform p;
+    PaintCounter w;
+    w.show();
+    QApplication::processEvents();
+    const int before = w.paints;
+    w.update();
+    p.WaitTicks(0);
+    EXPECT_GT(w.paints, before);
 }
 
 TEST(QtPlatform, ClipboardTextRoundTrips)
