@@ -63,9 +63,16 @@ TEST_F(WinRGBPrimariesTest, OneWindowWithTheInitialForm)
     EXPECT_EQ(w->BtnDone->geometry(), QRect(60, 181, 80, 20));
 
     // Focus order: the primaries, Done, then the white and the gamma.
-    EXPECT_EQ(w->FldBy->nextInFocusChain(), w->BtnDone);
-    EXPECT_EQ(w->BtnDone->nextInFocusChain(), w->FldWx);
-    EXPECT_EQ(w->FldWy->nextInFocusChain(), w->FldGamma);
+    auto nextStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(nextStop(w->FldRx), w->FldRy);
+    EXPECT_EQ(nextStop(w->FldBy), w->BtnDone);
+    EXPECT_EQ(nextStop(w->BtnDone), w->FldWx);
+    EXPECT_EQ(nextStop(w->FldWy), w->FldGamma);
 
     // What was typed stays while the window is open; closing starts afresh.
     w->FldRx->setText("0.64");
