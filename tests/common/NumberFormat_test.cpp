@@ -247,3 +247,37 @@ TEST(TruncateToInt64, CutsTowardZeroAndSaturates)
     EXPECT_EQ(TruncateToInt64(1e30), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(TruncateToInt64(-std::numeric_limits<double>::infinity()), std::numeric_limits<int64_t>::min());
 }
+
+TEST_F(NumberFormatTest, RoundedTextIsWithinHalfALastPlaceOfTheValue)
+{
+    SetDecimalSeparator('.');
+    struct MaskPlaces {
+        const char* mask;
+        int decimals;
+        bool scientific;
+    };
+    const MaskPlaces masks[] = {{"#0.00", 2, false},  {"-#0.000", 3, false},    {"0.0####", 5, false},
+                                {"###", 0, false},    {"-0.0###", 4, false},    {"0.000000E+", 6, true},
+                                {"0.0#######E-##", 8, true}, {"-0.00e-0", 2, true}};
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0; // [0, 1)
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const double magnitude = std::pow(10.0, next() * 12.0 - 6.0);
+        const double v = (next() < 0.5 ? -1.0 : 1.0) * magnitude;
+        for (const MaskPlaces& m : masks) {
+            const std::string text = Format(v, m.mask);
+            const double back = Val(text);
+            double exponent = 0;
+            if (m.scientific) {
+                const std::size_t e = text.find_first_of("Ee");
+                ASSERT_NE(e, std::string::npos) << text;
+                exponent = Val(text.substr(e + 1));
+            }
+            const double place = std::pow(10.0, exponent - m.decimals);
+            EXPECT_LE(std::fabs(back - v), place * 0.5 * (1 + 1e-9)) << v << " " << m.mask << " -> " << text;
+        }
+    }
+}
