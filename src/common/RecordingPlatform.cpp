@@ -110,6 +110,8 @@ bool RecordingPlatform::PrintDialog(std::string&)
 
 std::string RecordingPlatform::folder(const char* name)
 {
+    if (FoldersUnavailable)
+        return {};
     std::error_code ec;
     if (root_.empty()) {
         static std::atomic<int> counter{0};

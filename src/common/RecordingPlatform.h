@@ -61,6 +61,9 @@ public:
 
     std::string Clipboard;
 
+    // When set, the special folders report that the platform has none.
+    bool FoldersUnavailable = false;
+
     // The manual clock; WaitTicks advances it.
     int64_t Now = 0;
     void Advance(int64_t ticks) { Now += ticks; }

@@ -84,6 +84,11 @@ TEST(RecordingPlatform, FoldersAreTemporaryAndRemovedAfterwards)
         EXPECT_NE(prefs, rec.ApplicationDataFolder());
     }
     EXPECT_FALSE(std::filesystem::exists(prefs));
+
+    RecordingPlatform none;
+    none.FoldersUnavailable = true;
+    EXPECT_EQ(none.PreferencesFolder(), "");
+    EXPECT_EQ(none.ApplicationDataFolder(), "");
 }
 
 TEST(RecordingPlatform, FakeLibrariesResolveTheirSymbols)
