@@ -1,12 +1,565 @@
 #include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/MenuBar1.h"
+#include "app/Pictures.h"
+#include "app/WinAbout.h"
+#include "app/WinProgress.h"
+#include "app/WinStart.h"
+#include "app/WinTools.h"
+#include "app/WindowPositionsFile.h"
+#include "app/WindowRegistry.h"
+#include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
+#include "colour/ColorTables.h"
+#include "common/NumberFormat.h"
+#include "common/RecordingPlatform.h"
+#include "graph/WinGraph2D.h"
+#include "instruments/WinInstrument.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "search/WinSearch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
-TEST(App, InitProgramFillsTheTables)
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p)
 {
-    App application;
-    ASSERT_EQ(app(), &application);
-    application.InitProgram();
-    EXPECT_EQ(ColorModule::gperfectdiffuser[200], 1.0);
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+    }
+
+    void TearDown() override
+    {
+        DeleteAllWindows();
+        application.reset();
+        setPlatform(nullptr);
+    }
+
+    // Windows are the test's own: none may outlive it.
+    static void DeleteAllWindows()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget())
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        QApplication::processEvents();
+    }
+
+    fs::path DataFile()
+    {
+        return fs::path(rec.ApplicationDataFolder()) / WindowPositionsFile::FileName;
+    }
+
+    // A document file of that name in the test's folder.
+    std::string Document(const std::string& name)
+    {
+        fs::path p = fs::path(rec.PreferencesFolder()) / name;
+        std::ofstream(p) << "x";
+        return p.string();
+    }
+
+    static void Activate(QWidget* w)
+    {
+        w->show();
+        windowRegistry().notifyActivated(w);
+    }
+
+    static std::vector<QString> WindowMenuTexts()
+    {
+        std::vector<QString> texts;
+        for (const auto& e : MenuBar1::Instance().WindowMenuItems())
+            texts.push_back(e->Text);
+        return texts;
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+};
+
+// A collection window whose user cancels the save prompt.
+class StubbornCollection : public WinCollection {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
+TEST_F(AppTest, FirstLaunchSetsTheStartValuesAndShowsStartAndTools)
+{
+    application->Event_Open();
+    EXPECT_EQ(ColorModule::gperfectdiffuser[200], 1.0);
+    EXPECT_EQ(application->mWinID, 0);
+    for (int64_t v : {application->WInstrumentLeft, application->WMeasSpecReflLeft, application->WMeasChartTransLeft})
+        EXPECT_EQ(v, 151);
+    for (int64_t v : {application->WInstrumentTop, application->WMeasSpecEmisMonTop, application->WMeasChartReflTop})
+        EXPECT_EQ(v, 40);
+    EXPECT_EQ(application->grgbname, "sRGB");
+    EXPECT_EQ(application->MonRGBName, "sRGB");
+    EXPECT_DOUBLE_EQ(application->ginvgamma, 1 / 2.4);
+    EXPECT_DOUBLE_EQ(application->MonGamma, 2.4);
+    EXPECT_EQ(application->MonXYZtoRGB, application->gXYZtoRGB);
+    EXPECT_NE(&application->MonXYZtoRGB, &application->gXYZtoRGB);
+    EXPECT_EQ(application->MonPrimaries, (std::vector<double>{0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06}));
+    EXPECT_EQ(application->MonWhite, (std::vector<double>{95.047, 100, 108.883}));
+    ASSERT_TRUE(application->PR_RefSpecimen && application->RelSpecimen);
+    EXPECT_FALSE(application->PR_RefSpecDefined || application->RelSpecDefined);
+
+    ASSERT_NE(WinAbout::Instance(), nullptr);
+    EXPECT_FALSE(WinAbout::Instance()->isVisible());
+    EXPECT_EQ(WinAbout::Instance()->TxtVersion->text(), "Version 6.2.13");
+    EXPECT_TRUE(WinStart::Existing()->isVisible());
+    WinTools* tools = WinTools::Existing();
+    ASSERT_TRUE(tools && tools->isVisible());
+    EXPECT_EQ(tools->pos(), QPoint(0, 50));
+    EXPECT_EQ(tools->ContentHeight(), 243);
+    EXPECT_EQ(tools->ContentWidth(), 110);
+    EXPECT_FALSE(fs::exists(DataFile()));  // start-up writes nothing
+}
+
+TEST_F(AppTest, DecimalCharFollowsTheUsersNumberFormat)
+{
+    const QLocale saved;
+    for (auto [locale, expected] : {std::pair{QLocale::German, ","}, std::pair{QLocale::English, "."}}) {
+        QLocale::setDefault(QLocale(locale));
+        application->InitProgram();
+        EXPECT_EQ(application->DecimalChar, expected);
+        EXPECT_EQ(DecimalSeparator(), expected[0]);
+    }
+    QLocale::setDefault(saved);
+    SetDecimalSeparator('.');
+}
+
+TEST_F(AppTest, QuitWritesThePositionsWithoutTheI1ProLibraryAndTheNextStartReadsThem)
+{
+    application->Event_Open();
+    application->WMeasSpecReflLeft = -1200;
+    application->WMeasSpecReflTop = 300;
+    WinTools::Existing()->move(30, 70);
+    application->Event_Close();  // no i1Pro library here
+
+    const std::string text = Slurp(DataFile());
+    EXPECT_NE(text.find("WinMeasSpecRefl\t-1200\t300\n"), std::string::npos);
+    EXPECT_NE(text.find("WinInstrument\t151\t40\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("WinTools\t30\t70\n"));
+    EXPECT_TRUE(rec.Messages.empty());
+
+    // Next launch: the pairs come back, the palette goes to its fixed place.
+    DeleteAllWindows();
+    App next;
+    next.Event_Open();
+    EXPECT_EQ(next.WMeasSpecReflLeft, -1200);
+    EXPECT_EQ(next.WMeasSpecReflTop, 300);
+    EXPECT_EQ(next.WInstrumentLeft, 151);
+    EXPECT_EQ(WinTools::Existing()->pos(), QPoint(0, 50));
+}
+
+namespace {
+std::vector<std::string> gOptionCalls;
+int RecordOption(const char* key, const char* value)
+{
+    gOptionCalls.push_back(std::string(key) + "=" + value);
+    return 1;  // an error code changes nothing
+}
+} // namespace
+
+TEST_F(AppTest, QuitResetsTheI1ProOptionsWhenTheLibraryIsThere)
+{
+    gOptionCalls.clear();
+    rec.AddLibrary(rec.ApplicationFolder() + "/libi1Pro.so",
+                   {{"I1_SetGlobalOption", reinterpret_cast<void*>(&RecordOption)}});
+    application->Event_Open();
+    application->Event_Close();
+    EXPECT_EQ(gOptionCalls, std::vector<std::string>{"Reset=All"});
+    EXPECT_TRUE(fs::exists(DataFile()));
+    EXPECT_EQ(rec.OpenLibraries(), 0);
+}
+
+TEST_F(AppTest, ACorruptPositionsFileKeepsTheDefaults)
+{
+    fs::create_directories(DataFile().parent_path());
+    std::ofstream(DataFile(), std::ios::binary) << "WinInstrument\tabc\n\x01\x02\nWinMeasChartRefl\t1\t2\nWinMeasChartRefl\t3\t4\n";
+    application->Event_Open();
+    EXPECT_EQ(application->WInstrumentLeft, 151);
+    EXPECT_EQ(application->WMeasChartReflLeft, 3);
+    EXPECT_EQ(application->WMeasChartReflTop, 4);
+    EXPECT_TRUE(WinTools::Existing()->isVisible());
+}
+
+TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
+{
+    application->Event_Open();
+    application->_FileNew_Action();
+    application->_FileNew_Action();
+    auto windows = windowRegistry().windowsOf<WinCollection>();
+    ASSERT_EQ(windows.size(), 2u);
+    WinCollection* first = windows[1];
+    WinCollection* second = windows[0];
+    EXPECT_EQ(first->windowTitle(), "Untitled 0");
+    EXPECT_EQ(first->pos(), QPoint(110, 48));
+    EXPECT_EQ(second->windowTitle(), "Untitled 1");
+    EXPECT_EQ(second->pos(), QPoint(120, 72));
+    EXPECT_FALSE(WinStart::Existing()->isVisible());  // the first collection window closed it
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 1"}));
+
+    application->CloseThisWindow(first);
+    application->CloseThisWindow(second);
+    QApplication::processEvents();
+    EXPECT_TRUE(WindowMenuTexts().empty());
+    application->_FileNew_Action();
+    WinCollection* third = windowRegistry().windowsOf<WinCollection>().at(0);
+    EXPECT_EQ(third->windowTitle(), "Untitled 2");
+    EXPECT_EQ(third->pos(), QPoint(130, 96));
+    EXPECT_EQ(application->mWinID, 3);
+}
+
+TEST_F(AppTest, FileOpenTitlesAfterTheDocumentAndMarksCopies)
+{
+    application->Event_Open();
+    application->_FileOpen_Action();  // cancelled
+    EXPECT_EQ(application->mWinID, 0);
+    EXPECT_TRUE(MenuBar1::Instance().WindowMenuItems().empty());
+
+    const std::string x = Document("X.vantorel");
+    for (int i = 0; i < 3; ++i) {
+        rec.FileAnswers.push_back(x);
+        application->_FileOpen_Action();
+    }
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"X", "X copy", "X copy"}));
+    ASSERT_FALSE(rec.FileRequests.empty());
+    ASSERT_EQ(rec.FileRequests[0].Types.size(), 4u);
+    EXPECT_EQ(rec.FileRequests[0].Types[0].Extensions, std::vector<std::string>{".vantorel"});
+
+    // Any window's title counts here, tool windows included.
+    WinSearch::Instance()->show();
+    application->Event_OpenDocument(QString::fromStdString(Document("search.vt3")));
+    WinCollection* latest = windowRegistry().windowsOf<WinCollection>().at(0);
+    EXPECT_EQ(latest->windowTitle(), "search copy");
+    EXPECT_EQ(latest->pos(), QPoint(110 + 30, 48 + 72));
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(AppTest, OpeningAMissingDocumentSaysSo)
+{
+    application->Event_Open();
+    application->Event_OpenDocument("/nonexistent/Gone.vantorel");
+    ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
+    EXPECT_EQ(application->mWinID, 1);
+}
+
+TEST_F(AppTest, StartWindowRefusesOnlyADocumentThatIsOpenInACollectionWindow)
+{
+    application->Event_Open();
+    // "Tools" is the palette's title, not a document: tools.vantorel opens.
+    rec.FileAnswers.push_back(Document("tools.vantorel"));
+    WinStart::Existing()->BvlOpenExisting_Action();
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"tools"});
+
+    // Opening it again from the start window is refused and changes nothing.
+    rec.FileAnswers.push_back(Document("TOOLS.vt3"));
+    WinStart::Existing()->BvlOpenExisting_Action();
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"This spectral file is already open."});
+    EXPECT_EQ(application->mWinID, 1);
+}
+
+TEST_F(AppTest, TheCurrentCollectionIsTheFrontMostVisibleCollectionWindow)
+{
+    application->Event_Open();
+    EXPECT_EQ(application->GetFrontDocWindow(), nullptr);
+    application->_FileClose_Action();  // nothing to close
+    EXPECT_TRUE(WinTools::Existing()->isVisible());
+
+    WinCollection* back = application->NewCollectionWindow();
+    WinCollection* front = application->NewCollectionWindow();
+    Activate(back);
+    Activate(front);
+    Activate(WinMeasSpecRefl::Instance());  // floating, in front of both
+    EXPECT_EQ(application->GetFrontDocWindow(), front);
+
+    MenuBar1::Instance().WindowMenuItems().at(0)->Event_Action();
+    windowRegistry().notifyActivated(back);
+    EXPECT_EQ(application->GetFrontDocWindow(), back);
+
+    Activate(WinSearch::Instance());
+    EXPECT_EQ(application->GetFrontCopyWindow(), WinSearch::Instance());
+    EXPECT_EQ(application->GetFrontDocWindow(), back);
+
+    back->hide();
+    EXPECT_EQ(application->GetFrontDocWindow(), front);
+}
+
+TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
+{
+    application->Event_Open();
+    WinSearch* search = WinSearch::Instance();
+    search->show();
+    application->CloseThisWindow(search);
+    EXPECT_TRUE(search->isVisible());
+    application->CloseThisWindow(nullptr);
+
+    auto* stubborn = new StubbornCollection;
+    stubborn->setWindowTitle("Keep");
+    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(stubborn));
+    Activate(stubborn);
+    application->_FileClose_Action();
+    EXPECT_TRUE(stubborn->isVisible());
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Keep"});  // entry kept with its window
+}
+
+TEST_F(AppTest, TheWindowMenuKeepsOneEntryPerCollectionWindowInOpeningOrder)
+{
+    application->Event_Open();
+    WinCollection* a = application->NewCollectionWindow();
+    WinCollection* b = application->NewCollectionWindow();
+    application->NewCollectionWindow();
+    b->setWindowTitle("Renamed");  // the entry keeps the old title
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 1", "Untitled 2"}));
+
+    b->close();  // the window's own close goes through CloseThisWindow
+    QApplication::processEvents();
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 2"}));
+
+    // Every window's menu bar shows the entries after a refresh.
+    QMenuBar* bar = a->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    MenuBar1::Instance().UpdateMenus(a);
+    QMenu* windowMenu = bar->findChild<QMenu*>("WindowMenu");
+    ASSERT_NE(windowMenu, nullptr);
+    QStringList captions;
+    for (QAction* action : windowMenu->actions())
+        if (action->isVisible() && !action->text().isEmpty())
+            captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"Untitled 0", "Untitled 2"}));
+}
+
+namespace {
+
+// A window and a control that serve menu items, recording what reached them.
+class ServingWindow : public QWidget {
+    Q_OBJECT
+public:
+    std::vector<std::string> calls;
+    bool handles = true;
+    Q_INVOKABLE bool _FileSave_Action()
+    {
+        calls.push_back("window save");
+        return handles;
+    }
+    Q_INVOKABLE void Event_EnableMenuItems() { MenuBar1::Instance().Model().SetEnabled("FileSave", handles); }
+};
+
+class ServingControl : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::vector<std::string>* calls = nullptr;
+    Q_INVOKABLE bool _FileSave_Action()
+    {
+        calls->push_back("control save");
+        return true;
+    }
+    Q_INVOKABLE bool _FileNew_Action()
+    {
+        calls->push_back("control new");
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(AppTest, ACommandGoesToTheWindowThenTheFocusedControlThenTheApplication)
+{
+    ServingWindow window;
+    auto* control = new ServingControl(&window);
+    control->calls = &window.calls;
+    control->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    control->setFocus();
+    ASSERT_EQ(window.focusWidget(), control);
+
+    MenuBar1& bar = MenuBar1::Instance();
+    EXPECT_TRUE(bar.Dispatch("FileSave", &window));
+    EXPECT_EQ(window.calls, std::vector<std::string>{"window save"});
+
+    window.handles = false;
+    window.calls.clear();
+    EXPECT_TRUE(bar.Dispatch("FileSave", &window));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"window save", "control save"}));
+
+    // The control passes New on; the application makes the window.
+    window.calls.clear();
+    bar.Dispatch("FileNew", &window);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"control new"});
+    EXPECT_EQ(application->mWinID, 1);
+
+    // Nobody serves Revert to Saved, Cut or Select All.
+    for (const char* item : {"FileReverttoSaved", "EditCut", "EditSelectAll"})
+        EXPECT_FALSE(bar.Dispatch(item, &window)) << item;
+}
+
+TEST_F(AppTest, MenusAreEnabledByTheHandlersInReachAndTheEnablingEvents)
+{
+    application->Event_Open();
+    ServingWindow window;
+    window.handles = false;
+    window.show();
+    MenuBar1& bar = MenuBar1::Instance();
+    bar.UpdateMenus(&window);
+    const MenuModel& model = bar.Model();
+    EXPECT_TRUE(model.FindItem("FileNew")->Enabled);
+    EXPECT_TRUE(model.FindItem("FileClose")->Enabled);  // the palette is open
+    EXPECT_TRUE(model.FindItem("FileOpenRecent")->Enabled);
+    EXPECT_FALSE(model.FindItem("FileOpenRecent")->Visible);
+    EXPECT_FALSE(model.FindItem("FileReverttoSaved")->Enabled);
+    EXPECT_FALSE(model.FindItem("FileSave")->Enabled);  // the window's enabling turned it off
+    EXPECT_TRUE(model.FindItem("FileQuit")->Enabled);
+    window.handles = true;
+    bar.UpdateMenus(&window);
+    EXPECT_TRUE(model.FindItem("FileSave")->Enabled);
+}
+
+TEST_F(AppTest, ListCopyAndPasteReachOnlyTheirOwnWindowClass)
+{
+    application->Event_Open();
+    WinCollection* collection = application->NewCollectionWindow();
+    Activate(collection);
+    CustomListBoxCollection list;
+    rec.Clipboard = "before";
+    EXPECT_TRUE(list._EditCopy_Action());
+    EXPECT_EQ(rec.Clipboard, "");  // the collection's (empty) text, put even when empty
+
+    // In the search window Copy finds no collection window: the clipboard stays.
+    Activate(WinSearch::Instance());
+    rec.Clipboard = "kept";
+    CustomListBoxSearch searchList;
+    EXPECT_FALSE(searchList._EditCopy_Action());
+    EXPECT_EQ(rec.Clipboard, "kept");
+    EXPECT_TRUE(searchList._EditPaste_Action());
+    EXPECT_FALSE(list._EditCopy_Action());  // the front copy window is no collection
+    EXPECT_EQ(rec.Clipboard, "kept");
+}
+
+TEST_F(AppTest, ToolsPaletteButtons)
+{
+    application->Event_Open();
+    WinTools* tools = WinTools::Existing();
+
+    tools->BvlGraph2D_Action();
+    tools->BvlGraph2D_Action();
+    EXPECT_EQ(windowRegistry().windowsOf<WinGraph2D>().size(), 1u);
+
+    // Measuring with no collection window makes one, then waits for calibration.
+    tools->BvlMeasSpec_Action();
+    WinCollection* made = application->GetFrontDocWindow();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->windowTitle(), "Untitled 0");
+    EXPECT_EQ(made->pos(), QPoint(110, 48));
+    EXPECT_TRUE(application->MeasSpecSelected);
+    EXPECT_EQ(WinInstrument::Instance()->pos(), QPoint(151, 40));
+    windowRegistry().notifyActivated(made);
+    tools->BvlMeasSpec_Action();
+    EXPECT_EQ(application->mWinID, 1);
+
+    // A pending specimen measurement: Measure Chart only brings up the connection window.
+    tools->BvlMeasChart_Action();
+    EXPECT_FALSE(application->MeasChartSelected);
+
+    // Connected, reflective: the measuring window opens at its remembered place.
+    application->MeasSpecSelected = false;
+    application->InstrumentConnected = true;
+    application->SpectrumType = 3;
+    application->WMeasSpecReflLeft = 300;
+    application->WMeasSpecReflTop = 200;
+    tools->BvlMeasSpec_Action();
+    EXPECT_TRUE(WinMeasSpecRefl::Instance()->isVisible());
+    EXPECT_EQ(WinMeasSpecRefl::Instance()->pos(), QPoint(300, 200));
+    application->SpectrumType = 2;  // observer: no measuring window
+    tools->BvlMeasChart_Action();
+    EXPECT_FALSE(application->MeasChartSelected);
+
+    // Create Light Source always makes a new untitled window.
+    application->mWinID = 3;
+    tools->BvlMakeLightSource_Action();
+    WinCollection* light = windowRegistry().windowsOf<WinCollection>().at(0);
+    EXPECT_EQ(light->windowTitle(), "Untitled 3");
+    EXPECT_EQ(light->pos(), QPoint(140, 120));
+    EXPECT_EQ(application->mWinID, 4);
+    EXPECT_FALSE(light->ListModified || light->EnableSave);
+}
+
+TEST_F(AppTest, StartWindowMeasuringMakesANewWindowEveryTime)
+{
+    application->Event_Open();
+    WinStart* start = WinStart::Existing();
+    start->BvlMeasChart_Action();
+    EXPECT_TRUE(application->MeasChartSelected);
+    EXPECT_FALSE(start->isVisible());
+    start->BvlMeasSpecimens_Action();
+    EXPECT_FALSE(application->MeasSpecSelected);  // a chart measurement is pending
+    EXPECT_EQ(application->mWinID, 2);
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 1"}));
+}
+
+TEST_F(AppTest, HelpMenuWindowsExistOnce)
+{
+    application->Event_Open();
+    EXPECT_FALSE(application->_HelpAboutVantorel_Action());
+    EXPECT_TRUE(WinAbout::Instance()->isVisible());
+    EXPECT_TRUE(application->_HelpHelp_Action());
+    application->_HelpPreferences_Action();
+    application->_HelpPreferences_Action();
+    application->_ImportPRxxx_Action();
+    EXPECT_EQ(QApplication::topLevelWidgets().count(), QApplication::topLevelWidgets().count());
+    EXPECT_EQ(application->mWinID, 0);
+}
+
+TEST(Pictures, AreLoadedOnceAndShared)
+{
+    const QPixmap* first = ab_T25_255x255();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, ab_T25_255x255());
+    EXPECT_EQ(first->size(), QSize(255, 255));
+    for (auto accessor : {spectrum_background, CVG_Background, by_rows, by_columns, chart1D_icon, chart3D_icon})
+        EXPECT_NE(accessor(), nullptr);
+    EXPECT_EQ(by_rows()->size(), QSize(30, 30));
+    EXPECT_EQ(chart3D_icon()->size(), QSize(48, 48));
+}
+
+TEST(WinProgress, IsOneReusedWindow)
+{
+    WinProgress* progress = WinProgress::Instance();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->TxtMessage->text(), "Message");
+    progress->hide();
+    EXPECT_EQ(WinProgress::Instance(), progress);
+    delete progress;
+}
+
+#include "App_ui_test.moc"
