@@ -126,9 +126,12 @@ std::string QtPlatform::SaveFileDialog(const std::string& title, const std::stri
 {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString filters = nameFilters(types);
+    // A suggested name is a name, never a path into another folder.
+    QString name = qs(suggestedName);
+    name.replace('/', '-');
     QString selected;
-    QString path = QFileDialog::getSaveFileName(dialogParent(), qs(title), QDir(folder).filePath(qs(suggestedName)),
-                                                filters, &selected);
+    QString path = QFileDialog::getSaveFileName(dialogParent(), qs(title), QDir(folder).filePath(name), filters,
+                                                &selected);
     if (path.isEmpty())
         return {};
     // The chosen type decides the extension when the name carries none of it.
