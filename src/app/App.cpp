@@ -397,7 +397,9 @@ bool App::_FileQuit_Action()
         if (w->isVisible() && !w->close())
             return true;
     }
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() would ask every window to close,
+    // and the palette, which has no close button, refuses.
+    QCoreApplication::exit(0);
     return true;
 }
 
