@@ -85,7 +85,16 @@ MenuBar1& MenuBar1::Instance()
     return *instance;
 }
 
-MenuBar1::MenuBar1() = default;
+MenuBar1::MenuBar1()
+{
+    // Shortcuts of disabled items do not fire, so enabling follows the focus
+    // as well as the opening of a menu.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(application, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && !qobject_cast<QMenu*>(now) && !qobject_cast<QMenuBar*>(now))
+                UpdateMenus(now->window());
+        });
+}
 
 void MenuBar1::AppendWindowMenuItem(std::unique_ptr<WindowMenuItem> item)
 {

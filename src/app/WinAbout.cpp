@@ -12,7 +12,7 @@ QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, c
     label->setGeometry(20, top, 360, height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QFont font = label->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);  // the form's sizes are points at 72 dpi
     font.setBold(bold);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: black;"));

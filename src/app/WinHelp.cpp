@@ -40,7 +40,7 @@ WinHelp::WinHelp()
     // Anchored to all four edges: 20 at the left, right and bottom, 14 at the top.
     auto* layout = new QVBoxLayout(Content());
     layout->setContentsMargins(20, 14, 20, 20);
-    HTMLViewer1 = new QTextBrowser(Content());
+    HTMLViewer1 = new HelpViewer(Content());
     layout->addWidget(HTMLViewer1);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     HTMLViewer1->setOpenLinks(false);

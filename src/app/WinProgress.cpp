@@ -33,7 +33,7 @@ WinProgress::WinProgress()
     TxtMessage->setObjectName(QStringLiteral("TxtMessage"));
     TxtMessage->setGeometry(20, 14, 250, 20);
     QFont font = TxtMessage->font();
-    font.setPointSize(11);
+    font.setPixelSize(11);
     TxtMessage->setFont(font);
 
     ProgressBar1 = new QProgressBar(Content());
