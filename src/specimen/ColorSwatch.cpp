@@ -1,9 +1,13 @@
 #include "specimen/ColorSwatch.h"
 
+#include "app/App.h"
+
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <QColor>
+
+#include <stdexcept>
 
 namespace SpecModule {
 
@@ -25,6 +29,14 @@ QImage MakeColorBox(const Specimen& specimen, const std::vector<double>& monWhit
         picture.setPixel(kWidth - 1, y, black);
     }
     return picture;
+}
+
+QImage MakeColorBox(const Specimen& specimen, int64_t /*observer*/)
+{
+    const App* application = app();
+    if (application == nullptr)
+        throw std::logic_error("The colour swatch needs the application's monitor settings");
+    return MakeColorBox(specimen, application->MonWhite, application->MonXYZtoRGB, application->MonInvGamma);
 }
 
 } // namespace SpecModule

@@ -16,4 +16,9 @@ namespace SpecModule {
 QImage MakeColorBox(const Specimen& specimen, const std::vector<double>& monWhite,
                     const Array2D<double>& monXYZtoRGB, double monInvGamma);
 
+// The same under the application's monitor space (MonWhite, MonXYZtoRGB, MonInvGamma).
+// The observer code does not change the swatch: the tristimulus values already belong
+// to one observer. Throws std::logic_error when there is no application object.
+QImage MakeColorBox(const Specimen& specimen, int64_t observer);
+
 } // namespace SpecModule

@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "colour/ColorModule.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
@@ -39,4 +40,28 @@ TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
     marked.RGBClipped = true;
     marked.observer = 1;
     EXPECT_EQ(SpecModule::MakeColorBox(marked, monWhite, matrix, invGamma), box);
+}
+
+TEST(MakeColorBox, UsesTheApplicationsMonitorSpaceWhateverTheObserver)
+{
+    App application;
+    application.MonWhite = {95.047, 100.0, 108.883};
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, application.MonXYZtoRGB,
+                                      application.MonInvGamma);
+
+    Specimen s;
+    s.Xt = 30.0;
+    s.Yt = 20.0;
+    s.Zt = 10.0;
+    s.Xn = 96.422;
+    s.Yn = 100.0;
+    s.Zn = 82.521;
+    const QImage box = SpecModule::MakeColorBox(s, 0);
+    EXPECT_EQ(box, SpecModule::MakeColorBox(s, 1));
+    EXPECT_EQ(box, SpecModule::MakeColorBox(s, application.MonWhite, application.MonXYZtoRGB,
+                                            application.MonInvGamma));
+
+    // A later change of the monitor space shows in swatches drawn afterwards only.
+    application.MonWhite = {109.850, 100.0, 35.585};
+    EXPECT_NE(SpecModule::MakeColorBox(s, 0), box);
 }
