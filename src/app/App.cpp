@@ -215,8 +215,14 @@ void App::Open_WindowPositions()
     WindowPositionsFile::Positions positions;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         positions[i] = {*pairs[i].Left, *pairs[i].Top};
-    if (!WindowPositionsFile::Read(file, positions))
+    try {
+        if (!WindowPositionsFile::Read(file, positions))
+            return;
+    } catch (const std::exception&) {
+        // An unreadable file must not stop the start: the defaults stay.
+        platform().MsgBox("** Error ** Unable to read the window positions file.");
         return;
+    }
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         *pairs[i].Left = positions[i].Left;
         *pairs[i].Top = positions[i].Top;

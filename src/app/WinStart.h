@@ -15,7 +15,6 @@ public:
     QPushButton* BvlOpenExisting = nullptr;
     QPushButton* BvlMeasSpecimens = nullptr;
     QPushButton* BvlMeasChart = nullptr;
-    QPushButton* BvlOpenRecent = nullptr;  // has no action
     QPushButton* BtnCancel = nullptr;
 
     void Event_Open();

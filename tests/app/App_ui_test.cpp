@@ -212,6 +212,21 @@ TEST_F(AppTest, ACorruptPositionsFileKeepsTheDefaults)
     EXPECT_TRUE(WinTools::Existing()->isVisible());
 }
 
+TEST_F(AppTest, RecentsAreWrittenToOneFileAndReadFromTheOther)
+{
+    const fs::path prefs = rec.PreferencesFolder();
+    application->RecentCollections = {"/d/B.vantorel", "/d/A.vt3"};
+    application->Save_Recents();
+    EXPECT_EQ(Slurp(prefs / "Vantorel 6 Recents"), "/d/B.vantorel\n/d/A.vt3\n");
+
+    application->Open_Recents();  // no "Vantorel 5 Recents": nothing changes
+    EXPECT_EQ(application->RecentCollections.size(), 2u);
+    std::ofstream(prefs / "Vantorel 5 Recents") << "/old/one.vtc\n/old/two.vtl\n/old/three.vantorel\n";
+    application->Open_Recents();
+    ASSERT_EQ(application->RecentCollections.size(), 5u);
+    EXPECT_EQ(application->RecentCollections[2], fs::path("/old/one.vtc"));
+}
+
 TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
 {
     application->Event_Open();

@@ -1,8 +1,11 @@
 #include "app/DocumentName.h"
+#include "app/ExceptionType.h"
 #include "app/FileTypes.h"
 #include "app/MenuModel.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 TEST(MenuModel, HoldsFourMenusWithTheirItems)
 {
@@ -79,4 +82,13 @@ TEST(FileTypes, RegistersTheSetsAndOffersTheirExtensions)
 
     EXPECT_TRUE(FileTypeRegistry::Matches("image/tiff", "scan.TIF"));
     EXPECT_FALSE(FileTypeRegistry::Matches("image/png", "scan.tif"));
+}
+
+TEST(ExceptionType, NamesTheClassOfTheCaughtException)
+{
+    try {
+        throw std::out_of_range("x");
+    } catch (const std::exception& e) {
+        EXPECT_EQ(ExceptionTypeName(e), "std::out_of_range");
+    }
 }
