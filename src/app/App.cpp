@@ -398,10 +398,13 @@ bool App::_FileClose_Action()
 bool App::_FileQuit_Action()
 {
     // Every collection window gets its chance to save; a cancel stops the quit.
+    quitting_ = true;
     for (WinCollection* w : windowRegistry().windowsOf<WinCollection>()) {
         CloseThisWindow(w);
-        if (w->isVisible() && !w->close())
+        if (w->isVisible() && !w->close()) {
+            quitting_ = false;
             return true;
+        }
     }
     // exit() rather than quit(): quit() would ask every window to close,
     // and the palette, which has no close button, refuses.

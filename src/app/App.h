@@ -82,6 +82,10 @@ public:
     // A new collection window with that title for the document, then read.
     WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
 
+    // True while File Quit closes the windows (a window's close can tell a quit
+    // from a plain close).
+    bool AppQuitting() const { return quitting_; }
+
     // True when a window is of the document kind.
     static bool IsDocumentKind(const QWidget* w);
     // Every window the application has, front-most first, hidden ones included.
@@ -136,6 +140,7 @@ private:
     bool ResetI1ProOptions();
 
     bool closed_ = false;
+    bool quitting_ = false;
 };
 
 // The running application object (null before it is created).

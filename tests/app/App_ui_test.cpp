@@ -348,6 +348,19 @@ TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
     EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Keep"});  // entry kept with its window
 }
 
+TEST_F(AppTest, ACancelledCloseStopsTheQuit)
+{
+    application->Event_Open();
+    WinCollection* plain = application->NewCollectionWindow();
+    auto* stubborn = new StubbornCollection;
+    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(stubborn));
+    Activate(plain);
+    Activate(stubborn);
+    EXPECT_TRUE(application->_FileQuit_Action());
+    EXPECT_TRUE(stubborn->isVisible());
+    EXPECT_FALSE(application->AppQuitting());
+}
+
 TEST_F(AppTest, TheWindowMenuKeepsOneEntryPerCollectionWindowInOpeningOrder)
 {
     application->Event_Open();
