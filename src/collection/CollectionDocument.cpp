@@ -1,0 +1,588 @@
+#include "collection/CollectionDocument.h"
+
+#include "app/AtomicFile.h"
+#include "common/BinaryIO.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// ---------------------------------------------------------------- reading
+
+// A document that cannot be read the way its header says.
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool HasDescription(int64_t version)
+{
+    return version == 3 || version == 31 || version == 32 || version == 5 || version == 50
+           || version == 51;
+}
+
+// The fewest bytes a record of the version can take: every text empty and no
+// sample. A record count is checked against this before anything is created.
+std::size_t MinRecordBytes(int64_t version)
+{
+    switch (version) {
+    case 1: return 14 + 8 * 2;   // 14 texts, 3 codes and 5 integers
+    case 2: return 19 + 6 * 2;   // 18 texts and the spare one, 6 integers
+    case 3: return 18 + 6 * 2;
+    case 31: return 19 + 6 * 2;  // + Model
+    case 32: return 20 + 6 * 2;  // + Aperture
+    case 5:
+    case 50:
+    case 51: return 21 + 6 * 2;  // + InstrSerNum
+    default: return 0;
+    }
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Old emissive spectra of these instruments were stored 1000 times their value.
+bool ScaledInstrumentV1(const std::string& instrument)
+{
+    return EqualsIgnoringCase(instrument, "Spectrolino");
+}
+
+bool ScaledInstrumentV2(const std::string& instrument)
+{
+    return EqualsIgnoringCase(instrument, "EyeOne") || EqualsIgnoringCase(instrument, "Spectrolino");
+}
+
+// Reads the sample count's values: one value per point into DataOriginal, or
+// four per point into DataOriginal, DataMin, DataMax and DataStdDev.
+void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
+{
+    if (s.NumData <= 0)
+        return;
+    const auto n = static_cast<std::size_t>(s.NumData);
+    if (n > Specimen::kRawSize || n > s.DataOriginal.size())
+        throw DocumentError("more samples than a specimen holds");
+    if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
+        throw DocumentError("samples run past the end of the document");
+    auto value = [&] {
+        const double v = static_cast<double>(r.ReadSingle());
+        return scale == 1.0 ? v : v * scale;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        s.DataOriginal[k] = value();
+        if (valuesPerPoint == 4) {
+            s.DataMin.at(k) = value();
+            s.DataMax.at(k) = value();
+            s.DataStdDev.at(k) = value();
+        }
+    }
+}
+
+void ReadWavelengths(BinaryReader& r, Specimen& s)
+{
+    s.DataStart = r.ReadInt16();
+    s.DataEnd = r.ReadInt16();
+    s.DataInc = r.ReadInt16();
+    s.NumData = r.ReadInt16();
+}
+
+void ReadRecordV50(BinaryReader& r, Specimen& s)
+{
+    s.Id1 = r.ReadPString();
+    s.Id2 = r.ReadPString();
+    s.Id3 = r.ReadPString();
+    s.Material = r.ReadPString();
+    s.Manufacturer = r.ReadPString();
+    s.Model = r.ReadPString();
+    s.SerialNumber = r.ReadPString();
+    s.ProductionDate = r.ReadPString();
+    s.Surface = r.ReadPString();
+    s.Originator = r.ReadPString();
+    s.AcquireDate = r.ReadPString();
+    s.Note = r.ReadPString();
+    s.Instrument = r.ReadPString();
+    s.InstrSerNum = r.ReadPString();
+    s.Type = r.ReadInt16();
+    s.Filter = r.ReadPString();
+    s.Geometry = r.ReadPString();
+    s.Aperture = r.ReadPString();
+    s.Reference = r.ReadPString();
+    s.InstrIlluminant = r.ReadPString();
+    s.Backing = r.ReadPString();
+    s.NMeasurements = r.ReadInt16();
+    s.AcquireNote = r.ReadPString();
+    ReadWavelengths(r, s);
+    ReadSamples(r, s, 1, 1.0);
+}
+
+// Versions 2, 3, 31 and 32 share one record with fields present by version.
+void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
+{
+    const bool v2 = version == 2;
+    s.Id1 = r.ReadPString();
+    s.Id2 = r.ReadPString();
+    s.Id3 = r.ReadPString();
+    s.Material = r.ReadPString();
+    s.Manufacturer = r.ReadPString();
+    if (version == 31 || version == 32)
+        s.Model = r.ReadPString();
+    s.SerialNumber = r.ReadPString();
+    s.ProductionDate = r.ReadPString();
+    s.Surface = r.ReadPString();
+    s.Originator = r.ReadPString();
+    s.AcquireDate = r.ReadPString();
+    if (v2)
+        r.ReadPString();  // spare text, never used
+    s.Note = r.ReadPString();
+    s.Instrument = r.ReadPString();
+    const int16_t type = r.ReadInt16();
+    if (!v2) {
+        s.Type = type;
+    } else {
+        switch (type) {
+        case 0: s.Type = 0; break;
+        case 1: s.Type = 2; break;
+        case 2: s.Type = 3; break;
+        case 3: s.Type = 4; break;
+        default: break;  // no entry: keeps the new specimen's type
+        }
+    }
+    s.Filter = r.ReadPString();
+    s.Geometry = r.ReadPString();
+    if (version == 32)
+        s.Aperture = r.ReadPString();
+    s.Reference = r.ReadPString();
+    s.InstrIlluminant = r.ReadPString();
+    s.Backing = r.ReadPString();
+    s.NMeasurements = r.ReadInt16();
+    s.AcquireNote = r.ReadPString();
+    ReadWavelengths(r, s);
+    const bool scaled = v2 && s.Type == 0 && ScaledInstrumentV2(s.Instrument);
+    ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
+}
+
+void ReadRecordV1(BinaryReader& r, Specimen& s)
+{
+    s.Id1 = r.ReadPString();
+    s.AcquireDate = r.ReadPString();
+    s.Material = r.ReadPString();
+    s.Surface = r.ReadPString();
+    s.Manufacturer = r.ReadPString();
+    s.ProductionDate = r.ReadPString();
+    s.SerialNumber = r.ReadPString();
+    s.Originator = r.ReadPString();
+    s.Note = r.ReadPString();
+    s.Instrument = r.ReadPString();
+    switch (r.ReadInt16()) {
+    case 0: s.Type = 0; break;
+    case 1: s.Type = 3; break;
+    case 2: s.Type = 4; break;
+    default: break;
+    }
+    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
+    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
+    const int16_t filter = r.ReadInt16();
+    if (filter >= 0 && filter <= 3)
+        s.Filter = kFilters[filter];
+    const int16_t geometry = r.ReadInt16();
+    if (geometry >= 0 && geometry <= 3)
+        s.Geometry = kGeometries[geometry];
+    s.Reference = r.ReadPString();
+    s.InstrIlluminant = r.ReadPString();
+    s.Backing = r.ReadPString();
+    s.AcquireNote = r.ReadPString();
+    s.NMeasurements = r.ReadInt16();
+    ReadWavelengths(r, s);
+    const bool scaled = s.Type == 0 && ScaledInstrumentV1(s.Instrument);
+    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
+}
+
+void ApplyConditions(Specimen& s, const CollectionConditions& c)
+{
+    s.observer = c.observerindex;
+    s.IlluminantIndex = c.illuminantindex;
+    s.CIECAM02La = c.LuminanceAmbient;
+    s.CIECAM02ccoef = c.Ccoef;
+    s.CIECAM02Nc = c.ChromInductFactor;
+    s.CIECAM02F = c.DegreeOfAdapt;
+    s.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
+                         c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt,
+                         c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.DrawWithSpecColor = c.DrawWithSpecColor;
+}
+
+void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+{
+    doc.Version = r.ReadInt16();
+    const int64_t count = r.ReadInt32();
+    const std::size_t minRecord = MinRecordBytes(doc.Version);
+    if (minRecord == 0)
+        throw DocumentError("unknown version");
+    if (count < 0)
+        throw DocumentError("negative record count");
+    if (HasDescription(doc.Version))
+        doc.Settings.Description = r.ReadPString();
+    // Checked before a single specimen exists: a short file cannot ask for more.
+    if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
+        throw DocumentError("more records than the document holds");
+
+    doc.Specimens.reserve(static_cast<std::size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        if (options.Progress)
+            options.Progress(i, count);
+        auto s = std::make_shared<Specimen>();
+        switch (doc.Version) {
+        case 1: ReadRecordV1(r, *s); break;
+        case 2:
+        case 3:
+        case 31:
+        case 32: ReadRecordV2To32(r, *s, doc.Version); break;
+        default: ReadRecordV50(r, *s); break;
+        }
+        if (options.Conditions)
+            ApplyConditions(*s, *options.Conditions);
+        doc.Specimens.push_back(std::move(s));
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+// A value the document cannot store; refuses the whole document.
+class WriteRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string SpecimenName(const Specimen& s)
+{
+    std::string name(1, '"');
+    name += Utf8Prefix(s.Id1, 255);
+    name += '"';
+    return name;
+}
+
+void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen& s)
+{
+    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
+        throw WriteRefusal("** Error ** The collection cannot be saved: the " + std::string(field)
+                           + " of specimen " + SpecimenName(s) + " (" + std::to_string(value)
+                           + ") is outside the range the document can store (-32768 to 32767).");
+    w.WriteInt16(static_cast<int16_t>(value));
+}
+
+// The number of samples to write; refuses more than the specimen's arrays hold.
+std::size_t SampleCount(const Specimen& s, bool withStatistics)
+{
+    if (s.NumData <= 0)
+        return 0;
+    std::size_t held = std::min(Specimen::kRawSize, s.DataOriginal.size());
+    if (withStatistics)
+        held = std::min({held, s.DataMin.size(), s.DataMax.size(), s.DataStdDev.size()});
+    if (static_cast<uint64_t>(s.NumData) > held)
+        throw WriteRefusal("** Error ** The collection cannot be saved: specimen " + SpecimenName(s)
+                           + " claims " + std::to_string(s.NumData) + " samples but holds "
+                           + std::to_string(held) + ".");
+    return static_cast<std::size_t>(s.NumData);
+}
+
+void WriteRecordV50(BinaryWriter& w, const Specimen& s)
+{
+    const std::size_t n = SampleCount(s, false);
+    w.WritePString(s.Id1);
+    w.WritePString(s.Id2);
+    w.WritePString(s.Id3);
+    w.WritePString(s.Material);
+    w.WritePString(s.Manufacturer);
+    w.WritePString(s.Model);
+    w.WritePString(s.SerialNumber);
+    w.WritePString(s.ProductionDate);
+    w.WritePString(s.Surface);
+    w.WritePString(s.Originator);
+    w.WritePString(s.AcquireDate);
+    w.WritePString(s.Note);
+    w.WritePString(s.Instrument);
+    w.WritePString(s.InstrSerNum);
+    PutInt16(w, s.Type, "spectrum type", s);
+    w.WritePString(s.Filter);
+    w.WritePString(s.Geometry);
+    w.WritePString(s.Aperture);
+    w.WritePString(s.Reference);
+    w.WritePString(s.InstrIlluminant);
+    w.WritePString(s.Backing);
+    PutInt16(w, s.NMeasurements, "number of readings", s);
+    w.WritePString(s.AcquireNote);
+    PutInt16(w, s.DataStart, "first wavelength", s);
+    PutInt16(w, s.DataEnd, "last wavelength", s);
+    PutInt16(w, s.DataInc, "wavelength step", s);
+    PutInt16(w, s.NumData, "number of samples", s);
+    for (std::size_t k = 0; k < n; ++k)
+        w.WriteSingle(static_cast<float>(s.DataOriginal[k]));
+}
+
+void WriteRecordV32(BinaryWriter& w, const Specimen& s)
+{
+    const std::size_t n = SampleCount(s, true);
+    w.WritePString(s.Id1);
+    w.WritePString(s.Id2);
+    w.WritePString(s.Id3);
+    w.WritePString(s.Material);
+    w.WritePString(s.Manufacturer);
+    w.WritePString(s.Model);
+    w.WritePString(s.SerialNumber);
+    w.WritePString(s.ProductionDate);
+    w.WritePString(s.Surface);
+    w.WritePString(s.Originator);
+    w.WritePString(s.AcquireDate);
+    w.WritePString(s.Note);
+    w.WritePString(s.Instrument);
+    PutInt16(w, s.Type, "spectrum type", s);
+    w.WritePString(s.Filter);
+    w.WritePString(s.Geometry);
+    w.WritePString(s.Aperture);
+    w.WritePString(s.Reference);
+    w.WritePString(s.InstrIlluminant);
+    w.WritePString(s.Backing);
+    PutInt16(w, s.NMeasurements, "number of readings", s);
+    w.WritePString(s.AcquireNote);
+    PutInt16(w, s.DataStart, "first wavelength", s);
+    PutInt16(w, s.DataEnd, "last wavelength", s);
+    PutInt16(w, s.DataInc, "wavelength step", s);
+    PutInt16(w, s.NumData, "number of samples", s);
+    for (std::size_t k = 0; k < n; ++k) {
+        w.WriteSingle(static_cast<float>(s.DataOriginal[k]));
+        w.WriteSingle(static_cast<float>(s.DataMin[k]));
+        w.WriteSingle(static_cast<float>(s.DataMax[k]));
+        w.WriteSingle(static_cast<float>(s.DataStdDev[k]));
+    }
+}
+
+bool ResamplerHandles(int64_t step)
+{
+    return step >= 1 && step <= 5;  // 10 nm data is written on its own grid
+}
+
+// The 1 nm spectrum that version 2 takes its 10 nm samples from: the
+// specimen's own when it has one, otherwise resampled on a scratch copy so the
+// specimen stays unchanged. Empty when no grid spectrum can be made.
+std::vector<double> GridSpectrum(const Specimen& s)
+{
+    if (!ResamplerHandles(s.DataInc))
+        return {};
+    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize)
+        return s.Data1nm;
+    Specimen scratch;
+    scratch.DataStart = s.DataStart;
+    scratch.DataEnd = s.DataEnd;
+    scratch.DataInc = s.DataInc;
+    scratch.NumData = s.NumData;
+    const std::size_t n = std::min(s.DataOriginal.size(), scratch.DataOriginal.size());
+    std::copy_n(s.DataOriginal.begin(), n, scratch.DataOriginal.begin());
+    try {
+        scratch.Init1nmData();
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+    return scratch.Data1nm;
+}
+
+void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>* warnings)
+{
+    // Version 2 has no monitor type; the reader divides by 1000 only the
+    // emissive spectra of these two instruments, so only those are multiplied.
+    int16_t code = -1;
+    switch (s.Type) {
+    case 0:
+    case 1: code = 0; break;
+    case 2: code = 1; break;
+    case 3: code = 2; break;
+    case 4: code = 3; break;
+    default: break;
+    }
+    const double scale = (code == 0 && ScaledInstrumentV2(s.Instrument)) ? 1000.0 : 1.0;
+    if (warnings && s.Type == 1)
+        warnings->push_back("Specimen " + SpecimenName(s)
+                            + " is emissive-monitor; a version-2 document keeps it as emissive-light.");
+    if (warnings && code < 0)
+        warnings->push_back("Specimen " + SpecimenName(s) + " has the spectrum type "
+                            + std::to_string(s.Type)
+                            + ", which a version-2 document cannot hold; it is read back as emissive-light.");
+
+    const bool ownGrid = s.DataInc == 10;
+    const std::size_t n = ownGrid ? SampleCount(s, true) : 0;
+
+    w.WritePString(s.Id1);
+    w.WritePString(s.Id2);
+    w.WritePString(s.Id3);
+    w.WritePString(s.Material);
+    w.WritePString(s.Manufacturer);
+    w.WritePString(s.SerialNumber);
+    w.WritePString(s.ProductionDate);
+    w.WritePString(s.Surface);
+    w.WritePString(s.Originator);
+    w.WritePString(s.AcquireDate);
+    w.WritePString("");  // spare text
+    w.WritePString(s.Note);
+    w.WritePString(s.Instrument);
+    w.WriteInt16(code);
+    w.WritePString(s.Filter);
+    w.WritePString(s.Geometry);
+    w.WritePString(s.Reference);
+    w.WritePString(s.InstrIlluminant);
+    w.WritePString(s.Backing);
+
+    if (ownGrid) {
+        PutInt16(w, s.NMeasurements, "number of readings", s);
+        w.WritePString(s.AcquireNote);
+        PutInt16(w, s.DataStart, "first wavelength", s);
+        PutInt16(w, s.DataEnd, "last wavelength", s);
+        PutInt16(w, s.DataInc, "wavelength step", s);
+        PutInt16(w, s.NumData, "number of samples", s);
+        for (std::size_t k = 0; k < n; ++k) {
+            w.WriteSingle(static_cast<float>(s.DataOriginal[k] * scale));
+            w.WriteSingle(static_cast<float>(s.DataMin[k] * scale));
+            w.WriteSingle(static_cast<float>(s.DataMax[k] * scale));
+            w.WriteSingle(static_cast<float>(s.DataStdDev[k] * scale));
+        }
+        return;
+    }
+
+    // Any other step goes out as 41 samples at 10 nm from 380 to 780 nm.
+    const std::vector<double> grid = GridSpectrum(s);
+    if (grid.empty() && warnings)
+        warnings->push_back("The spectrum of specimen " + SpecimenName(s) + " (step "
+                            + std::to_string(s.DataInc)
+                            + " nm) cannot be brought to the 10 nm grid of a version-2 document; it is saved as zeros.");
+    w.WriteInt16(1);
+    w.WritePString(s.AcquireNote);
+    w.WriteInt16(380);
+    w.WriteInt16(780);
+    w.WriteInt16(10);
+    w.WriteInt16(41);
+    for (std::size_t j = 0; j <= 40; ++j) {
+        const float v = grid.empty() ? 0.0f : static_cast<float>(grid[10 * j] * scale);
+        w.WriteSingle(v);
+        w.WriteSingle(v);
+        w.WriteSingle(v);
+        w.WriteSingle(0.0f);
+    }
+}
+
+} // namespace
+
+bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+                            std::string& error, const CollectionReadOptions& options)
+{
+    result = CollectionDocument{};
+    CollectionDocument doc;
+    try {
+        BinaryReader r(bytes.data(), bytes.size());
+        ParseDocument(r, doc, options);
+    } catch (const BinaryReadError&) {
+        error = kCollectionReadError;
+        return false;
+    } catch (const DocumentError&) {
+        error = kCollectionReadError;
+        return false;
+    } catch (const std::out_of_range&) {
+        // Also what the colorimetry refuses a spectrum with.
+        error = kCollectionReadError;
+        return false;
+    }
+    result = std::move(doc);
+    return true;
+}
+
+bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
+                                std::string& error, const CollectionReadOptions& options)
+{
+    result = CollectionDocument{};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = kCollectionMissingFile;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        // Far above any real collection (10,000 specimens of 3001 samples with
+        // statistics take under 500 MB), and keeps a stray huge file out.
+        bytes = ReadWholeFile(path, std::size_t{1} << 30);
+    } catch (const BinaryReadError&) {
+        error = kCollectionReadError;
+        return false;
+    }
+    return ReadCollectionDocument(bytes, result, error, options);
+}
+
+bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                             const CollectionSettings& settings, std::vector<uint8_t>& bytes,
+                             std::string& error, std::vector<std::string>* warnings)
+{
+    if (version != kCollectionVersionCurrent && version != kCollectionVersion3
+        && version != kCollectionVersion2) {
+        error = "** Error ** Collection documents of version " + std::to_string(version)
+                + " cannot be written.";
+        return false;
+    }
+    if (specimens.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        error = "** Error ** The collection cannot be saved: it holds more specimens than a document can store.";
+        return false;
+    }
+    std::vector<std::string> found;
+    BinaryWriter w;
+    try {
+        w.WriteInt16(static_cast<int16_t>(version));
+        w.WriteInt32(static_cast<int32_t>(specimens.size()));
+        if (version != kCollectionVersion2)
+            w.WritePString(settings.Description);
+        for (const auto& s : specimens) {
+            if (!s)
+                throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
+            switch (version) {
+            case kCollectionVersionCurrent: WriteRecordV50(w, *s); break;
+            case kCollectionVersion3: WriteRecordV32(w, *s); break;
+            default: WriteRecordV2(w, *s, &found); break;
+            }
+        }
+    } catch (const WriteRefusal& refusal) {
+        error = refusal.what();
+        return false;
+    }
+    bytes = w.take();
+    if (warnings)
+        warnings->insert(warnings->end(), found.begin(), found.end());
+    return true;
+}
+
+bool SaveCollectionDocument(const std::string& path, int version,
+                            const std::vector<std::shared_ptr<Specimen>>& specimens,
+                            const CollectionSettings& settings, std::string& error,
+                            std::vector<std::string>* warnings)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> found;
+    if (!WriteCollectionDocument(version, specimens, settings, bytes, error, &found))
+        return false;
+    try {
+        WriteFileAtomically(std::filesystem::path(path),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& failure) {
+        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
+        return false;
+    }
+    if (warnings)
+        warnings->insert(warnings->end(), found.begin(), found.end());
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The binary collection document: reading every version (1, 2, 3, 31, 32, 5,
+// 50, 51) into specimens, and writing versions 50, 32 and 2.
+//
+// A document is a big-endian header (Int16 version, Int32 record count, then
+// for versions 3 and later the collection's description) followed by one
+// record per specimen in list order. Nothing computed from a spectrum is
+// stored: a reader's caller computes the colorimetry under its own conditions
+// (or passes them here, see CollectionReadOptions).
+//
+// The reader is all or nothing: a truncated, unknown or inconsistent document
+// yields no specimen at all, and every count from the file is checked against
+// what the file can still hold before anything is created from it.
+#include "common/Array2D.h"
+#include "specimen/Specimen.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The collection's own data that travels in the document besides its specimens.
+struct CollectionSettings {
+    std::string Description;  // the collection note; versions 1 and 2 have none
+};
+
+// What a document held.
+struct CollectionDocument {
+    int64_t Version = 0;  // as read; the collection keeps no memory of it
+    CollectionSettings Settings;
+    std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
+};
+
+// The receiving window's conditions, under which every specimen read is computed.
+struct CollectionConditions {
+    int64_t observerindex = 0;
+    int64_t illuminantindex = 0;
+    std::vector<double> CurrentIlluminant = std::vector<double>(Specimen::kGridSize, 0.0);
+    double LuminanceAmbient = 200;
+    double Ccoef = 0.69;
+    double ChromInductFactor = 1.0;
+    double DegreeOfAdapt = 1.0;
+    Array2D<double> matXYZtoRGB{3, 3};
+    double minvgamma = 1.0;
+    int64_t compand = 0;
+    bool DrawWithSpecColor = false;  // App.CollSpecDrawWithSpecimenColor
+};
+
+struct CollectionReadOptions {
+    // When set, each specimen takes these conditions and has its colorimetry
+    // computed (resampling it to the 1 nm grid first) as it is read.
+    const CollectionConditions* Conditions = nullptr;
+    // Called before each record with its index and the record count.
+    std::function<void(int64_t index, int64_t count)> Progress;
+};
+
+// The reader's one message for a document it cannot read.
+inline constexpr const char* kCollectionReadError = "An error was encountered reading the file";
+// The message for a document file that is not there.
+inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
+
+// Reads a whole document. True with `result` filled; false with `error` set and
+// `result` empty. Bytes after the last counted record are ignored.
+bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+                            std::string& error, const CollectionReadOptions& options = {});
+bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
+                                std::string& error, const CollectionReadOptions& options = {});
+
+// The versions a writer exists for.
+inline constexpr int kCollectionVersionCurrent = 50;  // SaveCollectionV5
+inline constexpr int kCollectionVersion3 = 32;        // SaveCollectionV3
+inline constexpr int kCollectionVersion2 = 2;         // SaveCollectionV2
+
+// Builds the exact bytes of a document of `version` (50, 32 or 2) from the
+// specimens in list order. A value the document cannot store (an integer
+// outside its field, more samples than a specimen holds) refuses the whole
+// document with an "** Error ** ..." message in `error` and `bytes` untouched.
+// `warnings` (optional) receives one line per value that the chosen older
+// version cannot keep; the document is still written. Texts longer than 255
+// bytes are cut at a UTF-8 character boundary.
+bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                             const CollectionSettings& settings, std::vector<uint8_t>& bytes,
+                             std::string& error, std::vector<std::string>* warnings = nullptr);
+
+// Writes the document to `path` through a temporary file beside it that
+// replaces the old file only once it is complete; on failure the old file is
+// left byte for byte and `error` says why.
+bool SaveCollectionDocument(const std::string& path, int version,
+                            const std::vector<std::shared_ptr<Specimen>>& specimens,
+                            const CollectionSettings& settings, std::string& error,
+                            std::vector<std::string>* warnings = nullptr);

@@ -1,0 +1,539 @@
+#include "collection/CollectionDocument.h"
+#include "collection/DocumentBytes.h"
+#include "colour/ColorModule.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void FillTables()
+{
+    static const bool filled = [] {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+        return true;
+    }();
+    (void)filled;
+}
+
+// A specimen whose every text names its field, so a field read into the wrong
+// place shows at once.
+Specimen Labelled(const std::string& tag)
+{
+    Specimen s;
+    s.Id1 = tag + "-Id1";
+    s.Id2 = tag + "-Id2";
+    s.Id3 = tag + "-Id3";
+    s.Material = tag + "-Material";
+    s.Manufacturer = tag + "-Manufacturer";
+    s.Model = tag + "-Model";
+    s.SerialNumber = tag + "-SerialNumber";
+    s.ProductionDate = tag + "-ProductionDate";
+    s.Surface = tag + "-Surface";
+    s.Originator = tag + "-Originator";
+    s.AcquireDate = tag + "-AcquireDate";
+    s.Note = tag + "-Note";
+    s.Instrument = tag + "-Instrument";
+    s.InstrSerNum = tag + "-InstrSerNum";
+    s.Filter = tag + "-Filter";
+    s.Geometry = tag + "-Geometry";
+    s.Aperture = tag + "-Aperture";
+    s.Reference = tag + "-Reference";
+    s.InstrIlluminant = tag + "-InstrIlluminant";
+    s.Backing = tag + "-Backing";
+    s.AcquireNote = tag + "-AcquireNote";
+    s.Type = 3;
+    s.NMeasurements = 7;
+    s.DataStart = 400;
+    s.DataEnd = 420;
+    s.DataInc = 10;
+    s.NumData = 3;
+    return s;
+}
+
+float Mean(int k) { return 0.25f + 0.125f * static_cast<float>(k); }
+
+// Records laid out field by field from the document's tables.
+void RecordV50(DocumentBytes& d, const Specimen& s)
+{
+    d.strs({s.Id1, s.Id2, s.Id3, s.Material, s.Manufacturer, s.Model, s.SerialNumber,
+            s.ProductionDate, s.Surface, s.Originator, s.AcquireDate, s.Note, s.Instrument,
+            s.InstrSerNum});
+    d.i16(static_cast<int>(s.Type));
+    d.strs({s.Filter, s.Geometry, s.Aperture, s.Reference, s.InstrIlluminant, s.Backing});
+    d.i16(static_cast<int>(s.NMeasurements)).str(s.AcquireNote);
+    d.i16(static_cast<int>(s.DataStart)).i16(static_cast<int>(s.DataEnd));
+    d.i16(static_cast<int>(s.DataInc)).i16(static_cast<int>(s.NumData));
+    for (int k = 0; k < s.NumData; ++k)
+        d.f32(Mean(k));
+}
+
+void FourValues(DocumentBytes& d, int k)
+{
+    d.f32(Mean(k)).f32(Mean(k) - 0.0625f).f32(Mean(k) + 0.0625f).f32(0.03125f);
+}
+
+// Versions 2, 3, 31 and 32; `typeField` is what the type field holds.
+void RecordV2To32(DocumentBytes& d, int version, const Specimen& s, int typeField,
+                  std::string_view spare = "spare text that nobody reads")
+{
+    d.strs({s.Id1, s.Id2, s.Id3, s.Material, s.Manufacturer});
+    if (version == 31 || version == 32)
+        d.str(s.Model);
+    d.strs({s.SerialNumber, s.ProductionDate, s.Surface, s.Originator, s.AcquireDate});
+    if (version == 2)
+        d.str(spare);
+    d.strs({s.Note, s.Instrument}).i16(typeField).strs({s.Filter, s.Geometry});
+    if (version == 32)
+        d.str(s.Aperture);
+    d.strs({s.Reference, s.InstrIlluminant, s.Backing});
+    d.i16(static_cast<int>(s.NMeasurements)).str(s.AcquireNote);
+    d.i16(static_cast<int>(s.DataStart)).i16(static_cast<int>(s.DataEnd));
+    d.i16(static_cast<int>(s.DataInc)).i16(static_cast<int>(s.NumData));
+    for (int k = 0; k < s.NumData; ++k)
+        FourValues(d, k);
+}
+
+void RecordV1(DocumentBytes& d, const Specimen& s, int typeCode, int filterCode, int geometryCode)
+{
+    d.strs({s.Id1, s.AcquireDate, s.Material, s.Surface, s.Manufacturer, s.ProductionDate,
+            s.SerialNumber, s.Originator, s.Note, s.Instrument});
+    d.i16(typeCode).i16(filterCode).i16(geometryCode);
+    d.strs({s.Reference, s.InstrIlluminant, s.Backing, s.AcquireNote});
+    d.i16(static_cast<int>(s.NMeasurements));
+    d.i16(static_cast<int>(s.DataStart)).i16(static_cast<int>(s.DataEnd));
+    d.i16(static_cast<int>(s.DataInc)).i16(static_cast<int>(s.NumData));
+    for (int k = 0; k < s.NumData; ++k)
+        d.f32(Mean(k));
+}
+
+// A record of the version with every text empty and no sample.
+void EmptyRecord(DocumentBytes& d, int version)
+{
+    Specimen s;
+    switch (version) {
+    case 1: RecordV1(d, s, 0, 0, 0); break;
+    case 2: RecordV2To32(d, 2, s, 0, ""); break;
+    case 3:
+    case 31:
+    case 32: RecordV2To32(d, version, s, 0); break;
+    default: RecordV50(d, s); break;
+    }
+}
+
+CollectionDocument Read(const std::vector<uint8_t>& bytes, bool expectOk = true)
+{
+    CollectionDocument doc;
+    std::string error;
+    const bool ok = ReadCollectionDocument(bytes, doc, error);
+    EXPECT_EQ(ok, expectOk) << error;
+    if (!ok) {
+        EXPECT_EQ(error, kCollectionReadError);
+        EXPECT_TRUE(doc.Specimens.empty());
+        EXPECT_TRUE(doc.Settings.Description.empty());
+    }
+    return doc;
+}
+
+} // namespace
+
+TEST(CollectionReader, TheFortyNineByteExampleOpensAsOneReflectiveSpecimen)
+{
+    for (int version : {50, 5, 51}) {
+        DocumentBytes d;
+        d.i16(version).raw({0, 0, 0, 1, 0, 1, 0x41});
+        for (int i = 0; i < 13; ++i)
+            d.raw({0});
+        d.raw({0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0x7C, 1, 0x86, 0, 0x0A, 0, 2,
+               0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0});
+        ASSERT_EQ(d.b.size(), 49u);
+        const CollectionDocument doc = Read(d.b);
+        EXPECT_EQ(doc.Version, version);
+        ASSERT_EQ(doc.Specimens.size(), 1u);
+        const Specimen& s = *doc.Specimens[0];
+        EXPECT_EQ(s.Id1, "A");
+        EXPECT_EQ(s.Id2, "");
+        EXPECT_EQ(s.Type, 3);
+        EXPECT_EQ(s.NMeasurements, 1);
+        EXPECT_EQ(s.DataStart, 380);
+        EXPECT_EQ(s.DataEnd, 390);
+        EXPECT_EQ(s.DataInc, 10);
+        EXPECT_EQ(s.NumData, 2);
+        EXPECT_EQ(s.DataOriginal[0], 0.5);
+        EXPECT_EQ(s.DataOriginal[1], 0.25);
+        EXPECT_EQ(s.DataOriginal[2], 0.0);
+        EXPECT_EQ(s.DataMax[0], 0.0);
+        EXPECT_FALSE(s.Data1nmAvailable);
+    }
+}
+
+// Which fields each version carries, checked on two records per document.
+TEST(CollectionReader, EveryVersionFillsTheFieldsItHoldsAndLeavesTheRestEmpty)
+{
+    struct Case {
+        int version;
+        bool id23, model, instrSerNum, aperture, statistics, description;
+    };
+    const Case cases[] = {
+        {1, false, false, false, false, false, false},
+        {2, true, false, false, false, true, false},
+        {3, true, false, false, false, true, true},
+        {31, true, true, false, false, true, true},
+        {32, true, true, false, true, true, true},
+        {5, true, true, true, true, false, true},
+        {50, true, true, true, true, false, true},
+        {51, true, true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const Specimen first = Labelled("a");
+        Specimen second = Labelled("b\xC3\xA9");
+        second.Type = 4;
+        second.DataInc = 10;
+        second.NumData = 2;
+        DocumentBytes d;
+        d.header(c.version, 2, "Collection note");
+        for (const Specimen* s : std::initializer_list<const Specimen*>{&first, &second}) {
+            if (c.version == 1)
+                RecordV1(d, *s, s->Type == 3 ? 1 : 2, 1, 3);
+            else if (c.version == 2)
+                RecordV2To32(d, 2, *s, s->Type == 3 ? 2 : 3);
+            else if (c.version == 3 || c.version == 31 || c.version == 32)
+                RecordV2To32(d, c.version, *s, static_cast<int>(s->Type));
+            else
+                RecordV50(d, *s);
+        }
+        const CollectionDocument doc = Read(d.b);
+        ASSERT_EQ(doc.Specimens.size(), 2u);
+        EXPECT_EQ(doc.Settings.Description, c.description ? "Collection note" : "");
+        for (int i = 0; i < 2; ++i) {
+            const Specimen& want = i == 0 ? first : second;
+            const Specimen& got = *doc.Specimens[i];
+            EXPECT_EQ(got.Id1, want.Id1);
+            EXPECT_EQ(got.Id2, c.id23 ? want.Id2 : "");
+            EXPECT_EQ(got.Id3, c.id23 ? want.Id3 : "");
+            EXPECT_EQ(got.Material, want.Material);
+            EXPECT_EQ(got.Manufacturer, want.Manufacturer);
+            EXPECT_EQ(got.Model, c.model ? want.Model : "");
+            EXPECT_EQ(got.SerialNumber, want.SerialNumber);
+            EXPECT_EQ(got.ProductionDate, want.ProductionDate);
+            EXPECT_EQ(got.Surface, want.Surface);
+            EXPECT_EQ(got.Originator, want.Originator);
+            EXPECT_EQ(got.AcquireDate, want.AcquireDate);
+            EXPECT_EQ(got.Note, want.Note);
+            EXPECT_EQ(got.Instrument, want.Instrument);
+            EXPECT_EQ(got.InstrSerNum, c.instrSerNum ? want.InstrSerNum : "");
+            EXPECT_EQ(got.Type, want.Type);
+            if (c.version == 1) {
+                EXPECT_EQ(got.Filter, "D65");
+                EXPECT_EQ(got.Geometry, "0/d");
+            } else {
+                EXPECT_EQ(got.Filter, want.Filter);
+                EXPECT_EQ(got.Geometry, want.Geometry);
+            }
+            EXPECT_EQ(got.Aperture, c.aperture ? want.Aperture : "");
+            EXPECT_EQ(got.Reference, want.Reference);
+            EXPECT_EQ(got.InstrIlluminant, want.InstrIlluminant);
+            EXPECT_EQ(got.Backing, want.Backing);
+            EXPECT_EQ(got.AcquireNote, want.AcquireNote);
+            EXPECT_EQ(got.NMeasurements, 7);
+            EXPECT_EQ(got.DataStart, 400);
+            EXPECT_EQ(got.DataEnd, 420);
+            EXPECT_EQ(got.DataInc, 10);
+            EXPECT_EQ(got.NumData, want.NumData);
+            for (int k = 0; k < want.NumData; ++k) {
+                EXPECT_EQ(got.DataOriginal[k], Mean(k));
+                EXPECT_EQ(got.DataMin[k], c.statistics ? Mean(k) - 0.0625f : 0.0);
+                EXPECT_EQ(got.DataMax[k], c.statistics ? Mean(k) + 0.0625f : 0.0);
+                EXPECT_EQ(got.DataStdDev[k], c.statistics ? 0.03125 : 0.0);
+            }
+            EXPECT_EQ(got.DataOriginal[want.NumData], 0.0);
+        }
+    }
+}
+
+TEST(CollectionReader, VersionOneCodesAndSpectrolinoScaling)
+{
+    struct Case {
+        int typeCode, filterCode, geometryCode;
+        const char* instrument;
+        int64_t type;
+        const char* filter;
+        const char* geometry;
+        bool scaled;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "Spectrolino", 0, "None", "45/0", true},
+        {1, 1, 1, "Spectrolino", 3, "D65", "0/45", false},
+        {2, 2, 2, "x", 4, "Polarizer", "d/0", false},
+        {3, 3, 3, "sPECTROLINO", 0, "UV-Cut", "0/d", true},
+        {5, 4, 7, "SPECTROLINO", 0, "", "", true},
+        {-1, -1, -1, "EyeOne", 0, "", "", false},  // EyeOne was never scaled in version 1
+        {0, 0, 0, "Spectrolino 2", 0, "None", "45/0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument + std::string(" ") + std::to_string(c.typeCode));
+        Specimen s = Labelled("v1");
+        s.Instrument = c.instrument;
+        s.NumData = 2;
+        DocumentBytes d;
+        d.header(1, 1);
+        RecordV1(d, s, c.typeCode, c.filterCode, c.geometryCode);
+        const CollectionDocument doc = Read(d.b);
+        ASSERT_EQ(doc.Specimens.size(), 1u);
+        const Specimen& got = *doc.Specimens[0];
+        EXPECT_EQ(got.Type, c.type);
+        EXPECT_EQ(got.Filter, c.filter);
+        EXPECT_EQ(got.Geometry, c.geometry);
+        const double factor = c.scaled ? 0.001 : 1.0;
+        EXPECT_EQ(got.DataOriginal[0], static_cast<double>(Mean(0)) * factor);
+        EXPECT_EQ(got.DataOriginal[1], static_cast<double>(Mean(1)) * factor);
+    }
+}
+
+TEST(CollectionReader, VersionTwoTypeCodesAndEmissiveScaling)
+{
+    struct Case {
+        int code;
+        const char* instrument;
+        int64_t type;
+        bool scaled;
+    };
+    const Case cases[] = {
+        {0, "EYEONE", 0, true},
+        {0, "spectrolino", 0, true},
+        {0, "EyeOne 2", 0, false},
+        {0, "i1Pro", 0, false},
+        {1, "EyeOne", 2, false},
+        {2, "Spectrolino", 3, false},
+        {3, "EyeOne", 4, false},
+        {9, "EyeOne", 0, true},  // no entry: type stays 0, and type 0 of EyeOne is scaled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.instrument) + " " + std::to_string(c.code));
+        Specimen s = Labelled("v2");
+        s.Instrument = c.instrument;
+        DocumentBytes d;
+        d.header(2, 1);
+        RecordV2To32(d, 2, s, c.code);
+        const CollectionDocument doc = Read(d.b);
+        ASSERT_EQ(doc.Specimens.size(), 1u);
+        const Specimen& got = *doc.Specimens[0];
+        EXPECT_EQ(got.Type, c.type);
+        const double f = c.scaled ? 0.001 : 1.0;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(got.DataOriginal[k], static_cast<double>(Mean(k)) * f);
+            EXPECT_EQ(got.DataMin[k], static_cast<double>(Mean(k) - 0.0625f) * f);
+            EXPECT_EQ(got.DataMax[k], static_cast<double>(Mean(k) + 0.0625f) * f);
+            EXPECT_EQ(got.DataStdDev[k], 0.03125 * f);
+        }
+    }
+}
+
+TEST(CollectionReader, RecordsWithoutSamplesAreFollowedDirectlyByTheNext)
+{
+    for (int numData : {0, -5}) {
+        Specimen empty = Labelled("e");
+        empty.NumData = numData;
+        const Specimen next = Labelled("n");
+        DocumentBytes d;
+        d.header(50, 2, "");
+        RecordV50(d, empty);
+        RecordV50(d, next);
+        const CollectionDocument doc = Read(d.b);
+        ASSERT_EQ(doc.Specimens.size(), 2u);
+        EXPECT_EQ(doc.Specimens[0]->NumData, numData);
+        EXPECT_EQ(doc.Specimens[0]->DataOriginal[0], 0.0);
+        EXPECT_EQ(doc.Specimens[1]->Id1, "n-Id1");
+        EXPECT_EQ(doc.Specimens[1]->DataOriginal[2], Mean(2));
+    }
+}
+
+TEST(CollectionReader, EmptyCollectionsKeepTheirDescription)
+{
+    EXPECT_EQ(Read(DocumentBytes().header(32, 0, "note").b).Settings.Description, "note");
+    EXPECT_TRUE(Read(DocumentBytes().header(2, 0).b).Specimens.empty());
+    const CollectionDocument doc = Read(DocumentBytes().header(50, 0, "").b);
+    EXPECT_TRUE(doc.Specimens.empty());
+}
+
+TEST(CollectionReader, BytesAfterTheLastRecordAreIgnored)
+{
+    DocumentBytes d;
+    d.header(50, 1, "x");
+    RecordV50(d, Labelled("only"));
+    RecordV50(d, Labelled("left over from a longer file"));
+    const CollectionDocument doc = Read(d.b);
+    ASSERT_EQ(doc.Specimens.size(), 1u);
+    EXPECT_EQ(doc.Specimens[0]->Id1, "only-Id1");
+}
+
+TEST(CollectionReader, SampleCountsUpToTheArraySizeOpenAndAboveOpenNothing)
+{
+    for (int numData : {3001, 3002, 32767}) {
+        SCOPED_TRACE(numData);
+        Specimen s = Labelled("big");
+        s.NumData = numData;
+        DocumentBytes d;
+        d.header(50, 2, "");
+        RecordV50(d, Labelled("before"));
+        RecordV50(d, s);
+        const CollectionDocument doc = Read(d.b, numData <= 3001);
+        if (numData <= 3001) {
+            ASSERT_EQ(doc.Specimens.size(), 2u);
+            EXPECT_EQ(doc.Specimens[1]->DataOriginal[3000], Mean(3000));
+        }
+    }
+    // Four values per point in the older layouts, with the scaled version 2 as well.
+    for (int version : {2, 32}) {
+        Specimen s = Labelled("big");
+        s.NumData = 3002;
+        s.Instrument = "EyeOne";
+        DocumentBytes d;
+        d.header(version, 1, "");
+        RecordV2To32(d, version, s, 0);
+        Read(d.b, false);
+    }
+}
+
+TEST(CollectionReader, UnknownVersionsAndImpossibleCountsOpenNothing)
+{
+    for (int version : {0, 4, 52, -1, 33}) {
+        SCOPED_TRACE(version);
+        DocumentBytes d;
+        d.header(version, 1, "note");
+        RecordV50(d, Labelled("x"));
+        Read(d.b, false);
+    }
+    // A ten-byte file asking for two billion specimens, and a negative count.
+    const auto start = std::chrono::steady_clock::now();
+    Read(DocumentBytes().i16(50).i32(0x7FFFFFFF).str("abc").b, false);
+    Read(DocumentBytes().i16(1).i32(0x7FFFFFFF).raw({1, 2, 3, 4}).b, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    Read(DocumentBytes().header(50, -1, "").b, false);
+    Read(DocumentBytes().header(2, -2).b, false);
+}
+
+// A count of minimal records that exactly fills the file opens; one more does not.
+TEST(CollectionReader, CountCheckAllowsDocumentsOfNothingButEmptyRecords)
+{
+    for (int version : {1, 2, 3, 31, 32, 5, 50, 51}) {
+        SCOPED_TRACE(version);
+        for (int count : {3, 4}) {
+            DocumentBytes d;
+            d.header(version, count, "");
+            for (int i = 0; i < 3; ++i)
+                EmptyRecord(d, version);
+            const CollectionDocument doc = Read(d.b, count == 3);
+            if (count == 3) {
+                EXPECT_EQ(doc.Specimens.size(), 3u);
+            }
+        }
+    }
+}
+
+TEST(CollectionReader, ADocumentCutShortAnywhereOpensNothing)
+{
+    for (int version : {1, 2, 32, 50}) {
+        SCOPED_TRACE(version);
+        DocumentBytes d;
+        d.header(version, 2, "note");
+        for (const char* tag : {"first", "second"}) {
+            const Specimen s = Labelled(tag);
+            if (version == 1)
+                RecordV1(d, s, 1, 1, 1);
+            else if (version == 2 || version == 32)
+                RecordV2To32(d, version, s, 2);
+            else
+                RecordV50(d, s);
+        }
+        Read(d.b);
+        for (std::size_t cut = 0; cut < d.b.size(); ++cut) {
+            const std::vector<uint8_t> part(d.b.begin(), d.b.begin() + static_cast<std::ptrdiff_t>(cut));
+            CollectionDocument doc;
+            doc.Specimens.push_back(std::make_shared<Specimen>());  // stale content is cleared
+            std::string error;
+            ASSERT_FALSE(ReadCollectionDocument(part, doc, error)) << "cut at " << cut;
+            EXPECT_EQ(error, kCollectionReadError);
+            EXPECT_TRUE(doc.Specimens.empty());
+        }
+    }
+}
+
+TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead)
+{
+    FillTables();
+    Specimen s = Labelled("c");
+    s.DataStart = 380;
+    s.DataEnd = 780;
+    s.NumData = 41;
+    DocumentBytes d;
+    d.header(50, 2, "");
+    RecordV50(d, s);
+    RecordV50(d, s);
+
+    CollectionConditions c;
+    c.observerindex = 1;
+    c.illuminantindex = 6;
+    c.CurrentIlluminant.assign(Specimen::kGridSize, 100.0);  // equal energy
+    c.LuminanceAmbient = 64;
+    c.Ccoef = 0.59;
+    c.ChromInductFactor = 0.9;
+    c.DegreeOfAdapt = 0.8;
+    c.matXYZtoRGB.fill(0.01);
+    c.minvgamma = 1 / 2.2;
+    c.DrawWithSpecColor = true;
+    std::vector<int64_t> progress;
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    options.Progress = [&](int64_t i, int64_t count) {
+        EXPECT_EQ(count, 2);
+        progress.push_back(i);
+    };
+    CollectionDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << error;
+    EXPECT_EQ(progress, (std::vector<int64_t>{0, 1}));
+    for (const auto& got : doc.Specimens) {
+        EXPECT_EQ(got->observer, 1);
+        EXPECT_EQ(got->IlluminantIndex, 6);
+        EXPECT_EQ(got->CIECAM02La, 64);
+        EXPECT_EQ(got->CIECAM02ccoef, 0.59);
+        EXPECT_EQ(got->CIECAM02Nc, 0.9);
+        EXPECT_EQ(got->CIECAM02F, 0.8);
+        EXPECT_TRUE(got->DrawWithSpecColor);
+        EXPECT_TRUE(got->Data1nmAvailable);
+        EXPECT_GT(got->Yt, 0.0);
+        EXPECT_NEAR(got->Data1nm[0], Mean(0), 1e-12);
+    }
+}
+
+TEST(CollectionReader, MissingAndUnreadableFiles)
+{
+    CollectionDocument doc;
+    std::string error;
+    EXPECT_FALSE(ReadCollectionDocumentFile("/nonexistent/dir/set.vantorel", doc, error));
+    EXPECT_EQ(error, kCollectionMissingFile);
+
+    const auto path = std::filesystem::temp_directory_path() / "vantorel_reader_test.vt3";
+    DocumentBytes d;
+    d.header(32, 1, "from disk");
+    RecordV2To32(d, 32, Labelled("f"), 3);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(d.b.data()), static_cast<std::streamsize>(d.b.size()));
+    }
+    ASSERT_TRUE(ReadCollectionDocumentFile(path.string(), doc, error)) << error;
+    EXPECT_EQ(doc.Settings.Description, "from disk");
+    EXPECT_EQ(doc.Specimens.at(0)->Aperture, "f-Aperture");
+    std::filesystem::remove(path);
+}
