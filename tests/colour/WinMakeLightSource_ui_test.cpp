@@ -1,0 +1,192 @@
+#include "app/App.h"
+#include "collection/WinCollection.h"
+#include "colour/ColorModule.h"
+#include "colour/WinMakeLightSource.h"
+#include "common/RecordingPlatform.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MakeLightSource : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+    }
+
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+        win = WinMakeLightSource::Instance();
+    }
+
+    void TearDown() override
+    {
+        std::vector<QPointer<WinCollection>> open;
+        for (WinCollection* w : Collections())
+            open.emplace_back(w);
+        for (auto& w : open)
+            delete w.data();
+        delete win.data();
+        application.reset();
+        setPlatform(nullptr);
+    }
+
+    void Create(bool planckian, const char* initial, const char* increment, const char* quantity)
+    {
+        (planckian ? win->RdoPlanckian : win->RdoDSeries)->setChecked(true);
+        win->FldInitialCCT->setText(QString::fromUtf8(initial));
+        win->FldCCTInc->setText(QString::fromUtf8(increment));
+        win->FldNumIllum->setText(QString::fromUtf8(quantity));
+        win->BtnCreate_Action();
+    }
+
+    static std::vector<std::string> Names(const WinCollection* w)
+    {
+        std::vector<std::string> names;
+        for (const auto& s : w->spec)
+            names.push_back(s->Id1);
+        return names;
+    }
+
+    static std::vector<WinCollection*> Collections()
+    {
+        std::vector<WinCollection*> all;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<WinCollection*>(w))
+                all.push_back(c);
+        return all;
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+    QPointer<WinMakeLightSource> win;
+};
+
+TEST_F(MakeLightSource, FormStartsWithPlanckianAndOneSpecimen)
+{
+    EXPECT_EQ(win->windowTitle(), "Create Light Source");
+    EXPECT_TRUE(win->RdoPlanckian->isChecked());
+    EXPECT_TRUE(win->FldInitialCCT->text().isEmpty());
+    EXPECT_TRUE(win->FldCCTInc->text().isEmpty());
+    EXPECT_EQ(win->FldNumIllum->text(), "1");
+    EXPECT_EQ(WinMakeLightSource::Instance(), win.data());
+}
+
+TEST_F(MakeLightSource, PlanckianSeriesLandsInTheFrontCollectionInOrder)
+{
+    WinCollection* coll = application->NewCollectionWindow();
+    Create(true, "2000", "500", "3");
+    EXPECT_TRUE(rec.Messages.empty());
+    ASSERT_EQ(Names(coll), (std::vector<std::string>{"P2000", "P2500", "P3000"}));
+    EXPECT_FALSE(coll->UpdateInProgress);
+    EXPECT_TRUE(coll->ListModified);
+
+    const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    std::vector<double> expected(401);
+    ColorModule::CreatePlanckianIlluminant(2500, expected);
+    const Specimen& s = *coll->spec[1];
+    EXPECT_EQ(s.Type, 0);
+    EXPECT_EQ(s.DataStart, 380);
+    EXPECT_EQ(s.DataEnd, 780);
+    EXPECT_EQ(s.DataInc, 1);
+    EXPECT_EQ(s.NumData, 401);
+    EXPECT_EQ(s.AcquireDate, today);
+    EXPECT_EQ(s.DataOriginal[180], 1.0);
+    for (int i = 0; i < 401; ++i)
+        ASSERT_EQ(s.DataOriginal[i], expected[i]) << 380 + i;
+    // The fields keep their text for another series.
+    EXPECT_EQ(win->FldInitialCCT->text(), "2000");
+}
+
+TEST_F(MakeLightSource, NamesAndSpectraFollowTypeAndTemperature)
+{
+    struct Case {
+        bool planckian;
+        const char *initial, *increment, *quantity;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {false, "5000", "1000", "2", {"D5000", "D6000"}},
+        {true, "999.6", "1", "1", {"P1000"}},       // the mask rounds the name, not the temperature
+        {false, "3000", "10", "1", {"D3000"}},      // extrapolated daylight
+        {true, "100000", "1", "1", {"P100000"}},
+        {true, "3000", "100", "2.9", {"P3000", "P3100"}},
+    };
+    for (const auto& c : cases) {
+        WinCollection* coll = application->NewCollectionWindow();
+        Create(c.planckian, c.initial, c.increment, c.quantity);
+        EXPECT_EQ(Names(coll), c.names) << c.initial;
+        delete coll;
+    }
+    EXPECT_TRUE(rec.Messages.empty());
+
+    // 999.6 K is synthesised at 999.6 K.
+    WinCollection* coll = application->NewCollectionWindow();
+    Create(true, "999.6", "1", "1");
+    std::vector<double> expected(401);
+    ColorModule::CreatePlanckianIlluminant(999.6, expected);
+    ASSERT_EQ(coll->spec.size(), 1u);
+    EXPECT_EQ(coll->spec[0]->DataOriginal[0], expected[0]);
+    std::vector<double> daylight(401);
+    ColorModule::CreateDIlluminant(5000, daylight);
+    Create(false, "5000", "1", "1");
+    EXPECT_EQ(coll->spec[1]->DataOriginal[100], daylight[100]);
+}
+
+TEST_F(MakeLightSource, BadInputShowsTheFirstFailingMessageAndAddsNothing)
+{
+    struct Case {
+        const char *initial, *increment, *quantity, *message;
+    };
+    const Case cases[] = {
+        {"", "100", "1", "Error: CCT values must be greater than 0."},
+        {"-5", "100", "1", "Error: CCT values must be greater than 0."},
+        {"abc", "", "0", "Error: CCT values must be greater than 0."},
+        {"3000", "0", "1", "Error: CCT increment values must be greater than 0."},
+        {"3000", "", "1", "Error: CCT increment values must be greater than 0."},
+        {"3000", "100", "0.5", "Error: Number of illuminants to generate must be greater than 0."},
+        {"3000", "100", "", "Error: Number of illuminants to generate must be greater than 0."},
+        {"3000", "100", "1001", "Error: Number of illuminants to generate must not be more than 1000."},
+        {"3000", "100", "1e12", "Error: Number of illuminants to generate must not be more than 1000."},
+    };
+    WinCollection* coll = application->NewCollectionWindow();
+    for (const auto& c : cases) {
+        rec.Messages.clear();
+        Create(true, c.initial, c.increment, c.quantity);
+        ASSERT_EQ(rec.Messages.size(), 1u) << c.initial << " " << c.increment << " " << c.quantity;
+        EXPECT_EQ(rec.Messages[0].Text, c.message);
+        EXPECT_TRUE(coll->spec.empty());
+        EXPECT_EQ(win->FldNumIllum->text().toStdString(), c.quantity);
+    }
+}
+
+TEST_F(MakeLightSource, WithNoCollectionOpenASeriesGoesToOneNewCollection)
+{
+    ASSERT_TRUE(Collections().empty());
+    Create(true, "2700", "300", "3");
+    const auto all = Collections();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(Names(all[0]), (std::vector<std::string>{"P2700", "P3000", "P3300"}));
+    EXPECT_FALSE(all[0]->UpdateInProgress);
+}
+
+} // namespace
