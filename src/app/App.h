@@ -7,6 +7,7 @@
 // top-level window (Qt::Window) that is not modal. Floating windows are
 // Qt::Tool windows; modal ones set a window modality. Only document-kind
 // windows can be the current collection or the copy window.
+#include "app/AppState.h"
 #include "common/Array2D.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ class QWidget;
 class Specimen;
 class WinCollection;
 
-class App : public QObject {
+class App : public QObject, public AppState {
     Q_OBJECT
 public:
     App();
@@ -90,50 +91,6 @@ public:
     static bool IsDocumentKind(const QWidget* w);
     // Every window the application has, front-most first, hidden ones included.
     static std::vector<QWidget*> AllWindows();
-
-    // --- Application state used by the shell ---
-    int64_t mWinID = 0;  // window counter of the collection windows
-
-    // Remembered positions of the connection and measuring windows.
-    int64_t WInstrumentLeft = 0, WInstrumentTop = 0;
-    int64_t WMeasSpecEmisLeft = 0, WMeasSpecEmisTop = 0;
-    int64_t WMeasSpecEmisMonLeft = 0, WMeasSpecEmisMonTop = 0;
-    int64_t WMeasSpecReflLeft = 0, WMeasSpecReflTop = 0;
-    int64_t WMeasSpecTransLeft = 0, WMeasSpecTransTop = 0;
-    int64_t WMeasChartEmisMonLeft = 0, WMeasChartEmisMonTop = 0;
-    int64_t WMeasChartReflLeft = 0, WMeasChartReflTop = 0;
-    int64_t WMeasChartTransLeft = 0, WMeasChartTransTop = 0;
-    // The Tools palette's last position (kept, never restored).
-    int64_t WToolsLeft = 0, WToolsTop = 0;
-
-    bool InstrumentConnected = false;
-    int64_t SpectrumType = 0;      // spectrum type of the current measurement
-    bool MeasSpecSelected = false;  // a specimen measurement waits for calibration
-    bool MeasChartSelected = false; // a chart measurement waits for calibration
-
-    std::string DecimalChar;
-
-    // Working RGB space.
-    std::string grgbname;
-    Array2D<double> gXYZtoRGB{3, 3};
-    double ginvgamma = 0;
-    int64_t gcompand = 0;
-
-    // Monitor RGB space.
-    std::string MonRGBName;
-    Array2D<double> MonXYZtoRGB{3, 3};
-    double MonInvGamma = 0;
-    double MonGamma = 0;
-    int64_t MonCompand = 0;
-    std::vector<double> MonPrimaries;  // white x, y, red x, y, green x, y, blue x, y
-    std::vector<double> MonWhite;      // X, Y, Z of the monitor white
-
-    std::shared_ptr<Specimen> PR_RefSpecimen;  // Photo Research white reference
-    bool PR_RefSpecDefined = false;
-    std::shared_ptr<Specimen> RelSpecimen;     // reference of relative measurements
-    bool RelSpecDefined = false;
-
-    std::vector<std::filesystem::path> RecentCollections;  // newest first
 
 private:
     std::filesystem::path StateFile(const std::string& folder, const char* name) const;

@@ -1,0 +1,41 @@
+#include "app/AppState.h"
+
+#include "colour/RgbSpaces.h"
+#include "specimen/Specimen.h"
+
+void AppState::SetStartUpValues()
+{
+    mWinID = 0;
+    for (int64_t* left : {&WInstrumentLeft, &WMeasSpecEmisLeft, &WMeasSpecEmisMonLeft, &WMeasSpecReflLeft,
+                          &WMeasSpecTransLeft, &WMeasChartEmisMonLeft, &WMeasChartReflLeft,
+                          &WMeasChartTransLeft})
+        *left = 151;
+    for (int64_t* top : {&WInstrumentTop, &WMeasSpecEmisTop, &WMeasSpecEmisMonTop, &WMeasSpecReflTop,
+                         &WMeasSpecTransTop, &WMeasChartEmisMonTop, &WMeasChartReflTop, &WMeasChartTransTop})
+        *top = 40;
+    InstrumentConnected = false;
+
+    // A named space ignores the nine custom values.
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, gXYZtoRGB, ginvgamma);
+    grgbname = "sRGB";
+    gcompand = 1;
+
+    SetMonitorSRGB();
+
+    PR_RefSpecimen = std::make_shared<Specimen>();
+    PR_RefSpecDefined = false;
+    RelSpecimen = std::make_shared<Specimen>();
+    RelSpecDefined = false;
+}
+
+void AppState::SetMonitorSRGB()
+{
+    MonRGBName = "sRGB";
+    if (MonXYZtoRGB.rows() != 3 || MonXYZtoRGB.cols() != 3)
+        MonXYZtoRGB.resize(3, 3);
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, MonXYZtoRGB, MonInvGamma);
+    MonGamma = 1.0 / MonInvGamma;
+    MonCompand = 1;
+    MonPrimaries = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+    MonWhite = {95.047, 100, 108.883};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The preferences file "Vantorel 5 Preferences" in the user's preferences
+// folder: one line per setting, the key, a TAB and the value. Read once at
+// start-up, written whole when the Preferences window closes.
+//
+// Numbers are written with "." whatever the locale, so a file survives a
+// change of locale; the reader takes "." or ",". A number the reader cannot
+// take (missing, not a number, not finite) leaves its setting as it was.
+#include "app/AppState.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Preferences {
+
+inline constexpr const char* FileName = "Vantorel 5 Preferences";
+
+// The words of the illuminant codes 0 to 29 (the LED names without hyphen).
+extern const std::array<std::string_view, 30> IlluminantWords;
+// The labels of the Graph 2D axis quantities, positions 0 to 48 (position 23,
+// u', is stored as "v'" and position 24, v', as the empty text).
+extern const std::array<std::string_view, 49> GraphAxisLabels;
+
+// Loads the report logo from a file; null when there is no readable picture.
+using LogoLoader = std::function<std::shared_ptr<QImage>(const std::filesystem::path&)>;
+
+// The whole file for the current settings.
+std::string FileText(const AppState& state);
+
+// Applies every line of a file's text to the settings, in order. The logo
+// picture is loaded (through `loadLogo`) only when the logo is in use and a
+// logo file is named. A Photo Research reference that cannot describe a
+// spectrum is not taken, with a message.
+void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo = {});
+
+// Reads a file into the settings; false, with nothing changed, when there is
+// no such file or it cannot be read.
+bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo = {});
+
+// Replaces the file through a temporary file beside it; throws
+// std::runtime_error, leaving the old file as it was.
+void Write(const std::filesystem::path& file, const AppState& state);
+
+// The file in the platform's preferences folder; empty when the platform has none.
+std::filesystem::path Location();
+
+// Start-up: reads the preferences file when there is one.
+void ReadPreferences(AppState& state, const LogoLoader& loadLogo = {});
+
+// Writes the preferences file; on failure shows a message and returns false.
+bool SavePreferences(const AppState& state);
+
+} // namespace Preferences
