@@ -7,6 +7,7 @@
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
 #include "collection/WinCollection.h"
+#include "colour/WinMakeLightSource.h"
 #include "dialogs/WinMakeImageFromSpecimens.h"
 #include "difference/WinDifference.h"
 #include "graph/WinGraph2D.h"
@@ -48,8 +49,6 @@ void BringToFront(QWidget* w)
     w->raise();
     w->activateWindow();
 }
-
-void ShowMakeLightSource() {}
 } // namespace
 
 WinTools* WinTools::Instance()
@@ -142,7 +141,7 @@ void WinTools::BvlMakeChartImage_Action() { BringToFront(WinMakeImageFromSpecime
 void WinTools::BvlMakeLightSource_Action()
 {
     app()->NewCollectionWindow();
-    ShowMakeLightSource();
+    BringToFront(WinMakeLightSource::Instance());
 }
 
 void WinTools::ShowMeasuringWindows(bool chart)

@@ -9,6 +9,7 @@
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
+#include "colour/WinMakeLightSource.h"
 #include "colour/ColorModule.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
@@ -540,6 +541,10 @@ TEST_F(AppTest, ToolsPaletteButtons)
     EXPECT_EQ(light->pos(), QPoint(140, 120));
     EXPECT_EQ(application->mWinID, 4);
     EXPECT_FALSE(light->ListModified || light->EnableSave);
+    EXPECT_TRUE(WinMakeLightSource::Instance()->isVisible());
+    tools->BvlMakeLightSource_Action();
+    EXPECT_EQ(windowRegistry().windowsOf<WinMakeLightSource>().size(), 1u);
+    EXPECT_EQ(application->mWinID, 5);
 }
 
 TEST_F(AppTest, StartWindowMeasuringMakesANewWindowEveryTime)
