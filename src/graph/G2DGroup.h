@@ -1,0 +1,77 @@
+#pragma once
+// The plain data that a Graph2D draws: one plotted item (G2DPoint) and an
+// ordered list of items with the attributes of the list as a whole (G2DGroup).
+// Sizes and widths are in points, opacities in per cent, rotations in radians.
+#include "common/Color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class G2DPoint {
+public:
+    virtual ~G2DPoint() = default;
+
+    double X = 0;
+    double Y = 0;
+    Color FillColor;      // marker fill; the glyph colour of a note label
+    Color OutlineColor;
+    double OutlineWidth = 1;
+    double Size = 1;      // marker diameter; the text size of a note label
+    double OutlineOpacity = 100;
+    double FillOpacity = 100;
+    bool Visible = true;
+    std::string Name;     // pick label, and the item label of dot and bar scales
+    bool ShowName = false;
+    int64_t HAlign = 0;   // text-alignment codes, see GraphText
+    int64_t VAlign = 0;
+    bool TextBold = false;
+    bool TextItalic = false;
+    bool TextUnderline = false;
+    double TextRotation = 0;
+    std::string TextFont;
+    std::string TextString;
+};
+
+class G2DGroup {
+public:
+    virtual ~G2DGroup() = default;
+
+    std::vector<G2DPoint> Group;
+    bool Visible = true;
+    std::string Name;
+    Color LineColor;
+    double LineWidth = 1;
+    double LineOpacity = 100;
+    Color FillColor;
+    bool DrawWithGroupAttributes = false;
+    bool Connect = false;
+    bool JoinEnds = false;
+    bool Pair = false;
+    int64_t PairGroup = -1;
+    double PairLineWidth = 1;
+    Color PairLineColor;
+    bool Arrows = false;
+    double ArrowLength = 0;
+    double ArrowWidth = 1;
+    double PairLineOpacity = 100;
+    Color OutlineColor;
+    double OutlineWidth = 1;
+    double OutlineOpacity = 100;
+    double FillOpacity = 100;
+    double Size = 1;
+    std::string Font = "System";
+    double FontSize = 10;
+    Color FontColor;
+    double LegendMarkerSize = 1;
+    int64_t HAlign = 0;
+    int64_t VAlign = 0;
+    bool TextBold = false;
+    bool TextItalic = false;
+    bool TextUnderline = false;
+    double TextRotation = 0;
+
+    // Appends a copy: the caller keeps its point and may reuse it for the next one.
+    virtual void AddPoint(const G2DPoint& point);
+    virtual void DeleteAllPoints();
+};

@@ -1,0 +1,118 @@
+#pragma once
+// The plotting control placed in the collection, difference, graph, lighting
+// and search windows. It lays the graph out on a virtual printed page, draws
+// it from its data groups, regions and notes into an offscreen picture
+// (Graph2DCore does the drawing) and shows that picture on its canvas, with
+// picking, zooming, scrolling, printing and saving.
+//
+// A client sets the layout values, calls Initialize, sets limits and scales,
+// adds groups, then sets NeedsRedrawing and calls Refresh().
+#include "graph/Graph2DCore.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QPaintDevice;
+class QPainter;
+class QScrollBar;
+class Graph2D;
+
+// The canvas the graph is shown on; it takes the keyboard focus.
+class Graph2DCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Graph2DCanvas(Graph2D* graph);
+    // Reached by the menu enabling while the canvas holds the focus.
+    Q_INVOKABLE void Event_EnableMenuItems();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Graph2D* graph_;
+    bool pressTaken_ = false;
+};
+
+class Graph2D : public QWidget, public Graph2DCore {
+    Q_OBJECT
+public:
+    explicit Graph2D(QWidget* parent = nullptr);
+    ~Graph2D() override;
+
+    QWidget* CanGraph() const;
+    QScrollBar* ScrV() const { return scrV_; }
+    QScrollBar* ScrH() const { return scrH_; }
+
+    // The picture drawn under the data when ShowBackgroundImage is set.
+    void SetBackgroundImage(const QImage& image);
+    const QImage& BackgroundImage() const { return backgroundImage_; }
+
+    // Asks the canvas to repaint without erasing (draws when NeedsRedrawing is set).
+    void Refresh();
+
+    // Event handlers of the canvas, the scroll bars and the control.
+    virtual bool CanGraph_MouseDown(int x, int y);
+    virtual void CanGraph_GotFocus();
+    virtual void CanGraph_LostFocus();
+    virtual void CanGraph_Paint(QPainter& g);
+    virtual void CanGraph_MouseUp(int x, int y);
+    virtual bool CanGraph_KeyDown(const QString& key, bool command);
+    virtual void CanGraph_KeyUp(const QString& key);
+    virtual void ScrV_ValueChanged();
+    virtual void ScrH_ValueChanged();
+    Q_INVOKABLE virtual void Event_EnableMenuItems();
+    virtual void Event_GotFocus();
+    virtual void Event_LostFocus();
+
+    // Draws the graph anew into the offscreen picture when there is one and
+    // NeedsRedrawing is set, then copies it onto `surface` (surfaceWidth by
+    // surfaceHeight pixels): across the page width when printing, otherwise
+    // into the surface less 16 pixels right and below, with the
+    // magnification indicator and the pick label.
+    virtual void DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight);
+
+    virtual void PrintGraph();
+    virtual void SaveGraph();
+
+    double CalculateStringLength(const std::string& text, double size, const std::string& font, bool bold,
+                                 bool italic) override;
+
+    // The offscreen picture as last drawn (empty until the first draw).
+    const QImage& OffscreenPicture() const { return offscreen_; }
+
+    // Where PrintGraph paints after the print dialog was confirmed: by
+    // default the platform's printer; tests point it at a picture.
+    std::function<QPaintDevice*()> PrintTarget;
+
+protected:
+    double CanvasWidth() const override;
+    double CanvasHeight() const override;
+    void InvalidateCanvas() override;
+    void ScrollBarsChanged() override;
+    void OffscreenCreated() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class Graph2DCanvas;
+    // Draws the whole graph into `image`, whose pixels stand for the
+    // offscreen picture's at `scale` (1 for saving and printing).
+    bool RenderInto(QImage& image, double scale);
+    void CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight);
+
+    Graph2DCanvas* canvas_ = nullptr;
+    QScrollBar* scrV_ = nullptr;
+    QScrollBar* scrH_ = nullptr;
+    QImage offscreen_;
+    QImage backgroundImage_;
+    bool syncingBars_ = false;
+};

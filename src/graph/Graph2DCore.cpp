@@ -1,0 +1,419 @@
+#include "graph/Graph2DCore.h"
+
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "specimen/SpecModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <new>
+
+Graph2DCore::Graph2DCore()
+    : WindowMinH(2, 0.0), WindowMaxH(2, 0.0), WindowMinV(2, 0.0), WindowMaxV(2, 0.0),
+      ViewportMinH(2, 0.0), ViewportMaxH(2, 0.0), ViewportMinV(2, 0.0), ViewportMaxV(2, 0.0)
+{
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Graph2DCore::Initialize()
+{
+    PointsToInches = 1.0 / 72.0;
+    PointsToCentimeters = 2.54 / 72.0;
+    MagH = 1;
+    MagV = 1;
+    GraphNotEmpty = false;
+    BindPageAttributes();
+    MakeOffscreen();
+}
+
+void Graph2DCore::BindPageAttributes()
+{
+    if (PageSize == 1) {
+        PageMaxWidth = PageOrientation == 1 ? 29.7 : 21;
+        PageMaxHeight = PageOrientation == 1 ? 21 : 29.7;
+        PageUnits = 1;
+    } else {
+        PageMaxWidth = PageOrientation == 1 ? 11 : 8.5;
+        PageMaxHeight = PageOrientation == 1 ? 8.5 : 11;
+        PageUnits = 0;
+    }
+    PageWidth = PageMaxWidth - PageMarginLeft - PageMarginRight;
+    PageHeight = PageMaxHeight - PageMarginTop - PageMarginBottom;
+
+    const double w = CanvasWidth();
+    const double h = CanvasHeight();
+    const double m = std::max(w, h);
+    if (!(m > 0)) {
+        // Not laid out yet: no proportions to take, and no picture follows.
+        OffscreenAspectRatioH = 0;
+        OffscreenAspectRatioV = 0;
+        return;
+    }
+    OffscreenAspectRatioH = std::max(w, 0.0) / m;
+    OffscreenAspectRatioV = std::max(h, 0.0) / m;
+    if (OffscreenAspectRatioV <= OffscreenAspectRatioH)
+        PageHeight = OffscreenAspectRatioV * PageWidth;
+    else
+        PageWidth = OffscreenAspectRatioH * PageHeight;
+}
+
+void Graph2DCore::MakeOffscreen()
+{
+    OffscreenWidth = static_cast<int64_t>(std::trunc(PageResolution * PageWidth));
+    OffscreenHeight = static_cast<int64_t>(std::trunc(PageResolution * PageHeight));
+    // The picture follows the canvas: it is made again whenever its size must
+    // change, so a resized graph is never shown distorted. A canvas that is
+    // not laid out yet gets no picture.
+    if (OffscreenAspectRatioH <= 0 || OffscreenAspectRatioV <= 0 || OffscreenWidth < 1 || OffscreenHeight < 1)
+        return;
+    if (OffscreenPictureExists && OffscreenPictureWidth == OffscreenWidth && OffscreenPictureHeight == OffscreenHeight)
+        return;
+    OffscreenPictureExists = true;
+    OffscreenPictureWidth = OffscreenWidth;
+    OffscreenPictureHeight = OffscreenHeight;
+    OffscreenCreated();
+}
+
+void Graph2DCore::SetPageMargins(double left, double right, double top, double bottom)
+{
+    PageMarginLeft = std::max(left, 0.0);
+    PageMarginRight = std::max(right, 0.0);
+    PageMarginTop = std::max(top, 0.0);
+    PageMarginBottom = std::max(bottom, 0.0);
+}
+
+void Graph2DCore::SelectPageSize(int64_t size, int64_t orientation)
+{
+    PageSize = size;
+    PageOrientation = orientation;
+}
+
+void Graph2DCore::SetPageResolution(double resolution)
+{
+    PageResolution = std::max(resolution, 1.0);
+    OnePoint = PageResolution * (PageUnits == 0 ? PointsToInches : PointsToCentimeters);
+}
+
+void Graph2DCore::SetDataRectangle(double x, double y, double width, double height)
+{
+    DataRectX = x;
+    DataRectY = y;
+    DataRectWidth = width;
+    DataRectHeight = height;
+}
+
+void Graph2DCore::SetTitleFontSize(double v) { TitleFontSize = std::max(v, 0.0); }
+void Graph2DCore::SetTitleSpacing(double v) { TitleSpacing = std::max(v, 0.0); }
+void Graph2DCore::SetDataRectSpacing(double v) { DataRectSpacing = std::max(v, 0.0); }
+void Graph2DCore::SetScaleLabelFontSize(double v) { ScaleLabelFontSize = std::max(v, 0.0); }
+void Graph2DCore::SetScaleLabelSpacingH(double v) { ScaleLabelSpacingH = std::max(v, 0.0); }
+void Graph2DCore::SetScaleLabelSpacingV(double v)
+{
+    // At least one caption height, so the rotated caption clears the frame.
+    const double captionHeight = ScaleLabelFontSize * (PageUnits == 0 ? PointsToInches : PointsToCentimeters);
+    ScaleLabelSpacingV = std::max(v, captionHeight);
+}
+void Graph2DCore::SetTickMarkSizeMajor(double v) { TickMarkSizeMajor = std::max(v, 0.0); }
+void Graph2DCore::SetTickMarkSizeMinor(double v) { TickMarkSizeMinor = std::max(v, 0.0); }
+void Graph2DCore::SetTickMarkLabelFontSize(double v) { TickMarkLabelFontSize = std::max(v, 0.0); }
+
+// ------------------------------------------------------ mapping, clipping
+
+void Graph2DCore::DefineWindow(int64_t n, double minH, double maxH, double minV, double maxV)
+{
+    WindowMinH.at(n) = minH;
+    WindowMaxH.at(n) = maxH;
+    WindowMinV.at(n) = minV;
+    WindowMaxV.at(n) = maxV;
+}
+
+void Graph2DCore::DefineViewport(int64_t n, double minH, double maxH, double minV, double maxV)
+{
+    ViewportMinH.at(n) = minH;
+    ViewportMaxH.at(n) = maxH;
+    ViewportMinV.at(n) = minV;
+    ViewportMaxV.at(n) = maxV;
+}
+
+void Graph2DCore::TransformCoordinates(int64_t n, double x, double y, double& px, double& py)
+{
+    double vx = 0;
+    double vy = 0;
+    WindowToViewport2D(x, y, WindowMinH.at(n), WindowMaxH.at(n), WindowMinV.at(n), WindowMaxV.at(n),
+                       ViewportMinH.at(n), ViewportMaxH.at(n), ViewportMinV.at(n), ViewportMaxV.at(n), vx, vy);
+    px = vx;
+    py = static_cast<double>(OffscreenPictureHeight - 1) - vy;
+}
+
+void Graph2DCore::WindowToViewport2D(double x, double y, double wMinH, double wMaxH, double wMinV, double wMaxV,
+                                     double vMinH, double vMaxH, double vMinV, double vMaxV, double& vx, double& vy)
+{
+    if (wMaxH - wMinH == 0 || wMaxV - wMinV == 0)
+        return;
+    vx = vMinH + (vMaxH - vMinH) * (x - wMinH) / (wMaxH - wMinH);
+    vy = vMinV + (vMaxV - vMinV) * (y - wMinV) / (wMaxV - wMinV);
+}
+
+void Graph2DCore::ViewportToWindow2D(double x, double y, double wMinH, double wMaxH, double wMinV, double wMaxV,
+                                     double vMinH, double vMaxH, double vMinV, double vMaxV, double& wx, double& wy)
+{
+    if (vMaxH - vMinH == 0 || vMaxV - vMinV == 0)
+        return;
+    wx = wMinH + (wMaxH - wMinH) * (x - vMinH) / (vMaxH - vMinH);
+    wy = wMinV + (wMaxV - wMinV) * (y - vMinV) / (vMaxV - vMinV);
+}
+
+void Graph2DCore::MapWnToVp1D(double x, double wMin, double wMax, double vMin, double vMax, double& v)
+{
+    if (wMax - wMin == 0)
+        return;
+    v = vMin + (vMax - vMin) * (x - wMin) / (wMax - wMin);
+}
+
+bool Graph2DCore::ClipPoint2D(double x, double y, double minH, double maxH, double minV, double maxV)
+{
+    return x >= minH && x <= maxH && y >= minV && y <= maxV;
+}
+
+bool Graph2DCore::ClipLine2D(double x1, double y1, double x2, double y2, double minH, double maxH, double minV,
+                             double maxV, double& cx1, double& cy1, double& cx2, double& cy2)
+{
+    auto code = [&](double x, double y) {
+        int c = 0;
+        if (x < minH)
+            c = 1;
+        else if (x > maxH)
+            c = 2;
+        if (y < minV)
+            c += 4;
+        else if (y > maxV)
+            c += 8;
+        return c;
+    };
+    // Moves (x, y) onto the first edge its code names, along the line to the
+    // other end. A zero difference means the segment runs parallel to that
+    // edge wholly beyond it: nothing of it is inside.
+    auto move = [&](double& x, double& y, int c, double dx, double dy) {
+        if (c & 8) {
+            if (dy == 0)
+                return false;
+            x = x + dx * (maxV - y) / dy;
+            y = maxV;
+        } else if (c & 4) {
+            if (dy == 0)
+                return false;
+            x = x + dx * (minV - y) / dy;
+            y = minV;
+        } else if (c & 2) {
+            if (dx == 0)
+                return false;
+            y = y + dy * (maxH - x) / dx;
+            x = maxH;
+        } else if (c & 1) {
+            if (dx == 0)
+                return false;
+            y = y + dy * (minH - x) / dx;
+            x = minH;
+        }
+        return true;
+    };
+    bool result = false;
+    // Each pass puts at least one end on an edge; a handful always settles it.
+    for (int pass = 0; pass < 16; ++pass) {
+        const int c1 = code(x1, y1);
+        const int c2 = code(x2, y2);
+        if (c1 & c2)
+            break;
+        if ((c1 | c2) == 0) {
+            result = true;
+            break;
+        }
+        if (c1 != 0 && !move(x1, y1, c1, x2 - x1, y2 - y1))
+            break;
+        if (c2 != 0 && !move(x2, y2, c2, x2 - x1, y2 - y1))
+            break;
+    }
+    cx1 = x1;
+    cy1 = y1;
+    cx2 = x2;
+    cy2 = y2;
+    return result;
+}
+
+std::pair<double, double> Graph2DCore::T0(double x, double y)
+{
+    double px = 0, py = 0;
+    TransformCoordinates(0, x, y, px, py);
+    return {px, py};
+}
+
+std::pair<double, double> Graph2DCore::T1(double x, double y)
+{
+    double px = 0, py = 0;
+    TransformCoordinates(1, x, y, px, py);
+    return {px, py};
+}
+
+// ----------------------------------------------------------------- scales
+
+namespace {
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+bool KnownScaleType(const std::string& t) { return t == "linear" || t == "log" || t == "dot" || t == "bar"; }
+} // namespace
+
+void Graph2DCore::SetScaleH(const std::string& type, double minimum, double maximum, double major, double minor)
+{
+    const std::string word = Lower(type);
+    HScaleType = word;
+    if (minor == 0)
+        minor = major;
+    if (!KnownScaleType(word))
+        return;
+    DefaultScaleTypeH = word;
+    DefaultScaleMinH = std::max(minimum, ScaleLimitMinH);
+    DefaultScaleMaxH = std::min(maximum, ScaleLimitMaxH);
+    DefaultScaleRangeH = DefaultScaleMaxH - DefaultScaleMinH;
+    DefaultScaleDivMajorH = major;
+    DefaultScaleDivMinorH = minor;
+    ScaleTypeH = word;
+    ScaleMinH = DefaultScaleMinH;
+    ScaleMaxH = DefaultScaleMaxH;
+    ScaleRangeH = (ScaleMaxH - ScaleMinH) / MagH;
+    ScaleDivMajorH = major;
+    ScaleDivMinorH = minor;
+}
+
+void Graph2DCore::SetScaleV(const std::string& type, double minimum, double maximum, double major, double minor)
+{
+    const std::string word = Lower(type);
+    VScaleType = word;
+    if (minor == 0)
+        minor = major;
+    if (!KnownScaleType(word))
+        return;
+    DefaultScaleTypeV = word;
+    DefaultScaleMinV = std::max(minimum, ScaleLimitMinV);
+    DefaultScaleMaxV = std::min(maximum, ScaleLimitMaxV);
+    DefaultScaleRangeV = DefaultScaleMaxV - DefaultScaleMinV;
+    DefaultScaleDivMajorV = major;
+    DefaultScaleDivMinorV = minor;
+    ScaleTypeV = word;
+    ScaleMinV = DefaultScaleMinV;
+    ScaleMaxV = DefaultScaleMaxV;
+    ScaleRangeV = (ScaleMaxV - ScaleMinV) / MagV;
+    ScaleDivMajorV = major;
+    ScaleDivMinorV = minor;
+}
+
+void Graph2DCore::SetScaleLimitsH(double lower, double upper)
+{
+    ScaleLimitMinH = lower;
+    ScaleLimitMaxH = upper;
+}
+
+void Graph2DCore::SetScaleLimitsV(double lower, double upper)
+{
+    ScaleLimitMinV = lower;
+    ScaleLimitMaxV = upper;
+}
+
+// ------------------------------------------------------------- data lists
+
+void Graph2DCore::CopyGroup(const G2DGroup& from, G2DGroup& to)
+{
+    to.ArrowLength = from.ArrowLength;
+    to.Arrows = from.Arrows;
+    to.ArrowWidth = from.ArrowWidth;
+    to.Connect = from.Connect;
+    to.DrawWithGroupAttributes = from.DrawWithGroupAttributes;
+    to.FillColor = from.FillColor;
+    to.FillOpacity = from.FillOpacity;
+    to.JoinEnds = from.JoinEnds;
+    to.LegendMarkerSize = from.LegendMarkerSize;
+    to.LineColor = from.LineColor;
+    to.LineOpacity = from.LineOpacity;
+    to.LineWidth = from.LineWidth;
+    to.Name = from.Name;
+    to.OutlineColor = from.OutlineColor;
+    to.OutlineOpacity = from.OutlineOpacity;
+    to.OutlineWidth = from.OutlineWidth;
+    to.Pair = from.Pair;
+    to.PairGroup = from.PairGroup;
+    to.PairLineColor = from.PairLineColor;
+    to.PairLineOpacity = from.PairLineOpacity;
+    to.PairLineWidth = from.PairLineWidth;
+    to.Size = from.Size;
+    to.Visible = from.Visible;
+}
+
+void Graph2DCore::AddGroup(const G2DGroup& group)
+{
+    try {
+        DataGroups.emplace_back();
+        G2DGroup& entry = DataGroups.back();
+        CopyGroup(group, entry);
+        const bool logH = ScaleTypeH == "log";
+        const bool logV = ScaleTypeV == "log";
+        for (const G2DPoint& source : group.Group) {
+            // The logarithms go into the stored copy only; the caller's points stay as given.
+            G2DPoint point = source;
+            if (logH)
+                point.X = SpecModule::Log10(point.X);
+            if (logV)
+                point.Y = SpecModule::Log10(point.Y);
+            entry.AddPoint(point);
+        }
+    } catch (const std::bad_alloc&) {
+        platform().MsgBox("Unable to allocate storage for group " + group.Name);
+    }
+}
+
+void Graph2DCore::AddRegion(const G2DGroup& group)
+{
+    try {
+        Regions.emplace_back();
+        G2DGroup& entry = Regions.back();
+        CopyGroup(group, entry);
+        for (const G2DPoint& point : group.Group)
+            entry.AddPoint(point);
+    } catch (const std::bad_alloc&) {
+        platform().MsgBox("Unable to allocate storage for region " + group.Name);
+    }
+}
+
+void Graph2DCore::AddNote(const G2DGroup& group)
+{
+    try {
+        Notes.emplace_back();
+        G2DGroup& entry = Notes.back();
+        CopyGroup(group, entry);
+        for (const G2DPoint& point : group.Group)
+            entry.AddPoint(point);
+    } catch (const std::bad_alloc&) {
+        platform().MsgBox("Unable to allocate storage for region " + group.Name);
+    }
+}
+
+void Graph2DCore::DeleteAllGroups() { DataGroups.clear(); }
+void Graph2DCore::DeleteAllRegions() { Regions.clear(); }
+void Graph2DCore::DeleteAllNotes() { Notes.clear(); }
+
+void Graph2DCore::DeleteGroup(int64_t index)
+{
+    if (index >= 0 && index < static_cast<int64_t>(DataGroups.size()))
+        DataGroups.erase(DataGroups.begin() + index);
+}
+
+void Graph2DCore::DeleteRegion(int64_t index)
+{
+    if (index >= 0 && index < static_cast<int64_t>(Regions.size()))
+        Regions.erase(Regions.begin() + index);
+}
