@@ -880,17 +880,20 @@ void ReadPreferences(AppState& state, const LogoLoader& loadLogo)
 bool SavePreferences(const AppState& state)
 {
     const std::filesystem::path file = Location();
-    if (file.empty())
-        return false;
-    try {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        Write(file, state);
-    } catch (const std::exception&) {
-        platform().MsgBox("** Error ** Unable to save the preferences file.");
-        return false;
+    bool saved = false;
+    if (!file.empty()) {
+        try {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            Write(file, state);
+            saved = true;
+        } catch (const std::exception&) {
+            // The old file is left as it was.
+        }
     }
-    return true;
+    if (!saved)
+        platform().MsgBox("** Error ** Unable to save the preferences file.");
+    return saved;
 }
 
 } // namespace Preferences

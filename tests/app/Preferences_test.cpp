@@ -448,7 +448,11 @@ TEST_F(PreferencesTest, NoFileOrAnEmptyFileChangesNothing)
 
     rec.FoldersUnavailable = true;
     EXPECT_TRUE(Preferences::Location().empty());
+    Preferences::ReadPreferences(s);
+    EXPECT_TRUE(rec.Messages.empty());
     EXPECT_FALSE(Preferences::SavePreferences(s));
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, "** Error ** Unable to save the preferences file.");
 }
 
 TEST_F(PreferencesTest, LinesAreMatchedByKeyWithoutRegardToCase)
