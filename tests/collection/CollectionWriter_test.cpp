@@ -1,0 +1,422 @@
+#include "collection/CollectionDocument.h"
+#include "collection/DocumentBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Specimens = std::vector<std::shared_ptr<Specimen>>;
+
+std::vector<uint8_t> Write(int version, const Specimens& specimens, const std::string& description = "",
+                           std::vector<std::string>* warnings = nullptr)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(WriteCollectionDocument(version, specimens, {description}, bytes, error, warnings)) << error;
+    return bytes;
+}
+
+CollectionDocument ReadBack(const std::vector<uint8_t>& bytes)
+{
+    CollectionDocument doc;
+    std::string error;
+    EXPECT_TRUE(ReadCollectionDocument(bytes, doc, error)) << error;
+    return doc;
+}
+
+std::shared_ptr<Specimen> FirstOf(const std::vector<uint8_t>& bytes)
+{
+    const CollectionDocument doc = ReadBack(bytes);
+    return doc.Specimens.empty() ? std::make_shared<Specimen>() : doc.Specimens[0];
+}
+
+std::shared_ptr<Specimen> Spectrum(int64_t type, int64_t start, int64_t inc, int64_t count,
+                                   const std::string& instrument = "")
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "S" + std::to_string(type);
+    s->Type = type;
+    s->Instrument = instrument;
+    s->NMeasurements = 3;
+    s->DataStart = start;
+    s->DataInc = inc;
+    s->NumData = count;
+    s->DataEnd = start + inc * (count - 1);
+    for (int64_t k = 0; k < count; ++k) {
+        s->DataOriginal[k] = 0.1 + 0.01 * static_cast<double>(k);
+        s->DataMin[k] = s->DataOriginal[k] - 0.002;
+        s->DataMax[k] = s->DataOriginal[k] + 0.003;
+        s->DataStdDev[k] = 0.001 * static_cast<double>(k + 1);
+    }
+    return s;
+}
+
+double AsSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+TEST(CollectionWriter, EmptyCollectionsAndTheOneSpecimenExampleByteForByte)
+{
+    EXPECT_EQ(Write(50, {}), (std::vector<uint8_t>{0, 0x32, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Write(50, {}, "abc"), (std::vector<uint8_t>{0, 0x32, 0, 0, 0, 0, 3, 0x61, 0x62, 0x63}));
+    EXPECT_EQ(Write(32, {}), (std::vector<uint8_t>{0, 0x20, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Write(2, {}, "dropped"), (std::vector<uint8_t>{0, 2, 0, 0, 0, 0}));
+
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "A";
+    s->Type = 3;
+    s->NMeasurements = 1;
+    s->DataStart = 380;
+    s->DataEnd = 390;
+    s->DataInc = 10;
+    s->NumData = 2;
+    s->DataOriginal[0] = 0.5;
+    s->DataOriginal[1] = 0.25;
+    DocumentBytes want;
+    want.raw({0, 0x32, 0, 0, 0, 1, 0, 1, 0x41});
+    for (int i = 0; i < 13; ++i)
+        want.raw({0});
+    want.raw({0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0x7C, 1, 0x86, 0, 0x0A, 0, 2,
+              0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0});
+    EXPECT_EQ(Write(50, {s}), want.b);
+}
+
+TEST(CollectionWriter, SamplesGoOutAsSinglePrecision)
+{
+    auto s = Spectrum(3, 380, 10, 1);
+    s->DataOriginal[0] = 0.1;
+    const std::vector<uint8_t> bytes = Write(50, {s});
+    const std::vector<uint8_t> tail(bytes.end() - 4, bytes.end());
+    EXPECT_EQ(tail, (std::vector<uint8_t>{0x3D, 0xCC, 0xCC, 0xCD}));
+    EXPECT_EQ(ReadBack(bytes).Specimens.at(0)->DataOriginal[0], 0.10000000149011612);
+}
+
+TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
+{
+    auto s = Spectrum(3, 380, 10, 2);
+    s->Id1 = std::string(255, 'x');                        // stored whole
+    s->Id2 = std::string(254, 'y') + "\xC3\xA9" + "tail";  // the two-byte é would straddle byte 255
+    s->Note = "\xE2\x82\xAC" + std::string(300, 'n');      // euro sign, then too much
+    for (int version : {50, 32, 2}) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> bytes = Write(version, {s});
+        const std::size_t header = version == 2 ? 6 : 7;
+        EXPECT_EQ(bytes[header], 0xFF);
+        const auto read = FirstOf(bytes);
+        const Specimen& got = *read;
+        EXPECT_EQ(got.Id1, s->Id1);
+        EXPECT_EQ(got.Id2, std::string(254, 'y'));
+        EXPECT_EQ(got.Note, "\xE2\x82\xAC" + std::string(252, 'n'));
+    }
+}
+
+TEST(CollectionWriter, IntegersOutsideTheirFieldsRefuseTheDocument)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(Specimen&);
+        std::vector<int> versions;
+    };
+    const Case cases[] = {
+        {"type", [](Specimen& s) { s.Type = 40000; }, {50, 32}},
+        {"readings", [](Specimen& s) { s.NMeasurements = -40000; }, {50, 32, 2}},
+        {"start", [](Specimen& s) { s.DataStart = 70000; }, {50, 32, 2}},
+        {"end", [](Specimen& s) { s.DataEnd = -32769; }, {50, 32, 2}},
+        {"step", [](Specimen& s) { s.DataInc = 1LL << 40; }, {50, 32}},
+        {"samples", [](Specimen& s) { s.NumData = 3002; }, {50, 32, 2}},
+        {"samples beyond Int16", [](Specimen& s) { s.NumData = 40000; }, {50, 32, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int version : c.versions) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(version));
+            auto good = Spectrum(3, 380, 10, 4);
+            auto bad = Spectrum(3, 380, 10, 4);
+            c.spoil(*bad);
+            std::vector<uint8_t> bytes{1, 2, 3};
+            std::string error;
+            EXPECT_FALSE(WriteCollectionDocument(version, {good, bad}, {}, bytes, error));
+            EXPECT_EQ(error.rfind("** Error ** ", 0), 0u) << error;
+            EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+        }
+    }
+    // The limits themselves are stored.
+    auto edge = Spectrum(3, -32768, 10, 3001);
+    edge->DataEnd = 32767;
+    edge->NMeasurements = 32767;
+    const auto read = FirstOf(Write(50, {edge}));
+        const Specimen& got = *read;
+    EXPECT_EQ(got.DataStart, -32768);
+    EXPECT_EQ(got.DataEnd, 32767);
+    EXPECT_EQ(got.NMeasurements, 32767);
+    EXPECT_EQ(got.NumData, 3001);
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(WriteCollectionDocument(51, {}, {}, bytes, error));
+    EXPECT_FALSE(WriteCollectionDocument(50, {nullptr}, {}, bytes, error));
+}
+
+// Every spectrum type with every metadata field, through each version.
+TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
+{
+    Specimens all;
+    for (int64_t type = 0; type <= 4; ++type) {
+        auto s = Spectrum(type, 380, 10, 41, type == 0 ? "EyeOne" : "i1Pro");
+        const std::string t = std::to_string(type);
+        s->Id1 = "Grün " + t + std::string(280, 'g');  // longer than a field
+        s->Id2 = "日本語 " + t;
+        s->Id3 = "id3 " + t;
+        s->Material = "material " + t;
+        s->Manufacturer = "manufacturer " + t;
+        s->Model = "model " + t;
+        s->SerialNumber = "serial " + t;
+        s->ProductionDate = "2021-03-0" + t;
+        s->Surface = "Gloss";
+        s->Originator = "originator " + t;
+        s->AcquireDate = "2024-05-06 07:08:0" + t;
+        s->Note = "note " + t;
+        s->InstrSerNum = "instr serial " + t;
+        s->Filter = "UV-Cut";
+        s->Geometry = "45/0";
+        s->Aperture = "8 mm";
+        s->Reference = "reference " + t;
+        s->InstrIlluminant = "D50";
+        s->Backing = "White";
+        s->AcquireNote = "acquire note " + t;
+        all.push_back(s);
+    }
+    // A 5 nm light source of an instrument whose values version 2 does not scale.
+    auto fine = Spectrum(0, 380, 5, 81, "Spectro 1");
+    fine->Id1 = "fine";
+    all.push_back(fine);
+
+    for (int version : {50, 32, 2}) {
+        SCOPED_TRACE(version);
+        std::vector<std::string> warnings;
+        const CollectionDocument doc = ReadBack(Write(version, all, "Notes – ü", &warnings));
+        EXPECT_EQ(doc.Version, version);
+        EXPECT_EQ(doc.Settings.Description, version == 2 ? "" : "Notes – ü");
+        ASSERT_EQ(doc.Specimens.size(), all.size());
+        for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+            const Specimen& want = *all[i];
+            const Specimen& got = *doc.Specimens[i];
+            EXPECT_EQ(got.Id1, want.Id1.substr(0, 255));
+            EXPECT_EQ(got.Id2, want.Id2);
+            EXPECT_EQ(got.Id3, want.Id3);
+            EXPECT_EQ(got.Material, want.Material);
+            EXPECT_EQ(got.Manufacturer, want.Manufacturer);
+            EXPECT_EQ(got.Model, version == 2 ? "" : want.Model);
+            EXPECT_EQ(got.SerialNumber, want.SerialNumber);
+            EXPECT_EQ(got.ProductionDate, want.ProductionDate);
+            EXPECT_EQ(got.Surface, want.Surface);
+            EXPECT_EQ(got.Originator, want.Originator);
+            EXPECT_EQ(got.AcquireDate, want.AcquireDate);
+            EXPECT_EQ(got.Note, want.Note);
+            EXPECT_EQ(got.Instrument, want.Instrument);
+            EXPECT_EQ(got.InstrSerNum, version == 50 ? want.InstrSerNum : "");
+            EXPECT_EQ(got.Type, version == 2 && want.Type == 1 ? 0 : want.Type);
+            EXPECT_EQ(got.Filter, want.Filter);
+            EXPECT_EQ(got.Geometry, want.Geometry);
+            EXPECT_EQ(got.Aperture, version == 2 ? "" : want.Aperture);
+            EXPECT_EQ(got.Reference, want.Reference);
+            EXPECT_EQ(got.InstrIlluminant, want.InstrIlluminant);
+            EXPECT_EQ(got.Backing, want.Backing);
+            EXPECT_EQ(got.NMeasurements, want.NMeasurements);
+            EXPECT_EQ(got.AcquireNote, want.AcquireNote);
+            EXPECT_EQ(got.DataStart, want.DataStart);
+            EXPECT_EQ(got.DataEnd, want.DataEnd);
+            EXPECT_EQ(got.DataInc, want.DataInc);
+            EXPECT_EQ(got.NumData, want.NumData);
+            const bool stats = version != 50;
+            // Scaled values are stored ×1000 in single precision: as close as that allows.
+            const bool scaled = version == 2 && want.Type == 0;
+            const double tol = scaled ? 1e-8 : 0.0;
+            auto expect = [&](double v) { return scaled ? v : AsSingle(v); };
+            for (int k = 0; k < want.NumData; ++k) {
+                EXPECT_NEAR(got.DataOriginal[k], expect(want.DataOriginal[k]), tol);
+                EXPECT_NEAR(got.DataMin[k], stats ? expect(want.DataMin[k]) : 0.0, tol);
+                EXPECT_NEAR(got.DataMax[k], stats ? expect(want.DataMax[k]) : 0.0, tol);
+                EXPECT_NEAR(got.DataStdDev[k], stats ? expect(want.DataStdDev[k]) : 0.0, tol);
+            }
+        }
+        // The 5 nm light keeps its own grid except in version 2, which takes
+        // it onto 380..780 nm at 10 nm from its 1 nm spectrum, unscaled.
+        const Specimen& got = *doc.Specimens.back();
+        if (version == 2) {
+            EXPECT_EQ(got.DataStart, 380);
+            EXPECT_EQ(got.DataEnd, 780);
+            EXPECT_EQ(got.DataInc, 10);
+            EXPECT_EQ(got.NumData, 41);
+            EXPECT_EQ(got.NMeasurements, 1);
+            for (int j = 0; j <= 40; ++j) {
+                EXPECT_NEAR(got.DataOriginal[j], fine->DataOriginal[2 * j], 1e-6);
+                EXPECT_EQ(got.DataMin[j], got.DataOriginal[j]);
+                EXPECT_EQ(got.DataMax[j], got.DataOriginal[j]);
+                EXPECT_EQ(got.DataStdDev[j], 0.0);
+            }
+            ASSERT_EQ(warnings.size(), 1u);  // the monitor specimen's type
+            EXPECT_NE(warnings[0].find("emissive-monitor"), std::string::npos);
+        } else {
+            EXPECT_EQ(got.NumData, 81);
+            EXPECT_EQ(got.DataOriginal[80], AsSingle(fine->DataOriginal[80]));
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+    EXPECT_FALSE(fine->Data1nmAvailable);  // saving did not touch the specimen
+}
+
+// Version 2 multiplies by 1000 exactly the emissive spectra that its reader
+// divides by 1000, so every spectrum reads back at its own scale.
+TEST(CollectionWriter, VersionTwoScalesOnlyWhatItsReaderUnscales)
+{
+    struct Case {
+        int64_t type;
+        const char* instrument;
+        std::vector<uint8_t> stored;  // the first sample, 0.5
+    };
+    const Case cases[] = {
+        {0, "EyeOne", {0x43, 0xFA, 0, 0}},
+        {0, "SPECTROLINO", {0x43, 0xFA, 0, 0}},
+        {1, "eyeone", {0x43, 0xFA, 0, 0}},
+        {0, "i1Pro3", {0x3F, 0, 0, 0}},
+        {1, "PR-655", {0x3F, 0, 0, 0}},
+        {3, "EyeOne", {0x3F, 0, 0, 0}},
+        {2, "Spectrolino", {0x3F, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        auto s = Spectrum(c.type, 380, 10, 3, c.instrument);
+        s->DataOriginal[0] = 0.5;
+        const std::vector<uint8_t> bytes = Write(2, {s});
+        // Header 6, 19 texts of which only Id1 "S<n>" and the instrument are not empty, 6 integers.
+        const std::size_t first = 6 + 19 + 2 + std::string(c.instrument).size() + 12;
+        ASSERT_GT(bytes.size(), first + 4);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + first, bytes.begin() + first + 4), c.stored);
+        const auto read = FirstOf(bytes);
+        const Specimen& got = *read;
+        EXPECT_EQ(got.Type, c.type == 1 ? 0 : c.type);
+        for (int k = 0; k < 3; ++k) {
+            const double want = k == 0 ? 0.5 : s->DataOriginal[k];
+            EXPECT_NEAR(got.DataOriginal[k], want, 1e-7);
+            EXPECT_NEAR(got.DataStdDev[k], s->DataStdDev[k], 1e-9);
+        }
+    }
+}
+
+TEST(CollectionWriter, VersionTwoWarnsOfWhatItCannotHoldInsteadOfWritingStaleData)
+{
+    // A 6 nm step has no 1 nm spectrum to take the 10 nm samples from; a left-over
+    // 1 nm spectrum must not be written in its place.
+    auto odd = Spectrum(3, 380, 6, 60);
+    odd->Id1 = "six";
+    odd->Data1nmAvailable = true;
+    std::fill(odd->Data1nm.begin(), odd->Data1nm.end(), 0.77);
+    auto monitor = Spectrum(1, 380, 10, 41, "i1Pro");
+    monitor->Id1 = "screen";
+    auto strange = Spectrum(9, 380, 10, 41);
+    strange->Id1 = "nine";
+    std::vector<std::string> warnings;
+    const CollectionDocument doc = ReadBack(Write(2, {odd, monitor, strange}, "", &warnings));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("\"six\""), std::string::npos);
+    EXPECT_NE(warnings[1].find("\"screen\""), std::string::npos);
+    EXPECT_NE(warnings[2].find("\"nine\""), std::string::npos);
+    const Specimen& six = *doc.Specimens.at(0);
+    EXPECT_EQ(six.NumData, 41);
+    for (int j = 0; j <= 40; ++j)
+        EXPECT_EQ(six.DataOriginal[j], 0.0);
+    EXPECT_EQ(doc.Specimens.at(1)->Type, 0);
+    EXPECT_EQ(doc.Specimens.at(1)->DataOriginal[0], AsSingle(monitor->DataOriginal[0]));
+    EXPECT_EQ(doc.Specimens.at(2)->Type, 0);
+
+    // A 5 nm spectrum never resampled is resampled on the side.
+    auto fresh = Spectrum(4, 380, 5, 81);
+    warnings.clear();
+    const auto read = FirstOf(Write(2, {fresh}, "", &warnings));
+        const Specimen& got = *read;
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_NEAR(got.DataOriginal[40], fresh->DataOriginal[80], 1e-6);
+    EXPECT_FALSE(fresh->Data1nmAvailable);
+}
+
+TEST(CollectionWriter, ListOrderIsRecordOrderAndOldFilesReadAsBefore)
+{
+    // A version-2 emissive EyeOne document written byte by byte: stored ×1000.
+    DocumentBytes d;
+    d.header(2, 1);
+    d.strs({"lamp", "", "", "", "", "", "", "", "", "", "", "", "EyeOne"}).i16(0);
+    d.strs({"", "", "", "", ""}).i16(1).str("").i16(380).i16(390).i16(10).i16(2);
+    d.f32(500.0f).f32(400.0f).f32(600.0f).f32(10.0f);
+    d.f32(250.0f).f32(200.0f).f32(300.0f).f32(5.0f);
+    const CollectionDocument old = ReadBack(d.b);
+    const Specimen& lamp = *old.Specimens.at(0);
+    EXPECT_DOUBLE_EQ(lamp.DataOriginal[0], 0.5);
+    EXPECT_DOUBLE_EQ(lamp.DataStdDev[1], 0.005);
+    // Saved again as version 2 it gives the same bytes.
+    EXPECT_EQ(Write(2, old.Specimens), d.b);
+
+    Specimens order{Spectrum(3, 380, 10, 2), Spectrum(4, 380, 10, 2), Spectrum(2, 380, 10, 2)};
+    const CollectionDocument back = ReadBack(Write(50, order));
+    EXPECT_EQ(back.Specimens.at(0)->Type, 3);
+    EXPECT_EQ(back.Specimens.at(1)->Type, 4);
+    EXPECT_EQ(back.Specimens.at(2)->Type, 2);
+}
+
+TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "vantorel_writer_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "Set.vantorel";
+    std::string error;
+
+    Specimens first{Spectrum(3, 380, 10, 36)};
+    ASSERT_TRUE(SaveCollectionDocument(target.string(), 50, first, {"old"}, error)) << error;
+    const std::vector<uint8_t> old = FileBytes(target);
+    EXPECT_EQ(old, Write(50, first, "old"));
+
+    // A document the writer refuses never reaches the disk.
+    auto bad = Spectrum(3, 380, 10, 36);
+    bad->DataStart = 100000;
+    EXPECT_FALSE(SaveCollectionDocument(target.string(), 50, {bad}, {"new"}, error));
+    EXPECT_EQ(FileBytes(target), old);
+
+    // The temporary file cannot be created beside the target.
+    fs::create_directory(dir / "Set.vantorel.tmp");
+    error.clear();
+    EXPECT_FALSE(SaveCollectionDocument(target.string(), 32, {Spectrum(4, 380, 10, 2)}, {"new"}, error));
+    EXPECT_EQ(error.rfind("** Error ** ", 0), 0u) << error;
+    EXPECT_EQ(FileBytes(target), old);
+    fs::remove(dir / "Set.vantorel.tmp");
+
+    // Targets whose folder is missing or is a file.
+    PutFile(dir / "plain", {1});
+    EXPECT_FALSE(SaveCollectionDocument((dir / "missing" / "x.vantorel").string(), 50, first, {}, error));
+    EXPECT_FALSE(SaveCollectionDocument((dir / "plain" / "x.vantorel").string(), 50, first, {}, error));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    // A shorter document replaces a longer one completely.
+    Specimens shorter{Spectrum(3, 380, 10, 2)};
+    ASSERT_TRUE(SaveCollectionDocument(target.string(), 2, shorter, {}, error)) << error;
+    EXPECT_EQ(FileBytes(target), Write(2, shorter));
+    EXPECT_FALSE(fs::exists(dir / "Set.vantorel.tmp"));
+    fs::remove_all(dir);
+}
