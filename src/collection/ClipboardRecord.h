@@ -1,0 +1,79 @@
+#pragma once
+// Specimen clipboard text: the one text form in which specimens travel through
+// the clipboard, written and read by the collection, difference, calculator,
+// search, lighting and graph windows.
+//
+// A text is a run of records, each followed by one form feed; the text of no
+// specimen is empty. A record is 33 fixed fields and then NumData samples,
+// separated by TABs, with no TAB after the last field:
+//    1- 3  Id1, Id2, Id3                  18  AcquireDate
+//       4  type word ("Reflective" ...)   19  Note
+//       5  observer word                 20- 27  Instrument, InstrSerNum, Filter,
+//       6  IlluminantIndex                       Geometry, Aperture, Reference,
+//    7-10  CIECAM02 La, c, Nc, F                  InstrIlluminant, Backing
+//   11-17  Material, Manufacturer,       28  NMeasurements
+//          Model, SerialNumber,          29  AcquireNote
+//          ProductionDate, Surface,      30-33  DataStart, DataEnd, DataInc, NumData
+//          Originator                    34 on  DataOriginal[0 .. NumData - 1]
+// Integers are written whole; reals by the mask "0.000000E-00" (seven
+// significant digits) with the start-up decimal separator. The format has no
+// escape, so a TAB, CR, LF or form feed inside a text is written as a blank.
+//
+// The readers are all or nothing: every record is checked before a specimen
+// is made, and a text that is not this format yields a message and no
+// specimen, so a window that pastes only after a successful read changes
+// nothing on a refusal.
+#include "common/Array2D.h"
+#include "specimen/Specimen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ClipboardRecord {
+
+// One specimen's record, ended by its form feed.
+std::string WriteRecord(const Specimen& s);
+
+// The records of the specimens in the order given (null entries skipped); the
+// empty text for none. This is what every window's ProcessCopyString returns
+// for its selected rows.
+std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens);
+
+// Every record of a text: each piece that a form feed follows; whatever comes
+// after the last form feed is ignored. Each becomes a new specimen holding
+// what the record carries (Data1nm and colorimetry not yet computed). True
+// with `specimens` replaced by them; false with `message` set and `specimens`
+// left as it was when the text holds no record or any record is unsound
+// (fields missing, a sample count outside 1 to 3001, a wavelength step below
+// 1 nm, an illuminant code outside 0 to 30).
+bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
+                 std::string& message);
+
+// The first record only: the text before the first form feed, or the whole
+// text when it holds none. Same checks and outcome as ReadRecords.
+bool ReadFirstRecord(std::string_view text, std::shared_ptr<Specimen>& specimen,
+                     std::string& message);
+
+// The first record of a text for the custom light slot (selectedList 0) or
+// the reference slot (selectedList 1) of a collection: read as by
+// ReadFirstRecord, its colorimetry computed with its own observer and
+// CIECAM02 conditions, a zero illuminant, no reference and the given monitor
+// RGB conversion (which gives it its Data1nm), then checked against the slot's
+// type rule. True with `specimen` set when the slot may take it. False with
+// `message` set for an unsound text or a type the slot refuses; false with an
+// empty message for any other selectedList. `specimen` changes only on true.
+bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
+                      const Array2D<double>& monXYZtoRGB, double monInvGamma,
+                      int64_t monCompand, std::shared_ptr<Specimen>& specimen,
+                      std::string& message);
+
+// The slot messages of ReadCustIllumRef.
+inline constexpr const char* kCustomIlluminantTypeMessage =
+    "The custom illuminant specimen must be of the type emissive-light.";
+inline constexpr const char* kReferenceTypeMessage =
+    "The reference illuminant specimen cannot be of the type observer.";
+
+} // namespace ClipboardRecord
