@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -19,18 +21,19 @@
 namespace Preferences {
 
 const std::array<std::string_view, 30> IlluminantWords = {
-    "A",    "C",    "D50",   "D55",   "D65",   "D75",   "E",      "F1",      "F2",    "F3",
-    "F4",   "F5",   "F6",    "F7",    "F8",    "F9",    "F10",    "F11",     "F12",   "LEDB1",
+    "A",     "C",     "D50",   "D55",   "D65",    "D75",     "E",     "F1",    "F2",   "F3",
+    "F4",    "F5",    "F6",    "F7",    "F8",     "F9",      "F10",   "F11",   "F12",  "LEDB1",
     "LEDB2", "LEDB3", "LEDB4", "LEDB5", "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50", "ID65",
 };
 
 const std::array<std::string_view, 49> GraphAxisLabels = {
-    "X",      "Y",      "Z",      "x",      "y",          "\xE2\x88\x91", "L*",         "a*",
-    "b*",     "C*(ab)", "h(ab)",  "u*",     "v*",         "C*(uv)",       "h(uv)",      "s",
-    "CIECAM02 J", "CIECAM02 C", "CIECAM02 h", "CIECAM02 a", "CIECAM02 b", "nm", "pe", "v'",
-    "",       "R",      "G",      "B",      "Photo.",     "CCT",          "V",          "ISO1",
-    "ISO2",   "A:R/C",  "A:G/M",  "A:B/Y",  "E:R/C",      "E:G/M",        "E:B/Y",      "I:R/C",
-    "I:G/M",  "I:B/Y",  "M:R/C",  "M:G/M",  "M:B/Y",      "T:R/C",        "T:G/M",      "T:B/Y",
+    "X", "Y", "Z", "x", "y", "\xE2\x88\x91" /* U+2211 */, "L*", "a*", "b*", "C*(ab)", "h(ab)",
+    "u*", "v*", "C*(uv)", "h(uv)", "s",
+    "CIECAM02 J", "CIECAM02 C", "CIECAM02 h", "CIECAM02 a", "CIECAM02 b",
+    "nm", "pe", "v'", "", "R", "G", "B", "Photo.", "CCT",
+    "V", "ISO1", "ISO2",
+    "A:R/C", "A:G/M", "A:B/Y", "E:R/C", "E:G/M", "E:B/Y", "I:R/C", "I:G/M", "I:B/Y",
+    "M:R/C", "M:G/M", "M:B/Y", "T:R/C", "T:G/M", "T:B/Y",
     "Specimen",
 };
 
@@ -424,12 +427,11 @@ std::vector<Key> ColourSpaceKeys()
                             return;
                         }
                         // Without a white y the white is undefined: keep the one there is.
-                        if (p[1] != 0.0) {
+                        const double t = p[1] != 0.0 ? 100.0 / p[1] : 0.0;
+                        const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
+                        if (p[1] != 0.0 && std::isfinite(white[0]) && std::isfinite(white[2])) {
                             std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
-                            const double t = 100.0 / p[1];
-                            s.MonWhite[0] = p[0] * t;
-                            s.MonWhite[1] = 100.0;
-                            s.MonWhite[2] = t - p[0] * t - 100.0;
+                            std::copy(white.begin(), white.end(), s.MonWhite.begin());
                         }
                         Array2D<double> m(3, 3);
                         double inv = 0;

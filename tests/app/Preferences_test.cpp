@@ -507,6 +507,26 @@ TEST_F(PreferencesTest, LinesAreMatchedByKeyWithoutRegardToCase)
         EXPECT_TRUE(c.holds(ReadText(c.text))) << c.text;
 }
 
+TEST_F(PreferencesTest, EveryIlluminantAndAxisQuantityReadsBackAtItsPosition)
+{
+    for (int64_t code = 0; code < 30; ++code) {
+        AppState s = StartUpState();
+        s.CollIlluminant = code;
+        s.DiffIlluminant = 29 - code;
+        const AppState back = ReadText(Preferences::FileText(s));
+        EXPECT_EQ(back.CollIlluminant, code);
+        EXPECT_EQ(back.DiffIlluminant, 29 - code);
+    }
+    for (int64_t axis = 0; axis < 49; ++axis) {
+        AppState s = StartUpState();
+        s.Graph2DHAxis = axis;
+        s.Graph2DVAxis = 48 - axis;
+        const AppState back = ReadText(Preferences::FileText(s));
+        EXPECT_EQ(back.Graph2DHAxis, axis);
+        EXPECT_EQ(back.Graph2DVAxis, 48 - axis);
+    }
+}
+
 TEST_F(PreferencesTest, OlderCollectionKeyNamesReadLikeTheCurrentOnes)
 {
     const AppState s = ReadText("DEFAULT_OBSERVER\t\"10_DEGREE\"\n"
