@@ -1,23 +1,45 @@
 #include "collection/WinCollection.h"
 
 #include "app/App.h"
+#include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
+#include "app/Pictures.h"
 #include "app/WinStart.h"
+#include "collection/CollectionDefaults.h"
+#include "collection/CollectionLabels.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
 #include "specimen/Specimen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
 
 WinCollection::WinCollection()
 {
     setObjectName(QStringLiteral("WinCollection"));
-    setWindowTitle(QStringLiteral("Untitled"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, QColor(200, 200, 200));
-    Content()->setPalette(pal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(1020, 760);
-    SetContentSize(1020, 760, true);
+    Layout();
+    CreateControls();
     Event_Open();
     show();
 }
@@ -25,6 +47,188 @@ WinCollection::WinCollection()
 WinCollection::~WinCollection()
 {
     // A window destroyed without closing must not leave its entry behind.
+    RemoveWindowMenuEntry();
+}
+
+// --- Opening ---
+
+void WinCollection::Event_Open()
+{
+    if (CollectionOpened)
+        return;
+    if (WinStart* start = WinStart::Existing(); start && start->isVisible())
+        start->close();
+
+    ColNumSort.fill(false);
+
+    const CollectionDefaults& d = collectionDefaults();
+    DrawWithOriginalData = d.CollSpecDrawWithOriginalData;
+    DrawWithSpectralBackground = d.CollSpecDrawWithSpectralBackground;
+    SpecGridColor = d.CollSpecGridLineColor;
+    SpectrumLineWidth = d.CollSpecLineWidth;
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const PickTolerances pick = PickTolerancesForScreen(screen ? screen->geometry().width() : 0);
+
+    Graph2D* sg = SpectrumGraph;
+    sg->BackgroundImage = spectrum_background();
+    sg->ShowBackgroundImage = d.CollSpecDrawWithSpectralBackground;
+    mags = {0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};
+    sg->SetMagnifications(mags, 4);
+    sg->MagEnabledH = false;  // the wavelength axis is never zoomed
+    sg->SetDataRectangle(0.85, 0.28, 6.0, 2.5);
+    sg->SetDataRectSpacing(0.04);
+    sg->TickMarkLabelFormatH = "0";
+    sg->SetScaleLabelSpacingV(0.75);
+    sg->SetScaleLabelFontSize(10);
+    sg->SetScaleLimitsH(380, 780);
+    SetSpectrumGraphVAxis();
+    sg->SetScaleH("linear", 380, 780, 100, 10);
+    sg->SetTickMarkLabelFontSize(10);
+    sg->TickMarkLabelFormatH = "0";
+    sg->TickMarkLabelFormatV = "-0";
+    sg->ShowGridH = d.CollSpecShowGridH;
+    sg->ShowGridV = d.CollSpecShowGridV;
+    sg->GridLineColor = SpecGridColor;
+    sg->SetTitleSpacing(0.15);
+    sg->SetTitleFontSize(12);
+    sg->SetPickTolerance(pick.Spectrum, pick.Spectrum);
+    sg->Initialize();
+
+    Graph2D* cg = GraphChromaticity;
+    cg->SetDataRectangle(0.75, 0.7, 6.0, 5.95);
+    cg->SetDataRectSpacing(0.04);
+    cg->SetTitleSpacing(0.09);
+    cg->SetTitleFontSize(17);
+    cg->SetScaleLimitsH(-128, 127);
+    cg->SetScaleLimitsV(-128, 127);
+    cg->ScaleLabelH = "a*";
+    cg->SetScaleLabelSpacingH(0.6);
+    cg->ScaleLabelV = "b*";
+    cg->SetScaleLabelSpacingV(0.65);
+    cg->SetScaleLabelFontSize(15);
+    cg->ShowAxes = true;
+    cg->SetScaleH("linear", -128, 127, 25, 25);
+    cg->SetScaleV("linear", -128, 127, 25, 25);
+    cg->SetTickMarkLabelFontSize(14);
+    cg->BackgroundImage = ab_T25_255x255();
+    cg->ShowBackgroundImage = true;
+    cg->TickMarkLabelFormatH = "-0";
+    cg->TickMarkLabelFormatV = "-0";
+    cg->SetPickTolerance(pick.Chromaticity, pick.Chromaticity);
+    cg->Initialize();
+
+    observerindex = d.CollObserver;
+    illuminantindex = d.CollIlluminant;
+    ObsIllum = ObsIllumCaption(observerindex, illuminantindex);
+
+    CurrentIlluminant.assign(401, 0.0);
+    if (d.CollIlluminant >= 0 && static_cast<std::size_t>(d.CollIlluminant) < ColorModule::gcillum.rows()) {
+        const auto row = static_cast<std::size_t>(d.CollIlluminant);
+        for (std::size_t i = 0; i < CurrentIlluminant.size() && i < ColorModule::gcillum.cols(); ++i)
+            CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
+    }
+
+    // The average surround, whatever the application's CIECAM02 settings.
+    LuminanceAmbient = 200;
+    Ccoef = 0.69;
+    ChromInductFactor = 1.0;
+    DegreeOfAdapt = 1.0;
+
+    if (App* a = app()) {
+        matXYZtoRGB = a->gXYZtoRGB;
+        minvgamma = a->ginvgamma;
+        RGBspace = a->grgbname;
+        compand = a->gcompand;
+    }
+    mgamma = minvgamma != 0 ? 1.0 / minvgamma : 0;
+
+    RelCalculate = false;
+    RelSpec = std::make_shared<Specimen>();
+    RelRefCalculate = false;
+    RelRefSpec = std::make_shared<Specimen>();
+    CustomIlluminant = std::make_shared<Specimen>();
+
+    kL94 = kC94 = kH94 = 1;
+    kL2000 = kC2000 = kH2000 = 1;
+    CMCl = CMCc = 1;
+
+    CollectionOpened = true;
+    SpectrumGraph->NeedsRedrawing = true;
+    GraphChromaticity->NeedsRedrawing = true;
+}
+
+// --- Closing ---
+
+bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
+{
+    // The Window-menu entry goes only once the close is decided, so a window
+    // that stays open can always be closed again.
+    try {
+        if (!ListModified || listModel_->rowCount() == 0) {
+            RemoveWindowMenuEntry();
+            return false;
+        }
+        MessageDialog prompt;
+        prompt.Icon = MsgIcon::Caution;
+        prompt.Message = "Do you want to save the changes you made in the collection \"" +
+                         windowTitle().toStdString() + "\"?";
+        prompt.Explanation = "Your changes will be lost if you do not save them.";
+        prompt.ActionCaption = "Save...";
+        prompt.CancelCaption = "Cancel";
+        prompt.AlternateCaption = "Do Not Save";
+        prompt.CancelVisible = true;
+        prompt.AlternateVisible = true;
+
+        switch (platform().ShowMessageDialog(prompt)) {
+        case MsgButton::Action: {
+            const std::string chosen =
+                platform().SaveFileDialog(std::string(), "Untitled.vantorel", {FileType{"Collection", {".vantorel"}}});
+            if (chosen.empty())
+                return true;  // nothing saved: the window keeps its changes
+            const QString previous = wcollectionfile;
+            wcollectionfile = QString::fromStdString(chosen);
+            bool saved = false;
+            std::string reason;
+            try {
+                saved = SaveCollectionV5();
+            } catch (const std::exception& e) {
+                reason = e.what();
+            }
+            if (!saved) {
+                wcollectionfile = previous;
+                platform().MsgBox("** Error ** The collection could not be saved." +
+                                  (reason.empty() ? std::string() : " " + reason));
+                return true;
+            }
+            RemoveWindowMenuEntry();
+            return false;
+        }
+        case MsgButton::Alternate:
+            ResetListModified();
+            RemoveWindowMenuEntry();
+            return false;
+        case MsgButton::Cancel:
+        default:
+            return true;
+        }
+    } catch (const std::exception& e) {
+        platform().MsgBox(std::string("** Error ** The window could not be closed. ") + e.what());
+        return true;
+    }
+}
+
+void WinCollection::closeEvent(QCloseEvent* event)
+{
+    if (Event_CancelClose(false)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void WinCollection::RemoveWindowMenuEntry()
+{
     MenuBar1& bar = MenuBar1::Instance();
     for (const auto& entry : bar.WindowMenuItems()) {
         if (entry->IsWindow(this)) {
@@ -34,11 +238,114 @@ WinCollection::~WinCollection()
     }
 }
 
-void WinCollection::Event_Open()
+void WinCollection::Event_Deactivate()
 {
-    if (WinStart* start = WinStart::Existing(); start && start->isVisible())
-        start->close();
+    SpectrumGraph->NeedsRedrawing = true;
+    GraphChromaticity->NeedsRedrawing = true;
 }
+
+void WinCollection::Event_Resizing() {}
+
+void WinCollection::Event_Activate() {}
+
+void WinCollection::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Event_Activate();
+        else
+            Event_Deactivate();
+    }
+    AppWindow::changeEvent(event);
+}
+
+// --- Menus ---
+
+namespace {
+MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
+} // namespace
+
+MenuItemData* WinCollection::HelpMenu() const { return MenuItem("HelpMenu"); }
+MenuItemData* WinCollection::HelpAboutVantorel() const { return MenuItem("HelpAboutVantorel"); }
+MenuItemData* WinCollection::HelpPreferences() const { return MenuItem("HelpPreferences"); }
+MenuItemData* WinCollection::HelpHelp() const { return MenuItem("HelpHelp"); }
+MenuItemData* WinCollection::WindowMenu() const { return MenuItem("WindowMenu"); }
+MenuItemData* WinCollection::UntitledMenu3() const { return MenuItem("UntitledMenu3"); }
+MenuItemData* WinCollection::EditMenu() const { return MenuItem("EditMenu"); }
+MenuItemData* WinCollection::EditSelectAll() const { return MenuItem("EditSelectAll"); }
+MenuItemData* WinCollection::UntitledSeparator2() const { return MenuItem("UntitledSeparator2"); }
+MenuItemData* WinCollection::EditPaste() const { return MenuItem("EditPaste"); }
+MenuItemData* WinCollection::EditCopy() const { return MenuItem("EditCopy"); }
+MenuItemData* WinCollection::EditCut() const { return MenuItem("EditCut"); }
+MenuItemData* WinCollection::FileMenu() const { return MenuItem("FileMenu"); }
+MenuItemData* WinCollection::FileQuit() const { return MenuItem("FileQuit"); }
+MenuItemData* WinCollection::UntitledMenu0() const { return MenuItem("UntitledMenu0"); }
+MenuItemData* WinCollection::FilePrint() const { return MenuItem("FilePrint"); }
+MenuItemData* WinCollection::FilePageSetup() const { return MenuItem("FilePageSetup"); }
+MenuItemData* WinCollection::UntitledSeparator1() const { return MenuItem("UntitledSeparator1"); }
+MenuItemData* WinCollection::FileExport() const { return MenuItem("FileExport"); }
+MenuItemData* WinCollection::FileImport() const { return MenuItem("FileImport"); }
+MenuItemData* WinCollection::ImportPRxxx() const { return MenuItem("ImportPRxxx"); }
+MenuItemData* WinCollection::ImportFile() const { return MenuItem("ImportFile"); }
+MenuItemData* WinCollection::UntitledSeparator3() const { return MenuItem("UntitledSeparator3"); }
+MenuItemData* WinCollection::FileCreateReport() const { return MenuItem("FileCreateReport"); }
+MenuItemData* WinCollection::UntitledSeparator0() const { return MenuItem("UntitledSeparator0"); }
+MenuItemData* WinCollection::FileReverttoSaved() const { return MenuItem("FileReverttoSaved"); }
+MenuItemData* WinCollection::FileSaveGraph() const { return MenuItem("FileSaveGraph"); }
+MenuItemData* WinCollection::FileSaveAs() const { return MenuItem("FileSaveAs"); }
+MenuItemData* WinCollection::FileSave() const { return MenuItem("FileSave"); }
+MenuItemData* WinCollection::UntitledSeparator() const { return MenuItem("UntitledSeparator"); }
+MenuItemData* WinCollection::FileClose() const { return MenuItem("FileClose"); }
+MenuItemData* WinCollection::FileOpenRecent() const { return MenuItem("FileOpenRecent"); }
+MenuItemData* WinCollection::FileOpen() const { return MenuItem("FileOpen"); }
+MenuItemData* WinCollection::FileNew() const { return MenuItem("FileNew"); }
+
+void WinCollection::Event_EnableMenuItems()
+{
+    MenuModel& m = MenuBar1::Instance().Model();
+    m.SetEnabled("EditPaste", true);
+    m.SetEnabled("FileSave", EnableSave);
+    const bool saveAs = EnableSaveAs || ListModified;
+    m.SetEnabled("FileSaveAs", saveAs);
+    m.SetEnabled("FileCreateReport", saveAs);
+    m.SetEnabled("FileExport", saveAs);
+    m.SetEnabled("EditCopy", saveAs);
+}
+
+bool WinCollection::_FileSave_Action() { return false; }
+bool WinCollection::_FileSaveAs_Action() { return false; }
+bool WinCollection::_FileExport_Action() { return false; }
+
+bool WinCollection::_FileSaveGraph_Action()
+{
+    (SpectrumGraph->HasFocus ? SpectrumGraph : GraphChromaticity)->SaveGraph();
+    return false;
+}
+
+bool WinCollection::_FilePrint_Action()
+{
+    (SpectrumGraph->HasFocus ? SpectrumGraph : GraphChromaticity)->PrintGraph();
+    return false;
+}
+
+bool WinCollection::_FilePageSetup_Action()
+{
+    // Starts from the platform's defaults, not from the stored settings.
+    std::string setup;
+    if (platform().PageSetupDialog(setup))
+        PrintSettings = setup;
+    return true;
+}
+
+bool WinCollection::_FileCreateReport_Action()
+{
+    CreateSpecimenReportPDF();
+    return true;
+}
+
+// --- Collection operations ---
+
+void WinCollection::OpenCollection() {}
 
 void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 {
@@ -46,22 +353,394 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
         return;
     spec.push_back(std::move(s));
     gnspec = static_cast<int64_t>(spec.size());
-    ListModified = true;
+    const Specimen& added = *spec.back();
+    listModel_->AddRow(QString::fromStdString(added.Id1), gnspec - 1,
+                       QColor(added.SpecColor.r, added.SpecColor.g, added.SpecColor.b));
+    TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(listModel_->rowCount())));
+    SetListModified();
 }
 
-void WinCollection::DeselectAll() {}
+void WinCollection::SetListModified()
+{
+    ListModified = true;
+    EnableSave = true;
+    EnableSaveAs = true;
+    setWindowModified(true);
+}
 
-void WinCollection::OpenCollection() {}
+void WinCollection::ResetListModified()
+{
+    ListModified = false;
+    setWindowModified(false);
+}
+
+bool WinCollection::SaveCollectionV5() { return false; }
+
+void WinCollection::SelectSpecimen() {}
+
+void WinCollection::DeselectAll()
+{
+    if (LstId)
+        LstId->clearSelection();
+}
+
+void WinCollection::UpdateList() {}
+void WinCollection::UpdateObsIllum() {}
+void WinCollection::SetSpectrumGraphVAxis() {}
+void WinCollection::UpdateSpectrumGraph() {}
+void WinCollection::UpdateChromaticityGraph() {}
+void WinCollection::ListRefresh() {}
+void WinCollection::CreateSpecimenReportPDF() {}
+void WinCollection::ImportFileByFirstLine() {}
 
 QString WinCollection::ProcessCopyString() { return QString(); }
-
 void WinCollection::ProcessPasteString(const QString&) {}
-
 void WinCollection::ProcessPasteStringCustIllumRef(const QString&) {}
 
-void WinCollection::closeEvent(QCloseEvent* event)
+int64_t WinCollection::RowSpecIndex(int row) const { return listModel_->SpecIndex(row); }
+
+std::vector<int> WinCollection::SelectedRows() const
 {
-    event->accept();
-    if (App* a = app())
-        a->CloseThisWindow(this);
+    std::vector<int> rows;
+    if (!LstId || !LstId->selectionModel())
+        return rows;
+    for (const QModelIndex& idx : LstId->selectionModel()->selectedRows())
+        rows.push_back(idx.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
+
+// --- Focus, drops, painting and resizing of the form ---
+
+void WinCollection::WatchFocus(QWidget* field) { field->installEventFilter(this); }
+
+QString WinCollection::FieldText(const QWidget* field) const
+{
+    if (auto* f = qobject_cast<const QLineEdit*>(field))
+        return f->text();
+    if (auto* f = qobject_cast<const QPlainTextEdit*>(field))
+        return f->toPlainText();
+    if (auto* f = qobject_cast<const QTextEdit*>(field))
+        return f->toPlainText();
+    if (auto* f = qobject_cast<const QComboBox*>(field))
+        return f->currentText();
+    return {};
+}
+
+bool WinCollection::FieldChanged(const QWidget* field) const
+{
+    for (const auto& [w, text] : focusTexts_)
+        if (w == field)
+            return FieldText(field) != text;
+    return false;
+}
+
+bool WinCollection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Content()) {
+        if (event->type() == QEvent::Paint) {
+            QPainter g(Content());
+            Event_Paint(g);
+        } else if (event->type() == QEvent::Resize) {
+            ApplyAnchors();
+            Event_Resizing();
+        }
+        return false;
+    }
+    if (watched == LstId && event->type() == QEvent::KeyPress) {
+        if (LstId_KeyDown(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        return false;
+    }
+    if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
+        (FldRelative && watched == FldRelative->viewport())) {
+        const bool custom = watched == FldCustomIlluminant->viewport();
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData()->hasText())
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->mimeData()->hasText()) {
+                const QString text = e->mimeData()->text();
+                e->acceptProposedAction();
+                if (custom)
+                    FldCustomIlluminant_DropObject(text);
+                else
+                    FldRelative_DropObject(text);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (in) {
+            auto it = std::find_if(focusTexts_.begin(), focusTexts_.end(), [w](const auto& p) { return p.first == w; });
+            if (it == focusTexts_.end())
+                focusTexts_.emplace_back(w, FieldText(w));
+            else
+                it->second = FieldText(w);
+        }
+        struct Handlers {
+            QWidget* Field;
+            void (WinCollection::*Lost)();
+            void (WinCollection::*Got)();
+        };
+        const Handlers table[] = {
+            {FldDescription, &WinCollection::FldDescription_LostFocus, nullptr},
+            {FldInfoNotes, &WinCollection::FldInfoNotes_LostFocus, nullptr},
+            {FldAcquireNotes, &WinCollection::FldAcquireNotes_LostFocus, nullptr},
+            {FldInstrument, &WinCollection::FldInstrument_LostFocus, nullptr},
+            {FldInstrSerNum, &WinCollection::FldInstrSerNum_LostFocus, nullptr},
+            {FldGeometry, &WinCollection::FldGeometry_LostFocus, nullptr},
+            {FldAperture, &WinCollection::FldAperture_LostFocus, nullptr},
+            {FldFilter, &WinCollection::FldFilter_LostFocus, nullptr},
+            {FldLightSource, &WinCollection::FldLightSource_LostFocus, nullptr},
+            {FldNMeasure, &WinCollection::FldNMeasure_LostFocus, nullptr},
+            {CmbBacking, &WinCollection::CmbBacking_LostFocus, nullptr},
+            {FldIdentifier1, &WinCollection::FldIdentifier1_LostFocus, nullptr},
+            {CmbSurface, &WinCollection::CmbSurface_LostFocus, nullptr},
+            {FldCreated, &WinCollection::FldCreated_LostFocus, &WinCollection::FldCreated_GotFocus},
+            {FldOriginator, &WinCollection::FldOriginator_LostFocus, nullptr},
+            {FldSerialNum, &WinCollection::FldSerialNum_LostFocus, nullptr},
+            {FldProdDate, &WinCollection::FldProdDate_LostFocus, &WinCollection::FldProdDate_GotFocus},
+            {FldModel, &WinCollection::FldModel_LostFocus, nullptr},
+            {FldManufacturer, &WinCollection::FldManufacturer_LostFocus, nullptr},
+            {FldMaterial, &WinCollection::FldMaterial_LostFocus, nullptr},
+            {FldIdentifier3, &WinCollection::FldIdentifier3_LostFocus, nullptr},
+            {FldIdentifier2, &WinCollection::FldIdentifier2_LostFocus, nullptr},
+            {FldCIECAM02La, &WinCollection::FldCIECAM02La_LostFocus, nullptr},
+            {FldCustomIlluminant, nullptr, &WinCollection::FldCustomIlluminant_GotFocus},
+            {FldRelative, nullptr, &WinCollection::FldRelative_GotFocus},
+        };
+        for (const Handlers& h : table) {
+            if (h.Field != w)
+                continue;
+            if (in && h.Got)
+                (this->*h.Got)();
+            else if (!in && h.Lost)
+                (this->*h.Lost)();
+            break;
+        }
+        return false;
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+// --- Specimen column ---
+
+void WinCollection::FldDescription_LostFocus() {}
+void WinCollection::BtnAddSpecimen_Action() {}
+void WinCollection::LstId_Change() {}
+void WinCollection::LstId_DropObject(const QString&) {}
+bool WinCollection::LstId_KeyDown(int) { return false; }
+void WinCollection::LstId_SortColumn(int) {}
+bool WinCollection::LstId_DragReorderRows() { return false; }
+void WinCollection::LstId_DoubleClick() {}
+
+// --- Specimen information column ---
+
+void WinCollection::BtnEdit_Action()
+{
+    ToolEditValue = !ToolEditValue;
+    BtnEdit->setChecked(ToolEditValue);
+    QPalette pal = BtnEdit->palette();
+    pal.setColor(QPalette::ButtonText, ToolEditValue ? QColor(255, 255, 0) : QColor(0, 0, 0));
+    BtnEdit->setPalette(pal);
+    for (QWidget* f : std::initializer_list<QWidget*>{
+             FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial, FldManufacturer, FldModel, FldProdDate,
+             FldSerialNum, FldOriginator, FldCreated, FldInfoNotes, FldInstrument, FldInstrSerNum, FldGeometry,
+             FldAperture, FldFilter, FldLightSource, FldNMeasure, FldAcquireNotes}) {
+        if (auto* e = qobject_cast<QLineEdit*>(f))
+            e->setReadOnly(!ToolEditValue);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(f))
+            p->setReadOnly(!ToolEditValue);
+        else if (auto* t = qobject_cast<QTextEdit*>(f))
+            t->setReadOnly(!ToolEditValue);
+    }
+    CmbSurface->setEnabled(ToolEditValue);
+    PopType->setEnabled(ToolEditValue);
+    CmbBacking->setEnabled(ToolEditValue);
+    if (!ToolEditValue && listModel_->rowCount() > 0)
+        SetListModified();
+}
+
+void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
+{
+    if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
+        return;
+    const std::string text = FieldText(field).toStdString();
+    for (int row : SelectedRows()) {
+        const int64_t index = RowSpecIndex(row);
+        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+            continue;
+        spec[static_cast<std::size_t>(index)].get()->*property = text;
+        SetListModified();
+    }
+}
+
+void WinCollection::FldInfoNotes_LostFocus() { CommitText(FldInfoNotes, &Specimen::Note); }
+void WinCollection::FldAcquireNotes_LostFocus() { CommitText(FldAcquireNotes, &Specimen::AcquireNote); }
+void WinCollection::FldInstrument_LostFocus() { CommitText(FldInstrument, &Specimen::Instrument); }
+void WinCollection::FldInstrSerNum_LostFocus() { CommitText(FldInstrSerNum, &Specimen::InstrSerNum); }
+void WinCollection::FldGeometry_LostFocus() { CommitText(FldGeometry, &Specimen::Geometry); }
+void WinCollection::FldAperture_LostFocus() { CommitText(FldAperture, &Specimen::Aperture); }
+void WinCollection::FldFilter_LostFocus() { CommitText(FldFilter, &Specimen::Filter); }
+void WinCollection::FldLightSource_LostFocus() { CommitText(FldLightSource, &Specimen::InstrIlluminant); }
+void WinCollection::CmbBacking_LostFocus() { CommitText(CmbBacking, &Specimen::Backing); }
+void WinCollection::CmbSurface_LostFocus() { CommitText(CmbSurface, &Specimen::Surface); }
+void WinCollection::FldOriginator_LostFocus() { CommitText(FldOriginator, &Specimen::Originator); }
+void WinCollection::FldSerialNum_LostFocus() { CommitText(FldSerialNum, &Specimen::SerialNumber); }
+void WinCollection::FldModel_LostFocus() { CommitText(FldModel, &Specimen::Model); }
+void WinCollection::FldManufacturer_LostFocus() { CommitText(FldManufacturer, &Specimen::Manufacturer); }
+void WinCollection::FldMaterial_LostFocus() { CommitText(FldMaterial, &Specimen::Material); }
+void WinCollection::FldIdentifier3_LostFocus() { CommitText(FldIdentifier3, &Specimen::Id3); }
+void WinCollection::FldIdentifier2_LostFocus() { CommitText(FldIdentifier2, &Specimen::Id2); }
+
+void WinCollection::FldIdentifier1_LostFocus()
+{
+    if (Selection_In_Progress || !ToolEditValue || !FieldChanged(FldIdentifier1))
+        return;
+    const QString text = FldIdentifier1->text();
+    for (int row : SelectedRows()) {
+        const int64_t index = RowSpecIndex(row);
+        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+            continue;
+        spec[static_cast<std::size_t>(index)]->Id1 = text.toStdString();
+        listModel_->SetCell(row, 1, text);
+        SelectSpecimen();
+        SetListModified();
+    }
+}
+
+void WinCollection::FldNMeasure_LostFocus()
+{
+    if (!ToolEditValue || !FieldChanged(FldNMeasure))
+        return;
+    const int64_t n = TruncateToInt64(ValLocal(FldNMeasure->text().toStdString()));
+    for (int row : SelectedRows()) {
+        const int64_t index = RowSpecIndex(row);
+        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+            continue;
+        spec[static_cast<std::size_t>(index)]->NMeasurements = n;
+        SetListModified();
+    }
+}
+
+void WinCollection::PopType_Change() {}
+
+void WinCollection::FldCreated_GotFocus()
+{
+    QPalette pal = FldCreated->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    FldCreated->setPalette(pal);
+    if (FldCreated->text() == QLatin1String("YYYY-MM-DD"))
+        FldCreated->clear();
+}
+
+void WinCollection::FldProdDate_GotFocus()
+{
+    QPalette pal = FldProdDate->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    FldProdDate->setPalette(pal);
+    if (FldProdDate->text() == QLatin1String("YYYY-MM-DD"))
+        FldProdDate->clear();
+}
+
+void WinCollection::FldCreated_Open()
+{
+    QPalette pal = FldCreated->palette();
+    pal.setColor(QPalette::Text, FldCreated->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
+    FldCreated->setPalette(pal);
+}
+
+void WinCollection::FldProdDate_Open()
+{
+    QPalette pal = FldProdDate->palette();
+    pal.setColor(QPalette::Text, FldProdDate->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
+    FldProdDate->setPalette(pal);
+}
+
+void WinCollection::FldCreated_TextChange() { CreatedNotProcessed = true; }
+void WinCollection::FldProdDate_TextChange() { ProdNotProcessed = true; }
+void WinCollection::FldCreated_LostFocus() {}
+void WinCollection::FldProdDate_LostFocus() {}
+
+// --- Colorimetry column ---
+
+void WinCollection::BtnAppendAverage_Action() {}
+
+bool WinCollection::LstColorimetry_CellBackgroundPaint(QPainter& g, int row, int column, const QRect& cell)
+{
+    if (row >= LstColorimetry->rowCount())
+        return false;
+    const QTableWidgetItem* item = LstColorimetry->item(row, column);
+    if (!item || item->data(Qt::UserRole).toString() != QLatin1String("Clipped"))
+        return false;
+    g.fillRect(cell, QColor(255, 255, 0));
+    return true;
+}
+
+// --- Properties panel ---
+
+void WinCollection::ShowPage(int page)
+{
+    PnlProperties->setCurrentIndex(page - 1);
+    QToolButton* buttons[] = {BvlChromaticity, BvlGraph, BvlList, BvlTranspose};
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setChecked(i == page - 1);
+}
+
+void WinCollection::BvlChromaticity_Action() { ShowPage(1); }
+void WinCollection::BvlGraph_Action() { ShowPage(2); }
+void WinCollection::BvlList_Action() { ShowPage(3); }
+void WinCollection::BvlTranspose_Action() { ShowPage(4); }
+
+void WinCollection::PopObserver_Change() {}
+void WinCollection::PopLightUnits_Change() {}
+void WinCollection::PopMonitorUnits_Change() {}
+void WinCollection::PopViewCond_Change() {}
+void WinCollection::PopRGBSpace_Change() {}
+void WinCollection::ChkRelative_Action() {}
+void WinCollection::FldCIECAM02La_LostFocus() {}
+void WinCollection::SldLa_ValueChanged() {}
+void WinCollection::FldCustomIlluminant_DropObject(const QString&) {}
+void WinCollection::FldCustomIlluminant_GotFocus() { SelectedList = 0; }
+void WinCollection::FldRelative_DropObject(const QString&) {}
+void WinCollection::FldRelative_GotFocus() { SelectedList = 1; }
+void WinCollection::PopIlluminant_Change() {}
+void WinCollection::RdoSpecimen_Action() {}
+void WinCollection::RdoLine_Action() {}
+bool WinCollection::CSelBackground_MouseDown(int, int) { return true; }
+bool WinCollection::CSelLine_MouseDown(int, int) { return true; }
+bool WinCollection::CSelGrid_MouseDown(int, int) { return true; }
+void WinCollection::ChkShowGrid_Action() {}
+void WinCollection::FldLineWidth_TextChange() {}
+void WinCollection::UpDownArrows3_Down() {}
+void WinCollection::UpDownArrows3_Up() {}
+void WinCollection::PopEmisLightScale_Change() {}
+void WinCollection::ChkDataDisplay_Action() {}
+void WinCollection::PopYAxisScaling_Change() {}
+void WinCollection::PopChromaGraph_Change() {}
+void WinCollection::PopCol3_Change() {}
+void WinCollection::PopCol4_Change() {}
+void WinCollection::PopCol5_Change() {}
+void WinCollection::PopCol6_Change() {}
+void WinCollection::PopCol7_Change() {}
+void WinCollection::PopCol8_Change() {}
+void WinCollection::PopCol9_Change() {}
+void WinCollection::PopNCol_Change() {}
+void WinCollection::BtnUnsort_Action() {}
+void WinCollection::BtnTranspose_Action() {}

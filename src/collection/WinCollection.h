@@ -1,46 +1,494 @@
 #pragma once
-// The collection window: one per open collection document.
+// The collection window: one per open collection document. It owns the
+// collection's specimens, its viewing conditions and colour-space settings,
+// the state of its two graphs and the controls of its form.
 #include "app/AppWindow.h"
+#include "collection/CollectionWidgets.h"
+#include "common/Array2D.h"
+#include "common/Color.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class CustomListBoxCollection;
+class CustomListBoxColllectionInspector;
+class SpecimenListModel;
+struct MenuItemData;
 class Specimen;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
 public:
+    using Graph2D = CollectionWidgets::Graph2D;
+    using ColorPatch = CollectionWidgets::ColorPatch;
+    using ColorSelector = CollectionWidgets::ColorSelector;
+    using UpDownArrows = CollectionWidgets::UpDownArrows;
+
     WinCollection();
     ~WinCollection() override;
 
+    // --- Document and specimens ---
     std::vector<std::shared_ptr<Specimen>> spec;  // the collection's specimens
     int64_t gnspec = 0;                           // number of specimens
+    std::string Description;                      // the collection note
+    QString wcollectionfile;  // the document's file; empty for a collection never saved
+    bool ListModified = false;  // changes not yet saved
+    bool EnableSave = false;    // File Save is available
+    bool EnableSaveAs = false;  // Save As, Export, Create Report and Copy are available
+    QString wexportfile;
+    std::string PrintSettings;  // this window's page setup, for printing its graphs
 
-    QString wcollectionfile;  // the document's file; empty for a new collection
-    bool ListModified = false;
-    bool EnableSave = false;
-    bool EnableSaveAs = false;
+    // --- Viewing conditions ---
+    int64_t observerindex = 0;
+    int64_t illuminantindex = 0;  // 0 to 29, or 30 for the custom illuminant
+    std::vector<double> CurrentIlluminant = std::vector<double>(401, 0.0);  // 380 to 780 nm
+    std::shared_ptr<Specimen> CustomIlluminant;
+    bool CustomIlluminantDefined = false;
+    std::string ObsIllum;  // e.g. "2°/D65"
+    int64_t LightUnits = 0;
+    int64_t MonitorUnits = 0;
+    double LuminanceAmbient = 0;
+    double Ccoef = 0;
+    double ChromInductFactor = 0;
+    double DegreeOfAdapt = 0;
+    bool RelCalculate = false;
+    std::shared_ptr<Specimen> RelSpec;
+    std::shared_ptr<Specimen> tRelSpecimen;
+    bool RelRefCalculate = false;
+    std::shared_ptr<Specimen> RelRefSpec;
+    int64_t SelectedList = 0;  // 0: paste goes to the custom illuminant, 1: to the reference
+
+    // --- RGB values ---
+    std::string RGBspace;
+    Array2D<double> matXYZtoRGB{3, 3};
+    double minvgamma = 0;
+    double mgamma = 0;
+    int64_t compand = 0;
+
+    // --- Colour-difference weights ---
+    double CMCl = 0, CMCc = 0;
+    double kL94 = 0, kC94 = 0, kH94 = 0;
+    double kL2000 = 0, kC2000 = 0, kH2000 = 0;
+
+    // --- Graphs ---
+    std::vector<double> mags = std::vector<double>(14, 0.0);
+    bool DrawWithOriginalData = true;
+    bool DrawWithSpectralBackground = false;
+    int64_t SpectrumLineWidth = 2;
+    Color SpectrumBackgroundColor{255, 255, 255};
+    Color SpecGridColor{192, 192, 192};
+    int64_t ScaleEmissiveLight = 0;
+    int64_t YAxisScaling = 0;
+
+    // --- List and editing state ---
+    std::array<bool, 10> ColNumSort{};  // per list column: sort by numeric value
+    bool ToolEditValue = false;         // specimen information is editable
+    bool Selection_In_Progress = false;
     // Set while specimens are added or deleted in bulk: refreshes wait.
     bool UpdateInProgress = false;
-    int64_t SelectedList = 0;
+    bool Updating = false;  // set while the window fills its own controls
+    bool ProdNotProcessed = true;
+    bool CreatedNotProcessed = true;
+    bool CollectionOpened = false;
 
-    // Stores a specimen in the collection and marks it changed.
-    void AddSpecimen(std::shared_ptr<Specimen> s);
-    // Clears the selection of the specimen list.
-    void DeselectAll();
+    // --- Controls, in creation order ---
+    QFrame* Rectangle4 = nullptr;
+    QLabel* Label23 = nullptr;
+    QFrame* Rectangle2 = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* TxtTotalSpecimens = nullptr;
+    QFrame* Rectangle3 = nullptr;
+    QLabel* Label22 = nullptr;
+    QGroupBox* GrpDifferences = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* LbldEab = nullptr;
+    QLabel* LbldE2000 = nullptr;
+    QLabel* LbldE94 = nullptr;
+    QLabel* LbldECMC = nullptr;
+    QLabel* LblRMSE = nullptr;
+    Graph2D* SpectrumGraph = nullptr;
+    Graph2D* GraphChromaticity = nullptr;
+    QPushButton* BtnAppendAverage = nullptr;
+    ColorPatch* ColorPatch1 = nullptr;
+    QFrame* Rectangle5 = nullptr;
+    QFrame* Rectangle8 = nullptr;
+    QPlainTextEdit* FldDescription = nullptr;
+    QLabel* Label16 = nullptr;
+    QPushButton* BtnAddSpecimen = nullptr;
+    CustomListBoxCollection* LstId = nullptr;
+    QFrame* Rectangle7 = nullptr;
+    QToolButton* BtnEdit = nullptr;
+    QTextEdit* FldInfoNotes = nullptr;
+    QPlainTextEdit* FldAcquireNotes = nullptr;
+    QLineEdit* FldInstrument = nullptr;
+    QLineEdit* FldInstrSerNum = nullptr;
+    QComboBox* PopType = nullptr;
+    QLineEdit* FldGeometry = nullptr;
+    QLineEdit* FldAperture = nullptr;
+    QLineEdit* FldFilter = nullptr;
+    QLineEdit* FldLightSource = nullptr;
+    QLineEdit* FldNMeasure = nullptr;
+    QComboBox* CmbBacking = nullptr;
+    QLabel* StaticText8612 = nullptr;
+    QLabel* StaticText861213 = nullptr;
+    QLabel* StaticText86121 = nullptr;
+    QLabel* StaticText861211 = nullptr;
+    QLabel* StaticText8612111 = nullptr;
+    QLabel* StaticText86121111 = nullptr;
+    QLabel* StaticText861211111 = nullptr;
+    QLabel* StaticText8612111111 = nullptr;
+    QLabel* StaticText86121111111 = nullptr;
+    QLabel* StaticText861211111111 = nullptr;
+    QLineEdit* FldIdentifier1 = nullptr;
+    QComboBox* CmbSurface = nullptr;
+    QLineEdit* FldCreated = nullptr;
+    QLineEdit* FldOriginator = nullptr;
+    QLineEdit* FldSerialNum = nullptr;
+    QLineEdit* FldProdDate = nullptr;
+    QLineEdit* FldModel = nullptr;
+    QLineEdit* FldManufacturer = nullptr;
+    QLineEdit* FldMaterial = nullptr;
+    QLineEdit* FldIdentifier3 = nullptr;
+    QLineEdit* FldIdentifier2 = nullptr;
+    QLabel* StaticText8611111 = nullptr;
+    QLabel* StaticText86111111 = nullptr;
+    QLabel* StaticText861111111 = nullptr;
+    QLabel* StaticText8611111111 = nullptr;
+    QLabel* StaticText861111111111 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* StaticText86 = nullptr;
+    QLabel* StaticText861 = nullptr;
+    QLabel* StaticText8611 = nullptr;
+    QLabel* StaticText86111 = nullptr;
+    QLabel* StaticText861111 = nullptr;
+    QLabel* StaticText86111111111 = nullptr;
+    QTableWidget* LstColorimetry = nullptr;
+    QFrame* Rectangle1 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* LblViewCon = nullptr;
+    QStackedWidget* PnlProperties = nullptr;
+    QComboBox* PopObserver = nullptr;
+    QComboBox* PopLightUnits = nullptr;
+    QComboBox* PopMonitorUnits = nullptr;
+    QComboBox* PopViewCond = nullptr;
+    QComboBox* PopRGBSpace = nullptr;
+    QCheckBox* ChkRelative = nullptr;
+    QLabel* StaticText22 = nullptr;
+    QLabel* StaticText39 = nullptr;
+    QLineEdit* FldCIECAM02La = nullptr;
+    QLabel* StaticText12 = nullptr;
+    QFrame* Separator4 = nullptr;
+    QLabel* StaticText23 = nullptr;
+    QSlider* SldLa = nullptr;
+    QFrame* Separator5 = nullptr;
+    QLabel* StaticText26 = nullptr;
+    QLabel* StaticText29 = nullptr;
+    QLabel* StaticText30 = nullptr;
+    QLabel* StaticText28 = nullptr;
+    QLabel* StaticText21 = nullptr;
+    QLabel* StaticText211 = nullptr;
+    CustomListBoxColllectionInspector* FldCustomIlluminant = nullptr;
+    CustomListBoxColllectionInspector* FldRelative = nullptr;
+    QFrame* Separator8 = nullptr;
+    QLabel* StaticText25 = nullptr;
+    QLabel* StaticText24 = nullptr;
+    QFrame* Separator9 = nullptr;
+    QComboBox* PopIlluminant = nullptr;
+    QRadioButton* RdoSpecimen = nullptr;
+    QRadioButton* RdoLine = nullptr;
+    ColorSelector* CSelBackground = nullptr;
+    ColorSelector* CSelLine = nullptr;
+    QCheckBox* ChkShowGrid = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLineEdit* FldLineWidth = nullptr;
+    UpDownArrows* UpDownArrows3 = nullptr;
+    QLabel* StaticText19 = nullptr;
+    QFrame* Separator3 = nullptr;
+    QLabel* StaticText43 = nullptr;
+    QComboBox* PopEmisLightScale = nullptr;
+    QCheckBox* ChkDataDisplay = nullptr;
+    ColorSelector* CSelGrid = nullptr;
+    QLabel* StaticText191 = nullptr;
+    QCheckBox* ChkAutoScaling = nullptr;
+    QComboBox* PopYAxisScaling = nullptr;
+    QFrame* Separator12 = nullptr;
+    QFrame* Separator6 = nullptr;
+    QFrame* Separator2 = nullptr;
+    QFrame* Separator1 = nullptr;
+    QLabel* StaticText20 = nullptr;
+    QLabel* StaticText40 = nullptr;
+    QComboBox* PopCol9 = nullptr;
+    QLabel* TxtCol3 = nullptr;
+    QLabel* TxtCol4 = nullptr;
+    QLabel* TxtCol5 = nullptr;
+    QLabel* TxtCol6 = nullptr;
+    QLabel* TxtCol7 = nullptr;
+    QLabel* TxtCol9 = nullptr;
+    QPushButton* BtnUnsort = nullptr;
+    QFrame* Separator11 = nullptr;
+    QComboBox* PopCol7 = nullptr;
+    QComboBox* PopCol6 = nullptr;
+    QComboBox* PopCol5 = nullptr;
+    QComboBox* PopCol4 = nullptr;
+    QLabel* TxtCol8 = nullptr;
+    QComboBox* PopCol3 = nullptr;
+    QComboBox* PopNCol = nullptr;
+    QComboBox* PopCol8 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* TxtCols = nullptr;
+    QLineEdit* TxtRows = nullptr;
+    QLabel* Label19 = nullptr;
+    QComboBox* PopTransposeOrientation = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* PopTransposeSelect = nullptr;
+    QPushButton* BtnTranspose = nullptr;
+    QLabel* Label24 = nullptr;
+    QFrame* Separator13 = nullptr;
+    QComboBox* PopChromaGraph = nullptr;
+    QCheckBox* ChkShowMean = nullptr;
+    QToolButton* BvlTranspose = nullptr;
+    QToolButton* BvlList = nullptr;
+    QToolButton* BvlGraph = nullptr;
+    QToolButton* BvlChromaticity = nullptr;
+    QFrame* Rectangle6 = nullptr;
+
+    // The rows of LstId.
+    SpecimenListModel* ListModel() const { return listModel_; }
+
+    // --- Menu-item accessors: the item of that name in the shared menu bar ---
+    MenuItemData* HelpMenu() const;
+    MenuItemData* HelpAboutVantorel() const;
+    MenuItemData* HelpPreferences() const;
+    MenuItemData* HelpHelp() const;
+    MenuItemData* WindowMenu() const;
+    MenuItemData* UntitledMenu3() const;
+    MenuItemData* EditMenu() const;
+    MenuItemData* EditSelectAll() const;
+    MenuItemData* UntitledSeparator2() const;
+    MenuItemData* EditPaste() const;
+    MenuItemData* EditCopy() const;
+    MenuItemData* EditCut() const;
+    MenuItemData* FileMenu() const;
+    MenuItemData* FileQuit() const;
+    MenuItemData* UntitledMenu0() const;
+    MenuItemData* FilePrint() const;
+    MenuItemData* FilePageSetup() const;
+    MenuItemData* UntitledSeparator1() const;
+    MenuItemData* FileExport() const;
+    MenuItemData* FileImport() const;
+    MenuItemData* ImportPRxxx() const;
+    MenuItemData* ImportFile() const;
+    MenuItemData* UntitledSeparator3() const;
+    MenuItemData* FileCreateReport() const;
+    MenuItemData* UntitledSeparator0() const;
+    MenuItemData* FileReverttoSaved() const;
+    MenuItemData* FileSaveGraph() const;
+    MenuItemData* FileSaveAs() const;
+    MenuItemData* FileSave() const;
+    MenuItemData* UntitledSeparator() const;
+    MenuItemData* FileClose() const;
+    MenuItemData* FileOpenRecent() const;
+    MenuItemData* FileOpen() const;
+    MenuItemData* FileNew() const;
+
+    // --- Window events ---
+    void Event_Open();
+    // True keeps the window open; `appQuitting` is not used.
+    virtual bool Event_CancelClose(bool appQuitting);
+    Q_INVOKABLE void Event_EnableMenuItems();
+    void Event_Activate();
+    void Event_Paint(QPainter& g);
+    void Event_Resizing();
+    void Event_Deactivate();
+
+    // --- File-menu handlers (reached by name from the menu bar) ---
+    Q_INVOKABLE bool _FileSave_Action();
+    Q_INVOKABLE bool _FileSaveAs_Action();
+    Q_INVOKABLE bool _FileExport_Action();
+    Q_INVOKABLE bool _FileSaveGraph_Action();
+    Q_INVOKABLE bool _FilePrint_Action();
+    Q_INVOKABLE bool _FilePageSetup_Action();
+    Q_INVOKABLE bool _FileCreateReport_Action();
+
+    // --- Collection operations ---
     // Reads the document named by wcollectionfile into the window.
     void OpenCollection();
+    // Stores a specimen in the collection, adds its list row and marks the
+    // collection changed.
+    void AddSpecimen(std::shared_ptr<Specimen> s);
+    void SetListModified();
+    void ResetListModified();
+    // Writes the collection as a version-50 document to wcollectionfile;
+    // true when the document was written completely.
+    virtual bool SaveCollectionV5();
+    void SelectSpecimen();
+    void DeselectAll();
+    void UpdateList();
+    void UpdateObsIllum();
+    void SetSpectrumGraphVAxis();
+    void UpdateSpectrumGraph();
+    void UpdateChromaticityGraph();
+    void ListRefresh();
+    void CreateSpecimenReportPDF();
+    // The text-file importer that recognises a file by its first line (the
+    // name ImportFile is the menu item's accessor).
+    void ImportFileByFirstLine();
 
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
 
-    void Event_Open();
+    // The specimen index held by a row of LstId (-1 when none).
+    int64_t RowSpecIndex(int row) const;
+    // Rows of LstId that are selected, top to bottom.
+    std::vector<int> SelectedRows() const;
+
+    // --- Control handlers ---
+    void FldDescription_LostFocus();
+    void BtnAddSpecimen_Action();
+    void LstId_Change();
+    void LstId_DropObject(const QString& text);
+    bool LstId_KeyDown(int key);
+    void LstId_SortColumn(int column);
+    bool LstId_DragReorderRows();
+    void LstId_DoubleClick();
+    void BtnEdit_Action();
+    void FldInfoNotes_LostFocus();
+    void FldAcquireNotes_LostFocus();
+    void FldInstrument_LostFocus();
+    void FldInstrSerNum_LostFocus();
+    void PopType_Change();
+    void FldGeometry_LostFocus();
+    void FldAperture_LostFocus();
+    void FldFilter_LostFocus();
+    void FldLightSource_LostFocus();
+    void FldNMeasure_LostFocus();
+    void CmbBacking_LostFocus();
+    void FldIdentifier1_LostFocus();
+    void CmbSurface_LostFocus();
+    void FldCreated_GotFocus();
+    void FldCreated_Open();
+    void FldCreated_LostFocus();
+    void FldCreated_TextChange();
+    void FldOriginator_LostFocus();
+    void FldSerialNum_LostFocus();
+    void FldProdDate_LostFocus();
+    void FldProdDate_GotFocus();
+    void FldProdDate_Open();
+    void FldProdDate_TextChange();
+    void FldModel_LostFocus();
+    void FldManufacturer_LostFocus();
+    void FldMaterial_LostFocus();
+    void FldIdentifier3_LostFocus();
+    void FldIdentifier2_LostFocus();
+    void BtnAppendAverage_Action();
+    bool LstColorimetry_CellBackgroundPaint(QPainter& g, int row, int column, const QRect& cell);
+    void PopObserver_Change();
+    void PopLightUnits_Change();
+    void PopMonitorUnits_Change();
+    void PopViewCond_Change();
+    void PopRGBSpace_Change();
+    void ChkRelative_Action();
+    void FldCIECAM02La_LostFocus();
+    void SldLa_ValueChanged();
+    void FldCustomIlluminant_DropObject(const QString& text);
+    void FldCustomIlluminant_GotFocus();
+    void FldRelative_DropObject(const QString& text);
+    void FldRelative_GotFocus();
+    void PopIlluminant_Change();
+    void BvlChromaticity_Action();
+    void BvlGraph_Action();
+    void BvlList_Action();
+    void BvlTranspose_Action();
+    void RdoSpecimen_Action();
+    void RdoLine_Action();
+    bool CSelBackground_MouseDown(int x, int y);
+    bool CSelLine_MouseDown(int x, int y);
+    bool CSelGrid_MouseDown(int x, int y);
+    void ChkShowGrid_Action();
+    void FldLineWidth_TextChange();
+    void UpDownArrows3_Down();
+    void UpDownArrows3_Up();
+    void PopEmisLightScale_Change();
+    void ChkDataDisplay_Action();
+    void PopYAxisScaling_Change();
+    void PopChromaGraph_Change();
+    void PopCol3_Change();
+    void PopCol4_Change();
+    void PopCol5_Change();
+    void PopCol6_Change();
+    void PopCol7_Change();
+    void PopCol8_Change();
+    void PopCol9_Change();
+    void PopNCol_Change();
+    void BtnUnsort_Action();
+    void BtnTranspose_Action();
+
+    // The text a field held when it gained the focus: leaving it writes
+    // into the specimens only when the user changed it.
+    bool FieldChanged(const QWidget* field) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void _CreateControls3();
+    void _CreateControls4();
+    void _CreateControls5();
+
+    // Registers a child of the content area with the edges it follows.
+    void Anchor(QWidget* w, bool left, bool top, bool right, bool bottom);
+    void ApplyAnchors();
+    // Removes this window's Window-menu entry, if it has one.
+    void RemoveWindowMenuEntry();
+    // Watches focus changes of a metadata field for its handlers.
+    void WatchFocus(QWidget* field);
+    // Stores a field's text in the selected specimens while editing is unlocked.
+    void CommitText(QWidget* field, std::string Specimen::*property);
+    QString FieldText(const QWidget* field) const;
+    void ShowPage(int page);
+
+    struct AnchorInfo {
+        QWidget* Widget;
+        QRect Original;
+        bool Left, Top, Right, Bottom;
+    };
+    std::vector<AnchorInfo> anchors_;
+    SpecimenListModel* listModel_ = nullptr;
+    std::vector<std::pair<const QWidget*, QString>> focusTexts_;
+    bool closingDecided_ = false;
 };

@@ -1,0 +1,20 @@
+#pragma once
+// Short texts a collection window builds from its conditions.
+#include <cstdint>
+#include <string>
+
+// The observer and illuminant caption of a new collection: "2°/" or "10°/"
+// for observer 0 or 1 (nothing for another code), then the illuminant's
+// short name for codes 0 to 29, "Cust." for 30, nothing for another code.
+std::string ObsIllumCaption(int64_t observer, int64_t illuminant);
+
+// "1 specimen", "n specimens".
+std::string SpecimenCountText(int64_t rows);
+
+// Pick tolerances of the spectrum and chromaticity graphs for a main screen
+// of that width in points: a screen of 2000 points or more gets the larger ones.
+struct PickTolerances {
+    double Spectrum;
+    double Chromaticity;
+};
+PickTolerances PickTolerancesForScreen(int screenWidth);
