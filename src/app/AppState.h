@@ -1,5 +1,5 @@
 #pragma once
-// Every user setting and every piece of run-time state that the windows share.
+// Every user setting and the run-time state that the windows share.
 // The application object inherits it (class App : public QObject, public
 // AppState), so windows read and write app()->CollObserver and the like
 // directly. It is plain standard C++ so the preferences file can be read and
