@@ -1,0 +1,430 @@
+#include "graph/Graph2D.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/QtPlatform.h"
+#include "collection/WinCollection.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "graph/GraphPainterQt.h"
+#include "specimen/SpecModule.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int BarSize = 16;
+
+struct ImageFormat {
+    const char* Extension;
+    const char* Format;
+    int Quality; // -1: the writer's default
+};
+
+constexpr ImageFormat SaveFormats[] = {
+    {".jpg", "jpeg", 100}, {".jpeg", "jpeg", 100}, {".jfif", "jpeg", 100}, {".jpe", "jpeg", 100},
+    {".png", "png", 100},  {".tif", "tiff", -1},   {".tiff", "tiff", -1},  {".jfx", "tiff", -1},
+    {".gif", "gif", -1},
+};
+
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The key as the zoom keys know it; with Ctrl held Qt gives no text.
+QString KeyText(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Equal: return QStringLiteral("=");
+    case Qt::Key_Plus: return QStringLiteral("+");
+    case Qt::Key_Minus: return QStringLiteral("-");
+    case Qt::Key_0: return QStringLiteral("0");
+    default: return e->text();
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ canvas
+
+Graph2DCanvas::Graph2DCanvas(Graph2D* graph) : QWidget(graph), graph_(graph)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // The picture covers what matters; a repaint draws nothing unless asked.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void Graph2DCanvas::Event_EnableMenuItems() { graph_->Event_EnableMenuItems(); }
+
+void Graph2DCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    graph_->CanGraph_Paint(g);
+}
+
+void Graph2DCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF pos = event->position();
+    pressTaken_ = graph_->CanGraph_MouseDown(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
+    if (!pressTaken_)
+        event->ignore();
+}
+
+void Graph2DCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (pressTaken_) {
+        pressTaken_ = false;
+        const QPointF pos = event->position();
+        graph_->CanGraph_MouseUp(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
+    }
+}
+
+void Graph2DCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const bool command = event->modifiers() & Qt::ControlModifier;
+    if (!graph_->CanGraph_KeyDown(KeyText(event), command))
+        QWidget::keyPressEvent(event);
+}
+
+void Graph2DCanvas::keyReleaseEvent(QKeyEvent* event)
+{
+    graph_->CanGraph_KeyUp(KeyText(event));
+    QWidget::keyReleaseEvent(event);
+}
+
+void Graph2DCanvas::focusInEvent(QFocusEvent* event)
+{
+    graph_->CanGraph_GotFocus();
+    QWidget::focusInEvent(event);
+}
+
+void Graph2DCanvas::focusOutEvent(QFocusEvent* event)
+{
+    graph_->CanGraph_LostFocus();
+    QWidget::focusOutEvent(event);
+}
+
+// ------------------------------------------------------------------ control
+
+Graph2D::Graph2D(QWidget* parent) : QWidget(parent)
+{
+    canvas_ = new Graph2DCanvas(this);
+    scrV_ = new QScrollBar(Qt::Vertical, this);
+    scrH_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {scrV_, scrH_}) {
+        bar->setRange(ScrollBarMinimum, ScrollBarMaximum);
+        bar->setValue(5000);
+        bar->setSingleStep(10);
+        bar->setPageStep(2000);
+        bar->setTracking(true);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+    }
+    connect(scrV_, &QScrollBar::valueChanged, this, [this] {
+        if (!syncingBars_)
+            ScrV_ValueChanged();
+    });
+    connect(scrH_, &QScrollBar::valueChanged, this, [this] {
+        if (!syncingBars_)
+            ScrH_ValueChanged();
+    });
+    setFocusPolicy(Qt::NoFocus);
+    setTabOrder(scrH_, canvas_);
+    setTabOrder(canvas_, scrV_);
+    resize(100, 100);
+    // Windows that place a graph let both axes follow the zoom unless they say otherwise.
+    MagEnabledH = true;
+    MagEnabLEDV = true;
+}
+
+Graph2D::~Graph2D() = default;
+
+QWidget* Graph2D::CanGraph() const { return canvas_; }
+
+double Graph2D::CanvasWidth() const { return std::max(0, width() - BarSize); }
+double Graph2D::CanvasHeight() const { return std::max(0, height() - BarSize); }
+
+void Graph2D::InvalidateCanvas() { canvas_->update(); }
+
+void Graph2D::Refresh() { canvas_->update(); }
+
+void Graph2D::SetBackgroundImage(const QImage& image)
+{
+    backgroundImage_ = image;
+    BackgroundImageWidth = image.isNull() ? 0 : image.width();
+    BackgroundImageHeight = image.isNull() ? 0 : image.height();
+}
+
+void Graph2D::ScrollBarsChanged()
+{
+    syncingBars_ = true;
+    scrH_->setValue(ScrHValue);
+    scrV_->setValue(ScrVValue);
+    scrH_->setVisible(ScrHVisible);
+    scrV_->setVisible(ScrVVisible);
+    syncingBars_ = false;
+}
+
+void Graph2D::OffscreenCreated()
+{
+    // The pixels are made at the next draw, at the resolution the canvas needs.
+    offscreen_ = QImage();
+}
+
+void Graph2D::resizeEvent(QResizeEvent* event)
+{
+    const int w = width();
+    const int h = height();
+    canvas_->setGeometry(0, 0, std::max(0, w - BarSize), std::max(0, h - BarSize));
+    scrV_->setGeometry(w - BarSize, 0, BarSize, std::max(0, h - BarSize));
+    scrH_->setGeometry(0, h - BarSize, std::max(0, w - BarSize), BarSize);
+    // Once set up, the page and its picture follow the canvas's proportions.
+    if (PointsToInches > 0) {
+        BindPageAttributes();
+        MakeOffscreen();
+        NeedsRedrawing = true;
+        canvas_->update();
+    }
+    QWidget::resizeEvent(event);
+}
+
+void Graph2D::focusInEvent(QFocusEvent* event)
+{
+    Event_GotFocus();
+    QWidget::focusInEvent(event);
+}
+
+void Graph2D::focusOutEvent(QFocusEvent* event)
+{
+    Event_LostFocus();
+    QWidget::focusOutEvent(event);
+}
+
+// ------------------------------------------------------------ event handlers
+
+bool Graph2D::CanGraph_MouseDown(int x, int y)
+{
+    canvas_->setFocus(Qt::MouseFocusReason);
+    return PickAt(x, y, CanvasWidth(), CanvasHeight());
+}
+
+void Graph2D::CanGraph_GotFocus() { HasFocus = true; }
+void Graph2D::CanGraph_LostFocus() { HasFocus = false; }
+void Graph2D::Event_GotFocus() { HasFocus = true; }
+void Graph2D::Event_LostFocus() { HasFocus = false; }
+
+void Graph2D::CanGraph_Paint(QPainter& g)
+{
+    DrawGraph(g, canvas_->width(), canvas_->height());
+}
+
+void Graph2D::CanGraph_MouseUp(int, int) { ReleasePick(); }
+
+bool Graph2D::CanGraph_KeyDown(const QString& key, bool command)
+{
+    return ZoomKey(key.toStdString(), command);
+}
+
+void Graph2D::CanGraph_KeyUp(const QString&) {}
+
+void Graph2D::ScrV_ValueChanged() { ScrollV(scrV_->value()); }
+void Graph2D::ScrH_ValueChanged() { ScrollH(scrH_->value()); }
+
+void Graph2D::Event_EnableMenuItems()
+{
+    if (!HasFocus)
+        return;
+    MenuModel& menus = MenuBar1::Instance().Model();
+    menus.SetText("FileSaveGraph", "Save Graph...");
+    menus.SetText("FilePrint", "Print Graph...");
+    menus.SetEnabled("FileSaveGraph", true);
+    menus.SetEnabled("FilePageSetup", true);
+    menus.SetEnabled("FilePrint", true);
+}
+
+// ----------------------------------------------------------------- drawing
+
+double Graph2D::CalculateStringLength(const std::string& text, double size, const std::string& font, bool bold,
+                                      bool italic)
+{
+    if (text.empty())
+        return 0;
+    return QFontMetricsF(GraphFont(font, size, bold, italic)).horizontalAdvance(QString::fromStdString(text));
+}
+
+bool Graph2D::RenderInto(QImage& image, double scale)
+{
+    QPainter p(&image);
+    GraphPainterQt painter(p, scale, &backgroundImage_);
+    return ComposeGraph(painter);
+}
+
+void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
+{
+    if (!OffscreenPictureExists || !NeedsRedrawing)
+        return;
+    const double W = static_cast<double>(OffscreenPictureWidth);
+    const double H = static_cast<double>(OffscreenPictureHeight);
+
+    if (printing) {
+        // Full resolution for paper; the copy keeps the picture's proportions
+        // across the printable width.
+        QImage page(static_cast<int>(W), static_cast<int>(H), QImage::Format_RGB32);
+        if (page.isNull() || !RenderInto(page, 1.0))
+            return;
+        const int S = surfaceWidth;
+        const int h = W == H ? S : static_cast<int>(std::trunc(S * H / W));
+        surface.drawImage(QRect(0, 0, S, h), page);
+        NeedsRedrawing = false;
+        return;
+    }
+
+    const int coveredW = std::max(1, surfaceWidth - BarSize);
+    const int coveredH = std::max(1, surfaceHeight - BarSize);
+    // The picture is kept at the resolution the surface shows it at, never
+    // above the page resolution: a graph costs what its canvas costs.
+    const double dpr = surface.device() ? surface.device()->devicePixelRatioF() : 1.0;
+    double scale = std::max(coveredW * dpr / W, coveredH * dpr / H);
+    scale = std::clamp(scale, 1e-3, 1.0);
+    const QSize backing(std::max(1, static_cast<int>(std::ceil(W * scale))),
+                        std::max(1, static_cast<int>(std::ceil(H * scale))));
+    if (offscreen_.size() != backing)
+        offscreen_ = QImage(backing, QImage::Format_RGB32);
+    if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
+        return;
+    CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
+    NeedsRedrawing = false;
+}
+
+void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight)
+{
+    surface.save();
+    surface.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    surface.drawImage(QRect(0, 0, surfaceWidth - BarSize, surfaceHeight - BarSize), picture);
+    const int controlHeight = height();
+    if (ShowMagnification) {
+        surface.setFont(GraphFont("System", 9, false, false));
+        surface.setPen(QColor(160, 160, 160));
+        surface.drawText(QPointF(3, controlHeight - 17), QString::fromStdString(MagnificationText()));
+    }
+    if (DisplayLabel) {
+        const double w = CalculateStringLength(LabelText, 10, "System", false, false);
+        surface.fillRect(QRectF(LabelX - w / 2 - 2, controlHeight - LabelY - 34, w + 4, 14), Qt::white);
+        surface.setFont(GraphFont("System", 10, false, false));
+        surface.setPen(Qt::black);
+        surface.drawText(QPointF(LabelX - w / 2, controlHeight - LabelY - 23), QString::fromStdString(LabelText));
+    }
+    surface.restore();
+}
+
+// ------------------------------------------------------ printing and saving
+
+void Graph2D::PrintGraph()
+{
+    WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
+    // Without a collection window there is no page setup to keep: the
+    // printer's defaults serve.
+    std::string setup = front ? front->PrintSettings : std::string();
+    if (front && setup.empty()) {
+        if (!platform().PageSetupDialog(setup))
+            return;
+        front->PrintSettings = setup;
+    }
+    auto* qtPlatform = dynamic_cast<QtPlatform*>(&platform());
+    if (!platform().PrintDialog(setup))
+        return;
+    QPaintDevice* target = nullptr;
+    if (PrintTarget) {
+        target = PrintTarget();
+    } else if (qtPlatform) {
+        QPrinter& printer = qtPlatform->printer();
+        printer.setResolution(std::min(printer.resolution(), 360));
+        target = &printer;
+    }
+    if (!target)
+        return;
+    QPainter page(target);
+    if (!page.isActive())
+        return;
+    struct Printing {
+        bool& flag;
+        ~Printing() { flag = false; }
+    } guard{printing};
+    printing = true;
+    NeedsRedrawing = true;
+    DrawGraph(page, target->width(), target->height());
+}
+
+void Graph2D::SaveGraph()
+{
+    const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
+    const std::string path =
+        platform().SaveFileDialog("Save Graph", proposed, FileTypeRegistry::DialogTypes(FileTypesMac::All()));
+    if (path.empty())
+        return;
+
+    // Only the file's own name decides the format, not a folder with a period.
+    const size_t slash = path.find_last_of("/\\");
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int64_t dot = SpecModule::FindFileExtension(fileName);
+    const ImageFormat* format = nullptr;
+    if (dot > 0) {
+        // FindFileExtension counts characters; the extension is ASCII when it matches.
+        const std::string ext = LowerAscii(fileName.substr(fileName.rfind('.')));
+        for (const ImageFormat& f : SaveFormats)
+            if (ext == f.Extension)
+                format = &f;
+    }
+    if (!format) {
+        platform().MsgBox("The graph was not saved. Give the file name one of the extensions .jpg, .jpeg, .jfif, "
+                          ".jpe, .png, .tif, .tiff, .jfx or .gif.");
+        return;
+    }
+    if (!OffscreenPictureExists)
+        return;
+
+    QImage picture(static_cast<int>(OffscreenPictureWidth), static_cast<int>(OffscreenPictureHeight),
+                   QImage::Format_RGB32);
+    if (picture.isNull()) {
+        platform().MsgBox("** Error ** Not enough memory to save the graph.");
+        return;
+    }
+    const double perMetre = PageResolution / (PageUnits == 0 ? 0.0254 : 0.01);
+    picture.setDotsPerMeterX(static_cast<int>(std::lround(perMetre)));
+    picture.setDotsPerMeterY(static_cast<int>(std::lround(perMetre)));
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        NeedsRedrawing = true;
+        DrawGraph(p, picture.width(), picture.height());
+    }
+
+    QSaveFile file(QString::fromStdString(path));
+    QImageWriter writer(&file, format->Format);
+    if (format->Quality >= 0)
+        writer.setQuality(format->Quality);
+    if (!writer.canWrite() && writer.error() == QImageWriter::UnsupportedFormatError) {
+        platform().MsgBox("Unsupported format on this platform. Choose a different format.");
+        return;
+    }
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+        file.cancelWriting();
+        platform().MsgBox("** Error ** Unable to save the graph.");
+    }
+}

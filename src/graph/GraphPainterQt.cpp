@@ -1,0 +1,134 @@
+#include "graph/GraphPainterQt.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(Color c, double opacity = 100)
+{
+    const int alpha = static_cast<int>(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55));
+    return QColor(c.r, c.g, c.b, alpha);
+}
+
+QPen Pen(Color c, double width, double opacity)
+{
+    if (!(width > 0) || !(opacity > 0))
+        return Qt::NoPen;
+    QPen pen(ToQColor(c, opacity));
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+} // namespace
+
+QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool italic, bool underline)
+{
+    QFont font = QApplication::font();
+    if (!name.empty() && name != "System")
+        font.setFamily(QString::fromStdString(name));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::isfinite(pixelSize) ? std::min(pixelSize, 1e5) : 1))));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+GraphPainterQt::GraphPainterQt(QPainter& painter, double scale, const QImage* backgroundImage)
+    : p_(painter), background_(backgroundImage)
+{
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setRenderHint(QPainter::TextAntialiasing, true);
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p_.scale(scale, scale);
+}
+
+GraphPainterQt::~GraphPainterQt()
+{
+    p_.restore();
+}
+
+void GraphPainterQt::FillRect(double x, double y, double w, double h, Color fill)
+{
+    p_.fillRect(QRectF(x, y, w, h), ToQColor(fill));
+}
+
+void GraphPainterQt::DrawRect(double cx, double cy, double w, double h, Color fill, Color border, double borderWidth)
+{
+    p_.setPen(Pen(border, borderWidth, 100));
+    p_.setBrush(ToQColor(fill));
+    p_.drawRect(QRectF(cx - w / 2, cy - h / 2, w, h));
+}
+
+void GraphPainterQt::DrawLine(double x1, double y1, double x2, double y2, Color color, double width, double opacity)
+{
+    p_.setPen(Pen(color, width, opacity));
+    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity, Color border,
+                              double borderOpacity, double borderWidth)
+{
+    p_.setPen(Pen(border, borderWidth, borderOpacity));
+    p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+    p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
+}
+
+void GraphPainterQt::DrawPolygon(const std::vector<std::pair<double, double>>& corners, Color fill, Color border)
+{
+    QPolygonF polygon;
+    for (const auto& [x, y] : corners)
+        polygon << QPointF(x, y);
+    p_.setPen(Pen(border, 1, 100));
+    p_.setBrush(ToQColor(fill));
+    p_.drawPolygon(polygon);
+}
+
+void GraphPainterQt::DrawText(const GraphText& t)
+{
+    if (t.Text.empty() || !(t.Size > 0))
+        return;
+    const QString text = QString::fromStdString(t.Text);
+    const QFont font = GraphFont(t.Font, t.Size, t.Bold, t.Italic, t.Underline);
+    const QFontMetricsF fm(font);
+    const double w = fm.horizontalAdvance(text);
+    double dx = 0;
+    if (t.HAlign == AlignCentre)
+        dx = -w / 2;
+    else if (t.HAlign == AlignEnd)
+        dx = -w;
+    double dy = 0; // baseline on the anchor
+    if (t.VAlign == AlignStartTop)
+        dy = fm.ascent();
+    else if (t.VAlign == AlignCentre)
+        dy = (fm.ascent() - fm.descent()) / 2;
+    else if (t.VAlign == AlignBottom)
+        dy = -fm.descent();
+    p_.save();
+    p_.translate(t.X + t.OffsetX, t.Y + t.OffsetY);
+    if (t.Rotation != 0)
+        p_.rotate(t.Rotation * 180.0 / M_PI);
+    p_.setFont(font);
+    p_.setPen(ToQColor(t.FillColor, t.FillOpacity));
+    p_.drawText(QPointF(dx, dy), text);
+    p_.restore();
+}
+
+void GraphPainterQt::DrawBackgroundImage(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh)
+{
+    if (!background_ || background_->isNull())
+        return;
+    p_.save();
+    p_.setClipRect(QRectF(dx, dy, dw, dh));
+    p_.drawImage(QRectF(dx, dy, dw, dh), *background_, QRectF(sx, sy, sw, sh));
+    p_.restore();
+}
