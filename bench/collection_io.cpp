@@ -1,0 +1,156 @@
+// Saving and opening a 10,000-specimen collection as a version-50 document:
+// the bytes alone, the save through the temporary file, and the read with and
+// without the colorimetry that opening a window computes for every specimen.
+#include "collection/CollectionDocument.h"
+#include "colour/ColorModule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSpecimens = 10000;
+
+void FillTables()
+{
+    static const bool filled = [] {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+        return true;
+    }();
+    (void)filled;
+}
+
+// Instrument-like reflective specimens: 36 samples, 380..730 nm at 10 nm.
+const std::vector<std::shared_ptr<Specimen>>& Collection()
+{
+    static const std::vector<std::shared_ptr<Specimen>> specimens = [] {
+        std::vector<std::shared_ptr<Specimen>> v;
+        v.reserve(kSpecimens);
+        for (int i = 0; i < kSpecimens; ++i) {
+            auto s = std::make_shared<Specimen>();
+            s->Id1 = "Patch " + std::to_string(i);
+            s->Id2 = "Chart A";
+            s->Material = "Coated paper";
+            s->Instrument = "i1Pro 3";
+            s->InstrSerNum = "1234567";
+            s->AcquireDate = "2024-05-06 07:08:09";
+            s->Geometry = "45/0";
+            s->Filter = "M1";
+            s->Type = 3;
+            s->NMeasurements = 1;
+            s->DataStart = 380;
+            s->DataEnd = 730;
+            s->DataInc = 10;
+            s->NumData = 36;
+            for (int k = 0; k < 36; ++k)
+                s->DataOriginal[k] = 0.45 + 0.4 * std::sin(0.21 * k + 0.001 * i);
+            v.push_back(std::move(s));
+        }
+        return v;
+    }();
+    return specimens;
+}
+
+const std::vector<uint8_t>& DocumentBytesV50()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b;
+        std::string error;
+        WriteCollectionDocument(50, Collection(), {"Benchmark"}, b, error);
+        return b;
+    }();
+    return bytes;
+}
+
+void BM_WriteV50(benchmark::State& state)
+{
+    const auto& specimens = Collection();
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        benchmark::DoNotOptimize(WriteCollectionDocument(50, specimens, {"Benchmark"}, bytes, error));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void BM_SaveV50File(benchmark::State& state)
+{
+    const auto& specimens = Collection();
+    const std::string path = (std::filesystem::temp_directory_path() / "vantorel_bench.vantorel").string();
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(SaveCollectionDocument(path, 50, specimens, {"Benchmark"}, error));
+    }
+    std::filesystem::remove(path);
+}
+
+// The floor of any reader: 10,000 new specimens with their zeroed sample arrays.
+void BM_NewSpecimens(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<Specimen>> v;
+        v.reserve(kSpecimens);
+        for (int i = 0; i < kSpecimens; ++i)
+            v.push_back(std::make_shared<Specimen>());
+        benchmark::DoNotOptimize(v.data());
+        state.PauseTiming();  // a window keeps its specimens; freeing them is not opening
+        v.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ReadV50(benchmark::State& state)
+{
+    const auto& bytes = DocumentBytesV50();
+    for (auto _ : state) {
+        CollectionDocument doc;
+        std::string error;
+        benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error));
+        benchmark::DoNotOptimize(doc.Specimens.data());
+        state.PauseTiming();
+        doc = {};
+        state.ResumeTiming();
+    }
+}
+
+void BM_ReadV50WithColorimetry(benchmark::State& state)
+{
+    FillTables();
+    CollectionConditions conditions;
+    const double* d65 = ColorModule::gcillum.row(4);
+    conditions.CurrentIlluminant.assign(d65, d65 + Specimen::kGridSize);
+    conditions.matXYZtoRGB.fill(0.01);
+    conditions.minvgamma = 1 / 2.2;
+    CollectionReadOptions options;
+    options.Conditions = &conditions;
+    const auto& bytes = DocumentBytesV50();
+    for (auto _ : state) {
+        CollectionDocument doc;
+        std::string error;
+        benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
+        benchmark::DoNotOptimize(doc.Specimens.data());
+        state.PauseTiming();
+        doc = {};
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteV50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSpecimens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadV50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadV50WithColorimetry)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
