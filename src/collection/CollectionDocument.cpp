@@ -266,6 +266,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Nearest single; a value that rounds beyond the largest single becomes an
+// infinity, as IEEE rounding gives, without relying on an out-of-range cast.
+float ToSingle(double v)
+{
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (v >= kLimit)
+        return std::numeric_limits<float>::infinity();
+    if (v <= -kLimit)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 std::string SpecimenName(const Specimen& s)
 {
     std::string name(1, '"');
@@ -329,7 +341,7 @@ void WriteRecordV50(BinaryWriter& w, const Specimen& s)
     PutInt16(w, s.DataInc, "wavelength step", s);
     PutInt16(w, s.NumData, "number of samples", s);
     for (std::size_t k = 0; k < n; ++k)
-        w.WriteSingle(static_cast<float>(s.DataOriginal[k]));
+        w.WriteSingle(ToSingle(s.DataOriginal[k]));
 }
 
 void WriteRecordV32(BinaryWriter& w, const Specimen& s)
@@ -362,10 +374,10 @@ void WriteRecordV32(BinaryWriter& w, const Specimen& s)
     PutInt16(w, s.DataInc, "wavelength step", s);
     PutInt16(w, s.NumData, "number of samples", s);
     for (std::size_t k = 0; k < n; ++k) {
-        w.WriteSingle(static_cast<float>(s.DataOriginal[k]));
-        w.WriteSingle(static_cast<float>(s.DataMin[k]));
-        w.WriteSingle(static_cast<float>(s.DataMax[k]));
-        w.WriteSingle(static_cast<float>(s.DataStdDev[k]));
+        w.WriteSingle(ToSingle(s.DataOriginal[k]));
+        w.WriteSingle(ToSingle(s.DataMin[k]));
+        w.WriteSingle(ToSingle(s.DataMax[k]));
+        w.WriteSingle(ToSingle(s.DataStdDev[k]));
     }
 }
 
@@ -451,10 +463,10 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>*
         PutInt16(w, s.DataInc, "wavelength step", s);
         PutInt16(w, s.NumData, "number of samples", s);
         for (std::size_t k = 0; k < n; ++k) {
-            w.WriteSingle(static_cast<float>(s.DataOriginal[k] * scale));
-            w.WriteSingle(static_cast<float>(s.DataMin[k] * scale));
-            w.WriteSingle(static_cast<float>(s.DataMax[k] * scale));
-            w.WriteSingle(static_cast<float>(s.DataStdDev[k] * scale));
+            w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
+            w.WriteSingle(ToSingle(s.DataMin[k] * scale));
+            w.WriteSingle(ToSingle(s.DataMax[k] * scale));
+            w.WriteSingle(ToSingle(s.DataStdDev[k] * scale));
         }
         return;
     }
@@ -472,7 +484,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>*
     w.WriteInt16(10);
     w.WriteInt16(41);
     for (std::size_t j = 0; j <= 40; ++j) {
-        const float v = grid.empty() ? 0.0f : static_cast<float>(grid[10 * j] * scale);
+        const float v = grid.empty() ? 0.0f : ToSingle(grid[10 * j] * scale);
         w.WriteSingle(v);
         w.WriteSingle(v);
         w.WriteSingle(v);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,15 @@ TEST(CollectionWriter, SamplesGoOutAsSinglePrecision)
     const std::vector<uint8_t> tail(bytes.end() - 4, bytes.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{0x3D, 0xCC, 0xCC, 0xCD}));
     EXPECT_EQ(ReadBack(bytes).Specimens.at(0)->DataOriginal[0], 0.10000000149011612);
+
+    // Values beyond single precision go out as infinities.
+    auto wide = Spectrum(3, 380, 10, 3);
+    wide->DataOriginal[0] = 1e300;
+    wide->DataOriginal[1] = -1e39;
+    wide->DataOriginal[2] = std::numeric_limits<float>::max();
+    const std::vector<uint8_t> out = Write(50, {wide});
+    EXPECT_EQ(std::vector<uint8_t>(out.end() - 12, out.end()),
+              (std::vector<uint8_t>{0x7F, 0x80, 0, 0, 0xFF, 0x80, 0, 0, 0x7F, 0x7F, 0xFF, 0xFF}));
 }
 
 TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
