@@ -1,0 +1,255 @@
+#include "collection/ColorValues.h"
+
+#include "app/AppState.h"
+#include "common/NumberFormat.h"
+#include "specimen/Specimen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using Flag = bool AppState::*;
+
+// One line per group: its flag for emissive light, emissive monitor,
+// reflective and transmissive specimens (nullptr: the type has no such group).
+struct DisplayGroupRow {
+    std::string_view Name;
+    std::array<Flag, 4> Flags;
+};
+
+constexpr std::array<DisplayGroupRow, 19> kDisplayGroups = {{
+    {"Spectrum", {&AppState::ShowEmisSpectrum, &AppState::ShowMonSpectrum, &AppState::ShowReflSpectrum, &AppState::ShowTransSpectrum}},
+    {"CIEXYZ", {&AppState::ShowEmisCIEXYZ, &AppState::ShowMonCIEXYZ, &AppState::ShowReflCIEXYZ, &AppState::ShowTransCIEXYZ}},
+    {"CIELAB", {&AppState::ShowEmisCIELAB, &AppState::ShowMonCIELAB, &AppState::ShowReflCIELAB, &AppState::ShowTransCIELAB}},
+    {"CIELUV", {&AppState::ShowEmisCIELUV, &AppState::ShowMonCIELUV, &AppState::ShowReflCIELUV, &AppState::ShowTransCIELUV}},
+    {"CIECAM02", {&AppState::ShowEmisCIECAM02, &AppState::ShowMonCIECAM02, &AppState::ShowReflCIECAM02, &AppState::ShowTransCIECAM02}},
+    {"DomPurity", {&AppState::ShowEmisDomPurity, &AppState::ShowMonDomPurity, &AppState::ShowReflDomPurity, &AppState::ShowTransDomPurity}},
+    {"CIEUCS", {&AppState::ShowEmisCIEUCS, &AppState::ShowMonCIEUCS, &AppState::ShowReflCIEUCS, &AppState::ShowTransCIEUCS}},
+    {"RGB", {&AppState::ShowEmisRGB, &AppState::ShowMonRGB, &AppState::ShowReflRGB, &AppState::ShowTransRGB}},
+    {"Photometry", {&AppState::ShowEmisPhotometry, &AppState::ShowMonPhotometry, nullptr, nullptr}},
+    {"Rendering", {&AppState::ShowEmisRendering, nullptr, nullptr, nullptr}},
+    {"Indices", {nullptr, nullptr, &AppState::ShowReflIndices, &AppState::ShowTransIndices}},
+    {"Status_V", {nullptr, nullptr, &AppState::ShowReflStatusV, &AppState::ShowTransStatusV}},
+    {"Status_ISO1", {nullptr, nullptr, &AppState::ShowReflStatusISO1, nullptr}},
+    {"Status_ISO2", {nullptr, nullptr, &AppState::ShowReflStatusISO2, nullptr}},
+    {"Status_A", {nullptr, nullptr, &AppState::ShowReflStatusA, &AppState::ShowTransStatusA}},
+    {"Status_E", {nullptr, nullptr, &AppState::ShowReflStatusE, nullptr}},
+    {"Status_I", {nullptr, nullptr, &AppState::ShowReflStatusI, nullptr}},
+    {"Status_T", {nullptr, nullptr, &AppState::ShowReflStatusT, nullptr}},
+    {"Status_M", {nullptr, nullptr, nullptr, &AppState::ShowTransStatusM}},
+}};
+
+constexpr std::size_t LongestTypeList()
+{
+    std::size_t longest = 0;
+    for (std::size_t t = 0; t < 4; ++t) {
+        std::size_t n = 0;
+        for (const auto& g : kDisplayGroups)
+            if (g.Flags[t] != nullptr)
+                ++n;
+        longest = std::max(longest, n);
+    }
+    return longest;
+}
+
+// Column of the table for a spectrum type; -1 for observer and unknown codes.
+int TypeColumn(int64_t type)
+{
+    switch (type) {
+    case 0: return 0;
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    default: return -1;
+    }
+}
+
+PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
+             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
+{
+    PanelRow row;
+    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
+                 std::move(c4), std::move(c5), std::move(c6)};
+    return row;
+}
+
+std::string Component(uint8_t c)
+{
+    return Format(static_cast<double>(c), "###");
+}
+
+void StatusRow(std::vector<PanelRow>& rows, const char* title, double r, double g, double b)
+{
+    rows.push_back(Row(title, "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
+                       "B/Y", Format(b, "-#0.000")));
+}
+
+void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
+                 std::vector<PanelRow>& rows)
+{
+    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
+    if (EqualNoCase(name, "Spectrum")) {
+        const double maxVal = view.DrawWithOriginalData ? s.MaxVal : s.MaxVal1nm;
+        const double nmMax = view.DrawWithOriginalData ? s.NmMax : s.NmMax1nm;
+        rows.push_back(Row("Spectrum", "\u2211", Format(s.SumSpectrum, "#0.00"), "Max.",
+                           Format(maxVal, "#0.0000"), "nm", Format(nmMax, "###")));
+    } else if (EqualNoCase(name, "CIEXYZ")) {
+        const std::string y = Format(s.Yt, "#0.00");
+        rows.push_back(Row("XYZ", "X", Format(s.Xt, "#0.00"), "Y", y, "Z", Format(s.Zt, "#0.00")));
+        rows.push_back(Row("xyY", "x", Format(s.xc, "0.00000"), "y", Format(s.yc, "0.00000"), "Y", y));
+    } else if (EqualNoCase(name, "CIELAB")) {
+        if (!colourSpace)
+            return;
+        const std::string L = Format(s.Lstar, "#0.00");
+        rows.push_back(Row("L*a*b*", "L*", L, "a*", Format(s.astar, "-#0.00"), "b*", Format(s.bstar, "-#0.00")));
+        rows.push_back(Row("L*C*h(ab)", "L*", L, "C*", Format(s.Cstarab, "#0.00"), "h", Format(s.hab, "#0.00")));
+    } else if (EqualNoCase(name, "CIELUV")) {
+        if (!colourSpace)
+            return;
+        const std::string L = Format(s.Lstar, "#0.00");
+        rows.push_back(Row("L*u*v*", "L*", L, "u*", Format(s.ustar, "-#0.00"), "v*", Format(s.vstar, "-#0.00")));
+        rows.push_back(Row("L*C*h(uv)", "L*", L, "C*", Format(s.Cstaruv, "#0.00"), "h", Format(s.huv, "#0.00")));
+    } else if (EqualNoCase(name, "CIECAM02")) {
+        if (!colourSpace)
+            return;
+        const std::string J = Format(s.JCAM02, "#0.00");
+        rows.push_back(Row("CAM02 JCh", "J", J, "C", Format(s.CCAM02, "#0.00"), "h", Format(s.HCAM02, "#0.00")));
+        rows.push_back(Row("CAM02 Jab", "J", J, "ac", Format(s.aCAM02, "-#0.00"), "bc", Format(s.bCAM02, "-#0.00")));
+    } else if (EqualNoCase(name, "DomPurity")) {
+        rows.push_back(Row("Dom. wl.", "nm", Format(s.domwave, "-#0.0"), "pe", Format(s.pe, "#0.00")));
+    } else if (EqualNoCase(name, "CIEUCS")) {
+        if (!colourSpace)
+            return;
+        rows.push_back(Row("UCS 1976", "u'", Format(s.uprime, "-#0.00000"), "v'", Format(s.vprime, "-#0.00000")));
+    } else if (EqualNoCase(name, "RGB")) {
+        PanelRow row = Row(view.RGBspace, "R", Component(s.SpecColor.r), "G", Component(s.SpecColor.g),
+                           "B", Component(s.SpecColor.b));
+        if (s.RGBClipped)
+            row.Tags[2] = row.Tags[4] = row.Tags[6] = kClippedTag;
+        rows.push_back(std::move(row));
+    } else if (EqualNoCase(name, "Indices")) {
+        const bool wi = s.CIEWIAvailable;
+        rows.push_back(Row("Indices", "SNI", Format(s.SNI, "-#0.00"), "WI",
+                           wi ? Format(s.CIEWI, "#0.00") : "oor", "TI",
+                           wi ? Format(s.CIETI, "-#0.00") : "oor"));
+    } else if (EqualNoCase(name, "Photometry")) {
+        if (s.Type != 0 && s.Type != 1)
+            return;
+        const bool radiometric = (s.Type == 0 ? view.LightUnits : view.MonitorUnits) == 1;
+        const char* unit = s.Type == 0 ? (radiometric ? "W/(m^2)" : "lux")
+                                       : (radiometric ? "W/(m^2 sr)" : "cd/m^2");
+        rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
+                                                 : Format(s.Photometric, "#0.0")));
+        rows.push_back(Row("CCT", "", CCTText(s.CCT)));
+    } else if (EqualNoCase(name, "Status_V")) {
+        rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
+    } else if (EqualNoCase(name, "Status_A")) {
+        StatusRow(rows, "Status A", s.AdensR, s.AdensG, s.AdensB);
+    } else if (EqualNoCase(name, "Status_E")) {
+        StatusRow(rows, "Status E", s.EdensR, s.EdensG, s.EdensB);
+    } else if (EqualNoCase(name, "Status_I")) {
+        StatusRow(rows, "Status I", s.IdensR, s.IdensG, s.IdensB);
+    } else if (EqualNoCase(name, "Status_M")) {
+        StatusRow(rows, "Status M", s.MdensR, s.MdensG, s.MdensB);
+    } else if (EqualNoCase(name, "Status_T")) {
+        StatusRow(rows, "Status T", s.TdensR, s.TdensG, s.TdensB);
+    }
+    // "Rendering", "Status_ISO1", "Status_ISO2" and unknown names add no rows.
+}
+
+} // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+const std::size_t kDisplayItemListSize = LongestTypeList();
+
+std::vector<std::string> NewDisplayItemList()
+{
+    return std::vector<std::string>(kDisplayItemListSize);
+}
+
+void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
+                              std::vector<std::string>& list, int64_t& last)
+{
+    int64_t count = 0;
+    const int column = TypeColumn(type);
+    if (column >= 0) {
+        for (const auto& group : kDisplayGroups) {
+            const Flag flag = group.Flags[static_cast<std::size_t>(column)];
+            if (flag == nullptr || !(flags.*flag))
+                continue;
+            if (static_cast<std::size_t>(count) >= list.size())
+                list.resize(static_cast<std::size_t>(count) + 1);
+            list[static_cast<std::size_t>(count)] = std::string(group.Name);
+            ++count;
+        }
+    }
+    last = count - 1;
+}
+
+bool ShowsRelativeValues(int64_t type, bool relCalculate)
+{
+    if (type == 0 || type == 1)
+        return relCalculate;
+    return type == 3 || type == 4;
+}
+
+std::string CCTText(double cct)
+{
+    if (!(cct > 0))
+        return "OOR";
+    return Format(cct, "#0") + " K";
+}
+
+std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
+                                     const AppState& flags)
+{
+    std::vector<std::string> names = NewDisplayItemList();
+    int64_t last = -1;
+    CopyDisplayItemsIntoList(specimen.Type, flags, names, last);
+
+    std::vector<PanelRow> rows;
+    rows.push_back(Row("Colorimetry"));
+    rows.push_back(Row(""));
+    for (int64_t i = 0; i <= last; ++i)
+        AppendGroup(names[static_cast<std::size_t>(i)], specimen, view, rows);
+    return rows;
+}
+
+RefreshPlan PlanUpdateList(bool updateInProgress, int64_t rowCount, int64_t selectedCount)
+{
+    RefreshPlan plan;
+    if (updateInProgress || rowCount < 1)
+        return plan;
+    if (selectedCount <= 1) {
+        plan.Panel = RefreshPanel::Single;
+        plan.SelectLastRow = selectedCount < 1;
+        plan.HideDifferencesBox = true;
+        plan.PatchVisible = true;
+        plan.NumColorsToShow = 1;
+    } else if (selectedCount == 2) {
+        plan.Panel = RefreshPanel::Differences;
+        plan.AppendAverageVisible = true;
+        plan.PatchVisible = true;
+        plan.NumColorsToShow = 2;
+    } else {
+        plan.Panel = RefreshPanel::Averages;
+        plan.AppendAverageVisible = true;
+    }
+    return plan;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The colour-values panel of one specimen, the display groups chosen per
+// spectrum type, and what a selection refresh of the collection window does.
+// Everything here turns values the specimen already holds into the panel's
+// row texts; nothing is computed and no window is touched.
+#include "collection/ViewSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AppState;
+class Specimen;
+
+// One row of LstColorimetry: the title in column 0, then up to three pairs of
+// a label (1, 3, 5) and a value (2, 4, 6). Tags[c] is the cell tag; only the
+// RGB row's value cells of a clipped colour carry kClippedTag.
+struct PanelRow {
+    std::array<std::string, 7> Cells;
+    std::array<std::string, 7> Tags;
+};
+
+inline constexpr const char* kClippedTag = "Clipped";
+
+// The display groups in their one order; the name list of a spectrum type is
+// a subsequence of it.
+inline constexpr std::array<std::string_view, 19> kDisplayGroupNames = {
+    "Spectrum", "CIEXYZ", "CIELAB", "CIELUV", "CIECAM02", "DomPurity", "CIEUCS", "RGB",
+    "Photometry", "Rendering", "Indices", "Status_V", "Status_ISO1", "Status_ISO2",
+    "Status_A", "Status_E", "Status_I", "Status_T", "Status_M"};
+
+// Names of the vocabulary (headings, group names, tags) compare without
+// regard to letter case.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// Length of a name list: the most groups any spectrum type has in the table.
+extern const std::size_t kDisplayItemListSize;
+
+// A fresh name list of kDisplayItemListSize empty entries.
+std::vector<std::string> NewDisplayItemList();
+
+// Writes the names of the groups the application shows for a spectrum type,
+// in display order, from entry 0 up, and sets last to the index of the last
+// name written (-1 for none: observer and unknown types, or every flag off).
+// Entries after last keep what they held; a list too short for the type is
+// lengthened, never shortened.
+void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
+                              std::vector<std::string>& list, int64_t& last);
+
+// CIELAB, CIELUV, CIECAM02 and u'v' values are shown for reflective and
+// transmissive specimens, for emissive ones only under relative colorimetry.
+bool ShowsRelativeValues(int64_t type, bool relCalculate);
+
+// The rows of the colour-values panel for one specimen: "Colorimetry", a
+// blank row, then the rows of each group listed for its type. The panel's
+// condition label takes view.ObsIllum.
+std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
+                                     const AppState& flags);
+
+// The text of the CCT of an emissive specimen: "6504 K", or "OOR" when no
+// temperature was found (not greater than 0, or not a number).
+std::string CCTText(double cct);
+
+// What a selection refresh (UpdateList) does for the list's state.
+enum class RefreshPanel { None, Single, Differences, Averages };
+struct RefreshPlan {
+    RefreshPanel Panel = RefreshPanel::None;  // None: change nothing at all
+    bool SelectLastRow = false;   // select the last row and make it current first
+    bool AppendAverageVisible = false;
+    bool HideDifferencesBox = false;  // only for one specimen; the panels set it otherwise
+    bool PatchVisible = false;
+    int NumColorsToShow = 0;      // 0: leave the patch's colours as they are
+};
+RefreshPlan PlanUpdateList(bool updateInProgress, int64_t rowCount, int64_t selectedCount);

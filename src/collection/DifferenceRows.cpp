@@ -1,0 +1,311 @@
+#include "collection/DifferenceRows.h"
+
+#include "colour/ColorModule.h"
+#include "common/NumberFormat.h"
+#include "specimen/Specimen.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+using Quantity = std::optional<double> PanelQuantities::*;
+using Field = double Specimen::*;
+
+// The quantities that are plain numbers: difference second minus first, mean
+// over the selection. Hue angles and the CCT have rules of their own.
+constexpr std::array<std::pair<Quantity, Field>, 41> kPlainQuantities = {{
+    {&PanelQuantities::SumSpectrum, &Specimen::SumSpectrum},
+    {&PanelQuantities::Xt, &Specimen::Xt},
+    {&PanelQuantities::Yt, &Specimen::Yt},
+    {&PanelQuantities::Zt, &Specimen::Zt},
+    {&PanelQuantities::xc, &Specimen::xc},
+    {&PanelQuantities::yc, &Specimen::yc},
+    {&PanelQuantities::Lstar, &Specimen::Lstar},
+    {&PanelQuantities::astar, &Specimen::astar},
+    {&PanelQuantities::bstar, &Specimen::bstar},
+    {&PanelQuantities::Cstarab, &Specimen::Cstarab},
+    {&PanelQuantities::ustar, &Specimen::ustar},
+    {&PanelQuantities::vstar, &Specimen::vstar},
+    {&PanelQuantities::Cstaruv, &Specimen::Cstaruv},
+    {&PanelQuantities::suv, &Specimen::suv},
+    {&PanelQuantities::JCAM02, &Specimen::JCAM02},
+    {&PanelQuantities::CCAM02, &Specimen::CCAM02},
+    {&PanelQuantities::aCAM02, &Specimen::aCAM02},
+    {&PanelQuantities::bCAM02, &Specimen::bCAM02},
+    {&PanelQuantities::uprime, &Specimen::uprime},
+    {&PanelQuantities::vprime, &Specimen::vprime},
+    {&PanelQuantities::SNI, &Specimen::SNI},
+    {&PanelQuantities::Photometric, &Specimen::Photometric},
+    {&PanelQuantities::Radiometric, &Specimen::Radiometric},
+    {&PanelQuantities::Vdens, &Specimen::Vdens},
+    {&PanelQuantities::ISO1dens, &Specimen::ISO1dens},
+    {&PanelQuantities::ISO2dens, &Specimen::ISO2dens},
+    {&PanelQuantities::AdensR, &Specimen::AdensR},
+    {&PanelQuantities::AdensG, &Specimen::AdensG},
+    {&PanelQuantities::AdensB, &Specimen::AdensB},
+    {&PanelQuantities::EdensR, &Specimen::EdensR},
+    {&PanelQuantities::EdensG, &Specimen::EdensG},
+    {&PanelQuantities::EdensB, &Specimen::EdensB},
+    {&PanelQuantities::IdensR, &Specimen::IdensR},
+    {&PanelQuantities::IdensG, &Specimen::IdensG},
+    {&PanelQuantities::IdensB, &Specimen::IdensB},
+    {&PanelQuantities::MdensR, &Specimen::MdensR},
+    {&PanelQuantities::MdensG, &Specimen::MdensG},
+    {&PanelQuantities::MdensB, &Specimen::MdensB},
+    {&PanelQuantities::TdensR, &Specimen::TdensR},
+    {&PanelQuantities::TdensG, &Specimen::TdensG},
+    {&PanelQuantities::TdensB, &Specimen::TdensB},
+}};
+
+bool HasCCT(const Specimen& s)
+{
+    return s.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
+}
+
+PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
+             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
+{
+    PanelRow row;
+    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
+                 std::move(c4), std::move(c5), std::move(c6)};
+    return row;
+}
+
+// Value text of a quantity; empty where it is not available. A negative
+// difference keeps its minus sign under every mask.
+std::string Text(const std::optional<double>& value, const char* mask)
+{
+    return value ? Format(*value, mask) : std::string();
+}
+
+std::string CCTCell(const PanelQuantities& q)
+{
+    if (!q.Comparable)
+        return {};
+    return q.CCT ? Format(*q.CCT, "#0") + " K" : "OOR";
+}
+
+void StatusRow(std::vector<PanelRow>& rows, bool d, const char* title, const std::optional<double>& r,
+               const std::optional<double>& g, const std::optional<double>& b)
+{
+    rows.push_back(Row(title, d ? "\u2206R/C" : "\u00B5R/C", Text(r, "-#0.000"),
+                       d ? "\u2206G/M" : "\u00B5G/M", Text(g, "-#0.000"),
+                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(b, "-#0.000")));
+}
+
+// Label characters differ by row: Δ U+0394 and ∆ U+2206 in the differences
+// panel, µ U+00B5 and μ U+03BC in the averages panel.
+void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
+                 const Specimen& deciding, const CollectionViewSettings& view,
+                 std::vector<PanelRow>& rows)
+{
+    const bool d = kind == PanelKind::Differences;
+    const bool colourSpace = ShowsRelativeValues(deciding.Type, view.RelCalculate);
+    if (EqualNoCase(key, "Spectrum")) {
+        rows.push_back(Row("Spectrum", d ? "\u2206\u2211" : "\u00B5\u2211", Text(q.SumSpectrum, "#0.00")));
+    } else if (EqualNoCase(key, "CIEXYZ")) {
+        const std::string y = Text(q.Yt, "-#0.00");
+        rows.push_back(Row("XYZ", d ? "\u0394X" : "\u00B5X", Text(q.Xt, "-#0.00"), d ? "\u0394Y" : "\u00B5Y", y,
+                           d ? "\u0394Z" : "\u00B5Z", Text(q.Zt, "-#0.00")));
+        rows.push_back(Row("xyY", d ? "\u0394x" : "\u00B5x", Text(q.xc, "-0.00000"), d ? "\u0394y" : "\u00B5y",
+                           Text(q.yc, "-0.00000"), d ? "\u0394Y" : "\u00B5Y", y));
+    } else if (EqualNoCase(key, "CIELAB")) {
+        if (!colourSpace)
+            return;
+        const std::string L = Text(q.Lstar, "-#0.00");
+        rows.push_back(Row("L*a*b*", d ? "\u0394L*" : "\u00B5L*", L, d ? "\u0394a*" : "\u00B5a*",
+                           Text(q.astar, "-#0.00"), d ? "\u0394b*" : "\u00B5b*", Text(q.bstar, "-#0.00")));
+        rows.push_back(Row(d ? "L*C*H*(ab)" : "L*C*h(ab)", d ? "\u0394L*" : "\u00B5L*", L,
+                           d ? "\u0394C*" : "\u00B5C*", Text(q.Cstarab, "-#0.00"),
+                           d ? "\u0394H*" : "\u00B5h", Text(q.Hab, "-#0.00")));
+    } else if (EqualNoCase(key, "CIELUV")) {
+        if (!colourSpace)
+            return;
+        const std::string L = Text(q.Lstar, "-#0.00");
+        rows.push_back(Row("L*u*v*", d ? "\u0394L*" : "\u03BCL*", L, d ? "\u0394u*" : "\u03BCu*",
+                           Text(q.ustar, "-#0.00"), d ? "\u0394v*" : "\u03BCv*", Text(q.vstar, "-#0.00")));
+        rows.push_back(Row(d ? "L*C*H*s(uv)" : "L*C*hs(uv)", d ? "\u0394L*" : "\u03BCL*", L,
+                           d ? "\u0394C*" : "\u03BCC*", Text(q.Cstaruv, "-#0.00"),
+                           d ? "\u0394H*" : "\u03BCh", Text(q.Huv, "-#0.00")));
+    } else if (EqualNoCase(key, "CIECAM02")) {
+        if (!colourSpace)
+            return;
+        const std::string J = Text(q.JCAM02, "-#0.00");
+        rows.push_back(Row("CAM02 JCH", d ? "\u0394J" : "\u00B5J", J, d ? "\u0394C" : "\u00B5C",
+                           Text(q.CCAM02, "-#0.00"), d ? "\u0394H" : "\u00B5H", Text(q.HCAM02, "-#0.00")));
+        rows.push_back(Row("CAM02 Jab", d ? "\u0394J" : "\u00B5J", J, d ? "\u0394ac" : "\u00B5ac",
+                           Text(q.aCAM02, "-#0.00"), d ? "\u0394bc" : "\u00B5bc", Text(q.bCAM02, "-#0.00")));
+    } else if (EqualNoCase(key, "CIEUCS")) {
+        if (!colourSpace)
+            return;
+        rows.push_back(Row("UCS", d ? "\u0394u'" : "\u00B5u'", Text(q.uprime, "-#0.00000"),
+                           d ? "\u0394v'" : "\u00B5v'", Text(q.vprime, "-#0.00000")));
+    } else if (EqualNoCase(key, "Indices")) {
+        rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", Text(q.SNI, "-#0.00")));
+    } else if (EqualNoCase(key, "Photometry")) {
+        if (deciding.Type != 0 && deciding.Type != 1)
+            return;
+        const bool light = deciding.Type == 0;
+        const bool radiometric = (light ? view.LightUnits : view.MonitorUnits) == 1;
+        std::string unit;
+        if (light)
+            unit = radiometric ? (d ? "\u0394W/(m^2)" : "\u03BCW/(m^2):") : (d ? "\u0394lux" : "\u03BClux:");
+        else
+            unit = radiometric ? (d ? "\u0394W/(m^2 sr)" : "\u03BCW/(m^2 sr):") : (d ? "\u0394cd/m^2" : "\u03BCcd/m^2:");
+        rows.push_back(Row(unit, radiometric ? Text(q.Radiometric, "#0.000") : Text(q.Photometric, "#0.0")));
+        rows.push_back(Row(d ? "\u0394CCT:" : "\u03BCCCT:", CCTCell(q)));
+    } else if (EqualNoCase(key, "Status_V")) {
+        rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", Text(q.Vdens, "-#0.000")));
+    } else if (EqualNoCase(key, "Status_A")) {
+        StatusRow(rows, d, "Status A", q.AdensR, q.AdensG, q.AdensB);
+    } else if (EqualNoCase(key, "Status_E")) {
+        StatusRow(rows, d, "Status E", q.EdensR, q.EdensG, q.EdensB);
+    } else if (EqualNoCase(key, "Status_I")) {
+        StatusRow(rows, d, "Status I", q.IdensR, q.IdensG, q.IdensB);
+    } else if (EqualNoCase(key, "Status_M")) {
+        StatusRow(rows, d, "Status M", q.MdensR, q.MdensG, q.MdensB);
+    } else if (EqualNoCase(key, "Status_T")) {
+        StatusRow(rows, d, "Status T", q.TdensR, q.TdensG, q.TdensB);
+    }
+    // "DomPurity", "RGB", "Rendering", "Status_ISO1" and "Status_ISO2" have no
+    // difference or mean rows.
+}
+
+} // namespace
+
+double HueAngleDifference(double h1, double h2)
+{
+    double d = std::fmod(h2 - h1, 360.0);
+    if (d > 180.0)
+        d -= 360.0;
+    else if (d <= -180.0)
+        d += 360.0;
+    return d;
+}
+
+std::optional<double> HueAngleMean(const std::vector<double>& angles)
+{
+    if (angles.empty())
+        return std::nullopt;
+    constexpr double toRad = std::numbers::pi / 180.0;
+    double sx = 0, sy = 0;
+    for (double h : angles) {
+        sx += std::cos(h * toRad);
+        sy += std::sin(h * toRad);
+    }
+    // Angles spread evenly round the circle have no mean direction.
+    if (std::hypot(sx, sy) < 1e-9 * static_cast<double>(angles.size()))
+        return std::nullopt;
+    double mean = std::atan2(sy, sx) / toRad;
+    if (mean < 0)
+        mean += 360.0;
+    if (mean >= 360.0)
+        mean -= 360.0;
+    return mean;
+}
+
+PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second)
+{
+    PanelQuantities q;
+    if (first.Type != second.Type) {
+        q.Comparable = false;
+        return q;
+    }
+    for (const auto& [quantity, field] : kPlainQuantities)
+        q.*quantity = second.*field - first.*field;
+    q.Hab = ColorModule::DeltaHab(second.astar, second.bstar, first.astar, first.bstar);
+    q.Huv = ColorModule::DeltaHuv(second.ustar, second.vstar, first.ustar, first.vstar);
+    q.HCAM02 = HueAngleDifference(first.HCAM02, second.HCAM02);
+    if (HasCCT(first) && HasCCT(second))
+        q.CCT = second.CCT - first.CCT;
+    return q;
+}
+
+PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
+{
+    PanelQuantities q;
+    if (selection.empty())
+        return q;
+    const double n = static_cast<double>(selection.size());
+    std::vector<double> hab, huv, hcam;
+    double cct = 0;
+    bool allCCT = true;
+    for (const auto& [quantity, field] : kPlainQuantities) {
+        double sum = 0;
+        for (const Specimen* s : selection)
+            sum += s->*field;
+        q.*quantity = sum / n;
+    }
+    for (const Specimen* s : selection) {
+        hab.push_back(s->hab);
+        huv.push_back(s->huv);
+        hcam.push_back(s->HCAM02);
+        allCCT = allCCT && HasCCT(*s);
+        cct += s->CCT;
+    }
+    q.Hab = HueAngleMean(hab);
+    q.Huv = HueAngleMean(huv);
+    q.HCAM02 = HueAngleMean(hcam);
+    if (allCCT)
+        q.CCT = cct / n;
+    return q;
+}
+
+DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& second,
+                                      const DifferenceWeights& w)
+{
+    DifferenceSummary sum;
+    if (first.Type != second.Type) {
+        sum.Comparable = false;
+        sum.Note = kNotComparableNote;
+        return sum;
+    }
+    const Specimen& a = second;  // colour 1 of each formula, the standard of CMC
+    const Specimen& b = first;
+    sum.dEab = ColorModule::DeltaE1976(a.Lstar, a.astar, a.bstar, b.Lstar, b.astar, b.bstar);
+    sum.dECMC = ColorModule::DeltaECMC(a.Lstar, a.astar, a.bstar, a.Cstarab, a.hab, b.Lstar, b.astar,
+                                       b.bstar, b.Cstarab, b.hab, w.CMCl, w.CMCc);
+    sum.dE94 = ColorModule::DeltaE1994(a.Lstar, a.astar, a.bstar, a.Cstarab, a.hab, b.Lstar, b.astar,
+                                       b.bstar, b.Cstarab, b.hab, w.kL94, w.kC94, w.kH94);
+    sum.dE2000 = ColorModule::DeltaE2000(a.Lstar, a.astar, a.bstar, b.Lstar, b.astar, b.bstar,
+                                         w.kL2000, w.kC2000, w.kH2000);
+    sum.RMSD = ColorModule::RMSE(first, second);
+    sum.LbldEab = Format(sum.dEab, "-#0.00");
+    sum.LbldE2000 = Format(sum.dE2000, "-#0.00");
+    sum.LbldE94 = Format(sum.dE94, "-#0.00");
+    sum.LbldECMC = Format(sum.dECMC, "-#0.00");
+    sum.LblRMSE = Format(sum.RMSD, "-#0.000");
+    return sum;
+}
+
+std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const Specimen* deciding,
+                                const CollectionViewSettings& view, const AppState& flags)
+{
+    std::vector<PanelRow> rows;
+    rows.push_back(Row(kind == PanelKind::Differences ? "Differences" : "Averages", view.ObsIllum));
+    rows.push_back(Row(""));
+    if (deciding == nullptr)
+        return rows;
+    std::vector<std::string> keys = NewDisplayItemList();
+    int64_t last = -1;
+    CopyDisplayItemsIntoList(deciding->Type, flags, keys, last);
+    for (int64_t i = 0; i <= last; ++i)
+        AppendGroup(keys[static_cast<std::size_t>(i)], kind, q, *deciding, view, rows);
+    return rows;
+}
+
+std::vector<PanelRow> ShowDifferencesRows(const Specimen& first, const Specimen& second,
+                                          const CollectionViewSettings& view, const AppState& flags)
+{
+    return PanelRows(PanelKind::Differences, DifferenceQuantities(first, second), &first, view, flags);
+}
+
+std::vector<PanelRow> ShowAveragesRows(const std::vector<const Specimen*>& selection,
+                                       const CollectionViewSettings& view, const AppState& flags)
+{
+    const Specimen* deciding = selection.empty() ? nullptr : selection.back();
+    return PanelRows(PanelKind::Averages, MeanQuantities(selection), deciding, view, flags);
+}

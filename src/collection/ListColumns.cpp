@@ -1,0 +1,178 @@
+#include "collection/ListColumns.h"
+
+#include "collection/ColorValues.h"
+#include "common/NumberFormat.h"
+#include "specimen/Specimen.h"
+
+namespace {
+
+const char* TypeWord(int64_t type)
+{
+    switch (type) {
+    case 0: return "Light";
+    case 1: return "Monitor";
+    case 2: return "Observer";
+    case 3: return "Reflective";
+    case 4: return "Transmissive";
+    default: return nullptr;
+    }
+}
+
+// A colour-space value: shown under the relative-emissive rule, else empty.
+std::string Relative(const Specimen& s, const CollectionViewSettings& view, double value,
+                     const char* mask)
+{
+    return ShowsRelativeValues(s.Type, view.RelCalculate) ? Format(value, mask) : std::string();
+}
+
+std::string Component(uint8_t c, bool clipped)
+{
+    std::string text = Format(static_cast<double>(c), "###");
+    if (clipped)
+        text += kClippedMarker;
+    return text;
+}
+
+std::string Density(bool shown, double value)
+{
+    return shown ? Format(value, "-#0.000") : std::string();
+}
+
+} // namespace
+
+ListColumn FindListColumn(std::string_view heading)
+{
+    // Compared with case, "x" and "y" would reach the tristimulus X and Y.
+    if (heading == "x")
+        heading = "xc";
+    else if (heading == "y")
+        heading = "yc";
+    for (std::size_t i = 0; i < kListColumnNames.size(); ++i)
+        if (EqualNoCase(heading, kListColumnNames[i]))
+            return static_cast<ListColumn>(i);
+    return ListColumn::None;
+}
+
+std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings)
+{
+    std::vector<ListColumn> columns;
+    columns.reserve(headings.size());
+    for (const auto& h : headings)
+        columns.push_back(FindListColumn(h));
+    return columns;
+}
+
+std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
+                                          const CollectionViewSettings& view)
+{
+    const bool refl = s.Type == 3;
+    const bool trans = s.Type == 4;
+    switch (column) {
+    case ListColumn::None: return std::nullopt;
+    case ListColumn::ID2: return s.Id2;
+    case ListColumn::ID3: return s.Id3;
+    case ListColumn::Material: return s.Material;
+    case ListColumn::Manuf: return s.Manufacturer;
+    case ListColumn::Model: return s.Model;
+    case ListColumn::ProdDate: return s.ProductionDate;
+    case ListColumn::SerNum: return s.SerialNumber;
+    case ListColumn::Orig: return s.Originator;
+    case ListColumn::CreatDate: return s.AcquireDate;
+    case ListColumn::Surface: return s.Surface;
+    case ListColumn::Instr: return s.Instrument;
+    case ListColumn::Type: {
+        const char* word = TypeWord(s.Type);
+        if (word == nullptr)
+            return std::nullopt;
+        return std::string(word);
+    }
+    case ListColumn::Geom: return s.Geometry;
+    case ListColumn::Aper: return s.Aperture;
+    case ListColumn::Filter: return s.Filter;
+
+    case ListColumn::X: return Format(s.Xt, "#0.00");
+    case ListColumn::Y: return Format(s.Yt, "#0.00");
+    case ListColumn::Z: return Format(s.Zt, "#0.00");
+    case ListColumn::xc: return Format(s.xc, "#0.00000");
+    case ListColumn::yc: return Format(s.yc, "#0.00000");
+    case ListColumn::Sum: return Format(s.SumSpectrum, "#0.00");
+    case ListColumn::Lstar: return Relative(s, view, s.Lstar, "#0.00");
+    case ListColumn::astar: return Relative(s, view, s.astar, "-#0.00");
+    case ListColumn::bstar: return Relative(s, view, s.bstar, "-#0.00");
+    case ListColumn::Cab: return Relative(s, view, s.Cstarab, "#0.00");
+    case ListColumn::hab: return Relative(s, view, s.hab, "#0.00");
+    case ListColumn::ustar: return Relative(s, view, s.ustar, "-#0.00");
+    case ListColumn::vstar: return Relative(s, view, s.vstar, "-#0.00");
+    case ListColumn::Cuv: return Relative(s, view, s.Cstaruv, "#0.00");
+    case ListColumn::huv: return Relative(s, view, s.huv, "#0.00");
+    case ListColumn::s: return Relative(s, view, s.suv, "#0.00");
+
+    case ListColumn::CamJ: return Relative(s, view, s.JCAM02, "#0.00");
+    case ListColumn::CamC: return Relative(s, view, s.CCAM02, "#0.00");
+    case ListColumn::CamH: return Relative(s, view, s.HCAM02, "#0.00");
+    case ListColumn::Cama: return Relative(s, view, s.aCAM02, "-#0.00");
+    case ListColumn::Camb: return Relative(s, view, s.bCAM02, "-#0.00");
+    case ListColumn::nm: return Format(s.domwave, "-#0.0");
+    case ListColumn::pe: return Format(s.pe, "#0.0");
+    case ListColumn::uprime: return Relative(s, view, s.uprime, "-#0.00000");
+    case ListColumn::vprime: return Relative(s, view, s.vprime, "-#0.00000");
+    case ListColumn::R: return Component(s.SpecColor.r, s.RGBClipped);
+    case ListColumn::G: return Component(s.SpecColor.g, s.RGBClipped);
+    case ListColumn::B: return Component(s.SpecColor.b, s.RGBClipped);
+
+    // Only reflective and transmissive spectra have an SNI; other types hold 0
+    // or a value left from before.
+    case ListColumn::SNI: return (refl || trans) ? Format(s.SNI, "-#0.00") : std::string();
+    case ListColumn::Photo:
+        if (view.LightUnits == 0)
+            return Format(s.Photometric, "#0.0");
+        if (view.LightUnits == 1)
+            return Format(s.Radiometric, "#0.000");
+        return std::nullopt;
+    // Only emissive spectra have a CCT; a temperature not found shows as the
+    // value panel shows it.
+    case ListColumn::CCT:
+        if (s.Type != 0 && s.Type != 1)
+            return std::string();
+        if (!(s.CCT > 0))
+            return std::string("OOR");
+        return Format(s.CCT, "#0");
+    case ListColumn::V: return Density(refl || trans, s.Vdens);
+    case ListColumn::ISO1: return Density(refl, s.ISO1dens);
+    case ListColumn::ISO2: return Density(refl, s.ISO2dens);
+    case ListColumn::AR: return Density(refl || trans, s.AdensR);
+    case ListColumn::AG: return Density(refl || trans, s.AdensG);
+    case ListColumn::AB: return Density(refl || trans, s.AdensB);
+    case ListColumn::ER: return Density(refl, s.EdensR);
+    case ListColumn::EG: return Density(refl, s.EdensG);
+    case ListColumn::EB: return Density(refl, s.EdensB);
+    case ListColumn::IR: return Density(refl, s.IdensR);
+    case ListColumn::IG: return Density(refl, s.IdensG);
+    case ListColumn::IB: return Density(refl, s.IdensB);
+    case ListColumn::MR: return Density(trans, s.MdensR);
+    case ListColumn::MG: return Density(trans, s.MdensG);
+    case ListColumn::MB: return Density(trans, s.MdensB);
+    case ListColumn::TR: return Density(refl, s.TdensR);
+    case ListColumn::TG: return Density(refl, s.TdensG);
+    case ListColumn::TB: return Density(refl, s.TdensB);
+    }
+    return std::nullopt;
+}
+
+void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& specimen,
+                     const CollectionViewSettings& view,
+                     std::vector<std::optional<std::string>>& texts)
+{
+    texts.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        texts[i] = ListColumnText(columns[i], specimen, view);
+}
+
+std::vector<std::optional<std::string>> FillColumnTexts(const std::vector<std::string>& headings,
+                                                        const Specimen& specimen,
+                                                        const CollectionViewSettings& view)
+{
+    std::vector<std::optional<std::string>> texts;
+    FillColumnTexts(FindListColumns(headings), specimen, view, texts);
+    return texts;
+}
