@@ -6,23 +6,28 @@
 // A text is a run of records, each followed by one form feed; the text of no
 // specimen is empty. A record is 33 fixed fields and then NumData samples,
 // separated by TABs, with no TAB after the last field:
-//    1- 3  Id1, Id2, Id3                  18  AcquireDate
-//       4  type word ("Reflective" ...)   19  Note
-//       5  observer word                 20- 27  Instrument, InstrSerNum, Filter,
-//       6  IlluminantIndex                       Geometry, Aperture, Reference,
-//    7-10  CIECAM02 La, c, Nc, F                  InstrIlluminant, Backing
-//   11-17  Material, Manufacturer,       28  NMeasurements
-//          Model, SerialNumber,          29  AcquireNote
-//          ProductionDate, Surface,      30-33  DataStart, DataEnd, DataInc, NumData
-//          Originator                    34 on  DataOriginal[0 .. NumData - 1]
+//   1-3    Id1, Id2, Id3
+//   4      type word ("Emissive-light" ... "Transmissive", "Unknown")
+//   5      observer word ("1931 2-degree", "1964 10-degree")
+//   6      IlluminantIndex
+//   7-10   CIECAM02La, CIECAM02ccoef, CIECAM02Nc, CIECAM02F
+//   11-27  Material, Manufacturer, Model, SerialNumber, ProductionDate,
+//          Surface, Originator, AcquireDate, Note, Instrument, InstrSerNum,
+//          Filter, Geometry, Aperture, Reference, InstrIlluminant, Backing
+//   28     NMeasurements
+//   29     AcquireNote
+//   30-33  DataStart, DataEnd, DataInc, NumData
+//   34...  DataOriginal[0 .. NumData - 1]
 // Integers are written whole; reals by the mask "0.000000E-00" (seven
-// significant digits) with the start-up decimal separator. The format has no
+// significant digits) with the start-up decimal separator; a value that is
+// not finite is written "NaN" or "Inf" and reads back as 0. The format has no
 // escape, so a TAB, CR, LF or form feed inside a text is written as a blank.
 //
 // The readers are all or nothing: every record is checked before a specimen
 // is made, and a text that is not this format yields a message and no
 // specimen, so a window that pastes only after a successful read changes
-// nothing on a refusal.
+// nothing on a refusal. A paste therefore reads first and only then raises
+// its window's UpdateInProgress to add what was read.
 #include "common/Array2D.h"
 #include "specimen/Specimen.h"
 
