@@ -202,8 +202,9 @@ std::optional<double> HueAngleMean(const std::vector<double>& angles)
     double mean = std::atan2(sy, sx) / toRad;
     if (mean < 0)
         mean += 360.0;
-    if (mean >= 360.0)
-        mean -= 360.0;
+    // A mean a rounding error below 0 would otherwise show as 360.00.
+    if (mean >= 360.0 - 1e-9)
+        mean = 0.0;
     return mean;
 }
 
@@ -216,8 +217,10 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
     }
     for (const auto& [quantity, field] : kPlainQuantities)
         q.*quantity = second.*field - first.*field;
-    q.Hab = ColorModule::DeltaHab(second.astar, second.bstar, first.astar, first.bstar);
-    q.Huv = ColorModule::DeltaHuv(second.ustar, second.vstar, first.ustar, first.vstar);
+    // First as the standard: positive when the second's hue lies counter-clockwise
+    // of the first's, as the hue-angle differences are.
+    q.Hab = ColorModule::DeltaHab(first.astar, first.bstar, second.astar, second.bstar);
+    q.Huv = ColorModule::DeltaHuv(first.ustar, first.vstar, second.ustar, second.vstar);
     q.HCAM02 = HueAngleDifference(first.HCAM02, second.HCAM02);
     if (HasCCT(first) && HasCCT(second))
         q.CCT = second.CCT - first.CCT;
