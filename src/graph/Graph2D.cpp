@@ -70,16 +70,24 @@ Graph2DCanvas::Graph2DCanvas(Graph2D* graph) : QWidget(graph), graph_(graph)
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
-void Graph2DCanvas::Event_EnableMenuItems() { graph_->Event_EnableMenuItems(); }
+void Graph2DCanvas::Event_EnableMenuItems()
+{
+    if (graph_)
+        graph_->Event_EnableMenuItems();
+}
 
 void Graph2DCanvas::paintEvent(QPaintEvent*)
 {
+    if (!graph_)
+        return;
     QPainter g(this);
     graph_->CanGraph_Paint(g);
 }
 
 void Graph2DCanvas::mousePressEvent(QMouseEvent* event)
 {
+    if (!graph_)
+        return;
     const QPointF pos = event->position();
     pressTaken_ = graph_->CanGraph_MouseDown(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
     if (!pressTaken_)
@@ -88,7 +96,7 @@ void Graph2DCanvas::mousePressEvent(QMouseEvent* event)
 
 void Graph2DCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (pressTaken_) {
+    if (pressTaken_ && graph_) {
         pressTaken_ = false;
         const QPointF pos = event->position();
         graph_->CanGraph_MouseUp(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
@@ -98,25 +106,28 @@ void Graph2DCanvas::mouseReleaseEvent(QMouseEvent* event)
 void Graph2DCanvas::keyPressEvent(QKeyEvent* event)
 {
     const bool command = event->modifiers() & Qt::ControlModifier;
-    if (!graph_->CanGraph_KeyDown(KeyText(event), command))
+    if (!graph_ || !graph_->CanGraph_KeyDown(KeyText(event), command))
         QWidget::keyPressEvent(event);
 }
 
 void Graph2DCanvas::keyReleaseEvent(QKeyEvent* event)
 {
-    graph_->CanGraph_KeyUp(KeyText(event));
+    if (graph_)
+        graph_->CanGraph_KeyUp(KeyText(event));
     QWidget::keyReleaseEvent(event);
 }
 
 void Graph2DCanvas::focusInEvent(QFocusEvent* event)
 {
-    graph_->CanGraph_GotFocus();
+    if (graph_)
+        graph_->CanGraph_GotFocus();
     QWidget::focusInEvent(event);
 }
 
 void Graph2DCanvas::focusOutEvent(QFocusEvent* event)
 {
-    graph_->CanGraph_LostFocus();
+    if (graph_)
+        graph_->CanGraph_LostFocus();
     QWidget::focusOutEvent(event);
 }
 
@@ -153,7 +164,12 @@ Graph2D::Graph2D(QWidget* parent) : QWidget(parent)
     MagEnabLEDV = true;
 }
 
-Graph2D::~Graph2D() = default;
+Graph2D::~Graph2D()
+{
+    // The canvas outlives this part of the object while QWidget tears the
+    // children down, and may still get focus events then.
+    canvas_->graph_ = nullptr;
+}
 
 QWidget* Graph2D::CanGraph() const { return canvas_; }
 
@@ -187,6 +203,19 @@ void Graph2D::OffscreenCreated()
     offscreen_ = QImage();
 }
 
+bool Graph2D::FollowCanvas()
+{
+    // Until Initialize has run there is no page to follow the canvas with.
+    if (!(PointsToInches > 0))
+        return false;
+    if (CanvasWidth() == BoundCanvasWidth && CanvasHeight() == BoundCanvasHeight)
+        return false;
+    BindPageAttributes();
+    MakeOffscreen();
+    NeedsRedrawing = true;
+    return true;
+}
+
 void Graph2D::resizeEvent(QResizeEvent* event)
 {
     const int w = width();
@@ -195,12 +224,8 @@ void Graph2D::resizeEvent(QResizeEvent* event)
     scrV_->setGeometry(w - BarSize, 0, BarSize, std::max(0, h - BarSize));
     scrH_->setGeometry(0, h - BarSize, std::max(0, w - BarSize), BarSize);
     // Once set up, the page and its picture follow the canvas's proportions.
-    if (PointsToInches > 0) {
-        BindPageAttributes();
-        MakeOffscreen();
-        NeedsRedrawing = true;
+    if (FollowCanvas())
         canvas_->update();
-    }
     QWidget::resizeEvent(event);
 }
 
@@ -221,6 +246,8 @@ void Graph2D::focusOutEvent(QFocusEvent* event)
 bool Graph2D::CanGraph_MouseDown(int x, int y)
 {
     canvas_->setFocus(Qt::MouseFocusReason);
+    if (FollowCanvas())
+        canvas_->update();
     return PickAt(x, y, CanvasWidth(), CanvasHeight());
 }
 
@@ -277,6 +304,8 @@ bool Graph2D::RenderInto(QImage& image, double scale)
 
 void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 {
+    // A canvas resized while hidden gets no resize event until it is shown.
+    FollowCanvas();
     if (!OffscreenPictureExists || !NeedsRedrawing)
         return;
     const double W = static_cast<double>(OffscreenPictureWidth);
@@ -415,15 +444,23 @@ void Graph2D::SaveGraph()
         DrawGraph(p, picture.width(), picture.height());
     }
 
+    // Written beside the target and renamed over it only when complete.
     QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        platform().MsgBox("** Error ** Unable to save the graph.");
+        return;
+    }
     QImageWriter writer(&file, format->Format);
     if (format->Quality >= 0)
         writer.setQuality(format->Quality);
-    if (!writer.canWrite() && writer.error() == QImageWriter::UnsupportedFormatError) {
-        platform().MsgBox("Unsupported format on this platform. Choose a different format.");
+    if (!writer.canWrite()) {
+        file.cancelWriting();
+        platform().MsgBox(writer.error() == QImageWriter::UnsupportedFormatError
+                              ? "Unsupported format on this platform. Choose a different format."
+                              : "** Error ** Unable to save the graph.");
         return;
     }
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit()) {
+    if (!writer.write(picture) || !file.commit()) {
         file.cancelWriting();
         platform().MsgBox("** Error ** Unable to save the graph.");
     }

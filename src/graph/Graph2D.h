@@ -37,6 +37,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class Graph2D;
     Graph2D* graph_;
     bool pressTaken_ = false;
 };
@@ -104,6 +105,9 @@ protected:
 
 private:
     friend class Graph2DCanvas;
+    // Binds the page and the picture to the canvas again when its size changed
+    // since they were bound; true when it did.
+    bool FollowCanvas();
     // Draws the whole graph into `image`, whose pixels stand for the
     // offscreen picture's at `scale` (1 for saving and printing).
     bool RenderInto(QImage& image, double scale);

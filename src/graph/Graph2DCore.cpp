@@ -44,6 +44,8 @@ void Graph2DCore::BindPageAttributes()
 
     const double w = CanvasWidth();
     const double h = CanvasHeight();
+    BoundCanvasWidth = w;
+    BoundCanvasHeight = h;
     const double m = std::max(w, h);
     if (!(m > 0)) {
         // Not laid out yet: no proportions to take, and no picture follows.

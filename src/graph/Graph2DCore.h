@@ -41,6 +41,8 @@ public:
     int64_t OffscreenPictureWidth = 0, OffscreenPictureHeight = 0; // size of the picture in use
     int64_t OffscreenWidth = 0, OffscreenHeight = 0;
     double OffscreenAspectRatioH = 0, OffscreenAspectRatioV = 0;
+    // The canvas size the page was last bound to.
+    double BoundCanvasWidth = -1, BoundCanvasHeight = -1;
 
     // --- Data rectangle and frame ---
     double DataRectX = 0, DataRectY = 0, DataRectWidth = 5.6, DataRectHeight = 3.4;

@@ -1,0 +1,95 @@
+#include "graph/ColorPatch.h"
+
+#include "app/App.h"
+#include "colour/ColorModule.h"
+#include "graph/ColorPatchColors.h"
+#include "graph/GraphPainterQt.h"
+#include "specimen/Specimen.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
+
+void FillRounded(QPainter& g, const QRectF& r, Color c)
+{
+    QPainterPath path;
+    path.addRoundedRect(r, 8, 8); // corner arcs 16 across
+    g.fillPath(path, ToQColor(c));
+}
+
+} // namespace
+
+ColorPatch::ColorPatch(QWidget* parent) : QWidget(parent)
+{
+    resize(100, 100);
+    canvas_ = new QWidget(this);
+    canvas_->setGeometry(0, 0, 100, 100);
+    // A transparent canvas: the control's own painting shows through it.
+    canvas_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    canvas_->setAttribute(Qt::WA_NoSystemBackground, true);
+    canvas_->setAutoFillBackground(false);
+}
+
+void ColorPatch::paintEvent(QPaintEvent*)
+{
+    canvas_->setGeometry(0, 0, width(), height());
+    QPainter g(this);
+    Event_Paint(g);
+}
+
+void ColorPatch::Event_Paint(QPainter& g) { DrawPatches(g); }
+
+void ColorPatch::MonitorSpace(std::vector<double>& white, Array2D<double>& matrix, double& invGamma,
+                              int64_t& compand) const
+{
+    if (App* a = app(); a && a->MonWhite.size() >= 3) {
+        white = a->MonWhite;
+        matrix = a->MonXYZtoRGB;
+        invGamma = a->MonInvGamma;
+        compand = a->MonCompand;
+        return;
+    }
+    white = {95.047, 100, 108.883};
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.329, 2.2, matrix,
+                                      invGamma);
+    compand = 1;
+}
+
+void ColorPatch::DrawPatches(QPainter& g)
+{
+    if (NumColorsToShow != 1 && NumColorsToShow != 2)
+        return;
+    std::vector<double> white;
+    Array2D<double> matrix(3, 3);
+    double invGamma = 1;
+    int64_t compand = 0;
+    MonitorSpace(white, matrix, invGamma, compand);
+    const double W = width();
+    const double H = height();
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+
+    // A specimen that was not handed over leaves its part unpainted.
+    if (RefSpecimen) {
+        const Color ref = ColorPatchColors::DisplayColor(*RefSpecimen, white, matrix, invGamma, compand);
+        FillRounded(g, QRectF(0, 0, W, H), ref);
+        if (NumColorsToShow == 2 && ShowIdentifiers) {
+            g.setFont(GraphFont("System", 10, false, false));
+            g.setPen(ToQColor(ColorPatchColors::TextColorOn(ref)));
+            g.drawText(QPointF(5, H - 5), QString::fromStdString(RefSpecimen->Id1));
+        }
+    }
+    if (NumColorsToShow == 2 && TestSpecimen) {
+        const Color test = ColorPatchColors::DisplayColor(*TestSpecimen, white, matrix, invGamma, compand);
+        FillRounded(g, QRectF(0.2 * W, 0.2 * H, 0.6 * W, 0.6 * H), test);
+        if (ShowIdentifiers) {
+            g.setFont(GraphFont("System", 10, false, false));
+            g.setPen(ToQColor(ColorPatchColors::TextColorOn(test)));
+            g.drawText(QPointF(0.2 * W + 5, 0.8 * H - 5), QString::fromStdString(TestSpecimen->Id1));
+        }
+    }
+    g.restore();
+}
