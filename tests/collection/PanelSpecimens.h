@@ -86,7 +86,7 @@ inline Specimen LightA()
     s.Xt = 109.850; s.Yt = 100.0; s.Zt = 35.585;
     s.xc = 0.44757; s.yc = 0.40745;
     s.SumSpectrum = 3.1234;
-    s.MaxVal = 0.0123; s.NmMax = 780; s.MaxVal1nm = 0.01235; s.NmMax1nm = 780;
+    s.MaxVal = 0.0123; s.NmMax = 780; s.MaxVal1nm = 0.012351; s.NmMax1nm = 780;
     s.Lstar = 100.0; s.astar = 3.456; s.bstar = -3.456; s.Cstarab = 4.8875; s.hab = 315.0;
     s.ustar = 1.5; s.vstar = -2.5; s.Cstaruv = 2.9155; s.huv = 300.9638; s.suv = 0.0292;
     s.JCAM02 = 100.0; s.CCAM02 = 3.2; s.HCAM02 = 310.0; s.aCAM02 = 2.06; s.bCAM02 = -2.45;
