@@ -258,7 +258,12 @@ void Graph2D::Event_LostFocus() { HasFocus = false; }
 
 void Graph2D::CanGraph_Paint(QPainter& g)
 {
+    const bool requested = NeedsRedrawing;
     DrawGraph(g, canvas_->width(), canvas_->height());
+    // Qt may ask for a repaint the graph did not request (an expose): show
+    // the picture as last drawn, as the canvas would have kept it.
+    if (!requested && !offscreen_.isNull())
+        CopyToScreen(g, offscreen_, canvas_->width(), canvas_->height());
 }
 
 void Graph2D::CanGraph_MouseUp(int, int) { ReleasePick(); }
