@@ -49,7 +49,9 @@ struct CollectionConditions {
 
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry
-    // computed (resampling it to the 1 nm grid first) as it is read.
+    // computed (resampling it to the 1 nm grid first) as it is read. A spectrum
+    // the colorimetry refuses (no sample, a step below 1 nm) then fails the
+    // read like any other index out of range.
     const CollectionConditions* Conditions = nullptr;
     // Called before each record with its index and the record count.
     std::function<void(int64_t index, int64_t count)> Progress;
