@@ -369,16 +369,22 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
 
 // ------------------------------------------------------ printing and saving
 
-void Graph2D::PrintGraph()
+std::string* Graph2D::FrontPrintSettings()
 {
     WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
+    return front ? &front->PrintSettings : nullptr;
+}
+
+void Graph2D::PrintGraph()
+{
     // Without a collection window there is no page setup to keep: the
     // printer's defaults serve.
-    std::string setup = front ? front->PrintSettings : std::string();
-    if (front && setup.empty()) {
+    std::string* kept = FrontPrintSettings();
+    std::string setup = kept ? *kept : std::string();
+    if (kept && setup.empty()) {
         if (!platform().PageSetupDialog(setup))
             return;
-        front->PrintSettings = setup;
+        *kept = setup;
     }
     auto* qtPlatform = dynamic_cast<QtPlatform*>(&platform());
     if (!platform().PrintDialog(setup))

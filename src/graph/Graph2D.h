@@ -94,6 +94,9 @@ public:
     std::function<QPaintDevice*()> PrintTarget;
 
 protected:
+    // The page setup kept by the front collection window; null when none is open.
+    virtual std::string* FrontPrintSettings();
+
     double CanvasWidth() const override;
     double CanvasHeight() const override;
     void InvalidateCanvas() override;

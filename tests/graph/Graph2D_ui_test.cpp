@@ -244,6 +244,49 @@ TEST_F(GraphUi, PrintsWithDefaultSettingsWhenNoCollectionIsOpen)
     EXPECT_EQ(page.pixel(270, 240), QColor(Qt::gray).rgb());
 }
 
+namespace {
+
+// A graph whose front collection window is a string of the test's.
+struct KeptSetupGraph : Graph2D {
+    std::string* kept = nullptr;
+    std::string* FrontPrintSettings() override { return kept; }
+};
+
+} // namespace
+
+TEST(GraphPrinting, TheFirstPrintAsksForAPageSetupAndKeepsIt)
+{
+    RecordingPlatform rec;
+    setPlatform(&rec);
+    KeptSetupGraph graph;
+    std::string settings;
+    graph.kept = &settings;
+    graph.resize(216, 216);
+    graph.Initialize();
+    QImage page(300, 300, QImage::Format_RGB32);
+    graph.PrintTarget = [&page]() -> QPaintDevice* { return &page; };
+
+    // A cancelled page setup prints nothing and keeps nothing.
+    graph.PrintGraph();
+    EXPECT_EQ(rec.PageSetups, 1);
+    EXPECT_EQ(rec.Prints, 0);
+    EXPECT_TRUE(settings.empty());
+
+    rec.PrintAnswers = {true, true};
+    graph.PrintGraph();
+    EXPECT_EQ(rec.PageSetups, 2);
+    EXPECT_EQ(rec.Prints, 1);
+
+    // A window that keeps a page setup goes straight to the print dialog.
+    settings = "kept";
+    rec.PrintAnswers = {true};
+    graph.PrintGraph();
+    EXPECT_EQ(rec.PageSetups, 2);
+    EXPECT_EQ(rec.Prints, 2);
+    EXPECT_EQ(settings, "kept");
+    setPlatform(nullptr);
+}
+
 // ------------------------------------------------------ colour controls
 
 TEST(ColorSelectorUi, WhiteSwatchInAGreyFrameAndPressesReported)
