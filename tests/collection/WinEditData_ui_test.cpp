@@ -156,6 +156,17 @@ TEST_F(DataEditor, NewSpecimenStartsUntitledWithTheVisibleRangeAndNoType)
     EXPECT_EQ(win->TxtNmStart->maxLength(), 3);
     EXPECT_EQ(win->TxtNmEnd->maxLength(), 4);
     EXPECT_EQ(win->TxtNmInc->maxLength(), 2);
+
+    // Fixed width; a taller window gives the list the extra height and keeps
+    // the buttons at the bottom.
+    EXPECT_EQ(win->minimumWidth(), win->maximumWidth());
+    const int listHeight = win->LstData->height();
+    const int doneTop = win->BtnDone->y();
+    win->resize(win->width(), win->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->LstData->height(), listHeight + 100);
+    EXPECT_EQ(win->BtnDone->y(), doneTop + 100);
+    EXPECT_EQ(win->BtnCancel->y(), doneTop + 100);
 }
 
 TEST_F(DataEditor, TypedTenNanometreReflectiveSpectrumInPercentReachesTheCollectionAsFractions)
