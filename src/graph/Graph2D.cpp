@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -450,9 +451,13 @@ void Graph2D::SaveGraph()
     picture.setDotsPerMeterY(static_cast<int>(std::lround(perMetre)));
     picture.fill(Qt::white);
     {
+        // Drawn through a backing of its own, so the canvas keeps its picture.
+        QImage screenPicture;
+        std::swap(screenPicture, offscreen_);
         QPainter p(&picture);
         NeedsRedrawing = true;
         DrawGraph(p, picture.width(), picture.height());
+        std::swap(screenPicture, offscreen_);
     }
 
     // Written beside the target and renamed over it only when complete.
