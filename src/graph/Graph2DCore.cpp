@@ -1,13 +1,12 @@
 #include "graph/Graph2DCore.h"
 
-#include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/SpecModule.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <new>
+#include <utility>
 
 Graph2DCore::Graph2DCore()
     : WindowMinH(2, 0.0), WindowMaxH(2, 0.0), WindowMinV(2, 0.0), WindowMaxV(2, 0.0),
