@@ -187,5 +187,7 @@ void Graph2DCore::ReleasePick()
 
 std::string Graph2DCore::MagnificationText() const
 {
-    return "x" + Format(MagV, "#0.00");
+    std::string text = "x";
+    text += Format(MagV, "#0.00");
+    return text;
 }
