@@ -33,9 +33,11 @@ constexpr QPoint kGroupOrigin(465, 594);
 QFont SmallSystem(int points, bool bold = false)
 {
     // The form is laid out in points, drawn one point to a pixel; its fonts
-    // follow the same measure.
+    // follow the same measure; narrowed a little so that the labels keep within their
+    // places as they do with the platform's own small system font.
     QFont f;
     f.setPixelSize(points);
+    f.setStretch(92);
     f.setBold(bold);
     return f;
 }

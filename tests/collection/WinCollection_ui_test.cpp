@@ -1,7 +1,9 @@
+#include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "colour/ColorTables.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 
@@ -54,7 +56,20 @@ public:
 
 class WinCollectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { setPlatform(&rec); }
+    static void SetUpTestSuite()
+    {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+    }
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -65,13 +80,22 @@ protected:
                 }
             }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
         setPlatform(nullptr);
     }
 
+    // A reflective specimen measured from 380 to 730 nm in 10 nm steps.
     static std::shared_ptr<Specimen> NamedSpecimen(const std::string& id)
     {
         auto s = std::make_shared<Specimen>();
         s->Id1 = id;
+        s->Type = 3;
+        s->DataStart = 380;
+        s->DataEnd = 730;
+        s->DataInc = 10;
+        s->NumData = 36;
+        for (int i = 0; i < 36; ++i)
+            s->DataOriginal[static_cast<std::size_t>(i)] = 0.2 + 0.01 * i;
         return s;
     }
 
@@ -103,6 +127,7 @@ protected:
     }
 
     RecordingPlatform rec;
+    std::unique_ptr<App> application;
 };
 
 } // namespace
