@@ -160,9 +160,6 @@ Graph2D::Graph2D(QWidget* parent) : QWidget(parent)
     setTabOrder(scrH_, canvas_);
     setTabOrder(canvas_, scrV_);
     resize(100, 100);
-    // Windows that place a graph let both axes follow the zoom unless they say otherwise.
-    MagEnabledH = true;
-    MagEnabLEDV = true;
 }
 
 Graph2D::~Graph2D()

@@ -65,8 +65,9 @@ bool Graph2DCore::ZoomKey(const std::string& key, bool command)
     else if (key == "0" && command)
         MagnificationIndex = MagDefaultIndex;
     MagnificationIndex = std::clamp<int64_t>(MagnificationIndex, 0, last);
-    MagIndexH = MagEnabledH ? MagnificationIndex : MagDefaultIndex;
-    MagIndexV = MagEnabLEDV ? MagnificationIndex : MagDefaultIndex;
+    const int64_t defaultIndex = std::clamp<int64_t>(MagDefaultIndex, 0, last);
+    MagIndexH = MagEnabledH ? MagnificationIndex : defaultIndex;
+    MagIndexV = MagEnabLEDV ? MagnificationIndex : defaultIndex;
     ZoomRecompute();
     return true;
 }

@@ -142,6 +142,8 @@ TEST_F(GraphUi, ControlEqualsZoomsWhileTheCanvasHasTheFocus)
 {
     std::vector<double> steps{0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};
     graph.SetMagnifications(steps, 4);
+    graph.MagEnabledH = true;
+    graph.MagEnabLEDV = true;
     PaintCanvas();
     graph.CanGraph_GotFocus();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Equal, Qt::ControlModifier, QStringLiteral("="));
