@@ -28,14 +28,18 @@ ColorPatch::ColorPatch(QWidget* parent) : QWidget(parent)
     canvas_ = new QWidget(this);
     canvas_->setGeometry(0, 0, 100, 100);
     // A transparent canvas: the control's own painting shows through it.
-    canvas_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     canvas_->setAttribute(Qt::WA_NoSystemBackground, true);
     canvas_->setAutoFillBackground(false);
 }
 
-void ColorPatch::paintEvent(QPaintEvent*)
+void ColorPatch::resizeEvent(QResizeEvent* event)
 {
     canvas_->setGeometry(0, 0, width(), height());
+    QWidget::resizeEvent(event);
+}
+
+void ColorPatch::paintEvent(QPaintEvent*)
+{
     QPainter g(this);
     Event_Paint(g);
 }
