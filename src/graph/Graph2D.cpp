@@ -256,6 +256,12 @@ void Graph2D::Event_LostFocus() { HasFocus = false; }
 
 void Graph2D::CanGraph_Paint(QPainter& g)
 {
+    // The strips the picture leaves uncovered show the control's background.
+    const int w = canvas_->width();
+    const int h = canvas_->height();
+    const QColor background = palette().color(QPalette::Window);
+    g.fillRect(QRect(std::max(0, w - BarSize), 0, BarSize, h), background);
+    g.fillRect(QRect(0, std::max(0, h - BarSize), w, BarSize), background);
     const bool requested = NeedsRedrawing;
     DrawGraph(g, canvas_->width(), canvas_->height());
     // Qt may ask for a repaint the graph did not request (an expose): show
