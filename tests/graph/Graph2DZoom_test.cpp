@@ -58,6 +58,41 @@ TEST_F(Zoom, CommandEqualsMagnifiesAboutTheScrollPosition)
     EXPECT_EQ(g.MagnificationText(), "x1.25");
 }
 
+TEST_F(Zoom, AMagnifiedGraphLabelsAndClipsToTheRangeShown)
+{
+    G2DGroup line;
+    line.Connect = true;
+    line.LineColor = Color(255, 0, 0);
+    G2DPoint p;
+    for (double x : {380.0, 780.0}) {
+        p.X = x;
+        p.Y = 50;
+        line.AddPoint(p);
+    }
+    g.AddGroup(line);
+    g.TickMarkLabelFormatH = "0";
+    g.ScrollPosH = 580;
+    g.ScrollPosV = 50;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(g.ZoomKey("=", true)); // factor 2: 480 to 680
+    GraphPainterRecording rec;
+    g.NeedsRedrawing = true;
+    ASSERT_TRUE(g.ComposeGraph(rec));
+    std::vector<std::string> labelsH;
+    std::vector<GraphPainterRecording::Shape> red;
+    for (const auto& s : rec.Shapes) {
+        if (s.Kind == "text" && s.Text.HAlign == AlignCentre && s.Text.VAlign == AlignStartTop)
+            labelsH.push_back(s.Text.Text);
+        if (s.Kind == "line" && s.Border == Color(255, 0, 0))
+            red.push_back(s);
+    }
+    EXPECT_EQ(labelsH, (std::vector<std::string>{"500", "600"}));
+    // The line is cut at the edges of the data rectangle.
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_NEAR(red[0].X1, g.ViewportMinH[1], 1e-9);
+    EXPECT_NEAR(red[0].X2, g.ViewportMaxH[1], 1e-9);
+}
+
 TEST_F(Zoom, RangeCutAtALimitAndTheBarsFollowIt)
 {
     g.ScrollPosH = 580;
