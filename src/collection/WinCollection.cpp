@@ -246,7 +246,6 @@ void WinCollection::Event_Deactivate()
 
 void WinCollection::Event_Resizing() {}
 
-void WinCollection::Event_Activate() {}
 
 void WinCollection::changeEvent(QEvent* event)
 {
@@ -312,8 +311,6 @@ void WinCollection::Event_EnableMenuItems()
     m.SetEnabled("EditCopy", saveAs);
 }
 
-bool WinCollection::_FileSave_Action() { return false; }
-bool WinCollection::_FileSaveAs_Action() { return false; }
 bool WinCollection::_FileExport_Action() { return false; }
 
 bool WinCollection::_FileSaveGraph_Action()
@@ -374,7 +371,6 @@ void WinCollection::ResetListModified()
     setWindowModified(false);
 }
 
-bool WinCollection::SaveCollectionV5() { return false; }
 
 void WinCollection::SelectSpecimen() {}
 
@@ -385,11 +381,8 @@ void WinCollection::DeselectAll()
 }
 
 void WinCollection::UpdateList() {}
-void WinCollection::UpdateObsIllum() {}
 void WinCollection::SetSpectrumGraphVAxis() {}
 void WinCollection::UpdateSpectrumGraph() {}
-void WinCollection::UpdateChromaticityGraph() {}
-void WinCollection::ListRefresh() {}
 void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 
@@ -680,7 +673,6 @@ void WinCollection::FldProdDate_LostFocus() {}
 
 // --- Colorimetry column ---
 
-void WinCollection::BtnAppendAverage_Action() {}
 
 bool WinCollection::LstColorimetry_CellBackgroundPaint(QPainter& g, int row, int column, const QRect& cell)
 {
@@ -708,39 +700,5 @@ void WinCollection::BvlGraph_Action() { ShowPage(2); }
 void WinCollection::BvlList_Action() { ShowPage(3); }
 void WinCollection::BvlTranspose_Action() { ShowPage(4); }
 
-void WinCollection::PopObserver_Change() {}
-void WinCollection::PopLightUnits_Change() {}
-void WinCollection::PopMonitorUnits_Change() {}
-void WinCollection::PopViewCond_Change() {}
-void WinCollection::PopRGBSpace_Change() {}
-void WinCollection::ChkRelative_Action() {}
-void WinCollection::FldCIECAM02La_LostFocus() {}
-void WinCollection::SldLa_ValueChanged() {}
-void WinCollection::FldCustomIlluminant_DropObject(const QString&) {}
 void WinCollection::FldCustomIlluminant_GotFocus() { SelectedList = 0; }
-void WinCollection::FldRelative_DropObject(const QString&) {}
 void WinCollection::FldRelative_GotFocus() { SelectedList = 1; }
-void WinCollection::PopIlluminant_Change() {}
-void WinCollection::RdoSpecimen_Action() {}
-void WinCollection::RdoLine_Action() {}
-bool WinCollection::CSelBackground_MouseDown(int, int) { return true; }
-bool WinCollection::CSelLine_MouseDown(int, int) { return true; }
-bool WinCollection::CSelGrid_MouseDown(int, int) { return true; }
-void WinCollection::ChkShowGrid_Action() {}
-void WinCollection::FldLineWidth_TextChange() {}
-void WinCollection::UpDownArrows3_Down() {}
-void WinCollection::UpDownArrows3_Up() {}
-void WinCollection::PopEmisLightScale_Change() {}
-void WinCollection::ChkDataDisplay_Action() {}
-void WinCollection::PopYAxisScaling_Change() {}
-void WinCollection::PopChromaGraph_Change() {}
-void WinCollection::PopCol3_Change() {}
-void WinCollection::PopCol4_Change() {}
-void WinCollection::PopCol5_Change() {}
-void WinCollection::PopCol6_Change() {}
-void WinCollection::PopCol7_Change() {}
-void WinCollection::PopCol8_Change() {}
-void WinCollection::PopCol9_Change() {}
-void WinCollection::PopNCol_Change() {}
-void WinCollection::BtnUnsort_Action() {}
-void WinCollection::BtnTranspose_Action() {}

@@ -360,6 +360,24 @@ public:
     // name ImportFile is the menu item's accessor).
     void ImportFileByFirstLine();
 
+    // --- Saving and the collection's conditions ---
+    // Writers of versions 32 and 2 (as SaveCollectionV5). A write that fails
+    // throws std::runtime_error with the message to show; the old file stays.
+    virtual bool SaveCollectionV3();
+    virtual bool SaveCollectionV2();
+    // A document file's display name without its document extensions.
+    static QString RemoveFileExtensionFromString(const QString& name);
+    // Puts a collection file at the front of the recent-collections list.
+    void AddToRecentList(const QString& file);
+    // Recomputes every specimen that has a list row, then refreshes the columns.
+    void RecalcColorimetry();
+    void UpdateRGB(const std::string& name, double xr, double yr, double xg, double yg, double xb, double yb,
+                   double xw, double yw, double gamma);
+    void UpdateListColorBoxes();
+    void ClearColorValues();
+    // Fills the quantity columns of one list row from its specimen.
+    void FillColumnData(int64_t row);
+
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
@@ -481,6 +499,16 @@ private:
     void CommitText(QWidget* field, std::string Specimen::*property);
     QString FieldText(const QWidget* field) const;
     void ShowPage(int page);
+    // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
+    bool SaveDocumentVersion(int version);
+    // The specimen of a list row; null when the row holds no valid index.
+    Specimen* RowSpecimen(int row) const;
+    // Puts the illuminant popup's choice into CurrentIlluminant.
+    void PutIlluminantInForce();
+    // Reads a dropped row index; null when it names no specimen of the front window.
+    std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
+    // Builds the custom RGB space once the custom RGB window accepts its values.
+    void CustomRGBSpaceAccepted(const std::array<double, 9>& values);
 
     struct AnchorInfo {
         QWidget* Widget;
