@@ -342,21 +342,6 @@ bool WinCollection::_FileCreateReport_Action()
 
 // --- Collection operations ---
 
-void WinCollection::OpenCollection() {}
-
-void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
-{
-    if (!s)
-        return;
-    spec.push_back(std::move(s));
-    gnspec = static_cast<int64_t>(spec.size());
-    const Specimen& added = *spec.back();
-    listModel_->AddRow(QString::fromStdString(added.Id1), gnspec - 1,
-                       QColor(added.SpecColor.r, added.SpecColor.g, added.SpecColor.b));
-    TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(listModel_->rowCount())));
-    SetListModified();
-}
-
 void WinCollection::SetListModified()
 {
     ListModified = true;
@@ -372,8 +357,6 @@ void WinCollection::ResetListModified()
 }
 
 
-void WinCollection::SelectSpecimen() {}
-
 void WinCollection::DeselectAll()
 {
     if (LstId)
@@ -385,10 +368,6 @@ void WinCollection::SetSpectrumGraphVAxis() {}
 void WinCollection::UpdateSpectrumGraph() {}
 void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
-
-QString WinCollection::ProcessCopyString() { return QString(); }
-void WinCollection::ProcessPasteString(const QString&) {}
-void WinCollection::ProcessPasteStringCustIllumRef(const QString&) {}
 
 int64_t WinCollection::RowSpecIndex(int row) const { return listModel_->SpecIndex(row); }
 
@@ -534,13 +513,7 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
 
 // --- Specimen column ---
 
-void WinCollection::FldDescription_LostFocus() {}
 void WinCollection::BtnAddSpecimen_Action() {}
-void WinCollection::LstId_Change() {}
-void WinCollection::LstId_DropObject(const QString&) {}
-bool WinCollection::LstId_KeyDown(int) { return false; }
-void WinCollection::LstId_SortColumn(int) {}
-bool WinCollection::LstId_DragReorderRows() { return false; }
 void WinCollection::LstId_DoubleClick() {}
 
 // --- Specimen information column ---
@@ -632,8 +605,6 @@ void WinCollection::FldNMeasure_LostFocus()
     }
 }
 
-void WinCollection::PopType_Change() {}
-
 void WinCollection::FldCreated_GotFocus()
 {
     QPalette pal = FldCreated->palette();
@@ -668,8 +639,6 @@ void WinCollection::FldProdDate_Open()
 
 void WinCollection::FldCreated_TextChange() { CreatedNotProcessed = true; }
 void WinCollection::FldProdDate_TextChange() { ProdNotProcessed = true; }
-void WinCollection::FldCreated_LostFocus() {}
-void WinCollection::FldProdDate_LostFocus() {}
 
 // --- Colorimetry column ---
 

@@ -349,6 +349,10 @@ public:
     virtual bool SaveCollectionV5();
     void SelectSpecimen();
     void DeselectAll();
+    // Extends spec by n empty entries; false after a message when it cannot.
+    bool ResizeStorage(int64_t n);
+    // Removes the selected rows; their specimens stay in spec.
+    void DeleteSpecimens();
     void UpdateList();
     void UpdateObsIllum();
     void SetSpectrumGraphVAxis();
@@ -396,6 +400,9 @@ public:
     bool LstId_KeyDown(int key);
     void LstId_SortColumn(int column);
     bool LstId_DragReorderRows();
+    // Numeric order of two rows in a column marked in ColNumSort: result is
+    // 1, -1 or 0 (equal); false leaves the comparison to the list.
+    bool LstId_CompareRows(int row1, int row2, int column, int& result) const;
     void LstId_DoubleClick();
     void BtnEdit_Action();
     void FldInfoNotes_LostFocus();

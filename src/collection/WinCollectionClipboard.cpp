@@ -1,0 +1,112 @@
+// Copying the selected specimens of a collection window as specimen clipboard
+// text, and pasting such text as new specimens or into the custom light and
+// reference slots.
+#include "collection/WinCollection.h"
+
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "collection/ClipboardRecord.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/Platform.h"
+#include "specimen/Specimen.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+
+#include <stdexcept>
+
+namespace {
+
+// Raises a window flag for one scope; it is cleared however the scope ends.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Shows one specimen's first identifier as the only row of a slot field.
+void ShowInSlot(QTableWidget* field, const Specimen& s)
+{
+    field->setRowCount(0);
+    field->setRowCount(1);
+    field->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(s.Id1)));
+}
+
+} // namespace
+
+QString WinCollection::ProcessCopyString()
+{
+    std::vector<std::shared_ptr<Specimen>> chosen;
+    for (int row : SelectedRows()) {
+        const int64_t i = RowSpecIndex(row);
+        if (i >= 0 && i < static_cast<int64_t>(spec.size()))
+            chosen.push_back(spec[static_cast<std::size_t>(i)]);
+    }
+    return QString::fromStdString(ClipboardRecord::WriteRecords(chosen));
+}
+
+void WinCollection::ProcessPasteString(const QString& text)
+{
+    std::vector<std::shared_ptr<Specimen>> pasted;
+    std::string message;
+    if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
+        platform().MsgBox(message);
+        return;
+    }
+    {
+        FlagGuard busy(UpdateInProgress);
+        try {
+            for (auto& s : pasted)
+                AddSpecimen(s);
+        } catch (const std::exception& e) {
+            // The records added before the failing one stay.
+            platform().MsgBox(std::string("** Error ** A pasted specimen could not be added. ") + e.what());
+        }
+    }
+    EnableSaveAs = true;
+    DeselectAll();
+    const int last = ListModel()->rowCount() - 1;
+    if (last >= 0) {
+        ColorModule::gcurspec = last;
+        LstId->selectRow(last);
+    }
+    LstId->viewport()->update();
+}
+
+void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
+{
+    const App* a = app();
+    if (!a)
+        return;
+    std::shared_ptr<Specimen> s;
+    std::string message;
+    if (!ClipboardRecord::ReadCustIllumRef(text.toStdString(), SelectedList, a->MonXYZtoRGB, a->MonInvGamma,
+                                           a->MonCompand, s, message)) {
+        if (!message.empty())
+            platform().MsgBox(message);
+        return;
+    }
+    if (SelectedList == 0) {
+        ShowInSlot(FldCustomIlluminant, *s);
+        CustomIlluminant = s;
+        CustomIlluminantDefined = true;
+    } else {
+        ShowInSlot(FldRelative, *s);
+        RelSpec = s;
+        RelCalculate = true;
+        ChkRelative->setChecked(true);
+        ChkRelative->setEnabled(true);
+    }
+    RecalcColorimetry();
+    UpdateObsIllum();
+    UpdateList();
+    UpdateListColorBoxes();
+    ListRefresh();
+    SelectSpecimen();
+}

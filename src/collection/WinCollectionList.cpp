@@ -1,0 +1,438 @@
+// The collection window's specimen array and list rows: adding, selection,
+// sorting, dragging and dropping rows, deleting, and the specimen
+// information inspector.
+#include "collection/WinCollection.h"
+
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/WinProgress.h"
+#include "collection/CollectionLabels.h"
+#include "collection/DateParse.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "specimen/ColorSwatch.h"
+#include "specimen/SpecModule.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Raises a window flag for one scope; it is cleared however the scope ends.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The wait cursor for one scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
+    ~WaitCursor() { w_->setCursor(Qt::ArrowCursor); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget* w_;
+};
+
+// The entry of `spec` with that index, or null when the array holds none.
+Specimen* SpecimenAt(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t index)
+{
+    if (index < 0 || index >= static_cast<int64_t>(spec.size()))
+        return nullptr;
+    return spec[static_cast<std::size_t>(index)].get();
+}
+
+// The colour a list row shows for its specimen.
+QColor RowSwatch(const Specimen& s, int64_t observer)
+{
+    const QImage box = SpecModule::MakeColorBox(s, observer);
+    return box.pixelColor(box.width() / 2, box.height() / 2);
+}
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+// The drag row text as TAB-separated decimal indices; false for anything else.
+bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
+{
+    indices.clear();
+    if (text.isEmpty())
+        return false;
+    for (const QString& field : text.split(QLatin1Char('\t'))) {
+        if (field.isEmpty() || field.size() > 18)
+            return false;
+        for (QChar c : field)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        indices.push_back(field.toLongLong());
+    }
+    return true;
+}
+
+} // namespace
+
+// --- The specimen array ---
+
+bool WinCollection::ResizeStorage(int64_t n)
+{
+    try {
+        if (n < 0 || static_cast<uint64_t>(n) > spec.max_size() - spec.size())
+            throw std::length_error("specimen storage");
+        spec.resize(spec.size() + static_cast<std::size_t>(n));
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+    return false;
+}
+
+void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
+{
+    if (!s)
+        return;
+    spec.push_back(std::move(s));
+    const int64_t i = static_cast<int64_t>(spec.size()) - 1;
+    Specimen& added = *spec.back();
+    added.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
+                             RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
+                             matXYZtoRGB, minvgamma, compand);
+    const int row = listModel_->AddRow(ToQ(added.Id1), i);
+    FillColumnData(row);
+    listModel_->SetSwatch(row, RowSwatch(added, observerindex));
+    gnspec = listModel_->rowCount();
+    TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
+    SetListModified();
+}
+
+// --- List events ---
+
+void WinCollection::LstId_Change() { UpdateList(); }
+
+void WinCollection::LstId_SortColumn(int /*column*/)
+{
+    // The row order is saved, so a sort is a change.
+    SetListModified();
+}
+
+bool WinCollection::LstId_CompareRows(int row1, int row2, int column, int& result) const
+{
+    if (column < 0 || column >= static_cast<int>(ColNumSort.size()) || !ColNumSort[static_cast<std::size_t>(column)])
+        return false;
+    const double a = ValLocal(listModel_->Cell(row1, column).toStdString());
+    const double b = ValLocal(listModel_->Cell(row2, column).toStdString());
+    // Equal values compare equal, so a sort keeps their order and stays consistent.
+    result = a > b ? 1 : (a < b ? -1 : 0);
+    return true;
+}
+
+void WinCollection::FldDescription_LostFocus()
+{
+    if (!ToolEditValue)
+        return;
+    Description = FldDescription->toPlainText().toStdString();
+    FldDescription->setPlainText(ToQ(Description));
+    SetListModified();
+}
+
+// --- Dragging and dropping rows ---
+
+bool WinCollection::LstId_DragReorderRows()
+{
+    UpdateChromaticityGraph();
+    UpdateSpectrumGraph();
+    SetListModified();
+    return false;
+}
+
+void WinCollection::LstId_DropObject(const QString& text)
+{
+    // Only our own row text from a live collection window other than this one
+    // is taken, and only when every index names a specimen that window lists.
+    std::vector<int64_t> indices;
+    if (!ParseDragRowText(text, indices))
+        return;
+    WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
+    if (!source || source == this || source->windowTitle() == windowTitle())
+        return;
+    std::vector<std::shared_ptr<Specimen>> originals;
+    for (int64_t index : indices) {
+        if (!SpecimenAt(source->spec, index))
+            return;
+        bool listed = false;
+        for (int r = 0, n = source->listModel_->rowCount(); r < n && !listed; ++r)
+            listed = source->RowSpecIndex(r) == index;
+        if (!listed)
+            return;
+        originals.push_back(source->spec[static_cast<std::size_t>(index)]);
+    }
+
+    const int n = static_cast<int>(originals.size());
+    WinProgress* progress = WinProgress::Instance();
+    progress->ProgressBar1->setMaximum(n);
+    progress->ProgressBar1->setValue(0);
+    progress->TxtMessage->setText(QStringLiteral("Copying %1 specimens").arg(n));
+    progress->show();
+
+    auto addCopy = [this](const Specimen& original) {
+        auto copy = std::make_shared<Specimen>();
+        SpecModule::CopySpecimen(original, *copy);
+        AddSpecimen(copy);
+    };
+    {
+        FlagGuard busy(UpdateInProgress);
+        struct HideProgress {
+            WinProgress* p;
+            ~HideProgress()
+            {
+                p->hide();
+                p->TxtMessage->clear();
+            }
+        } hide{progress};
+        for (int k = 1; k <= n - 1; ++k) {
+            progress->ProgressBar1->setValue(k);
+            progress->ProgressBar1->repaint();
+            addCopy(*originals[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+    addCopy(*originals.back());
+
+    SetListModified();
+    DeselectAll();
+    const int last = listModel_->rowCount() - 1;
+    ColorModule::gcurspec = last;
+    LstId->selectRow(last);
+    LstId->viewport()->repaint();
+}
+
+// --- Deleting ---
+
+bool WinCollection::LstId_KeyDown(int key)
+{
+    if (key != Qt::Key_Backspace && key != Qt::Key_U)
+        return false;
+    MessageDialog prompt;
+    prompt.Icon = MsgIcon::Caution;
+    prompt.Message = "Do you want to delete the selected specimens from the collection?";
+    prompt.Explanation = "This operation cannot be undone.";
+    prompt.ActionCaption = "Delete";
+    prompt.CancelCaption = "Cancel";
+    prompt.CancelVisible = true;
+    if (platform().ShowMessageDialog(prompt) == MsgButton::Action)
+        DeleteSpecimens();
+    return true;
+}
+
+void WinCollection::DeleteSpecimens()
+{
+    WaitCursor wait(this);
+    const std::vector<int> selected = SelectedRows();
+    const int rows = listModel_->rowCount();
+    if (static_cast<int>(selected.size()) == rows) {
+        {
+            FlagGuard busy(UpdateInProgress);
+            listModel_->RemoveAllRows();
+            TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
+        }
+        gnspec = 0;
+        SetListModified();
+        return;
+    }
+
+    {
+        FlagGuard busy(UpdateInProgress);
+        std::vector<int64_t> staying;
+        std::size_t next = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (next < selected.size() && selected[next] == r) {
+                ++next;
+                continue;
+            }
+            staying.push_back(RowSpecIndex(r));
+        }
+        listModel_->RemoveAllRows();
+        for (int64_t i : staying) {
+            const Specimen* s = SpecimenAt(spec, i);
+            if (!s)
+                continue;  // a row without a specimen has nothing to show
+            const int row = listModel_->AddRow(ToQ(s->Id1), i);
+            FillColumnData(row);
+            listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
+        }
+    }
+    gnspec = listModel_->rowCount();
+    TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
+    if (gnspec > 0) {
+        const int last = static_cast<int>(gnspec) - 1;
+        LstId->selectRow(last);
+        LstId->setCurrentIndex(listModel_->index(last, 1));
+        SelectSpecimen();
+    }
+    SetListModified();
+}
+
+// --- The inspector ---
+
+void WinCollection::SelectSpecimen()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const int64_t i = RowSpecIndex(rows.front());
+    Specimen* shown = SpecimenAt(spec, i);
+    if (!shown)
+        return;
+    const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
+    {
+        FlagGuard filling(Selection_In_Progress);
+        FldIdentifier1->setVisible(true);
+        const Specimen& s = *shown;
+        FldDescription->setPlainText(ToQ(Description));
+        FldIdentifier1->setText(ToQ(s.Id1));
+        FldIdentifier2->setText(ToQ(s.Id2));
+        FldIdentifier3->setText(ToQ(s.Id3));
+        FldCreated->setText(ToQ(s.AcquireDate));
+        FldMaterial->setText(ToQ(s.Material));
+        FldManufacturer->setText(ToQ(s.Manufacturer));
+        FldModel->setText(ToQ(s.Model));
+        FldSerialNum->setText(ToQ(s.SerialNumber));
+        FldProdDate->setText(ToQ(s.ProductionDate));
+        FldOriginator->setText(ToQ(s.Originator));
+        FldInfoNotes->setPlainText(ToQ(s.Note));
+        CmbSurface->setCurrentText(ToQ(s.Surface));
+        FldInstrument->setText(ToQ(s.Instrument));
+        FldInstrSerNum->setText(ToQ(s.InstrSerNum));
+        FldFilter->setText(ToQ(s.Filter));
+        FldGeometry->setText(ToQ(s.Geometry));
+        FldAperture->setText(ToQ(s.Aperture));
+        FldLightSource->setText(ToQ(s.InstrIlluminant));
+        CmbBacking->setCurrentText(ToQ(s.Backing));
+        FldNMeasure->setText(QString::number(s.NMeasurements));
+        FldAcquireNotes->setPlainText(ToQ(s.AcquireNote));
+        if (s.Type >= 0 && s.Type <= 4) {
+            PopType->setCurrentIndex(static_cast<int>(s.Type));
+            // The surface belongs to reflective specimens only.
+            CmbSurface->setVisible(s.Type == 3);
+        }
+        // What is shown now is the baseline: leaving a field without typing
+        // writes nothing.
+        for (auto& [field, text] : focusTexts_)
+            text = FieldText(field);
+
+        FlagGuard updating(Updating);
+        CSelLine->RctColor()->SetFillColor(s.SpotColor);
+        RdoSpecimen->setChecked(s.DrawWithSpecColor);
+        RdoLine->setChecked(!s.DrawWithSpecColor);
+    }
+    if (!UpdateInProgress) {
+        ColorPatch1->RefSpecimen = shownPtr;
+        ColorPatch1->NumColorsToShow = 1;
+        ColorPatch1->repaint();
+        UpdateSpectrumGraph();
+        UpdateChromaticityGraph();
+    }
+}
+
+void WinCollection::PopType_Change()
+{
+    // Showing a specimen sets the popup too; only a choice of the user is an edit.
+    if (Selection_In_Progress || !ToolEditValue)
+        return;
+    static const char* const words[] = {"Emissive-Light", "Emissive-Monitor", "Observer", "Reflective",
+                                        "Transmissive"};
+    const QString chosen = PopType->currentText();
+    bool processed = false;
+    for (int row : SelectedRows()) {
+        Specimen* s = SpecimenAt(spec, RowSpecIndex(row));
+        if (!s)
+            continue;
+        for (int t = 0; t < 5; ++t)
+            if (chosen == QLatin1String(words[t]))
+                s->Type = t;
+        processed = true;
+    }
+    if (!processed)
+        return;
+    SetListModified();
+    RecalcColorimetry();
+    UpdateListColorBoxes();
+    UpdateChromaticityGraph();
+    UpdateSpectrumGraph();
+}
+
+namespace {
+
+// The text field's and the stored date's part in a date commit.
+struct DateCommit {
+    QLineEdit* Field;
+    bool* NotProcessed;
+    std::string Specimen::*Property;
+    bool KeepLongText;  // a creation date with a time keeps the text as typed
+};
+
+} // namespace
+
+static void CommitDate(WinCollection& w, const DateCommit& d)
+{
+    const QString t = d.Field->text();
+    if (t.isEmpty()) {
+        d.Field->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+        return;
+    }
+    if (!w.FieldChanged(d.Field))
+        return;
+    std::string normalised;
+    if (ParseDateISO8601(t.toStdString(), normalised)) {
+        const std::string v = d.KeepLongText && t.size() > 10 ? t.toStdString() : normalised;
+        d.Field->setText(QString::fromStdString(v));
+        for (int row : w.SelectedRows()) {
+            Specimen* s = SpecimenAt(w.spec, w.RowSpecIndex(row));
+            if (!s)
+                continue;
+            s->*d.Property = v;
+            w.SetListModified();
+        }
+        *d.NotProcessed = true;
+        return;
+    }
+    if (*d.NotProcessed) {
+        d.Field->clear();
+        *d.NotProcessed = false;  // emptying the field is not new typing
+        d.Field->setFocus();
+        platform().MsgBox("Could not convert the text to a valid date.");
+    }
+}
+
+void WinCollection::FldCreated_LostFocus()
+{
+    if (Selection_In_Progress || !ToolEditValue)
+        return;
+    CommitDate(*this, {FldCreated, &CreatedNotProcessed, &Specimen::AcquireDate, true});
+}
+
+void WinCollection::FldProdDate_LostFocus()
+{
+    if (Selection_In_Progress || !ToolEditValue)
+        return;
+    CommitDate(*this, {FldProdDate, &ProdNotProcessed, &Specimen::ProductionDate, false});
+}

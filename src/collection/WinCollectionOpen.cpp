@@ -1,0 +1,94 @@
+// Reading a collection document into a new collection window.
+#include "collection/WinCollection.h"
+
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/WinProgress.h"
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionLabels.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/Platform.h"
+#include "specimen/ColorSwatch.h"
+#include "specimen/Specimen.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <climits>
+
+void WinCollection::OpenCollection()
+{
+    AddToRecentList(wcollectionfile);
+
+    CollectionConditions conditions;
+    conditions.observerindex = observerindex;
+    conditions.illuminantindex = illuminantindex;
+    conditions.CurrentIlluminant = CurrentIlluminant;
+    conditions.LuminanceAmbient = LuminanceAmbient;
+    conditions.Ccoef = Ccoef;
+    conditions.ChromInductFactor = ChromInductFactor;
+    conditions.DegreeOfAdapt = DegreeOfAdapt;
+    conditions.matXYZtoRGB = matXYZtoRGB;
+    conditions.minvgamma = minvgamma;
+    conditions.compand = compand;
+    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+
+    WinProgress* progress = WinProgress::Instance();
+    progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(wcollectionfile).fileName());
+    progress->ProgressBar1->setMaximum(0);
+    progress->ProgressBar1->setValue(0);
+    progress->show();
+    progress->repaint();
+    platform().WaitTicks(0);
+
+    CollectionReadOptions options;
+    options.Conditions = &conditions;
+    options.Progress = [progress](int64_t index, int64_t count) {
+        if (index == 0)
+            progress->ProgressBar1->setMaximum(static_cast<int>(std::min<int64_t>(count - 1, INT_MAX)));
+        progress->ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(index, INT_MAX)));
+        progress->ProgressBar1->repaint();
+    };
+
+    // The whole document is read and checked before the window takes any of
+    // it, so a damaged file opens nothing half-read.
+    CollectionDocument doc;
+    std::string error;
+    const bool read = ReadCollectionDocumentFile(wcollectionfile.toStdString(), doc, error, options);
+    progress->TxtMessage->clear();
+    progress->hide();
+    if (!read) {
+        platform().MsgBox(error);
+        return;
+    }
+
+    Description = doc.Settings.Description;
+    const auto count = static_cast<int64_t>(doc.Specimens.size());
+    const auto base = static_cast<int64_t>(spec.size());
+    if (!ResizeStorage(count)) {
+        platform().MsgBox("There is not enough memory to open the collection.");
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
+        spec[static_cast<std::size_t>(base + i)] = s;
+        const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
+        const QImage box = SpecModule::MakeColorBox(*s, observerindex);
+        ListModel()->SetSwatch(row, box.pixelColor(box.width() / 2, box.height() / 2));
+    }
+    gnspec = ListModel()->rowCount();
+    TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
+
+    if (gnspec >= 1) {
+        ColorModule::gcurspec = 0;
+        EnableSave = true;
+        EnableSaveAs = true;
+        LstId->selectRow(0);
+        SelectSpecimen();
+        LstId->setFocus();
+        ListRefresh();
+    }
+}

@@ -1,0 +1,127 @@
+#include "WinCollectionFixture.h"
+
+#include "collection/ClipboardRecord.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+using ClipboardTest = CollectionWindowTest;
+
+} // namespace
+
+TEST_F(ClipboardTest, CopyThenPasteBetweenTwoWindowsReproducesTheSpecimens)
+{
+    WinCollection* from = NewWindow("From");
+    auto a = Measured("a", 3, 0.3);
+    a->Material = "card";
+    a->NMeasurements = 4;
+    from->AddSpecimen(a);
+    from->AddSpecimen(Measured("b", 0, 0.7));
+    from->AddSpecimen(Measured("c", 4, 0.9));
+    from->LstId->sortByColumn(1, Qt::DescendingOrder);  // c b a
+    Select(*from, {0, 2});
+
+    // Edit Copy through the list, as the menu command reaches it.
+    ASSERT_TRUE(from->LstId->_EditCopy_Action());
+    EXPECT_EQ(rec.Clipboard, from->ProcessCopyString().toStdString());
+    EXPECT_EQ(std::count(rec.Clipboard.begin(), rec.Clipboard.end(), '\f'), 2);
+
+    WinCollection* to = NewWindow("To");
+    to->AddSpecimen(Measured("own"));
+    ASSERT_TRUE(to->LstId->_EditPaste_Action());
+
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*to), (std::vector<std::string>{"own", "c", "a"}));
+    EXPECT_EQ(RowIndices(*to), (std::vector<int64_t>{0, 1, 2}));
+    const Specimen& pasted = *to->spec[2];
+    EXPECT_EQ(pasted.Material, "card");
+    EXPECT_EQ(pasted.NMeasurements, 4);
+    EXPECT_EQ(pasted.Type, 3);
+    EXPECT_EQ(pasted.NumData, 36);
+    for (int i = 0; i < 36; ++i)
+        EXPECT_FLOAT_EQ(static_cast<float>(pasted.DataOriginal[i]), static_cast<float>(a->DataOriginal[i]));
+    EXPECT_NEAR(pasted.Yt, a->Yt, 1e-4 * a->Yt);
+    EXPECT_NE(to->spec[2], a);
+    EXPECT_EQ(to->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(to->TxtTotalSpecimens->text(), "3 specimens");
+    EXPECT_FALSE(to->UpdateInProgress);
+    EXPECT_TRUE(to->EnableSaveAs);
+    EXPECT_TRUE(to->ListModified);
+    EXPECT_EQ(from->ListModel()->rowCount(), 3);  // copying changes nothing
+}
+
+TEST_F(ClipboardTest, NothingSelectedCopiesTheEmptyText)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    rec.Clipboard = "old";
+    w->LstId->_EditCopy_Action();
+    EXPECT_EQ(rec.Clipboard, "");
+}
+
+TEST_F(ClipboardTest, TextThatIsNotOurRecordsIsRefusedAndChangesNothing)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->ResetListModified();
+    w->EnableSaveAs = false;
+    Select(*w, {0});
+    const std::string record = ClipboardRecord::WriteRecords({Measured("x")});
+    const std::string unended = record.substr(0, record.size() - 1);
+    for (const std::string& text : {std::string("hello"), std::string("a\tb\f"), unended, std::string("\f")}) {
+        rec.Messages.clear();
+        w->ProcessPasteString(QString::fromStdString(text));
+        EXPECT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(w->ListModel()->rowCount(), 1);
+        EXPECT_EQ(w->spec.size(), 1u);
+        EXPECT_FALSE(w->UpdateInProgress);
+        EXPECT_FALSE(w->ListModified);
+        EXPECT_FALSE(w->EnableSaveAs);
+        EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    }
+}
+
+TEST_F(ClipboardTest, ASlotTakesTheFirstRecordOfAFittingType)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("member"));
+    w->ResetListModified();
+    const QString reflective =
+        QString::fromStdString(ClipboardRecord::WriteRecords({Measured("refl", 3), Measured("second", 0)}));
+    const QString light = QString::fromStdString(ClipboardRecord::WriteRecords({Measured("lamp", 0)}));
+
+    w->SelectedList = 0;
+    w->ProcessPasteStringCustIllumRef(reflective);
+    EXPECT_EQ(rec.MessageTexts(),
+              std::vector<std::string>{"The custom illuminant specimen must be of the type emissive-light."});
+    EXPECT_FALSE(w->CustomIlluminantDefined);
+
+    w->ProcessPasteStringCustIllumRef(light);
+    EXPECT_TRUE(w->CustomIlluminantDefined);
+    ASSERT_TRUE(w->CustomIlluminant);
+    EXPECT_EQ(w->CustomIlluminant->Id1, "lamp");
+    ASSERT_EQ(w->FldCustomIlluminant->rowCount(), 1);
+    EXPECT_EQ(w->FldCustomIlluminant->item(0, 0)->text(), "lamp");
+
+    w->SelectedList = 1;
+    w->ProcessPasteStringCustIllumRef(reflective);
+    EXPECT_TRUE(w->RelCalculate);
+    EXPECT_EQ(w->RelSpec->Id1, "refl");
+    EXPECT_TRUE(w->ChkRelative->isChecked());
+    EXPECT_TRUE(w->ChkRelative->isEnabled());
+    EXPECT_EQ(w->FldRelative->item(0, 0)->text(), "refl");
+
+    // The collection's own specimens, count and modified state stay.
+    EXPECT_EQ(w->ListModel()->rowCount(), 1);
+    EXPECT_EQ(w->spec.size(), 1u);
+    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->UpdateInProgress);
+
+    rec.Messages.clear();
+    w->ProcessPasteStringCustIllumRef("not a record");
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->RelSpec->Id1, "refl");
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Collection windows with real specimens for the window tests: the colour
+// tables filled, an application object (the swatches use its monitor space,
+// drops and pastes ask it for the front window) and a recording platform.
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/WindowRegistry.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "colour/ColorTables.h"
+#include "common/RecordingPlatform.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CollectionWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+    }
+
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+    }
+
+    void TearDown() override
+    {
+        for (auto& w : windows)
+            if (w) {
+                w->ListModified = false;
+                delete w.data();
+            }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        setPlatform(nullptr);
+    }
+
+    // A new collection window, made the front window.
+    WinCollection* NewWindow(const QString& title)
+    {
+        auto* w = new WinCollection;
+        w->setWindowTitle(title);
+        windows.emplace_back(w);
+        windowRegistry().notifyActivated(w);
+        return w;
+    }
+
+    // A 380 to 730 nm, 10 nm spectrum whose values rise with `level`.
+    static std::shared_ptr<Specimen> Measured(const std::string& id, int64_t type = 3, double level = 0.5)
+    {
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = id;
+        s->Type = type;
+        s->DataStart = 380;
+        s->DataEnd = 730;
+        s->DataInc = 10;
+        s->NumData = 36;
+        for (int i = 0; i < 36; ++i)
+            s->DataOriginal[static_cast<std::size_t>(i)] = level * (0.5 + 0.5 * i / 35.0);
+        return s;
+    }
+
+    static std::vector<int64_t> RowIndices(const WinCollection& w)
+    {
+        std::vector<int64_t> out;
+        for (int r = 0; r < w.ListModel()->rowCount(); ++r)
+            out.push_back(w.RowSpecIndex(r));
+        return out;
+    }
+
+    static std::vector<std::string> RowIds(const WinCollection& w)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < w.ListModel()->rowCount(); ++r)
+            out.push_back(w.ListModel()->Cell(r, 1).toStdString());
+        return out;
+    }
+
+    static void Select(WinCollection& w, std::initializer_list<int> rows)
+    {
+        w.LstId->clearSelection();
+        for (int r : rows)
+            w.LstId->selectionModel()->select(w.ListModel()->index(r, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+    std::vector<QPointer<WinCollection>> windows;
+};

@@ -1,0 +1,483 @@
+#include "WinCollectionFixture.h"
+
+#include "app/WinProgress.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+using ListTest = CollectionWindowTest;
+
+void Leave(QWidget* field, const QString& typed = QString())
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+    if (!typed.isNull()) {
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->setText(typed);
+        else if (auto* c = qobject_cast<QComboBox*>(field))
+            c->setCurrentText(typed);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+} // namespace
+
+// --- Adding ---
+
+TEST_F(ListTest, AddingAppendsARowWithSwatchAndIndexAndMarksTheCollectionModified)
+{
+    WinCollection* w = NewWindow("A");
+    w->ResetListModified();
+    auto first = Measured("first");
+    Specimen* kept = first.get();
+    w->AddSpecimen(first);
+
+    EXPECT_EQ(w->spec.size(), 1u);
+    EXPECT_EQ(w->spec[0].get(), kept);  // the very object, not a copy
+    EXPECT_TRUE(kept->Data1nmAvailable);
+    EXPECT_GT(kept->Yt, 0.0);
+    EXPECT_EQ(w->gnspec, 1);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
+    EXPECT_EQ(RowIds(*w), std::vector<std::string>{"first"});
+    EXPECT_EQ(RowIndices(*w), std::vector<int64_t>{0});
+    EXPECT_TRUE(w->ListModel()->Swatch(0).isValid());
+    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->EnableSave);
+    EXPECT_TRUE(w->EnableSaveAs);
+    EXPECT_TRUE(w->SelectedRows().empty());  // adding selects nothing
+
+    w->AddSpecimen(Measured("second"));
+    EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
+}
+
+TEST_F(ListTest, AddingComputesUnderTheCollectionsConditions)
+{
+    WinCollection* w = NewWindow("A");
+    w->observerindex = 1;
+    auto s = Measured("s");
+    s->observer = 0;
+    w->AddSpecimen(s);
+    EXPECT_EQ(s->observer, 1);
+}
+
+TEST_F(ListTest, ANewSpecimenComesLastAfterASortAndTheArrayNeverShrinks)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"c", "a", "b"})
+        w->AddSpecimen(Measured(id));
+    w->ResetListModified();
+    w->LstId->sortByColumn(1, Qt::AscendingOrder);
+    w->LstId_SortColumn(1);
+    EXPECT_TRUE(w->ListModified);  // the order is saved
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "c"}));
+
+    Select(*w, {1});  // "b", index 2
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_Backspace));
+    w->AddSpecimen(Measured("d"));
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{1, 0, 3}));
+    EXPECT_EQ(w->spec.size(), 4u);
+}
+
+TEST_F(ListTest, ResizeStorageAddsEmptyEntriesAndRefusesAnImpossibleSize)
+{
+    WinCollection* w = NewWindow("A");
+    EXPECT_TRUE(w->ResizeStorage(3));
+    EXPECT_EQ(w->spec.size(), 3u);
+    EXPECT_EQ(w->spec[2], nullptr);
+    EXPECT_FALSE(w->ResizeStorage(-1));
+    EXPECT_FALSE(w->ResizeStorage(INT64_MAX));
+    EXPECT_EQ(w->spec.size(), 3u);
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>(2, "** Error ** Unable to allocate specimen storage.")));
+}
+
+// --- Sorting ---
+
+TEST_F(ListTest, NumericCompareIsConsistentAndSortsNineBeforeTen)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"10", "9", "9.5", "9"})
+        w->AddSpecimen(Measured(id));
+    int result = 99;
+    EXPECT_FALSE(w->LstId_CompareRows(0, 1, 1, result));  // text column: the list compares
+    w->ColNumSort[1] = true;
+    struct Case {
+        int a, b, expected;
+    } cases[] = {{0, 1, 1}, {1, 0, -1}, {1, 3, 0}, {3, 1, 0}, {2, 0, -1}, {1, 2, -1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w->LstId_CompareRows(c.a, c.b, 1, result));
+        EXPECT_EQ(result, c.expected) << c.a << " vs " << c.b;
+    }
+
+    w->LstId->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"9", "9", "9.5", "10"}));
+    EXPECT_EQ(w->RowSpecIndex(0), 1);  // equal values keep their order
+    w->LstId->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"10", "9.5", "9", "9"}));
+}
+
+// --- Selection and the inspector ---
+
+TEST_F(ListTest, SelectingShowsTheFirstSelectedSpecimenInEveryField)
+{
+    WinCollection* w = NewWindow("A");
+    auto a = Measured("alpha", 0);
+    a->Material = "glass";
+    a->NMeasurements = 0;
+    a->Surface = "";
+    a->DrawWithSpecColor = true;
+    a->SpotColor = Color{10, 20, 30};
+    w->AddSpecimen(a);
+    auto b = Measured("beta", 3);
+    b->Surface = "Gloss";
+    b->NMeasurements = -4;
+    b->AcquireDate = "YYYY-MM-DD";
+    w->AddSpecimen(b);
+    w->Description = "note";
+
+    Select(*w, {0, 1});
+    w->FldIdentifier1->setVisible(false);
+    w->SelectSpecimen();
+    EXPECT_TRUE(w->FldIdentifier1->isVisibleTo(w));
+    EXPECT_EQ(w->FldIdentifier1->text(), "alpha");
+    EXPECT_EQ(w->FldMaterial->text(), "glass");
+    EXPECT_EQ(w->FldNMeasure->text(), "0");
+    EXPECT_EQ(w->FldDescription->toPlainText(), "note");
+    EXPECT_EQ(w->PopType->currentIndex(), 0);
+    EXPECT_FALSE(w->CmbSurface->isVisibleTo(w));
+    EXPECT_TRUE(w->RdoSpecimen->isChecked());
+    EXPECT_FALSE(w->RdoLine->isChecked());
+    EXPECT_EQ(w->CSelLine->RctColor()->FillColor.r, 10);
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, a);
+    EXPECT_FALSE(w->Selection_In_Progress);
+    EXPECT_FALSE(w->Updating);
+
+    Select(*w, {1});
+    w->SelectSpecimen();
+    EXPECT_EQ(w->FldMaterial->text(), "");  // nothing left from the one shown before
+    EXPECT_EQ(w->CmbSurface->currentText(), "Gloss");
+    EXPECT_TRUE(w->CmbSurface->isVisibleTo(w));
+    EXPECT_EQ(w->FldNMeasure->text(), "-4");
+    EXPECT_EQ(w->FldCreated->text(), "YYYY-MM-DD");
+
+    // A type outside 0 to 4 leaves the popup where it was.
+    b->Type = 5;
+    w->SelectSpecimen();
+    EXPECT_EQ(w->PopType->currentIndex(), 3);
+}
+
+TEST_F(ListTest, WhileUpdatingTheInspectorChangesButNotThePanels)
+{
+    WinCollection* w = NewWindow("A");
+    auto a = Measured("a");
+    auto b = Measured("b");
+    w->AddSpecimen(a);
+    w->AddSpecimen(b);
+    Select(*w, {0});
+    w->SelectSpecimen();
+    w->UpdateInProgress = true;
+    Select(*w, {1});
+    w->SelectSpecimen();
+    w->UpdateInProgress = false;
+    EXPECT_EQ(w->FldIdentifier1->text(), "b");
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, a);
+}
+
+TEST_F(ListTest, SelectingInEditModeWritesNothingIntoAnySpecimen)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("refl", 3));
+    w->AddSpecimen(Measured("trans", 4));
+    w->AddSpecimen(Measured("light", 0));
+    w->BtnEdit_Action();
+    w->ResetListModified();
+
+    // Moving the selection over specimens of other types, with several rows
+    // selected, must not copy the shown type or any shown text into them.
+    Select(*w, {0});
+    w->SelectSpecimen();
+    Select(*w, {1, 2});
+    w->SelectSpecimen();
+    Leave(w->FldMaterial);
+    Leave(w->FldNMeasure);
+    Leave(w->CmbSurface);
+    Leave(w->FldCreated);
+    Select(*w, {2, 0});
+    w->SelectSpecimen();
+
+    // A field that has the focus while another specimen is shown in it.
+    w->spec[1]->Material = "film";
+    Select(*w, {0});
+    w->SelectSpecimen();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->FldMaterial, &in);
+    Select(*w, {1, 2});
+    w->SelectSpecimen();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->FldMaterial, &out);
+    EXPECT_EQ(w->spec[2]->Material, "");
+
+    EXPECT_EQ(w->spec[0]->Type, 3);
+    EXPECT_EQ(w->spec[1]->Type, 4);
+    EXPECT_EQ(w->spec[2]->Type, 0);
+    EXPECT_FALSE(w->ListModified);
+}
+
+TEST_F(ListTest, EditsReachTheSpecimensOfTheSelectedRowsOnlyInEditMode)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"c", "a", "b"})
+        w->AddSpecimen(Measured(id));
+    w->LstId->sortByColumn(1, Qt::AscendingOrder);  // rows a, b, c = indices 1, 2, 0
+    w->ResetListModified();
+    Select(*w, {0, 2});
+    w->SelectSpecimen();
+
+    // Locked: nothing is written.
+    Leave(w->CmbSurface, "Gloss");
+    w->PopType->setCurrentIndex(4);
+    EXPECT_EQ(w->spec[1]->Surface, "");
+    EXPECT_EQ(w->spec[1]->Type, 3);
+    EXPECT_FALSE(w->ListModified);
+
+    w->BtnEdit_Action();
+    w->SelectSpecimen();
+    Leave(w->CmbSurface, "Gloss");
+    EXPECT_EQ(w->spec[1]->Surface, "Gloss");
+    EXPECT_EQ(w->spec[0]->Surface, "Gloss");
+    EXPECT_EQ(w->spec[2]->Surface, "");
+    EXPECT_TRUE(w->ListModified);
+
+    w->PopType->setCurrentIndex(4);  // the user chooses "Transmissive"
+    EXPECT_EQ(w->spec[1]->Type, 4);
+    EXPECT_EQ(w->spec[0]->Type, 4);
+    EXPECT_EQ(w->spec[2]->Type, 3);
+    EXPECT_TRUE(std::isfinite(w->spec[1]->Yt));
+}
+
+TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->AddSpecimen(Measured("b"));
+    Select(*w, {0, 1});
+    w->SelectSpecimen();
+    w->BtnEdit_Action();
+
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        std::string Specimen::*property;
+        const char* stored;
+    } cases[] = {
+        {w->FldProdDate, "20210304", &Specimen::ProductionDate, "2021-03-04"},
+        {w->FldCreated, "2021-3-4", &Specimen::AcquireDate, "2021-03-04"},
+        {w->FldCreated, "2021-03-04 10:11:12", &Specimen::AcquireDate, "2021-03-04 10:11:12"},
+    };
+    for (const Case& c : cases) {
+        Leave(c.field, c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.stored);
+        EXPECT_EQ(w->spec[0].get()->*c.property, c.stored);
+        EXPECT_EQ(w->spec[1].get()->*c.property, c.stored);
+    }
+    EXPECT_TRUE(rec.Messages.empty());
+
+    Leave(w->FldProdDate, "2021-13-01");
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Could not convert the text to a valid date."});
+    EXPECT_TRUE(w->FldProdDate->text().isEmpty());
+    EXPECT_EQ(w->spec[0]->ProductionDate, "2021-03-04");
+
+    // Emptied, the field keeps the stored dates and shows its hint.
+    Leave(w->FldProdDate, "");
+    EXPECT_EQ(w->spec[1]->ProductionDate, "2021-03-04");
+    EXPECT_EQ(w->FldProdDate->placeholderText(), "YYYY-MM-DD");
+    EXPECT_EQ(rec.Messages.size(), 1u);
+
+    // Locked, a date is not stored.
+    w->BtnEdit_Action();
+    Leave(w->FldProdDate, "1999");
+    EXPECT_EQ(w->spec[0]->ProductionDate, "2021-03-04");
+}
+
+TEST_F(ListTest, DescriptionIsStoredOnlyInEditMode)
+{
+    WinCollection* w = NewWindow("A");
+    w->FldDescription->setPlainText("typed");
+    w->FldDescription_LostFocus();
+    EXPECT_EQ(w->Description, "");
+    EXPECT_FALSE(w->ListModified);
+    w->BtnEdit_Action();
+    w->FldDescription_LostFocus();
+    EXPECT_EQ(w->Description, "typed");
+    EXPECT_TRUE(w->ListModified);
+}
+
+// --- Deleting ---
+
+TEST_F(ListTest, DeletingKeepsTheOtherRowsWithTheirIndicesAndSelectsTheLast)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        w->AddSpecimen(Measured(id));
+    w->ResetListModified();
+    Select(*w, {1, 3});
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_U));
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    const MessageDialog& d = rec.Messages[0].Dialog;
+    EXPECT_EQ(d.Message, "Do you want to delete the selected specimens from the collection?");
+    EXPECT_EQ(d.Explanation, "This operation cannot be undone.");
+    EXPECT_EQ(d.ActionCaption, "Delete");
+    EXPECT_EQ(d.CancelCaption, "Cancel");
+    EXPECT_EQ(d.Icon, MsgIcon::Caution);
+
+    EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 2, 4}));
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(w->gnspec, 3);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "3 specimens");
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(w->FldIdentifier1->text(), "e");
+    EXPECT_EQ(w->spec.size(), 5u);
+    EXPECT_TRUE(w->ListModified);
+    EXPECT_FALSE(w->UpdateInProgress);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ListTest, DeletingEveryRowEmptiesTheListAndTheNextIndexFollowsTheArray)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b"})
+        w->AddSpecimen(Measured(id));
+    w->ResetListModified();
+    Select(*w, {0, 1});
+    w->DeleteSpecimens();
+    EXPECT_EQ(w->ListModel()->rowCount(), 0);
+    EXPECT_EQ(w->gnspec, 0);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
+    EXPECT_TRUE(w->ListModified);
+    w->AddSpecimen(Measured("c"));
+    EXPECT_EQ(RowIndices(*w), std::vector<int64_t>{2});
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
+}
+
+TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c"})
+        w->AddSpecimen(Measured(id));
+    Select(*w, {0});
+    rec.DialogAnswers.push_back(MsgButton::Cancel);
+    EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_U));  // consumed
+    EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_Delete));
+    EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_A));
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->ListModel()->rowCount(), 3);
+
+    // Confirmed with nothing selected: the rows come back and the last is shown.
+    w->LstId->clearSelection();
+    w->ResetListModified();
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    w->LstId_KeyDown(Qt::Key_Backspace);
+    EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
+    EXPECT_TRUE(w->ListModified);
+}
+
+// --- Dragging and dropping ---
+
+TEST_F(ListTest, DragTextIsTheSelectedRowsIndicesInListOrder)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c", "d", "e", "f"})
+        w->AddSpecimen(Measured(id));
+    w->LstId->sortByColumn(1, Qt::DescendingOrder);  // f e d c b a
+    Select(*w, {5, 2});
+    std::unique_ptr<QMimeData> mime(w->ListModel()->mimeData({}));
+    EXPECT_EQ(mime->text(), "3\t0");
+    Select(*w, {4});
+    mime.reset(w->ListModel()->mimeData({}));
+    EXPECT_EQ(mime->text(), "1");
+}
+
+TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
+{
+    WinCollection* target = NewWindow("Target");
+    target->observerindex = 1;
+    target->AddSpecimen(Measured("own"));
+    target->ResetListModified();
+    WinCollection* source = NewWindow("Source");  // a drag leaves its source in front
+    for (const char* id : {"a", "b", "c"})
+        source->AddSpecimen(Measured(id));
+    source->ResetListModified();
+
+    target->LstId_DropObject("2\t0");
+    EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"own", "c", "a"}));
+    EXPECT_EQ(RowIndices(*target), (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(target->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(ColorModule::gcurspec, 2);
+    EXPECT_EQ(target->spec[1]->observer, 1);
+    EXPECT_EQ(source->spec[2]->observer, 0);
+    EXPECT_NE(target->spec[1], source->spec[2]);
+    EXPECT_TRUE(target->ListModified);
+    EXPECT_FALSE(target->UpdateInProgress);
+    EXPECT_FALSE(WinProgress::Instance()->isVisible());
+    EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
+
+    target->spec[1]->Material = "changed";
+    EXPECT_EQ(source->spec[2]->Material, "");
+    EXPECT_FALSE(source->ListModified);
+    EXPECT_EQ(source->ListModel()->rowCount(), 3);
+}
+
+TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)
+{
+    WinCollection* target = NewWindow("Target");
+    target->AddSpecimen(Measured("own"));
+    target->ResetListModified();
+    WinCollection* source = NewWindow("Source");
+    for (const char* id : {"a", "b", "c"})
+        source->AddSpecimen(Measured(id));
+    Select(*source, {1});
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    source->LstId_KeyDown(Qt::Key_U);  // index 1 now has no row
+    windowRegistry().notifyActivated(source);
+
+    for (const char* text : {"", "hello", "0\t", "\t0", "0\t\t2", " 0", "0 ", "+0", "-1", "1", "3", "0\t99",
+                             "99999999999999999999", "0,2", "0\n"}) {
+        target->LstId_DropObject(QString::fromUtf8(text));
+        EXPECT_EQ(target->ListModel()->rowCount(), 1) << "dropped: " << text;
+    }
+    EXPECT_FALSE(target->ListModified);
+    EXPECT_FALSE(target->UpdateInProgress);
+
+    // Rows dropped back on their own list, or from a window of the same title.
+    source->LstId_DropObject("0");
+    EXPECT_EQ(source->ListModel()->rowCount(), 2);
+    target->setWindowTitle("Source");
+    target->LstId_DropObject("0");
+    EXPECT_EQ(target->ListModel()->rowCount(), 1);
+}
+
+TEST_F(ListTest, ReorderingMarksTheCollectionModifiedAndLetsTheListMoveRows)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c"})
+        w->AddSpecimen(Measured(id));
+    w->ResetListModified();
+    EXPECT_FALSE(w->LstId_DragReorderRows());
+    EXPECT_TRUE(w->ListModified);
+}

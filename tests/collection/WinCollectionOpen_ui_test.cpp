@@ -1,0 +1,149 @@
+#include "WinCollectionFixture.h"
+
+#include "app/WinProgress.h"
+#include "collection/CollectionDocument.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+class OpenTest : public CollectionWindowTest {
+protected:
+    // A document of `version` written by the collection writer.
+    std::string WriteDocument(const char* name, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                              int version = kCollectionVersionCurrent, const std::string& description = "")
+    {
+        const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+        CollectionSettings settings;
+        settings.Description = description;
+        std::string error;
+        EXPECT_TRUE(SaveCollectionDocument(path, version, specimens, settings, error)) << error;
+        return path;
+    }
+
+    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    WinCollection* Open(const std::string& path)
+    {
+        WinCollection* w = NewWindow("Opened");
+        w->ResetListModified();
+        w->wcollectionfile = QString::fromStdString(path);
+        w->OpenCollection();
+        return w;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
+{
+    auto a = Measured("first", 3, 0.4);
+    a->Material = "paper";
+    const std::string path = WriteDocument("three.vantorel", {a, Measured("second"), Measured("third", 0)},
+                                           kCollectionVersionCurrent, "the note");
+    WinCollection* w = Open(path);
+
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(w->gnspec, 3);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "3 specimens");
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(w->FldMaterial->text(), "paper");
+    EXPECT_EQ(w->FldDescription->toPlainText(), "the note");
+    EXPECT_EQ(w->Description, "the note");
+    EXPECT_TRUE(w->ListModel()->Swatch(0).isValid());
+    EXPECT_TRUE(w->spec[0]->Data1nmAvailable);
+    EXPECT_GT(w->spec[0]->Yt, 0.0);
+    EXPECT_TRUE(w->EnableSave);
+    EXPECT_TRUE(w->EnableSaveAs);
+    EXPECT_FALSE(w->ListModified);
+    EXPECT_EQ(ColorModule::gcurspec, 0);
+    ASSERT_FALSE(application->RecentCollections.empty());
+    EXPECT_EQ(application->RecentCollections.front().string(), path);
+    EXPECT_FALSE(WinProgress::Instance()->isVisible());
+    EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
+}
+
+TEST_F(OpenTest, SpecimensTakeTheWindowsConditions)
+{
+    auto s = Measured("s");
+    s->observer = 0;
+    const std::string path = WriteDocument("one.vantorel", {s});
+    WinCollection* w = NewWindow("Opened");
+    w->observerindex = 1;
+    w->LuminanceAmbient = 64;
+    w->wcollectionfile = QString::fromStdString(path);
+    w->OpenCollection();
+    ASSERT_EQ(w->spec.size(), 1u);
+    EXPECT_EQ(w->spec[0]->observer, 1);
+    EXPECT_EQ(w->spec[0]->CIECAM02La, 64);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
+}
+
+TEST_F(OpenTest, AnEmptyDocumentListsNothingButKeepsItsNote)
+{
+    const std::string path = WriteDocument("empty.vantorel", {}, kCollectionVersion3, "empty one");
+    WinCollection* w = Open(path);
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(w->ListModel()->rowCount(), 0);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
+    EXPECT_EQ(w->Description, "empty one");
+    EXPECT_FALSE(w->EnableSave);
+    EXPECT_FALSE(w->EnableSaveAs);
+}
+
+TEST_F(OpenTest, ADamagedDocumentShowsTheMessageAndOpensNothing)
+{
+    const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b")});
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 20u);
+
+    auto truncated = bytes;
+    truncated.resize(bytes.size() - 7);
+    auto unknownVersion = bytes;
+    unknownVersion[1] = 4;
+    auto tooMany = bytes;
+    tooMany[5] = 3;  // one record more than the file holds
+    const std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 3);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> content;
+    } cases[] = {{"truncated", truncated}, {"version 4", unknownVersion}, {"count", tooMany}, {"header", headerOnly}};
+    for (const Case& c : cases) {
+        rec.Messages.clear();
+        const std::string path = dir.filePath(QString::fromUtf8(c.name)).toStdString();
+        WriteBytes(path, c.content);
+        WinCollection* w = Open(path);
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"An error was encountered reading the file"}) << c.name;
+        EXPECT_EQ(w->ListModel()->rowCount(), 0) << c.name;
+        EXPECT_TRUE(w->spec.empty()) << c.name;
+        EXPECT_EQ(w->gnspec, 0) << c.name;
+        EXPECT_TRUE(w->SelectedRows().empty()) << c.name;
+        EXPECT_FALSE(w->EnableSave) << c.name;
+        EXPECT_FALSE(WinProgress::Instance()->isVisible()) << c.name;
+    }
+}
+
+TEST_F(OpenTest, AMissingFileIsReported)
+{
+    WinCollection* w = Open(dir.filePath("gone.vantorel").toStdString());
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
+    EXPECT_EQ(w->ListModel()->rowCount(), 0);
+}
