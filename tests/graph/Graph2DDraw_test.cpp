@@ -19,7 +19,7 @@ constexpr Color Blue{0, 0, 255};
 constexpr Color Grid{1, 2, 3};
 
 // A 600 by 250 canvas with the data rectangle 0.85, 0.28 of 6 by 2.5 inches.
-struct Fixture : ::testing::Test {
+struct GraphDrawing : ::testing::Test {
     Graph2DCore g;
     void SetUp() override
     {
@@ -94,7 +94,7 @@ int LinesOfColorCountImpl(const GraphPainterRecording& rec, Color c)
 
 } // namespace
 
-TEST_F(Fixture, FrameAndTitleFollowTheDataRectangle)
+TEST_F(GraphDrawing, FrameAndTitleFollowTheDataRectangle)
 {
     Scales(380, 780, 100, 10, 0, 1, 0.5, 0.1);
     g.TitleText = "Spectrum";
@@ -119,7 +119,7 @@ TEST_F(Fixture, FrameAndTitleFollowTheDataRectangle)
     EXPECT_TRUE(g.GraphNotEmpty);
 }
 
-TEST_F(Fixture, LinearTicksLabelsAndGrid)
+TEST_F(GraphDrawing, LinearTicksLabelsAndGrid)
 {
     Scales(380, 780, 100, 10, 0, 1, 0.5, 0.1);
     g.ShowGridH = true;
@@ -143,7 +143,7 @@ TEST_F(Fixture, LinearTicksLabelsAndGrid)
     EXPECT_EQ(majors, 4); // 0 and 0.5 on both sides
 }
 
-TEST_F(Fixture, NegativeLabelsAndEmptyRanges)
+TEST_F(GraphDrawing, NegativeLabelsAndEmptyRanges)
 {
     Scales(0, 10, 1, 1, -100, 100, 25, 25);
     g.TickMarkLabelFormatV = "-0";
@@ -161,7 +161,7 @@ TEST_F(Fixture, NegativeLabelsAndEmptyRanges)
     EXPECT_TRUE(Vertical(Ticks(rec)).empty());
 }
 
-TEST_F(Fixture, UnworkableStepsDrawNoTicksAndReturn)
+TEST_F(GraphDrawing, UnworkableStepsDrawNoTicksAndReturn)
 {
     for (double step : {0.0, NaN, 1e-12, std::numeric_limits<double>::infinity()}) {
         Scales(380, 780, step, step, 0, 1, 0.5, 0.1);
@@ -180,7 +180,7 @@ TEST_F(Fixture, UnworkableStepsDrawNoTicksAndReturn)
     EXPECT_TRUE(TextsWithAlign(rec, AlignEnd, AlignCentre).empty());
 }
 
-TEST_F(Fixture, LogarithmicTicksAndLabels)
+TEST_F(GraphDrawing, LogarithmicTicksAndLabels)
 {
     Scales(380, 780, 100, 10, -2, 2, 1, 1, "linear", "log");
     g.TickMarkLabelFormatV = "-0.0###";
@@ -199,7 +199,7 @@ TEST_F(Fixture, LogarithmicTicksAndLabels)
     EXPECT_EQ(Horizontal(Ticks(narrow)).size(), 2u); // the tick at 3
 }
 
-TEST_F(Fixture, DotAndBarLabelsNameTheFirstGroupsPoints)
+TEST_F(GraphDrawing, DotAndBarLabelsNameTheFirstGroupsPoints)
 {
     G2DGroup items;
     G2DPoint p;
@@ -243,7 +243,7 @@ TEST_F(Fixture, DotAndBarLabelsNameTheFirstGroupsPoints)
     EXPECT_EQ(labels[2], "CES03");
 }
 
-TEST_F(Fixture, LegendShowsEightGroupsInTwoRows)
+TEST_F(GraphDrawing, LegendShowsEightGroupsInTwoRows)
 {
     Scales(380, 780, 100, 10, 0, 1, 0.5, 0.1);
     g.ShowLegend = true;
@@ -266,7 +266,7 @@ TEST_F(Fixture, LegendShowsEightGroupsInTwoRows)
     EXPECT_EQ(LinesOfColorCountImpl(rec, Red), 8);
 }
 
-TEST_F(Fixture, NotesAreClippedByTheirAnchor)
+TEST_F(GraphDrawing, NotesAreClippedByTheirAnchor)
 {
     Scales(0, 10, 1, 1, 0, 10, 1, 1);
     G2DGroup note;
@@ -314,7 +314,7 @@ TEST_F(Fixture, NotesAreClippedByTheirAnchor)
     EXPECT_EQ(notes[1].Text.Rotation, 0);
 }
 
-TEST_F(Fixture, ConnectingLinesStepOverHiddenAndUnplottablePoints)
+TEST_F(GraphDrawing, ConnectingLinesStepOverHiddenAndUnplottablePoints)
 {
     Scales(0, 10, 1, 1, -2, 2, 1, 1, "linear", "log");
     G2DGroup group = [] {
@@ -354,7 +354,7 @@ TEST_F(Fixture, ConnectingLinesStepOverHiddenAndUnplottablePoints)
     EXPECT_EQ(rec.OfKind("oval").size(), 2u);
 }
 
-TEST_F(Fixture, PairLinesArrowsAndABadPairIndex)
+TEST_F(GraphDrawing, PairLinesArrowsAndABadPairIndex)
 {
     Scales(0, 10, 1, 1, 0, 10, 1, 1);
     G2DGroup a = [] {
@@ -415,7 +415,7 @@ TEST_F(Fixture, PairLinesArrowsAndABadPairIndex)
     EXPECT_EQ(LinesOfColorCountImpl(rec, Red), 3);
 }
 
-TEST_F(Fixture, BarsRunFromTheZeroLine)
+TEST_F(GraphDrawing, BarsRunFromTheZeroLine)
 {
     Scales(0, 15, 1, 1, -1, 1, 0.5, 0.5, "bar", "linear");
     G2DGroup bars;
@@ -458,7 +458,7 @@ TEST_F(Fixture, BarsRunFromTheZeroLine)
             EXPECT_DOUBLE_EQ(s.Y1, s.Y2);
 }
 
-TEST_F(Fixture, ZeroLinesAndBackgroundImageFollowTheWindow)
+TEST_F(GraphDrawing, ZeroLinesAndBackgroundImageFollowTheWindow)
 {
     Scales(-10, 10, 5, 5, 10, 20, 5, 5);
     g.ShowAxes = true;

@@ -11,7 +11,7 @@ std::vector<double> StandardSteps()
     return {0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};
 }
 
-struct Zoom : ::testing::Test {
+struct GraphZoom : ::testing::Test {
     Graph2DCore g;
     void SetUp() override
     {
@@ -40,7 +40,7 @@ struct Zoom : ::testing::Test {
 
 } // namespace
 
-TEST_F(Zoom, CommandEqualsMagnifiesAboutTheScrollPosition)
+TEST_F(GraphZoom, CommandEqualsMagnifiesAboutTheScrollPosition)
 {
     g.ScrollPosH = 580;
     g.ScrollPosV = 50;
@@ -58,7 +58,7 @@ TEST_F(Zoom, CommandEqualsMagnifiesAboutTheScrollPosition)
     EXPECT_EQ(g.MagnificationText(), "x1.25");
 }
 
-TEST_F(Zoom, AMagnifiedGraphLabelsAndClipsToTheRangeShown)
+TEST_F(GraphZoom, AMagnifiedGraphLabelsAndClipsToTheRangeShown)
 {
     G2DGroup line;
     line.Connect = true;
@@ -93,7 +93,7 @@ TEST_F(Zoom, AMagnifiedGraphLabelsAndClipsToTheRangeShown)
     EXPECT_NEAR(red[0].X2, g.ViewportMaxH[1], 1e-9);
 }
 
-TEST_F(Zoom, RangeCutAtALimitAndTheBarsFollowIt)
+TEST_F(GraphZoom, RangeCutAtALimitAndTheBarsFollowIt)
 {
     g.ScrollPosH = 580;
     g.ScrollPosV = 90;
@@ -117,7 +117,7 @@ TEST_F(Zoom, RangeCutAtALimitAndTheBarsFollowIt)
     EXPECT_TRUE(g.NeedsRedrawing);
 }
 
-TEST_F(Zoom, KeysAtTheEndsAndKeysThatChangeNothing)
+TEST_F(GraphZoom, KeysAtTheEndsAndKeysThatChangeNothing)
 {
     g.MagnificationIndex = 13;
     EXPECT_TRUE(g.ZoomKey("+", true));
@@ -137,7 +137,7 @@ TEST_F(Zoom, KeysAtTheEndsAndKeysThatChangeNothing)
     EXPECT_FALSE(bare.ZoomKey("=", true));
 }
 
-TEST_F(Zoom, OnlyTheFollowingAxisZooms)
+TEST_F(GraphZoom, OnlyTheFollowingAxisZooms)
 {
     g.MagEnabledH = false;
     g.ScrollPosH = 580;
@@ -149,7 +149,7 @@ TEST_F(Zoom, OnlyTheFollowingAxisZooms)
     EXPECT_EQ(g.MagV, 1.25);
 }
 
-TEST_F(Zoom, ResetWorksWithoutTheFocus)
+TEST_F(GraphZoom, ResetWorksWithoutTheFocus)
 {
     g.ScrollPosH = 580;
     g.ScrollPosV = 50;
@@ -163,7 +163,7 @@ TEST_F(Zoom, ResetWorksWithoutTheFocus)
     EXPECT_FALSE(g.ScrHVisible);
 }
 
-TEST(ZoomSteps, SetMagnificationsMendsStepsAndIndex)
+TEST(GraphZoomSteps, SetMagnificationsMendsStepsAndIndex)
 {
     Graph2DCore g;
     std::vector<double> steps{2, 0, -1};
@@ -195,7 +195,7 @@ std::pair<double, double> PressAt(Graph2DCore& g, double x, double y, double cw,
 
 } // namespace
 
-TEST_F(Zoom, PickingLabelsThePointUnderThePointer)
+TEST_F(GraphZoom, PickingLabelsThePointUnderThePointer)
 {
     G2DGroup a;
     G2DPoint p;
@@ -233,7 +233,7 @@ TEST_F(Zoom, PickingLabelsThePointUnderThePointer)
     EXPECT_TRUE(g.NeedsRedrawing);
 }
 
-TEST_F(Zoom, PickingNearTheFarCornerUsesTheCoveredExtent)
+TEST_F(GraphZoom, PickingNearTheFarCornerUsesTheCoveredExtent)
 {
     // Near the upper right of the data window the canvas's full size and the
     // extent the picture covers differ by several axis units.
@@ -251,7 +251,7 @@ TEST_F(Zoom, PickingNearTheFarCornerUsesTheCoveredExtent)
     EXPECT_TRUE(g.DisplayLabel);
 }
 
-TEST(Picking, NoGroupsOrNoExtent)
+TEST(GraphPicking, NoGroupsOrNoExtent)
 {
     Graph2DCore g;
     EXPECT_FALSE(g.PickAt(10, 10, 100, 100));
