@@ -440,8 +440,10 @@ void Graph2D::SaveGraph()
                           ".jpe, .png, .tif, .tiff, .jfx or .gif.");
         return;
     }
-    if (!OffscreenPictureExists)
+    if (!OffscreenPictureExists) {
+        platform().MsgBox("** Error ** Unable to save the graph.");
         return;
+    }
 
     QImage picture(static_cast<int>(OffscreenPictureWidth), static_cast<int>(OffscreenPictureHeight),
                    QImage::Format_RGB32);

@@ -112,7 +112,7 @@ private:
     // since they were bound; true when it did.
     bool FollowCanvas();
     // Draws the whole graph into `image`, whose pixels stand for the
-    // offscreen picture's at `scale` (1 for saving and printing).
+    // offscreen picture's at `scale` (1 when printing).
     bool RenderInto(QImage& image, double scale);
     void CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight);
 
