@@ -217,10 +217,12 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
     }
     for (const auto& [quantity, field] : kPlainQuantities)
         q.*quantity = second.*field - first.*field;
-    // First as the standard: positive when the second's hue lies counter-clockwise
-    // of the first's, as the hue-angle differences are.
-    q.Hab = ColorModule::DeltaHab(first.astar, first.bstar, second.astar, second.bstar);
-    q.Huv = ColorModule::DeltaHuv(first.ustar, first.vstar, second.ustar, second.vstar);
+    // The second specimen is the compared colour and the first the reference, so
+    // the metric hue difference is negative when the second lies counter-clockwise
+    // of the first (a*=10,b*=0 then a*=0,b*=10 gives -14.14), unlike the plain
+    // hue-angle difference of CIECAM02 below.
+    q.Hab = ColorModule::DeltaHab(second.astar, second.bstar, first.astar, first.bstar);
+    q.Huv = ColorModule::DeltaHuv(second.ustar, second.vstar, first.ustar, first.vstar);
     q.HCAM02 = HueAngleDifference(first.HCAM02, second.HCAM02);
     if (HasCCT(first) && HasCCT(second))
         q.CCT = second.CCT - first.CCT;

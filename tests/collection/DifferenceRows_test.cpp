@@ -66,10 +66,11 @@ TEST(DifferenceRows, ReflectivePairShowsSignedDifferencesAcrossZeroDegrees)
         {"XYZ", "\u0394X", "1.50", "\u0394Y", "1.48", "\u0394Z", "-1.90"},
         {"xyY", "\u0394x", "0.02000", "\u0394y", "-0.00500", "\u0394Y", "1.48"},
         {"L*a*b*", "\u0394L*", "2.50", "\u0394a*", "0.00", "\u0394b*", "6.95"},
-        // 2·sqrt(C1·C2)·sin(Δh/2) with Δh = +20°: positive, counter-clockwise.
-        {"L*C*H*(ab)", "\u0394L*", "2.50", "\u0394C*", "0.00", "\u0394H*", "6.95"},
+        // 2·sqrt(C1·C2)·sin(Δh/2) with Δh = +20°; the panel's metric hue difference
+        // takes the second specimen as the compared colour, so counter-clockwise is negative.
+        {"L*C*H*(ab)", "\u0394L*", "2.50", "\u0394C*", "0.00", "\u0394H*", "-6.95"},
         {"L*u*v*", "\u0394L*", "2.50", "\u0394u*", "0.00", "\u0394v*", "5.23"},
-        {"L*C*H*s(uv)", "\u0394L*", "2.50", "\u0394C*", "0.00", "\u0394H*", "5.23"},
+        {"L*C*H*s(uv)", "\u0394L*", "2.50", "\u0394C*", "0.00", "\u0394H*", "-5.23"},
         {"CAM02 JCH", "\u0394J", "1.25", "\u0394C", "-1.50", "\u0394H", "20.00"},
         {"CAM02 Jab", "\u0394J", "1.25", "\u0394ac", "-1.47", "\u0394bc", "10.16"},
         {"UCS", "\u0394u'", "0.01000", "\u0394v'", "-0.00500", "", ""},
@@ -85,7 +86,7 @@ TEST(DifferenceRows, ReflectivePairShowsSignedDifferencesAcrossZeroDegrees)
 TEST(DifferenceRows, SwappedPairChangesEverySignButTheSymmetricSummary)
 {
     const auto rows = ShowDifferencesRows(SecondReflective(), FirstReflective(), {}, AppState{});
-    EXPECT_EQ(rows[6].Cells[6], "-6.95");
+    EXPECT_EQ(rows[6].Cells[6], "6.95");
     EXPECT_EQ(rows[9].Cells[6], "-20.00");
     EXPECT_EQ(rows[2].Cells[2], "9.50");
 }
@@ -297,3 +298,13 @@ TEST(HueAngles, DifferencesAndMeansGoTheShortWayRound)
 }
 
 } // namespace
+
+TEST(DifferenceRows, MetricHueDifferenceTakesTheSecondSpecimenAsTheComparedColour)
+{
+    Specimen first = FirstReflective();
+    Specimen second = FirstReflective();
+    first.astar = 10; first.bstar = 0;
+    second.astar = 0; second.bstar = 10;
+    EXPECT_NEAR(DifferenceQuantities(first, second).Hab.value(), -14.1421, 5e-5);
+    EXPECT_NEAR(DifferenceQuantities(second, first).Hab.value(), 14.1421, 5e-5);
+}
