@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
@@ -71,7 +72,8 @@ void WinCollection::Event_Open()
     const PickTolerances pick = PickTolerancesForScreen(screen ? screen->geometry().width() : 0);
 
     Graph2D* sg = SpectrumGraph;
-    sg->BackgroundImage = spectrum_background();
+    if (const QPixmap* band = spectrum_background())
+        sg->SetBackgroundImage(band->toImage());
     sg->ShowBackgroundImage = d.CollSpecDrawWithSpectralBackground;
     mags = {0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};
     sg->SetMagnifications(mags, 4);
@@ -111,7 +113,8 @@ void WinCollection::Event_Open()
     cg->SetScaleH("linear", -128, 127, 25, 25);
     cg->SetScaleV("linear", -128, 127, 25, 25);
     cg->SetTickMarkLabelFontSize(14);
-    cg->BackgroundImage = ab_T25_255x255();
+    if (const QPixmap* plane = ab_T25_255x255())
+        cg->SetBackgroundImage(plane->toImage());
     cg->ShowBackgroundImage = true;
     cg->TickMarkLabelFormatH = "-0";
     cg->TickMarkLabelFormatV = "-0";

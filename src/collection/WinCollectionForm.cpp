@@ -42,6 +42,8 @@ QFont SmallSystem(int points, bool bold = false)
     return f;
 }
 
+using Graph2D = CollectionWidgets::Graph2D;
+
 template <typename W>
 W* Make(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
@@ -166,6 +168,58 @@ private:
     WinCollection* w_;
 };
 
+// The settings both graphs of the window start with.
+void SetGraphDesign(Graph2D* g)
+{
+    g->setFocusPolicy(Qt::StrongFocus);  // takes the focus, drawn without a focus ring
+    g->AxesColor = Color(192, 192, 192);
+    g->GridLineColor = Color(224, 224, 224);
+    g->ScaleLineRectColor = Color(0, 0, 0);
+    g->ScaleLineRectFillColor = Color(255, 255, 255);
+    g->TickMarkLabelColor = Color(0, 0, 0);
+    g->TitleColor = Color(0, 0, 0);
+    g->ShowAxes = true;
+    g->ShowMagnification = true;
+    g->ShowScaleLabelH = true;
+    g->ShowScaleLabelV = true;
+    g->ShowTickMarkLabelsH = true;
+    g->ShowTickMarkLabelsV = true;
+    g->ShowGridH = false;
+    g->ShowGridV = false;
+    g->ShowLegend = false;
+    g->ShowBackgroundImage = false;
+    g->DisplayLabel = false;
+    g->MagEnabledH = true;
+    g->MagEnabLEDV = true;
+    g->MagH = 1.0;
+    g->MagV = 1.0;
+    g->MagnificationIndex = 0;
+    g->OnePoint = 5.0;
+    g->PageResolution = 360.0;
+    g->PageSize = 0;
+    g->PageOrientation = 0;
+    g->PageUnits = 0;
+    g->PointsToInches = 0;
+    g->PointsToCentimeters = 0;
+    g->TitleFont = "SmallSystem";
+    g->ScaleLabelFont = "SmallSystem";
+    g->TickMarkLabelFont = "SmallSystem";
+    g->TitleFontBold = false;
+    g->ScaleLabelBold = false;
+    g->TickMarkLabelFormatH = "-0.0";
+    g->TickMarkLabelFormatV = "-0.0";
+    g->TitleText.clear();
+    g->ScaleLabelH.clear();
+    g->ScaleLabelV.clear();
+    g->HScaleType.clear();
+    g->VScaleType.clear();
+    g->NeedsRedrawing = false;
+    g->HasFocus = false;
+    g->printing = false;
+    g->OffscreenWidth = 0;
+    g->OffscreenHeight = 0;
+}
+
 } // namespace
 
 // Column widths of a list from a width list such as "22,*,0": a number is a
@@ -254,8 +308,10 @@ void WinCollection::_CreateControls0()
     LblRMSE = diffLabel("LblRMSE", 643, 654, "0.00", Qt::AlignLeft);
 
     SpectrumGraph = Make<Graph2D>(c, "SpectrumGraph", o, 233, 14, 500, 240);
+    SetGraphDesign(SpectrumGraph);
     Anchor(SpectrumGraph, true, true, false, false);
     GraphChromaticity = Make<Graph2D>(c, "GraphChromaticity", o, 754, 14, 256, 256);
+    SetGraphDesign(GraphChromaticity);
     Anchor(GraphChromaticity, true, true, false, false);
 
     BtnAppendAverage = Make<QPushButton>(c, "BtnAppendAverage", o, 555, 690, 145, 20);
@@ -267,6 +323,8 @@ void WinCollection::_CreateControls0()
     ColorPatch1 = Make<ColorPatch>(c, "ColorPatch1", o, 30, 26, 171, 216);
     ColorPatch1->ShowIdentifiers = true;
     ColorPatch1->NumColorsToShow = 0;
+    ColorPatch1->NeedsRedrawing = false;
+    ColorPatch1->setFocusPolicy(Qt::NoFocus);
     Anchor(ColorPatch1, true, true, false, false);
 
     Rectangle5 = MakeBar(c, "Rectangle5", 460, 285, 3, 465);

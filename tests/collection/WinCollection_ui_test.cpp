@@ -5,6 +5,7 @@
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"
 #include "common/RecordingPlatform.h"
+#include "graph/ColorSelector.h"
 #include "specimen/Specimen.h"
 
 #include <QApplication>
@@ -167,7 +168,7 @@ TEST_F(WinCollectionTest, CreatesEveryControlOnceUnderItsName)
         // The colour selectors' own inner rectangles are parts of those controls.
         int found = 0;
         for (QWidget* c : w.Content()->findChildren<QWidget*>(QString::fromLatin1(name)))
-            if (!qobject_cast<CollectionWidgets::ColorRect*>(c))
+            if (!qobject_cast<ColorRectangle*>(c))
                 ++found;
         EXPECT_EQ(found, 1) << name;
     }
@@ -238,18 +239,18 @@ TEST_F(WinCollectionTest, OpenEventTakesTheCollectionDefaults)
     const auto* sg = w.SpectrumGraph;
     EXPECT_FALSE(sg->MagEnabledH);
     EXPECT_EQ(sg->MagnificationIndex, 4);
-    EXPECT_EQ(sg->HMin, 380);
-    EXPECT_EQ(sg->HMax, 780);
-    EXPECT_EQ(sg->HMajor, 100);
-    EXPECT_EQ(sg->HMinor, 10);
+    EXPECT_EQ(sg->DefaultScaleMinH, 380);
+    EXPECT_EQ(sg->DefaultScaleMaxH, 780);
+    EXPECT_EQ(sg->DefaultScaleDivMajorH, 100);
+    EXPECT_EQ(sg->DefaultScaleDivMinorH, 10);
     EXPECT_EQ(sg->TickMarkLabelFormatV, "-0");
     EXPECT_TRUE(sg->ShowGridH);
     EXPECT_EQ(sg->GridLineColor, Color(240, 240, 240));
     const auto* cg = w.GraphChromaticity;
     EXPECT_EQ(cg->ScaleLabelH, "a*");
     EXPECT_EQ(cg->ScaleLabelV, "b*");
-    EXPECT_EQ(cg->VMin, -128);
-    EXPECT_EQ(cg->VMax, 127);
+    EXPECT_EQ(cg->DefaultScaleMinV, -128);
+    EXPECT_EQ(cg->DefaultScaleMaxV, 127);
     EXPECT_TRUE(cg->ShowBackgroundImage);
     EXPECT_TRUE(sg->NeedsRedrawing);
     EXPECT_TRUE(cg->NeedsRedrawing);
