@@ -192,16 +192,15 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             const QString previous = wcollectionfile;
             wcollectionfile = QString::fromStdString(chosen);
             bool saved = false;
-            std::string reason;
+            std::string failure = "** Error ** The collection could not be saved.";
             try {
                 saved = SaveCollectionV5();
             } catch (const std::exception& e) {
-                reason = e.what();
+                failure = e.what();  // the writer's own message
             }
             if (!saved) {
                 wcollectionfile = previous;
-                platform().MsgBox("** Error ** The collection could not be saved." +
-                                  (reason.empty() ? std::string() : " " + reason));
+                platform().MsgBox(failure);
                 return true;
             }
             RemoveWindowMenuEntry();

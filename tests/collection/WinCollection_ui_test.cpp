@@ -47,7 +47,7 @@ public:
         ++Saves;
         SavedTo = wcollectionfile;
         if (Result == Outcome::Throws)
-            throw std::runtime_error("disk full");
+            throw std::runtime_error("** Error ** The disk is full.");
         if (Result == Outcome::Failed)
             return false;
         ResetListModified();
@@ -608,7 +608,8 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
             EXPECT_EQ(w->Saves, 0);
         } else {
             ASSERT_EQ(local.MessageTexts().size(), 2u);
-            EXPECT_EQ(local.MessageTexts()[1].rfind("** Error ** The collection could not be saved.", 0), 0u);
+            EXPECT_EQ(local.MessageTexts()[1], step == Step::WriteThrows ? "** Error ** The disk is full."
+                                                                         : "** Error ** The collection could not be saved.");
         }
         // The window can still be closed afterwards.
         local.DialogAnswers = {MsgButton::Alternate};
