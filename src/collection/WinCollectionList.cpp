@@ -252,6 +252,7 @@ void WinCollection::DeleteSpecimens()
         {
             FlagGuard busy(UpdateInProgress);
             listModel_->RemoveAllRows();
+            ClearColorValues();
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
         }
         gnspec = 0;
@@ -345,6 +346,7 @@ void WinCollection::SelectSpecimen()
         RdoLine->setChecked(!s.DrawWithSpecColor);
     }
     if (!UpdateInProgress) {
+        ShowColorValues(i);
         ColorPatch1->RefSpecimen = shownPtr;
         ColorPatch1->NumColorsToShow = 1;
         ColorPatch1->repaint();

@@ -92,12 +92,14 @@ protected:
         return out;
     }
 
+    // One selection change, as a click would make it.
     static void Select(WinCollection& w, std::initializer_list<int> rows)
     {
-        w.LstId->clearSelection();
+        QItemSelection selection;
         for (int r : rows)
-            w.LstId->selectionModel()->select(w.ListModel()->index(r, 0),
-                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection.select(w.ListModel()->index(r, 0), w.ListModel()->index(r, 0));
+        w.LstId->selectionModel()->select(selection,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     RecordingPlatform rec;

@@ -388,7 +388,12 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     EXPECT_EQ(w->ListModel()->rowCount(), 3);
 
     // Confirmed with nothing selected: the rows come back and the last is shown.
-    w->LstId->clearSelection();
+    {
+        // Without a selection refresh, which would select the last row itself.
+        w->UpdateInProgress = true;
+        w->LstId->clearSelection();
+        w->UpdateInProgress = false;
+    }
     w->ResetListModified();
     rec.DialogAnswers.push_back(MsgButton::Action);
     w->LstId_KeyDown(Qt::Key_Backspace);
