@@ -1,0 +1,246 @@
+// File Save and Save As of a collection window, driven through the menu
+// handlers with scripted file dialogs, and the documents they leave on disk.
+#include "app/App.h"
+#include "collection/CollectionDocument.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "colour/ColorModule.h"
+#include "common/RecordingPlatform.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults5();
+    }
+
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+        dir = fs::temp_directory_path() / ("vantorel_save_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        win = new WinCollection;
+        for (const char* id : {"b", "a", "c"})
+            win->AddSpecimen(Reflective(id));
+    }
+
+    void TearDown() override
+    {
+        if (win) {
+            win->ListModified = false;
+            delete win.data();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        setPlatform(nullptr);
+        fs::remove_all(dir);
+    }
+
+    static std::shared_ptr<Specimen> Reflective(const std::string& id)
+    {
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = id;
+        s->Type = 3;
+        s->NMeasurements = 1;
+        s->DataStart = 380;
+        s->DataEnd = 730;
+        s->DataInc = 10;
+        s->NumData = 36;
+        for (int j = 0; j < 36; ++j)
+            s->DataOriginal[static_cast<std::size_t>(j)] = 0.25 + 0.01 * j;
+        return s;
+    }
+
+    static std::string Bytes(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::vector<std::string> Ids(const CollectionDocument& doc)
+    {
+        std::vector<std::string> ids;
+        for (const auto& s : doc.Specimens)
+            ids.push_back(s->Id1);
+        return ids;
+    }
+
+    std::string SaveAs(const std::string& name)
+    {
+        const std::string path = (dir / name).string();
+        rec.FileAnswers.push_back(path);
+        EXPECT_TRUE(win->_FileSaveAs_Action());
+        return path;
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+    fs::path dir;
+    QPointer<WinCollection> win;
+};
+
+} // namespace
+
+TEST_F(SaveTest, SaveAsChoosesTheVersionByTheLastExtensionAndReadsBackInListOrder)
+{
+    // The list shows c, b, a: that is the order the document keeps.
+    win->ListModel()->Reorder({2, 0, 1});
+    struct Case {
+        const char* name;
+        int64_t version;
+        const char* title;
+    } cases[] = {
+        {"Set.VANTOREL", 50, "Set"},
+        {"Set.Vt3", 32, "Set"},
+        {"Set.VTC", 2, "Set"},
+        {"a.vt3.vantorel", 50, "a"},
+    };
+    for (const Case& c : cases) {
+        win->SetListModified();
+        const std::string path = SaveAs(c.name);
+        CollectionDocument doc;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocumentFile(path, doc, error)) << c.name << ": " << error;
+        EXPECT_EQ(doc.Version, c.version) << c.name;
+        EXPECT_EQ(Ids(doc), (std::vector<std::string>{"c", "b", "a"})) << c.name;
+        EXPECT_EQ(win->windowTitle().toStdString(), c.title) << c.name;
+        EXPECT_EQ(win->wcollectionfile.toStdString(), path) << c.name;
+        EXPECT_FALSE(win->ListModified) << c.name;
+        EXPECT_TRUE(win->EnableSave && win->EnableSaveAs) << c.name;
+    }
+    const RecordingPlatform::FileRequest& ask = rec.FileRequests.back();
+    EXPECT_EQ(ask.Kind, "Save");
+    EXPECT_EQ(ask.SuggestedName, "Untitled.vantorel");
+    ASSERT_EQ(ask.Types.size(), 3u);
+    EXPECT_EQ(ask.Types[0].Extensions, std::vector<std::string>{".vantorel"});
+    EXPECT_EQ(ask.Types[1].Extensions, std::vector<std::string>{".vt3"});
+    EXPECT_EQ(ask.Types[2].Extensions, std::vector<std::string>{".vtc"});
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(SaveTest, FileSaveWritesVersion50IntoTheFileItCameFrom)
+{
+    const fs::path old = dir / "Old Set.vtc";
+    win->wcollectionfile = QString::fromStdString(old.string());
+    ASSERT_TRUE(win->_FileSave_Action());
+    CollectionDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadCollectionDocumentFile(old.string(), doc, error)) << error;
+    EXPECT_EQ(doc.Version, 50);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Old Set"));
+    EXPECT_FALSE(win->ListModified);
+    EXPECT_TRUE(rec.FileRequests.empty());
+}
+
+TEST_F(SaveTest, FileSaveWithoutAFileAsksForOne)
+{
+    ASSERT_TRUE(win->wcollectionfile.isEmpty());
+    rec.FileAnswers.push_back((dir / "New.vantorel").string());
+    win->_FileSave_Action();
+    ASSERT_EQ(rec.FileRequests.size(), 1u);
+    EXPECT_TRUE(fs::exists(dir / "New.vantorel"));
+    EXPECT_FALSE(win->ListModified);
+
+    // Cancelling the dialog writes nothing and keeps the changes unsaved.
+    auto* second = new WinCollection;
+    QPointer<WinCollection> guard(second);
+    second->AddSpecimen(Reflective("x"));
+    second->_FileSave_Action();
+    EXPECT_TRUE(second->ListModified);
+    EXPECT_TRUE(second->wcollectionfile.isEmpty());
+    second->ListModified = false;
+    delete guard.data();
+}
+
+TEST_F(SaveTest, CancelledSaveAsChangesNothing)
+{
+    const std::string first = SaveAs("First.vantorel");
+    win->SetListModified();
+    win->_FileSaveAs_Action();  // no answer queued: the user cancels
+    EXPECT_EQ(win->wcollectionfile.toStdString(), first);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("First"));
+    EXPECT_TRUE(win->ListModified);
+}
+
+TEST_F(SaveTest, AnExtensionWithoutAWriterIsRefusedAndNothingIsSaved)
+{
+    const std::string first = SaveAs("First.vantorel");
+    win->SetListModified();
+    for (const char* name : {"Set.txt", "Set.vtl", "Set"}) {
+        rec.Messages.clear();
+        SaveAs(name);
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+        ASSERT_EQ(rec.Messages.size(), 1u) << name;
+        EXPECT_NE(rec.Messages[0].Text.find(".vantorel, .vt3 or .vtc"), std::string::npos);
+        EXPECT_EQ(win->wcollectionfile.toStdString(), first) << name;
+        EXPECT_TRUE(win->ListModified) << name;
+    }
+}
+
+TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
+{
+    const fs::path good = SaveAs("Good.vantorel");
+    const std::string before = Bytes(good);
+    ASSERT_FALSE(before.empty());
+
+    // A target whose folder is a file cannot be written.
+    std::ofstream(dir / "blocker") << "x";
+    win->SetListModified();
+    SaveAs("blocker/Set.vantorel");
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
+    EXPECT_TRUE(win->ListModified);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Good"));
+    EXPECT_EQ(Bytes(good), before);
+
+    // A collection the document cannot store leaves the file it would replace byte for byte.
+    win->wcollectionfile = QString::fromStdString(good.string());
+    auto bad = Reflective("bad");
+    bad->DataInc = 100000;  // beyond the document's Int16 field
+    win->AddSpecimen(bad);
+    rec.Messages.clear();
+    win->_FileSave_Action();
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_TRUE(win->ListModified);
+    EXPECT_EQ(Bytes(good), before);
+    // Nothing is left behind beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 2);  // Good.vantorel and blocker
+}
+
+TEST_F(SaveTest, RecentCollectionsKeepTheTwentyNewestFirst)
+{
+    for (int i = 0; i < 21; ++i)
+        win->AddToRecentList(QStringLiteral("/docs/%1.vantorel").arg(i));
+    win->AddToRecentList(QStringLiteral("/docs/20.vantorel"));
+    const auto& recents = application->RecentCollections;
+    ASSERT_EQ(recents.size(), 20u);
+    EXPECT_EQ(recents[0], fs::path("/docs/20.vantorel"));
+    EXPECT_EQ(recents[1], fs::path("/docs/20.vantorel"));
+    EXPECT_EQ(recents[19], fs::path("/docs/2.vantorel"));
+}

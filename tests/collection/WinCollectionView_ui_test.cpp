@@ -1,0 +1,436 @@
+// The collection window's view settings driven through its controls: the
+// specimens are recomputed under the chosen observer and illuminant, the
+// references are the collection's own copies, the pickers and the custom RGB
+// window change only what they are confirmed for.
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "colour/ColorModule.h"
+#include "colour/WinRGBPrimaries.h"
+#include "common/RecordingPlatform.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ColorModule::SetColorDefaults1();
+        ColorModule::SetColorDefaults2();
+        ColorModule::SetColorDefaults3();
+        ColorModule::SetColorDefaults4();
+        ColorModule::SetColorDefaults5();
+        ColorModule::SetColorDefaults6();
+    }
+
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+        application->LinkRGBToIlluminant = true;
+        ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, application->MonXYZtoRGB,
+                                          application->MonInvGamma);
+        application->MonWhite = {95.047, 100.0, 108.883};
+        win = new WinCollection;
+        // The window's own start, as when it opens with the sRGB working space.
+        win->UpdateRGB("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+
+    void TearDown() override
+    {
+        if (win) {
+            win->ListModified = false;
+            delete win.data();
+        }
+        if (WinRGBPrimaries* custom = WinRGBPrimaries::Instance())
+            delete custom;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        setPlatform(nullptr);
+    }
+
+    // A flat spectrum from 380 to 780 nm in 10 nm steps.
+    static std::shared_ptr<Specimen> Flat(const std::string& id, int64_t type, double value)
+    {
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = id;
+        s->Type = type;
+        s->NMeasurements = 1;
+        s->DataStart = 380;
+        s->DataEnd = 780;
+        s->DataInc = 10;
+        s->NumData = 41;
+        for (std::size_t j = 0; j < 41; ++j)
+            s->DataOriginal[j] = value;
+        return s;
+    }
+
+    Specimen& Spec(int64_t i) { return *win->spec.at(static_cast<std::size_t>(i)); }
+
+    void Select(std::initializer_list<int> rows)
+    {
+        win->LstId->clearSelection();
+        for (int r : rows)
+            win->LstId->selectionModel()->select(win->ListModel()->index(r, 1),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+    QPointer<WinCollection> win;
+};
+
+// Published XYZ of the perfect diffuser (CIE 15, 1 nm tables).
+struct White {
+    int observer;
+    int illuminant;
+    double X, Z;
+};
+
+} // namespace
+
+TEST_F(ViewTest, ObserverAndIlluminantRecomputeEverySpecimen)
+{
+    win->AddSpecimen(Flat("white", 3, 1.0));
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+
+    const White whites[] = {
+        {0, 4, 95.047, 108.883},  // D65, 2°
+        {0, 0, 109.850, 35.585},  // A
+        {0, 2, 96.422, 82.521},   // D50
+        {1, 4, 94.811, 107.304},  // D65, 10°
+        {1, 0, 111.144, 35.200},  // A, 10°
+    };
+    for (const White& w : whites) {
+        win->PopObserver->setCurrentIndex(w.observer);
+        win->PopIlluminant->setCurrentIndex(w.illuminant);
+        SCOPED_TRACE(std::to_string(w.observer) + "/" + std::to_string(w.illuminant));
+        EXPECT_NEAR(Spec(0).Xt, w.X, 0.05);
+        EXPECT_NEAR(Spec(0).Yt, 100.0, 0.01);
+        EXPECT_NEAR(Spec(0).Zt, w.Z, 0.05);
+    }
+    // L* of the perfect diffuser is 100 and of a flat 50 % grey 76.07 (Y = 50) under every illuminant.
+    for (int i = 0; i < 30; ++i) {
+        win->PopIlluminant->setCurrentIndex(i);
+        SCOPED_TRACE(win->PopIlluminant->currentText().toStdString());
+        EXPECT_NEAR(Spec(0).Lstar, 100.0, 1e-6);
+        EXPECT_NEAR(Spec(1).Yt, 50.0, 1e-6);
+        EXPECT_NEAR(Spec(1).Lstar, 76.069, 0.001);
+        EXPECT_NEAR(Spec(1).astar, 0.0, 1e-6);
+        EXPECT_NEAR(Spec(1).bstar, 0.0, 1e-6);
+    }
+    win->PopObserver->setCurrentIndex(1);
+    win->PopIlluminant->setCurrentIndex(27);
+    EXPECT_EQ(win->ObsIllum, "10\u00B0/LEDV2 Abs.");
+    EXPECT_EQ(win->LblViewCon->text().toStdString(), win->ObsIllum);
+    for (std::size_t i = 0; i < 401; ++i)
+        ASSERT_EQ(win->CurrentIlluminant[i], ColorModule::gcillum.at(27, i));
+}
+
+TEST_F(ViewTest, IlluminantOffersTheSpacesOfItsWhiteAndResetsTheSpace)
+{
+    auto rows = [this] {
+        std::vector<std::string> r;
+        for (int i = 0; i < win->PopRGBSpace->count(); ++i)
+            r.push_back(win->PopRGBSpace->itemText(i).toStdString());
+        return r;
+    };
+    win->PopIlluminant->setCurrentIndex(6);  // E
+    EXPECT_EQ(rows(), std::vector<std::string>{"CIE"});
+    EXPECT_EQ(win->RGBspace, "CIE");
+    win->PopIlluminant->setCurrentIndex(2);  // D50
+    EXPECT_EQ(win->RGBspace, "Beta");
+    EXPECT_EQ(win->compand, 0);
+    EXPECT_NEAR(win->mgamma, 2.2, 1e-12);
+    win->PopRGBSpace->setCurrentIndex(2);  // "eciRGB V2"
+    EXPECT_EQ(win->compand, 2);
+    EXPECT_NEAR(win->mgamma * win->minvgamma, 1.0, 1e-12);
+    // Without the link every illuminant offers all fourteen spaces.
+    application->LinkRGBToIlluminant = false;
+    win->PopIlluminant->setCurrentIndex(4);
+    EXPECT_EQ(rows().size(), 14u);
+    EXPECT_EQ(win->RGBspace, "Adobe 1998");
+    // While the window fills its own controls nothing changes.
+    win->Updating = true;
+    win->PopRGBSpace->setCurrentIndex(12);
+    win->PopObserver->setCurrentIndex(1);
+    win->Updating = false;
+    EXPECT_EQ(win->RGBspace, "Adobe 1998");
+    EXPECT_EQ(win->observerindex, 0);
+}
+
+TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
+{
+    win->AddSpecimen(Flat("white", 3, 1.0));
+    win->AddSpecimen(Flat("monitor", 1, 1.0));
+    win->AddSpecimen(Flat("equal energy", 0, 1.0));
+    win->PopIlluminant->setCurrentIndex(0);  // A
+    const std::vector<double> before = win->CurrentIlluminant;
+
+    win->PopIlluminant->setCurrentIndex(30);
+    EXPECT_EQ(win->illuminantindex, 0);
+    EXPECT_EQ(win->PopIlluminant->currentIndex(), 0);
+    EXPECT_EQ(win->CurrentIlluminant, before);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_NE(rec.Messages[0].Text.find("must first be dropped or pasted"), std::string::npos);
+
+    win->FldCustomIlluminant_DropObject(QStringLiteral("1\t2"));
+    EXPECT_EQ(rec.Messages.back().Text, "The custom illuminant specimen must be of the type emissive-light.");
+    EXPECT_FALSE(win->CustomIlluminantDefined);
+
+    win->FldCustomIlluminant_DropObject(QStringLiteral("2"));
+    ASSERT_TRUE(win->CustomIlluminantDefined);
+    EXPECT_EQ(win->FldCustomIlluminant->item(0, 0)->text(), QStringLiteral("equal energy"));
+    // The collection holds its own copy: the source row may change or go.
+    EXPECT_NE(win->CustomIlluminant.get(), win->spec[2].get());
+
+    win->PopIlluminant->setCurrentIndex(30);
+    EXPECT_EQ(win->illuminantindex, 30);
+    EXPECT_EQ(win->ObsIllum, "2\u00B0/Cust. Abs.");
+    EXPECT_DOUBLE_EQ(win->CurrentIlluminant[200], Spec(2).Data1nm[200]);
+    // Under an equal-energy light the perfect diffuser is X = Y = Z = 100.
+    EXPECT_NEAR(Spec(0).Xt, 100.0, 0.05);
+    EXPECT_NEAR(Spec(0).Zt, 100.0, 0.05);
+
+    Spec(2).Data1nm[200] = 42;
+    EXPECT_NE(win->CustomIlluminant->Data1nm[200], 42);
+}
+
+TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
+{
+    win->AddSpecimen(Flat("observer", 2, 1.0));
+    win->AddSpecimen(Flat("paper", 3, 0.9));
+    win->FldRelative_DropObject(QStringLiteral("0"));
+    EXPECT_EQ(rec.Messages.back().Text, "The reference specimen cannot be of type observer.");
+    EXPECT_FALSE(win->RelCalculate);
+    EXPECT_FALSE(win->ChkRelative->isChecked());
+
+    win->FldRelative_DropObject(QStringLiteral("1\t0"));
+    EXPECT_TRUE(win->RelCalculate);
+    EXPECT_TRUE(win->ChkRelative->isChecked());
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_NE(win->RelSpec.get(), win->spec[1].get());
+    EXPECT_EQ(win->ObsIllum.substr(win->ObsIllum.size() - 4), "Rel.");
+
+    win->ChkRelative->click();
+    EXPECT_FALSE(win->RelCalculate);
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_EQ(win->ObsIllum.substr(win->ObsIllum.size() - 4), "Abs.");
+
+    // Text that names no specimen is ignored.
+    for (const char* text : {"", "7", "-1", "abc"})
+        win->FldRelative_DropObject(QString::fromLatin1(text));
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+}
+
+TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
+{
+    win->ChkRelative->click();
+    EXPECT_FALSE(win->RelCalculate);
+    EXPECT_FALSE(win->ChkRelative->isChecked());
+}
+
+TEST_F(ViewTest, CancelledColourPickersChangeNothing)
+{
+    win->AddSpecimen(Flat("a", 3, 0.5));
+    win->AddSpecimen(Flat("b", 3, 0.5));
+    Spec(0).SpotColor = Color{1, 2, 3};
+    Spec(1).SpotColor = Color{4, 5, 6};
+    Select({0, 1});
+    const Color line = win->CSelLine->RctColor()->FillColor;
+    const Color grid = win->SpecGridColor;
+    const Color background = win->SpectrumBackgroundColor;
+
+    win->CSelLine_MouseDown(0, 0);
+    win->CSelGrid_MouseDown(0, 0);
+    win->CSelBackground_MouseDown(0, 0);
+    EXPECT_EQ(rec.ColorPrompts, (std::vector<std::string>{"Select the line color", "Select the grid color",
+                                                          "Select the background color"}));
+    EXPECT_EQ(Spec(0).SpotColor, (Color{1, 2, 3}));
+    EXPECT_EQ(Spec(1).SpotColor, (Color{4, 5, 6}));
+    EXPECT_EQ(win->CSelLine->RctColor()->FillColor, line);
+    EXPECT_EQ(win->SpecGridColor, grid);
+    EXPECT_EQ(win->SpectrumBackgroundColor, background);
+
+    rec.ColorAnswers = {Color{10, 20, 30}, Color{40, 50, 60}};
+    Select({0, 1});
+    win->CSelLine_MouseDown(0, 0);
+    win->CSelGrid_MouseDown(0, 0);
+    EXPECT_EQ(Spec(0).SpotColor, (Color{10, 20, 30}));
+    EXPECT_EQ(Spec(1).SpotColor, (Color{10, 20, 30}));
+    EXPECT_EQ(win->SpecGridColor, (Color{40, 50, 60}));
+    EXPECT_EQ(win->SpectrumGraph->GridLineColor, (Color{40, 50, 60}));
+}
+
+TEST_F(ViewTest, CustomRGBSpaceIsBuiltOnlyWhenTheCustomWindowAcceptsIt)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    const Array2D<double> before = win->matXYZtoRGB;
+    const std::string space = win->RGBspace;
+    win->PopRGBSpace->addItem(QStringLiteral("Custom"));
+    win->PopRGBSpace->setCurrentIndex(win->PopRGBSpace->count() - 1);
+
+    WinRGBPrimaries* custom = WinRGBPrimaries::Instance();
+    ASSERT_TRUE(custom->isVisible());
+    EXPECT_EQ(win->RGBspace, space);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(win->matXYZtoRGB.at(r, c), before.at(r, c));
+
+    const char* values[] = {"0.64", "0.33", "0.30", "0.60", "0.15", "0.06", "0.3127", "0.329", "2.2"};
+    QLineEdit* fields[] = {custom->FldRx, custom->FldRy, custom->FldGx, custom->FldGy, custom->FldBx,
+                           custom->FldBy, custom->FldWx, custom->FldWy, custom->FldGamma};
+    for (int i = 0; i < 9; ++i)
+        fields[i]->setText(QString::fromLatin1(values[i]));
+    custom->BtnDone_Action();
+
+    EXPECT_EQ(win->RGBspace, "Custom");
+    EXPECT_NEAR(win->minvgamma, 1 / 2.2, 1e-12);
+    EXPECT_NEAR(win->mgamma, 2.2, 1e-12);
+    EXPECT_EQ(win->compand, 0);
+    // The sRGB primaries and white: a neutral grey stays neutral.
+    EXPECT_EQ(Spec(0).SpecColor.r, Spec(0).SpecColor.g);
+    EXPECT_EQ(Spec(0).SpecColor.g, Spec(0).SpecColor.b);
+    EXPECT_GT(Spec(0).SpecColor.r, 0);
+}
+
+TEST_F(ViewTest, AppendAverageAddsANamedRowOrRefusesAnOversizedGrid)
+{
+    auto a = Flat("Sample 1", 3, 0.2);
+    auto b = Flat("Sample 2", 3, 0.4);
+    win->AddSpecimen(a);
+    win->AddSpecimen(b);
+    Select({0, 1});
+    win->BtnAppendAverage_Action();
+    ASSERT_EQ(win->ListModel()->rowCount(), 3);
+    const Specimen& avg = Spec(win->ListModel()->SpecIndex(2));
+    EXPECT_EQ(avg.Id1, "Sample  average");
+    EXPECT_EQ(avg.NumData, 41);
+    EXPECT_NEAR(avg.DataOriginal[5], 0.3, 1e-12);
+    EXPECT_NEAR(avg.DataStdDev[5], 0.2 / std::sqrt(2.0), 1e-12);
+    EXPECT_TRUE(win->ListModified);
+    EXPECT_FALSE(win->Selection_In_Progress);
+
+    auto wide1 = Flat("w1", 3, 0.5);
+    auto wide2 = Flat("w2", 3, 0.5);
+    for (auto* s : {&wide1, &wide2}) {
+        (*s)->DataStart = 300;
+        (*s)->DataEnd = 1000;
+        (*s)->DataInc = 1;
+        (*s)->NumData = 701;
+    }
+    win->AddSpecimen(wide1);
+    win->AddSpecimen(wide2);
+    const int rows = win->ListModel()->rowCount();
+    Select({rows - 2, rows - 1});
+    rec.Messages.clear();
+    win->BtnAppendAverage_Action();
+    EXPECT_EQ(win->ListModel()->rowCount(), rows);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u);
+    EXPECT_FALSE(win->Selection_In_Progress);
+}
+
+TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
+{
+    win->AddSpecimen(Flat("white", 3, 1.0));
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    SpecimenListModel* m = win->ListModel();
+    win->PopNCol->setCurrentIndex(2);
+    ASSERT_EQ(m->columnCount(), 5);
+    EXPECT_EQ(m->SpecIndex(1), 1);
+    EXPECT_EQ(m->Cell(1, 4), QStringLiteral("1"));
+    EXPECT_TRUE(win->ColNumSort[4]);
+    EXPECT_FALSE(win->PopCol3->isHidden());
+    EXPECT_TRUE(win->PopCol5->isHidden());
+
+    win->PopCol3->setCurrentIndex(18);  // "x"
+    win->PopCol4->setCurrentIndex(15);  // "X"
+    EXPECT_EQ(m->Heading(2), QStringLiteral("x"));
+    EXPECT_EQ(m->Heading(3), QStringLiteral("X"));
+    EXPECT_FALSE(m->Cell(1, 3).isEmpty());
+    EXPECT_TRUE(win->ColNumSort[3]);
+
+    // Popups showing other rows (set while the window fills its controls) are
+    // put back on their columns' headings, letter case included.
+    win->Updating = true;
+    win->PopCol3->setCurrentIndex(15);
+    win->PopCol4->setCurrentIndex(18);
+    win->PopCol5->setCurrentIndex(3);
+    win->Updating = false;
+    EXPECT_EQ(m->Heading(2), QStringLiteral("x"));
+    win->Event_Activate();
+    EXPECT_EQ(win->PopCol3->currentText(), QStringLiteral("x"));
+    EXPECT_EQ(win->PopCol4->currentText(), QStringLiteral("X"));
+    EXPECT_EQ(win->PopCol5->currentIndex(), -1);
+    EXPECT_EQ(win->PopNCol->currentIndex(), -1);
+    EXPECT_FALSE(win->Updating);
+
+    // Back to none: the index returns to column 2.
+    win->PopNCol->setCurrentIndex(0);
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->SpecIndex(0), 0);
+    EXPECT_EQ(m->SpecIndex(1), 1);
+}
+
+TEST_F(ViewTest, TransposeReordersTheRowsOfAChart)
+{
+    for (const char* id : {"a", "b", "c", "d", "e", "f"})
+        win->AddSpecimen(Flat(id, 3, 0.5));
+    win->TxtCols->setText(QStringLiteral("3"));
+    win->TxtRows->setText(QStringLiteral("2"));
+    win->BtnTranspose->click();
+    QString order;
+    for (int r = 0; r < 6; ++r)
+        order += win->ListModel()->Cell(r, 1);
+    EXPECT_EQ(order, QStringLiteral("adbecf"));
+    EXPECT_TRUE(rec.Messages.empty());
+
+    win->TxtRows->setText(QStringLiteral("3"));
+    win->BtnTranspose->click();
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text,
+              "Error: The total selected specimens must equal the total number of horizontal and vertical patches. "
+              "Transposition aborted.");
+}
+
+TEST_F(ViewTest, LineWidthAndSurroundControls)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->FldLineWidth->setText(QStringLiteral("12"));
+    EXPECT_EQ(win->SpectrumLineWidth, 9);
+    win->UpDownArrows3_Down();
+    EXPECT_EQ(win->FldLineWidth->text(), QStringLiteral("11"));
+
+    const double j = Spec(0).JCAM02;
+    win->PopViewCond->setCurrentIndex(0);  // dark
+    EXPECT_DOUBLE_EQ(win->Ccoef, 0.525);
+    EXPECT_DOUBLE_EQ(win->DegreeOfAdapt, 0.8);
+    EXPECT_NE(Spec(0).JCAM02, j);
+    EXPECT_DOUBLE_EQ(Spec(0).CIECAM02F, 0.8);
+
+    win->SldLa->setValue(64);
+    EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
+}
