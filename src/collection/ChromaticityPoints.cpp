@@ -1,0 +1,21 @@
+#include "collection/ChromaticityPoints.h"
+
+#include "specimen/Specimen.h"
+
+G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
+{
+    G2DGroup group;
+    G2DPoint point;
+    point.Size = 10;
+    for (const Specimen* s : selected) {
+        if (!s || !(s->Type == 3 || s->Type == 4 || relative))
+            continue;
+        point.X = s->astar;
+        point.Y = s->bstar;
+        point.FillColor = s->SpecColor;
+        point.Name = s->Id1;
+        group.AddPoint(point);
+    }
+    group.Connect = false;
+    return group;
+}
