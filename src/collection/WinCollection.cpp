@@ -365,9 +365,6 @@ void WinCollection::DeselectAll()
         LstId->clearSelection();
 }
 
-void WinCollection::UpdateList() {}
-void WinCollection::SetSpectrumGraphVAxis() {}
-void WinCollection::UpdateSpectrumGraph() {}
 void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 

@@ -359,6 +359,16 @@ public:
     void UpdateSpectrumGraph();
     void UpdateChromaticityGraph();
     void ListRefresh();
+    // The colour-values panel of the specimen spec[row] (an index into spec).
+    void ShowColorValues(int64_t row);
+    // The names of the value groups shown for a spectrum type, from list[0]
+    // on; last is the index of the last name written, -1 for none.
+    void CopyDisplayItemsIntoList(int64_t type, std::vector<std::string>& list, int64_t& last);
+    // The panel of two selected specimens, and its two-colour patch.
+    void ShowDifferences();
+    void ShowTwoColors();
+    // The panel of the means of three or more selected specimens.
+    void ShowAverages();
     void CreateSpecimenReportPDF();
     // The text-file importer that recognises a file by its first line (the
     // name ImportFile is the menu item's accessor).

@@ -1,0 +1,229 @@
+// The collection window's value panels: the colour values of one selected
+// specimen, the differences of two, the means of three or more, and the
+// two-colour patch. The texts come from the core (ColorValues, DifferenceRows);
+// these methods resolve the selection and put the rows into the controls.
+//
+// None of the loops here hands control back to the event loop: a refresh runs
+// to its end before any other handler of the window can see the panel.
+#include "collection/WinCollection.h"
+
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "collection/ColorValues.h"
+#include "collection/DifferenceRows.h"
+#include "collection/SpecimenListModel.h"
+#include "specimen/Specimen.h"
+
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+// Sets a window flag for the life of a scope, and clears it on every way out.
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RaisedFlag() { flag_ = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+const AppState& DisplayFlags()
+{
+    static const AppState defaults;
+    const App* a = app();
+    return a ? *a : defaults;
+}
+
+CollectionViewSettings PanelView(const WinCollection& w)
+{
+    CollectionViewSettings v;
+    v.RelCalculate = w.RelCalculate;
+    v.LightUnits = w.LightUnits;
+    v.MonitorUnits = w.MonitorUnits;
+    v.RGBspace = w.RGBspace;
+    v.ObsIllum = w.ObsIllum;
+    v.DrawWithOriginalData = w.DrawWithOriginalData;
+    return v;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The specimen a row of LstId stands for; null when its index names none.
+const Specimen* SpecimenOfRow(const WinCollection& w, int row)
+{
+    const int64_t i = w.RowSpecIndex(row);
+    if (i < 0 || i >= static_cast<int64_t>(w.spec.size()))
+        return nullptr;
+    return w.spec[static_cast<std::size_t>(i)].get();
+}
+
+// Rebuilds LstColorimetry from empty with the given rows; a cell tag goes
+// where the cell painter looks for it.
+void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
+{
+    list.setUpdatesEnabled(false);
+    list.clearContents();
+    list.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const PanelRow& row = rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < 7 && c < list.columnCount(); ++c) {
+            const std::size_t i = static_cast<std::size_t>(c);
+            if (row.Cells[i].empty() && row.Tags[i].empty())
+                continue;
+            auto* item = new QTableWidgetItem(Q(row.Cells[i]));
+            if (!row.Tags[i].empty())
+                item->setData(Qt::UserRole, Q(row.Tags[i]));
+            list.setItem(r, c, item);
+        }
+    }
+    list.setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void WinCollection::CopyDisplayItemsIntoList(int64_t type, std::vector<std::string>& list, int64_t& last)
+{
+    ::CopyDisplayItemsIntoList(type, DisplayFlags(), list, last);
+}
+
+void WinCollection::ShowColorValues(int64_t row)
+{
+    if (gnspec < 1 || SelectedRows().size() > 1)
+        return;
+    if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
+        return;
+    const Specimen& s = *spec[static_cast<std::size_t>(row)];
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, PanelView(*this), DisplayFlags()));
+    LblViewCon->setText(Q(ObsIllum));
+}
+
+void WinCollection::ShowTwoColors()
+{
+    bool referenceSet = false;
+    for (int r = 0; r < listModel_->rowCount(); ++r) {
+        if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
+            continue;
+        FldIdentifier1->setVisible(false);
+        const int64_t i = RowSpecIndex(r);
+        if (i < 0 || i >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(i)])
+            continue;
+        const std::shared_ptr<Specimen>& s = spec[static_cast<std::size_t>(i)];
+        if (!referenceSet) {
+            ColorPatch1->RefSpecimen = s;
+            ColorPatch1->NumColorsToShow = 1;
+            referenceSet = true;
+        } else {
+            ColorPatch1->TestSpecimen = s;
+            ColorPatch1->NumColorsToShow = 2;
+        }
+        ColorPatch1->update();
+    }
+}
+
+void WinCollection::ShowDifferences()
+{
+    const Specimen* first = nullptr;
+    const Specimen* second = nullptr;
+    DifferenceSummary summary;
+    {
+        // The inspector's fields must not write into the pair while it is read.
+        RaisedFlag reading(Selection_In_Progress);
+        const std::vector<int> rows = SelectedRows();
+        if (rows.size() < 2)
+            return;
+        first = SpecimenOfRow(*this, rows[0]);
+        second = SpecimenOfRow(*this, rows[1]);
+        if (!first || !second)
+            return;
+        summary = DifferenceSummaryOf(*first, *second,
+                                      {CMCl, CMCc, kL94, kC94, kH94, kL2000, kC2000, kH2000});
+    }
+    if (!UpdateInProgress) {
+        GrpDifferences->setVisible(true);
+        LbldEab->setText(Q(summary.LbldEab));
+        LbldE2000->setText(Q(summary.LbldE2000));
+        LbldE94->setText(Q(summary.LbldE94));
+        LbldECMC->setText(Q(summary.LbldECMC));
+        LblRMSE->setText(Q(summary.LblRMSE));
+        GrpDifferences->setToolTip(Q(summary.Note));
+    }
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, PanelView(*this), DisplayFlags()));
+}
+
+void WinCollection::ShowAverages()
+{
+    if (!Updating)
+        GrpDifferences->setVisible(false);
+    std::vector<const Specimen*> selection;
+    {
+        RaisedFlag reading(Selection_In_Progress);
+        for (int r = 0; r < listModel_->rowCount(); ++r) {
+            if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
+                continue;
+            FldIdentifier1->setVisible(false);
+            // A row without a specimen of its own cannot enter the means.
+            if (const Specimen* s = SpecimenOfRow(*this, r))
+                selection.push_back(s);
+        }
+    }
+    if (selection.empty())
+        return;
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, PanelView(*this), DisplayFlags()));
+}
+
+void WinCollection::UpdateList()
+{
+    if (UpdateInProgress)
+        return;
+    const int rowCount = listModel_->rowCount();
+    RefreshPlan plan = PlanUpdateList(UpdateInProgress, rowCount, static_cast<int64_t>(SelectedRows().size()));
+    if (plan.Panel == RefreshPanel::None)
+        return;
+    if (plan.SelectLastRow) {
+        const QModelIndex last = listModel_->index(rowCount - 1, 1);
+        LstId->selectionModel()->select(last, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        LstId->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+        // The selection may have changed again while the list reported the change.
+        plan = PlanUpdateList(UpdateInProgress, listModel_->rowCount(),
+                              static_cast<int64_t>(SelectedRows().size()));
+        if (plan.Panel == RefreshPanel::None)
+            return;
+    }
+    ClearColorValues();
+    switch (plan.Panel) {
+    case RefreshPanel::Single:
+        SelectSpecimen();
+        UpdateChromaticityGraph();
+        UpdateSpectrumGraph();
+        break;
+    case RefreshPanel::Differences:
+        ShowDifferences();
+        UpdateChromaticityGraph();
+        UpdateSpectrumGraph();
+        break;
+    case RefreshPanel::Averages:
+        ShowAverages();
+        UpdateChromaticityGraph();
+        UpdateSpectrumGraph();
+        break;
+    case RefreshPanel::None:
+        break;
+    }
+    BtnAppendAverage->setVisible(plan.AppendAverageVisible);
+    if (plan.HideDifferencesBox)
+        GrpDifferences->setVisible(false);
+    if (plan.Panel == RefreshPanel::Differences)
+        ShowTwoColors();
+    if (plan.NumColorsToShow == 1)
+        ColorPatch1->NumColorsToShow = 1;
+    ColorPatch1->setVisible(plan.PatchVisible);
+    ColorPatch1->update();
+}

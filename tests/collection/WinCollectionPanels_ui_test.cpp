@@ -1,0 +1,360 @@
+#include "WinCollectionFixture.h"
+
+#include "PanelSpecimens.h"
+#include "collection/ColorValues.h"
+#include "collection/DifferenceRows.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cells = std::array<std::string, 7>;
+
+// A window holding, in rows 0 to 4, a reflective, a transmissive, an
+// emissive-light and an emissive-monitor specimen of known colorimetry and a
+// second reflective one three L* units lighter than the first.
+class PanelWindowTest : public CollectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        CollectionWindowTest::SetUp();
+        w = NewWindow("Panels");
+        const std::vector<Specimen> known = {panel_test::ReflectiveRed(), panel_test::TransmissiveBlue(),
+                                             panel_test::LightA(), panel_test::MonitorMagenta(), Lighter()};
+        w->UpdateInProgress = true;  // no refresh while the rows are built
+        for (const Specimen& s : known) {
+            w->AddSpecimen(Measured(s.Id1, s.Type));
+            // The known values stand in for those just computed.
+            *w->spec.back() = s;
+        }
+        w->UpdateInProgress = false;
+    }
+
+    static Specimen Lighter()
+    {
+        Specimen s = panel_test::ReflectiveRed();
+        s.Id1 = "Lighter red";
+        s.Lstar += 3;
+        return s;
+    }
+
+    // Selects exactly these rows in one change of the selection, as a click
+    // does (clearing first would itself select the last row).
+    void Choose(std::initializer_list<int> rows)
+    {
+        QItemSelection selection;
+        for (int r : rows)
+            selection.select(w->ListModel()->index(r, 0), w->ListModel()->index(r, w->ListModel()->columnCount() - 1));
+        w->LstId->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // Quantity columns between ID1 and the index column.
+    void SetHeadings(const std::vector<QString>& headings)
+    {
+        SpecimenListModel* m = w->ListModel();
+        const int rows = m->rowCount();
+        std::vector<QString> indices;
+        for (int r = 0; r < rows; ++r)
+            indices.push_back(m->Cell(r, m->columnCount() - 1));
+        const int count = static_cast<int>(headings.size()) + 3;
+        m->SetColumnCount(count);
+        for (int c = 2; c < count; ++c)
+            m->SetHeading(c, c - 2 < static_cast<int>(headings.size()) ? headings[static_cast<std::size_t>(c - 2)]
+                                                                       : QString());
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 2; c < count; ++c)
+                m->SetCell(r, c, QString());
+            m->SetCell(r, count - 1, indices[static_cast<std::size_t>(r)]);
+        }
+    }
+
+    std::vector<std::string> RowCells(int row, int first, int last) const
+    {
+        std::vector<std::string> out;
+        for (int c = first; c <= last; ++c)
+            out.push_back(w->ListModel()->Cell(row, c).toStdString());
+        return out;
+    }
+
+    std::vector<Cells> PanelTexts() const
+    {
+        std::vector<Cells> out;
+        for (int r = 0; r < w->LstColorimetry->rowCount(); ++r) {
+            Cells row;
+            for (int c = 0; c < 7; ++c)
+                if (const QTableWidgetItem* item = w->LstColorimetry->item(r, c))
+                    row[static_cast<std::size_t>(c)] = item->text().toStdString();
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    static std::vector<Cells> Texts(const std::vector<PanelRow>& rows)
+    {
+        std::vector<Cells> out;
+        for (const PanelRow& row : rows)
+            out.push_back(row.Cells);
+        return out;
+    }
+
+    // The panel row whose title is `title`; empty cells when there is none.
+    Cells PanelRowTitled(const std::string& title) const
+    {
+        for (const Cells& row : PanelTexts())
+            if (row[0] == title)
+                return row;
+        return {};
+    }
+
+    QString Tag(int row, int column) const
+    {
+        const QTableWidgetItem* item = w->LstColorimetry->item(row, column);
+        return item ? item->data(Qt::UserRole).toString() : QString();
+    }
+
+    CollectionViewSettings View() const
+    {
+        CollectionViewSettings v;
+        v.RelCalculate = w->RelCalculate;
+        v.LightUnits = w->LightUnits;
+        v.MonitorUnits = w->MonitorUnits;
+        v.RGBspace = w->RGBspace;
+        v.ObsIllum = w->ObsIllum;
+        v.DrawWithOriginalData = w->DrawWithOriginalData;
+        return v;
+    }
+
+    WinCollection* w = nullptr;
+};
+
+// --- List columns ---
+
+TEST_F(PanelWindowTest, ListColumnsShowEachSpectrumTypesValues)
+{
+    SetHeadings({"Type", "x", "L*", "R", "CCT", "A:R/C", "M:R/C"});
+    w->RelCalculate = false;
+    w->ListRefresh();
+
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(RowCells(0, 2, 8), (Row{"Reflective", "0.64000", "53.24", "255", "", "-0.041", ""}));
+    EXPECT_EQ(RowCells(1, 2, 8), (Row{"Transmissive", "0.15000", "32.30", "0", "", "2.100", "2.400"}));
+    EXPECT_EQ(RowCells(2, 2, 8), (Row{"Light", "0.44757", "", "255\u25B2", "2856", "", ""}));
+    EXPECT_EQ(RowCells(3, 2, 8), (Row{"Monitor", "0.32095", "", "255", "OOR", "", ""}));
+    // A CCT shows only where a temperature was found for an emissive specimen.
+    // The fixed columns stay as the rows were made.
+    EXPECT_EQ(w->ListModel()->Cell(2, 1), "Tungsten");
+    EXPECT_EQ(w->RowSpecIndex(2), 2);
+
+    // Relative colorimetry shows the emissive CIELAB values once the rows are filled again.
+    w->RelCalculate = true;
+    w->ListRefresh();
+    EXPECT_EQ(w->ListModel()->Cell(2, 4), "100.00");
+    EXPECT_EQ(w->ListModel()->Cell(3, 4), "60.32");
+}
+
+TEST_F(PanelWindowTest, ListRefreshLeavesTheColumnsAloneWhileSeveralRowsAreSelected)
+{
+    SetHeadings({"Type"});
+    Choose({0, 1});
+    w->ListRefresh();
+    EXPECT_EQ(w->ListModel()->Cell(0, 2), "");
+
+    Choose({1});
+    w->ListRefresh();
+    EXPECT_EQ(w->ListModel()->Cell(0, 2), "Reflective");
+}
+
+// --- One specimen ---
+
+TEST_F(PanelWindowTest, OneSelectedRowShowsItsSpecimensColourValues)
+{
+    struct Case {
+        int row;
+        std::string title;
+        Cells cells;
+    };
+    const std::vector<Case> cases = {
+        {0, "xyY", {"xyY", "x", "0.64000", "y", "0.33000", "Y", "21.27"}},
+        {0, "Status A", {"Status A", "R/C", "-0.041", "G/M", "1.500", "B/Y", "1.235"}},
+        {1, "Status M", {"Status M", "R/C", "2.400", "G/M", "2.200", "B/Y", "0.380"}},
+        {2, "lux", {"lux", "", "1000.0", "", "", "", ""}},
+        {2, "CCT", {"CCT", "", "2856 K", "", "", "", ""}},
+        {3, "cd/m^2", {"cd/m^2", "", "120.0", "", "", "", ""}},
+        {3, "CCT", {"CCT", "", "OOR", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Choose({c.row});
+        const std::vector<Cells> shown = PanelTexts();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[0][0], "Colorimetry");
+        EXPECT_EQ(shown[1], Cells{});
+        EXPECT_EQ(PanelRowTitled(c.title), c.cells);
+        // Every row as the panel's texts give them for this specimen.
+        EXPECT_EQ(shown, Texts(ColorValueRows(*w->spec[static_cast<std::size_t>(c.row)], View(), *application)));
+        EXPECT_EQ(w->LblViewCon->text().toStdString(), w->ObsIllum);
+
+        EXPECT_TRUE(w->GrpDifferences->isHidden());
+        EXPECT_TRUE(w->BtnAppendAverage->isHidden());
+        EXPECT_FALSE(w->ColorPatch1->isHidden());
+        EXPECT_EQ(w->ColorPatch1->NumColorsToShow, 1);
+        EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[static_cast<std::size_t>(c.row)]);
+        EXPECT_FALSE(w->FldIdentifier1->isHidden());
+    }
+}
+
+TEST_F(PanelWindowTest, AClippedColourIsTaggedForTheYellowBackground)
+{
+    Choose({2});
+    const std::vector<Cells> shown = PanelTexts();
+    int rgbRow = -1;
+    for (int r = 0; r < static_cast<int>(shown.size()); ++r)
+        if (shown[static_cast<std::size_t>(r)][1] == "R")
+            rgbRow = r;
+    ASSERT_GE(rgbRow, 0);
+    for (int c : {2, 4, 6})
+        EXPECT_EQ(Tag(rgbRow, c), "Clipped");
+    EXPECT_EQ(Tag(rgbRow, 1), "");
+
+    // The next specimen's rows carry no tag from before.
+    Choose({0});
+    for (int r = 0; r < w->LstColorimetry->rowCount(); ++r)
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(Tag(r, c), "") << r << "," << c;
+}
+
+TEST_F(PanelWindowTest, AnObserverSpecimenShowsOnlyTheHeaderRows)
+{
+    w->spec[3]->Type = 2;
+    Choose({3});
+    EXPECT_EQ(PanelTexts(), (std::vector<Cells>{{"Colorimetry"}, {}}));
+}
+
+TEST_F(PanelWindowTest, ClearingTheSelectionShowsTheLastRow)
+{
+    Choose({1});
+    w->LstId->clearSelection();
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{4});
+    EXPECT_EQ(w->LstId->currentIndex().row(), 4);
+    EXPECT_EQ(PanelRowTitled("L*a*b*")[2], "56.24");
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[4]);
+}
+
+TEST_F(PanelWindowTest, NothingChangesWhileABulkUpdateRuns)
+{
+    Choose({0});
+    const std::vector<Cells> before = PanelTexts();
+    w->UpdateInProgress = true;
+    Choose({1, 2, 3});
+    EXPECT_EQ(PanelTexts(), before);
+    EXPECT_FALSE(w->ColorPatch1->isHidden());
+    EXPECT_TRUE(w->BtnAppendAverage->isHidden());
+}
+
+// --- Two specimens ---
+
+TEST_F(PanelWindowTest, TwoSelectedRowsShowTheirDifferencesAndBothColours)
+{
+    Choose({4});
+    // Row 0 joins later and still comes first: the list's order decides.
+    w->LstId->selectionModel()->select(w->ListModel()->index(0, 1),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::vector<Cells> shown = PanelTexts();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0][0], "Differences");
+    EXPECT_EQ(shown[0][1], w->ObsIllum);
+    EXPECT_EQ(shown, Texts(ShowDifferencesRows(*w->spec[0], *w->spec[4], View(), *application)));
+
+    EXPECT_FALSE(w->GrpDifferences->isHidden());
+    EXPECT_EQ(w->LbldEab->text(), "3.00");
+    EXPECT_EQ(w->LblRMSE->text(), "0.000");
+    EXPECT_FALSE(w->BtnAppendAverage->isHidden());
+    EXPECT_FALSE(w->ColorPatch1->isHidden());
+    EXPECT_EQ(w->ColorPatch1->NumColorsToShow, 2);
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[0]);
+    EXPECT_EQ(w->ColorPatch1->TestSpecimen, w->spec[4]);
+    EXPECT_TRUE(w->FldIdentifier1->isHidden());
+    EXPECT_FALSE(w->Selection_In_Progress);
+
+    // One row again: the box goes, the identifier field comes back.
+    Choose({4});
+    EXPECT_TRUE(w->GrpDifferences->isHidden());
+    EXPECT_FALSE(w->FldIdentifier1->isHidden());
+}
+
+TEST_F(PanelWindowTest, TwoSpectrumTypesGiveNoColourDifference)
+{
+    Choose({0, 1});
+    EXPECT_FALSE(w->GrpDifferences->isHidden());
+    EXPECT_EQ(w->LbldEab->text(), "");
+    EXPECT_EQ(w->LblRMSE->text(), "");
+    EXPECT_EQ(w->GrpDifferences->toolTip().toStdString(), kNotComparableNote);
+
+    Choose({0, 4});
+    EXPECT_EQ(w->GrpDifferences->toolTip(), "");
+}
+
+// --- Three or more ---
+
+TEST_F(PanelWindowTest, ThreeSelectedRowsShowTheMeansOfTheSelection)
+{
+    Choose({0});
+    Choose({4, 1, 0});
+    const std::vector<Cells> shown = PanelTexts();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0][0], "Averages");
+    // Means in list order; the last selected row's reflective specimen picks the groups.
+    const std::vector<const Specimen*> selection = {w->spec[0].get(), w->spec[1].get(), w->spec[4].get()};
+    EXPECT_EQ(shown, Texts(ShowAveragesRows(selection, View(), *application)));
+    EXPECT_NE(PanelRowTitled("Status E")[0], "");
+
+    EXPECT_TRUE(w->GrpDifferences->isHidden());
+    EXPECT_TRUE(w->ColorPatch1->isHidden());
+    EXPECT_FALSE(w->BtnAppendAverage->isHidden());
+    EXPECT_TRUE(w->FldIdentifier1->isHidden());
+    EXPECT_FALSE(w->Selection_In_Progress);
+}
+
+// --- Guards and waits ---
+
+TEST_F(PanelWindowTest, TheSelectionFlagIsClearedWhenARowNamesNoSpecimen)
+{
+    // A damaged index cell: the panels leave the pair or the means out, the
+    // inspector's fields work again afterwards.
+    SpecimenListModel* m = w->ListModel();
+    m->SetCell(1, m->columnCount() - 1, "99");
+    for (std::initializer_list<int> rows : {std::initializer_list<int>{0, 1}, {0, 1, 2}, {1, 2, 3}}) {
+        Choose(rows);
+        EXPECT_FALSE(w->Selection_In_Progress);
+    }
+    w->ShowDifferences();
+    EXPECT_FALSE(w->Selection_In_Progress);
+    w->ShowAverages();
+    EXPECT_FALSE(w->Selection_In_Progress);
+}
+
+TEST_F(PanelWindowTest, RefreshingHandlesNoOtherEvents)
+{
+    SetHeadings({"X", "Type"});
+    bool ran = false;
+    QTimer::singleShot(0, w, [&ran] { ran = true; });
+    w->ListRefresh();
+    Choose({0});
+    Choose({0, 1});
+    Choose({0, 1, 2});
+    w->UpdateList();
+    EXPECT_FALSE(ran);
+    QApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

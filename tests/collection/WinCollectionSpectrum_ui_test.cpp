@@ -1,0 +1,291 @@
+#include "WinCollectionFixture.h"
+
+#include "graph/Graph2D.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SpectrumGraphTest : public CollectionWindowTest {
+protected:
+    void SetUp() override
+    {
+        CollectionWindowTest::SetUp();
+        w = NewWindow("Spectra");
+        g = w->SpectrumGraph;
+    }
+
+    // Adds a specimen measured from 380 to 730 nm at 10 nm, rising from half
+    // of `peak` to `peak` at 730 nm.
+    Specimen& Add(const std::string& id, int64_t type, double peak)
+    {
+        w->UpdateInProgress = true;
+        w->AddSpecimen(Measured(id, type, peak));
+        w->UpdateInProgress = false;
+        return *w->spec.back();
+    }
+
+    void Choose(std::initializer_list<int> rows)
+    {
+        QItemSelection selection;
+        for (int r : rows)
+            selection.select(w->ListModel()->index(r, 0), w->ListModel()->index(r, 1));
+        w->LstId->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    static double PeakY(const G2DGroup& group)
+    {
+        double peak = -1e300;
+        for (const G2DPoint& p : group.Group)
+            peak = std::max(peak, p.Y);
+        return peak;
+    }
+
+    static bool AllFinite(const G2DGroup& group)
+    {
+        for (const G2DPoint& p : group.Group)
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+                return false;
+        return true;
+    }
+
+    WinCollection* w = nullptr;
+    Graph2D* g = nullptr;
+};
+
+TEST_F(SpectrumGraphTest, OneReflectiveSpecimenIsPlottedFromItsMeasuredSamples)
+{
+    Specimen& s = Add("tile", 3, 0.5);
+    s.DrawWithSpecColor = true;
+    s.SpecColor = Color(200, 30, 40);
+    w->DrawWithOriginalData = true;
+    Choose({0});
+
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    const G2DGroup& group = g->DataGroups[0];
+    ASSERT_EQ(group.Group.size(), 36u);
+    EXPECT_DOUBLE_EQ(group.Group.front().X, 380);
+    EXPECT_DOUBLE_EQ(group.Group.back().X, 730);
+    EXPECT_DOUBLE_EQ(group.Group.front().Y, 25);  // 0.25 as per cent
+    EXPECT_DOUBLE_EQ(group.Group.back().Y, 50);
+    EXPECT_EQ(group.Group.back().Name, "tile");
+
+    EXPECT_EQ(group.Name, "tile");
+    EXPECT_EQ(group.LineColor, Color(200, 30, 40));
+    EXPECT_EQ(group.FillColor, Color(200, 30, 40));
+    EXPECT_DOUBLE_EQ(group.LineWidth, static_cast<double>(w->SpectrumLineWidth));
+    EXPECT_DOUBLE_EQ(group.Size, static_cast<double>(w->SpectrumLineWidth));
+    EXPECT_TRUE(group.Connect);
+    EXPECT_TRUE(group.DrawWithGroupAttributes);
+    EXPECT_DOUBLE_EQ(group.LegendMarkerSize, 10);
+    EXPECT_DOUBLE_EQ(group.OutlineOpacity, 0);
+
+    EXPECT_EQ(g->ScaleTypeV, "linear");
+    EXPECT_DOUBLE_EQ(g->ScaleMinV, 0);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxV, 100);
+    EXPECT_DOUBLE_EQ(g->ScaleDivMajorV, 50);
+    EXPECT_DOUBLE_EQ(g->ScaleDivMinorV, 10);
+    EXPECT_EQ(g->ScaleLabelV, "Reflectance, %");
+    EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxH, 730);
+    EXPECT_EQ(g->TitleText, "tile");
+    EXPECT_FALSE(g->ShowLegend);
+    EXPECT_TRUE(g->NeedsRedrawing);
+}
+
+TEST_F(SpectrumGraphTest, OneNanometreDataRunOverTheWholeGrid)
+{
+    Add("tile", 3, 0.5);
+    w->DrawWithOriginalData = false;
+    Choose({0});
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    const G2DGroup& group = g->DataGroups[0];
+    ASSERT_EQ(group.Group.size(), 401u);
+    EXPECT_DOUBLE_EQ(group.Group[0].X, 380);
+    EXPECT_DOUBLE_EQ(group.Group[400].X, 780);
+    EXPECT_DOUBLE_EQ(group.Group[180].Y, w->spec[0]->Data1nm[180] * 100);
+    EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxH, 780);
+}
+
+TEST_F(SpectrumGraphTest, AReflectanceAboveOneRaisesTheAxisToTheNextTenth)
+{
+    struct Case {
+        double factor;
+        const char* scale;
+        double peak;
+        double top;
+        const char* label;
+    };
+    const Case cases[] = {
+        {100, "0-100%", 0.93, 100, "Reflectance, %"},
+        {100, "0-100%", 1.23, 130, "Reflectance, %"},
+        {1, "0-1", 1.23, 1.3, "Reflectance factor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peak);
+        application->CollSpecRTScaleFactor = c.factor;
+        application->CollSpecRTScale = c.scale;
+        w->SetSpectrumGraphVAxis();
+        Specimen& s = Add("tile", 3, c.peak);
+        // The top follows the data that are not plotted: here the 1 nm maximum.
+        s.MaxVal1nm = c.peak;
+        Choose({static_cast<int>(w->spec.size()) - 1});
+        EXPECT_NEAR(g->ScaleMaxV, c.top, 1e-9);
+        EXPECT_EQ(g->ScaleLabelV, c.label);
+    }
+}
+
+TEST_F(SpectrumGraphTest, EmissiveLightsScaleToTheirOwnOrToTheCommonMaximum)
+{
+    Add("lamp A", 0, 2.0);
+    Add("lamp B", 0, 3.0);
+    w->DrawWithOriginalData = true;
+
+    w->ScaleEmissiveLight = 0;
+    Choose({0});
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[0]), 1);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxV, 1);
+    EXPECT_DOUBLE_EQ(g->ScaleDivMajorV, 0.5);
+    EXPECT_EQ(g->ScaleLabelV, "Emission, W/m^2");
+    EXPECT_EQ(g->TickMarkLabelFormatV, "-0.00e-0");
+    EXPECT_EQ(g->TitleText, "lamp A");
+
+    w->ScaleEmissiveLight = 1;
+    Choose({0, 1});
+    ASSERT_EQ(g->DataGroups.size(), 2u);
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[0]), 2);
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[1]), 3);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxV, 3);
+    EXPECT_EQ(g->ScaleLabelV, "");
+    EXPECT_EQ(g->TickMarkLabelFormatV, "");
+    EXPECT_EQ(g->TitleText, "");
+    EXPECT_TRUE(g->ShowLegend);
+}
+
+TEST_F(SpectrumGraphTest, ALightBesideAReflectiveSpecimenIsNormalised)
+{
+    Add("lamp", 0, 2.0);
+    Add("tile", 3, 0.5);
+    w->DrawWithOriginalData = true;
+    Choose({0, 1});
+    ASSERT_EQ(g->DataGroups.size(), 2u);
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[0]), 1);
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[1]), 0.5);  // factor 1, not per cent
+    // The reflective specimen comes last and decides the axis.
+    EXPECT_DOUBLE_EQ(g->ScaleMaxV, 1);
+    EXPECT_EQ(g->ScaleLabelV, "Relative Response, %");
+    EXPECT_EQ(g->TickMarkLabelFormatV, "0.0");
+}
+
+TEST_F(SpectrumGraphTest, ALogarithmicAxisStoresTheLogarithmsOfThePercentages)
+{
+    Add("tile", 3, 0.5);
+    w->DrawWithOriginalData = true;
+    w->YAxisScaling = 1;
+    w->SetSpectrumGraphVAxis();
+    EXPECT_DOUBLE_EQ(g->ScaleLimitMinV, -2);
+    EXPECT_NEAR(g->ScaleLimitMaxV, std::log10(400.0), 1e-12);
+    Choose({0});
+    EXPECT_EQ(g->ScaleTypeV, "log");
+    EXPECT_NEAR(g->ScaleMinV, -2, 1e-12);
+    EXPECT_NEAR(g->ScaleMaxV, 2, 1e-12);
+    EXPECT_EQ(g->ScaleLabelV, "Log Reflectance, %");
+    EXPECT_EQ(g->TickMarkLabelFormatV, "-0.0###");
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    EXPECT_NEAR(g->DataGroups[0].Group.back().Y, std::log10(50.0), 1e-12);
+}
+
+TEST_F(SpectrumGraphTest, ALogarithmicAxisAlwaysStepsUpwards)
+{
+    w->YAxisScaling = 1;
+    for (double factor : {1.0, 2.0, 100.0}) {
+        application->CollSpecRTScaleFactor = factor;
+        w->SetSpectrumGraphVAxis();
+        EXPECT_GT(g->ScaleDivMajorV, 0) << factor;
+        EXPECT_GT(g->ScaleDivMinorV, 0) << factor;
+        EXPECT_TRUE(std::isfinite(g->ScaleDivMajorV)) << factor;
+    }
+    EXPECT_NEAR(g->ScaleDivMajorV, std::log10(50.0), 1e-12);  // where half the factor is above 1
+}
+
+TEST_F(SpectrumGraphTest, NoCurveGetsInfiniteValues)
+{
+    // An emissive spectrum of zeros has no maximum to normalise by.
+    Add("dark", 0, 0.0);
+    w->DrawWithOriginalData = true;
+    w->ScaleEmissiveLight = 0;
+    Choose({0});
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    EXPECT_TRUE(AllFinite(g->DataGroups[0]));
+    EXPECT_DOUBLE_EQ(PeakY(g->DataGroups[0]), 0);
+
+    w->DrawWithOriginalData = false;
+    w->UpdateSpectrumGraph();
+    EXPECT_TRUE(AllFinite(g->DataGroups[0]));
+
+    // Samples of 0 and below have no logarithm: they lie at the foot of the axis.
+    Specimen& tile = Add("tile", 3, 0.5);
+    tile.DataOriginal[0] = 0;
+    tile.DataOriginal[1] = -0.01;
+    w->DrawWithOriginalData = true;
+    w->YAxisScaling = 1;
+    w->SetSpectrumGraphVAxis();
+    Choose({1});
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    EXPECT_TRUE(AllFinite(g->DataGroups[0]));
+    EXPECT_NEAR(g->DataGroups[0].Group[0].Y, -2, 1e-12);
+    EXPECT_NEAR(g->DataGroups[0].Group[1].Y, -2, 1e-12);
+}
+
+TEST_F(SpectrumGraphTest, WithoutASelectionTheGraphIsEmptyOverTheVisibleRange)
+{
+    Add("tile", 3, 0.5);
+    w->DrawWithOriginalData = true;
+    Choose({0});
+    ASSERT_EQ(g->DataGroups.size(), 1u);
+    const std::string label = g->ScaleLabelV;
+
+    w->UpdateInProgress = true;  // keep the list from selecting its last row
+    w->LstId->clearSelection();
+    w->UpdateInProgress = false;
+    w->UpdateSpectrumGraph();
+    EXPECT_TRUE(g->DataGroups.empty());
+    EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxH, 780);
+    EXPECT_EQ(g->ScaleLabelV, label);
+}
+
+TEST_F(SpectrumGraphTest, TheWavelengthRangeSpansTheSelectionAndAZeroStepGivesNoPoints)
+{
+    Add("narrow", 3, 0.5);
+    Specimen& wide = Add("wide", 3, 0.5);
+    wide.DataStart = 360;
+    wide.DataEnd = 750;
+    w->DrawWithOriginalData = true;
+    Choose({0, 1});
+    EXPECT_DOUBLE_EQ(g->ScaleMinH, 360);
+    EXPECT_DOUBLE_EQ(g->ScaleMaxH, 750);
+
+    wide.DataInc = 0;
+    w->UpdateSpectrumGraph();
+    ASSERT_EQ(g->DataGroups.size(), 2u);
+    EXPECT_EQ(g->DataGroups[0].Group.size(), 36u);
+    EXPECT_TRUE(g->DataGroups[1].Group.empty());
+}
+
+TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
+{
+    for (int i = 0; i < 5; ++i)
+        Add("tile " + std::to_string(i), 3, 0.5);
+    Choose({0, 1, 2, 3});
+    EXPECT_TRUE(g->ShowLegend);
+    Choose({0, 1, 2, 3, 4});
+    EXPECT_FALSE(g->ShowLegend);
+    EXPECT_EQ(g->DataGroups.size(), 5u);
+}
+
+} // namespace
