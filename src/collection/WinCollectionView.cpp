@@ -7,6 +7,7 @@
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
 #include "collection/AppendedAverage.h"
+#include "collection/ChromaticityPoints.h"
 #include "collection/ListColumns.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/Transposition.h"
@@ -206,10 +207,14 @@ void WinCollection::ListRefresh()
 
 void WinCollection::UpdateChromaticityGraph()
 {
-    // The window's graph keeps no data groups of its own; it is redrawn for
-    // the new selection and values.
+    std::vector<const Specimen*> selected;
+    for (int r : SelectedRows())
+        if (const Specimen* s = RowSpecimen(r))
+            selected.push_back(s);
+    GraphChromaticity->DeleteAllGroups();
+    GraphChromaticity->AddGroup(ChromaticityGroup(selected, RelCalculate));
     GraphChromaticity->NeedsRedrawing = true;
-    GraphChromaticity->update();
+    GraphChromaticity->Refresh();
 }
 
 // --- Observer, illuminant and units ---
@@ -577,7 +582,7 @@ bool WinCollection::CSelGrid_MouseDown(int, int)
     SpecGridColor = c;
     SpectrumGraph->GridLineColor = c;
     SpectrumGraph->NeedsRedrawing = true;
-    SpectrumGraph->update();
+    SpectrumGraph->Refresh();
     return true;
 }
 

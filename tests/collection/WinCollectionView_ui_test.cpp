@@ -434,3 +434,24 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
     EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
 }
+
+TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
+{
+    win->AddSpecimen(Flat("paper", 3, 0.8));
+    win->AddSpecimen(Flat("lamp", 0, 1.0));
+    win->AddSpecimen(Flat("film", 4, 0.3));
+    Select({0, 1, 2});
+    win->UpdateChromaticityGraph();
+    win->UpdateChromaticityGraph();
+    ASSERT_EQ(win->GraphChromaticity->DataGroups.size(), 1u);
+    const G2DGroup& g = win->GraphChromaticity->DataGroups[0];
+    ASSERT_EQ(g.Group.size(), 2u);
+    EXPECT_EQ(g.Group[0].Name, "paper");
+    EXPECT_EQ(g.Group[1].Name, "film");
+    EXPECT_EQ(g.Group[0].FillColor, Spec(0).SpecColor);
+    // In relative mode every selected specimen has its point.
+    win->RelCalculate = true;
+    win->UpdateChromaticityGraph();
+    ASSERT_EQ(win->GraphChromaticity->DataGroups.size(), 1u);
+    EXPECT_EQ(win->GraphChromaticity->DataGroups[0].Group.size(), 3u);
+}
