@@ -620,6 +620,55 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
     }
 }
 
+namespace {
+// A platform whose next message dialog fails.
+class FailingDialogPlatform : public RecordingPlatform {
+public:
+    bool FailNext = true;
+    MsgButton ShowMessageDialog(const MessageDialog& dialog) override
+    {
+        if (FailNext) {
+            FailNext = false;
+            throw std::runtime_error("no display");
+        }
+        return RecordingPlatform::ShowMessageDialog(dialog);
+    }
+};
+} // namespace
+
+TEST_F(WinCollectionTest, AFailureWhileClosingLeavesAWindowThatStillCloses)
+{
+    FailingDialogPlatform failing;
+    setPlatform(&failing);
+    QPointer<WinCollection> w = new WinCollection;
+    AddEntry(w);
+    w->AddSpecimen(NamedSpecimen("A"));
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(HasWindowMenuEntry(w));  // File Close can still find it
+    EXPECT_TRUE(w->ListModified);
+    ASSERT_FALSE(failing.MessageTexts().empty());
+    EXPECT_EQ(failing.MessageTexts().back().rfind("** Error ** ", 0), 0u);
+
+    failing.DialogAnswers = {MsgButton::Alternate};
+    application->CloseThisWindow(w);
+    EXPECT_FALSE(HasWindowMenuEntry(w));
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPlatform(&rec);
+}
+
+TEST_F(WinCollectionTest, FileCloseWithCancelKeepsWindowAndEntry)
+{
+    QPointer<WinCollection> w = new WinCollection;
+    AddEntry(w);
+    w->AddSpecimen(NamedSpecimen("A"));
+    rec.DialogAnswers = {MsgButton::Cancel};
+    application->CloseThisWindow(w);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(HasWindowMenuEntry(w));
+}
+
 // --- Editing specimen information ---
 
 TEST_F(WinCollectionTest, LeavingAFieldWritesOnlyWhatTheUserChanged)
