@@ -349,13 +349,11 @@ void WinCollection::SetListModified()
     ListModified = true;
     EnableSave = true;
     EnableSaveAs = true;
-    setWindowModified(true);
 }
 
 void WinCollection::ResetListModified()
 {
     ListModified = false;
-    setWindowModified(false);
 }
 
 
