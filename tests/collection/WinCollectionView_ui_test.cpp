@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -454,4 +456,71 @@ TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
     win->UpdateChromaticityGraph();
     ASSERT_EQ(win->GraphChromaticity->DataGroups.size(), 1u);
     EXPECT_EQ(win->GraphChromaticity->DataGroups[0].Group.size(), 3u);
+}
+
+TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->RecalcColorimetry();
+    const double l = Spec(0).Lstar;
+    struct Case {
+        double F;
+        int row;
+    } cases[] = {{0.8, 0}, {0.9, 1}, {1.0, 2}, {0.85, 2}};
+    for (const Case& c : cases) {
+        win->DegreeOfAdapt = c.F;
+        win->LuminanceAmbient = 63.66;
+        win->RGBspace = "srgb";
+        win->YAxisScaling = 1;
+        win->DrawWithOriginalData = false;
+        win->observerindex = 1;  // set behind the controls' back: activation only shows it
+        win->Event_Activate();
+        EXPECT_EQ(win->PopViewCond->currentIndex(), c.row) << c.F;
+        EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("63.66"));
+        EXPECT_EQ(win->SldLa->value(), 63);
+        EXPECT_EQ(win->PopRGBSpace->currentText(), QStringLiteral("sRGB"));
+        EXPECT_EQ(win->PopYAxisScaling->currentIndex(), 1);
+        EXPECT_TRUE(win->ChkDataDisplay->isChecked());
+        EXPECT_EQ(win->PopObserver->currentIndex(), 1);
+        EXPECT_FALSE(win->Updating);
+    }
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 63.66);
+    EXPECT_DOUBLE_EQ(Spec(0).Lstar, l);
+}
+
+TEST_F(ViewTest, GraphPageControlsStoreTheirSettings)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->PopEmisLightScale->setCurrentIndex(2);
+    EXPECT_EQ(win->ScaleEmissiveLight, 2);
+    win->PopEmisLightScale->setCurrentIndex(1);
+    EXPECT_EQ(win->ScaleEmissiveLight, 1);
+    win->PopYAxisScaling->setCurrentIndex(1);
+    EXPECT_EQ(win->YAxisScaling, 1);
+    win->ChkDataDisplay->click();
+    EXPECT_EQ(win->DrawWithOriginalData, !win->ChkDataDisplay->isChecked());
+    win->ChkShowGrid->click();
+    EXPECT_EQ(win->SpectrumGraph->ShowGridH, win->ChkShowGrid->isChecked());
+    EXPECT_EQ(win->SpectrumGraph->ShowGridV, win->ChkShowGrid->isChecked());
+    Select({0});
+    win->RdoSpecimen->click();
+    EXPECT_TRUE(Spec(0).DrawWithSpecColor);
+    Select({0});
+    win->RdoLine->click();
+    EXPECT_FALSE(Spec(0).DrawWithSpecColor);
+    EXPECT_EQ(Spec(0).SpotColor, win->CSelLine->RctColor()->FillColor);
+}
+
+TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
+{
+    for (int i = 0; i < 12; ++i)
+        win->AddSpecimen(Flat("s" + std::to_string(i), 3, 0.5));
+    std::vector<int> reversed;
+    for (int r = 11; r >= 0; --r)
+        reversed.push_back(r);
+    win->ListModel()->Reorder(reversed);
+    win->BtnUnsort->click();
+    for (int r = 0; r < 12; ++r)
+        EXPECT_EQ(win->ListModel()->SpecIndex(r), r);
+    EXPECT_EQ(win->LstId->horizontalHeader()->sortIndicatorSection(), -1);
 }
