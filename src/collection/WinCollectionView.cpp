@@ -389,7 +389,12 @@ std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) co
     const WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
     if (!front)
         front = this;
-    const int64_t k = TruncateToInt64(Val(S(text.section(QLatin1Char('\t'), 0, 0))));
+    // Only a number names a row; text dragged from elsewhere is ignored.
+    bool number = false;
+    const double field = text.section(QLatin1Char('\t'), 0, 0).trimmed().toDouble(&number);
+    if (!number)
+        return nullptr;
+    const int64_t k = TruncateToInt64(field);
     if (k < 0 || k >= static_cast<int64_t>(front->spec.size()) || !front->spec[static_cast<std::size_t>(k)])
         return nullptr;
     // The collection keeps its own copy: the source window may close or change it.

@@ -239,10 +239,12 @@ TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
     EXPECT_EQ(win->RelSpec->Id1, "paper");
     EXPECT_EQ(win->ObsIllum.substr(win->ObsIllum.size() - 4), "Abs.");
 
-    // Text that names no specimen is ignored.
-    for (const char* text : {"", "7", "-1", "abc"})
+    // Text that names no specimen is ignored without a word.
+    rec.Messages.clear();
+    for (const char* text : {"", "7", "-1", "abc", "\t1"})
         win->FldRelative_DropObject(QString::fromLatin1(text));
     EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_TRUE(rec.Messages.empty());
 }
 
 TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
