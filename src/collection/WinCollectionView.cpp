@@ -55,15 +55,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
-// The rows of a list in the order the list shows them.
-std::vector<int> AllRows(int count)
-{
-    std::vector<int> rows(static_cast<std::size_t>(std::max(count, 0)));
-    for (int r = 0; r < count; ++r)
-        rows[static_cast<std::size_t>(r)] = r;
-    return rows;
-}
-
 void SetSingleRow(QTableWidget* field, const std::string& text)
 {
     field->clearContents();
