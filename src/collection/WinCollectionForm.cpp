@@ -24,6 +24,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // Window coordinates of the containers that controls are placed on.
@@ -222,6 +224,52 @@ void SetGraphDesign(Graph2D* g)
 
 } // namespace
 
+namespace {
+
+// Gives the list's "*" columns equal shares of the width left by the fixed
+// ones; they are shared out again whenever the list changes size, and the
+// user can drag every visible column in between.
+class ShareOutColumns : public QObject {
+public:
+    explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("ShareOutColumns"));
+        list->viewport()->installEventFilter(this);
+    }
+
+    void Apply()
+    {
+        const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+        const int columns = list_->model() ? list_->model()->columnCount() : 0;
+        int fixed = 0, shares = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            if (part == QLatin1String("*"))
+                ++shares;
+            else
+                fixed += part.toInt();
+        }
+        const int share = shares > 0 ? std::max(1, (list_->viewport()->width() - fixed) / shares) : 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            list_->setColumnWidth(c, part == QLatin1String("*") ? share : part.toInt());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            Apply();
+        return false;
+    }
+
+private:
+    QTableView* list_;
+};
+
+} // namespace
+
 // Column widths of a list from a width list such as "22,*,0": a number is a
 // fixed width in points, "*" an equal share of what remains, "0" hides.
 void ApplyListWidths(QTableView* list, const QString& widths)
@@ -229,16 +277,18 @@ void ApplyListWidths(QTableView* list, const QString& widths)
     const QStringList parts = widths.split(QLatin1Char(','));
     QHeaderView* h = list->horizontalHeader();
     h->setMinimumSectionSize(0);
+    h->setStretchLastSection(false);
+    list->setProperty("ListWidths", widths);
     for (int c = 0; c < list->model()->columnCount(); ++c) {
         const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
         list->setColumnHidden(c, part == QLatin1String("0"));
-        if (part == QLatin1String("*")) {
-            h->setSectionResizeMode(c, QHeaderView::Stretch);
-        } else {
-            h->setSectionResizeMode(c, QHeaderView::Interactive);
-            list->setColumnWidth(c, part.toInt());
-        }
+        h->setSectionResizeMode(c, QHeaderView::Interactive);
     }
+    auto* sharer = dynamic_cast<ShareOutColumns*>(
+        list->findChild<QObject*>(QStringLiteral("ShareOutColumns"), Qt::FindDirectChildrenOnly));
+    if (!sharer)
+        sharer = new ShareOutColumns(list);
+    sharer->Apply();
 }
 
 void WinCollection::Layout()

@@ -455,6 +455,19 @@ TEST_F(WinCollectionTest, ResizingMovesTheRightColumnsAndStretchesTheList)
     EXPECT_EQ(Place(w, w.Rectangle8), QRect(10, 285, 3, 465));
 }
 
+TEST_F(WinCollectionTest, IdentifierColumnTakesTheRestOfTheListAndCanBeDragged)
+{
+    WinCollection w;
+    QApplication::processEvents();
+    EXPECT_EQ(w.LstId->columnWidth(1), w.LstId->viewport()->width() - 22);
+    EXPECT_EQ(w.LstId->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    w.Content()->resize(1120, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(w.LstId->columnWidth(1), w.LstId->viewport()->width() - 22);
+    EXPECT_EQ(w.LstId->columnWidth(0), 22);
+    EXPECT_TRUE(w.LstId->isColumnHidden(2));
+}
+
 TEST_F(WinCollectionTest, BevelButtonsSwitchPagesKeepingOnePressed)
 {
     WinCollection w;
