@@ -212,6 +212,16 @@ TEST_F(PanelWindowTest, OneSelectedRowShowsItsSpecimensColourValues)
     }
 }
 
+TEST_F(PanelWindowTest, ARefreshShowsTheLightUnitsInForce)
+{
+    Choose({2});
+    EXPECT_EQ(PanelRowTitled("lux")[2], "1000.0");
+    w->LightUnits = 1;
+    w->UpdateList();
+    EXPECT_EQ(PanelRowTitled("W/(m^2)")[2], "3.123");
+    EXPECT_EQ(PanelRowTitled("lux")[0], "");
+}
+
 TEST_F(PanelWindowTest, AClippedColourIsTaggedForTheYellowBackground)
 {
     Choose({2});
@@ -322,6 +332,13 @@ TEST_F(PanelWindowTest, ThreeSelectedRowsShowTheMeansOfTheSelection)
     EXPECT_FALSE(w->BtnAppendAverage->isHidden());
     EXPECT_TRUE(w->FldIdentifier1->isHidden());
     EXPECT_FALSE(w->Selection_In_Progress);
+
+    // While the window fills its own controls the differences box keeps its state.
+    Choose({0, 4});
+    w->Updating = true;
+    Choose({0, 1, 4});
+    w->Updating = false;
+    EXPECT_FALSE(w->GrpDifferences->isHidden());
 }
 
 // --- Guards and waits ---
