@@ -468,6 +468,23 @@ TEST_F(WinCollectionTest, IdentifierColumnTakesTheRestOfTheListAndCanBeDragged)
     EXPECT_TRUE(w.LstId->isColumnHidden(2));
 }
 
+TEST_F(WinCollectionTest, PaintingAnyPartOrDeactivatingAsksBothGraphsForAFullRedraw)
+{
+    WinCollection w;
+    QApplication::processEvents();
+    w.SpectrumGraph->NeedsRedrawing = false;
+    w.GraphChromaticity->NeedsRedrawing = false;
+    w.Content()->repaint(QRect(2, 740, 4, 4));  // far from both graphs
+    EXPECT_TRUE(w.SpectrumGraph->NeedsRedrawing);
+    EXPECT_TRUE(w.GraphChromaticity->NeedsRedrawing);
+
+    w.SpectrumGraph->NeedsRedrawing = false;
+    w.GraphChromaticity->NeedsRedrawing = false;
+    w.Event_Deactivate();
+    EXPECT_TRUE(w.SpectrumGraph->NeedsRedrawing);
+    EXPECT_TRUE(w.GraphChromaticity->NeedsRedrawing);
+}
+
 TEST_F(WinCollectionTest, BevelButtonsSwitchPagesKeepingOnePressed)
 {
     WinCollection w;
