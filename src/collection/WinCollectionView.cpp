@@ -694,9 +694,13 @@ void WinCollection::BtnTranspose_Action()
     if (!plan.Ok)
         return;
     std::vector<int> order(plan.Order.begin(), plan.Order.end());
-    LstId->clearSelection();
-    listModel_->Reorder(order);
-    LstId->clearSelection();
+    {
+        // The rows are left unselected: no panel shows a row by itself meanwhile.
+        FlagScope bulk(UpdateInProgress);
+        LstId->clearSelection();
+        listModel_->Reorder(order);
+        LstId->clearSelection();
+    }
     SetListModified();
 }
 

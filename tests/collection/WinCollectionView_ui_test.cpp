@@ -409,6 +409,8 @@ TEST_F(ViewTest, TransposeReordersTheRowsOfAChart)
         order += win->ListModel()->Cell(r, 1);
     EXPECT_EQ(order, QStringLiteral("adbecf"));
     EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_TRUE(win->LstId->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(win->ListModified);
 
     win->TxtRows->setText(QStringLiteral("3"));
     win->BtnTranspose->click();
