@@ -8,6 +8,7 @@
 #include "app/WinTools.h"
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
+#include "collection/CollectionDocument.h"
 #include "collection/WinCollection.h"
 #include "colour/WinMakeLightSource.h"
 #include "colour/ColorModule.h"
@@ -79,10 +80,12 @@ protected:
     }
 
     // A document file of that name in the test's folder.
+    // An empty but well-formed collection document.
     std::string Document(const std::string& name)
     {
         fs::path p = fs::path(rec.PreferencesFolder()) / name;
-        std::ofstream(p) << "x";
+        std::string error;
+        EXPECT_TRUE(SaveCollectionDocument(p.string(), 50, {}, {}, error)) << error;
         return p.string();
     }
 
