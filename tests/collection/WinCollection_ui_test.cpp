@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -765,6 +766,28 @@ TEST_F(WinCollectionTest, ListSortsByTextOrByNumberAndKeepsEachRowsIndex)
     EXPECT_EQ(m->SpecIndex(0), 2);
     EXPECT_EQ(m->SpecIndex(1), 0);
     EXPECT_EQ(w.TxtTotalSpecimens->text(), "3 specimens");
+}
+
+TEST_F(WinCollectionTest, DraggedRowsCarryTheirIndicesAndMoveWithinTheList)
+{
+    WinCollection w;
+    for (const char* id : {"A", "B", "C", "D"})
+        w.AddSpecimen(NamedSpecimen(id));
+    w.ResetListModified();
+    SpecimenListModel* m = w.ListModel();
+    w.LstId->selectionModel()->select(m->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.LstId->selectionModel()->select(m->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> drag(m->mimeData({m->index(1, 1)}));
+    EXPECT_EQ(drag->text(), "1\t3");
+
+    // Dropped on its own list the rows move to the drop place, in order.
+    m->dropMimeData(drag.get(), Qt::MoveAction, 0, 0, QModelIndex());
+    std::vector<int64_t> order;
+    for (int r = 0; r < m->rowCount(); ++r)
+        order.push_back(m->SpecIndex(r));
+    EXPECT_EQ(order, (std::vector<int64_t>{1, 3, 0, 2}));
+    EXPECT_EQ(m->Cell(0, 1), "B");
+    EXPECT_TRUE(w.ListModified);
 }
 
 TEST_F(WinCollectionTest, TenThousandSpecimensFillTheListQuickly)
