@@ -5,7 +5,6 @@
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "app/WinStart.h"
-#include "collection/CollectionDefaults.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
@@ -62,7 +61,10 @@ void WinCollection::Event_Open()
 
     ColNumSort.fill(false);
 
-    const CollectionDefaults& d = collectionDefaults();
+    // The application's collection settings; their defaults when there is no
+    // application object.
+    static const AppState fresh;
+    const AppState& d = app() ? static_cast<const AppState&>(*app()) : fresh;
     DrawWithOriginalData = d.CollSpecDrawWithOriginalData;
     DrawWithSpectralBackground = d.CollSpecDrawWithSpectralBackground;
     SpecGridColor = d.CollSpecGridLineColor;
@@ -138,12 +140,10 @@ void WinCollection::Event_Open()
     ChromInductFactor = 1.0;
     DegreeOfAdapt = 1.0;
 
-    if (App* a = app()) {
-        matXYZtoRGB = a->gXYZtoRGB;
-        minvgamma = a->ginvgamma;
-        RGBspace = a->grgbname;
-        compand = a->gcompand;
-    }
+    matXYZtoRGB = d.gXYZtoRGB;
+    minvgamma = d.ginvgamma;
+    RGBspace = d.grgbname;
+    compand = d.gcompand;
     mgamma = minvgamma != 0 ? 1.0 / minvgamma : 0;
 
     RelCalculate = false;

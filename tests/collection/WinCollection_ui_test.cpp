@@ -264,6 +264,29 @@ TEST_F(WinCollectionTest, OpenEventTakesTheCollectionDefaults)
     EXPECT_EQ(w.RelSpec, rel);
 }
 
+TEST_F(WinCollectionTest, OpenEventCopiesTheApplicationsCollectionSettings)
+{
+    application->CollObserver = 1;
+    application->CollIlluminant = 29;
+    application->CollSpecLineWidth = 5;
+    application->CollSpecDrawWithOriginalData = true;
+    application->CollSpecShowGridV = false;
+    application->CollLuminanceAmbient = 64;  // the window keeps its own surround
+    application->grgbname = "sRGB";
+    application->ginvgamma = 1 / 2.2;
+    WinCollection w;
+    EXPECT_EQ(w.ObsIllum, "10\u00B0/ID65");
+    ASSERT_EQ(w.CurrentIlluminant.size(), 401u);
+    for (std::size_t i = 0; i < 401; i += 100)
+        EXPECT_EQ(w.CurrentIlluminant[i], ColorModule::gcillum.at(29, i));
+    EXPECT_EQ(w.SpectrumLineWidth, 5);
+    EXPECT_TRUE(w.DrawWithOriginalData);
+    EXPECT_FALSE(w.SpectrumGraph->ShowGridV);
+    EXPECT_EQ(w.LuminanceAmbient, 200);
+    EXPECT_EQ(w.RGBspace, "sRGB");
+    EXPECT_NEAR(w.mgamma, 2.2, 1e-12);
+}
+
 TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
 {
     WinCollection w;
