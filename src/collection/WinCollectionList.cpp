@@ -167,22 +167,23 @@ bool WinCollection::LstId_DragReorderRows()
 
 void WinCollection::LstId_DropObject(const QString& text)
 {
-    // Only our own row text from a live collection window other than this one
-    // is taken, and only when every index names a specimen that window lists.
+    // Only our own row text is taken: the rows selected in the live collection
+    // window the drag came from (a drag leaves that window in front and its
+    // selection as it was), each naming a specimen of that window.
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text, indices))
         return;
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
     if (!source || source == this || source->windowTitle() == windowTitle())
         return;
+    std::vector<int64_t> dragged;
+    for (int row : source->SelectedRows())
+        dragged.push_back(source->RowSpecIndex(row));
+    if (dragged != indices)
+        return;
     std::vector<std::shared_ptr<Specimen>> originals;
     for (int64_t index : indices) {
         if (!SpecimenAt(source->spec, index))
-            return;
-        bool listed = false;
-        for (int r = 0, n = source->listModel_->rowCount(); r < n && !listed; ++r)
-            listed = source->RowSpecIndex(r) == index;
-        if (!listed)
             return;
         originals.push_back(source->spec[static_cast<std::size_t>(index)]);
     }

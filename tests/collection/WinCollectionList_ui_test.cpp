@@ -428,8 +428,13 @@ TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
     for (const char* id : {"a", "b", "c"})
         source->AddSpecimen(Measured(id));
     source->ResetListModified();
+    source->LstId->sortByColumn(1, Qt::DescendingOrder);  // c b a
+    Select(*source, {2, 0});
 
-    target->LstId_DropObject("2\t0");
+    // The drag's data as the source list makes it, dropped on the target list.
+    std::unique_ptr<QMimeData> drag(source->ListModel()->mimeData({}));
+    ASSERT_EQ(drag->text(), "2\t0");
+    target->ListModel()->dropMimeData(drag.get(), Qt::CopyAction, -1, -1, {});
     EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"own", "c", "a"}));
     EXPECT_EQ(RowIndices(*target), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(target->SelectedRows(), std::vector<int>{2});
@@ -461,8 +466,11 @@ TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)
     source->LstId_KeyDown(Qt::Key_U);  // index 1 now has no row
     windowRegistry().notifyActivated(source);
 
-    for (const char* text : {"", "hello", "0\t", "\t0", "0\t\t2", " 0", "0 ", "+0", "-1", "1", "3", "0\t99",
-                             "99999999999999999999", "0,2", "0\n"}) {
+    ASSERT_EQ(source->SelectedRows(), std::vector<int>{1});  // "c", index 2
+    // Only "2", the dragged rows' text, is row text of this drag; "0" is listed
+    // but not dragged, 1 was deleted, 3 and 99 were never there.
+    for (const char* text : {"", "hello", "0\t", "\t0", "2\t\t2", " 2", "2 ", "+2", "-1", "0", "1", "3", "2\t99",
+                             "2\t2", "0\t2", "99999999999999999999", "2,0", "2\n"}) {
         target->LstId_DropObject(QString::fromUtf8(text));
         EXPECT_EQ(target->ListModel()->rowCount(), 1) << "dropped: " << text;
     }
@@ -470,11 +478,14 @@ TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)
     EXPECT_FALSE(target->UpdateInProgress);
 
     // Rows dropped back on their own list, or from a window of the same title.
-    source->LstId_DropObject("0");
+    source->LstId_DropObject("2");
     EXPECT_EQ(source->ListModel()->rowCount(), 2);
     target->setWindowTitle("Source");
-    target->LstId_DropObject("0");
+    target->LstId_DropObject("2");
     EXPECT_EQ(target->ListModel()->rowCount(), 1);
+    target->setWindowTitle("Target");
+    target->LstId_DropObject("2");
+    EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"own", "c"}));
 }
 
 TEST_F(ListTest, ReorderingMarksTheCollectionModifiedAndLetsTheListMoveRows)
