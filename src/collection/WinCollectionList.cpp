@@ -26,7 +26,6 @@
 #include <QTextEdit>
 
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 namespace {

@@ -76,6 +76,25 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 }
 
+TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)
+{
+    struct Case {
+        int version;
+        const char* file;
+        const char* description;
+    } cases[] = {{kCollectionVersionCurrent, "v50.vantorel", "note"},
+                 {kCollectionVersion3, "v32.vt3", "note"},
+                 {kCollectionVersion2, "v2.vtc", ""}};  // version 2 has no note
+    for (const Case& c : cases) {
+        const std::string path = WriteDocument(c.file, {Measured("x", 4), Measured("y", 1)}, c.version, "note");
+        WinCollection* w = Open(path);
+        EXPECT_TRUE(rec.Messages.empty()) << c.version;
+        EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"x", "y"})) << c.version;
+        EXPECT_EQ(w->spec[0]->Type, 4) << c.version;
+        EXPECT_EQ(w->FldDescription->toPlainText().toStdString(), c.description) << c.version;
+    }
+}
+
 TEST_F(OpenTest, SpecimensTakeTheWindowsConditions)
 {
     auto s = Measured("s");
