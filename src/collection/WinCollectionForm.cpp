@@ -615,6 +615,11 @@ void WinCollection::_CreateControls2()
     connect(PopRGBSpace, &QComboBox::currentIndexChanged, this, [this] { PopRGBSpace_Change(); });
     ChkRelative = MakeCheck(p1, "ChkRelative", po, 816, 424, 165, 20, "Relative Spectral Reference", false, true,
                             "Selects emissive-monitor relative calculations");
+    {
+        QFont narrower = ChkRelative->font();  // keeps its long caption in view
+        narrower.setStretch(86);
+        ChkRelative->setFont(narrower);
+    }
     connect(ChkRelative, &QCheckBox::clicked, this, [this] { ChkRelative_Action(); });
     StaticText22 = MakeLabel(p1, "StaticText22", po, 816, 490, 145, 18, "Light Measurement Units", Qt::AlignLeft, true);
     StaticText39 = MakeLabel(p1, "StaticText39", po, 839, 617, 125, 18, "Surround", Qt::AlignHCenter);
