@@ -174,7 +174,8 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
     auto text = [c](const Row& r) { return c < r.Cells.size() ? r.Cells[c] : QString(); };
     auto less = [&](const Row& a, const Row& b) {
         if (numeric)
-            return Val(text(a).toStdString()) < Val(text(b).toStdString());
+            // Cells are written with the start-up decimal separator.
+            return ValLocal(text(a).toStdString()) < ValLocal(text(b).toStdString());
         return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
     };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

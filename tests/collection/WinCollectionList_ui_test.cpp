@@ -1,6 +1,7 @@
 #include "WinCollectionFixture.h"
 
 #include "app/WinProgress.h"
+#include "common/NumberFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,19 @@ TEST_F(ListTest, NumericCompareIsConsistentAndSortsNineBeforeTen)
     EXPECT_EQ(w->RowSpecIndex(0), 1);  // equal values keep their order
     w->LstId->sortByColumn(1, Qt::DescendingOrder);
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"10", "9.5", "9", "9"}));
+}
+
+TEST_F(ListTest, NumericSortReadsCellsWithTheStartUpDecimalSeparator)
+{
+    const char saved = DecimalSeparator();
+    SetDecimalSeparator(',');
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"10", "9,5", "9,25"})
+        w->AddSpecimen(Measured(id));
+    w->ColNumSort[1] = true;
+    w->LstId->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"9,25", "9,5", "10"}));
+    SetDecimalSeparator(saved);
 }
 
 // --- Selection and the inspector ---
