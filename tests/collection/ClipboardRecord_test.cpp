@@ -1,6 +1,6 @@
 #include "collection/ClipboardRecord.h"
-#include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
+#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,6 @@ using ClipboardRecord::ReadFirstRecord;
 using ClipboardRecord::ReadRecords;
 using ClipboardRecord::WriteRecord;
 using ClipboardRecord::WriteRecords;
-
-void FillTables()
-{
-    static const bool filled = [] {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-        return true;
-    }();
-    (void)filled;
-}
 
 // Restores the point as decimal separator when a test that changed it ends.
 struct SeparatorGuard {

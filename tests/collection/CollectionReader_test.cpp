@@ -1,6 +1,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
-#include "colour/ColorModule.h"
+#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,6 @@
 #include <fstream>
 
 namespace {
-
-void FillTables()
-{
-    static const bool filled = [] {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-        return true;
-    }();
-    (void)filled;
-}
 
 // A specimen whose every text names its field, so a field read into the wrong
 // place shows at once.

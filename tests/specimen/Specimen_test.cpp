@@ -1,5 +1,6 @@
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
+#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,6 @@
 #include <vector>
 
 namespace {
-
-void FillTables()
-{
-    static const bool filled = [] {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-        return true;
-    }();
-    (void)filled;
-}
 
 std::vector<double> Illuminant(int code)
 {
