@@ -399,9 +399,9 @@ bool App::_FileQuit_Action()
 {
     // Every collection window gets its chance to save; a cancel stops the quit.
     quitting_ = true;
+    // One close per window: a second one would show a cancelled save prompt again.
     for (WinCollection* w : windowRegistry().windowsOf<WinCollection>()) {
-        CloseThisWindow(w);
-        if (w->isVisible() && !w->close()) {
+        if (!w->close()) {
             quitting_ = false;
             return true;
         }

@@ -7,6 +7,7 @@
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
+#include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -510,8 +511,9 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
 
 // --- Specimen column ---
 
-void WinCollection::BtnAddSpecimen_Action() {}
-void WinCollection::LstId_DoubleClick() {}
+void WinCollection::BtnAddSpecimen_Action() { WinEditData::OpenForNewSpecimen(); }
+
+void WinCollection::LstId_DoubleClick() { WinEditData::OpenForSelectedRow(*this); }
 
 // --- Specimen information column ---
 
