@@ -9,7 +9,9 @@
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -78,8 +80,12 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
 {
     ASSERT_TRUE(WinStart::Existing() && WinStart::Existing()->isVisible());
     ASSERT_TRUE(WinTools::Existing() && WinTools::Existing()->isVisible());
+    QPointer<WinStart> start = WinStart::Existing();
     WinCollection* w = NewTypedCollection();
     ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(start.isNull() || !start->isVisible());
+    QAction* entry = MenuItem(w, "Window", w->windowTitle());
+    ASSERT_NE(entry, nullptr) << "no Window-menu entry for " << w->windowTitle().toStdString();
     EXPECT_TRUE(rec.Messages.empty()) << rec.Messages.front().Text;
     EXPECT_TRUE(WinEditData::Existing() == nullptr || !WinEditData::Existing()->isVisible());
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"Ramp", "Equal energy"}));
@@ -292,8 +298,10 @@ TEST_F(TypedRoadTest, QuittingWithUnsavedChangesCancelledKeepsEverything)
     rec.DialogAnswers.push_back(MsgButton::Cancel);
     EXPECT_TRUE(Choose(w, "File", "Quit"));
     ASSERT_EQ(rec.Messages.size(), 1u) << "the save prompt came more than once";
-    EXPECT_EQ(rec.Messages[0].Text, "Do you want to save the changes you made in the collection \"" +
-                                        w->windowTitle().toStdString() + "\"?");
+    EXPECT_EQ(rec.Messages[0].Text,
+              QStringLiteral("Do you want to save the changes you made in the collection \"%1\"?")
+                  .arg(w->windowTitle())
+                  .toStdString());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->ListModified);
     EXPECT_FALSE(application->AppQuitting());
