@@ -82,9 +82,9 @@ bool MakeAppendedAverage(const std::vector<const Specimen*>& selected, Specimen&
     const auto count = static_cast<std::size_t>(points);
     std::vector<double> mean(count, 0.0), lo(count, 9e99), hi(count, -9e99), sum(count, 0.0), sumSq(count, 0.0);
     for (const Specimen* s : selected) {
-        const std::vector<double>& values = shared ? s->DataOriginal : s->Data1nm;
+        const auto valueAt = [s, shared](std::size_t j) { return shared ? s->DataOriginal.at(j) : s->Data1nm.at(j); };
         for (std::size_t j = 0; j < count; ++j) {
-            const double v = values.at(j);
+            const double v = valueAt(j);
             mean[j] += v;
             lo[j] = std::min(lo[j], v);
             hi[j] = std::max(hi[j], v);

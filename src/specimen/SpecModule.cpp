@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace SpecModule {
 
 namespace {
 
-void CopyElements(const std::vector<double>& from, std::vector<double>& to, std::size_t n)
+void CopyElements(std::span<const double> from, std::span<double> to, std::size_t n)
 {
     if (from.size() < n || to.size() < n)
         throw std::out_of_range("Specimen array smaller than its fixed size");

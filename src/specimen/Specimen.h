@@ -4,6 +4,7 @@
 // grid and every colorimetric value derived from it for one set of conditions.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "specimen/ZeroPageAllocator.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,10 @@ public:
     static constexpr std::size_t kTMSamples = 99;
     static constexpr std::size_t kTMBins = 16;
     static constexpr std::size_t kCRISamples = 14;
+
+    // The raw sample arrays: zero until written, and only the pages written
+    // take memory (most spectra use a few dozen of the 3001 samples).
+    using RawArray = std::vector<double, ZeroPageAllocator<double>>;
 
     // "Nothing found" values of the derived fields.
     static constexpr double kMaxValNone = -9.999999e+99;     // MaxVal: no raw sample inside 380..780 nm
@@ -82,10 +87,10 @@ public:
     int64_t DataEnd = 0;
     int64_t DataInc = 0;
     int64_t NumData = 0;
-    std::vector<double> DataOriginal = std::vector<double>(kRawSize);
-    std::vector<double> DataMax = std::vector<double>(kRawSize);
-    std::vector<double> DataMin = std::vector<double>(kRawSize);
-    std::vector<double> DataStdDev = std::vector<double>(kRawSize);
+    RawArray DataOriginal = RawArray(kRawSize);
+    RawArray DataMax = RawArray(kRawSize);
+    RawArray DataMin = RawArray(kRawSize);
+    RawArray DataStdDev = RawArray(kRawSize);
 
     // The part of the raw spectrum inside 380..780 nm, and the grid spectrum.
     int64_t DataVStart = 0;
