@@ -1,15 +1,13 @@
 #pragma once
-// Collection windows with real specimens for the window tests: the colour
-// tables filled, an application object (the swatches use its monitor space,
-// drops and pastes ask it for the front window) and a recording platform.
-#include "app/App.h"
+// Collection windows with real specimens for the window tests, on the shared
+// application fixture (the swatches use its monitor space, drops and pastes
+// ask it for the front window).
 #include "app/CustomListBox.h"
 #include "app/WindowRegistry.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "colour/ColorTables.h"
-#include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -21,24 +19,8 @@
 #include <string>
 #include <vector>
 
-class CollectionWindowTest : public ::testing::Test {
+class CollectionWindowTest : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-    }
-
-    void SetUp() override
-    {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
-    }
-
     void TearDown() override
     {
         for (auto& w : windows)
@@ -46,9 +28,7 @@ protected:
                 w->ListModified = false;
                 delete w.data();
             }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
     }
 
     // A new collection window, made the front window.
@@ -102,7 +82,5 @@ protected:
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
     std::vector<QPointer<WinCollection>> windows;
 };

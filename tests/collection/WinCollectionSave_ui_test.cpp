@@ -4,9 +4,9 @@
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "colour/ColorModule.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -24,20 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults5();
-    }
-
     void SetUp() override
     {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
+        AppWindowTest::SetUp();
         dir = fs::temp_directory_path() / ("vantorel_save_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -53,9 +44,7 @@ protected:
             win->ListModified = false;
             delete win.data();
         }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
         fs::remove_all(dir);
     }
 
@@ -96,8 +85,6 @@ protected:
         return path;
     }
 
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
     fs::path dir;
     QPointer<WinCollection> win;
 };

@@ -10,6 +10,7 @@
 #include "colour/WinRGBPrimaries.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,22 +34,11 @@
 
 namespace {
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-    }
-
     void SetUp() override
     {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
+        AppWindowTest::SetUp();
         application->LinkRGBToIlluminant = true;
         ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, application->MonXYZtoRGB,
                                           application->MonInvGamma);
@@ -66,9 +56,7 @@ protected:
         }
         if (WinRGBPrimaries* custom = WinRGBPrimaries::Instance())
             delete custom;
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
     }
 
     // A flat spectrum from 380 to 780 nm in 10 nm steps.
@@ -97,8 +85,6 @@ protected:
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
     QPointer<WinCollection> win;
 };
 

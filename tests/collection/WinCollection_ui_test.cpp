@@ -7,6 +7,7 @@
 #include "common/RecordingPlatform.h"
 #include "graph/ColorSelector.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,22 +57,8 @@ public:
     }
 };
 
-class WinCollectionTest : public ::testing::Test {
+class WinCollectionTest : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-    }
-    void SetUp() override
-    {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
-    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -81,9 +68,7 @@ protected:
                     c->close();
                 }
             }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
     }
 
     // A reflective specimen measured from 380 to 730 nm in 10 nm steps.
@@ -127,9 +112,6 @@ protected:
             rows << p->itemText(i);
         return rows;
     }
-
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
 };
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "app/CustomListBox.h"
 #include "collection/WinCollection.h"
 #include "collection/WinEditData.h"
-#include "colour/ColorModule.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,22 +27,11 @@
 
 namespace {
 
-class DataEditor : public ::testing::Test {
+class DataEditor : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-    }
-
     void SetUp() override
     {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
+        AppWindowTest::SetUp();
         application->DecimalChar = ".";
     }
 
@@ -56,8 +45,7 @@ protected:
                 open.emplace_back(w);
         for (auto& w : open)
             delete w.data();
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
     }
 
     static std::vector<WinCollection*> Collections()
@@ -128,8 +116,6 @@ protected:
 
     bool EditorClosed() const { return !WinEditData::Existing() && (!win || !win->isVisible()); }
 
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
     QPointer<WinEditData> win;
 };
 

@@ -4,6 +4,7 @@
 #include "colour/WinMakeLightSource.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
 
 #include <QApplication>
 #include <QDate>
@@ -19,22 +20,11 @@
 
 namespace {
 
-class MakeLightSource : public ::testing::Test {
+class MakeLightSource : public AppWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
-    }
-
     void SetUp() override
     {
-        setPlatform(&rec);
-        application = std::make_unique<App>();
+        AppWindowTest::SetUp();
         win = WinMakeLightSource::Instance();
     }
 
@@ -46,8 +36,7 @@ protected:
         for (auto& w : open)
             delete w.data();
         delete win.data();
-        application.reset();
-        setPlatform(nullptr);
+        AppWindowTest::TearDown();
     }
 
     void Create(bool planckian, const char* initial, const char* increment, const char* quantity)
@@ -76,8 +65,6 @@ protected:
         return all;
     }
 
-    RecordingPlatform rec;
-    std::unique_ptr<App> application;
     QPointer<WinMakeLightSource> win;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+// Window tests: the colour tables filled, a recording platform in place of the
+// desktop and a fresh application object for each test. A derived fixture
+// closes its own windows in TearDown before calling this one's.
+#include "app/App.h"
+#include "common/RecordingPlatform.h"
+#include "support/Tables.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FillTables(); }
+
+    void SetUp() override
+    {
+        setPlatform(&rec);
+        application = std::make_unique<App>();
+    }
+
+    // Windows closed with deleteLater go before the application they refer to.
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        setPlatform(nullptr);
+    }
+
+    RecordingPlatform rec;
+    std::unique_ptr<App> application;
+};
