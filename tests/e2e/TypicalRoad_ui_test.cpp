@@ -294,18 +294,24 @@ TEST_F(TypedRoadTest, QuittingWithUnsavedChangesCancelledKeepsEverything)
 {
     WinCollection* w = NewTypedCollection();
     ASSERT_NE(w, nullptr);
-    rec.DialogAnswers.push_back(MsgButton::Cancel);
-    rec.DialogAnswers.push_back(MsgButton::Cancel);
-    EXPECT_TRUE(Choose(w, "File", "Quit"));
-    ASSERT_EQ(rec.Messages.size(), 1u) << "the save prompt came more than once";
-    EXPECT_EQ(rec.Messages[0].Text,
-              QStringLiteral("Do you want to save the changes you made in the collection \"%1\"?")
-                  .arg(w->windowTitle())
-                  .toStdString());
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->ListModified);
-    EXPECT_FALSE(application->AppQuitting());
-    EXPECT_EQ(RowIds(*w).size(), 2u);
+    // Cancel in the prompt, then Save... with the file dialog cancelled.
+    for (MsgButton answer : {MsgButton::Cancel, MsgButton::Action}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        rec.Messages.clear();
+        rec.DialogAnswers = {answer, MsgButton::Cancel};
+        EXPECT_TRUE(Choose(w, "File", "Quit"));
+        ASSERT_EQ(rec.Messages.size(), 1u) << "the save prompt came more than once";
+        EXPECT_EQ(rec.Messages[0].Text,
+                  QStringLiteral("Do you want to save the changes you made in the collection \"%1\"?")
+                      .arg(w->windowTitle())
+                      .toStdString());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->ListModified);
+        EXPECT_FALSE(application->AppQuitting());
+        EXPECT_EQ(RowIds(*w).size(), 2u);
+        EXPECT_NE(MenuItem(w, "Window", w->windowTitle()), nullptr);
+    }
+    EXPECT_EQ(rec.FileRequests.size(), 1u);
 }
 
 TEST_F(TypedRoadTest, QuittingWithoutSavingClosesAndWritesNothing)
