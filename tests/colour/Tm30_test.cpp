@@ -1,5 +1,6 @@
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
+#include "support/Illuminants.h"
 
 #include <gtest/gtest.h>
 
@@ -36,23 +37,6 @@ protected:
         ColorModule::SetColorDefaults3();
         ColorModule::SetColorDefaults4();
         ColorModule::SetColorDefaults6();
-    }
-
-    static std::vector<double> Illuminant(int code)
-    {
-        std::vector<double> spd(401);
-        for (int i = 0; i < 401; ++i)
-            spd[i] = ColorModule::gcillum.at(code, i);
-        return spd;
-    }
-
-    static void Describe(const std::vector<double>& spd, double& cct, double& up, double& vp)
-    {
-        double X, Y, Z, x, y;
-        ColorModule::SpectrumToXYZIllumAbs(spd, 0, X, Y, Z);
-        ColorModule::XYZtoxy(X, Y, Z, x, y);
-        ColorModule::xytouv(x, y, up, vp);
-        ColorModule::xytoCCT(x, y, cct);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
+#include "support/Illuminants.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<double> Illuminant(int code)
-{
-    const double* row = ColorModule::gcillum.row(code);
-    return std::vector<double>(row, row + 401);
-}
 
 Array2D<double> SRGBMatrix()
 {
