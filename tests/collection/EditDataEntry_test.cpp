@@ -83,8 +83,9 @@ TEST(EditDataValues, NumbersFollowTheDecimalSeparatorInForce)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNumericText(c.text, c.sep), c.numeric) << c.text << " " << c.sep;
-        if (c.numeric || c.value != 0)
+        if (c.numeric || c.value != 0) {
             EXPECT_DOUBLE_EQ(ReadNumber(c.text, c.sep), c.value) << c.text << " " << c.sep;
+        }
     }
     EXPECT_EQ(FieldNm("", '.'), 0);
     EXPECT_EQ(FieldNm("380", ','), 380);
@@ -218,8 +219,9 @@ TEST(EditDataStore, TheRowsMustStillBeTheOnesTheFieldsDescribe)
         ASSERT_EQ(r.Notices.size(), 1u) << c.name;
         EXPECT_TRUE(r.Notices[0].Beep);
         EXPECT_EQ(r.BadField, c.field) << c.name;
-        if (c.field == RangeField::None)
+        if (c.field == RangeField::None) {
             EXPECT_NE(r.Notices[0].Text.find("no longer match the spectral data list"), std::string::npos) << c.name;
+        }
         EXPECT_EQ(s.NumData, 0) << c.name;
     }
 }

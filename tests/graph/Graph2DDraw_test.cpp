@@ -221,8 +221,9 @@ TEST_F(GraphDrawing, DotAndBarLabelsNameTheFirstGroupsPoints)
     EXPECT_EQ(labels[2], "CES11");
     EXPECT_EQ(labels[19], "CES96");
     for (const Shape& s : rec.OfKind("text"))
-        if (s.Text.Text == "CES11")
+        if (s.Text.Text == "CES11") {
             EXPECT_NEAR(s.Text.Rotation, -M_PI / 6, 1e-12);
+        }
 
     // As a dot axis the labels name consecutive points.
     g.SetScaleH("dot", 0, 98, 5, 1);
@@ -454,8 +455,9 @@ TEST_F(GraphDrawing, BarsRunFromTheZeroLine)
     g.DeleteAllRegions();
     const auto across = Draw();
     for (const Shape& s : across.OfKind("line"))
-        if (s.Border == Red)
+        if (s.Border == Red) {
             EXPECT_DOUBLE_EQ(s.Y1, s.Y2);
+        }
 }
 
 TEST_F(GraphDrawing, ZeroLinesAndBackgroundImageFollowTheWindow)

@@ -2,6 +2,7 @@
 // driven without a window through a recording painter.
 #include "graph/Graph2DCore.h"
 #include "graph/GraphPainterRecording.h"
+#include "graph/SpectrumAxes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,11 @@ void SetCanvas(Graph2DCore& g, double w, double h)
     g.canvasHeight_ = h;
 }
 
-// The worked example: a 600 by 250 canvas, data rectangle 0.85, 0.28 of 6 by
-// 2.5 inches, frame gap 0.04, 380-780 nm by 0-1.
+// The worked example on a 600 by 250 canvas.
 void SetUpSpectrum(Graph2DCore& g)
 {
     SetCanvas(g, 600, 250);
-    g.SetDataRectangle(0.85, 0.28, 6, 2.5);
-    g.SetDataRectSpacing(0.04);
-    g.Initialize();
-    g.SetScaleLimitsH(380, 780);
-    g.SetScaleLimitsV(0, 1);
-    g.SetScaleH("linear", 380, 780, 100, 10);
-    g.SetScaleV("linear", 0, 1, 0.5, 0.1);
+    SetUpSpectrumAxes(g);
 }
 
 GraphPainterRecording Draw(Graph2DCore& g)
@@ -42,15 +36,6 @@ GraphPainterRecording Draw(Graph2DCore& g)
     EXPECT_TRUE(g.ComposeGraph(rec));
     g.NeedsRedrawing = false;
     return rec;
-}
-
-std::vector<Shape> LinesOfColor(const GraphPainterRecording& rec, Color c)
-{
-    std::vector<Shape> out;
-    for (const Shape& s : rec.OfKind("line"))
-        if (s.Border == c)
-            out.push_back(s);
-    return out;
 }
 
 G2DGroup GroupOf(std::initializer_list<std::pair<double, double>> pts)
