@@ -1,0 +1,31 @@
+#pragma once
+// A large, realistic, reproducible collection for tests and benchmarks: the
+// patches of a printed CMYK chart as a spectrophotometer reads them (380..730
+// nm at 10 nm) followed by light sources (incandescent, daylight and white LED
+// spectra, 380..780 nm at 5 nm). The same options always give the same bytes.
+#include "specimen/Specimen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ChartCollection {
+
+struct Options {
+    int64_t Reflective = 10000;  // chart patches (spectrum type 3)
+    int64_t Emissive = 500;      // light sources (spectrum type 0)
+    uint64_t Seed = 20240506;
+};
+
+// The specimens in list order: every patch, then every light source.
+std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options = {});
+
+// The collection's description line.
+std::string Description(const Options& options = {});
+
+// The version-50 document of MakeSpecimens, written through the collection
+// writer; false with `error` set when it cannot be written.
+bool SaveDocument(const std::string& path, const Options& options, std::string& error);
+
+} // namespace ChartCollection
