@@ -6,6 +6,7 @@
 #include "graph/ColorPatch.h"
 #include "graph/ColorSelector.h"
 #include "graph/Graph2D.h"
+#include "graph/SpectrumAxes.h"
 #include "specimen/Specimen.h"
 
 #include <QApplication>
@@ -30,13 +31,7 @@ struct GraphUi : ::testing::Test {
     {
         setPlatform(&rec);
         graph.resize(616, 266);
-        graph.SetDataRectangle(0.85, 0.28, 6, 2.5);
-        graph.SetDataRectSpacing(0.04);
-        graph.Initialize();
-        graph.SetScaleLimitsH(380, 780);
-        graph.SetScaleLimitsV(0, 1);
-        graph.SetScaleH("linear", 380, 780, 100, 10);
-        graph.SetScaleV("linear", 0, 1, 0.5, 0.1);
+        SetUpSpectrumAxes(graph);
         graph.SetPickTolerance(5, 0.05);
         G2DGroup group;
         group.Name = "Patch 1";
