@@ -287,6 +287,18 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
         opened->close();
         DeleteClosed();
     }
+
+    // File Save after Save As writes the current version into the file in use.
+    Activate(w);
+    w->SetListModified();
+    ASSERT_TRUE(Choose(w, "File", "Save..."));
+    EXPECT_FALSE(w->ListModified);
+    CollectionDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadCollectionDocumentFile(TestFile("Road.vtc"), doc, error)) << error;
+    EXPECT_EQ(doc.Version, 50);
+    EXPECT_EQ(doc.Specimens.size(), 2u);
+    EXPECT_EQ(rec.FileRequests.size(), 6u);
     EXPECT_TRUE(rec.Messages.empty()) << rec.Messages.front().Text;
 }
 
