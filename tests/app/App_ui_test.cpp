@@ -20,6 +20,7 @@
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "search/WinSearch.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,19 +34,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class AppTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -206,16 +207,6 @@ std::string Tabs(std::string text)
             c = '\t';
     return text;
 }
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::vector<std::string> Lines(const std::string& text)
 {

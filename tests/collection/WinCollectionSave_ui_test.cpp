@@ -7,6 +7,7 @@
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,7 +16,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,12 +61,6 @@ protected:
         for (int j = 0; j < 36; ++j)
             s->DataOriginal[static_cast<std::size_t>(j)] = 0.25 + 0.01 * j;
         return s;
-    }
-
-    static std::string Bytes(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     static std::vector<std::string> Ids(const CollectionDocument& doc)
@@ -190,7 +184,7 @@ TEST_F(SaveTest, AnExtensionWithoutAWriterIsRefusedAndNothingIsSaved)
 TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
 {
     const fs::path good = SaveAs("Good.vantorel");
-    const std::string before = Bytes(good);
+    const std::string before = Slurp(good);
     ASSERT_FALSE(before.empty());
 
     // A target whose folder is a file cannot be written.
@@ -201,7 +195,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
     EXPECT_TRUE(win->ListModified);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Good"));
-    EXPECT_EQ(Bytes(good), before);
+    EXPECT_EQ(Slurp(good), before);
 
     // A collection the document cannot store leaves the file it would replace byte for byte.
     win->wcollectionfile = QString::fromStdString(good.string());
@@ -212,7 +206,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     win->_FileSave_Action();
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_TRUE(win->ListModified);
-    EXPECT_EQ(Bytes(good), before);
+    EXPECT_EQ(Slurp(good), before);
     // Nothing is left behind beside it.
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
