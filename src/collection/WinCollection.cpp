@@ -160,6 +160,9 @@ void WinCollection::Event_Open()
     CollectionOpened = true;
     SpectrumGraph->NeedsRedrawing = true;
     GraphChromaticity->NeedsRedrawing = true;
+    // The list, not the first graph, holds the focus of a new window, so Edit
+    // Paste reaches the collection before any row was clicked.
+    LstId->setFocus();
 }
 
 // --- Closing ---

@@ -202,8 +202,8 @@ TEST_F(TypedRoadTest, EditCopyPasteAndDraggingCarrySpecimensBetweenWindows)
     ASSERT_TRUE(Choose(source, "Edit", "Copy"));
     EXPECT_FALSE(rec.Clipboard.empty());
 
+    // A new window takes the paste without a click into its list first.
     Activate(target);
-    target->LstId->setFocus();
     ASSERT_TRUE(Choose(target, "Edit", "Paste"));
     EXPECT_EQ(RowIds(*target), std::vector<std::string>{"Ramp"});
     EXPECT_EQ(target->spec[0]->observer, 1);
