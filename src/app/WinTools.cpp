@@ -78,7 +78,7 @@ WinTools::WinTools() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::Wind
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         QFont font = button->font();
-        font.setPixelSize(11);  // the small system font at size 10
+        font.setPixelSize(10);  // the small system font at size 10, in points at 72 dpi
         button->setFont(font);
         button->setVisible(visible);
     };
