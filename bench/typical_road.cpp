@@ -1,0 +1,157 @@
+// The everyday road with a large collection, through the application's own
+// handlers on one thread: opening the generated 10,000-patch chart (alone,
+// and with 500 light sources) as a version-50 document into a collection
+// window, changing the window's illuminant, and saving it.
+//
+//   build/<dir>/tools/make_collection is the same generator as a command.
+#include "ChartCollection.h"
+#include "app/App.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "common/RecordingPlatform.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The chart's 10,000 patches, with the argument's number of light sources
+// (0 or the generator's 500) after them.
+ChartCollection::Options Chart(int64_t lights)
+{
+    ChartCollection::Options options;
+    options.Emissive = lights;
+    return options;
+}
+
+std::filesystem::path Scratch(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / ("vantorel_bench_" + std::to_string(::getpid()) + "_" + name);
+}
+
+std::map<int64_t, std::string>& Documents()
+{
+    static std::map<int64_t, std::string> paths;
+    return paths;
+}
+
+const std::string& DocumentPath(int64_t lights)
+{
+    auto& paths = Documents();
+    if (auto it = paths.find(lights); it != paths.end())
+        return it->second;
+    const std::string p = Scratch("chart_" + std::to_string(lights) + ".vantorel").string();
+    std::string error;
+    if (!ChartCollection::SaveDocument(p, Chart(lights), error))
+        std::abort();
+    return paths[lights] = p;
+}
+
+WinCollection* Open(int64_t lights)
+{
+    WinCollection* w = app()->OpenDocumentInNewWindow(QString::fromStdString(DocumentPath(lights)), QStringLiteral("Chart"));
+    QApplication::processEvents();  // layout and the first paint of the filled list
+    return w;
+}
+
+void Close(WinCollection* w)
+{
+    w->ResetListModified();
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One window per document kept open for the benchmarks that work on an open
+// collection.
+WinCollection& OpenWindow(int64_t lights)
+{
+    static std::map<int64_t, WinCollection*> windows;
+    WinCollection*& w = windows[lights];
+    if (!w)
+        w = Open(lights);
+    return *w;
+}
+
+void BM_OpenChartCollection(benchmark::State& state)
+{
+    const int64_t lights = state.range(0);
+    DocumentPath(lights);
+    int rows = 0;
+    for (auto _ : state) {
+        WinCollection* w = Open(lights);
+        rows = w->ListModel()->rowCount();
+        state.PauseTiming();  // closing is not opening
+        Close(w);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// PopIlluminant's change handler: every specimen recomputed, the list's
+// columns, swatches and panels refreshed.
+void BM_ChangeIlluminant(benchmark::State& state)
+{
+    WinCollection& w = OpenWindow(state.range(0));
+    int row = w.PopIlluminant->currentIndex();
+    for (auto _ : state) {
+        row = row == 4 ? 2 : 4;  // D65 <-> D50
+        w.PopIlluminant->setCurrentIndex(row);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w.ListModel()->rowCount();
+}
+BENCHMARK(BM_ChangeIlluminant)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// File Save: the version-50 document through a temporary file and a rename.
+void BM_SaveChartCollection(benchmark::State& state)
+{
+    WinCollection& w = OpenWindow(state.range(0));
+    const std::string path = Scratch("saved.vantorel").string();
+    w.wcollectionfile = QString::fromStdString(path);
+    for (auto _ : state) {
+        w.SetListModified();
+        w._FileSave_Action();
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qapp(argc, argv);
+    RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
+    setPlatform(&rec);
+    int status = 0;
+    {
+        App application;
+        application.Event_Open();  // InitProgram, as at start-up
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            status = 1;
+        else
+            benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (const auto& [lights, path] : Documents())
+        std::filesystem::remove(path);
+    setPlatform(nullptr);
+    return status;
+}
