@@ -16,6 +16,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
+#include <QGroupBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -256,6 +257,13 @@ void WinCollection::DeleteSpecimens()
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
         }
         gnspec = 0;
+        // Nothing is selected any more: the panel, patch and graphs must not go
+        // on showing the specimens just deleted.
+        LstColorimetry->setRowCount(0);
+        ColorPatch1->hide();
+        GrpDifferences->hide();
+        UpdateChromaticityGraph();
+        UpdateSpectrumGraph();
         SetListModified();
         return;
     }

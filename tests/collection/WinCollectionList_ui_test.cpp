@@ -378,11 +378,17 @@ TEST_F(ListTest, DeletingEveryRowEmptiesTheListAndTheNextIndexFollowsTheArray)
         w->AddSpecimen(Measured(id));
     w->ResetListModified();
     Select(*w, {0, 1});
+    ASSERT_FALSE(w->SpectrumGraph->DataGroups.empty());
     w->DeleteSpecimens();
     EXPECT_EQ(w->ListModel()->rowCount(), 0);
     EXPECT_EQ(w->gnspec, 0);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
     EXPECT_TRUE(w->ListModified);
+    // Nothing deleted stays on show.
+    EXPECT_EQ(w->LstColorimetry->rowCount(), 0);
+    EXPECT_TRUE(w->SpectrumGraph->DataGroups.empty());
+    for (const G2DGroup& g : w->GraphChromaticity->DataGroups)
+        EXPECT_TRUE(g.Group.empty());
     w->AddSpecimen(Measured("c"));
     EXPECT_EQ(RowIndices(*w), std::vector<int64_t>{2});
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
