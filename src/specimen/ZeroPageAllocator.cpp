@@ -2,28 +2,103 @@
 
 #include <cstdlib>
 
-#if __has_include(<sys/mman.h>)
+#if __has_include(<sys/mman.h>) && __has_include(<unistd.h>) && !defined(__SANITIZE_ADDRESS__)
 #include <sys/mman.h>
-#define VANTOREL_HAVE_MMAP 1
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+#define VANTOREL_ZERO_PAGE_POOL 1
 #endif
 
 namespace ZeroPages {
 
+#ifdef VANTOREL_ZERO_PAGE_POOL
 namespace {
-// Below this the C library's calloc serves the block; above it a block gets
-// pages of its own, which the system maps in only when first written.
+
+// Below this the C library's calloc serves the block. From it on, blocks are
+// whole pages cut from large mappings: the system maps a page in only when it
+// is first written, and a returned block gives its pages back at once, so it
+// reads as zero when it is handed out again. (Under AddressSanitizer every
+// block comes from calloc so that overruns are still caught.)
 constexpr std::size_t kOwnPagesFrom = 16 * 1024;
+constexpr std::size_t kSlabBytes = std::size_t{8} << 20;
+
+std::size_t PageSize()
+{
+    static const std::size_t size = [] {
+        const long s = ::sysconf(_SC_PAGESIZE);
+        return s > 0 ? static_cast<std::size_t>(s) : std::size_t{4096};
+    }();
+    return size;
+}
+
+// Blocks of one rounded size: returned ones first, then the rest of the
+// newest mapping. Mappings stay for the life of the program (address space
+// only; their pages are given back with each block).
+struct Pool {
+    std::vector<void*> returned;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+std::mutex& PoolsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::size_t, Pool>& Pools()
+{
+    static auto* pools = new std::map<std::size_t, Pool>;  // never destroyed: blocks may outlive statics
+    return *pools;
+}
+
+std::size_t BlockBytes(std::size_t bytes)
+{
+    const std::size_t page = PageSize();
+    return (bytes + page - 1) / page * page;
+}
+
+void* Map(std::size_t bytes)
+{
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
 } // namespace
+#endif
 
 void* Allocate(std::size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
-#ifdef VANTOREL_HAVE_MMAP
+#ifdef VANTOREL_ZERO_PAGE_POOL
     if (bytes >= kOwnPagesFrom) {
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
+        const std::size_t block = BlockBytes(bytes);
+        if (block > kSlabBytes / 4) {
+            if (void* p = Map(block))
+                return p;
             throw std::bad_alloc();
+        }
+        std::lock_guard lock(PoolsMutex());
+        Pool& pool = Pools()[block];
+        if (!pool.returned.empty()) {
+            void* p = pool.returned.back();
+            pool.returned.pop_back();
+            return p;
+        }
+        if (static_cast<std::size_t>(pool.end - pool.next) < block) {
+            const std::size_t slab = kSlabBytes / block * block;
+            auto* p = static_cast<char*>(Map(slab));
+            if (!p)
+                throw std::bad_alloc();
+            pool.next = p;
+            pool.end = p + slab;
+        }
+        void* p = pool.next;
+        pool.next += block;
         return p;
     }
 #endif
@@ -39,9 +114,21 @@ void Free(void* p, std::size_t bytes) noexcept
         return;
     if (bytes == 0)
         bytes = 1;
-#ifdef VANTOREL_HAVE_MMAP
+#ifdef VANTOREL_ZERO_PAGE_POOL
     if (bytes >= kOwnPagesFrom) {
-        ::munmap(p, bytes);
+        const std::size_t block = BlockBytes(bytes);
+        if (block > kSlabBytes / 4) {
+            ::munmap(p, block);
+            return;
+        }
+        // The pages go back to the system; the next touch gets fresh zeros.
+        ::madvise(p, block, MADV_DONTNEED);
+        std::lock_guard lock(PoolsMutex());
+        try {
+            Pools()[block].returned.push_back(p);
+        } catch (...) {
+            // Without room to remember the block its address space stays unused.
+        }
         return;
     }
 #endif

@@ -47,7 +47,10 @@ TEST(ZeroPageAllocator, ReusedSlotsAreZeroAfterEveryWayOfShrinking)
         {"clear", [](Raw& v) { v.clear(); }},
         {"pop_back", [](Raw& v) { v.pop_back(); }},
         {"erase", [](Raw& v) { v.erase(v.begin() + 5, v.end()); }},
-        {"copy-assign smaller", [](Raw& v) { v = Raw(3, 2.0); }},
+        {"copy-assign smaller", [](Raw& v) {
+             const Raw smaller(3, 2.0);
+             v = smaller;
+         }},
     };
     for (const auto& [name, shrink] : shrinks) {
         Raw v(Specimen::kRawSize);
@@ -136,8 +139,8 @@ TEST(ZeroPageAllocator, SpecimenCopiesAreIndependent)
     EXPECT_EQ(u.DataOriginal[0], 0.25);
 }
 
-#if defined(__linux__)
-// The point of the allocator: a specimen's unused sample pages take no memory.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// The point of the allocator (under AddressSanitizer blocks come from calloc): a specimen's unused sample pages take no memory.
 TEST(ZeroPageAllocator, UnwrittenSamplePagesAreNotResident)
 {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
