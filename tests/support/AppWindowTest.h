@@ -7,6 +7,8 @@
 #include "support/Tables.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +27,20 @@ protected:
     // Windows closed with deleteLater go before the application they refer to.
     void TearDown() override
     {
+        ReleaseModifiers();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         application.reset();
         setPlatform(nullptr);
+    }
+
+    // Qt keeps the modifiers of the last key event sent as the ones held: a
+    // test that ends on Shift+key would make the next test's clicks extend
+    // the selection. A key press with none lets it go.
+    static void ReleaseModifiers()
+    {
+        QWidget target;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QApplication::sendEvent(&target, &press);
     }
 
     RecordingPlatform rec;
