@@ -21,6 +21,9 @@
 #include <string>
 
 #include <unistd.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -63,11 +66,22 @@ WinCollection* Open(int64_t lights)
     return w;
 }
 
+// Memory the C library keeps after frees goes back to the system, so that
+// every open starts as the first one after start-up does, not in pages an
+// earlier collection already faulted in.
+void ReleaseFreedMemory()
+{
+#if __has_include(<malloc.h>)
+    malloc_trim(0);
+#endif
+}
+
 void Close(WinCollection* w)
 {
     w->ResetListModified();
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReleaseFreedMemory();
 }
 
 // One window per document kept open for the benchmarks that work on an open
@@ -140,6 +154,9 @@ int main(int argc, char** argv)
     {
         App application;
         application.Event_Open();  // InitProgram, as at start-up
+        for (int64_t lights : {0, 500})
+            DocumentPath(lights);
+        ReleaseFreedMemory();
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             status = 1;
