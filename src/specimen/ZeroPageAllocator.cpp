@@ -43,15 +43,17 @@ struct Pool {
     char* end = nullptr;
 };
 
+// Never destroyed, like the pools: specimens held by statics are freed after
+// this file's statics would be.
 std::mutex& PoolsMutex()
 {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::map<std::size_t, Pool>& Pools()
 {
-    static auto* pools = new std::map<std::size_t, Pool>;  // never destroyed: blocks may outlive statics
+    static auto* pools = new std::map<std::size_t, Pool>;
     return *pools;
 }
 
