@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -41,18 +42,33 @@ std::filesystem::path Scratch(const std::string& name)
     return std::filesystem::temp_directory_path() / ("vantorel_bench_" + std::to_string(::getpid()) + "_" + name);
 }
 
+// Documents this run made itself, removed at the end.
 std::map<int64_t, std::string>& Documents()
 {
     static std::map<int64_t, std::string> paths;
     return paths;
 }
 
+// With VANTOREL_BENCH_DOCS set, the documents are that folder's
+// chart_<lights>.vantorel as make_collection wrote them (--emissive <lights>),
+// so that the peak memory of a run is that of the application alone.
 const std::string& DocumentPath(int64_t lights)
 {
     auto& paths = Documents();
     if (auto it = paths.find(lights); it != paths.end())
         return it->second;
-    const std::string p = Scratch("chart_" + std::to_string(lights) + ".vantorel").string();
+    const std::string name = "chart_" + std::to_string(lights) + ".vantorel";
+    if (const char* dir = std::getenv("VANTOREL_BENCH_DOCS")) {
+        static std::map<int64_t, std::string> prepared;
+        const std::string p = (std::filesystem::path(dir) / name).string();
+        if (!std::filesystem::is_regular_file(p)) {
+            std::fprintf(stderr, "%s is missing: make_collection --emissive %lld %s\n", p.c_str(),
+                         static_cast<long long>(lights), p.c_str());
+            std::exit(1);
+        }
+        return prepared[lights] = p;
+    }
+    const std::string p = Scratch(name).string();
     std::string error;
     if (!ChartCollection::SaveDocument(p, Chart(lights), error))
         std::abort();
