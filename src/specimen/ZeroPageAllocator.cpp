@@ -6,6 +6,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -19,8 +22,8 @@ namespace {
 
 // Below this the C library's calloc serves the block. From it on, blocks are
 // whole pages cut from large mappings: the system maps a page in only when it
-// is first written, and a returned block gives its pages back at once, so it
-// reads as zero when it is handed out again. (Under AddressSanitizer every
+// is first written, and a freed block gives its pages back before it is
+// handed out again, so it reads as zero. (Under AddressSanitizer every
 // block comes from calloc so that overruns are still caught.)
 constexpr std::size_t kOwnPagesFrom = 16 * 1024;
 constexpr std::size_t kSlabBytes = std::size_t{8} << 20;
@@ -36,12 +39,34 @@ std::size_t PageSize()
 
 // Blocks of one rounded size: returned ones first, then the rest of the
 // newest mapping. Mappings stay for the life of the program (address space
-// only; their pages are given back with each block).
+// only; the pages of freed blocks are given back).
 struct Pool {
-    std::vector<void*> returned;
+    std::vector<char*> returned;  // pages given back: they read as zero
+    std::vector<char*> freed;     // pages not given back yet
     char* next = nullptr;
     char* end = nullptr;
 };
+
+// Freed blocks wait in batches so that a closing collection gives its pages
+// back in a few calls for runs of neighbouring blocks, not one per block.
+constexpr std::size_t kGiveBackBatch = 256;
+
+void GiveBack(Pool& pool, std::size_t block)
+{
+    pool.returned.reserve(pool.returned.size() + pool.freed.size());
+    std::sort(pool.freed.begin(), pool.freed.end(), std::less<>());
+    for (std::size_t i = 0; i < pool.freed.size();) {
+        std::size_t j = i + 1;
+        while (j < pool.freed.size() && pool.freed[j] == pool.freed[j - 1] + block)
+            ++j;
+        const std::size_t length = (j - i) * block;
+        if (::madvise(pool.freed[i], length, MADV_DONTNEED) != 0)
+            std::memset(pool.freed[i], 0, length);
+        for (; i < j; ++i)
+            pool.returned.push_back(pool.freed[i]);
+    }
+    pool.freed.clear();
+}
 
 // Never destroyed, like the pools: specimens held by statics are freed after
 // this file's statics would be.
@@ -86,6 +111,8 @@ void* Allocate(std::size_t bytes)
         }
         std::lock_guard lock(PoolsMutex());
         Pool& pool = Pools()[block];
+        if (pool.returned.empty() && !pool.freed.empty())
+            GiveBack(pool, block);
         if (!pool.returned.empty()) {
             void* p = pool.returned.back();
             pool.returned.pop_back();
@@ -123,11 +150,12 @@ void Free(void* p, std::size_t bytes) noexcept
             ::munmap(p, block);
             return;
         }
-        // The pages go back to the system; the next touch gets fresh zeros.
-        ::madvise(p, block, MADV_DONTNEED);
         std::lock_guard lock(PoolsMutex());
         try {
-            Pools()[block].returned.push_back(p);
+            Pool& pool = Pools()[block];
+            pool.freed.push_back(static_cast<char*>(p));
+            if (pool.freed.size() >= kGiveBackBatch)
+                GiveBack(pool, block);
         } catch (...) {
             // Without room to remember the block its address space stays unused.
         }

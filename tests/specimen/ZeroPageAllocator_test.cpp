@@ -38,6 +38,27 @@ TEST(ZeroPageAllocator, NewArraysReadAsZero)
     }
 }
 
+// Blocks freed in any order and handed out again read as zero, however
+// many were freed together.
+TEST(ZeroPageAllocator, FreedBlocksAreZeroWhenHandedOutAgain)
+{
+    for (std::size_t count : {std::size_t{3}, std::size_t{700}}) {
+        std::vector<Raw> arrays;
+        for (std::size_t i = 0; i < count; ++i) {
+            arrays.emplace_back(Specimen::kRawSize);
+            std::fill(arrays.back().begin(), arrays.back().end(), 3.0);
+        }
+        // Every other one first, then the rest: runs of neighbours and gaps.
+        for (std::size_t i = 0; i < count; i += 2)
+            arrays[i] = Raw();
+        arrays.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            arrays.emplace_back(Specimen::kRawSize);
+            ASSERT_TRUE(AllPositiveZero(arrays.back())) << count << " " << i;
+        }
+    }
+}
+
 // Slots vacated and taken again within the same buffer are zero again, as
 // they would be with std::allocator, however the vector vacated them.
 TEST(ZeroPageAllocator, ReusedSlotsAreZeroAfterEveryWayOfShrinking)
