@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ColorModule {
 
@@ -44,10 +45,18 @@ namespace {
 void PlanckianUV(double T, double& u, double& v)
 {
     constexpr double c2 = 0.014388;
+    // lambda^5 of every grid position, computed once: the search below calls this
+    // a few dozen times per light source.
+    static const std::vector<double> lambda5 = [] {
+        std::vector<double> t(kGridSize);
+        for (int i = 0; i < kGridSize; ++i)
+            t[i] = std::pow((i + kGridStart) * 1.0e-9, 5);
+        return t;
+    }();
     double X = 0.0, Y = 0.0, Z = 0.0;
     for (int i = 0; i < kGridSize; ++i) {
         const double lambda = (i + kGridStart) * 1.0e-9;
-        const double p = 1.0 / (std::pow(lambda, 5) * std::expm1(c2 / (lambda * T)));
+        const double p = 1.0 / (lambda5[i] * std::expm1(c2 / (lambda * T)));
         X += p * gx31[i];
         Y += p * gy31[i];
         Z += p * gz31[i];
@@ -86,7 +95,9 @@ double PlanckianDuv(double up, double vp, double cct)
     double b = lo + g * (hi - lo);
     double fa = DistanceAtMired(a, u, v, vTmp);
     double fb = DistanceAtMired(b, u, v, vTmp);
-    for (int k = 0; k < 60 && hi - lo > 1.0e-6; ++k) {
+    // The distance is flat at its minimum, so 1e-4 mired leaves Duv exact to far
+    // below its shown precision.
+    for (int k = 0; k < 60 && hi - lo > 1.0e-4; ++k) {
         if (fa < fb) {
             hi = b;
             b = a;

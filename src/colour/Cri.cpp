@@ -28,6 +28,25 @@ void CD(double u, double v, double& c, double& d)
 
 } // namespace
 
+namespace {
+
+// The CIE 13.3 reference illuminant of a colour temperature: Planckian below
+// 5000 K, daylight from there on.
+std::vector<double> ReferenceIlluminant(double cct)
+{
+    std::vector<double> ref(kGridSize);
+    if (cct < 5000.0)
+        CreatePlanckianIlluminant(cct, ref);
+    else
+        CreateDIlluminant(cct, ref);
+    return ref;
+}
+
+bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
+                  const std::vector<double>& sample, double& Duv, double& Ri);
+
+} // namespace
+
 // CIE 13.3-1995: one test colour sample under the test source and its reference.
 bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
                const std::vector<double>& sample, double& Duv, double& Ri)
@@ -36,13 +55,14 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
         return false;
     if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
+    return RenderSample(ReferenceIlluminant(cct), up, vp, spd, sample, Duv, Ri);
+}
 
-    std::vector<double> ref(kGridSize);
-    if (cct < 5000.0)
-        CreatePlanckianIlluminant(cct, ref);
-    else
-        CreateDIlluminant(cct, ref);
+namespace {
 
+bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
+                  const std::vector<double>& sample, double& Duv, double& Ri)
+{
     double Xr = 0.0, Yr = 0.0, Zr = 0.0;
     for (int n = 0; n < kGridSize; ++n) {
         Xr += ref[n] * gx31[n];
@@ -93,6 +113,8 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
     return true;
 }
 
+} // namespace
+
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
 void CRI(const std::vector<double>& spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
@@ -100,6 +122,11 @@ void CRI(const std::vector<double>& spd, double cct, double up, double vp,
     if (R.size() < 14)
         throw std::out_of_range("CRI needs room for 14 special indices");
     const double rounded = std::round(cct);
+    const bool inRange = rounded >= 1000.0 && rounded <= 25000.0;
+    if (inRange && spd.size() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("spectrum shorter than the 1 nm grid");
+    // One reference serves all fourteen samples.
+    const std::vector<double> ref = inRange ? ReferenceIlluminant(rounded) : std::vector<double>();
     std::vector<double> sample(kGridSize);
     bool computed = false;
     for (int j = 0; j < 14; ++j) {
@@ -107,7 +134,7 @@ void CRI(const std::vector<double>& spd, double cct, double up, double vp,
             sample[n] = gcrisample(j, n);
         R[j] = 0.0;
         double dc = 0.0, ri = 0.0;
-        if (CRIsingle(rounded, up, vp, spd, sample, dc, ri)) {
+        if (inRange && RenderSample(ref, up, vp, spd, sample, dc, ri)) {
             R[j] = ri;
             computed = true;
         }
