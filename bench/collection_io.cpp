@@ -19,12 +19,7 @@ constexpr int kSpecimens = 10000;
 void FillTables()
 {
     static const bool filled = [] {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
+        ColorModule::FillStandardTables();
         return true;
     }();
     (void)filled;

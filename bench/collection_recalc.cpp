@@ -25,12 +25,7 @@ constexpr int kSpecimens = 10000;
 WinCollection& Window()
 {
     static WinCollection* w = [] {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
+        ColorModule::FillStandardTables();
         auto* win = new WinCollection;
         win->UpdateRGB("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
         for (int i = 0; i < kSpecimens; ++i) {

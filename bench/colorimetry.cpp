@@ -17,12 +17,7 @@ struct Conditions {
 
     Conditions()
     {
-        ColorModule::SetColorDefaults1();
-        ColorModule::SetColorDefaults2();
-        ColorModule::SetColorDefaults3();
-        ColorModule::SetColorDefaults4();
-        ColorModule::SetColorDefaults5();
-        ColorModule::SetColorDefaults6();
+        ColorModule::FillStandardTables();
         const double* row = ColorModule::gcillum.row(4);
         d65.assign(row, row + 401);
         ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, matrix, invGamma);

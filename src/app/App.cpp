@@ -103,12 +103,7 @@ void App::InitProgram()
 
     InstrumentConnected = false;
 
-    ColorModule::SetColorDefaults1();
-    ColorModule::SetColorDefaults2();
-    ColorModule::SetColorDefaults3();
-    ColorModule::SetColorDefaults4();
-    ColorModule::SetColorDefaults5();
-    ColorModule::SetColorDefaults6();
+    ColorModule::FillStandardTables();
 
     // The user's decimal separator: the second character of 1.1 as "0.0".
     const QString oneDotOne = QLocale().toString(1.1, 'f', 1);

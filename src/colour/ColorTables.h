@@ -51,5 +51,7 @@ void SetColorDefaults3();
 void SetColorDefaults4();
 void SetColorDefaults5();
 void SetColorDefaults6();
+// All six in their start-up order.
+void FillStandardTables();
 
 } // namespace ColorModule

@@ -8,4 +8,14 @@ void SetColorDefaults5()
         gperfectdiffuser[i] = 1.0;
 }
 
+void FillStandardTables()
+{
+    SetColorDefaults1();
+    SetColorDefaults2();
+    SetColorDefaults3();
+    SetColorDefaults4();
+    SetColorDefaults5();
+    SetColorDefaults6();
+}
+
 } // namespace ColorModule

@@ -13,12 +13,7 @@ namespace {
 
 bool FillTables()
 {
-    ColorModule::SetColorDefaults1();
-    ColorModule::SetColorDefaults2();
-    ColorModule::SetColorDefaults3();
-    ColorModule::SetColorDefaults4();
-    ColorModule::SetColorDefaults5();
-    ColorModule::SetColorDefaults6();
+    ColorModule::FillStandardTables();
     return true;
 }
 
