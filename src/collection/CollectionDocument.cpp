@@ -310,9 +310,13 @@ std::size_t SampleCount(const Specimen& s, bool withStatistics)
     return static_cast<std::size_t>(s.NumData);
 }
 
-void WriteRecordV50(BinaryWriter& w, const Specimen& s)
+// Versions 50 and 32 share one record layout: version 50 adds the instrument's
+// serial number, version 32 follows every sample with its minimum, maximum and
+// standard deviation.
+void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50)
 {
-    const std::size_t n = SampleCount(s, false);
+    const bool statistics = !version50;
+    const std::size_t n = SampleCount(s, statistics);
     w.WritePString(s.Id1);
     w.WritePString(s.Id2);
     w.WritePString(s.Id3);
@@ -326,40 +330,8 @@ void WriteRecordV50(BinaryWriter& w, const Specimen& s)
     w.WritePString(s.AcquireDate);
     w.WritePString(s.Note);
     w.WritePString(s.Instrument);
-    w.WritePString(s.InstrSerNum);
-    PutInt16(w, s.Type, "spectrum type", s);
-    w.WritePString(s.Filter);
-    w.WritePString(s.Geometry);
-    w.WritePString(s.Aperture);
-    w.WritePString(s.Reference);
-    w.WritePString(s.InstrIlluminant);
-    w.WritePString(s.Backing);
-    PutInt16(w, s.NMeasurements, "number of readings", s);
-    w.WritePString(s.AcquireNote);
-    PutInt16(w, s.DataStart, "first wavelength", s);
-    PutInt16(w, s.DataEnd, "last wavelength", s);
-    PutInt16(w, s.DataInc, "wavelength step", s);
-    PutInt16(w, s.NumData, "number of samples", s);
-    for (std::size_t k = 0; k < n; ++k)
-        w.WriteSingle(ToSingle(s.DataOriginal[k]));
-}
-
-void WriteRecordV32(BinaryWriter& w, const Specimen& s)
-{
-    const std::size_t n = SampleCount(s, true);
-    w.WritePString(s.Id1);
-    w.WritePString(s.Id2);
-    w.WritePString(s.Id3);
-    w.WritePString(s.Material);
-    w.WritePString(s.Manufacturer);
-    w.WritePString(s.Model);
-    w.WritePString(s.SerialNumber);
-    w.WritePString(s.ProductionDate);
-    w.WritePString(s.Surface);
-    w.WritePString(s.Originator);
-    w.WritePString(s.AcquireDate);
-    w.WritePString(s.Note);
-    w.WritePString(s.Instrument);
+    if (version50)
+        w.WritePString(s.InstrSerNum);
     PutInt16(w, s.Type, "spectrum type", s);
     w.WritePString(s.Filter);
     w.WritePString(s.Geometry);
@@ -375,9 +347,11 @@ void WriteRecordV32(BinaryWriter& w, const Specimen& s)
     PutInt16(w, s.NumData, "number of samples", s);
     for (std::size_t k = 0; k < n; ++k) {
         w.WriteSingle(ToSingle(s.DataOriginal[k]));
-        w.WriteSingle(ToSingle(s.DataMin[k]));
-        w.WriteSingle(ToSingle(s.DataMax[k]));
-        w.WriteSingle(ToSingle(s.DataStdDev[k]));
+        if (statistics) {
+            w.WriteSingle(ToSingle(s.DataMin[k]));
+            w.WriteSingle(ToSingle(s.DataMax[k]));
+            w.WriteSingle(ToSingle(s.DataStdDev[k]));
+        }
     }
 }
 
@@ -563,8 +537,8 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
             if (!s)
                 throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
             switch (version) {
-            case kCollectionVersionCurrent: WriteRecordV50(w, *s); break;
-            case kCollectionVersion3: WriteRecordV32(w, *s); break;
+            case kCollectionVersionCurrent: WriteRecordV5x(w, *s, true); break;
+            case kCollectionVersion3: WriteRecordV5x(w, *s, false); break;
             default: WriteRecordV2(w, *s, &found); break;
             }
         }
