@@ -539,14 +539,26 @@ void WinCollection::RdoLine_Action()
     UpdateSpectrumGraph();
 }
 
+namespace {
+
+// Asks for a new colour for a selector; on OK the selector shows it. Cancelling
+// changes nothing.
+bool PickSelectorColor(ColorSelector* selector, const char* prompt, Color& chosen)
+{
+    chosen = selector->RctColor()->FillColor;
+    if (!platform().SelectColor(chosen, prompt))
+        return false;
+    selector->RctColor()->SetFillColor(chosen);
+    return true;
+}
+
+} // namespace
+
 bool WinCollection::CSelBackground_MouseDown(int, int)
 {
-    if (Updating)
+    Color c;
+    if (Updating || !PickSelectorColor(CSelBackground, "Select the background color", c))
         return true;
-    Color c = CSelBackground->RctColor()->FillColor;
-    if (!platform().SelectColor(c, "Select the background color"))
-        return true;
-    CSelBackground->RctColor()->SetFillColor(c);
     SpectrumBackgroundColor = c;
     UpdateList();
     return true;
@@ -554,12 +566,9 @@ bool WinCollection::CSelBackground_MouseDown(int, int)
 
 bool WinCollection::CSelLine_MouseDown(int, int)
 {
-    if (Updating)
+    Color c;
+    if (Updating || !PickSelectorColor(CSelLine, "Select the line color", c))
         return true;
-    Color c = CSelLine->RctColor()->FillColor;
-    if (!platform().SelectColor(c, "Select the line color"))
-        return true;
-    CSelLine->RctColor()->SetFillColor(c);
     for (int r : SelectedRows())
         if (Specimen* s = RowSpecimen(r))
             s->SpotColor = c;
@@ -569,12 +578,9 @@ bool WinCollection::CSelLine_MouseDown(int, int)
 
 bool WinCollection::CSelGrid_MouseDown(int, int)
 {
-    if (Updating)
+    Color c;
+    if (Updating || !PickSelectorColor(CSelGrid, "Select the grid color", c))
         return true;
-    Color c = CSelGrid->RctColor()->FillColor;
-    if (!platform().SelectColor(c, "Select the grid color"))
-        return true;
-    CSelGrid->RctColor()->SetFillColor(c);
     SpecGridColor = c;
     SpectrumGraph->GridLineColor = c;
     SpectrumGraph->NeedsRedrawing = true;
