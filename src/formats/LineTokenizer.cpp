@@ -1,0 +1,155 @@
+#include "formats/LineTokenizer.h"
+
+#include <cstdint>
+
+namespace {
+
+enum class CharClass : uint8_t { Control, Ordinary, Quote, Blank, Tab };
+
+// Bytes are classified one at a time. Every byte of a multi-byte UTF-8
+// character is 128 or above and so ordinary, and an ordinary character moves
+// each state to the same place however often it repeats, so walking bytes
+// gives what walking code points would.
+constexpr CharClass Classify(unsigned char c)
+{
+    if (c == '\t')
+        return CharClass::Tab;
+    if (c == ' ')
+        return CharClass::Blank;
+    if (c == '"')
+        return CharClass::Quote;
+    if (c < 32 || c == 127)
+        return CharClass::Control;
+    return CharClass::Ordinary;
+}
+
+enum class State : uint8_t { LineStart, InWord, AfterBlank, InQuotes, InQuotesAfterBlank };
+
+} // namespace
+
+std::string ConvertLine(std::string_view line)
+{
+    std::string out;
+    out.reserve(line.size() + 8);
+    State state = State::LineStart;
+    bool lastWasBlank = false;
+    for (char ch : line) {
+        const CharClass cls = Classify(static_cast<unsigned char>(ch));
+        lastWasBlank = cls == CharClass::Blank;
+        switch (state) {
+        case State::LineStart:
+            if (cls == CharClass::Ordinary) {
+                out += ch;
+                state = State::InWord;
+            } else if (cls == CharClass::Quote) {
+                out += ch;
+                state = State::InQuotes;
+            }
+            break;
+        case State::InWord:
+            if (cls == CharClass::Ordinary) {
+                out += ch;
+            } else if (cls == CharClass::Quote) {
+                out += ch;
+                state = State::InQuotes;
+            } else if (cls == CharClass::Blank || cls == CharClass::Tab) {
+                out += '\t';
+                state = State::AfterBlank;
+            }
+            break;
+        case State::AfterBlank:
+            if (cls == CharClass::Ordinary) {
+                out += ch;
+                state = State::InWord;
+            } else if (cls == CharClass::Quote) {
+                out += ch;
+                state = State::InQuotes;
+            } else if (cls == CharClass::Control) {
+                // A control character ends the run of blanks: a blank after it
+                // closes an empty field.
+                state = State::InWord;
+            }
+            break;
+        case State::InQuotes:
+            if (cls == CharClass::Ordinary) {
+                out += ch;
+            } else if (cls == CharClass::Quote) {
+                out += ch;
+                state = State::InWord;
+            } else if (cls == CharClass::Blank) {
+                out += ch;
+                state = State::InQuotesAfterBlank;
+            } else if (cls == CharClass::Tab) {
+                out += '\t';
+                state = State::InQuotesAfterBlank;
+            }
+            break;
+        case State::InQuotesAfterBlank:
+            if (cls == CharClass::Ordinary || cls == CharClass::Control) {
+                if (cls == CharClass::Ordinary)
+                    out += ch;
+                state = State::InQuotes;
+            } else if (cls == CharClass::Quote) {
+                out += ch;
+                state = State::InWord;
+            } else if (cls == CharClass::Blank) {
+                out += ch;
+            }
+            break;
+        }
+    }
+    if (state == State::InWord || state == State::InQuotes ||
+        (state == State::InQuotesAfterBlank && lastWasBlank))
+        out += '\t';
+    return out;
+}
+
+std::string GetQuotedString(std::string_view convertedLine)
+{
+    const std::size_t first = convertedLine.find('"');
+    const std::size_t last = convertedLine.rfind('"');
+    if (first == std::string_view::npos || last == first)
+        return {};
+    // The pieces between the first and the last quote, an empty piece (two
+    // adjacent quotes) standing for one quote.
+    std::string joined;
+    joined.reserve(last - first);
+    std::size_t start = first + 1;
+    while (start <= last) {
+        const std::size_t end = convertedLine.find('"', start);
+        if (end == start)
+            joined += '"';
+        else
+            joined.append(convertedLine.substr(start, end - start));
+        start = end + 1;
+    }
+    // A doubled quote at the very end of the value.
+    const std::size_t n = joined.size();
+    if (n >= 2 && joined[n - 1] == '"' && joined[n - 2] == '"')
+        joined = joined.substr(0, joined.find("\"\"")) + '"';
+    if (joined == "\"")
+        joined.clear();
+    return joined;
+}
+
+std::vector<std::string> SplitFields(std::string_view convertedLine)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = convertedLine.find('\t', start)) != std::string_view::npos;
+         start = tab + 1)
+        fields.emplace_back(convertedLine.substr(start, tab - start));
+    if (start < convertedLine.size())
+        fields.emplace_back(convertedLine.substr(start));
+    return fields;
+}
+
+std::size_t CountFields(std::string_view convertedLine)
+{
+    std::size_t count = 0;
+    for (char c : convertedLine)
+        count += c == '\t';
+    if (!convertedLine.empty() && convertedLine.back() != '\t')
+        ++count;
+    return count;
+}
