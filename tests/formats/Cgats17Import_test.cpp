@@ -5,11 +5,13 @@
 #include "common/NumberFormat.h"
 #include "formats/Cgats17Export.h"
 #include "formats/SpecimenFixtures.h"
+#include "support/Files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -28,38 +30,16 @@ std::vector<double> Values(const Specimen& s)
     return std::vector<double>(s.DataOriginal.begin(), s.DataOriginal.begin() + s.NumData);
 }
 
+// The fixtures and the fuzzer's regression inputs.
+std::filesystem::path DataDir()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "cgats17";
+}
+
 // Every accepted form: lower-case keywords, a comment, quoted values with
 // inner blanks, an unquoted value, a record over two lines, two records on
 // one line, a surplus record, decimal commas, keywords between two blocks.
-const char* const kTwoBlocks = R"(CGATS.17
-# measured on the proof press
-originator	"Press  proof"
-FILE_DESCRIPTOR "Two ""blocks"""
-CREATED 2024-05-06
-INSTRUMENTATION "i1Pro"
-MEASUREMENT_GEOMETRY "45/0"
-FILTER "UV cut"
-ILLUMINANT D50
-number_of_fields 7
-BEGIN_DATA_FORMAT
-SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT
-SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT
-END_DATA_FORMAT
-NUMBER_OF_SETS 2
-BEGIN_DATA
-"patch one" 400.7 45.3 410 50 430 55
-"two" 400 10
-410 20 420 30   "not a record" 1 2 3
-"surplus" 400 1 410 2 420 3
-END_DATA
-CREATED "2024-05-07 10:00:00"
-MANUFACTURER "Acme"
-Polarization "yes"
-NUMBER_OF_SETS 1
-begin_data
-17	400	1,5	410	2.5	420	x
-end_data
-)";
+const std::string kTwoBlocks = Slurp(DataDir() / "two_blocks.txt");
 
 void ExpectTwoBlocks(const Cgats17ImportResult& r)
 {
@@ -183,6 +163,18 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
         EXPECT_EQ(r.Message, c.message) << c.name;
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.name;
     }
+}
+
+TEST(Cgats17Import, EveryKeptInputImportsOnlyCompleteSpecimens)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+        const auto r = Import(Slurp(entry.path()));
+        ++files;
+        for (const auto& s : r.Specimens)
+            EXPECT_TRUE(s->NumData >= 1 && s->Data1nmAvailable) << entry.path();
+    }
+    EXPECT_GE(files, 2);
 }
 
 TEST(Cgats17Import, TooManyWavelengthsAreRefusedBeforeAnyRecord)
