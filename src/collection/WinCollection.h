@@ -35,7 +35,6 @@ class CustomListBoxColllectionInspector;
 class SpecimenListModel;
 struct MenuItemData;
 class Specimen;
-struct CollectionConditions;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -537,11 +536,6 @@ private:
     Specimen* RowSpecimen(int row) const;
     // Puts the illuminant popup's choice into CurrentIlluminant.
     void PutIlluminantInForce();
-    // The collection's conditions, under which read or imported specimens are computed.
-    CollectionConditions ReadConditions() const;
-    // Stores computed specimens after the existing ones, one list row each;
-    // false after ResizeStorage's message when the array cannot grow.
-    bool AppendSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
     // The specimens of the rows an export takes (every row, or the selected
     // ones), in list order; false after the export-file message when a row
     // names no specimen.

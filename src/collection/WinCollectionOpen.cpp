@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <climits>
 
-CollectionConditions WinCollection::ReadConditions() const
+void WinCollection::OpenCollection()
 {
+    AddToRecentList(wcollectionfile);
+
     CollectionConditions conditions;
     conditions.observerindex = observerindex;
     conditions.illuminantindex = illuminantindex;
@@ -33,31 +35,6 @@ CollectionConditions WinCollection::ReadConditions() const
     conditions.minvgamma = minvgamma;
     conditions.compand = compand;
     conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
-    return conditions;
-}
-
-bool WinCollection::AppendSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens)
-{
-    const auto base = static_cast<int64_t>(spec.size());
-    if (!ResizeStorage(static_cast<int64_t>(specimens.size())))
-        return false;
-    for (std::size_t i = 0; i < specimens.size(); ++i) {
-        const std::shared_ptr<Specimen>& s = specimens[i];
-        const int64_t index = base + static_cast<int64_t>(i);
-        spec[static_cast<std::size_t>(index)] = s;
-        const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), index);
-        const QImage box = SpecModule::MakeColorBox(*s, observerindex);
-        ListModel()->SetSwatch(row, box.pixelColor(box.width() / 2, box.height() / 2));
-    }
-    gnspec = ListModel()->rowCount();
-    return true;
-}
-
-void WinCollection::OpenCollection()
-{
-    AddToRecentList(wcollectionfile);
-
-    const CollectionConditions conditions = ReadConditions();
 
     WinProgress* progress = WinProgress::Instance();
     progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(wcollectionfile).fileName());
@@ -89,10 +66,20 @@ void WinCollection::OpenCollection()
     }
 
     Description = doc.Settings.Description;
-    if (!AppendSpecimens(doc.Specimens)) {
+    const auto count = static_cast<int64_t>(doc.Specimens.size());
+    const auto base = static_cast<int64_t>(spec.size());
+    if (!ResizeStorage(count)) {
         platform().MsgBox("There is not enough memory to open the collection.");
         return;
     }
+    for (int64_t i = 0; i < count; ++i) {
+        const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
+        spec[static_cast<std::size_t>(base + i)] = s;
+        const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
+        const QImage box = SpecModule::MakeColorBox(*s, observerindex);
+        ListModel()->SetSwatch(row, box.pixelColor(box.width() / 2, box.height() / 2));
+    }
+    gnspec = ListModel()->rowCount();
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
 
     if (gnspec >= 1) {
