@@ -2,15 +2,11 @@
 // reads the text; the window stores the specimens, their rows and the note.
 #include "collection/WinCollection.h"
 
-#include "app/CustomListBox.h"
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionLabels.h"
-#include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "formats/Cgats17Import.h"
 
 #include <QFile>
-#include <QLabel>
 
 void WinCollection::ImportCGATS17_ASCII()
 {
@@ -28,26 +24,18 @@ void WinCollection::ImportCGATS17_ASCII()
 
     Cgats17ImportResult result;
     ImportCGATS17Text(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                      ReadConditions(), result);
+                      ReadingConditions(), result);
     if (result.DescriptionRead)
         Description = result.Description;
-    const bool stored = AppendSpecimens(result.Specimens);
     if (!result.Message.empty())
         platform().MsgBox(result.Message);
-    if (!stored || gnspec <= 0) {
-        if (stored && result.Message.empty())
-            platform().MsgBox(kCgatsNoSpecimens);
+    else if (result.Specimens.empty())
+        platform().MsgBox(kCgatsNoSpecimens);
+    if (result.Specimens.empty() || !ShowReadSpecimens(result.Specimens) || gnspec <= 0) {
         close();
         return;
     }
-
     EnableSaveAs = true;
     SetListModified();
-    ColorModule::gcurspec = 0;
-    LstId->selectRow(0);
-    TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
-    SelectSpecimen();
-    LstId->setFocus();
-    ListRefresh();
     update();
 }

@@ -26,4 +26,4 @@ bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelength
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
 // The message of an export that has no specimen to write.
-inline constexpr const char* kNothingToExport = "There are no specimens to export. No export file will be created.";
+inline constexpr const char* kNothingToExport = "There is nothing to export: no specimen is selected.";
