@@ -32,6 +32,7 @@ std::filesystem::path Scratch(const std::string& name)
 }
 
 struct Chart {
+    CollectionConditions conditions;  // a new window's
     std::vector<std::shared_ptr<Specimen>> specimens;
     std::string text;  // their CGATS.17 file, spectra only
     std::string path;
@@ -44,11 +45,20 @@ const Chart& TheChart()
         ChartCollection::Options options;
         options.Emissive = 0;
         c.specimens = ChartCollection::MakeSpecimens(options);
-        CollectionConditions conditions;
-        conditions.CurrentIlluminant = app()->NewCollectionWindow()->CurrentIlluminant;
+        const WinCollection* w = app()->NewCollectionWindow();
+        CollectionConditions& k = c.conditions;
+        k.CurrentIlluminant = w->CurrentIlluminant;
+        k.LuminanceAmbient = w->LuminanceAmbient;
+        k.Ccoef = w->Ccoef;
+        k.ChromInductFactor = w->ChromInductFactor;
+        k.DegreeOfAdapt = w->DegreeOfAdapt;
+        k.matXYZtoRGB = w->matXYZtoRGB;
+        k.minvgamma = w->minvgamma;
+        k.compand = w->compand;
         for (auto& s : c.specimens)
-            s->ComputeColorimetry(0, conditions.CurrentIlluminant, false, nullptr, false, nullptr, 200, 0.69, 1, 1,
-                                  conditions.matXYZtoRGB, 1, 0);
+            s->ComputeColorimetry(k.observerindex, k.CurrentIlluminant, false, nullptr, false, nullptr,
+                                  k.LuminanceAmbient, k.Ccoef, k.ChromInductFactor, k.DegreeOfAdapt, k.matXYZtoRGB,
+                                  k.minvgamma, k.compand);
         std::vector<const Specimen*> chosen;
         for (const auto& s : c.specimens)
             chosen.push_back(s.get());
@@ -112,11 +122,9 @@ BENCHMARK(BM_ExportFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ImportTextOnly(benchmark::State& state)
 {
     const Chart& chart = TheChart();
-    CollectionConditions conditions;
-    conditions.CurrentIlluminant = chart.specimens.front()->Data1nm;  // any non-zero illuminant
     for (auto _ : state) {
         Cgats17ImportResult result;
-        ImportCGATS17Text(chart.text, conditions, result);
+        ImportCGATS17Text(chart.text, chart.conditions, result);
         benchmark::DoNotOptimize(result.Specimens.size());
     }
 }

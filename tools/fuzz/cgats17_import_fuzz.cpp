@@ -5,6 +5,7 @@
 #include "colour/ColorModule.h"
 #include "formats/Cgats17Export.h"
 #include "formats/Cgats17Import.h"
+#include "formats/SpectralExport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Cgats17ImportResult again;
     ImportCGATS17Text(written, Conditions(), again);
-    // Our own file fails only where a spectrum has a single wavelength,
-    // which the colorimetry refuses; otherwise every specimen comes back.
-    if (again.Message.empty() && again.Specimens.size() != result.Specimens.size())
+    // Our own file comes back whole, unless it carries a single wavelength
+    // (which gives no step) or none on the 1 nm grid.
+    if (ExportWavelengths(*chosen.front()).size() >= 2
+        && (!again.Message.empty() || again.Specimens.size() != result.Specimens.size()))
         std::abort();
     return 0;
 }
