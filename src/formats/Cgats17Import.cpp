@@ -9,57 +9,6 @@
 
 namespace {
 
-// Lines of an in-memory text; CR LF, LF and a lone CR each end a line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-
-    bool Next(std::string_view& line)
-    {
-        if (pos_ >= text_.size())
-            return false;
-        const std::size_t end = text_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) {
-            line = text_.substr(pos_);
-            pos_ = text_.size();
-            return true;
-        }
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-            ++pos_;
-        return true;
-    }
-    bool AtEnd() const { return pos_ >= text_.size(); }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
-bool HoldsWord(std::string_view line, std::string_view word)
-{
-    for (std::size_t i = 0; i + word.size() <= line.size(); ++i)
-        if (SameWord(line.substr(i, word.size()), word))
-            return true;
-    return false;
-}
-
-// The first field of a converted line.
-std::string_view FirstField(std::string_view converted) { return converted.substr(0, converted.find('\t')); }
-
 // The second field of a converted line read as a whole number.
 int64_t NumberValue(std::string_view converted)
 {
@@ -67,14 +16,6 @@ int64_t NumberValue(std::string_view converted)
     if (tab == std::string_view::npos)
         return 0;
     return TruncateToInt64(ValAnySeparator(converted.substr(tab + 1)));
-}
-
-std::string_view Trim(std::string_view s)
-{
-    const std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
 // The keyword values that reach every specimen read after them.
@@ -93,20 +34,9 @@ std::string* PendingSlot(Pending& p, std::string_view keyword)
         {"MATERIAL", &Pending::Material},         {"PROD_DATE", &Pending::ProdDate},
         {"SERIAL", &Pending::Serial}};
     for (const auto& [name, member] : slots)
-        if (SameWord(keyword, name))
+        if (SameKeyword(keyword, name))
             return &(p.*member);
     return nullptr;
-}
-
-// The text between the first and the second double quote of a field.
-std::string QuotedPart(std::string_view field)
-{
-    const std::size_t open = field.find('"');
-    if (open == std::string_view::npos)
-        return {};
-    const std::size_t close = field.find('"', open + 1);
-    return std::string(field.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                              : close - open - 1));
 }
 
 class Importer {
@@ -130,7 +60,7 @@ private:
     bool Record(const std::string& recordText);
 
     std::string_view text_;
-    LineReader lines_;
+    TextLineReader lines_;
     const CollectionConditions& conditions_;
     Cgats17ImportResult& result_;
 
@@ -151,9 +81,8 @@ void Importer::Run()
     // Only a file with spectral data is read; the first line that names a
     // SPECTRAL_NM field must have lines after it.
     bool spectral = false;
-    std::string_view line;
-    while (lines_.Next(line)) {
-        if (HoldsWord(line, "SPECTRAL_NM")) {
+    while (!lines_.AtEnd()) {
+        if (ContainsIgnoringCase(lines_.ReadLine(), "SPECTRAL_NM")) {
             spectral = !lines_.AtEnd();
             break;
         }
@@ -163,10 +92,10 @@ void Importer::Run()
         return;
     }
 
-    lines_ = LineReader(text_);
-    lines_.Next(line);  // the "CGATS.17" line
-    while (lines_.Next(line)) {
-        const std::string converted = ConvertLine(line);
+    lines_ = TextLineReader(text_);
+    lines_.ReadLine();  // the "CGATS.17" line
+    while (!lines_.AtEnd()) {
+        const std::string converted = ConvertLine(lines_.ReadLine());
         if (!Handle(FirstField(converted), converted))
             return;
     }
@@ -176,18 +105,18 @@ bool Importer::Handle(std::string_view keyword, const std::string& converted)
 {
     if (std::string* slot = PendingSlot(pending_, keyword)) {
         *slot = GetQuotedString(converted);
-    } else if (SameWord(keyword, "FILE_DESCRIPTOR")) {
+    } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
         result_.Description = GetQuotedString(converted);
         result_.DescriptionRead = true;
-    } else if (SameWord(keyword, "NUMBER_OF_FIELDS")) {
+    } else if (SameKeyword(keyword, "NUMBER_OF_FIELDS")) {
         fieldCount_ = NumberValue(converted);
-    } else if (SameWord(keyword, "NUMBER_OF_SETS")) {
+    } else if (SameKeyword(keyword, "NUMBER_OF_SETS")) {
         setCount_ = NumberValue(converted);
         if (setCount_ < 0)
             return Fail("** Error ** NUMBER_OF_SETS is below 0 (" + std::to_string(setCount_) + ").");
-    } else if (SameWord(keyword, "BEGIN_DATA_FORMAT")) {
+    } else if (SameKeyword(keyword, "BEGIN_DATA_FORMAT")) {
         return DataFormat();
-    } else if (SameWord(keyword, "BEGIN_DATA")) {
+    } else if (SameKeyword(keyword, "BEGIN_DATA")) {
         return DataBlock();
     }
     return true;
@@ -196,11 +125,10 @@ bool Importer::Handle(std::string_view keyword, const std::string& converted)
 bool Importer::DataFormat()
 {
     std::string gathered;
-    std::string_view line;
     bool ended = false;
-    while (lines_.Next(line)) {
-        const std::string converted = ConvertLine(line);
-        if (SameWord(FirstField(converted), "END_DATA_FORMAT")) {
+    while (!lines_.AtEnd()) {
+        const std::string converted = ConvertLine(lines_.ReadLine());
+        if (SameKeyword(FirstField(converted), "END_DATA_FORMAT")) {
             ended = true;
             break;
         }
@@ -209,7 +137,7 @@ bool Importer::DataFormat()
     if (!ended)
         return Fail(kCgatsFormatNotEnded);
 
-    const std::vector<std::string> names = SplitFields(Trim(gathered));
+    const std::vector<std::string> names = SplitFields(TrimBlanksAndTabs(gathered));
     if (static_cast<int64_t>(names.size()) != fieldCount_)
         return Fail(kCgatsFieldCountMismatch);
     spectralFieldCount_ = 0;
@@ -217,17 +145,17 @@ bool Importer::DataFormat()
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const auto number = static_cast<int64_t>(i + 1);
-        if (SameWord(name, "SAMPLE_ID")) {
+        if (SameKeyword(name, "SAMPLE_ID")) {
             sampleIdField_ = number;
-        } else if (SameWord(name, "SPECTRAL_NM")) {
+        } else if (SameKeyword(name, "SPECTRAL_NM")) {
             spectralFieldCount_ += 2;
             if (firstNmField_ == 0)
                 firstNmField_ = number;
-        } else if (SameWord(name, "SPECTRAL_PCT")) {
+        } else if (SameKeyword(name, "SPECTRAL_PCT")) {
             mixed = mixed || decimalSeen_;
             percentSeen_ = true;
             valueDivisor_ = 100;
-        } else if (SameWord(name, "SPECTRAL_DEC")) {
+        } else if (SameKeyword(name, "SPECTRAL_DEC")) {
             mixed = mixed || percentSeen_;
             decimalSeen_ = true;
             valueDivisor_ = 1;
@@ -260,11 +188,10 @@ bool Importer::DataBlock()
         // A record may run over several lines; a line is never shared by two.
         std::string record;
         int64_t fields = 0;
-        std::string_view line;
         bool complete = false;
-        while (lines_.Next(line)) {
-            const std::string converted = ConvertLine(line);
-            if (SameWord(FirstField(converted), "END_DATA"))
+        while (!lines_.AtEnd()) {
+            const std::string converted = ConvertLine(lines_.ReadLine());
+            if (SameKeyword(FirstField(converted), "END_DATA"))
                 break;
             fields += static_cast<int64_t>(CountFields(converted));
             record += converted;
@@ -284,7 +211,7 @@ bool Importer::DataBlock()
 
 bool Importer::Record(const std::string& recordText)
 {
-    const std::vector<std::string> fields = SplitFields(Trim(recordText));
+    const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(recordText));
     auto field = [&fields](int64_t number) -> std::string_view {
         if (number < 1 || number > static_cast<int64_t>(fields.size()))
             return {};
@@ -293,7 +220,7 @@ bool Importer::Record(const std::string& recordText)
     const int64_t n = spectralFieldCount_ / 2;
 
     auto s = std::make_shared<Specimen>();
-    s->Id1 = QuotedPart(field(sampleIdField_));
+    s->Id1 = TextInQuotes(field(sampleIdField_));
     s->Type = 3;
     const std::string recordName = "Record " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
 
