@@ -9,6 +9,7 @@
 #include "support/Files.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 #include <unistd.h>
@@ -92,6 +93,7 @@ TEST_F(ExchangeTest, ImportFillsTheNewWindowWhichKeepsNoFile)
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "5 specimens");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(w->Description, "Proofs");
+    EXPECT_EQ(w->FldDescription->toPlainText(), "Proofs");
     EXPECT_TRUE(w->ListModified);
     EXPECT_TRUE(w->EnableSaveAs);
     EXPECT_TRUE(w->wcollectionfile.isEmpty());
