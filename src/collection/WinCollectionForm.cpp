@@ -641,7 +641,7 @@ void WinCollection::_CreateControls3()
     StaticText23 = MakeLabel(p1, "StaticText23", po, 816, 554, 125, 18, "CIECAM02", Qt::AlignLeft, true);
     SldLa = Make<QSlider>(p1, "SldLa", po, 821, 586, 126, 28);
     SldLa->setOrientation(Qt::Horizontal);
-    SldLa->setRange(0, 1000);
+    SldLa->setRange(1, 1000);  // La 0 has no meaning in CIECAM02
     SldLa->setValue(200);
     SldLa->setSingleStep(1);
     SldLa->setPageStep(20);

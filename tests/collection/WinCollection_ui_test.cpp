@@ -360,7 +360,7 @@ TEST_F(WinCollectionTest, ConditionsPageShowsTheDefaultConditions)
     EXPECT_EQ(w.PopViewCond->currentText(), "average");
     EXPECT_EQ(w.ChkRelative->text(), "Relative Spectral Reference");
     EXPECT_FALSE(w.ChkRelative->isChecked());
-    EXPECT_EQ(w.SldLa->minimum(), 0);
+    EXPECT_EQ(w.SldLa->minimum(), 1);
     EXPECT_EQ(w.SldLa->maximum(), 1000);
     EXPECT_EQ(w.SldLa->value(), 200);
     EXPECT_EQ(w.SldLa->singleStep(), 1);
