@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QKeySequence>
+#include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
@@ -402,7 +404,6 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     Select(*w, {0});
     rec.DialogAnswers.push_back(MsgButton::Cancel);
     EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_U));  // consumed
-    EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_Delete));
     EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_A));
     EXPECT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(w->ListModel()->rowCount(), 3);
@@ -420,6 +421,34 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
     EXPECT_TRUE(w->ListModified);
+}
+
+TEST_F(ListTest, OnlyBackspaceDeleteAndAPlainLowerCaseUOpenTheDeletePrompt)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->show();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool prompts;
+    } cases[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, true}, {Qt::Key_Delete, Qt::NoModifier, true},
+        {Qt::Key_U, Qt::NoModifier, true},         {Qt::Key_U, Qt::ShiftModifier, false},
+        {Qt::Key_U, Qt::ControlModifier, false},   {Qt::Key_U, Qt::AltModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},        {Qt::Key_Down, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        rec.Messages.clear();
+        rec.DialogAnswers.push_back(MsgButton::Cancel);
+        // Through the list's own key events, as the keyboard sends them.
+        QTest::keyClick(w->LstId, c.key, c.modifiers);
+        EXPECT_EQ(rec.Messages.size(), c.prompts ? 1u : 0u);
+        rec.DialogAnswers.clear();
+        ReleaseModifiers();
+    }
+    EXPECT_EQ(w->ListModel()->rowCount(), 1);
 }
 
 // --- Dragging and dropping ---
