@@ -1,33 +1,6 @@
-#include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/WinAbout.h"
-#include "app/WinHelp.h"
-#include "app/WinStart.h"
-#include "app/WinTools.h"
-#include "app/WindowRegistry.h"
-#include "calculator/WinCalculate.h"
-#include "charts/WinDefineChart.h"
-#include "charts/WinMeasChartEmisMon.h"
-#include "charts/WinMeasChartRefl.h"
-#include "charts/WinMeasChartTrans.h"
-#include "collection/WinCollection.h"
-#include "collection/WinEditData.h"
-#include "colour/WinMakeLightSource.h"
-#include "colour/WinRGBPrimaries.h"
 #include "common/RecordingPlatform.h"
-#include "dialogs/WinImportPRxxx.h"
-#include "dialogs/WinMakeImageFromSpecimens.h"
-#include "difference/WinDifference.h"
-#include "graph/WinGraph2D.h"
-#include "instruments/WinInstrument.h"
-#include "lighting/WinLighting.h"
-#include "lighting/WinMetamerism.h"
-#include "measure/WinMeasSpecEmis.h"
-#include "measure/WinMeasSpecEmisMon.h"
-#include "measure/WinMeasSpecRefl.h"
-#include "measure/WinMeasSpecTrans.h"
-#include "preferences/WinPreferences.h"
-#include "search/WinSearch.h"
+#include "support/AllWindows.h"
 #include "support/AppWindowTest.h"
 
 #include <QApplication>
@@ -50,12 +23,7 @@ protected:
     // The windows are the test's own: none may outlive it.
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        DeleteAllWindows();
         AppWindowTest::TearDown();
     }
 };
@@ -100,20 +68,11 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
 {
     application->Event_Open();
     WinCollection* collection = application->NewCollectionWindow();
-    const std::vector<QWidget*> windows = {
-        collection, WinStart::Existing(), WinTools::Existing(), WinAbout::Instance(), WinHelp::Instance(),
-        WinCalculate::Instance(), WinDefineChart::Instance(), WinMeasChartEmisMon::Instance(),
-        WinMeasChartRefl::Instance(), WinMeasChartTrans::Instance(), WinEditData::Instance(),
-        WinMakeLightSource::Instance(), WinRGBPrimaries::Instance(), WinImportPRxxx::Instance(),
-        WinMakeImageFromSpecimens::Instance(), WinDifference::Instance(), WinGraph2D::Instance(),
-        WinInstrument::Instance(), WinLighting::Instance(), WinMetamerism::Instance(), WinMeasSpecEmis::Instance(),
-        WinMeasSpecEmisMon::Instance(), WinMeasSpecRefl::Instance(), WinMeasSpecTrans::Instance(),
-        WinPreferences::Instance(), WinSearch::Instance()};
+    const std::vector<QWidget*> windows = ShowAllWindows(collection);
     MenuBar1& bar = MenuBar1::Instance();
     for (QWidget* w : windows) {
         ASSERT_NE(w, nullptr);
         SCOPED_TRACE(w->objectName().toStdString());
-        w->show();
         windowRegistry().notifyActivated(w);
         bar.UpdateMenus(w);
         std::set<std::string> served = kApplicationItems;
