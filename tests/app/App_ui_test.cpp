@@ -21,6 +21,7 @@
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "search/WinSearch.h"
+#include "support/AllWindows.h"
 #include "support/Files.h"
 
 #include <QApplication>
@@ -49,24 +50,15 @@ protected:
         application = std::make_unique<App>();
     }
 
+    // Windows are the test's own: none may outlive it.
     void TearDown() override
     {
         DeleteAllWindows();
+        QApplication::processEvents();
         application.reset();
         setPlatform(nullptr);
     }
 
-    // Windows are the test's own: none may outlive it.
-    static void DeleteAllWindows()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        QApplication::processEvents();
-    }
 
     fs::path DataFile()
     {
