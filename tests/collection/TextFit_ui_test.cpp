@@ -39,18 +39,23 @@ TEST_F(TextFit, CollectionWindowValuesFitInEveryPanelAndListColumn)
     w->AddSpecimen(Measured("lamp", 0, 1000.0));
     w->AddSpecimen(Measured("brighter lamp", 0, 2000.0));
     w->AddSpecimen(Measured("dim lamp", 0, 20.0));
+    w->AddSpecimen(Measured("monitor white", 1, 500.0));
+    w->AddSpecimen(Measured("monitor grey", 1, 100.0));
 
     struct State {
         const char* what;
         std::initializer_list<int> rows;
-        int lightUnits;
+        int lightUnits;  // and monitor units
     } states[] = {
         {"one reflective", {0}, 0}, {"one lamp", {1}, 0},       {"one lamp, radiometric", {1}, 1},
         {"two lamps", {1, 2}, 0},   {"two lamps, radiometric", {1, 2}, 1}, {"three lamps", {1, 2, 3}, 0},
+        {"one monitor, radiometric", {4}, 1}, {"two monitors, radiometric", {4, 5}, 1},
+        {"a lamp and two monitors, radiometric", {3, 4, 5}, 1},
     };
     for (const State& s : states) {
         SCOPED_TRACE(s.what);
         w->PopLightUnits->setCurrentIndex(s.lightUnits);
+        w->PopMonitorUnits->setCurrentIndex(s.lightUnits);
         Select(*w, s.rows);
         w->UpdateList();
         EXPECT_TRUE(text_fit::TextsThatDoNotFit(w).empty()) << Joined(text_fit::TextsThatDoNotFit(w));
