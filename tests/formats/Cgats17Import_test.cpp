@@ -88,7 +88,8 @@ TEST(Cgats17Import, AcceptsEveryFormWithLfCrLfAndCrLineEnds)
 
 TEST(Cgats17Import, DecimalValuesAndOtherFieldsAfterThePairs)
 {
-    const auto r = Import("CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+    // Names on the BEGIN_DATA_FORMAT line itself are not counted.
+    const auto r = Import("CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT SAMPLE_NAME\n"
                           "SPECTRAL_NM SPECTRAL_DEC SPECTRAL_NM SPECTRAL_DEC LAB_L SAMPLE_ID\nEND_DATA_FORMAT\n"
                           "NUMBER_OF_SETS 1\nBEGIN_DATA\n380 0.453 390 0,5 52.1 \"a b\"\nEND_DATA\n");
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
