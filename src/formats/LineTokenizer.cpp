@@ -153,3 +153,30 @@ std::size_t CountFields(std::string_view convertedLine)
         ++count;
     return count;
 }
+
+std::string_view TextLineReader::ReadLine()
+{
+    if (AtEnd())
+        return {};
+    const std::size_t end = text_.find_first_of("\r\n", pos_);
+    std::string_view line;
+    if (end == std::string_view::npos) {
+        line = text_.substr(pos_);
+        pos_ = text_.size();
+    } else {
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    }
+    ++read_;
+    return line;
+}
+
+std::size_t TextLineReader::CountLines(std::string_view text)
+{
+    TextLineReader reader(text);
+    while (!reader.AtEnd())
+        reader.ReadLine();
+    return reader.LinesRead();
+}

@@ -32,3 +32,25 @@ std::vector<std::string> SplitFields(std::string_view convertedLine);
 
 // The number of fields SplitFields would give, without making them.
 std::size_t CountFields(std::string_view convertedLine);
+
+// Reads a whole text line by line, as a text stream does: a line ends at LF,
+// CR LF or a lone CR, none of which belongs to the line; a last line without
+// a line end is a line too, and a text that ends with a line end has no
+// empty line after it.
+class TextLineReader {
+public:
+    explicit TextLineReader(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    // The next line; the empty text at the end.
+    std::string_view ReadLine();
+    // Lines read so far.
+    std::size_t LinesRead() const { return read_; }
+
+    // The number of lines ReadLine gives for the whole text.
+    static std::size_t CountLines(std::string_view text);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t read_ = 0;
+};

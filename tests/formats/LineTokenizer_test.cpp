@@ -102,4 +102,25 @@ TEST(SplitFields, OneFieldPerTabAndAnOpenQuotedRest)
         EXPECT_EQ(CountFields(line), SplitFields(line).size()) << Show(line);
 }
 
+TEST(TextLineReader, EndsLinesAtLfCrLfAndLoneCr)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\n\nb\n", {"a", "", "b"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        TextLineReader reader(text);
+        std::vector<std::string> got;
+        while (!reader.AtEnd())
+            got.emplace_back(reader.ReadLine());
+        EXPECT_EQ(got, lines) << Show(text);
+        EXPECT_EQ(reader.LinesRead(), lines.size());
+        EXPECT_EQ(TextLineReader::CountLines(text), lines.size());
+    }
+}
+
 } // namespace
