@@ -3,10 +3,6 @@
 #include <cstdint>
 #include <string>
 
-// The short name of a standard illuminant code 0 to 29 ("A" ... "ID65"); the
-// empty text for any other code.
-std::string IlluminantShortName(int64_t illuminant);
-
 // The observer and illuminant caption of a new collection: "2°/" or "10°/"
 // for observer 0 or 1 (nothing for another code), then the illuminant's
 // short name for codes 0 to 29, "Cust." for 30, nothing for another code.

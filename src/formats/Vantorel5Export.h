@@ -14,63 +14,51 @@
 // as "" so the record keeps one field per declared name: an empty field
 // between two TABs would vanish when the line is read back.
 //
-// The writers of a spectrum type take option flags in that type's order:
-//   1 Spectrum, 2 XYZ, 3 xyY, 4 spectral sum, 5 L*a*b*, 6 L*C*h(ab),
-//   7 L*a*b*C*h, 8 L*u*v*, 9 L*C*h(uv), 10 L*u*v*C*hs, 11 JCh, 12 Jab,
-//   13 JChab, 14 u'v', 15 nm,pe, 16 RGB, then
-//   reflective (22):    17 Indices, 18 Status V, 19 A, 20 E, 21 I, 22 T
-//   transmissive (19):  17 Status V, 18 Status A, 19 Status M
-//   observer (17), emissive monitor (17): 17 I,CCT
-//   emissive light (18): 17 I,CCT, 18 RI
-// A block writer and the data writer of its records always receive the same
-// flags, and both take their fields from one list, so the declaration and the
-// records cannot disagree.
-#include "formats/TextExportInput.h"
+// Each spectrum type has its own block and record writer
+// (Write_Reflective_Metadata5 and Write_Reflective_Data5 and their siblings
+// for the emissive light, emissive monitor, observer and transmissive
+// types): here they are WriteMetadataBlock and WriteDataRecord, which choose
+// the groups by the specimen's type. Both take their fields from one list,
+// so a block's declaration and its records cannot disagree. After the
+// groups every type shares come, for reflective blocks, Indices (SNI, WI,
+// TI) and Status V, A, E, I, T; transmissive: Status V, A, M; observer and
+// emissive monitor: I,CCT; emissive light: I,CCT and RI (Rf, Rg, CRI).
+#include "formats/TextExchangeExport.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The option flags of the writers of a spectrum type, from the dialog's
-// choices; empty for a type outside 0 to 4. Emissive types get no L*a*b*,
-// L*u*v* or CIECAM02 groups unless the collection computes relative values.
-std::vector<bool> WriterFlags5(int64_t type, const TextExportOptions& options, bool relCalculate);
+namespace Vantorel5 {
 
-// The number of fields a record of the block opened by spec[index] holds.
-int64_t FieldCount5(const TextExportCollection& collection, int64_t index, const std::vector<bool>& flags);
+using ExportOptions = TextExportOptions;
+using ExportConditions = TextExportConditions;
 
-// Block writers: the metadata lines of spec[index] and the data-format
-// declaration, ending with BEGIN_DATA. Data writers: the record of
-// spec[index]. Both append to `stream`. An index outside spec throws
-// std::out_of_range, an empty entry or flags of the wrong number
-// std::invalid_argument; nothing is appended then.
-void Write_Emissive_Light_Metadata5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                    const std::vector<bool>& flags);
-void Write_Emissive_Monitor_Metadata5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                      const std::vector<bool>& flags);
-void Write_Observer_Metadata5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                              const std::vector<bool>& flags);
-void Write_Reflective_Metadata5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                const std::vector<bool>& flags);
-void Write_Transmissive_Metadata5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                  const std::vector<bool>& flags);
+// The number of fields of every record of the block opened by `first`, for
+// the options its type's writers receive (OptionsForType).
+int64_t FieldCount(const Specimen& first, const ExportConditions& conditions, const ExportOptions& options);
 
-void Write_Emissive_Light_Data5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                const std::vector<bool>& flags);
-void Write_Emissive_Monitor_Data5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                                  const std::vector<bool>& flags);
-void Write_Observer_Data5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                          const std::vector<bool>& flags);
-void Write_Reflective_Data5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                            const std::vector<bool>& flags);
-void Write_Transmissive_Data5(std::string& stream, const TextExportCollection& collection, int64_t index,
-                              const std::vector<bool>& flags);
+// The metadata lines of the block opened by `first` and its data-format
+// declaration, through BEGIN_DATA; nothing for a type outside 0 to 4.
+void WriteMetadataBlock(std::string& out, const Specimen& first, const ExportConditions& conditions,
+                        const ExportOptions& options);
 
-// The whole file. False with `message` set and `text` left alone when there
-// is nothing to export (no specimen chosen, or none of a type 0 to 4) or a
-// specimen's own sampling cannot be written (a sample count outside 0 to
-// 3001, a step below 1 nm). Rows of another type are neither counted nor
-// written. With DrawWithOriginalData and the spectrum, a specimen whose
-// sample count differs from its block's opens a new block.
-bool ExportVantorel5Text(const TextExportCollection& collection, const TextExportOptions& options,
-                         std::string& text, std::string& message);
+// The record of `s`: the column line, then its spectral pairs when the
+// spectrum is chosen; nothing for a type outside 0 to 4.
+void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions& conditions,
+                     const ExportOptions& options);
+
+// The whole file for the chosen rows (indices into spec, in list order: all
+// rows, or the selected ones). False with `message` set and `text` left
+// alone when there is nothing to export (no row chosen, or none of a type 0
+// to 4) or a specimen's own sampling cannot be written (a sample count
+// outside 0 to 3001, a step below 1 nm). Rows of another type are neither
+// counted nor written. With the spectrum on the own sampling, a specimen
+// whose sample count differs from its block's opens a new block. Throws as
+// ExportableRows does for a row that names no specimen.
+bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
+                const ExportConditions& conditions, const ExportOptions& options, std::string& text,
+                std::string& message);
+
+} // namespace Vantorel5

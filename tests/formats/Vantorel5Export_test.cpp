@@ -9,17 +9,42 @@
 
 namespace {
 
-using Writer = void (*)(std::string&, const TextExportCollection&, int64_t, const std::vector<bool>&);
-struct Writers {
-    Writer Metadata;
-    Writer Data;
+using Vantorel5::ExportConditions;
+using Vantorel5::ExportOptions;
+
+// A collection: its specimens, the rows chosen for export (indices into
+// spec, in list order) and its settings.
+struct Coll : ExportConditions {
+    std::vector<std::shared_ptr<Specimen>> spec;
+    std::vector<int64_t> Rows;
 };
-// By spectrum type.
-const Writers kWriters[5] = {{Write_Emissive_Light_Metadata5, Write_Emissive_Light_Data5},
-                             {Write_Emissive_Monitor_Metadata5, Write_Emissive_Monitor_Data5},
-                             {Write_Observer_Metadata5, Write_Observer_Data5},
-                             {Write_Reflective_Metadata5, Write_Reflective_Data5},
-                             {Write_Transmissive_Metadata5, Write_Transmissive_Data5}};
+
+std::string Block(const Coll& c, int64_t k, const ExportOptions& o)
+{
+    std::string out;
+    const Specimen& s = *c.spec.at(k);
+    Vantorel5::WriteMetadataBlock(out, s, c, OptionsForType(o, s.Type, c.RelCalculate));
+    return out;
+}
+
+std::string Record(const Coll& c, int64_t k, const ExportOptions& o)
+{
+    std::string out;
+    const Specimen& s = *c.spec.at(k);
+    Vantorel5::WriteDataRecord(out, s, c, OptionsForType(o, s.Type, c.RelCalculate));
+    return out;
+}
+
+int64_t Fields(const Coll& c, int64_t k, const ExportOptions& o)
+{
+    const Specimen& s = *c.spec.at(k);
+    return Vantorel5::FieldCount(s, c, OptionsForType(o, s.Type, c.RelCalculate));
+}
+
+bool Export(const Coll& c, const ExportOptions& o, std::string& text, std::string& message)
+{
+    return Vantorel5::ExportText(c.spec, c.Rows, c, o, text, message);
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -83,21 +108,24 @@ std::shared_ptr<Specimen> Sample(int64_t type)
     return s;
 }
 
-TextExportCollection CollectionOf(std::vector<std::shared_ptr<Specimen>> specimens)
+Coll CollectionOf(std::vector<std::shared_ptr<Specimen>> specimens)
 {
-    TextExportCollection c;
+    Coll c;
     for (std::size_t i = 0; i < specimens.size(); ++i)
-        c.Rows.push_back({static_cast<int64_t>(i), false});
+        c.Rows.push_back(static_cast<int64_t>(i));
     c.spec = std::move(specimens);
+    c.illuminantindex = 4;
+    c.RGBspace = "sRGB";
+    c.DrawWithOriginalData = false;
     return c;
 }
 
-TextExportOptions AllOptions()
+ExportOptions AllOptions()
 {
-    TextExportOptions o;
-    for (bool* b : {&o.Spectrum, &o.XYZ, &o.xyY, &o.SpectralSum, &o.Lab, &o.LCHab, &o.LabCh, &o.Luv, &o.LChuv,
-                    &o.LuvChs, &o.JCh, &o.Jab, &o.JChab, &o.uv, &o.nmpe, &o.RGB, &o.ICCT, &o.Indices, &o.RI,
-                    &o.StatusV, &o.StatusA, &o.StatusE, &o.StatusI, &o.StatusM, &o.StatusT})
+    ExportOptions o;
+    for (bool* b : {&o.ChkSpectrum, &o.ChkXYZ, &o.ChkxyY, &o.ChkSpectralSum, &o.ChkLab, &o.ChkLCHab, &o.ChkLabCh, &o.ChkLuv, &o.ChkLChuv,
+                    &o.ChkLuvChs, &o.ChkJCh, &o.ChkJab, &o.ChkJChab, &o.Chkuv, &o.Chknmpe, &o.ChkRGB, &o.ChkICCT, &o.ChkIndices, &o.ChkRI,
+                    &o.ChkStatusV, &o.ChkStatusA, &o.ChkStatusE, &o.ChkStatusI, &o.ChkStatusM, &o.ChkStatusT})
         *b = true;
     return o;
 }
@@ -123,14 +151,6 @@ Declaration DeclarationOf(const std::string& block)
     return d;
 }
 
-std::vector<bool> Bits(const std::string& ones)
-{
-    std::vector<bool> v;
-    for (char c : ones)
-        v.push_back(c == '1');
-    return v;
-}
-
 std::string Repeat(const std::string& piece, int n)
 {
     std::string s;
@@ -145,26 +165,28 @@ TEST(Vantorel5Declaration, CountEqualsTheNamesForEveryTypeAndOptionSet)
 {
     const std::string ids = "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\t";
     const std::string pairs401 = Repeat("SPECTRAL_NM\tSPECTRAL_VAL\t", 400) + "SPECTRAL_NM\tSPECTRAL_VAL";
-    TextExportOptions none;
-    TextExportOptions spectrum;
-    spectrum.Spectrum = true;
-    TextExportOptions lchuv;
-    lchuv.LChuv = true;
-    TextExportOptions luvchs;
-    luvchs.LuvChs = true;
-    TextExportOptions lab3;
-    lab3.Lab = lab3.LCHab = lab3.LabCh = true;
-    TextExportOptions example;
-    example.XYZ = example.LChuv = example.Spectrum = true;
-    TextExportOptions icct;
-    icct.ICCT = true;
-    TextExportOptions statusAM;
-    statusAM.StatusV = statusAM.StatusA = statusAM.StatusM = true;
+    ExportOptions none;
+    ExportOptions spectrum;
+    spectrum.ChkSpectrum = true;
+    ExportOptions lchuv;
+    lchuv.ChkLChuv = true;
+    ExportOptions luvchs;
+    luvchs.ChkLuvChs = true;
+    ExportOptions lab3;
+    lab3.ChkLab = lab3.ChkLCHab = lab3.ChkLabCh = true;
+    ExportOptions example;
+    example.ChkXYZ = example.ChkLChuv = example.ChkSpectrum = true;
+    ExportOptions icct;
+    icct.ChkICCT = true;
+    ExportOptions statusAM;
+    statusAM.ChkStatusV = statusAM.ChkStatusA = statusAM.ChkStatusM = true;
+    ExportOptions indicesRI;
+    indicesRI.ChkIndices = indicesRI.ChkRI = true;
 
     struct Case {
         const char* what;
         int64_t type;
-        TextExportOptions options;
+        ExportOptions options;
         bool ownSampling;
         int64_t lightUnits;
         int64_t count;
@@ -200,35 +222,34 @@ TEST(Vantorel5Declaration, CountEqualsTheNamesForEveryTypeAndOptionSet)
         {"status V, A, M, transmissive", 4, statusAM, false, 0, 10,
          ids + "STATUS_V\tSTATUS_A_R\tSTATUS_A_G\tSTATUS_A_B\tSTATUS_M_R\tSTATUS_M_G\tSTATUS_M_B\t"},
         {"status M is not reflective", 3, statusAM, false, 0, 7, ""},
+        {"indices are reflective only", 4, indicesRI, false, 0, 3, ids},
+        {"RI is emissive light only", 1, indicesRI, false, 0, 3, ids},
+        {"I,CCT is not reflective", 3, icct, false, 0, 3, ids},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextExportCollection coll = CollectionOf({Sample(c.type)});
+        Coll coll = CollectionOf({Sample(c.type)});
         coll.RelCalculate = true;  // so every option reaches the emissive writers
         coll.DrawWithOriginalData = c.ownSampling;
         coll.LightUnits = c.lightUnits;
-        const std::vector<bool> flags = WriterFlags5(c.type, c.options, true);
-        std::string block;
-        kWriters[c.type].Metadata(block, coll, 0, flags);
+        const std::string block = Block(coll, 0, c.options);
         const Declaration d = DeclarationOf(block);
         EXPECT_EQ(d.Count, c.count);
-        EXPECT_EQ(FieldCount5(coll, 0, flags), c.count);
+        EXPECT_EQ(Fields(coll, 0, c.options), c.count);
         EXPECT_EQ(static_cast<int64_t>(FieldsOf({d.Names})), c.count);
         if (!c.names.empty()) {
             EXPECT_EQ(d.Names, c.names);
         }
 
         // The record of the same specimen has exactly the declared fields.
-        std::string record;
-        kWriters[c.type].Data(record, coll, 0, flags);
-        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(record))), c.count);
+        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(Record(coll, 0, c.options)))), c.count);
     }
 }
 
 TEST(Vantorel5Declaration, SharedGroupsKeepTheirOrderInEveryType)
 {
-    TextExportOptions o = AllOptions();
-    o.Spectrum = false;
+    ExportOptions o = AllOptions();
+    o.ChkSpectrum = false;
     const std::string shared =
         "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tXYZ_X\tXYZ_Y\tXYZ_Z\tXYY_X\tXYY_Y\tXYY_CAPY\tSPECTRAL_SUM\t"
         "LAB_L\tLAB_A\tLAB_B\tLAB_L\tLAB_C\tLAB_H\tLAB_L\tLAB_A\tLAB_B\tLAB_C\tLAB_H\t"
@@ -244,10 +265,9 @@ TEST(Vantorel5Declaration, SharedGroupsKeepTheirOrderInEveryType)
         "STATUS_V\tSTATUS_A_R\tSTATUS_A_G\tSTATUS_A_B\tSTATUS_M_R\tSTATUS_M_G\tSTATUS_M_B\t"};
     for (int64_t type = 0; type < 5; ++type) {
         SCOPED_TRACE(type);
-        TextExportCollection coll = CollectionOf({Sample(type)});
-        std::string block;
-        kWriters[type].Metadata(block, coll, 0, WriterFlags5(type, o, true));
-        EXPECT_EQ(DeclarationOf(block).Names, shared + own[type]);
+        Coll coll = CollectionOf({Sample(type)});
+        coll.RelCalculate = true;
+        EXPECT_EQ(DeclarationOf(Block(coll, 0, o)).Names, shared + own[type]);
     }
 }
 
@@ -255,13 +275,12 @@ TEST(Vantorel5Declaration, NoSamplesDeclaresNoPairs)
 {
     auto s = Sample(3);
     s->NumData = 0;
-    TextExportCollection coll = CollectionOf({s});
+    Coll coll = CollectionOf({s});
     coll.DrawWithOriginalData = true;
-    TextExportOptions o;
-    o.Spectrum = o.XYZ = true;
-    std::string block, record;
-    Write_Reflective_Metadata5(block, coll, 0, WriterFlags5(3, o, false));
-    Write_Reflective_Data5(record, coll, 0, WriterFlags5(3, o, false));
+    ExportOptions o;
+    o.ChkSpectrum = o.ChkXYZ = true;
+    const std::string block = Block(coll, 0, o);
+    const std::string record = Record(coll, 0, o);
     EXPECT_EQ(DeclarationOf(block).Count, 6);
     EXPECT_EQ(DeclarationOf(block).Names, "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tXYZ_X\tXYZ_Y\tXYZ_Z\t");
     EXPECT_EQ(record, "\"Patch 1\"\t\"Chart A\"\t\"\"\t41.25\t21.27\t1.93\t\r\n");
@@ -272,29 +291,29 @@ TEST(Vantorel5Record, ColumnLinesWorkedByHand)
     struct Case {
         const char* what;
         int64_t type;
-        TextExportOptions options;
+        ExportOptions options;
         int64_t lightUnits;
         std::string line;  // the column line without its CR LF
     };
     const std::string ids = "\"Patch 1\"\t\"Chart A\"\t\"\"\t";
-    TextExportOptions colour;
-    colour.XYZ = colour.xyY = colour.SpectralSum = colour.Lab = colour.LCHab = true;
-    TextExportOptions luvcam;
-    luvcam.LuvChs = luvcam.JChab = true;
-    TextExportOptions tail;
-    tail.uv = tail.nmpe = tail.RGB = true;
-    TextExportOptions reflective;
-    reflective.Indices = reflective.StatusV = reflective.StatusA = reflective.StatusE = reflective.StatusI =
-        reflective.StatusT = true;
-    TextExportOptions transmissive;
-    transmissive.StatusV = transmissive.StatusA = transmissive.StatusM = true;
-    TextExportOptions light;
-    light.ICCT = light.RI = true;
-    TextExportOptions xyzLight = light;
-    xyzLight.XYZ = true;
+    ExportOptions colour;
+    colour.ChkXYZ = colour.ChkxyY = colour.ChkSpectralSum = colour.ChkLab = colour.ChkLCHab = true;
+    ExportOptions luvcam;
+    luvcam.ChkLuvChs = luvcam.ChkJChab = true;
+    ExportOptions tail;
+    tail.Chkuv = tail.Chknmpe = tail.ChkRGB = true;
+    ExportOptions reflective;
+    reflective.ChkIndices = reflective.ChkStatusV = reflective.ChkStatusA = reflective.ChkStatusE = reflective.ChkStatusI =
+        reflective.ChkStatusT = true;
+    ExportOptions transmissive;
+    transmissive.ChkStatusV = transmissive.ChkStatusA = transmissive.ChkStatusM = true;
+    ExportOptions light;
+    light.ChkICCT = light.ChkRI = true;
+    ExportOptions xyzLight = light;
+    xyzLight.ChkXYZ = true;
 
     const Case cases[] = {
-        {"identifiers only", 3, TextExportOptions{}, 0, ids},
+        {"identifiers only", 3, ExportOptions{}, 0, ids},
         {"XYZ, xyY, sum, L*a*b*, L*C*h(ab)", 3, colour, 0,
          ids + "41.25\t21.27\t1.93\t0.64000\t0.33000\t21.27\t123.46\t53.24\t-80.09\t67.20\t53.24\t104.55\t140.00\t"},
         {"L*u*v*C*hs, JChab", 4, luvcam, 0,
@@ -312,11 +331,9 @@ TEST(Vantorel5Record, ColumnLinesWorkedByHand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextExportCollection coll = CollectionOf({Sample(c.type)});
+        Coll coll = CollectionOf({Sample(c.type)});
         coll.LightUnits = c.lightUnits;
-        std::string record;
-        kWriters[c.type].Data(record, coll, 0, WriterFlags5(c.type, c.options, true));
-        EXPECT_EQ(record, c.line + "\r\n");
+        EXPECT_EQ(Record(coll, 0, c.options), c.line + "\r\n");
     }
 }
 
@@ -332,39 +349,30 @@ TEST(Vantorel5Record, IndicesNotComputedAreQuotedEmptyFields)
     auto paper = Sample(3);
     paper->CIEWIAvailable = false;
 
-    TextExportOptions o;
-    o.XYZ = o.ICCT = o.RI = o.Indices = true;
-    TextExportCollection coll = CollectionOf({light, observer, paper});
+    ExportOptions o;
+    o.ChkXYZ = o.ChkICCT = o.ChkRI = o.ChkIndices = true;
+    Coll coll = CollectionOf({light, observer, paper});
     coll.LightUnits = 1;
     const std::string ids = "\"Patch 1\"\t\"Chart A\"\t\"\"\t";
 
-    std::string r0, r2, r3;
-    Write_Emissive_Light_Data5(r0, coll, 0, WriterFlags5(0, o, false));
-    Write_Observer_Data5(r2, coll, 1, WriterFlags5(2, o, false));
-    Write_Reflective_Data5(r3, coll, 2, WriterFlags5(3, o, false));
-    EXPECT_EQ(r0, ids + "41.25\t21.27\t1.93\t1.235\t\"\"\t\"\"\t\"\"\t\"\"\t\r\n");
-    EXPECT_EQ(r2, ids + "41.25\t21.27\t1.93\t1.235\t\"\"\t\r\n");
-    EXPECT_EQ(r3, ids + "41.25\t21.27\t1.93\t0.012\t\"\"\t\"\"\t\r\n");
+    EXPECT_EQ(Record(coll, 0, o), ids + "41.25\t21.27\t1.93\t1.235\t\"\"\t\"\"\t\"\"\t\"\"\t\r\n");
+    EXPECT_EQ(Record(coll, 1, o), ids + "41.25\t21.27\t1.93\t1.235\t\"\"\t\r\n");
+    EXPECT_EQ(Record(coll, 2, o), ids + "41.25\t21.27\t1.93\t0.012\t\"\"\t\"\"\t\r\n");
 
     // Read back, each still holds one field per declared name.
-    for (int64_t k : {0, 1, 2}) {
-        const int64_t type = coll.spec[k]->Type;
-        std::string record;
-        kWriters[type].Data(record, coll, k, WriterFlags5(type, o, false));
-        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(record))), FieldCount5(coll, k, WriterFlags5(type, o, false)));
-    }
+    for (int64_t k : {0, 1, 2})
+        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(Record(coll, k, o)))), Fields(coll, k, o));
 }
 
 TEST(Vantorel5Record, SpectralPairsInBothForms)
 {
-    TextExportOptions o;
-    o.Spectrum = true;
-    TextExportCollection coll = CollectionOf({Sample(4)});
+    ExportOptions o;
+    o.ChkSpectrum = true;
+    Coll coll = CollectionOf({Sample(4)});
     const std::string ids = "\"Patch 1\"\t\"Chart A\"\t\"\"\t";
 
     // The 1 nm grid: one line of 401 pairs after the column line.
-    std::string grid;
-    Write_Transmissive_Data5(grid, coll, 0, WriterFlags5(4, o, false));
+    const std::string grid = Record(coll, 0, o);
     std::vector<std::string> lines = Lines(grid);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], ids);
@@ -374,8 +382,7 @@ TEST(Vantorel5Record, SpectralPairsInBothForms)
 
     // The own sampling: 400 to 700 nm at 10 nm, one pair a line.
     coll.DrawWithOriginalData = true;
-    std::string own;
-    Write_Transmissive_Data5(own, coll, 0, WriterFlags5(4, o, false));
+    const std::string own = Record(coll, 0, o);
     lines = Lines(own);
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[1], "400\t1.000000E-2");
@@ -383,9 +390,7 @@ TEST(Vantorel5Record, SpectralPairsInBothForms)
     EXPECT_EQ(lines[31], "700\t3.100000E-1");
 
     // Setting the spectrum never changes the column line.
-    std::string without;
-    Write_Transmissive_Data5(without, coll, 0, WriterFlags5(4, TextExportOptions{}, false));
-    EXPECT_EQ(without, ids + "\r\n");
+    EXPECT_EQ(Record(coll, 0, ExportOptions{}), ids + "\r\n");
 }
 
 TEST(Vantorel5Record, IdentifiersCannotBreakTheRecord)
@@ -394,49 +399,30 @@ TEST(Vantorel5Record, IdentifiersCannotBreakTheRecord)
     s->Id1 = "say \"hi\"";
     s->Id2 = "two\tcolumns";
     s->Id3 = " line\r\nbreak ";
-    TextExportCollection coll = CollectionOf({s});
-    std::string record;
-    Write_Reflective_Data5(record, coll, 0, WriterFlags5(3, TextExportOptions{}, false));
-    EXPECT_EQ(record, "\"say 'hi'\"\t\"two columns\"\t\" line  break \"\t\r\n");
+    Coll coll = CollectionOf({s});
+    EXPECT_EQ(Record(coll, 0, ExportOptions{}), "\"say 'hi'\"\t\"two columns\"\t\" line  break \"\t\r\n");
 }
 
-TEST(Vantorel5Writers, RefuseABadIndexOrFlagListWithoutWriting)
+TEST(Vantorel5Export, ARowThatNamesNoSpecimenIsRefused)
 {
-    TextExportCollection coll = CollectionOf({Sample(3), nullptr});
-    const std::vector<bool> flags = WriterFlags5(3, TextExportOptions{}, false);
-    std::string out;
-    EXPECT_THROW(Write_Reflective_Data5(out, coll, 2, flags), std::out_of_range);
-    EXPECT_THROW(Write_Reflective_Metadata5(out, coll, -1, flags), std::out_of_range);
-    EXPECT_THROW(Write_Reflective_Data5(out, coll, 1, flags), std::invalid_argument);
-    EXPECT_THROW(Write_Transmissive_Data5(out, coll, 0, flags), std::invalid_argument);
-    EXPECT_TRUE(out.empty());
-}
-
-TEST(Vantorel5Writers, FlagsFollowTheTypeAndRelativeColorimetry)
-{
-    TextExportOptions o;
-    o.Lab = o.JChab = o.ICCT = o.Indices = o.RI = o.StatusE = o.StatusM = true;
-    // Positions: 5 L*a*b*, 13 JChab, then the type's own.
-    EXPECT_EQ(WriterFlags5(0, o, false), Bits("000000000000000011"));
-    EXPECT_EQ(WriterFlags5(1, o, true), Bits("00001000000010001"));
-    EXPECT_EQ(WriterFlags5(2, o, false), Bits("00001000000010001"));
-    EXPECT_EQ(WriterFlags5(3, o, false), Bits("0000100000001000100100"));
-    EXPECT_EQ(WriterFlags5(4, o, false), Bits("0000100000001000001"));
-    EXPECT_TRUE(WriterFlags5(5, o, false).empty());
-    EXPECT_TRUE(WriterFlags5(-1, o, false).empty());
+    Coll coll = CollectionOf({Sample(3), nullptr});
+    std::string text, message;
+    coll.Rows = {0, 2};
+    EXPECT_THROW(Export(coll, ExportOptions{}, text, message), std::out_of_range);
+    coll.Rows = {0, 1};
+    EXPECT_THROW(Export(coll, ExportOptions{}, text, message), std::invalid_argument);
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(Vantorel5Metadata, EmptyReflectiveSpecimenGivesFourteenLines)
 {
     auto s = std::make_shared<Specimen>();
     s->Type = 3;
-    TextExportCollection coll = CollectionOf({s});
+    Coll coll = CollectionOf({s});
     coll.observerindex = 0;
     coll.illuminantindex = 4;
     coll.RGBspace = "sRGB";
-    std::string block;
-    Write_Reflective_Metadata5(block, coll, 0, WriterFlags5(3, TextExportOptions{}, false));
-    std::vector<std::string> lines = Lines(block);
+    std::vector<std::string> lines = Lines(Block(coll, 0, ExportOptions{}));
     ASSERT_EQ(lines.size(), 14u + 5u);
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("CREATED\t\"\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\"")));
     lines.erase(lines.begin() + 1);
@@ -500,15 +486,14 @@ TEST(Vantorel5Metadata, EveryTextValueWrittenWhereItsTypeHasIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TextExportCollection coll = CollectionOf({full(c.type)});
+        Coll coll = CollectionOf({full(c.type)});
         coll.observerindex = 1;
         coll.illuminantindex = 30;
         coll.CustomIlluminantName = "Office LED";
         coll.RGBspace = "Adobe RGB";
-        TextExportOptions o;
-        o.RGB = c.rgbChosen;
-        std::string block;
-        kWriters[c.type].Metadata(block, coll, 0, WriterFlags5(c.type, o, false));
+        ExportOptions o;
+        o.ChkRGB = c.rgbChosen;
+        const std::string block = Block(coll, 0, o);
         EXPECT_EQ(block.substr(0, c.lines.size()), c.lines);
         EXPECT_EQ(block.substr(c.lines.size(), 17), "NUMBER_OF_FIELDS\t");
     }
@@ -522,11 +507,9 @@ TEST(Vantorel5Metadata, IlluminantWords)
     };
     const Case cases[] = {{0, "A"}, {19, "LEDB1"}, {25, "LEDRGB1"}, {29, "ID65"}, {30, ""}, {31, ""}, {-1, ""}};
     for (const Case& c : cases) {
-        TextExportCollection coll = CollectionOf({Sample(2)});
+        Coll coll = CollectionOf({Sample(2)});
         coll.illuminantindex = c.code;
-        std::string block;
-        Write_Observer_Metadata5(block, coll, 0, WriterFlags5(2, TextExportOptions{}, false));
-        EXPECT_NE(block.find("\r\nILLUMINANT\t\"" + std::string(c.word) + "\"\r\nNUMBER_OF_FIELDS"), std::string::npos)
+        EXPECT_NE(Block(coll, 0, ExportOptions{}).find("\r\nILLUMINANT\t\"" + std::string(c.word) + "\"\r\nNUMBER_OF_FIELDS"), std::string::npos)
             << c.code;
     }
 }
@@ -572,12 +555,12 @@ std::shared_ptr<Specimen> Named(const char* id, int64_t type)
 
 TEST(Vantorel5Export, BlocksFollowTheListAndTheMetadata)
 {
-    TextExportOptions xyzSpectrum;
-    xyzSpectrum.XYZ = xyzSpectrum.Spectrum = true;
-    TextExportOptions xyz;
-    xyz.XYZ = true;
-    TextExportOptions selected = xyz;
-    selected.All = false;
+    ExportOptions xyzSpectrum;
+    xyzSpectrum.ChkXYZ = xyzSpectrum.ChkSpectrum = true;
+    ExportOptions xyz;
+    xyz.ChkXYZ = true;
+    ExportOptions selected = xyz;
+    selected.RdoAll = false;
 
     auto a = Named("A", 3), b = Named("B", 3), c = Named("C", 4);
     auto laterSameDay = Named("D", 3);
@@ -591,67 +574,67 @@ TEST(Vantorel5Export, BlocksFollowTheListAndTheMetadata)
     struct Case {
         const char* what;
         std::vector<std::shared_ptr<Specimen>> spec;
-        std::vector<TextExportRow> rows;
-        TextExportOptions options;
+        std::vector<int64_t> rows;  // chosen rows, in list order
+        ExportOptions options;
         std::vector<std::string> outline;
     };
     const std::string header = "Vantorel\t5.0";
     const Case cases[] = {
-        {"two reflective with equal metadata, then a transmissive", {a, b, c}, {{0, false}, {1, false}, {2, false}},
+        {"two reflective with equal metadata, then a transmissive", {a, b, c}, {0, 1, 2},
          xyzSpectrum,
          {header, "NUMBER_OF_SETS\t3", "block Reflective 808", "record A", "record B", "END_DATA",
           "block Transmissive 808", "record C", "END_DATA"}},
-        {"list order, not array order", {a, b, c}, {{2, false}, {0, false}, {1, false}}, xyz,
+        {"list order, not array order", {a, b, c}, {2, 0, 1}, xyz,
          {header, "NUMBER_OF_SETS\t3", "block Transmissive 6", "record C", "END_DATA", "block Reflective 6",
           "record A", "record B", "END_DATA"}},
-        {"an unselected row between equal specimens", {a, otherNote, b}, {{0, true}, {1, false}, {2, true}},
+        {"an unselected row between equal specimens", {a, otherNote, b}, {0, 2},
          selected, {header, "NUMBER_OF_SETS\t2", "block Reflective 6", "record A", "record B", "END_DATA"}},
-        {"the first selected row is not the first row", {otherNote, a}, {{0, false}, {1, true}}, selected,
+        {"the first selected row is not the first row", {otherNote, a}, {1}, selected,
          {header, "NUMBER_OF_SETS\t1", "block Reflective 6", "record A", "END_DATA"}},
         {"same day, other time: one block; next day: a new one", {a, laterSameDay, nextDay},
-         {{0, false}, {1, false}, {2, false}}, xyz,
+         {0, 1, 2}, xyz,
          {header, "NUMBER_OF_SETS\t3", "block Reflective 6", "record A", "record D", "END_DATA",
           "block Reflective 6", "record E", "END_DATA"}},
-        {"equal specimens that are not neighbours", {a, otherNote, b}, {{0, false}, {1, false}, {2, false}}, xyz,
+        {"equal specimens that are not neighbours", {a, otherNote, b}, {0, 1, 2}, xyz,
          {header, "NUMBER_OF_SETS\t3", "block Reflective 6", "record A", "END_DATA", "block Reflective 6",
           "record F", "END_DATA", "block Reflective 6", "record B", "END_DATA"}},
         {"a row of unknown type is neither counted nor written", {a, unknown, b},
-         {{0, false}, {1, false}, {2, false}}, xyz,
+         {0, 1, 2}, xyz,
          {header, "NUMBER_OF_SETS\t2", "block Reflective 6", "record A", "record B", "END_DATA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextExportCollection coll;
-        coll.spec = c.spec;
+        Coll coll = CollectionOf(c.spec);
         coll.Rows = c.rows;
         std::string text, message;
-        ASSERT_TRUE(ExportVantorel5Text(coll, c.options, text, message)) << message;
+        ASSERT_TRUE(Export(coll, c.options, text, message)) << message;
         EXPECT_EQ(Outline(text), c.outline);
     }
 }
 
 TEST(Vantorel5Export, NothingToExportWritesNothing)
 {
-    TextExportOptions selected;
-    selected.All = false;
-    TextExportCollection coll = CollectionOf({Named("A", 3)});
+    ExportOptions selected;
+    selected.RdoAll = false;
+    Coll coll = CollectionOf({Named("A", 3)});
+    coll.Rows.clear();
     std::string text = "untouched", message;
-    EXPECT_FALSE(ExportVantorel5Text(coll, selected, text, message));
+    EXPECT_FALSE(Export(coll, selected, text, message));
     EXPECT_EQ(message, "Nothing was exported: no specimen is selected.");
     EXPECT_EQ(text, "untouched");
 
-    TextExportCollection unknown = CollectionOf({Named("U", 7), Named("V", -1)});
-    EXPECT_FALSE(ExportVantorel5Text(unknown, TextExportOptions{}, text, message));
+    Coll unknown = CollectionOf({Named("U", 7), Named("V", -1)});
+    EXPECT_FALSE(Export(unknown, ExportOptions{}, text, message));
     EXPECT_EQ(message, "Nothing was exported: none of the specimens has a spectrum type that can be exported.");
     EXPECT_EQ(text, "untouched");
 }
 
 TEST(Vantorel5Export, CollectionNoteIsTheFileDescription)
 {
-    TextExportCollection coll = CollectionOf({Named("A", 3)});
+    Coll coll = CollectionOf({Named("A", 3)});
     coll.Description = "Line one\r\nsays \"two\"";
     std::string text, message;
-    ASSERT_TRUE(ExportVantorel5Text(coll, TextExportOptions{}, text, message));
+    ASSERT_TRUE(Export(coll, ExportOptions{}, text, message));
     EXPECT_EQ(text.substr(0, text.find("ORIGINATOR")),
               "Vantorel\t5.0\r\nFILE_DESCRIPTOR\t\"Line one  says 'two'\"\r\nNUMBER_OF_SETS\t1\r\n");
     EXPECT_EQ(text.substr(text.size() - 10), "END_DATA\r\n");
@@ -659,18 +642,18 @@ TEST(Vantorel5Export, CollectionNoteIsTheFileDescription)
 
 TEST(Vantorel5Export, EmissiveGroupsNeedRelativeColorimetry)
 {
-    TextExportOptions o;
-    o.Lab = o.JCh = o.ICCT = true;
-    TextExportCollection coll = CollectionOf({Named("L", 0), Named("M", 1), Named("O", 2), Named("R", 3)});
+    ExportOptions o;
+    o.ChkLab = o.ChkJCh = o.ChkICCT = true;
+    Coll coll = CollectionOf({Named("L", 0), Named("M", 1), Named("O", 2), Named("R", 3)});
     std::string text, message;
-    ASSERT_TRUE(ExportVantorel5Text(coll, o, text, message));
+    ASSERT_TRUE(Export(coll, o, text, message));
     EXPECT_EQ(Outline(text),
               (std::vector<std::string>{"Vantorel\t5.0", "NUMBER_OF_SETS\t4", "block Emissive-light 5", "record L",
                                         "END_DATA", "block Emissive-monitor 5", "record M", "END_DATA",
                                         "block Observer 11", "record O", "END_DATA", "block Reflective 9",
                                         "record R", "END_DATA"}));
     coll.RelCalculate = true;
-    ASSERT_TRUE(ExportVantorel5Text(coll, o, text, message));
+    ASSERT_TRUE(Export(coll, o, text, message));
     EXPECT_EQ(Outline(text)[2], "block Emissive-light 11");
     EXPECT_EQ(Outline(text)[5], "block Emissive-monitor 11");
 }
@@ -680,19 +663,19 @@ TEST(Vantorel5Export, OwnSamplingNeverWritesMorePairsThanItsBlockDeclares)
     // Same start, end and step (so the metadata are equal), one sample fewer.
     auto shorter = Named("B", 3);
     shorter->NumData = 30;
-    TextExportCollection coll = CollectionOf({Named("A", 3), shorter, Named("C", 3)});
+    Coll coll = CollectionOf({Named("A", 3), shorter, Named("C", 3)});
     coll.DrawWithOriginalData = true;
-    TextExportOptions o;
-    o.Spectrum = true;
+    ExportOptions o;
+    o.ChkSpectrum = true;
     std::string text, message;
-    ASSERT_TRUE(ExportVantorel5Text(coll, o, text, message)) << message;
+    ASSERT_TRUE(Export(coll, o, text, message)) << message;
     EXPECT_EQ(Outline(text),
               (std::vector<std::string>{"Vantorel\t5.0", "NUMBER_OF_SETS\t3", "block Reflective 65", "record A",
                                         "END_DATA", "block Reflective 63", "record B", "END_DATA",
                                         "block Reflective 65", "record C", "END_DATA"}));
 
     // Without the spectrum the sample count does not matter.
-    ASSERT_TRUE(ExportVantorel5Text(coll, TextExportOptions{}, text, message));
+    ASSERT_TRUE(Export(coll, ExportOptions{}, text, message));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n') - std::count(text.begin(), text.end(), '\r'), 0);
     EXPECT_EQ(Outline(text),
               (std::vector<std::string>{"Vantorel\t5.0", "NUMBER_OF_SETS\t3", "block Reflective 3", "record A",
@@ -701,8 +684,8 @@ TEST(Vantorel5Export, OwnSamplingNeverWritesMorePairsThanItsBlockDeclares)
 
 TEST(Vantorel5Export, OwnSamplingThatCannotBeWrittenIsRefused)
 {
-    TextExportOptions o;
-    o.Spectrum = true;
+    ExportOptions o;
+    o.ChkSpectrum = true;
     struct Case {
         int64_t numData, inc;
         const char* message;
@@ -718,14 +701,14 @@ TEST(Vantorel5Export, OwnSamplingThatCannotBeWrittenIsRefused)
         auto s = Named("A", 3);
         s->NumData = c.numData;
         s->DataInc = c.inc;
-        TextExportCollection coll = CollectionOf({Named("Good", 3), s});
+        Coll coll = CollectionOf({Named("Good", 3), s});
         coll.DrawWithOriginalData = true;
         std::string text, message;
-        EXPECT_FALSE(ExportVantorel5Text(coll, o, text, message));
+        EXPECT_FALSE(Export(coll, o, text, message));
         EXPECT_EQ(message, c.message);
         EXPECT_TRUE(text.empty());
         // On the 1 nm grid the own sampling is not written, so nothing is refused.
         coll.DrawWithOriginalData = false;
-        EXPECT_TRUE(ExportVantorel5Text(coll, o, text, message));
+        EXPECT_TRUE(Export(coll, o, text, message));
     }
 }
