@@ -35,6 +35,8 @@ class CustomListBoxColllectionInspector;
 class SpecimenListModel;
 struct MenuItemData;
 class Specimen;
+struct TextExportOptions;
+struct TextExportConditions;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -396,6 +398,16 @@ public:
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
+
+    // --- Text exchange exports (the Export dialog calls them) ---
+    // The rows an export writes, as indices into spec in list order: every
+    // row, or only the selected ones.
+    std::vector<int64_t> ExportRows(bool all) const;
+    // The collection settings a text export states or follows.
+    TextExportConditions ExportConditions() const;
+    // Asks for a file and writes the version-5 text exchange file of the
+    // chosen rows; says why when nothing or nothing whole could be written.
+    void ExportVantorel5(const TextExportOptions& options);
 
     // The specimen index held by a row of LstId (-1 when none).
     int64_t RowSpecIndex(int row) const;
