@@ -29,6 +29,14 @@ struct Column {
     Kind How = Kind::Number;
 };
 
+// A column with its mask parsed, for writing many records.
+struct PreparedColumn {
+    explicit PreparedColumn(const Column& c) : Field(c.Field), How(c.How), Mask(c.Field.mask ? c.Field.mask : "") {}
+    TextField Field;
+    Kind How;
+    NumberMask Mask;
+};
+
 using S = Specimen;
 
 const Column kRGB[] = {{{"RGB_R", nullptr, "###"}, Kind::Red},
@@ -43,68 +51,81 @@ const Column kRI[] = {{{"Rf", &S::TMRf, "###"}, Kind::Tm},
                       {{"Rg", &S::TMRg, "###"}, Kind::Tm},
                       {{"CRI", &S::CRI8, "###"}, Kind::Cri}};
 
-void AppendGroup(std::vector<Column>& columns, const TextGroup& g)
+void AppendGroup(std::vector<PreparedColumn>& columns, const TextGroup& g)
 {
     for (const TextField& f : g.fields)
-        columns.push_back({f, Kind::Number});
+        columns.emplace_back(Column{f, Kind::Number});
+}
+
+template <std::size_t N>
+void AppendColumns(std::vector<PreparedColumn>& columns, const Column (&group)[N])
+{
+    for (const Column& c : group)
+        columns.emplace_back(c);
 }
 
 // Every field of a record after the identifiers, in declaration order.
-std::vector<Column> Columns(int64_t type, const ExportOptions& o, int64_t lightUnits)
+std::vector<PreparedColumn> Columns(int64_t type, const ExportOptions& o, int64_t lightUnits)
 {
-    std::vector<Column> columns;
+    std::vector<PreparedColumn> columns;
     for (const TextGroup& g : CommonTextGroups())
         if (o.*g.option)
             AppendGroup(columns, g);
     if (o.ChkRGB)
-        columns.insert(columns.end(), std::begin(kRGB), std::end(kRGB));
+        AppendColumns(columns, kRGB);
     if (type == 3 && o.ChkIndices)
-        columns.insert(columns.end(), std::begin(kIndices), std::end(kIndices));
+        AppendColumns(columns, kIndices);
     for (const TextGroup* g : StatusTextGroups(type))
         if (o.*g->option)
             AppendGroup(columns, *g);
     if (type >= 0 && type <= 2 && o.ChkICCT) {
-        columns.push_back({LightField(type, lightUnits), Kind::Number});
-        columns.push_back(kCCT);
+        columns.emplace_back(Column{LightField(type, lightUnits), Kind::Number});
+        columns.emplace_back(kCCT);
     }
     if (type == 0 && o.ChkRI)
-        columns.insert(columns.end(), std::begin(kRI), std::end(kRI));
+        AppendColumns(columns, kRI);
     return columns;
 }
 
 constexpr std::string_view kNotComputed = "\"\"";
 
-void AppendValue(std::string& out, const Column& c, const Specimen& s)
+void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
 {
-    const auto value = [&] { return Format(s.*c.Field.value, c.Field.mask); };
+    const auto value = [&] { c.Mask.AppendTo(out, s.*c.Field.value); };
+    const auto valueIf = [&](bool computed) {
+        if (computed)
+            value();
+        else
+            out += kNotComputed;
+    };
     switch (c.How) {
     case Kind::Number:
-        out += value();
+        value();
         break;
     case Kind::Red:
-        out += Format(s.SpecColor.r, c.Field.mask);
+        c.Mask.AppendTo(out, s.SpecColor.r);
         break;
     case Kind::Green:
-        out += Format(s.SpecColor.g, c.Field.mask);
+        c.Mask.AppendTo(out, s.SpecColor.g);
         break;
     case Kind::Blue:
-        out += Format(s.SpecColor.b, c.Field.mask);
+        c.Mask.AppendTo(out, s.SpecColor.b);
         break;
     case Kind::Clipped:
         out += s.RGBClipped ? "\"True\"" : "\"False\"";
         break;
     case Kind::Whiteness:
-        out += s.CIEWIAvailable ? value() : std::string(kNotComputed);
+        valueIf(s.CIEWIAvailable);
         break;
     case Kind::Cct:
         // -1 marks a CCT that was not found; observers never get one.
-        out += s.CCT > 0 ? value() : std::string(kNotComputed);
+        valueIf(s.CCT > 0);
         break;
     case Kind::Tm:
-        out += s.TMAvailable ? value() : std::string(kNotComputed);
+        valueIf(s.TMAvailable);
         break;
     case Kind::Cri:
-        out += s.CRIAvailable ? value() : std::string(kNotComputed);
+        valueIf(s.CRIAvailable);
         break;
     }
     out += '\t';
@@ -120,13 +141,13 @@ int64_t SpectralPairs(const Specimen& first, const ExportConditions& c, const Ex
     return first.NumData > 0 ? first.NumData : 0;
 }
 
-void AppendDeclaration(std::string& out, const std::vector<Column>& columns, int64_t pairs)
+void AppendDeclaration(std::string& out, const std::vector<PreparedColumn>& columns, int64_t pairs)
 {
     const int64_t count = 3 + static_cast<int64_t>(columns.size()) + 2 * pairs;
     out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(count));
     out += "BEGIN_DATA_FORMAT\r\n";
     out += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\t";
-    for (const Column& c : columns)
+    for (const PreparedColumn& c : columns)
         out.append(c.Field.name).append("\t");
     for (int64_t k = 0; k < pairs; ++k)
         out += k + 1 < pairs ? "SPECTRAL_NM\tSPECTRAL_VAL\t" : "SPECTRAL_NM\tSPECTRAL_VAL";
@@ -135,28 +156,30 @@ void AppendDeclaration(std::string& out, const std::vector<Column>& columns, int
     out += "BEGIN_DATA\r\n";
 }
 
-void AppendRecord(std::string& out, const Specimen& s, const std::vector<Column>& columns, bool spectrum,
+void AppendRecord(std::string& out, const Specimen& s, const std::vector<PreparedColumn>& columns, bool spectrum,
                   bool ownSampling)
 {
+    static const NumberMask kWavelength("###");
+    static const NumberMask kSpectralValue("0.000000E+");
     AppendIdentifiers(out, s);
-    for (const Column& c : columns)
+    for (const PreparedColumn& c : columns)
         AppendValue(out, c, s);
     out += kCRLF;
     if (!spectrum)
         return;
     if (!ownSampling) {
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
-            out += Format(static_cast<double>(380 + k), "###");
+            kWavelength.AppendTo(out, static_cast<double>(380 + k));
             out += '\t';
-            out += Format(s.Data1nm.at(k), "0.000000E+");
+            kSpectralValue.AppendTo(out, s.Data1nm.at(k));
             out += k + 1 < Specimen::kGridSize ? "\t" : "\r\n";
         }
         return;
     }
     for (int64_t k = 0; k < s.NumData; ++k) {
-        out += Format(static_cast<double>(s.DataStart + k * s.DataInc), "###");
+        kWavelength.AppendTo(out, static_cast<double>(s.DataStart + k * s.DataInc));
         out += '\t';
-        out += Format(s.DataOriginal.at(static_cast<std::size_t>(k)), "0.000000E+");
+        kSpectralValue.AppendTo(out, s.DataOriginal.at(static_cast<std::size_t>(k)));
         out += kCRLF;
     }
 }
@@ -182,7 +205,7 @@ bool CheckOwnSampling(const Specimen& s, std::string& message)
 bool KnownType(int64_t type) { return type >= 0 && type <= 4; }
 
 void AppendBlockHeader(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o,
-                       const std::vector<Column>& columns)
+                       const std::vector<PreparedColumn>& columns)
 {
     AppendMetadataLines(out, first, first.Type, c, o.ChkRGB, 5);
     AppendDeclaration(out, columns, SpectralPairs(first, c, o));
@@ -232,14 +255,22 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
         c.Now = SqlDateTimeNow();
     // Every block of a type declares the same fields: build them once per type.
     ExportOptions typeOptions[5];
-    std::vector<Column> columns[5];
+    std::vector<PreparedColumn> columns[5];
     for (int64_t type = 0; type < 5; ++type) {
         typeOptions[type] = OptionsForType(options, type, c.RelCalculate);
         columns[type] = Columns(type, typeOptions[type], c.LightUnits);
     }
 
+    // Room for the whole text up front: growing a text of tens of megabytes
+    // copies it again at every step.
+    std::size_t estimate = 4096;
+    for (const int64_t k : exported) {
+        const Specimen& s = at(k);
+        const std::size_t pairs = options.ChkSpectrum ? static_cast<std::size_t>(SpectralPairs(s, c, options)) : 0;
+        estimate += 256 + 12 * columns[s.Type].size() + 20 * pairs;
+    }
     std::string out;
-    out.reserve(exported.size() * (options.ChkSpectrum ? 4096 : 256));
+    out.reserve(estimate);
     AppendExportHeader(out, "5.0", c.Description, static_cast<int64_t>(exported.size()));
     ExportBlockWriters writers;
     writers.OpenBlock = [&](std::string& o, int64_t k) {
