@@ -82,9 +82,6 @@ const Group kStatusM = {&ExportOptions::ChkStatusM,
 const Group* const kReflectiveStatus[] = {&kStatusV, &kStatusA, &kStatusE, &kStatusI, &kStatusT};
 const Group* const kTransmissiveStatus[] = {&kStatusV, &kStatusA, &kStatusM};
 
-constexpr const char* kTypeWords[] = {"Emissive-light", "Emissive-monitor", "Observer", "Reflective",
-                                      "Transmissive"};
-
 bool IsEmissiveOrObserver(int64_t type) { return type >= 0 && type <= 2; }
 
 std::span<const Group* const> StatusGroups(int64_t type)
@@ -189,7 +186,7 @@ void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditi
                                                                  : SqlDateTimeNow());
     OptionalKeyword(out, "MANUFACTURER", s.Manufacturer);
     OptionalKeyword(out, "PROD_DATE", s.ProductionDate);
-    out += QuotedKeywordLine("SPECTRUM_TYPE", kTypeWords[type]);
+    out += QuotedKeywordLine("SPECTRUM_TYPE", kSpectrumTypeWords[type]);
     OptionalKeyword(out, "MATERIAL", s.Material);
     OptionalKeyword(out, "MODEL", s.Model);
     OptionalKeyword(out, "SERIAL", s.SerialNumber);

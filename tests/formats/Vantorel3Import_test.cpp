@@ -228,9 +228,10 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
         const ImportResult r = Import(Lines(c.lines));
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.what;
         EXPECT_EQ(r.Message.rfind(c.message, 0), 0u) << c.what << ": " << r.Message;
-        if (c.message != Vantorel3::kNoSpecimens)
+        if (c.message != Vantorel3::kNoSpecimens) {
             EXPECT_NE(r.Message.find("Specimens imported: " + std::to_string(c.kept) + "."), std::string::npos)
                 << c.what << ": " << r.Message;
+        }
     }
 }
 
