@@ -92,8 +92,12 @@ void ExpectSameSpecimen(const Specimen& got, const Specimen& want, bool onGrid, 
     }
     // Computed again from the spectrum read (six decimals), under the same
     // conditions; absolute light values are large.
-    for (auto v : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt})
+    for (auto v : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt, &Specimen::Lstar, &Specimen::astar, &Specimen::bstar,
+                   &Specimen::JCAM02, &Specimen::aCAM02, &Specimen::bCAM02, &Specimen::Vdens, &Specimen::TdensR})
         EXPECT_NEAR(got.*v, want.*v, 1e-3 + 1e-6 * std::abs(want.*v));
+    if (want.Type <= 1) {
+        EXPECT_NEAR(got.CCT, want.CCT, 0.5);
+    }
 }
 
 TEST(Vantorel3RoundTrip, EveryTypeReadsBackAsWrittenUnderEveryOption)
