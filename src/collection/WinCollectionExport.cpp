@@ -9,6 +9,7 @@
 #include "formats/Vantorel5Export.h"
 #include "specimen/Specimen.h"
 
+#include <QPlainTextEdit>
 #include <QString>
 
 #include <exception>
@@ -29,7 +30,7 @@ std::vector<int64_t> WinCollection::ExportRows(bool all) const
 TextExportConditions WinCollection::ExportConditions() const
 {
     TextExportConditions c;
-    c.Description = Description;
+    c.Description = FldDescription->toPlainText().toStdString();
     c.observerindex = observerindex;
     c.illuminantindex = illuminantindex;
     c.CustomIlluminantName = CustomIlluminant ? CustomIlluminant->Id1 : std::string();
@@ -56,8 +57,9 @@ void WinCollection::ExportVantorel5(const TextExportOptions& options)
         platform().MsgBox(std::string(kUnableToOpenExportFile) + "\n" + e.what());
         return;
     }
-    const std::string chosen = platform().SaveFileDialog(std::string(), windowTitle().toStdString() + ".txt",
-                                                         FileTypeRegistry::DialogTypes("Text Files"));
+    const std::string chosen =
+        platform().SaveFileDialog(std::string(), windowTitle().toStdString() + ".txt",
+                                  FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
     wexportfile = QString::fromStdString(chosen);
     if (chosen.empty())
         return;

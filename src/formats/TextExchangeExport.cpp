@@ -126,11 +126,9 @@ void AppendIdentifiers(std::string& out, const Specimen& s)
 
 std::string SpectrumTypeWord(int64_t type)
 {
-    static constexpr const char* kTypeWords[] = {"Emissive-light", "Emissive-monitor", "Observer", "Reflective",
-                                                 "Transmissive"};
-    if (type < 0 || type > 4)
+    if (type < 0 || type >= static_cast<int64_t>(kSpectrumTypeWords.size()))
         return {};
-    return kTypeWords[type];
+    return kSpectrumTypeWords[static_cast<std::size_t>(type)];
 }
 
 void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, const TextExportConditions& c,

@@ -61,6 +61,11 @@ struct TextExportConditions {
     std::string Now;
 };
 
+// Why an export writes nothing.
+inline constexpr const char* kNothingSelected = "There is nothing to export: no specimen is selected.";
+inline constexpr const char* kNoExportableType =
+    "There is nothing to export: none of the chosen specimens is of a spectrum type the file can hold.";
+
 // The options a writer of spectrum type `type` receives: for emissive light
 // and monitor specimens of a collection that is not relative to a reference,
 // the L*a*b*, L*u*v* and CIECAM02 groups are dropped (no white to refer to).

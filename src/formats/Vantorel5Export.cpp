@@ -238,9 +238,7 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
 {
     const std::vector<int64_t> exported = ExportableRows(spec, rows);
     if (exported.empty()) {
-        message = rows.empty() && !options.RdoAll
-                      ? "Nothing was exported: no specimen is selected."
-                      : "Nothing was exported: none of the specimens has a spectrum type that can be exported.";
+        message = rows.empty() ? kNothingSelected : kNoExportableType;
         return false;
     }
     const auto at = [&spec](int64_t k) -> const Specimen& { return *spec[static_cast<std::size_t>(k)]; };

@@ -79,7 +79,7 @@ TEST_F(ExportTest, NothingSelectedSaysSoAndAsksForNoFile)
     TextExportOptions o;
     o.RdoAll = false;
     w->ExportVantorel5(o);
-    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"Nothing was exported: no specimen is selected."}));
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"There is nothing to export: no specimen is selected."}));
     EXPECT_TRUE(rec.FileRequests.empty());
 }
 

@@ -620,12 +620,12 @@ TEST(Vantorel5Export, NothingToExportWritesNothing)
     coll.Rows.clear();
     std::string text = "untouched", message;
     EXPECT_FALSE(Export(coll, selected, text, message));
-    EXPECT_EQ(message, "Nothing was exported: no specimen is selected.");
+    EXPECT_EQ(message, "There is nothing to export: no specimen is selected.");
     EXPECT_EQ(text, "untouched");
 
     Coll unknown = CollectionOf({Named("U", 7), Named("V", -1)});
     EXPECT_FALSE(Export(unknown, ExportOptions{}, text, message));
-    EXPECT_EQ(message, "Nothing was exported: none of the specimens has a spectrum type that can be exported.");
+    EXPECT_EQ(message, "There is nothing to export: none of the chosen specimens is of a spectrum type the file can hold.");
     EXPECT_EQ(text, "untouched");
 }
 
