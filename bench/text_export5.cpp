@@ -2,8 +2,6 @@
 // D65) as a version-5 text exchange file: the text alone, and through the
 // temporary file to disk.
 #include "ChartCollection.h"
-#include "colour/ColorModule.h"
-#include "colour/ColorTables.h"
 #include "formats/TextExport.h"
 #include "formats/Vantorel5Export.h"
 
@@ -15,21 +13,8 @@ namespace {
 
 const std::vector<std::shared_ptr<Specimen>>& Chart()
 {
-    static const std::vector<std::shared_ptr<Specimen>> specimens = [] {
-        ColorModule::FillStandardTables();
-        const double* d65 = ColorModule::gcillum.row(4);
-        const std::vector<double> illuminant(d65, d65 + Specimen::kGridSize);
-        Array2D<double> m(3, 3);
-        double invGamma = 0;
-        ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
-        auto v = ChartCollection::MakeSpecimens({10000, 0});
-        for (auto& s : v) {
-            s->Init1nmData();
-            s->ComputeColorimetry(0, illuminant, false, nullptr, false, nullptr, 64.0, 0.69, 1.0, 1.0, m, invGamma,
-                                  1);
-        }
-        return v;
-    }();
+    static const std::vector<std::shared_ptr<Specimen>> specimens =
+        ChartCollection::MakeSpecimensWithColorimetry({10000, 0});
     return specimens;
 }
 

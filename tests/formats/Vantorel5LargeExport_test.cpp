@@ -1,12 +1,9 @@
 // A whole chart exported and read back line by line as the importer splits
 // it: every record holds exactly the fields its block declares.
 #include "ChartCollection.h"
-#include "colour/RgbSpaces.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextExport.h"
 #include "formats/Vantorel5Export.h"
-#include "support/Illuminants.h"
-#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +14,8 @@ namespace {
 // 10,000 chart patches and 500 lights with their colorimetry under D65.
 const std::vector<std::shared_ptr<Specimen>>& Chart()
 {
-    static const std::vector<std::shared_ptr<Specimen>> specimens = [] {
-        FillTables();
-        const std::vector<double> d65 = Illuminant(4);
-        Array2D<double> m(3, 3);
-        double invGamma = 0;
-        ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
-        auto v = ChartCollection::MakeSpecimens({10000, 500});
-        for (auto& s : v) {
-            s->Init1nmData();
-            s->ComputeColorimetry(0, d65, false, nullptr, false, nullptr, 64.0, 0.69, 1.0, 1.0, m, invGamma, 1);
-        }
-        return v;
-    }();
+    static const std::vector<std::shared_ptr<Specimen>> specimens =
+        ChartCollection::MakeSpecimensWithColorimetry({10000, 500});
     return specimens;
 }
 
