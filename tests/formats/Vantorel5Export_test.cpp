@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -424,7 +424,13 @@ TEST(Vantorel5Metadata, EmptyReflectiveSpecimenGivesFourteenLines)
     coll.RGBspace = "sRGB";
     std::vector<std::string> lines = Lines(Block(coll, 0, ExportOptions{}));
     ASSERT_EQ(lines.size(), 14u + 5u);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("CREATED\t\"\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\"")));
+    // "CREATED", TAB, the time of writing as "YYYY-MM-DD HH:MM:SS" in quotes.
+    const std::string form = "CREATED\t\"0000-00-00 00:00:00\"";
+    ASSERT_EQ(lines[1].size(), form.size());
+    for (std::size_t i = 0; i < form.size(); ++i)
+        EXPECT_TRUE(form[i] == '0' ? std::isdigit(static_cast<unsigned char>(lines[1][i])) != 0
+                                   : lines[1][i] == form[i])
+            << lines[1];
     lines.erase(lines.begin() + 1);
     const std::vector<std::string> expected = {
         "ORIGINATOR\t\"\"", "SPECTRUM_TYPE\t\"Reflective\"", "INSTRUMENTATION\t\"\"",
