@@ -176,8 +176,10 @@ void AppendRecord(std::string& out, const Specimen& s, const std::vector<Prepare
         }
         return;
     }
+    // In doubles: a step from outside cannot overflow the wavelength.
+    const double start = static_cast<double>(s.DataStart), step = static_cast<double>(s.DataInc);
     for (int64_t k = 0; k < s.NumData; ++k) {
-        kWavelength.AppendTo(out, static_cast<double>(s.DataStart + k * s.DataInc));
+        kWavelength.AppendTo(out, start + static_cast<double>(k) * step);
         out += '\t';
         kSpectralValue.AppendTo(out, s.DataOriginal.at(static_cast<std::size_t>(k)));
         out += kCRLF;
