@@ -49,6 +49,12 @@ WinCollection::~WinCollection()
 {
     // A window destroyed without closing must not leave its entry behind.
     RemoveWindowMenuEntry();
+    // The rows live in collection_, which goes before the list's children do.
+    UpdateInProgress = true;
+    if (LstId)
+        LstId->setModel(nullptr);
+    delete listModel_;
+    listModel_ = nullptr;
 }
 
 // --- Opening ---
@@ -370,7 +376,7 @@ void WinCollection::DeselectAll()
 void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 
-int64_t WinCollection::RowSpecIndex(int row) const { return listModel_->SpecIndex(row); }
+int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }
 
 std::vector<int> WinCollection::SelectedRows() const
 {

@@ -92,21 +92,19 @@ void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
             platform().MsgBox(message);
         return;
     }
+    CollectionConditions next = Conditions;
     if (SelectedList == 0) {
         ShowInSlot(FldCustomIlluminant, *s);
-        CustomIlluminant = s;
-        CustomIlluminantDefined = true;
+        next.CustomIlluminant = s;
+        next.CustomIlluminantDefined = true;
     } else {
         ShowInSlot(FldRelative, *s);
-        RelSpec = s;
-        RelCalculate = true;
+        next.RelSpec = s;
+        next.RelCalculate = true;
+        // The box shows the mode; the change below puts it in force once.
+        FlagGuard guard(Updating);
         ChkRelative->setChecked(true);
         ChkRelative->setEnabled(true);
     }
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    ChangeConditions(next);
 }
