@@ -1,6 +1,9 @@
 #include "collection/SpecimenListModel.h"
 
 #include "collection/CollectionModel.h"
+#include "collection/ListColumns.h"
+#include "collection/ViewSettings.h"
+#include "specimen/Specimen.h"
 
 #include "common/NumberFormat.h"
 
@@ -189,6 +192,38 @@ void SpecimenListModel::SetSwatch(int row, const QColor& color)
 }
 
 int64_t SpecimenListModel::SpecIndex(int row) const { return collection_.SpecIndex(row); }
+
+void SpecimenListModel::FillColumns(int first, int last, const CollectionViewSettings& view)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    std::vector<std::string> headings;
+    for (int c = 2; c <= columnCount() - 2; ++c)
+        headings.push_back(Heading(c).toStdString());
+    const std::vector<ListColumn> columns = FindListColumns(headings);
+    if (columns.empty())
+        return;
+    std::vector<std::optional<std::string>> texts;
+    for (int row = first; row <= last; ++row) {
+        CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+        const Specimen* s = collection_.At(r.Index);
+        if (!s)
+            continue;
+        FillColumnTexts(columns, *s, view, texts);
+        // A heading that names no quantity leaves its cell as it was.
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i])
+                continue;
+            const std::size_t c = i + 2;
+            if (r.Cells.size() <= c)
+                r.Cells.resize(c + 1);
+            r.Cells[c] = std::move(*texts[i]);
+        }
+    }
+    emit dataChanged(index(first, 2), index(last, std::max(columnCount() - 2, 2)));
+}
 
 void SpecimenListModel::sort(int column, Qt::SortOrder order)
 {

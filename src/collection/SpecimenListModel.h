@@ -14,6 +14,7 @@
 #include <vector>
 
 class CollectionModel;
+struct CollectionViewSettings;
 
 class SpecimenListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -76,6 +77,10 @@ public:
     std::function<bool()> DragReorderRows;
     // Called with the text of a drop that comes from elsewhere.
     std::function<void(const QString&)> DropText;
+
+    // Builds the quantity columns (2 to the one before the index) of rows
+    // first to last from each row's specimen, as their headings name them.
+    void FillColumns(int first, int last, const CollectionViewSettings& view);
 
     // Removes rows (row numbers) in one change of the list.
     void RemoveRows(const std::vector<int>& rows);

@@ -6,6 +6,7 @@
 #include "app/AppWindow.h"
 #include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
+#include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
 
@@ -407,6 +408,8 @@ public:
     void ClearColorValues();
     // Fills the quantity columns of one list row from its specimen.
     void FillColumnData(int64_t row);
+    // What the list cells and value panels show values under.
+    CollectionViewSettings ViewSettings() const;
 
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();

@@ -129,49 +129,23 @@ void WinCollection::UpdateListColorBoxes()
 
 void WinCollection::ClearColorValues() {}
 
-namespace {
-
-CollectionViewSettings ViewOf(const WinCollection& w)
+CollectionViewSettings WinCollection::ViewSettings() const
 {
     CollectionViewSettings v;
-    v.RelCalculate = w.RelCalculate;
-    v.LightUnits = w.LightUnits;
-    v.MonitorUnits = w.MonitorUnits;
-    v.RGBspace = w.RGBspace;
-    v.ObsIllum = w.ObsIllum;
-    v.DrawWithOriginalData = w.DrawWithOriginalData;
+    v.RelCalculate = RelCalculate;
+    v.LightUnits = LightUnits;
+    v.MonitorUnits = MonitorUnits;
+    v.RGBspace = RGBspace;
+    v.ObsIllum = ObsIllum;
+    v.DrawWithOriginalData = DrawWithOriginalData;
     return v;
 }
 
-std::vector<ListColumn> ColumnsOf(const SpecimenListModel& model)
-{
-    std::vector<std::string> headings;
-    for (int c = 2; c <= model.columnCount() - 2; ++c)
-        headings.push_back(S(model.Heading(c)));
-    return FindListColumns(headings);
-}
-
-void FillRow(SpecimenListModel& model, int row, const Specimen& s, const std::vector<ListColumn>& columns,
-             const CollectionViewSettings& view, std::vector<std::optional<std::string>>& texts)
-{
-    FillColumnTexts(columns, s, view, texts);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i])
-            model.SetCell(row, static_cast<int>(i) + 2, Q(*texts[i]));
-}
-
-} // namespace
-
 void WinCollection::FillColumnData(int64_t row)
 {
-    if (listModel_->rowCount() < 1 || row < 0 || row >= listModel_->rowCount())
+    if (row < 0 || row >= listModel_->rowCount())
         return;
-    const Specimen* s = RowSpecimen(static_cast<int>(row));
-    const std::vector<ListColumn> columns = ColumnsOf(*listModel_);
-    if (!s || columns.empty())
-        return;
-    std::vector<std::optional<std::string>> texts;
-    FillRow(*listModel_, static_cast<int>(row), *s, columns, ViewOf(*this), texts);
+    listModel_->FillColumns(static_cast<int>(row), static_cast<int>(row), ViewSettings());
 }
 
 void WinCollection::ListRefresh()
@@ -179,14 +153,7 @@ void WinCollection::ListRefresh()
     const int rows = listModel_->rowCount();
     if (gnspec < 1 || rows < 1 || SelectedRows().size() > 1)
         return;
-    const std::vector<ListColumn> columns = ColumnsOf(*listModel_);
-    if (columns.empty())
-        return;
-    const CollectionViewSettings view = ViewOf(*this);
-    std::vector<std::optional<std::string>> texts;
-    for (int r = 0; r < rows; ++r)
-        if (const Specimen* s = RowSpecimen(r))
-            FillRow(*listModel_, r, *s, columns, view, texts);
+    listModel_->FillColumns(0, rows - 1, ViewSettings());
 }
 
 void WinCollection::UpdateChromaticityGraph()
