@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,4 +514,83 @@ TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
     for (int r = 0; r < 12; ++r)
         EXPECT_EQ(win->ListModel()->SpecIndex(r), r);
     EXPECT_EQ(win->LstId->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+namespace {
+
+// Counts the colorimetry computations of the specimens a test adds.
+class CountingSpecimen : public Specimen {
+public:
+    using Specimen::ComputeColorimetry;
+    void ComputeColorimetry(const CollectionConditions& c) override
+    {
+        ++Computed;
+        Specimen::ComputeColorimetry(c);
+    }
+    int Computed = 0;
+};
+
+} // namespace
+
+TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
+{
+    std::vector<std::shared_ptr<CountingSpecimen>> added;
+    for (int k = 0; k < 4; ++k) {
+        auto s = std::make_shared<CountingSpecimen>();
+        static_cast<Specimen&>(*s) = *Flat("s" + std::to_string(k), k == 3 ? 1 : 3, 0.25 * (k + 1));
+        added.push_back(s);
+        win->AddSpecimen(s);
+    }
+    // A deleted row's specimen stays in the array but is not recomputed.
+    Select({2});
+    win->DeleteSpecimens();
+    Select({0});
+
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        int computed;
+    };
+    const std::vector<Action> actions = {
+        {"observer", [this] { win->PopObserver->setCurrentIndex(1); }, 1},
+        {"illuminant", [this] { win->PopIlluminant->setCurrentIndex(2); }, 1},
+        {"RGB space", [this] { win->PopRGBSpace->setCurrentIndex(3); }, 1},
+        {"surround", [this] { win->PopViewCond->setCurrentIndex(1); }, 1},
+        {"La slider", [this] { win->SldLa->setValue(150); }, 1},
+        {"La field", [this] {
+             win->FldCIECAM02La->setText(QStringLiteral("63.6"));
+             win->FldCIECAM02La_LostFocus();
+         }, 1},
+        {"relative box", [this] { win->ChkRelative->click(); }, 1},
+        {"reference drop", [this] { win->FldRelative_DropObject(QStringLiteral("3")); }, 1},
+        {"light units", [this] { win->PopLightUnits->setCurrentIndex(1); }, 0},
+        {"monitor units", [this] { win->PopMonitorUnits->setCurrentIndex(1); }, 0},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        for (auto& s : added)
+            s->Computed = 0;
+        a.act();
+        EXPECT_EQ(added[0]->Computed, a.computed);
+        EXPECT_EQ(added[1]->Computed, a.computed);
+        EXPECT_EQ(added[3]->Computed, a.computed);
+        EXPECT_EQ(added[2]->Computed, 0);
+    }
+    EXPECT_EQ(win->ObsIllum, "10\u00B0/D50 Rel.");
+    EXPECT_EQ(win->RGBspace, "ProPhoto");
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+
+    // What the list and panel show is what a fresh computation under the final conditions gives.
+    for (int k : {0, 1, 3}) {
+        Specimen fresh = *added[static_cast<std::size_t>(k)];
+        fresh.ComputeColorimetry(win->observerindex, win->CurrentIlluminant, win->RelCalculate, win->RelSpec.get(),
+                                 false, nullptr, win->LuminanceAmbient, win->Ccoef, win->ChromInductFactor,
+                                 win->DegreeOfAdapt, win->matXYZtoRGB, win->minvgamma, win->compand);
+        const Specimen& shown = *added[static_cast<std::size_t>(k)];
+        EXPECT_EQ(shown.Xt, fresh.Xt);
+        EXPECT_EQ(shown.Lstar, fresh.Lstar);
+        EXPECT_EQ(shown.JCAM02, fresh.JCAM02);
+        EXPECT_EQ(shown.SpecColor, fresh.SpecColor);
+    }
 }
