@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/DocumentName.h"
+#include "collection/FileFormats.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/RecentsFile.h"

@@ -21,6 +21,15 @@ Specimen* CollectionModel::At(int64_t index) const
 
 Specimen* CollectionModel::RowSpecimen(int64_t row) const { return At(SpecIndex(row)); }
 
+std::vector<std::shared_ptr<Specimen>> CollectionModel::RowSpecimens() const
+{
+    std::vector<std::shared_ptr<Specimen>> ordered;
+    ordered.reserve(Rows.size());
+    for (const CollectionRow& r : Rows)
+        ordered.push_back(At(r.Index) ? spec[static_cast<std::size_t>(r.Index)] : nullptr);
+    return ordered;
+}
+
 int64_t CollectionModel::Append(std::shared_ptr<Specimen> s)
 {
     if (!s)

@@ -59,6 +59,9 @@ public:
     // A row's specimen; null when the row or its entry holds none.
     Specimen* RowSpecimen(int64_t row) const;
     Specimen* At(int64_t index) const;
+    // The specimens of the rows in row order (null for a row without one):
+    // what writers and exporters write.
+    std::vector<std::shared_ptr<Specimen>> RowSpecimens() const;
 
     // Keeps `s` itself at the end of `spec`, computes it under the conditions
     // in force and gives it the last row; its index. Failures of the

@@ -6,6 +6,7 @@
 #include "app/Pictures.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
+#include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
@@ -196,7 +197,8 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
         switch (platform().ShowMessageDialog(prompt)) {
         case MsgButton::Action: {
             const std::string chosen =
-                platform().SaveFileDialog(std::string(), "Untitled.vantorel", {FileType{"Collection", {".vantorel"}}});
+                platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()),
+                                          {FileType{"Collection", {FirstExtension(CurrentDocumentFormat())}}});
             if (chosen.empty())
                 return true;  // nothing saved: the window keeps its changes
             const QString previous = wcollectionfile;
