@@ -15,8 +15,9 @@ TEST(FileFormats, SaveAsPicksTheWriterByTheLastExtension)
     for (auto [name, version] : cases) {
         const FileFormat* f = SaveAsFormatForFileName(name);
         EXPECT_EQ(f ? f->Version : 0, version) << name;
-        if (f)
+        if (f) {
             EXPECT_EQ(f->Kind, FileFormatKind::Document) << name;
+        }
     }
     EXPECT_EQ(CurrentDocumentFormat().Version, 50);
     EXPECT_EQ(FirstExtension(CurrentDocumentFormat()), ".vantorel");
