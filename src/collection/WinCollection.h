@@ -539,6 +539,10 @@ private:
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
     Specimen* RowSpecimen(int row) const;
+    // A dropped or pasted specimen as the custom illuminant, or as the
+    // relative reference with relative mode on.
+    void UseCustomIlluminant(const std::shared_ptr<Specimen>& s);
+    void UseRelativeReference(const std::shared_ptr<Specimen>& s);
     // Refreshes what a change of conditions touched, each display once.
     void RefreshAfterConditionsChange(const ConditionsChange& change);
     // Reads a dropped row index; null when it names no specimen of the front window.

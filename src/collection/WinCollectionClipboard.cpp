@@ -30,14 +30,6 @@ private:
     bool& flag_;
 };
 
-// Shows one specimen's first identifier as the only row of a slot field.
-void ShowInSlot(QTableWidget* field, const Specimen& s)
-{
-    field->setRowCount(0);
-    field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(s.Id1)));
-}
-
 } // namespace
 
 QString WinCollection::ProcessCopyString()
@@ -92,19 +84,8 @@ void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
             platform().MsgBox(message);
         return;
     }
-    CollectionConditions next = Conditions;
-    if (SelectedList == 0) {
-        ShowInSlot(FldCustomIlluminant, *s);
-        next.CustomIlluminant = s;
-        next.CustomIlluminantDefined = true;
-    } else {
-        ShowInSlot(FldRelative, *s);
-        next.RelSpec = s;
-        next.RelCalculate = true;
-        // The box shows the mode; the change below puts it in force once.
-        FlagGuard guard(Updating);
-        ChkRelative->setChecked(true);
-        ChkRelative->setEnabled(true);
-    }
-    ChangeConditions(next);
+    if (SelectedList == 0)
+        UseCustomIlluminant(s);
+    else
+        UseRelativeReference(s);
 }

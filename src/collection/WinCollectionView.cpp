@@ -353,6 +353,11 @@ void WinCollection::FldCustomIlluminant_DropObject(const QString& text)
         platform().MsgBox("The custom illuminant specimen must be of the type emissive-light.");
         return;
     }
+    UseCustomIlluminant(s);
+}
+
+void WinCollection::UseCustomIlluminant(const std::shared_ptr<Specimen>& s)
+{
     SetSingleRow(FldCustomIlluminant, s->Id1);
     CollectionConditions next = Conditions;
     next.CustomIlluminant = s;
@@ -369,6 +374,11 @@ void WinCollection::FldRelative_DropObject(const QString& text)
         platform().MsgBox("The reference specimen cannot be of type observer.");
         return;
     }
+    UseRelativeReference(s);
+}
+
+void WinCollection::UseRelativeReference(const std::shared_ptr<Specimen>& s)
+{
     SetSingleRow(FldRelative, s->Id1);
     tRelSpecimen = s;
     CollectionConditions next = Conditions;

@@ -3,6 +3,7 @@
 #include "collection/CollectionModel.h"
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -13,31 +14,9 @@
 
 namespace {
 
-// Counts the colorimetry computations of the specimens a test adds.
-class CountingSpecimen : public Specimen {
-public:
-    using Specimen::ComputeColorimetry;
-    void ComputeColorimetry(const CollectionConditions& c) override
-    {
-        ++Computed;
-        Specimen::ComputeColorimetry(c);
-    }
-    int Computed = 0;
-};
-
-// A flat spectrum from 380 to 780 nm in 10 nm steps.
 std::shared_ptr<CountingSpecimen> Flat(const std::string& id, int64_t type, double value)
 {
-    auto s = std::make_shared<CountingSpecimen>();
-    s->Id1 = id;
-    s->Type = type;
-    s->DataStart = 380;
-    s->DataEnd = 780;
-    s->DataInc = 10;
-    s->NumData = 41;
-    for (std::size_t j = 0; j < 41; ++j)
-        s->DataOriginal[j] = value;
-    return s;
+    return FlatSpecimen<CountingSpecimen>(id, type, value);
 }
 
 CollectionModel StartModel(int illuminant)

@@ -11,6 +11,7 @@
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/CountingSpecimen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,17 +64,7 @@ protected:
     // A flat spectrum from 380 to 780 nm in 10 nm steps.
     static std::shared_ptr<Specimen> Flat(const std::string& id, int64_t type, double value)
     {
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = id;
-        s->Type = type;
-        s->NMeasurements = 1;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t j = 0; j < 41; ++j)
-            s->DataOriginal[j] = value;
-        return s;
+        return FlatSpecimen(id, type, value);
     }
 
     Specimen& Spec(int64_t i) { return *win->spec.at(static_cast<std::size_t>(i)); }
@@ -516,28 +507,11 @@ TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
     EXPECT_EQ(win->LstId->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
-namespace {
-
-// Counts the colorimetry computations of the specimens a test adds.
-class CountingSpecimen : public Specimen {
-public:
-    using Specimen::ComputeColorimetry;
-    void ComputeColorimetry(const CollectionConditions& c) override
-    {
-        ++Computed;
-        Specimen::ComputeColorimetry(c);
-    }
-    int Computed = 0;
-};
-
-} // namespace
-
 TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
 {
     std::vector<std::shared_ptr<CountingSpecimen>> added;
     for (int k = 0; k < 4; ++k) {
-        auto s = std::make_shared<CountingSpecimen>();
-        static_cast<Specimen&>(*s) = *Flat("s" + std::to_string(k), k == 3 ? 1 : 3, 0.25 * (k + 1));
+        auto s = FlatSpecimen<CountingSpecimen>("s" + std::to_string(k), k == 3 ? 1 : 3, 0.25 * (k + 1));
         added.push_back(s);
         win->AddSpecimen(s);
     }
