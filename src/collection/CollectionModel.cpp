@@ -147,12 +147,14 @@ ConditionsChange CollectionModel::ChangeConditions(CollectionConditions next)
                    next.ChromInductFactor != was.ChromInductFactor || next.DegreeOfAdapt != was.DegreeOfAdapt;
     c.Relative = next.RelCalculate != was.RelCalculate || next.RelSpec != was.RelSpec ||
                  next.RelRefCalculate != was.RelRefCalculate || next.RelRefSpec != was.RelRefSpec;
-    c.RGBSpace = !SameText(next.RGBspace, was.RGBspace) || next.minvgamma != was.minvgamma ||
-                 next.compand != was.compand || !(next.matXYZtoRGB == was.matXYZtoRGB);
+    // A name that differs only in spelling ("Colormatch") converts the same.
+    const bool conversion = next.minvgamma != was.minvgamma || next.compand != was.compand ||
+                            !(next.matXYZtoRGB == was.matXYZtoRGB);
+    c.RGBSpace = conversion || next.RGBspace != was.RGBspace;
     Conditions = std::move(next);
     // The units only change how values are shown; a custom light only
     // counts once "Custom" puts it in force, which changes the illuminant.
-    if (c.Observer || c.Illuminant || c.Appearance || c.Relative || c.RGBSpace) {
+    if (c.Observer || c.Illuminant || c.Appearance || c.Relative || conversion) {
         c.Failure = Recalculate();
         c.Recalculated = true;
     }

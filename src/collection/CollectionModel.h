@@ -41,8 +41,8 @@ struct ConditionsChange {
     {
         return Observer || Illuminant || CustomIlluminant || Units || Appearance || Relative || RGBSpace;
     }
-    // The observer/illuminant/mode label reads differently.
-    bool Label() const { return Observer || Illuminant || Relative; }
+    // Changes after which the window rebuilds its observer/illuminant/mode label.
+    bool Label() const { return Observer || Illuminant || Relative || RGBSpace || CustomIlluminant; }
     // The list swatches follow XYZ, which the RGB space and CIECAM02 leave alone.
     bool Swatches() const { return Recalculated && (Observer || Illuminant || Relative); }
 };

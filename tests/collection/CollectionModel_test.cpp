@@ -169,14 +169,21 @@ TEST(CollectionModel, ChangeReportsWhatChanged)
     CollectionModel::SetRGBSpace(next, "HDTV", 0, 0, 0, 0, 0, 0, 0, 0, 0);
     c = m.ChangeConditions(next);
     EXPECT_TRUE(c.RGBSpace && c.Recalculated);
-    EXPECT_FALSE(c.Label() || c.Swatches());
+    EXPECT_FALSE(c.Swatches());  // the swatches follow XYZ, not the working space
 
     // The same space under another spelling computes nothing again but keeps the name.
     next = m.Conditions;
     CollectionModel::SetRGBSpace(next, "hdtv", 0, 0, 0, 0, 0, 0, 0, 0, 0);
     c = m.ChangeConditions(next);
-    EXPECT_FALSE(c.Any() || c.Recalculated);
+    EXPECT_TRUE(c.RGBSpace);
+    EXPECT_FALSE(c.Recalculated);
     EXPECT_EQ(m.Conditions.RGBspace, "hdtv");
+
+    next = m.Conditions;
+    next.LightUnits = 1;
+    c = m.ChangeConditions(next);
+    EXPECT_TRUE(c.Units && c.Any());
+    EXPECT_FALSE(c.Label() || c.Recalculated || c.Swatches());
 }
 
 TEST(CollectionModel, RelativeReferenceComputesEmissiveSpecimensAgainstIt)
