@@ -342,6 +342,8 @@ TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
     ASSERT_EQ(m->columnCount(), 5);
     EXPECT_EQ(m->SpecIndex(1), 1);
     EXPECT_EQ(m->Cell(1, 4), QStringLiteral("1"));
+    // Every cell of a row carries its specimen's index as item data.
+    EXPECT_EQ(m->data(m->index(1, 2), SpecimenListModel::SpecIndexRole).toLongLong(), 1);
     EXPECT_TRUE(win->ColNumSort[4]);
     EXPECT_FALSE(win->PopCol3->isHidden());
     EXPECT_TRUE(win->PopCol5->isHidden());
