@@ -230,9 +230,8 @@ void WinCollection::UpdateList()
     ClearColorValues();
     switch (plan.Panel) {
     case RefreshPanel::Single:
+        // Showing the specimen draws both graphs of it.
         SelectSpecimen();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
         break;
     case RefreshPanel::Differences:
         ShowDifferences();
