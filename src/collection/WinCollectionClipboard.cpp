@@ -3,6 +3,7 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
@@ -15,22 +16,6 @@
 #include <QTableWidget>
 
 #include <stdexcept>
-
-namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 QString WinCollection::ProcessCopyString()
 {
@@ -52,7 +37,7 @@ void WinCollection::ProcessPasteString(const QString& text)
         return;
     }
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         try {
             for (auto& s : pasted)
                 AddSpecimen(s);

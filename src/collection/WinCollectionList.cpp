@@ -3,6 +3,7 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/WinProgress.h"
@@ -30,18 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The wait cursor for one scope.
 class WaitCursor {
@@ -191,7 +180,7 @@ void WinCollection::LstId_DropObject(const QString& text)
         AddSpecimen(copy);
     };
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         struct HideProgress {
             WinProgress* p;
             ~HideProgress()
@@ -244,7 +233,7 @@ void WinCollection::DeleteSpecimens()
     const int rows = listModel_->rowCount();
     if (static_cast<int>(selected.size()) == rows) {
         {
-            FlagGuard busy(UpdateInProgress);
+            ScopedFlag busy(UpdateInProgress);
             listModel_->RemoveAllRows();
             ClearColorValues();
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
@@ -262,7 +251,7 @@ void WinCollection::DeleteSpecimens()
     }
 
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         listModel_->RemoveRows(selected);
         // The staying rows come back with their columns and swatches filled anew.
         for (int row = 0; row < listModel_->rowCount(); ++row) {
@@ -298,7 +287,7 @@ void WinCollection::SelectSpecimen()
         return;
     const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
     {
-        FlagGuard filling(Selection_In_Progress);
+        ScopedFlag filling(Selection_In_Progress);
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description));
@@ -333,7 +322,7 @@ void WinCollection::SelectSpecimen()
         for (auto& [field, text] : focusTexts_)
             text = FieldText(field);
 
-        FlagGuard updating(Updating);
+        ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);
         RdoSpecimen->setChecked(s.DrawWithSpecColor);
         RdoLine->setChecked(!s.DrawWithSpecColor);
