@@ -133,10 +133,18 @@ std::string IlluminantName(const ExportConditions& c)
     return {};
 }
 
-void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value)
+// A keyword line written only when its value is not empty, or when an
+// earlier block stated a value the reader would otherwise keep.
+void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value, unsigned bit,
+                     BlockHistory& history)
 {
-    if (!value.empty())
-        out += QuotedKeywordLine(keyword, value);
+    if (value.empty() && !(history.Stated & bit))
+        return;
+    out += QuotedKeywordLine(keyword, value);
+    if (value.empty())
+        history.Stated &= ~bit;
+    else
+        history.Stated |= bit;
 }
 
 } // namespace
@@ -175,30 +183,32 @@ int64_t SpectralCount(const Specimen& s, bool drawWithOriginalData)
 }
 
 void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditions& c,
-                        const ExportOptions& o)
+                        const ExportOptions& o, BlockHistory* history)
 {
     const int64_t type = s.Type;
     if (type < 0 || type > 4)
         return;
+    BlockHistory first;
+    BlockHistory& h = history ? *history : first;
     out += QuotedKeywordLine("ORIGINATOR", s.Originator);
     out += QuotedKeywordLine("CREATED", !s.AcquireDate.empty() ? s.AcquireDate
                                          : !c.Now.empty()        ? c.Now
                                                                  : SqlDateTimeNow());
-    OptionalKeyword(out, "MANUFACTURER", s.Manufacturer);
-    OptionalKeyword(out, "PROD_DATE", s.ProductionDate);
+    OptionalKeyword(out, "MANUFACTURER", s.Manufacturer, 1u << 0, h);
+    OptionalKeyword(out, "PROD_DATE", s.ProductionDate, 1u << 1, h);
     out += QuotedKeywordLine("SPECTRUM_TYPE", kSpectrumTypeWords[type]);
-    OptionalKeyword(out, "MATERIAL", s.Material);
-    OptionalKeyword(out, "MODEL", s.Model);
-    OptionalKeyword(out, "SERIAL", s.SerialNumber);
-    OptionalKeyword(out, "SURFACE", s.Surface);
-    OptionalKeyword(out, "NOTE", s.Note);
+    OptionalKeyword(out, "MATERIAL", s.Material, 1u << 2, h);
+    OptionalKeyword(out, "MODEL", s.Model, 1u << 3, h);
+    OptionalKeyword(out, "SERIAL", s.SerialNumber, 1u << 4, h);
+    OptionalKeyword(out, "SURFACE", s.Surface, 1u << 5, h);
+    OptionalKeyword(out, "NOTE", s.Note, 1u << 6, h);
     out += QuotedKeywordLine("INSTRUMENTATION", s.Instrument);
     out += QuotedKeywordLine("MEASUREMENT_GEOMETRY", s.Geometry);
     out += QuotedKeywordLine("MEASUREMENT_SOURCE", s.InstrIlluminant);
     out += QuotedKeywordLine("MEASUREMENT_APERTURE", s.Aperture);
     out += QuotedKeywordLine("MEASUREMENT_FILTER", s.Filter);
     out += KeywordLine("NMEASUREMENTS", std::to_string(s.NMeasurements));
-    OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote);
+    OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote, 1u << 7, h);
     out += QuotedKeywordLine("OBSERVER", c.observerindex == 0   ? "2 degree"
                                          : c.observerindex == 1 ? "10 degree"
                                                                 : "");
@@ -327,6 +337,7 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
 
     int64_t previous = -1;
     int64_t spectralCount = 0;
+    BlockHistory history;
     ExportOptions typeOptions;
     for (int64_t index : rows) {
         const Specimen& s = *spec.at(static_cast<std::size_t>(index));
@@ -335,7 +346,7 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
                 out += "END_DATA\r\n";
             typeOptions = OptionsForType(options, s.Type, c.RelCalculate);
             spectralCount = SpectralCount(s, c.DrawWithOriginalData);
-            WriteMetadataBlock(out, s, c, typeOptions);
+            WriteMetadataBlock(out, s, c, typeOptions, &history);
         }
         WriteDataRow(out, s, c, typeOptions, spectralCount);
         previous = index;
