@@ -65,10 +65,18 @@ std::string IlluminantName(const TextExportConditions& c)
     return {};
 }
 
-void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value)
+// A keyword line written only when its value is not empty, or when an
+// earlier block stated a value the reader would otherwise keep.
+void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value, unsigned bit,
+                     BlockHistory& history)
 {
-    if (!value.empty())
-        out += QuotedKeywordLine(keyword, value);
+    if (value.empty() && !(history.Stated & bit))
+        return;
+    out += QuotedKeywordLine(keyword, value);
+    if (value.empty())
+        history.Stated &= ~bit;
+    else
+        history.Stated |= bit;
 }
 
 } // namespace
@@ -132,21 +140,23 @@ std::string SpectrumTypeWord(int64_t type)
 }
 
 void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, const TextExportConditions& c,
-                         bool rgbChosen, int version)
+                         bool rgbChosen, int version, BlockHistory* history)
 {
     const bool emissive = type == 0 || type == 1;
+    BlockHistory first;
+    BlockHistory& h = history ? *history : first;
     out += QuotedKeywordLine("ORIGINATOR", s.Originator);
     out += QuotedKeywordLine("CREATED", !s.AcquireDate.empty() ? s.AcquireDate
                                         : !c.Now.empty()        ? c.Now
                                                                 : SqlDateTimeNow());
-    OptionalKeyword(out, "MANUFACTURER", s.Manufacturer);
-    OptionalKeyword(out, "PROD_DATE", s.ProductionDate);
+    OptionalKeyword(out, "MANUFACTURER", s.Manufacturer, 1u << 0, h);
+    OptionalKeyword(out, "PROD_DATE", s.ProductionDate, 1u << 1, h);
     out += QuotedKeywordLine("SPECTRUM_TYPE", SpectrumTypeWord(type));
-    OptionalKeyword(out, "MATERIAL", s.Material);
-    OptionalKeyword(out, "MODEL", s.Model);
-    OptionalKeyword(out, "SERIAL", s.SerialNumber);
-    OptionalKeyword(out, "SURFACE", s.Surface);
-    OptionalKeyword(out, "NOTE", s.Note);
+    OptionalKeyword(out, "MATERIAL", s.Material, 1u << 2, h);
+    OptionalKeyword(out, "MODEL", s.Model, 1u << 3, h);
+    OptionalKeyword(out, "SERIAL", s.SerialNumber, 1u << 4, h);
+    OptionalKeyword(out, "SURFACE", s.Surface, 1u << 5, h);
+    OptionalKeyword(out, "NOTE", s.Note, 1u << 6, h);
     out += QuotedKeywordLine("INSTRUMENTATION", s.Instrument);
     if (version >= 5)
         out += QuotedKeywordLine("INSTRUMENT_SERIAL_NUMBER", s.InstrSerNum);
@@ -158,7 +168,7 @@ void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, cons
     if (version >= 5 && type == 3)
         out += QuotedKeywordLine("SAMPLE_BACKING", s.Backing);
     out += KeywordLine("NMEASUREMENTS", std::to_string(s.NMeasurements));
-    OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote);
+    OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote, 1u << 7, h);
     out += QuotedKeywordLine("OBSERVER", c.observerindex == 0   ? "2 degree"
                                          : c.observerindex == 1 ? "10 degree"
                                                                 : "");

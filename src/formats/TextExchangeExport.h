@@ -104,13 +104,23 @@ void AppendIdentifiers(std::string& out, const Specimen& s);
 // "Emissive-light" ... "Transmissive"; the empty text outside 0 to 4.
 std::string SpectrumTypeWord(int64_t type);
 
+// What the blocks already written to a file have stated. A reader that
+// keeps a keyword's value until the keyword comes again needs a keyword that
+// is left out when empty to be written, empty, after a block that stated it.
+struct BlockHistory {
+    unsigned Stated = 0;  // one bit per keyword written only when not empty
+};
+
 // The metadata lines that open a block of spectrum type `type` (0 to 4)
 // whose first specimen is `s`, through the last line before
 // NUMBER_OF_FIELDS. `rgbChosen` is the RGB option of the block's writers.
 // Version 5 adds INSTRUMENT_SERIAL_NUMBER and, for reflective blocks,
 // SAMPLE_BACKING, and leaves MEASUREMENT_SOURCE out of emissive blocks.
+// With a `history` (the file's), a keyword written only when not empty is
+// also written empty after a block that stated it; without, the block is
+// taken as the file's first.
 void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, const TextExportConditions& c,
-                         bool rgbChosen, int version);
+                         bool rgbChosen, int version, BlockHistory* history = nullptr);
 
 // "Vantorel" TAB version, FILE_DESCRIPTOR when the note is not empty,
 // NUMBER_OF_SETS.

@@ -49,12 +49,12 @@ int64_t SpectralCount(const Specimen& s, bool drawWithOriginalData)
 }
 
 void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditions& c,
-                        const ExportOptions& o)
+                        const ExportOptions& o, BlockHistory* history)
 {
     const int64_t type = s.Type;
     if (type < 0 || type > 4)
         return;
-    AppendMetadataLines(out, s, type, c, o.ChkRGB, 3);
+    AppendMetadataLines(out, s, type, c, o.ChkRGB, 3, history);
 
     std::string names = "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\t";
     int count = 3;
@@ -148,10 +148,11 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
     std::string out;
     AppendExportHeader(out, "3.0", c.Description, static_cast<int64_t>(rows.size()));
     const auto at = [&spec](int64_t k) -> const Specimen& { return *spec.at(static_cast<std::size_t>(k)); };
+    BlockHistory history;
     ExportBlockWriters writers;
     writers.OpenBlock = [&](std::string& o, int64_t k) {
         const Specimen& s = at(k);
-        WriteMetadataBlock(o, s, c, OptionsForType(options, s.Type, c.RelCalculate));
+        WriteMetadataBlock(o, s, c, OptionsForType(options, s.Type, c.RelCalculate), &history);
     };
     writers.WriteRecord = [&](std::string& o, int64_t first, int64_t k) {
         const Specimen& f = at(first);

@@ -39,10 +39,13 @@ using ::OptionsForType;
 // NumData (0 to 3001).
 int64_t SpectralCount(const Specimen& s, bool drawWithOriginalData);
 
+using ::BlockHistory;
+
 // The metadata block of a run whose first specimen is `s`, for its type
-// (0 to 4; nothing for another), through BEGIN_DATA.
+// (0 to 4; nothing for another), through BEGIN_DATA. `history` (optional)
+// is the file's; without it the block is taken as the file's first.
 void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditions& conditions,
-                        const ExportOptions& options);
+                        const ExportOptions& options, BlockHistory* history = nullptr);
 
 // The data row of `s`, with exactly `spectralCount` spectral values when the
 // spectrum is chosen (the block's count), for its type (0 to 4; nothing for
