@@ -167,6 +167,32 @@ void appendShortestText(std::string& out, double value, char sep)
         out += *c == '.' ? sep : *c;
 }
 
+// Prefix with the sign, the integer digits (after intPad zeros), the
+// fraction, the exponent and the suffix.
+void appendNumber(std::string& out, const NumberMask::Parsed& m, char sep, bool negative, int intPad,
+                  std::string_view intPart, std::string_view frac, std::string_view expText)
+{
+    out.append(m.prefix, 0, m.signPos);
+    if (negative)
+        out += '-';
+    else if (m.plusAlways)
+        out += '+';
+    out.append(m.prefix, m.signPos);
+    if (m.grouping) {
+        out += groupDigits(std::string(static_cast<std::size_t>(intPad), '0') + std::string(intPart),
+                           sep == ',' ? '.' : ',');
+    } else {
+        out.append(static_cast<std::size_t>(intPad), '0');
+        out += intPart;
+    }
+    if (!frac.empty()) {
+        out += sep;
+        out += frac;
+    }
+    out += expText;
+    out += m.suffix;
+}
+
 } // namespace
 
 char DecimalSeparator()
@@ -226,6 +252,20 @@ void NumberMask::AppendTo(std::string& out, double value, char sep) const
         out += m.prefix;
         appendShortestText(out, value, sep);
         out += m.suffix;
+        return;
+    }
+
+    // Whole numbers under a mask without decimals (wavelengths, channels,
+    // indices): their digits need no rounding.
+    if (!m.scientific && !m.percent && m.decMax == 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char whole[24];
+        const auto magnitude = static_cast<uint64_t>(std::fabs(value));
+        const auto res = std::to_chars(whole, whole + sizeof whole, magnitude);
+        std::string_view intPart = magnitude == 0 ? std::string_view() : std::string_view(whole, res.ptr - whole);
+        int intPad = std::max(0, m.intMin - static_cast<int>(intPart.size()));
+        if (intPart.empty() && intPad == 0)
+            intPart = "0";
+        appendNumber(out, m, sep, magnitude != 0 && value < 0, intPad, intPart, {}, {});
         return;
     }
 
@@ -289,26 +329,7 @@ void NumberMask::AppendTo(std::string& out, double value, char sep) const
         intPad = 0;
     }
     const bool negative = value < 0 && !(allZero(intPart) && allZero(frac));
-
-    out.append(m.prefix, 0, m.signPos);
-    if (negative)
-        out += '-';
-    else if (m.plusAlways)
-        out += '+';
-    out.append(m.prefix, m.signPos);
-    if (m.grouping) {
-        out += groupDigits(std::string(static_cast<std::size_t>(intPad), '0') + std::string(intPart),
-                           sep == ',' ? '.' : ',');
-    } else {
-        out.append(static_cast<std::size_t>(intPad), '0');
-        out += intPart;
-    }
-    if (!frac.empty()) {
-        out += sep;
-        out += frac;
-    }
-    out.append(expText, expLength);
-    out += m.suffix;
+    appendNumber(out, m, sep, negative, intPad, intPart, frac, std::string_view(expText, expLength));
 }
 
 namespace {
