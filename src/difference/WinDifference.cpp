@@ -1,23 +1,533 @@
+// The Difference window: its instance, window events and menus, the
+// difference calculation's entry points, and the handlers of the side
+// panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "graph/G2DGroup.h"
+#include "specimen/Specimen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
 QPointer<WinDifference> gInstance;
-}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
+
+// Clears a flag when the scope ends, however it ends.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
 
 WinDifference* WinDifference::Instance()
 {
-    if (!gInstance)
+    if (!gInstance) {
         gInstance = new WinDifference;
+        gInstance->show();
+    }
     return gInstance.data();
 }
+
+WinDifference* WinDifference::Existing() { return gInstance.data(); }
 
 WinDifference::WinDifference() : AppWindow(Qt::Window)
 {
     setObjectName(QStringLiteral("WinDifference"));
-    setWindowTitle(QStringLiteral("Difference"));
-    SetContentSize(1000, 700, true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Open();
 }
 
-QString WinDifference::ProcessCopyString() { return QString(); }
+// --- Window events ---
 
-void WinDifference::ProcessPasteString(const QString&) {}
+void WinDifference::Event_Open()
+{
+    std::vector<double> row(401, 0.0);
+    const int64_t illuminant = app() ? app()->CollIlluminant : 4;
+    if (illuminant >= 0 && illuminant < 30)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
+    static const AppState defaults;
+    TakeSettings(app() ? static_cast<const AppState&>(*app()) : defaults, row);
+
+    // What is shown is what decides: the conditions and thresholds in force.
+    {
+        const QSignalBlocker observerBlock(PopObserver);
+        const QSignalBlocker illuminantBlock(PopIlluminant);
+        PopObserver->setCurrentIndex(static_cast<int>(std::clamp<int64_t>(observer, 0, 1)));
+        if (IlluminantIndex >= 0 && IlluminantIndex < PopIlluminant->count())
+            PopIlluminant->setCurrentIndex(static_cast<int>(IlluminantIndex));
+    }
+    UpdateObsIllum();
+    for (const ThresholdField& t : ThresholdFields())
+        FieldOf(t.Field)->setText(Q(FieldText(this->*t.Threshold)));
+
+    std::vector<double> magnifications = {0.25, 0.3333, 0.5, 0.6667, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 7.5, 10.0};
+    Graph2D& g = *DiffGraph;
+    g.SetMagnifications(magnifications, 4);
+    g.MagEnabledH = false;
+    g.SetDataRectangle(0.85, 0.3, 6.0, 2.8);
+    g.SetDataRectSpacing(0.04);
+    g.ScaleLabelH = "Wavelength, nm";
+    g.SetScaleLabelSpacingH(0.45);
+    g.ScaleLabelV = "Difference, %";
+    g.SetScaleLabelSpacingV(0.75);
+    g.SetScaleLabelFontSize(10);
+    g.SetScaleLimitsH(380, 780);
+    g.SetScaleLimitsV(-100, 100);
+    g.SetScaleH("linear", 380, 780, 100, 10);
+    g.SetScaleV("linear", -100, 100, 25, 25);
+    g.SetTickMarkLabelFontSize(10);
+    g.TickMarkLabelFormatH = "0";
+    g.TickMarkLabelFormatV = "-0";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double tolerance = screen && screen->geometry().width() >= 2000 ? 6 : 3;
+    g.SetPickTolerance(tolerance, tolerance);
+    g.Initialize();
+    g.NeedsRedrawing = true;
+    EnableDiffExport = false;
+}
+
+void WinDifference::Event_Close() {}
+
+void WinDifference::Event_Activate() { MenuBar1::Instance().Model().SetText("FileExport", "Export Differences..."); }
+
+void WinDifference::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    AppWindow::changeEvent(event);
+}
+
+void WinDifference::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
+}
+
+bool WinDifference::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Content()) {
+        if (event->type() == QEvent::Paint) {
+            QPainter g(Content());
+            Event_Paint(g);
+        }
+        return false;
+    }
+    if (watched == LstReference || watched == LstTest) {
+        const bool ref = watched == LstReference;
+        if (event->type() == QEvent::FocusIn) {
+            ref ? LstReference_GotFocus() : LstTest_GotFocus();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                return false;
+            return ref ? LstReference_KeyDown(key->key()) : LstTest_KeyDown(key->key());
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && !refusing_) {
+        // Leaving for a popup list or menu is not leaving the field.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field)
+            return false;
+        if (field == FldCIECAM02La) {
+            FldCIECAM02La_LostFocus();
+            return false;
+        }
+        const std::string name = S(field->objectName());
+        for (const ThresholdField& t : ThresholdFields())
+            if (name == t.Field) {
+                Threshold_LostFocus(t, field);
+                return false;
+            }
+        for (const WeightField& w : WeightFields())
+            if (name == w.Field) {
+                Weight_LostFocus(w, field);
+                return false;
+            }
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+// --- Menus ---
+
+MenuItemData* WinDifference::FileExport() const { return MenuItem("FileExport"); }
+MenuItemData* WinDifference::EditCopy() const { return MenuItem("EditCopy"); }
+MenuItemData* WinDifference::EditPaste() const { return MenuItem("EditPaste"); }
+
+void WinDifference::Event_EnableMenuItems()
+{
+    MenuModel& m = MenuBar1::Instance().Model();
+    m.SetEnabled("EditPaste", true);
+    m.SetEnabled("FileExport", EnableDiffExport);
+    m.SetEnabled("EditCopy", EnableDiffExport);
+}
+
+bool WinDifference::_FileExport_Action() { return true; }
+
+// --- The difference calculation ---
+
+void WinDifference::CalculateDeltas()
+{
+    // One slot per test row as the rows stand now.
+    const int rows = testModel_->rowCount();
+    ResizeResults(static_cast<std::size_t>(rows));
+    const int refs = refModel_->rowCount();
+    for (int i = 0; i < rows; ++i) {
+        const int r = refs == 1 ? 0 : (i < refs ? i : -1);
+        const std::shared_ptr<Specimen> t = TestOfRow(i);
+        const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(r) : nullptr;
+        if (t && rs)
+            Mismatch[static_cast<std::size_t>(i)] = t->Type != rs->Type;
+    }
+}
+
+void WinDifference::CalculatePassFail()
+{
+    LblMetric->setText(Q(PassFail));
+    LstTest->viewport()->update();
+}
+
+void WinDifference::SelectTest(int64_t row)
+{
+    const int refs = refModel_->rowCount();
+    const int tests = testModel_->rowCount();
+    if (row < 0 || refs == 0 || tests == 0 || row >= tests)
+        return;
+    const int r = refs == 1 ? 0 : (row < refs ? static_cast<int>(row) : -1);
+    const std::shared_ptr<Specimen> t = TestOfRow(static_cast<int>(row));
+    const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(r) : nullptr;
+    const bool mismatch = static_cast<std::size_t>(row) < Mismatch.size() && Mismatch[static_cast<std::size_t>(row)];
+    if (!t || !rs || mismatch) {
+        ClearDifferences();
+        ColorPatch1->hide();
+        QPalette pal = LblPassFail->palette();
+        pal.setColor(QPalette::WindowText, mismatch ? QColor(255, 240, 0) : QColor(0, 0, 0));
+        LblPassFail->setPalette(pal);
+        LblPassFail->setText(mismatch ? QStringLiteral("Mismatched types") : QString());
+        return;
+    }
+    {
+        const QSignalBlocker block(LstReference->selectionModel());
+        LstReference->clearSelection();
+        LstReference->selectRow(r);
+    }
+    const int page = t->Type == 0 || t->Type == 1 ? 1 : (t->Type == 3 ? 2 : (t->Type == 4 ? 3 : 0));
+    PnlDensity->setCurrentIndex(page);
+
+    ColorPatch1->RefSpecimen = rs;
+    ColorPatch1->TestSpecimen = t;
+    ColorPatch1->NumColorsToShow = 2;
+    ColorPatch1->NeedsRedrawing = true;
+    ColorPatch1->show();
+    ColorPatch1->update();
+
+    G2DGroup curve;
+    curve.Connect = true;
+    curve.LineColor = curve.FillColor = curve.OutlineColor = curve.PairLineColor = LineColor;
+    curve.LineWidth = static_cast<double>(LineWidth);
+    G2DPoint p;
+    p.FillColor = p.OutlineColor = LineColor;
+    const std::size_t n = std::min(t->Data1nm.size(), rs->Data1nm.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        p.X = 380.0 + static_cast<double>(i);
+        p.Y = 100.0 * (t->Data1nm[i] - rs->Data1nm[i]);
+        curve.AddPoint(p);
+    }
+    DiffGraph->DeleteAllGroups();
+    DiffGraph->AddGroup(curve);
+    RedrawGraph();
+}
+
+void WinDifference::ClearDifferences()
+{
+    for (QLabel* l : {LbldXt,      LbldYt,      LbldZt,      Lbldxc,      Lbldyc,      LbldSum,     LbldLstar,
+                      Lbldastar,   Lbldbstar,   LbldCstarab, LbldHstarab, LbldEc,      Lbldustar,   Lbldvstar,
+                      LbldCstaruv, LbldHstaruv, Lbldsuv,     LbldJCIE,    LbldCCIE,    LbldhCIE,    LbldacCIE,
+                      LbldbcCIE,   LbldPhoto,   LbldCCT,     LbldVdensr,  LbldISO1,    LbldISO2,    LbldAdensRr,
+                      LbldAdensGr, LbldAdensBr, LbldEdensR,  LbldEdensG,  LbldEdensB,  LbldIdensR,  LbldIdensG,
+                      LbldIdensB,  LbldTdensR,  LbldTdensG,  LbldTdensB,  LbldVdenst,  LbldAdensRt, LbldAdensGt,
+                      LbldAdensBt, LbldMdensRt, LbldMdensGt, LbldMdensBt, LbldEab,     LbldECMC,    LbldE94,
+                      LbldE2000,   LblPassFail, LblMetric,   LblMean,     LblStdDev,   LblMaximum})
+        l->clear();
+}
+
+void WinDifference::ComputeCopy(Specimen& s) const
+{
+    static const Array2D<double> none(3, 3);
+    s.ComputeColorimetry(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
+                         RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
+                         matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+}
+
+void WinDifference::RecalcColorimetry()
+{
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = RefOfRow(r))
+            ComputeCopy(*s);
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = TestOfRow(r))
+            ComputeCopy(*s);
+}
+
+void WinDifference::UpdateObsIllum() { TxtObsIllum->setText(Q(ObsIllumCaption(observer, IlluminantIndex, RelCalculate))); }
+
+// --- Panel and settings buttons ---
+
+void WinDifference::BtnShowChart_Action() {}
+
+void WinDifference::BvlDeltaE_Action()
+{
+    PnlProperties->setCurrentIndex(0);
+    BvlGraph->setChecked(false);
+    BvlChromaticity->setChecked(false);
+    BvlDeltaE->setChecked(true);
+}
+
+void WinDifference::BvlGraph_Action()
+{
+    PnlProperties->setCurrentIndex(1);
+    BvlDeltaE->setChecked(false);
+    BvlChromaticity->setChecked(false);
+    BvlGraph->setChecked(true);
+}
+
+void WinDifference::BvlChromaticity_Action()
+{
+    PnlProperties->setCurrentIndex(2);
+    BvlDeltaE->setChecked(false);
+    BvlGraph->setChecked(false);
+    BvlChromaticity->setChecked(true);
+}
+
+void WinDifference::BtnSaveDiffSet_Action() { Save_Diff_Settings(); }
+void WinDifference::BtnOpenDiffSet_Action() { Open_Diff_Settings(); }
+void WinDifference::Save_Diff_Settings() {}
+void WinDifference::Open_Diff_Settings() {}
+
+// --- Thresholds and metric ---
+
+void WinDifference::RefuseField(QLineEdit* field, double inForce, const char* message)
+{
+    const FlagGuard refusing(refusing_);
+    platform().Beep();
+    field->setText(Q(FieldText(inForce)));
+    platform().MsgBox(message);
+}
+
+void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEdit* field)
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(field->text()), value) || !(value >= 0) || !std::isfinite(value)) {
+        RefuseField(field, this->*threshold.Threshold, "A threshold must be a number of 0 or more.");
+        return;
+    }
+    this->*threshold.Threshold = value;
+    if (threshold.Reevaluates)
+        CalculatePassFail();
+}
+
+void WinDifference::PopPFMetric_Change()
+{
+    PassFail = S(PopPFMetric->currentText());
+    CalculatePassFail();
+}
+
+// --- Viewing conditions ---
+
+void WinDifference::FldCIECAM02La_LostFocus()
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(FldCIECAM02La->text()), value) || !(value > 0) || !std::isfinite(value)) {
+        RefuseField(FldCIECAM02La, LuminanceAmbient, "The adapting luminance must be a number greater than 0.");
+        return;
+    }
+    LuminanceAmbient = value;
+    {
+        // The slider shows the nearest value it can; La keeps what was typed.
+        const QSignalBlocker block(SldLa);
+        SldLa->setValue(static_cast<int>(std::clamp(std::llround(value), static_cast<long long>(SldLa->minimum()),
+                                                    static_cast<long long>(SldLa->maximum()))));
+    }
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
+
+void WinDifference::SldLa_ValueChanged()
+{
+    {
+        const QSignalBlocker block(FldCIECAM02La);
+        FldCIECAM02La->setText(QString::number(SldLa->value()));
+    }
+    LuminanceAmbient = SldLa->value();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
+
+void WinDifference::PopIlluminant_Change()
+{
+    const int row = PopIlluminant->currentIndex();
+    if (row < 0 || row >= 30)
+        return;
+    IlluminantIndex = row;
+    for (std::size_t i = 0; i < ColorimetryIlluminant.size(); ++i)
+        ColorimetryIlluminant[i] = ColorModule::gcillum.at(static_cast<std::size_t>(row), i);
+    UpdateObsIllum();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+void WinDifference::PopObserver_Change()
+{
+    const int row = PopObserver->currentIndex();
+    if (row < 0)
+        return;
+    observer = row;
+    UpdateObsIllum();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+void WinDifference::PopViewCond_Change()
+{
+    SurroundFactors(S(PopViewCond->currentText()), Ccoef, ChromInductFactor, DegreeOfAdapt);
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+// --- Graph appearance ---
+
+void WinDifference::RedrawGraph()
+{
+    DiffGraph->NeedsRedrawing = true;
+    DiffGraph->Refresh();
+}
+
+void WinDifference::ChkShowGrid_Action()
+{
+    DiffGraph->ShowGridH = ChkShowGrid->isChecked();
+    DiffGraph->ShowGridV = ChkShowGrid->isChecked();
+    RedrawGraph();
+}
+
+bool WinDifference::PickColor(ColorSelector* selector, const char* prompt, Color& picked)
+{
+    picked = selector->RctColor()->FillColor;
+    platform().SelectColor(picked, prompt);
+    selector->RctColor()->SetFillColor(picked);
+    return true;
+}
+
+bool WinDifference::CSelBackground_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelBackground, "Select the background color", c);
+    DiffGraph->ScaleLineRectFillColor = c;
+    RedrawGraph();
+    return true;
+}
+
+bool WinDifference::CSelGrid_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelGrid, "Select the grid color", c);
+    DiffGraph->GridLineColor = c;
+    DiffGraph->AxesColor = c;
+    RedrawGraph();
+    return true;
+}
+
+bool WinDifference::CSelLine_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelLine, "Select the line color", c);
+    LineColor = c;
+    if (!DiffGraph->DataGroups.empty()) {
+        DiffGraph->DataGroups[0].LineColor = c;
+        RedrawGraph();
+    }
+    return true;
+}
+
+void WinDifference::UpDownArrows3_Up()
+{
+    const int64_t width = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    FldLineWidth->setText(QString::number(std::min<int64_t>(width + 1, 9)));
+}
+
+void WinDifference::UpDownArrows3_Down()
+{
+    const int64_t width = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    FldLineWidth->setText(QString::number(std::max<int64_t>(width - 1, 1)));
+}
+
+void WinDifference::FldLineWidth_TextChange()
+{
+    LineWidth = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    if (!DiffGraph->DataGroups.empty())
+        DiffGraph->DataGroups[0].LineWidth = static_cast<double>(LineWidth);
+    RedrawGraph();
+}
+
+// --- Weights ---
+
+void WinDifference::Weight_LostFocus(const WeightField& weight, QLineEdit* field)
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(field->text()), value) || !(value > 0) || !std::isfinite(value)) {
+        RefuseField(field, this->*weight.Weight, "A weight must be a number greater than 0.");
+        return;
+    }
+    this->*weight.Weight = value;
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
