@@ -239,12 +239,13 @@ public:
     QLineEdit* FieldOf(const char* name) const;
 
 protected:
+    // Built, opened and shown by Instance(); tests make their own.
+    WinDifference();
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WinDifference();
     void CreateRows(int first, int count);
     void BindControls();
     void ConnectEvents();

@@ -140,6 +140,9 @@ void WinDifference::CreateRows(int first, int count)
         case FormKind::Label: {
             QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, Qt::AlignRight));
             l->setFont(FontOf(r, 10, false));
+            // Right-aligned captions stop short of the field that abuts them.
+            if (l->alignment() & Qt::AlignRight)
+                l->setContentsMargins(0, 0, 2, 0);
             if (r.Style & kWhiteText) {
                 QPalette pal = l->palette();
                 pal.setColor(QPalette::WindowText, Qt::white);
@@ -152,6 +155,8 @@ void WinDifference::CreateRows(int first, int count)
             QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
             f->setText(Q(r.Text));
             f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignRight));
+            // The narrow threshold fields need every pixel for "0.002".
+            f->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px 1px 0px 0px; }"));
             made = f;
             break;
         }
