@@ -5,6 +5,9 @@
 #include "colour/ColorTables.h"
 #include "difference/DifferenceForm.h"
 #include "difference/WinDifference.h"
+#include "app/MenuBar1.h"
+
+#include <QScrollBar>
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -167,12 +170,19 @@ TEST_F(DifferenceWindowTest, DroppedRowsBecomeCopiesAndTheDifferencesAreCalculat
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(chart->ListModel()->rowCount(), 3);
 
+    w->Event_EnableMenuItems();
+    EXPECT_TRUE(MenuBar1::Instance().Model().FindItem("FileExport")->Enabled);
+    EXPECT_TRUE(MenuBar1::Instance().Model().FindItem("EditCopy")->Enabled);
+
     // References dropped while tests exist keep the export as it was.
     w->EnableDiffExport = false;
     w->LstReference_DropObject("1");
     EXPECT_EQ(Ids(*w->RefModel()), (std::vector<std::string>{"white", "b"}));
     EXPECT_EQ(Text(w->LblNRefSpecimens), "2 specimens");
     EXPECT_FALSE(w->EnableDiffExport);
+    w->Event_EnableMenuItems();
+    EXPECT_FALSE(MenuBar1::Instance().Model().FindItem("FileExport")->Enabled);
+    EXPECT_TRUE(MenuBar1::Instance().Model().FindItem("EditPaste")->Enabled);
 }
 
 TEST_F(DifferenceWindowTest, ADropThatNamesNoSpecimenAddsNothing)
@@ -254,6 +264,14 @@ TEST_F(DifferenceWindowTest, ManyPastedTestsAreCalculatedOnce)
     EXPECT_EQ(w->Deltas, 1);
     EXPECT_EQ(w->PassFails, 1);
     EXPECT_EQ(Text(w->LblNTestSpecimens), "300 specimens");
+
+    // The reference rows stay level with the test rows they face.
+    w->LstReference_GotFocus();
+    w->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords(many)));
+    w->show();
+    w->LstTest->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(w->LstTest->verticalScrollBar()->value(), 40);
+    EXPECT_EQ(w->LstReference->verticalScrollBar()->value(), 40);
 }
 
 TEST_F(DifferenceWindowTest, DraggedTestRowsKeepTheirOwnSpecimensAndResults)
