@@ -6,7 +6,9 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
+#include "collection/ColorValues.h"
 #include "colour/ColorTables.h"
+#include "difference/DifferenceCalculation.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "graph/G2DGroup.h"
@@ -210,23 +212,43 @@ bool WinDifference::_FileExport_Action() { return true; }
 
 void WinDifference::CalculateDeltas()
 {
-    // One slot per test row as the rows stand now.
-    const int rows = testModel_->rowCount();
-    ResizeResults(static_cast<std::size_t>(rows));
-    const int refs = refModel_->rowCount();
-    for (int i = 0; i < rows; ++i) {
-        const int r = refs == 1 ? 0 : (i < refs ? i : -1);
-        const std::shared_ptr<Specimen> t = TestOfRow(i);
-        const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(r) : nullptr;
-        if (t && rs)
-            Mismatch[static_cast<std::size_t>(i)] = t->Type != rs->Type;
-    }
+    std::vector<const Specimen*> refRows, testRows;
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        refRows.push_back(RefOfRow(r).get());
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        testRows.push_back(TestOfRow(r).get());
+    ::CalculateDeltas(*this, refRows, testRows);
 }
 
 void WinDifference::CalculatePassFail()
 {
+    const PassFailStatistics stats = ::CalculatePassFail(*this);
     LblMetric->setText(Q(PassFail));
+    auto show = [&stats](QLabel* l, double v) { l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable)); };
+    show(LblMean, stats.Mean);
+    show(LblStdDev, stats.StdDev);
+    show(LblMaximum, stats.Maximum);
     LstTest->viewport()->update();
+}
+
+void WinDifference::ShowValue(const ValueLabel& v, std::size_t row, bool verdict)
+{
+    auto* label = Content()->findChild<QLabel*>(QString::fromUtf8(v.Label));
+    const std::vector<double>& a = this->*v.Array;
+    const double value = row < a.size() ? a[row] : std::nan("");
+    const bool within = WithinThreshold(value, this->*v.Threshold, v.Distance);
+    const QColor colour = std::isnan(value) ? QColor(0, 0, 0) : within ? QColor(0, 144, 0) : QColor(224, 32, 0);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    QString text = Q(DifferenceText(value, v.Mask));
+    if (label == LbldPhoto && !std::isnan(value))
+        text += PnlDensityUnit_;
+    label->setText(text);
+    if (verdict) {
+        LblPassFail->setPalette(pal);
+        LblPassFail->setText(std::isnan(value) ? QString() : within ? QStringLiteral("Pass") : QStringLiteral("Fail"));
+    }
 }
 
 void WinDifference::SelectTest(int64_t row)
@@ -235,10 +257,11 @@ void WinDifference::SelectTest(int64_t row)
     const int tests = testModel_->rowCount();
     if (row < 0 || refs == 0 || tests == 0 || row >= tests)
         return;
-    const int r = refs == 1 ? 0 : (row < refs ? static_cast<int>(row) : -1);
+    const auto i = static_cast<std::size_t>(row);
+    const int64_t r = PairedReferenceRow(row, refs);
     const std::shared_ptr<Specimen> t = TestOfRow(static_cast<int>(row));
-    const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(r) : nullptr;
-    const bool mismatch = static_cast<std::size_t>(row) < Mismatch.size() && Mismatch[static_cast<std::size_t>(row)];
+    const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(static_cast<int>(r)) : nullptr;
+    const bool mismatch = i < Mismatch.size() && Mismatch[i];
     if (!t || !rs || mismatch) {
         ClearDifferences();
         ColorPatch1->hide();
@@ -251,10 +274,21 @@ void WinDifference::SelectTest(int64_t row)
     {
         const QSignalBlocker block(LstReference->selectionModel());
         LstReference->clearSelection();
-        LstReference->selectRow(r);
+        LstReference->selectRow(static_cast<int>(r));
     }
-    const int page = t->Type == 0 || t->Type == 1 ? 1 : (t->Type == 3 ? 2 : (t->Type == 4 ? 3 : 0));
+    QPalette black = LblPassFail->palette();
+    black.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    LblPassFail->setPalette(black);
+    LblPassFail->clear();
+    for (const ValueLabel& v : SectionLabels())
+        ShowValue(v, i, false);
+    const int page = DensityPage(t->Type);
     PnlDensity->setCurrentIndex(page);
+    PnlDensityUnit_ = t->Type == 1 ? QStringLiteral(" cd/m^2") : QStringLiteral(" lux");
+    for (const ValueLabel& v : PageLabels(page, t->Type))
+        ShowValue(v, i, page == 1 && v.Array == &DifferenceState::dCCT && EqualNoCase(PassFail, "dCCT"));
+    for (const TotalLabel& total : TotalLabels())
+        ShowValue(total.Label, i, EqualNoCase(PassFail, total.Metric));
 
     ColorPatch1->RefSpecimen = rs;
     ColorPatch1->TestSpecimen = t;
@@ -270,9 +304,9 @@ void WinDifference::SelectTest(int64_t row)
     G2DPoint p;
     p.FillColor = p.OutlineColor = LineColor;
     const std::size_t n = std::min(t->Data1nm.size(), rs->Data1nm.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        p.X = 380.0 + static_cast<double>(i);
-        p.Y = 100.0 * (t->Data1nm[i] - rs->Data1nm[i]);
+    for (std::size_t k = 0; k < n; ++k) {
+        p.X = 380.0 + static_cast<double>(k);
+        p.Y = 100.0 * (t->Data1nm[k] - rs->Data1nm[k]);
         curve.AddPoint(p);
     }
     DiffGraph->DeleteAllGroups();

@@ -12,6 +12,7 @@
 #include "app/AppWindow.h"
 #include "app/CustomListBox.h"
 #include "collection/CollectionWidgets.h"
+#include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceState.h"
 
 #include <QString>
@@ -265,11 +266,15 @@ private:
     void RefuseField(QLineEdit* field, double inForce, const char* message);
     bool PickColor(ColorSelector* selector, const char* prompt, Color& picked);
     void RedrawGraph();
+    // Writes one value label of the selected pair, and the verdict when it is the metric's.
+    void ShowValue(const ValueLabel& v, std::size_t row, bool verdict);
 
     SpecimenListModel* refModel_ = nullptr;
     SpecimenListModel* testModel_ = nullptr;
     // Set while a batch of specimens is added: the per-specimen calculation waits for the batch.
     bool batch_ = false;
+    // The unit of the photometric difference of the pair shown.
+    QString PnlDensityUnit_;
     // Set while test rows are dragged into another order.
     bool reordering_ = false;
     // Set while a refused field is put back, so its focus loss is not taken again.
