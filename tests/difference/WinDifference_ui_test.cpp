@@ -3,6 +3,7 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "common/NumberFormat.h"
 #include "difference/DifferenceForm.h"
 #include "difference/WinDifference.h"
 #include "app/MenuBar1.h"
@@ -424,6 +425,55 @@ TEST_F(DifferenceWindowTest, ConditionsAndLineWidthFollowTheirControls)
     EXPECT_EQ(w->DiffGraph->GridLineColor, Color(10, 20, 30));
     EXPECT_EQ(w->DiffGraph->AxesColor, Color(10, 20, 30));
     EXPECT_EQ(rec.ColorPrompts.back(), "Select the grid color");
+}
+
+} // namespace
+
+namespace {
+
+QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+TEST_F(DifferenceWindowTest, TheSelectedPairShowsItsValuesColouredByTheirThresholds)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("ref", 3, 0.5));
+    w->AddTest(*Measured("near", 3, 0.51));
+    w->AddTest(*Measured("far", 3, 0.9));
+    w->AddTest(*Measured("glass", 4, 0.5));
+    ASSERT_EQ(w->SelectedTestRows(), std::vector<int>{0});
+
+    const QColor green(0, 144, 0), red(224, 32, 0);
+    EXPECT_EQ(w->LbldEab->text().toStdString(), Format(w->dEab[0], "#0.0"));
+    EXPECT_EQ(TextColour(w->LbldEab), w->dEab[0] <= w->ThreshdEab ? green : red);
+    EXPECT_EQ(w->LblPassFail->text(), "Pass");
+    EXPECT_EQ(TextColour(w->LblPassFail), green);
+    EXPECT_EQ(w->PnlDensity->currentIndex(), 2);
+    EXPECT_FALSE(w->LbldVdensr->text().isEmpty());
+    EXPECT_EQ(w->LblMetric->text(), "dE(ab)");
+    EXPECT_FALSE(w->LblMean->text().isEmpty());
+
+    SelectRows(w->LstTest, {1});
+    EXPECT_GT(w->dEab[1], w->ThreshdEab);
+    EXPECT_EQ(w->LblPassFail->text(), "Fail");
+    EXPECT_EQ(TextColour(w->LbldEab), red);
+    EXPECT_EQ(TextColour(w->LblPassFail), red);
+
+    // Another metric decides the verdict alone.
+    w->PopPFMetric->setCurrentText("dE94");
+    EXPECT_EQ(w->PassFail, "dE94");
+    w->ThreshdE94 = w->dE94[1];
+    SelectRows(w->LstTest, {0});
+    SelectRows(w->LstTest, {1});
+    EXPECT_EQ(w->LblPassFail->text(), "Pass");
+
+    SelectRows(w->LstTest, {2});
+    EXPECT_EQ(w->LblPassFail->text(), "Mismatched types");
+    EXPECT_EQ(TextColour(w->LblPassFail), QColor(255, 240, 0));
+    EXPECT_TRUE(w->LbldEab->text().isEmpty());
+    EXPECT_TRUE(w->ColorPatch1->isHidden());
+    SelectRows(w->LstTest, {0});
+    EXPECT_FALSE(w->ColorPatch1->isHidden());
+    EXPECT_FALSE(w->LbldEab->text().isEmpty());
 }
 
 } // namespace
