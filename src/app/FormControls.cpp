@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTableView>
 #include <QToolButton>
 
@@ -158,6 +159,25 @@ QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int
     b->setFocusPolicy(Qt::NoFocus);
     b->setFont(SmallSystem(points));
     return b;
+}
+
+CellPaintDelegate::CellPaintDelegate(QObject* parent, Paint before, Paint after)
+    : QStyledItemDelegate(parent), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    auto hook = [&](const Paint& p) {
+        if (!p)
+            return;
+        painter->save();
+        p(*painter, index.row(), index.column(), option.rect);
+        painter->restore();
+    };
+    hook(before_);
+    QStyledItemDelegate::paint(painter, option, index);
+    hook(after_);
 }
 
 void SetGraphDesign(Graph2D* g)

@@ -7,7 +7,10 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
+
+#include <functional>
 
 class Graph2D;
 class QCheckBox;
@@ -53,6 +56,18 @@ QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int
 
 // The design values every graph of a form starts with.
 void SetGraphDesign(Graph2D* g);
+
+// Lets a window paint into the cells of a list: `before` under the cell's
+// own drawing, `after` over it (either may be empty).
+class CellPaintDelegate : public QStyledItemDelegate {
+public:
+    using Paint = std::function<void(QPainter& g, int row, int column, const QRect& cell)>;
+    CellPaintDelegate(QObject* parent, Paint before, Paint after);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Paint before_, after_;
+};
 
 // Column widths of a list from a width list such as "22,*,0": a number is a
 // fixed width in points, "*" an equal share of what remains, "0" hides.

@@ -48,22 +48,6 @@ const QStringList& ColumnRows()
     return rows;
 }
 
-// Cells tagged "Clipped" get their background from the window's handler.
-class ColorimetryDelegate : public QStyledItemDelegate {
-public:
-    ColorimetryDelegate(WinCollection* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        w_->LstColorimetry_CellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
-        painter->restore();
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-
-private:
-    WinCollection* w_;
-};
-
 } // namespace
 
 void WinCollection::Layout()
@@ -352,7 +336,13 @@ void WinCollection::_CreateControls2()
         for (int col = 0; col < 7; ++col)
             LstColorimetry->setColumnWidth(col, inner * percent[col] / 100);
     }
-    LstColorimetry->setItemDelegate(new ColorimetryDelegate(this, LstColorimetry));
+    // Cells tagged "Clipped" get their background from the window's handler.
+    LstColorimetry->setItemDelegate(new CellPaintDelegate(
+        LstColorimetry,
+        [this](QPainter& g, int row, int column, const QRect& cell) {
+            LstColorimetry_CellBackgroundPaint(g, row, column, cell);
+        },
+        {}));
     Anchor(LstColorimetry, false, true, true, false);
 
     Rectangle1 = MakeBar(c, "Rectangle1", 460, 267, 340, 18);

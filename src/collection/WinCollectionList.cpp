@@ -10,6 +10,8 @@
 #include "collection/DateParse.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "common/FlagGuard.h"
+#include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
@@ -30,18 +32,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The wait cursor for one scope.
 class WaitCursor {
@@ -95,14 +85,8 @@ bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
 
 bool WinCollection::ResizeStorage(int64_t n)
 {
-    try {
-        if (n < 0 || static_cast<uint64_t>(n) > spec.max_size() - spec.size())
-            throw std::length_error("specimen storage");
-        spec.resize(spec.size() + static_cast<std::size_t>(n));
+    if (GrowBy(spec, n))
         return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
     platform().MsgBox("** Error ** Unable to allocate specimen storage.");
     return false;
 }

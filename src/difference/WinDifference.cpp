@@ -5,12 +5,13 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "collection/SpecimenListModel.h"
 #include "collection/ColorValues.h"
+#include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
-#include "difference/DifferenceCalculation.h"
+#include "common/FlagGuard.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "difference/DifferenceCalculation.h"
 #include "graph/G2DGroup.h"
 #include "specimen/Specimen.h"
 
@@ -43,18 +44,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
-
-// Clears a flag when the scope ends, however it ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 

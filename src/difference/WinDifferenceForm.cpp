@@ -54,22 +54,6 @@ QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
     return f;
 }
 
-// The "P/F" cells of the test list get their verdict from the window.
-class VerdictDelegate : public QStyledItemDelegate {
-public:
-    VerdictDelegate(WinDifference* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        w_->LstTest_CellTextPaint(*painter, index.row(), index.column(), option.rect);
-        painter->restore();
-    }
-
-private:
-    WinDifference* w_;
-};
-
 } // namespace
 
 void WinDifference::Layout()
@@ -377,7 +361,11 @@ void WinDifference::ConnectEvents()
             LstTest_RowsReordered();
         }
     });
-    LstTest->setItemDelegateForColumn(2, new VerdictDelegate(this, LstTest));
+    // The "P/F" cells get their verdict from the window.
+    LstTest->setItemDelegateForColumn(
+        2, new CellPaintDelegate(LstTest, {}, [this](QPainter& g, int row, int column, const QRect& cell) {
+            LstTest_CellTextPaint(g, row, column, cell);
+        }));
     // The reference rows stay level with the test rows.
     connect(LstTest->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { LstReference->verticalScrollBar()->setValue(value); });

@@ -9,6 +9,8 @@
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "common/FlagGuard.h"
+#include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
@@ -70,18 +72,6 @@ bool DraggedPositions(const QString& text, std::size_t count, std::vector<std::s
     return !positions.empty();
 }
 
-// Clears a flag when the scope ends, however it ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 // --- Rows and specimens ---
@@ -103,32 +93,23 @@ void WinDifference::SetListCount(QLabel* label, int rows) { label->setText(Q(Spe
 
 bool WinDifference::ResizeRef(int64_t count)
 {
-    try {
-        if (count < 0 || static_cast<uint64_t>(count) > ref.max_size() - ref.size())
-            throw std::length_error("reference storage");
-        ref.resize(ref.size() + static_cast<std::size_t>(count));
+    if (GrowBy(ref, count))
         return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
     platform().MsgBox("Unable to allocate reference specimen storage.");
     return false;
 }
 
 bool WinDifference::ResizeTest(int64_t count)
 {
-    const std::size_t old = test.size();
-    try {
-        if (count < 0 || static_cast<uint64_t>(count) > test.max_size() - test.size())
-            throw std::length_error("test storage");
-        test.resize(old + static_cast<std::size_t>(count));
-        ResizeResults(test.size());
-        return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
+    if (GrowBy(test, count)) {
+        try {
+            ResizeResults(test.size());
+            return true;
+        } catch (const std::bad_alloc&) {
+            test.resize(test.size() - static_cast<std::size_t>(count));
+            ResizeResults(test.size());
+        }
     }
-    test.resize(std::min(old, test.size()));
-    ResizeResults(test.size());
     platform().MsgBox("Unable to allocate test specimen storage.");
     return false;
 }
