@@ -53,10 +53,7 @@ const QStringList& ColumnRows()
 void WinCollection::Layout()
 {
     setWindowTitle(QStringLiteral("Untitled"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, QColor(200, 200, 200));
-    Content()->setPalette(pal);
+    SetBackgroundColor(QColor(200, 200, 200));
     setMinimumSize(1020, 760);
     setMaximumSize(32000, 32000);
     SetContentSize(1020, 760, true);

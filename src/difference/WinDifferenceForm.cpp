@@ -59,10 +59,7 @@ QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
 void WinDifference::Layout()
 {
     setWindowTitle(QStringLiteral("Difference"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, QColor(203, 203, 203));
-    Content()->setPalette(pal);
+    SetBackgroundColor(QColor(203, 203, 203));
     SetContentSize(1175, 732, true);
     // The content area, not the frame, keeps the least size.
     Content()->setMinimumSize(865, 645);

@@ -19,7 +19,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 
 #include <cctype>
 #include <new>
@@ -398,24 +397,11 @@ void WinDifference::LstTest_DropObject(const QString& text)
 void WinDifference::DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens, bool asTest)
 {
     const int n = static_cast<int>(specimens.size());
-    WinProgress* progress = WinProgress::Instance();
-    progress->ProgressBar1->setMaximum(n);
-    progress->ProgressBar1->setValue(0);
-    progress->TxtMessage->setText(QStringLiteral("Copying %1 specimens").arg(n));
-    progress->show();
     {
-        struct HideProgress {
-            WinProgress* p;
-            ~HideProgress()
-            {
-                p->hide();
-                p->TxtMessage->clear();
-            }
-        } hide{progress};
+        ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         const FlagGuard batch(batch_);
         for (int i = 0; i < n; ++i) {
-            progress->ProgressBar1->setValue(i + 1);
-            progress->ProgressBar1->repaint();
+            progress.Step(i + 1);
             const Specimen& s = *specimens[static_cast<std::size_t>(i)];
             asTest ? AddTest(s) : AddReference(s);
         }
