@@ -180,6 +180,19 @@ void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     hook(after_);
 }
 
+void SetListDesign(QTableView* list)
+{
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setVisible(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(18);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+}
+
 void SetGraphDesign(Graph2D* g)
 {
     g->setFocusPolicy(Qt::StrongFocus);  // takes the focus, drawn without a focus ring

@@ -69,6 +69,10 @@ private:
     Paint before_, after_;
 };
 
+// The design values of a specimen list: whole rows, several at once, not
+// editable, 18-point rows under a header, no grid.
+void SetListDesign(QTableView* list);
+
 // Column widths of a list from a width list such as "22,*,0": a number is a
 // fixed width in points, "*" an equal share of what remains, "0" hides.
 void ApplyListWidths(QTableView* list, const QString& widths);

@@ -187,16 +187,8 @@ void WinDifference::CreateRows(int first, int count)
             for (int c = 0; c < model->columnCount(); ++c)
                 model->SetHeading(c, c < headings.size() ? headings[c] : QString());
             list->setModel(model);
-            list->setSelectionBehavior(QAbstractItemView::SelectRows);
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            list->verticalHeader()->setVisible(false);
-            list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-            list->verticalHeader()->setDefaultSectionSize(18);
-            list->horizontalHeader()->setHighlightSections(false);
+            SetListDesign(list);
             list->horizontalHeader()->setSectionsClickable(false);
-            list->setShowGrid(false);
-            list->setWordWrap(false);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             ApplyListWidths(list, model->columnCount() == 4 ? QStringLiteral("24,*,50,0") : QStringLiteral("24,*,0"));
