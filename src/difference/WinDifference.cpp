@@ -260,11 +260,9 @@ void WinDifference::SelectTest(int64_t row)
         LblPassFail->setText(mismatch ? QStringLiteral("Mismatched types") : QString());
         return;
     }
-    {
-        const QSignalBlocker block(LstReference->selectionModel());
-        LstReference->clearSelection();
-        LstReference->selectRow(static_cast<int>(r));
-    }
+    // The paired reference is the only reference row selected.
+    LstReference->clearSelection();
+    LstReference->selectRow(static_cast<int>(r));
     QPalette black = LblPassFail->palette();
     black.setColor(QPalette::WindowText, QColor(0, 0, 0));
     LblPassFail->setPalette(black);

@@ -340,6 +340,13 @@ TEST_F(DifferenceWindowTest, OnlyPairedRowsOfOneTypePaintAVerdict)
     EXPECT_TRUE(painted(2));
     EXPECT_FALSE(painted(3)); // no reference of its own
     EXPECT_FALSE(painted(4));
+
+    // Showing a pair selects its reference alone.
+    SelectRows(w->LstTest, {2});
+    EXPECT_EQ(w->SelectedRefRows(), std::vector<int>{2});
+    SelectRows(w->LstTest, {4});
+    EXPECT_EQ(w->LblPassFail->text(), "");
+    EXPECT_TRUE(w->LbldEab->text().isEmpty());
 }
 
 TEST_F(DifferenceWindowTest, ThresholdAndWeightFieldsTakeNumbersOnly)
@@ -400,6 +407,12 @@ TEST_F(DifferenceWindowTest, ConditionsAndLineWidthFollowTheirControls)
     EXPECT_EQ(w->Ccoef, 0.59);
     EXPECT_EQ(w->ChromInductFactor, 0.9);
     EXPECT_EQ(w->DegreeOfAdapt, 0.9);
+
+    // With no pair the statistics are not available.
+    w->PopPFMetric->setCurrentText("dCCT");
+    EXPECT_EQ(Text(w->LblMetric), "dCCT");
+    EXPECT_EQ(Text(w->LblMean), kNotAvailable);
+    EXPECT_EQ(Text(w->LblMaximum), kNotAvailable);
 
     w->PopIlluminant->setCurrentIndex(19);
     EXPECT_EQ(w->IlluminantIndex, 19);
