@@ -4,14 +4,18 @@
 #include "difference/WinDifference.h"
 
 #include "app/App.h"
+#include "app/AtomicFile.h"
+#include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "common/BinaryIO.h"
 #include "common/FlagGuard.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "difference/DifferenceCalculation.h"
+#include "difference/DifferenceSettingsFile.h"
 #include "graph/G2DGroup.h"
 #include "specimen/Specimen.h"
 
@@ -34,6 +38,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -364,8 +370,83 @@ void WinDifference::BvlChromaticity_Action()
 
 void WinDifference::BtnSaveDiffSet_Action() { Save_Diff_Settings(); }
 void WinDifference::BtnOpenDiffSet_Action() { Open_Diff_Settings(); }
-void WinDifference::Save_Diff_Settings() {}
-void WinDifference::Open_Diff_Settings() {}
+namespace {
+
+std::vector<FileType> TextFileTypes() { return FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name); }
+
+} // namespace
+
+std::string WinDifference::SettingText(const std::string& key) const
+{
+    if (key == kPassFailKey)
+        return S(PopPFMetric->currentText());
+    for (const ThresholdField& t : ThresholdFields())
+        if (key == t.Key)
+            return S(FieldOf(t.Field)->text());
+    for (const WeightField& w : WeightFields())
+        if (key == w.Key)
+            return S(FieldOf(w.Field)->text());
+    return {};
+}
+
+void WinDifference::Save_Diff_Settings()
+{
+    DiffSetFile = platform().SaveFileDialog("", "Untitled.txt", TextFileTypes());
+    if (DiffSetFile.empty())
+        return;
+    try {
+        WriteFileAtomically(DiffSetFile, WriteDiffSettings([this](const std::string& key) { return SettingText(key); }));
+    } catch (const std::exception&) {
+        platform().MsgBox("Unable to open the difference settings file.");
+    }
+}
+
+void WinDifference::Open_Diff_Settings()
+{
+    const std::string path = platform().OpenFileDialog("", TextFileTypes());
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return;
+    std::string text;
+    try {
+        // A settings file is a few kilobytes; anything much larger is not one.
+        const std::vector<uint8_t> bytes = ReadWholeFile(path, 1 << 20);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        platform().MsgBox("** Error ** The difference settings file could not be read.");
+        return;
+    }
+    std::map<std::string, std::string> values;
+    std::string message;
+    if (!ReadDiffSettings(text, values, message)) {
+        platform().MsgBox(message);
+        return;
+    }
+    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
+    // The values are in force at once, as if each field had been committed.
+    for (const auto& [key, value] : values) {
+        double number = 0;
+        ReadFieldNumber(value, number);
+        if (key == kPassFailKey) {
+            const QSignalBlocker block(PopPFMetric);
+            PopPFMetric->setCurrentText(Q(value));
+            PassFail = value;
+        }
+        for (const ThresholdField& t : ThresholdFields())
+            if (key == t.Key) {
+                FieldOf(t.Field)->setText(Q(value));
+                this->*t.Threshold = number;
+            }
+        for (const WeightField& w : WeightFields())
+            if (key == w.Key) {
+                FieldOf(w.Field)->setText(Q(value));
+                this->*w.Weight = number;
+            }
+    }
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
 
 // --- Thresholds and metric ---
 

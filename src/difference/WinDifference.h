@@ -238,6 +238,8 @@ public:
 
     // The field of a threshold or weight.
     QLineEdit* FieldOf(const char* name) const;
+    // The text a difference-settings file keeps under a key.
+    std::string SettingText(const std::string& key) const;
 
 protected:
     // Built, opened and shown by Instance(); tests make their own.

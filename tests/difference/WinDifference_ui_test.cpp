@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -487,6 +489,56 @@ TEST_F(DifferenceWindowTest, TheSelectedPairShowsItsValuesColouredByTheirThresho
     SelectRows(w->LstTest, {0});
     EXPECT_FALSE(w->ColorPatch1->isHidden());
     EXPECT_FALSE(w->LbldEab->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffsettings_test";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "lab.TXT").string();
+
+    CountingDifference* w = NewDifference();
+    w->FldThreshdEab->setText("2.5");
+    w->FldCMCl->setText("2");
+    w->PopPFMetric->setCurrentText("dE2000");
+    rec.FileAnswers.push_back(file);
+    w->BtnSaveDiffSet_Action();
+    EXPECT_EQ(w->DiffSetFile, file);
+    EXPECT_TRUE(w->LblDiffSetFile->text().isEmpty());
+
+    CountingDifference* other = NewDifference();
+    EXPECT_EQ(other->ThreshdEab, 5.0);
+    other->Deltas = other->PassFails = 0;
+    rec.FileAnswers.push_back(file);
+    other->BtnOpenDiffSet_Action();
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
+    EXPECT_EQ(other->FldThreshdEab->text(), "2.5");
+    EXPECT_EQ(other->ThreshdEab, 2.5);
+    EXPECT_EQ(other->CMCl, 2.0);
+    EXPECT_EQ(other->PassFail, "dE2000");
+    EXPECT_EQ(other->PopPFMetric->currentText(), "dE2000");
+    EXPECT_EQ(other->Deltas, 1);
+    EXPECT_EQ(other->PassFails, 1);
+
+    // A file that is not a settings file changes nothing, the name included.
+    const std::string bad = (dir / "notes.txt").string();
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "w");
+        std::fputs("Some notes\nDE_CMC_L\t9\n", f);
+        std::fclose(f);
+    }
+    rec.FileAnswers.push_back(bad);
+    other->BtnOpenDiffSet_Action();
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The file is not a Vantorel difference settings file."});
+    EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
+    EXPECT_EQ(other->CMCl, 2.0);
+    std::filesystem::remove_all(dir);
+    delete w;
 }
 
 } // namespace
