@@ -11,39 +11,59 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // Gives the list's "*" columns equal shares of the width left by the fixed
 // ones; they are shared out again whenever the list changes size, and the
 // user can drag every visible column in between.
+//
+// A "*" column is never narrower than its heading and its texts: where the
+// list is too narrow for them all it scrolls sideways rather than cut digits.
 class ShareOutColumns : public QObject {
 public:
     explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
     {
         setObjectName(QStringLiteral("ShareOutColumns"));
         list->viewport()->installEventFilter(this);
+        if (QAbstractItemModel* model = list->model()) {
+            connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+        }
     }
 
     void Apply()
     {
+        pending_ = false;
         const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
         const int columns = list_->model() ? list_->model()->columnCount() : 0;
-        int fixed = 0, shares = 0;
+        int fixed = 0, shares = 0, needed = 0;
+        std::vector<int> content(static_cast<std::size_t>(std::max(columns, 0)), 0);
         for (int c = 0; c < columns; ++c) {
             const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            if (part == QLatin1String("*"))
+            if (part == QLatin1String("*")) {
                 ++shares;
-            else
+                content[static_cast<std::size_t>(c)] = ContentWidth(c);
+                needed += content[static_cast<std::size_t>(c)];
+            } else {
                 fixed += part.toInt();
+            }
         }
-        const int share = shares > 0 ? std::max(1, (list_->viewport()->width() - fixed) / shares) : 0;
+        // What the texts leave is shared out equally.
+        const int spare = std::max(0, list_->viewport()->width() - fixed - needed);
+        const int extra = shares > 0 ? spare / shares : 0;
         for (int c = 0; c < columns; ++c) {
             const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            list_->setColumnWidth(c, part == QLatin1String("*") ? share : part.toInt());
+            list_->setColumnWidth(c, part == QLatin1String("*")
+                                         ? std::max(1, content[static_cast<std::size_t>(c)] + extra)
+                                         : part.toInt());
         }
     }
 
@@ -56,7 +76,37 @@ protected:
     }
 
 private:
+    int ContentWidth(int c) const
+    {
+        if (list_->isColumnHidden(c))
+            return 0;
+        const int heading = list_->horizontalHeader()->sectionSizeHint(c);
+        return std::max(heading, static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+    }
+
+    // New texts widen the columns they no longer fit, once the current
+    // change is over; a width the user dragged is otherwise kept.
+    void Later()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!pending_)
+                return;
+            pending_ = false;
+            const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+            const int columns = list_->model() ? list_->model()->columnCount() : 0;
+            for (int c = 0; c < columns; ++c) {
+                const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+                if (part == QLatin1String("*"))
+                    list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+            }
+        });
+    }
+
     QTableView* list_;
+    bool pending_ = false;
 };
 
 } // namespace

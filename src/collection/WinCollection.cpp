@@ -421,13 +421,14 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == LstId && event->type() == QEvent::KeyPress) {
-        if (LstId_KeyDown(static_cast<QKeyEvent*>(event)->key()))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (LstId_KeyDown(key->key(), key->modifiers()))
             return true;
         return false;
     }
     if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
         (FldRelative && watched == FldRelative->viewport())) {
-        const bool custom = watched == FldCustomIlluminant->viewport();
+        const bool custom = FldCustomIlluminant && watched == FldCustomIlluminant->viewport();
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -407,7 +407,9 @@ public:
     void BtnAddSpecimen_Action();
     void LstId_Change();
     void LstId_DropObject(const QString& text);
-    bool LstId_KeyDown(int key);
+    // Backspace, Delete and a plain lower-case "u" open the delete prompt;
+    // with Shift, Ctrl, Alt or Meta held the letter is an ordinary key.
+    bool LstId_KeyDown(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void LstId_SortColumn(int column);
     bool LstId_DragReorderRows();
     // Numeric order of two rows in a column marked in ColNumSort: result is

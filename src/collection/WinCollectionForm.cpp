@@ -23,9 +23,11 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -196,8 +198,8 @@ void WinCollection::_CreateControls1()
 {
     QWidget* c = Content();
     const QPoint o(0, 0);
-    auto field = [&](const char* name, int left, int top) {
-        QLineEdit* f = MakeField(c, name, o, left, top, 120, 18);
+    auto field = [&](const char* name, int left, int top, int width = 120) {
+        QLineEdit* f = MakeField(c, name, o, left, top, width, 18);
         f->setReadOnly(true);
         Anchor(f, false, true, true, false);
         WatchFocus(f);
@@ -267,7 +269,8 @@ void WinCollection::_CreateControls1()
     FldCreated_Open();
     FldOriginator = field("FldOriginator", 331, 425);
     FldSerialNum = field("FldSerialNum", 331, 408);
-    FldProdDate = field("FldProdDate", 336, 388);
+    // Its longer caption moves it right; it still ends where the column ends.
+    FldProdDate = field("FldProdDate", 336, 388, 115);
     FldProdDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     connect(FldProdDate, &QLineEdit::textChanged, this, [this] { FldProdDate_TextChange(); });
     FldProdDate_Open();
@@ -351,14 +354,14 @@ void WinCollection::_CreateControls2()
     QWidget* p1 = PnlProperties->widget(0);
     const QPoint po = kPanelOrigin;
 
-    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 65, 16,
+    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 80, 16,
                             {QString::fromUtf8("1931 2\u00B0"), QString::fromUtf8("1964 10\u00B0")}, 0,
                             "Selects the Standard Observer for colorimetric calculations");
     connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
-    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 65, 16, {"lx", "W/(m^2)"}, 0,
+    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 80, 16, {"lx", "W/(m^2)"}, 0,
                               "Selects emissive-light photometric lux or radiometric mW/(m^2) display");
     connect(PopLightUnits, &QComboBox::currentIndexChanged, this, [this] { PopLightUnits_Change(); });
-    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 65, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
+    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 85, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
                                 "Selects emissive-monitor photometric cd/m^2 or radiometric mW/(m^2 sr) display");
     connect(PopMonitorUnits, &QComboBox::currentIndexChanged, this, [this] { PopMonitorUnits_Change(); });
     PopViewCond = MakePopup(p1, "PopViewCond", po, 839, 635, 125, 16, {"dark", "dim", "average"}, 2,
@@ -395,7 +398,7 @@ void WinCollection::_CreateControls3()
     StaticText23 = MakeLabel(p1, "StaticText23", po, 816, 554, 125, 18, "CIECAM02", Qt::AlignLeft, true);
     SldLa = Make<QSlider>(p1, "SldLa", po, 821, 586, 126, 28);
     SldLa->setOrientation(Qt::Horizontal);
-    SldLa->setRange(0, 1000);
+    SldLa->setRange(1, 1000);  // La 0 has no meaning in CIECAM02
     SldLa->setValue(200);
     SldLa->setSingleStep(1);
     SldLa->setPageStep(20);
@@ -405,9 +408,9 @@ void WinCollection::_CreateControls3()
     connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
     Separator5 = MakeSeparator(p1, "Separator5", po, 816, 655, 185, 4);
     StaticText26 = MakeLabel(p1, "StaticText26", po, 816, 661, 125, 18, "RGB Space", Qt::AlignLeft, true);
-    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 65, 18, "Illuminant", Qt::AlignHCenter);
+    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 85, 18, "Illuminant", Qt::AlignHCenter);
     StaticText30 = MakeLabel(p1, "StaticText30", po, 816, 314, 125, 18, "Viewing Conditions", Qt::AlignLeft, true);
-    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 65, 18, "Observer", Qt::AlignHCenter);
+    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 80, 18, "Observer", Qt::AlignHCenter);
     StaticText21 = MakeLabel(p1, "StaticText21", po, 828, 468, 145, 18, "Reference Specimen", Qt::AlignHCenter);
     StaticText211 = MakeLabel(p1, "StaticText211", po, 828, 397, 145, 18, "Custom Light Specimen", Qt::AlignHCenter);
 
@@ -433,10 +436,10 @@ void WinCollection::_CreateControls3()
     FldCustomIlluminant = dropField("FldCustomIlluminant", 378);
     FldRelative = dropField("FldRelative", 449);
     Separator8 = MakeSeparator(p1, "Separator8", po, 816, 484, 185, 4);
-    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 65, 18, "Light", Qt::AlignHCenter);
-    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 65, 18, "Monitor", Qt::AlignHCenter);
+    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 80, 18, "Light", Qt::AlignHCenter);
+    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 85, 18, "Monitor", Qt::AlignHCenter);
     Separator9 = MakeSeparator(p1, "Separator9", po, 816, 418, 185, 4);
-    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 65, 16,
+    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 85, 16,
                               {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
                                "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
                                "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
@@ -549,7 +552,7 @@ void WinCollection::_CreateControls5()
     const QPoint po = kPanelOrigin;
 
     TxtRows = MakeField(p4, "TxtRows", po, 911, 404, 60, 20);
-    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 150, 20, "Change Measurement Order", Qt::AlignLeft, true);
+    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 165, 20, "Change Measurement Order", Qt::AlignLeft, true);
     PopTransposeOrientation = MakePopup(p4, "PopTransposeOrientation", po, 834, 468, 155, 20,
                                         {"Horizontal to Vertical", "Vertical to Horizontal"}, 0);
     Label6 = MakeLabel(p4, "Label6", po, 831, 319, 60, 20, "Transpose:", Qt::AlignLeft, true);

@@ -198,9 +198,12 @@ void WinCollection::LstId_DropObject(const QString& text)
 
 // --- Deleting ---
 
-bool WinCollection::LstId_KeyDown(int key)
+bool WinCollection::LstId_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key != Qt::Key_Backspace && key != Qt::Key_U)
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    if (!(deleteKey || (key == Qt::Key_U && held == Qt::NoModifier)))
         return false;
     MessageDialog prompt;
     prompt.Icon = MsgIcon::Caution;

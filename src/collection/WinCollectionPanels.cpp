@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -54,6 +55,46 @@ const Specimen* SpecimenOfRow(const WinCollection& w, int row)
     return w.spec[static_cast<std::size_t>(i)].get();
 }
 
+// A text wider than its cell spreads over the empty cells to its right, and
+// where they are not enough it is drawn smaller: no digit is cut off.
+void FitCellTexts(QTableWidget& list)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    list.clearSpans();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+            QTableWidgetItem* item = list.item(r, c);
+            if (!item || item->text().isEmpty())
+                continue;
+            const QString text = item->text();
+            QFont font = list.font();
+            int room = list.columnWidth(c) - 2 * margin;
+            int span = 1;
+            while (QFontMetrics(font).horizontalAdvance(text) > room && c + span < list.columnCount()) {
+                const QTableWidgetItem* next = list.item(r, c + span);
+                if (next && !next->text().isEmpty())
+                    break;
+                room += list.columnWidth(c + span);
+                ++span;
+            }
+            if (span > 1)
+                list.setSpan(r, c, 1, span);
+            const bool pixels = font.pixelSize() > 0;
+            double size = pixels ? font.pixelSize() : font.pointSizeF();
+            while (QFontMetrics(font).horizontalAdvance(text) > room && size > 6) {
+                size -= pixels ? 1 : 0.5;
+                if (pixels)
+                    font.setPixelSize(static_cast<int>(size));
+                else
+                    font.setPointSizeF(size);
+            }
+            if (font != list.font())
+                item->setFont(font);
+            c += span - 1;
+        }
+    }
+}
+
 // Rebuilds LstColorimetry from empty with the given rows; a cell tag goes
 // where the cell painter looks for it.
 void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
@@ -73,6 +114,7 @@ void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
             list.setItem(r, c, item);
         }
     }
+    FitCellTexts(list);
     list.setUpdatesEnabled(true);
 }
 

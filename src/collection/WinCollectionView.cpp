@@ -35,6 +35,14 @@
 
 namespace {
 
+// La as the field shows it, with the user's decimal separator.
+QString LuminanceText(double la)
+{
+    QString text = QString::number(la, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+    return text;
+}
+
 // Sets a window flag for a scope and puts back what it was, also when a
 // handler leaves by an exception.
 class FlagScope {
@@ -309,7 +317,14 @@ void WinCollection::FldCIECAM02La_LostFocus()
 {
     if (Updating)
         return;
-    LuminanceAmbient = ValLocal(S(FldCIECAM02La->text()));
+    const double typed = ValLocal(S(FldCIECAM02La->text()));
+    // CIECAM02 adapts to nothing at La 0 or below: every colour would come out the same grey.
+    if (!(typed > 0)) {
+        platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
+        FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
+        return;
+    }
+    LuminanceAmbient = typed;
     // Halves away from zero; the slider holds the value to its range.
     const double bounded = std::clamp(LuminanceAmbient, -1.0e6, 1.0e6);
     SldLa->setValue(static_cast<int>(std::llround(bounded)));
@@ -745,9 +760,7 @@ void WinCollection::Event_Activate()
     PopObserver->setCurrentIndex(static_cast<int>(observerindex));
     PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
 
-    QString la = QString::number(LuminanceAmbient, 'g', 15);
-    la.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
-    FldCIECAM02La->setText(la);
+    FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
     SldLa->setValue(static_cast<int>(std::clamp(std::trunc(LuminanceAmbient), -1.0e6, 1.0e6)));
     PopViewCond->setCurrentIndex(DegreeOfAdapt == 0.8 ? 0 : DegreeOfAdapt == 0.9 ? 1 : 2);
 

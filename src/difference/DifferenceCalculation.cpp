@@ -73,7 +73,7 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     d.dustar[i] = Value(q.ustar);
     d.dvstar[i] = Value(q.vstar);
     d.dCstaruv[i] = Value(q.Cstaruv);
-    d.dhuv[i] = ColorModule::DeltaHuv(R.ustar, R.vstar, T.ustar, T.vstar);
+    d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(R.ustar, R.vstar, T.ustar, T.vstar) : kNone;
     d.dsuv[i] = Value(q.suv);
     d.dJCIE[i] = Value(q.JCAM02);
     d.dCCIE[i] = Value(q.CCAM02);

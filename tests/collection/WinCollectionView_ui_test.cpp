@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,6 +234,55 @@ TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
     EXPECT_TRUE(rec.Messages.empty());
 }
 
+// Drags a row of the window's list onto a field: the drag's own data,
+// delivered as the drag-enter and drop events the field's viewport receives.
+bool DragRowOnto(WinCollection& w, int row, QAbstractScrollArea* field)
+{
+    w.LstId->selectionModel()->select(w.ListModel()->index(row, 1),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(w.ListModel()->mimeData({w.ListModel()->index(row, 1)}));
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnField)
+{
+    win->AddSpecimen(Flat("paper", 3, 0.9));
+    win->AddSpecimen(Flat("equal energy", 0, 1.0));
+    EXPECT_TRUE(DragRowOnto(*win, 1, win->FldCustomIlluminant));
+    ASSERT_TRUE(win->CustomIlluminantDefined);
+    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
+    EXPECT_FALSE(win->RelCalculate);
+
+    EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
+    EXPECT_TRUE(win->RelCalculate);
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
+
+    // Anything but text is turned away at the door.
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("x"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->FldRelative->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)
+{
+    win->AddSpecimen(Flat("paper", 3, 0.9));
+    auto* custom = win->FldCustomIlluminant;
+    win->FldCustomIlluminant = nullptr;
+    EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    win->FldCustomIlluminant = custom;
+}
+
 TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
 {
     win->ChkRelative->click();
@@ -425,6 +475,33 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
     EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
     EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
+}
+
+TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->FldCIECAM02La->setText(QStringLiteral("64"));
+    win->FldCIECAM02La_LostFocus();
+    ASSERT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    const double j = Spec(0).JCAM02;
+    EXPECT_LT(j, 99);
+    for (const char* typed : {"0", "-5", "letters", "0.0", ""}) {
+        SCOPED_TRACE(typed);
+        rec.Messages.clear();
+        win->FldCIECAM02La->setText(QString::fromLatin1(typed));
+        win->FldCIECAM02La_LostFocus();
+        ASSERT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(rec.Messages[0].Text, "The adapting field luminance must be a number greater than 0 cd/m^2.");
+        EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+        EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+        EXPECT_EQ(win->SldLa->value(), 64);
+        EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
+        EXPECT_DOUBLE_EQ(Spec(0).JCAM02, j);
+    }
+    // The slider's left end is 1 cd/m^2, never 0.
+    win->SldLa->setValue(win->SldLa->minimum());
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 1);
+    EXPECT_LT(Spec(0).JCAM02, 99);
 }
 
 TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)

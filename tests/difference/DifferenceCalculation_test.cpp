@@ -12,6 +12,7 @@ Specimen Lab(double L, double a, double b, int64_t type = 3)
 {
     Specimen s;
     s.Type = type;
+    s.Yt = 20; // a colour with a chromaticity
     s.Lstar = L;
     s.astar = a;
     s.bstar = b;
@@ -76,6 +77,14 @@ TEST(DifferencePass, HueDifferencesCarryTheSenseOfTheTest)
     b.HCAM02 = 1;
     CalculateDeltas(d, {&a}, {&b});
     EXPECT_NEAR(d.dhCIE[0], 2.0, 1e-12);
+
+    // A black specimen has no chromaticity: its chromatic differences are not available.
+    b.Yt = 0;
+    CalculateDeltas(d, {&a}, {&b});
+    EXPECT_TRUE(std::isnan(d.dhCIE[0]));
+    EXPECT_TRUE(std::isnan(d.dhuv[0]));
+    EXPECT_TRUE(std::isnan(d.dxc[0]));
+    EXPECT_DOUBLE_EQ(d.dLstar[0], 0.0);
 }
 
 TEST(DifferencePass, TotalsTakeTheReferenceAsTheStandard)
