@@ -203,6 +203,20 @@ void WinDifference::Event_EnableMenuItems()
 
 bool WinDifference::_FileExport_Action() { return true; }
 
+bool WinDifference::_EditCopy_Action()
+{
+    platform().SetClipboardText(S(ProcessCopyString()));
+    return true;
+}
+
+bool WinDifference::_EditPaste_Action()
+{
+    const std::string text = platform().ClipboardText();
+    if (!text.empty())
+        ProcessPasteString(Q(text));
+    return true;
+}
+
 // --- The difference calculation ---
 
 void WinDifference::CalculateDeltas()

@@ -156,6 +156,9 @@ public:
     virtual void Event_Paint(QPainter& g);
     Q_INVOKABLE virtual void Event_EnableMenuItems();
     Q_INVOKABLE virtual bool _FileExport_Action();
+    // Copy and Paste act on the list that last had the focus, also while neither has it.
+    Q_INVOKABLE virtual bool _EditCopy_Action();
+    Q_INVOKABLE virtual bool _EditPaste_Action();
     MenuItemData* FileExport() const;
     MenuItemData* EditCopy() const;
     MenuItemData* EditPaste() const;

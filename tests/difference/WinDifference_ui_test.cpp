@@ -542,3 +542,19 @@ TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DifferenceWindowTest, EditPasteBeforeEitherListHadTheFocusAddsReferences)
+{
+    CountingDifference* w = NewDifference();
+    rec.Clipboard = ClipboardRecord::WriteRecords({Measured("a"), Measured("b")});
+    EXPECT_TRUE(MenuBar1::Instance().Dispatch("EditPaste", w));
+    EXPECT_EQ(Ids(*w->RefModel()), (std::vector<std::string>{"a", "b"}));
+    SelectRows(w->LstReference, {1});
+    rec.Clipboard.clear();
+    EXPECT_TRUE(MenuBar1::Instance().Dispatch("EditCopy", w));
+    EXPECT_EQ(std::count(rec.Clipboard.begin(), rec.Clipboard.end(), '\f'), 1);
+}
+
+} // namespace
