@@ -125,6 +125,8 @@ TEST_F(DifferenceWindowTest, OpensWithEveryControlAndShowsTheConditionsAndThresh
     EXPECT_EQ(w->SelectedList, 1);
     EXPECT_FALSE(w->EnableDiffExport);
     EXPECT_EQ(w->DiffGraph->ScaleLabelH, "Wavelength, nm");
+    w->Event_Activate();
+    EXPECT_EQ(MenuBar1::Instance().Model().FindItem("FileExport")->Text, "Export Differences...");
 
     w->BvlGraph_Action();
     EXPECT_EQ(w->PnlProperties->currentIndex(), 1);
@@ -394,8 +396,10 @@ TEST_F(DifferenceWindowTest, ThresholdAndWeightFieldsTakeNumbersOnly)
     EXPECT_EQ(w->Deltas, 1);
     EXPECT_EQ(w->PassFails, 1);
 
+    w->PassFails = 0;
     Commit(w->FldCIECAM02La, "350.6");
     EXPECT_EQ(w->LuminanceAmbient, 350.6);
+    EXPECT_EQ(w->PassFails, 1);
     EXPECT_EQ(w->SldLa->value(), 351);
     w->SldLa->setValue(1000);
     EXPECT_EQ(w->FldCIECAM02La->text(), "1000");
