@@ -5,6 +5,7 @@
 #include "specimen/Specimen.h"
 
 #include <cctype>
+#include <stdexcept>
 
 std::array<std::vector<double>*, 46> DifferenceState::DifferenceArrays()
 {
@@ -118,6 +119,22 @@ const std::array<WeightField, 8>& WeightFields()
         {"Fld2000kH", &S::kH2000, "DE_2000_KH"},
     }};
     return fields;
+}
+
+const ThresholdField& ThresholdNamed(std::string_view field)
+{
+    for (const ThresholdField& t : ThresholdFields())
+        if (field == t.Field)
+            return t;
+    throw std::out_of_range("no threshold field " + std::string(field));
+}
+
+const WeightField& WeightNamed(std::string_view field)
+{
+    for (const WeightField& w : WeightFields())
+        if (field == w.Field)
+            return w;
+    throw std::out_of_range("no weight field " + std::string(field));
 }
 
 bool SurroundFactors(std::string_view row, double& c, double& Nc, double& F)

@@ -110,6 +110,8 @@ struct ThresholdField {
 };
 // The 47 thresholds in the order of the page's fields.
 const std::array<ThresholdField, 47>& ThresholdFields();
+// The threshold of a field; throws std::out_of_range for a name that is none.
+const ThresholdField& ThresholdNamed(std::string_view field);
 
 // One colour-difference weight: its field, the window's value and its key.
 struct WeightField {
@@ -118,6 +120,7 @@ struct WeightField {
     const char* Key;
 };
 const std::array<WeightField, 8>& WeightFields();
+const WeightField& WeightNamed(std::string_view field);
 
 // The CIECAM02 surround of a row of the surround popup ("dark", "dim",
 // "average"; CIE 159:2004): false for any other text, leaving the outputs.

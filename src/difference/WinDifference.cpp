@@ -165,24 +165,11 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
         // Leaving for a popup list or menu is not leaving the field.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             return false;
+        // The field's handler is the method named after it.
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (!field)
-            return false;
-        if (field == FldCIECAM02La) {
-            FldCIECAM02La_LostFocus();
-            return false;
-        }
-        const std::string name = S(field->objectName());
-        for (const ThresholdField& t : ThresholdFields())
-            if (name == t.Field) {
-                Threshold_LostFocus(t, field);
-                return false;
-            }
-        for (const WeightField& w : WeightFields())
-            if (name == w.Field) {
-                Weight_LostFocus(w, field);
-                return false;
-            }
+        if (field)
+            QMetaObject::invokeMethod(this, (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
+        return false;
     }
     return AppWindow::eventFilter(watched, event);
 }
@@ -484,6 +471,156 @@ void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEd
         CalculatePassFail();
 }
 
+void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
+void WinDifference::FldThreshdStatMB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMB"), FldThreshdStatMB);
+}
+void WinDifference::FldThreshdStatAB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAB"), FldThreshdStatAB);
+}
+void WinDifference::FldThreshdStatTB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTB"), FldThreshdStatTB);
+}
+void WinDifference::FldThreshdStatIB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIB"), FldThreshdStatIB);
+}
+void WinDifference::FldThreshdStatEB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatEB"), FldThreshdStatEB);
+}
+void WinDifference::FldThreshdISO2_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdISO2"), FldThreshdISO2);
+}
+void WinDifference::FldThreshdStatV_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatV"), FldThreshdStatV);
+}
+void WinDifference::FldThreshdISO1_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdISO1"), FldThreshdISO1);
+}
+void WinDifference::FldThreshdStatAR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAR"), FldThreshdStatAR);
+}
+void WinDifference::FldThreshdStatAG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAG"), FldThreshdStatAG);
+}
+void WinDifference::FldThreshdStatER_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatER"), FldThreshdStatER);
+}
+void WinDifference::FldThreshdStatEG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatEG"), FldThreshdStatEG);
+}
+void WinDifference::FldThreshdStatIR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIR"), FldThreshdStatIR);
+}
+void WinDifference::FldThreshdStatIG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIG"), FldThreshdStatIG);
+}
+void WinDifference::FldThreshdStatMR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMR"), FldThreshdStatMR);
+}
+void WinDifference::FldThreshdStatMG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMG"), FldThreshdStatMG);
+}
+void WinDifference::FldThreshdStatTR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTR"), FldThreshdStatTR);
+}
+void WinDifference::FldThreshdStatTG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTG"), FldThreshdStatTG);
+}
+void WinDifference::FldThreshdCCT_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdCCT"), FldThreshdCCT); }
+void WinDifference::FldThreshdlux_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdlux"), FldThreshdlux); }
+void WinDifference::FldThreshdcd_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdcd"), FldThreshdcd); }
+void WinDifference::FldThreshdacCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdacCIE"), FldThreshdacCIE);
+}
+void WinDifference::FldThreshdbcCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdbcCIE"), FldThreshdbcCIE);
+}
+void WinDifference::FldThreshdhCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdhCIE"), FldThreshdhCIE);
+}
+void WinDifference::FldThreshdJCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdJCIE"), FldThreshdJCIE);
+}
+void WinDifference::FldThreshdCCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCCIE"), FldThreshdCCIE);
+}
+void WinDifference::FldThreshdSum_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdSum"), FldThreshdSum); }
+void WinDifference::FldThreshdsuv_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdsuv"), FldThreshdsuv); }
+void WinDifference::FldThreshdustar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdustar"), FldThreshdustar);
+}
+void WinDifference::FldThreshdvstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdvstar"), FldThreshdvstar);
+}
+void WinDifference::FldThreshdCstaruv_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCstaruv"), FldThreshdCstaruv);
+}
+void WinDifference::FldThreshdHstaruv_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdHstaruv"), FldThreshdHstaruv);
+}
+void WinDifference::FldThreshdbstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdbstar"), FldThreshdbstar);
+}
+void WinDifference::FldThreshdLstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdLstar"), FldThreshdLstar);
+}
+void WinDifference::FldThreshdastar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdastar"), FldThreshdastar);
+}
+void WinDifference::FldThreshdHstarab_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdHstarab"), FldThreshdHstarab);
+}
+void WinDifference::FldThreshdCstarab_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCstarab"), FldThreshdCstarab);
+}
+void WinDifference::FldThreshdECMC_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdECMC"), FldThreshdECMC);
+}
+void WinDifference::FldThreshdE2000_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdE2000"), FldThreshdE2000);
+}
+void WinDifference::FldThreshdyc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdyc"), FldThreshdyc); }
+void WinDifference::FldThreshdxc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdxc"), FldThreshdxc); }
+void WinDifference::FldThreshdZt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdZt"), FldThreshdZt); }
+void WinDifference::FldThreshdE94_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdE94"), FldThreshdE94); }
+void WinDifference::FldThreshdEab_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEab"), FldThreshdEab); }
+void WinDifference::FldThreshdYt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdYt"), FldThreshdYt); }
+void WinDifference::FldThreshdXt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdXt"), FldThreshdXt); }
+
 void WinDifference::PopPFMetric_Change()
 {
     PassFail = S(PopPFMetric->currentText());
@@ -634,6 +771,15 @@ void WinDifference::FldLineWidth_TextChange()
 }
 
 // --- Weights ---
+
+void WinDifference::FldCMCl_LostFocus() { Weight_LostFocus(WeightNamed("FldCMCl"), FldCMCl); }
+void WinDifference::FldCMCc_LostFocus() { Weight_LostFocus(WeightNamed("FldCMCc"), FldCMCc); }
+void WinDifference::Fld1994kL_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kL"), Fld1994kL); }
+void WinDifference::Fld1994kC_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kC"), Fld1994kC); }
+void WinDifference::Fld1994kH_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kH"), Fld1994kH); }
+void WinDifference::Fld2000kL_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kL"), Fld2000kL); }
+void WinDifference::Fld2000kC_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kC"), Fld2000kC); }
+void WinDifference::Fld2000kH_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kH"), Fld2000kH); }
 
 void WinDifference::Weight_LostFocus(const WeightField& weight, QLineEdit* field)
 {

@@ -221,10 +221,57 @@ public:
     virtual void Open_Diff_Settings();
 
     // --- Thresholds, metric, conditions, graph appearance and weights ---
-    // A threshold field lost the focus.
+    // A threshold field lost the focus: its text becomes its threshold.
     virtual void Threshold_LostFocus(const ThresholdField& threshold, QLineEdit* field);
+    Q_INVOKABLE void FldThreshdEc_LostFocus();
+    Q_INVOKABLE void FldThreshdStatMB_LostFocus();
+    Q_INVOKABLE void FldThreshdStatAB_LostFocus();
+    Q_INVOKABLE void FldThreshdStatTB_LostFocus();
+    Q_INVOKABLE void FldThreshdStatIB_LostFocus();
+    Q_INVOKABLE void FldThreshdStatEB_LostFocus();
+    Q_INVOKABLE void FldThreshdISO2_LostFocus();
+    Q_INVOKABLE void FldThreshdStatV_LostFocus();
+    Q_INVOKABLE void FldThreshdISO1_LostFocus();
+    Q_INVOKABLE void FldThreshdStatAR_LostFocus();
+    Q_INVOKABLE void FldThreshdStatAG_LostFocus();
+    Q_INVOKABLE void FldThreshdStatER_LostFocus();
+    Q_INVOKABLE void FldThreshdStatEG_LostFocus();
+    Q_INVOKABLE void FldThreshdStatIR_LostFocus();
+    Q_INVOKABLE void FldThreshdStatIG_LostFocus();
+    Q_INVOKABLE void FldThreshdStatMR_LostFocus();
+    Q_INVOKABLE void FldThreshdStatMG_LostFocus();
+    Q_INVOKABLE void FldThreshdStatTR_LostFocus();
+    Q_INVOKABLE void FldThreshdStatTG_LostFocus();
+    Q_INVOKABLE void FldThreshdCCT_LostFocus();
+    Q_INVOKABLE void FldThreshdlux_LostFocus();
+    Q_INVOKABLE void FldThreshdcd_LostFocus();
+    Q_INVOKABLE void FldThreshdacCIE_LostFocus();
+    Q_INVOKABLE void FldThreshdbcCIE_LostFocus();
+    Q_INVOKABLE void FldThreshdhCIE_LostFocus();
+    Q_INVOKABLE void FldThreshdJCIE_LostFocus();
+    Q_INVOKABLE void FldThreshdCCIE_LostFocus();
+    Q_INVOKABLE void FldThreshdSum_LostFocus();
+    Q_INVOKABLE void FldThreshdsuv_LostFocus();
+    Q_INVOKABLE void FldThreshdustar_LostFocus();
+    Q_INVOKABLE void FldThreshdvstar_LostFocus();
+    Q_INVOKABLE void FldThreshdCstaruv_LostFocus();
+    Q_INVOKABLE void FldThreshdHstaruv_LostFocus();
+    Q_INVOKABLE void FldThreshdbstar_LostFocus();
+    Q_INVOKABLE void FldThreshdLstar_LostFocus();
+    Q_INVOKABLE void FldThreshdastar_LostFocus();
+    Q_INVOKABLE void FldThreshdHstarab_LostFocus();
+    Q_INVOKABLE void FldThreshdCstarab_LostFocus();
+    Q_INVOKABLE void FldThreshdECMC_LostFocus();
+    Q_INVOKABLE void FldThreshdE2000_LostFocus();
+    Q_INVOKABLE void FldThreshdyc_LostFocus();
+    Q_INVOKABLE void FldThreshdxc_LostFocus();
+    Q_INVOKABLE void FldThreshdZt_LostFocus();
+    Q_INVOKABLE void FldThreshdE94_LostFocus();
+    Q_INVOKABLE void FldThreshdEab_LostFocus();
+    Q_INVOKABLE void FldThreshdYt_LostFocus();
+    Q_INVOKABLE void FldThreshdXt_LostFocus();
     virtual void PopPFMetric_Change();
-    virtual void FldCIECAM02La_LostFocus();
+    Q_INVOKABLE virtual void FldCIECAM02La_LostFocus();
     virtual void SldLa_ValueChanged();
     virtual void PopIlluminant_Change();
     virtual void PopObserver_Change();
@@ -236,8 +283,16 @@ public:
     virtual void UpDownArrows3_Down();
     virtual void UpDownArrows3_Up();
     virtual void FldLineWidth_TextChange();
-    // A weight field lost the focus.
+    // A weight field lost the focus: its text becomes its weight.
     virtual void Weight_LostFocus(const WeightField& weight, QLineEdit* field);
+    Q_INVOKABLE void FldCMCl_LostFocus();
+    Q_INVOKABLE void FldCMCc_LostFocus();
+    Q_INVOKABLE void Fld1994kL_LostFocus();
+    Q_INVOKABLE void Fld1994kC_LostFocus();
+    Q_INVOKABLE void Fld1994kH_LostFocus();
+    Q_INVOKABLE void Fld2000kL_LostFocus();
+    Q_INVOKABLE void Fld2000kC_LostFocus();
+    Q_INVOKABLE void Fld2000kH_LostFocus();
 
     // The field of a threshold or weight.
     QLineEdit* FieldOf(const char* name) const;
