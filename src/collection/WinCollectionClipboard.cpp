@@ -3,12 +3,12 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
-#include "common/FlagGuard.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
 
@@ -16,18 +16,6 @@
 #include <QTableWidget>
 
 #include <stdexcept>
-
-namespace {
-
-// Shows one specimen's first identifier as the only row of a slot field.
-void ShowInSlot(QTableWidget* field, const Specimen& s)
-{
-    field->setRowCount(0);
-    field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(s.Id1)));
-}
-
-} // namespace
 
 QString WinCollection::ProcessCopyString()
 {
@@ -49,7 +37,7 @@ void WinCollection::ProcessPasteString(const QString& text)
         return;
     }
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         try {
             for (auto& s : pasted)
                 AddSpecimen(s);
@@ -81,21 +69,8 @@ void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
             platform().MsgBox(message);
         return;
     }
-    if (SelectedList == 0) {
-        ShowInSlot(FldCustomIlluminant, *s);
-        CustomIlluminant = s;
-        CustomIlluminantDefined = true;
-    } else {
-        ShowInSlot(FldRelative, *s);
-        RelSpec = s;
-        RelCalculate = true;
-        ChkRelative->setChecked(true);
-        ChkRelative->setEnabled(true);
-    }
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    if (SelectedList == 0)
+        UseCustomIlluminant(s);
+    else
+        UseRelativeReference(s);
 }

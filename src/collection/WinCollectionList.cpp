@@ -3,6 +3,7 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/WinProgress.h"
@@ -10,8 +11,6 @@
 #include "collection/DateParse.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
-#include "common/FlagGuard.h"
-#include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
@@ -85,7 +84,7 @@ bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
 
 bool WinCollection::ResizeStorage(int64_t n)
 {
-    if (GrowBy(spec, n))
+    if (collection_.Grow(n))
         return true;
     platform().MsgBox("** Error ** Unable to allocate specimen storage.");
     return false;
@@ -95,12 +94,8 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 {
     if (!s)
         return;
-    spec.push_back(std::move(s));
-    const int64_t i = static_cast<int64_t>(spec.size()) - 1;
-    Specimen& added = *spec.back();
-    added.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                             RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                             matXYZtoRGB, minvgamma, compand);
+    const int64_t i = collection_.Append(std::move(s));
+    const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
     listModel_->SetSwatch(row, RowSwatch(added, observerindex));
@@ -179,7 +174,7 @@ void WinCollection::LstId_DropObject(const QString& text)
         AddSpecimen(copy);
     };
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         for (int k = 1; k <= n - 1; ++k) {
             progress.Step(k);
@@ -224,7 +219,7 @@ void WinCollection::DeleteSpecimens()
     const int rows = listModel_->rowCount();
     if (static_cast<int>(selected.size()) == rows) {
         {
-            FlagGuard busy(UpdateInProgress);
+            ScopedFlag busy(UpdateInProgress);
             listModel_->RemoveAllRows();
             ClearColorValues();
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
@@ -242,22 +237,14 @@ void WinCollection::DeleteSpecimens()
     }
 
     {
-        FlagGuard busy(UpdateInProgress);
-        std::vector<int64_t> staying;
-        std::size_t next = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (next < selected.size() && selected[next] == r) {
-                ++next;
-                continue;
-            }
-            staying.push_back(RowSpecIndex(r));
-        }
-        listModel_->RemoveAllRows();
-        for (int64_t i : staying) {
-            const Specimen* s = SpecimenAt(spec, i);
+        ScopedFlag busy(UpdateInProgress);
+        listModel_->RemoveRows(selected);
+        // The staying rows come back with their columns and swatches filled anew.
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            const Specimen* s = RowSpecimen(row);
             if (!s)
-                continue;  // a row without a specimen has nothing to show
-            const int row = listModel_->AddRow(ToQ(s->Id1), i);
+                continue;
+            listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
             listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
         }
@@ -286,7 +273,7 @@ void WinCollection::SelectSpecimen()
         return;
     const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
     {
-        FlagGuard filling(Selection_In_Progress);
+        ScopedFlag filling(Selection_In_Progress);
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description));
@@ -321,7 +308,7 @@ void WinCollection::SelectSpecimen()
         for (auto& [field, text] : focusTexts_)
             text = FieldText(field);
 
-        FlagGuard updating(Updating);
+        ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);
         RdoSpecimen->setChecked(s.DrawWithSpecColor);
         RdoLine->setChecked(!s.DrawWithSpecColor);

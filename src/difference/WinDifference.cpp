@@ -11,7 +11,7 @@
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
 #include "common/BinaryIO.h"
-#include "common/FlagGuard.h"
+#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "difference/DifferenceCalculation.h"
@@ -453,7 +453,7 @@ void WinDifference::Open_Diff_Settings()
 
 void WinDifference::RefuseField(QLineEdit* field, double inForce, const char* message)
 {
-    const FlagGuard refusing(refusing_);
+    const ScopedFlag refusing(refusing_);
     platform().Beep();
     field->setText(Q(FieldText(inForce)));
     platform().MsgBox(message);

@@ -11,6 +11,7 @@
 // another order; result slot i belongs to test row i.
 #include "app/AppWindow.h"
 #include "app/CustomListBox.h"
+#include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceState.h"
@@ -329,6 +330,9 @@ private:
     // Writes one value label of the selected pair, and the verdict when it is the metric's.
     void ShowValue(const ValueLabel& v, std::size_t row, bool verdict);
 
+    // The rows of the two lists (their specimens live in ref and test).
+    std::unique_ptr<CollectionModel> refRows_ = std::make_unique<CollectionModel>();
+    std::unique_ptr<CollectionModel> testRows_ = std::make_unique<CollectionModel>();
     SpecimenListModel* refModel_ = nullptr;
     SpecimenListModel* testModel_ = nullptr;
     // Set while a batch of specimens is added: the per-specimen calculation waits for the batch.

@@ -180,7 +180,7 @@ void WinDifference::CreateRows(int first, int count)
             break;
         case FormKind::CustomListBoxDifference: {
             auto* list = Make<CustomListBoxDifference>(parent, r.Name, origin, L, T, W, H);
-            auto* model = new SpecimenListModel(list);
+            auto* model = new SpecimenListModel(std::string_view(r.Name) == "LstTest" ? *testRows_ : *refRows_, list);
             const QStringList headings = Q(r.Text).split(QLatin1Char('\n'));
             // The hidden index column closes every row.
             model->SetColumnCount(static_cast<int>(headings.size()) + (headings.size() == 2 ? 1 : 0));

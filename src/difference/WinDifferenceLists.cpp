@@ -9,7 +9,7 @@
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/FlagGuard.h"
+#include "common/ScopedFlag.h"
 #include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -154,7 +154,7 @@ void WinDifference::AddTest(const Specimen& specimen)
 void WinDifference::AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens, bool asTest)
 {
     {
-        const FlagGuard batch(batch_);
+        const ScopedFlag batch(batch_);
         for (const auto& s : specimens)
             if (s)
                 asTest ? AddTest(*s) : AddReference(*s);
@@ -399,7 +399,7 @@ void WinDifference::DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& 
     const int n = static_cast<int>(specimens.size());
     {
         ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
-        const FlagGuard batch(batch_);
+        const ScopedFlag batch(batch_);
         for (int i = 0; i < n; ++i) {
             progress.Step(i + 1);
             const Specimen& s = *specimens[static_cast<std::size_t>(i)];
