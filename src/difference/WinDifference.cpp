@@ -97,7 +97,8 @@ void WinDifference::Event_Open()
     for (const ThresholdField& t : ThresholdFields())
         FieldOf(t.Field)->setText(Q(FieldText(this->*t.Threshold)));
 
-    std::vector<double> magnifications = {0.25, 0.3333, 0.5, 0.6667, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 7.5, 10.0};
+    std::vector<double> magnifications = {0.25, 0.3333, 0.5, 0.6667, 1.0, 1.25, 1.5,
+                                          2.0,  2.5,    3.0, 4.0,    5.0, 7.5,  10.0};
     Graph2D& g = *DiffGraph;
     g.SetMagnifications(magnifications, 4);
     g.MagEnabledH = false;
@@ -168,7 +169,8 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
         // The field's handler is the method named after it.
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (field)
-            QMetaObject::invokeMethod(this, (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
+            QMetaObject::invokeMethod(this,
+                                      (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
         return false;
     }
     return AppWindow::eventFilter(watched, event);
@@ -220,7 +222,9 @@ void WinDifference::CalculatePassFail()
 {
     const PassFailStatistics stats = ::CalculatePassFail(*this);
     LblMetric->setText(Q(PassFail));
-    auto show = [&stats](QLabel* l, double v) { l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable)); };
+    auto show = [&stats](QLabel* l, double v) {
+        l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable));
+    };
     show(LblMean, stats.Mean);
     show(LblStdDev, stats.StdDev);
     show(LblMaximum, stats.Maximum);
@@ -339,7 +343,10 @@ void WinDifference::RecalcColorimetry()
             ComputeCopy(*s);
 }
 
-void WinDifference::UpdateObsIllum() { TxtObsIllum->setText(Q(ObsIllumCaption(observer, IlluminantIndex, RelCalculate))); }
+void WinDifference::UpdateObsIllum()
+{
+    TxtObsIllum->setText(Q(ObsIllumCaption(observer, IlluminantIndex, RelCalculate)));
+}
 
 // --- Panel and settings buttons ---
 
@@ -396,7 +403,8 @@ void WinDifference::Save_Diff_Settings()
     if (DiffSetFile.empty())
         return;
     try {
-        WriteFileAtomically(DiffSetFile, WriteDiffSettings([this](const std::string& key) { return SettingText(key); }));
+        WriteFileAtomically(DiffSetFile,
+                            WriteDiffSettings([this](const std::string& key) { return SettingText(key); }));
     } catch (const std::exception&) {
         platform().MsgBox("Unable to open the difference settings file.");
     }

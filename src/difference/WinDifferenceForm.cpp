@@ -137,7 +137,8 @@ void WinDifference::CreateRows(int first, int count)
             f->setText(Q(r.Text));
             f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignRight));
             // The narrow threshold fields need every pixel for "0.002".
-            f->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
+            f->setStyleSheet(
+                QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
             f->setTextMargins(-1, 0, -1, 0);
             made = f;
             break;
