@@ -348,7 +348,11 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
             spectralCount = SpectralCount(s, c.DrawWithOriginalData);
             WriteMetadataBlock(out, s, c, typeOptions, &history);
         }
+        const std::size_t before = out.size();
         WriteDataRow(out, s, c, typeOptions, spectralCount);
+        // Room for rows like the first, so the text is not copied as it grows.
+        if (previous < 0)
+            out.reserve(out.size() + (out.size() - before) * rows.size() * 9 / 8);
         previous = index;
     }
     out += "END_DATA\r\n";
