@@ -473,9 +473,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
-                         c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt,
-                         c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 

@@ -123,9 +123,12 @@ std::string_view TextLineReader::ReadLine()
 {
     if (AtEnd())
         return {};
-    const std::size_t end = text_.find_first_of("\r\n", pos_);
+    // A plain scan: find_first_of would search the set once per character.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+        ++end;
     std::string_view line;
-    if (end == std::string_view::npos) {
+    if (end == text_.size()) {
         line = text_.substr(pos_);
         pos_ = text_.size();
     } else {

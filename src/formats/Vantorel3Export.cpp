@@ -154,10 +154,17 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
         const Specimen& s = at(k);
         WriteMetadataBlock(o, s, c, OptionsForType(options, s.Type, c.RelCalculate), &history);
     };
+    bool reserved = false;
     writers.WriteRecord = [&](std::string& o, int64_t first, int64_t k) {
         const Specimen& f = at(first);
+        const std::size_t before = o.size();
         WriteDataRow(o, at(k), c, OptionsForType(options, f.Type, c.RelCalculate),
                      SpectralCount(f, c.DrawWithOriginalData));
+        // Room for rows like the first, so the text is not copied as it grows.
+        if (!reserved) {
+            o.reserve(o.size() + (o.size() - before) * rows.size() * 9 / 8);
+            reserved = true;
+        }
     };
     AppendExportBlocks(out, spec, rows, writers);
     return out;
