@@ -151,11 +151,11 @@ Declaration DeclarationOf(const std::string& block)
     return d;
 }
 
-std::string Repeat(const std::string& piece, int n)
+std::string Repeat(const std::string& text, int n)
 {
     std::string s;
     for (int i = 0; i < n; ++i)
-        s += piece;
+        s += text;
     return s;
 }
 
