@@ -1,9 +1,12 @@
 #pragma once
-// The collection window: one per open collection document. It owns the
-// collection's specimens, its viewing conditions and colour-space settings,
-// the state of its two graphs and the controls of its form.
+// The collection window: one per open collection document. Its specimens,
+// rows and viewing conditions live in a CollectionModel; the members of the
+// same names below are views of the model's, so the window reads as before.
+// The window holds the state of its two graphs and the controls of its form.
 #include "app/AppWindow.h"
+#include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
+#include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
 
@@ -35,10 +38,9 @@ class CustomListBoxColllectionInspector;
 class SpecimenListModel;
 struct MenuItemData;
 class Specimen;
+struct TextExportOptions;
+struct TextExportConditions;
 struct CollectionConditions;
-namespace Vantorel3 {
-struct ExportOptions;
-}
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -51,9 +53,13 @@ public:
     WinCollection();
     ~WinCollection() override;
 
+private:
+    CollectionModel collection_;  // declared first: the members below refer into it
+
+public:
     // --- Document and specimens ---
-    std::vector<std::shared_ptr<Specimen>> spec;  // the collection's specimens
-    int64_t gnspec = 0;                           // number of specimens
+    std::vector<std::shared_ptr<Specimen>>& spec = collection_.spec;  // only grows; rows index it
+    int64_t gnspec = 0;                           // number of rows
     std::string Description;                      // the collection note
     QString wcollectionfile;  // the document's file; empty for a collection never saved
     bool ListModified = false;  // changes not yet saved
@@ -62,32 +68,33 @@ public:
     QString wexportfile;
     std::string PrintSettings;  // this window's page setup, for printing its graphs
 
-    // --- Viewing conditions ---
-    int64_t observerindex = 0;
-    int64_t illuminantindex = 0;  // 0 to 29, or 30 for the custom illuminant
-    std::vector<double> CurrentIlluminant = std::vector<double>(401, 0.0);  // 380 to 780 nm
-    std::shared_ptr<Specimen> CustomIlluminant;
-    bool CustomIlluminantDefined = false;
+    // --- Viewing conditions (the model's) ---
+    CollectionConditions& Conditions = collection_.Conditions;
+    int64_t& observerindex = Conditions.observerindex;
+    int64_t& illuminantindex = Conditions.illuminantindex;  // 0 to 29, or 30 for the custom illuminant
+    std::vector<double>& CurrentIlluminant = Conditions.CurrentIlluminant;  // 380 to 780 nm
+    std::shared_ptr<Specimen>& CustomIlluminant = Conditions.CustomIlluminant;
+    bool& CustomIlluminantDefined = Conditions.CustomIlluminantDefined;
     std::string ObsIllum;  // e.g. "2°/D65"
-    int64_t LightUnits = 0;
-    int64_t MonitorUnits = 0;
-    double LuminanceAmbient = 0;
-    double Ccoef = 0;
-    double ChromInductFactor = 0;
-    double DegreeOfAdapt = 0;
-    bool RelCalculate = false;
-    std::shared_ptr<Specimen> RelSpec;
+    int64_t& LightUnits = Conditions.LightUnits;
+    int64_t& MonitorUnits = Conditions.MonitorUnits;
+    double& LuminanceAmbient = Conditions.LuminanceAmbient;
+    double& Ccoef = Conditions.Ccoef;
+    double& ChromInductFactor = Conditions.ChromInductFactor;
+    double& DegreeOfAdapt = Conditions.DegreeOfAdapt;
+    bool& RelCalculate = Conditions.RelCalculate;
+    std::shared_ptr<Specimen>& RelSpec = Conditions.RelSpec;
     std::shared_ptr<Specimen> tRelSpecimen;
-    bool RelRefCalculate = false;
-    std::shared_ptr<Specimen> RelRefSpec;
+    bool& RelRefCalculate = Conditions.RelRefCalculate;
+    std::shared_ptr<Specimen>& RelRefSpec = Conditions.RelRefSpec;
     int64_t SelectedList = 0;  // 0: paste goes to the custom illuminant, 1: to the reference
 
-    // --- RGB values ---
-    std::string RGBspace;
-    Array2D<double> matXYZtoRGB{3, 3};
-    double minvgamma = 0;
-    double mgamma = 0;
-    int64_t compand = 0;
+    // --- RGB values (the model's) ---
+    std::string& RGBspace = Conditions.RGBspace;
+    Array2D<double>& matXYZtoRGB = Conditions.matXYZtoRGB;
+    double& minvgamma = Conditions.minvgamma;
+    double& mgamma = Conditions.mgamma;
+    int64_t& compand = Conditions.compand;
 
     // --- Colour-difference weights ---
     double CMCl = 0, CMCc = 0;
@@ -284,6 +291,15 @@ public:
 
     // The rows of LstId.
     SpecimenListModel* ListModel() const { return listModel_; }
+    // The collection itself: specimens, rows and conditions.
+    CollectionModel& Collection() { return collection_; }
+    const CollectionModel& Collection() const { return collection_; }
+
+    // The one way the window's conditions change: `next` comes into force,
+    // every specimen with a row is computed once when its colorimetry depends
+    // on what changed, and the list, swatches, panels and graphs are refreshed
+    // once.
+    void ChangeConditions(const CollectionConditions& next);
 
     // --- Menu-item accessors: the item of that name in the shared menu bar ---
     MenuItemData* HelpMenu() const;
@@ -395,7 +411,7 @@ public:
     // --- Version-3 text exchange file ---
     // Exports the listed specimens (all rows, or the selected ones) in list
     // order, after asking for the file; the Export dialog's choices.
-    void ExportVantorel3(const Vantorel3::ExportOptions& options);
+    void ExportVantorel3(const TextExportOptions& options);
     // Fills this new, empty window from a version-3 file. The collection has
     // no file of its own afterwards. False, after the message, when the file
     // gave no specimen: the caller closes the window.
@@ -418,11 +434,23 @@ public:
     void ClearColorValues();
     // Fills the quantity columns of one list row from its specimen.
     void FillColumnData(int64_t row);
+    // What the list cells and value panels show values under.
+    CollectionViewSettings ViewSettings() const;
 
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
+
+    // --- Text exchange exports (the Export dialog calls them) ---
+    // The rows an export writes, as indices into spec in list order: every
+    // row, or only the selected ones.
+    std::vector<int64_t> ExportRows(bool all) const;
+    // The collection settings a text export states or follows.
+    TextExportConditions ExportConditions() const;
+    // Asks for a file and writes the version-5 text exchange file of the
+    // chosen rows; says why when nothing or nothing whole could be written.
+    void ExportVantorel5(const TextExportOptions& options);
 
     // The specimen index held by a row of LstId (-1 when none).
     int64_t RowSpecIndex(int row) const;
@@ -554,8 +582,12 @@ private:
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
     Specimen* RowSpecimen(int row) const;
-    // Puts the illuminant popup's choice into CurrentIlluminant.
-    void PutIlluminantInForce();
+    // A dropped or pasted specimen as the custom illuminant, or as the
+    // relative reference with relative mode on.
+    void UseCustomIlluminant(const std::shared_ptr<Specimen>& s);
+    void UseRelativeReference(const std::shared_ptr<Specimen>& s);
+    // Refreshes what a change of conditions touched, each display once.
+    void RefreshAfterConditionsChange(const ConditionsChange& change);
     // The specimens of the rows an export takes (every row, or the selected
     // ones), in list order; false after the export-file message when a row
     // names no specimen.

@@ -7,6 +7,7 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ColorValues.h"
@@ -24,35 +25,11 @@
 
 namespace {
 
-// Sets a window flag for the life of a scope, and clears it on every way out.
-class RaisedFlag {
-public:
-    explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RaisedFlag() { flag_ = false; }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
 const AppState& DisplayFlags()
 {
     static const AppState defaults;
     const App* a = app();
     return a ? *a : defaults;
-}
-
-CollectionViewSettings PanelView(const WinCollection& w)
-{
-    CollectionViewSettings v;
-    v.RelCalculate = w.RelCalculate;
-    v.LightUnits = w.LightUnits;
-    v.MonitorUnits = w.MonitorUnits;
-    v.RGBspace = w.RGBspace;
-    v.ObsIllum = w.ObsIllum;
-    v.DrawWithOriginalData = w.DrawWithOriginalData;
-    return v;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -143,7 +120,7 @@ void WinCollection::ShowColorValues(int64_t row)
     if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
         return;
     const Specimen& s = *spec[static_cast<std::size_t>(row)];
-    FillColorimetryList(*LstColorimetry, ColorValueRows(s, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), DisplayFlags()));
     LblViewCon->setText(Q(ObsIllum));
 }
 
@@ -177,7 +154,7 @@ void WinCollection::ShowDifferences()
     DifferenceSummary summary;
     {
         // The inspector's fields must not write into the pair while it is read.
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         const std::vector<int> rows = SelectedRows();
         if (rows.size() < 2)
             return;
@@ -197,7 +174,7 @@ void WinCollection::ShowDifferences()
         LblRMSE->setText(Q(summary.LblRMSE));
         GrpDifferences->setToolTip(Q(summary.Note));
     }
-    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::ShowAverages()
@@ -206,7 +183,7 @@ void WinCollection::ShowAverages()
         GrpDifferences->setVisible(false);
     std::vector<const Specimen*> selection;
     {
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         for (int r = 0; r < listModel_->rowCount(); ++r) {
             if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
                 continue;
@@ -218,7 +195,7 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::UpdateList()
@@ -242,9 +219,8 @@ void WinCollection::UpdateList()
     ClearColorValues();
     switch (plan.Panel) {
     case RefreshPanel::Single:
+        // Showing the specimen draws both graphs of it.
         SelectSpecimen();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
         break;
     case RefreshPanel::Differences:
         ShowDifferences();

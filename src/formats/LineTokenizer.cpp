@@ -24,7 +24,27 @@ constexpr CharClass Classify(unsigned char c)
     return CharClass::Ordinary;
 }
 
-enum class State : uint8_t { LineStart, InWord, AfterBlank, InQuotes, InQuotesAfterBlank };
+enum State : uint8_t { LineStart, InWord, AfterBlank, InQuotes, InQuotesAfterBlank };
+enum Action : uint8_t { Drop, Append, OutputTab };
+
+struct Transition {
+    Action action;
+    State next;
+};
+
+// kTransitions[state][class], classes in the order of CharClass. A control
+// character leaves the after-blank states, so a blank after it outside
+// quotes closes an empty field.
+constexpr Transition kTransitions[5][5] = {
+    // control, ordinary, quote, blank, tab
+    {{Drop, LineStart}, {Append, InWord}, {Append, InQuotes}, {Drop, LineStart}, {Drop, LineStart}},
+    {{Drop, InWord}, {Append, InWord}, {Append, InQuotes}, {OutputTab, AfterBlank}, {OutputTab, AfterBlank}},
+    {{Drop, InWord}, {Append, InWord}, {Append, InQuotes}, {Drop, AfterBlank}, {Drop, AfterBlank}},
+    {{Drop, InQuotes}, {Append, InQuotes}, {Append, InWord}, {Append, InQuotesAfterBlank},
+     {OutputTab, InQuotesAfterBlank}},
+    {{Drop, InQuotes}, {Append, InQuotes}, {Append, InWord}, {Append, InQuotesAfterBlank},
+     {Drop, InQuotesAfterBlank}},
+};
 
 } // namespace
 
@@ -32,75 +52,20 @@ std::string ConvertLine(std::string_view line)
 {
     std::string out;
     out.reserve(line.size() + 8);
-    State state = State::LineStart;
+    State state = LineStart;
     bool lastWasBlank = false;
     for (char ch : line) {
         const CharClass cls = Classify(static_cast<unsigned char>(ch));
         lastWasBlank = cls == CharClass::Blank;
-        switch (state) {
-        case State::LineStart:
-            if (cls == CharClass::Ordinary) {
-                out += ch;
-                state = State::InWord;
-            } else if (cls == CharClass::Quote) {
-                out += ch;
-                state = State::InQuotes;
-            }
-            break;
-        case State::InWord:
-            if (cls == CharClass::Ordinary) {
-                out += ch;
-            } else if (cls == CharClass::Quote) {
-                out += ch;
-                state = State::InQuotes;
-            } else if (cls == CharClass::Blank || cls == CharClass::Tab) {
-                out += '\t';
-                state = State::AfterBlank;
-            }
-            break;
-        case State::AfterBlank:
-            if (cls == CharClass::Ordinary) {
-                out += ch;
-                state = State::InWord;
-            } else if (cls == CharClass::Quote) {
-                out += ch;
-                state = State::InQuotes;
-            } else if (cls == CharClass::Control) {
-                // A control character ends the run of blanks: a blank after it
-                // closes an empty field.
-                state = State::InWord;
-            }
-            break;
-        case State::InQuotes:
-            if (cls == CharClass::Ordinary) {
-                out += ch;
-            } else if (cls == CharClass::Quote) {
-                out += ch;
-                state = State::InWord;
-            } else if (cls == CharClass::Blank) {
-                out += ch;
-                state = State::InQuotesAfterBlank;
-            } else if (cls == CharClass::Tab) {
-                out += '\t';
-                state = State::InQuotesAfterBlank;
-            }
-            break;
-        case State::InQuotesAfterBlank:
-            if (cls == CharClass::Ordinary || cls == CharClass::Control) {
-                if (cls == CharClass::Ordinary)
-                    out += ch;
-                state = State::InQuotes;
-            } else if (cls == CharClass::Quote) {
-                out += ch;
-                state = State::InWord;
-            } else if (cls == CharClass::Blank) {
-                out += ch;
-            }
-            break;
-        }
+        const Transition t = kTransitions[state][static_cast<int>(cls)];
+        if (t.action == Append)
+            out += ch;
+        else if (t.action == OutputTab)
+            out += '\t';
+        state = t.next;
     }
-    if (state == State::InWord || state == State::InQuotes ||
-        (state == State::InQuotesAfterBlank && lastWasBlank))
+    // A quoted stretch left open is closed unless the line ended with a TAB.
+    if (state == InWord || state == InQuotes || (state == InQuotesAfterBlank && lastWasBlank))
         out += '\t';
     return out;
 }
@@ -200,9 +165,12 @@ std::string_view TextLineReader::ReadLine()
 {
     if (AtEnd())
         return {};
-    const std::size_t end = text_.find_first_of("\r\n", pos_);
+    // A plain scan: find_first_of would search the set once per character.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+        ++end;
     std::string_view line;
-    if (end == std::string_view::npos) {
+    if (end == text_.size()) {
         line = text_.substr(pos_);
         pos_ = text_.size();
     } else {

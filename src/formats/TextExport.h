@@ -6,10 +6,15 @@
 // Exports build their whole text in memory and hand it to SaveExportText,
 // which writes a temporary file beside the target and renames it over the
 // target only when the write is complete.
+#include <array>
 #include <string>
 #include <string_view>
 
 inline constexpr std::string_view kCRLF = "\r\n";
+
+// The text files' words for the spectrum types 0 to 4.
+inline constexpr std::array<const char*, 5> kSpectrumTypeWords = {
+    "Emissive-light", "Emissive-monitor", "Observer", "Reflective", "Transmissive"};
 
 // The text with every TAB, CR and LF replaced by a blank.
 std::string CleanText(std::string_view text);

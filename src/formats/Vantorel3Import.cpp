@@ -4,6 +4,7 @@
 #include "collection/ViewConditions.h"
 #include "common/NumberFormat.h"
 #include "formats/LineTokenizer.h"
+#include "formats/TextExport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,9 +21,6 @@ namespace {
 struct ImportError {
     std::string message;
 };
-
-constexpr const char* kTypeWords[] = {"Emissive-light", "Emissive-monitor", "Observer", "Reflective",
-                                      "Transmissive"};
 
 // The values a block's keyword lines hold; each stays until its keyword
 // comes again, also across blocks.
@@ -201,7 +199,7 @@ private:
     {
         const std::string word = GetQuotedString(line);
         for (int64_t t = 0; t < 5; ++t) {
-            if (SameText(word, kTypeWords[t])) {
+            if (SameText(word, kSpectrumTypeWords[t])) {
                 held_.Type = t;
                 return;
             }
@@ -360,8 +358,14 @@ private:
 
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
 {
+    // Imported specimens are computed without a reference, whatever the window's mode.
+    CollectionConditions absolute = conditions;
+    absolute.RelCalculate = false;
+    absolute.RelSpec = nullptr;
+    absolute.RelRefCalculate = false;
+    absolute.RelRefSpec = nullptr;
     ImportResult result;
-    Importer(fileText, conditions, result).Run();
+    Importer(fileText, absolute, result).Run();
     return result;
 }
 

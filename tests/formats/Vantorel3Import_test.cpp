@@ -1,10 +1,13 @@
 #include "formats/Vantorel3Text.h"
 #include "formats/TextExport.h"
 #include "formats/Vantorel3Fixture.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,8 +95,12 @@ void ExpectSameSpecimen(const Specimen& got, const Specimen& want, bool onGrid, 
     }
     // Computed again from the spectrum read (six decimals), under the same
     // conditions; absolute light values are large.
-    for (auto v : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt})
+    for (auto v : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt, &Specimen::Lstar, &Specimen::astar, &Specimen::bstar,
+                   &Specimen::JCAM02, &Specimen::aCAM02, &Specimen::bCAM02, &Specimen::Vdens, &Specimen::TdensR})
         EXPECT_NEAR(got.*v, want.*v, 1e-3 + 1e-6 * std::abs(want.*v));
+    if (want.Type <= 1) {
+        EXPECT_NEAR(got.CCT, want.CCT, 0.5);
+    }
 }
 
 TEST(Vantorel3RoundTrip, EveryTypeReadsBackAsWrittenUnderEveryOption)
@@ -228,9 +235,10 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
         const ImportResult r = Import(Lines(c.lines));
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.what;
         EXPECT_EQ(r.Message.rfind(c.message, 0), 0u) << c.what << ": " << r.Message;
-        if (c.message != Vantorel3::kNoSpecimens)
+        if (c.message != Vantorel3::kNoSpecimens) {
             EXPECT_NE(r.Message.find("Specimens imported: " + std::to_string(c.kept) + "."), std::string::npos)
                 << c.what << ": " << r.Message;
+        }
     }
 }
 
@@ -243,6 +251,70 @@ TEST(Vantorel3Import, AllThreeThousandAndOneValuesAreRead)
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     EXPECT_EQ(r.Specimens[0]->NumData, 3001);
     EXPECT_EQ(r.Specimens[0]->DataOriginal[3000], 3000.0);
+}
+
+} // namespace
+
+namespace {
+
+// A block whose first specimen has an empty text must not leave the reader
+// with the text of an earlier block.
+TEST(Vantorel3RoundTrip, EmptyTextsAfterStatedOnesReadBackEmpty)
+{
+    const CollectionConditions cc = D65Conditions();
+    std::vector<std::shared_ptr<Specimen>> spec = {Sample(3, "A", cc), Sample(3, "B", cc), Sample(3, "C", cc)};
+    for (auto field : {&Specimen::Manufacturer, &Specimen::ProductionDate, &Specimen::Material, &Specimen::Model,
+                       &Specimen::SerialNumber, &Specimen::Surface, &Specimen::Note, &Specimen::AcquireNote})
+        spec[1].get()->*field = "";
+    spec[2]->Note = "";  // also empty, but opens no new statement
+    spec[2]->Material = "Film";
+    ExportOptions o;
+    o.ChkSpectrum = true;
+    const std::string text = Vantorel3::ExportText(spec, {0, 1, 2}, ExportConditionsOf(cc), o);
+    EXPECT_NE(text.find("NOTE\t\"\"\r\n"), std::string::npos);
+    const ImportResult r = Vantorel3::ImportVantorel3(text, cc);
+    ASSERT_EQ(r.Specimens.size(), 3u) << r.Message;
+    for (std::size_t i = 0; i < 3; ++i)
+        ExpectSameSpecimen(*r.Specimens[i], *spec[i], false, "sparse");
+}
+
+// An input the fuzzer found: the second block's empty NOTE came back as the
+// first block's.
+TEST(Vantorel3RoundTrip, FuzzInputReadsBackAsWritten)
+{
+    const char* env = std::getenv("VANTOREL_TEST_DATA");
+    const std::filesystem::path dir =
+        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    const std::string input = Slurp(dir / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
+    ASSERT_FALSE(input.empty());
+    const CollectionConditions cc = D65Conditions();
+    const ImportResult first = Vantorel3::ImportVantorel3(input, cc);
+    ASSERT_EQ(first.Specimens.size(), 2u) << first.Message;
+    std::vector<int64_t> rows = {0, 1};
+    Vantorel3::ExportConditions ec;
+    ec.Now = "2026-01-01 00:00:00";
+    const ImportResult again =
+        Vantorel3::ImportVantorel3(Vantorel3::ExportText(first.Specimens, rows, ec, ExportOptions::All()), cc);
+    ASSERT_EQ(again.Specimens.size(), 2u) << again.Message;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(again.Specimens[i]->Note, AsWritten(first.Specimens[i]->Note)) << i;
+        EXPECT_EQ(again.Specimens[i]->NumData, first.Specimens[i]->NumData) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
+{
+    CollectionConditions relative = D65Conditions();
+    const auto spec = EveryType(relative);
+    const std::string text = Vantorel3::ExportText(spec, {0, 1}, ExportConditionsOf(relative), ExportOptions::All());
+    relative.RelCalculate = true;  // with no reference specimen
+    const ImportResult r = Vantorel3::ImportVantorel3(text, relative);
+    ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
+    EXPECT_NEAR(r.Specimens[0]->Yt, spec[0]->Yt, 1e-3 + 1e-6 * spec[0]->Yt);
 }
 
 } // namespace
