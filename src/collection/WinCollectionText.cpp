@@ -1,0 +1,96 @@
+// The collection window's side of the version-3 text exchange file: it asks
+// for the file and hands its specimens and settings to the core.
+#include "collection/WinCollection.h"
+
+#include "app/CustomListBox.h"
+#include "app/FileTypes.h"
+#include "collection/CollectionDocument.h"
+#include "collection/SpecimenListModel.h"
+#include "common/Platform.h"
+#include "formats/TextExport.h"
+#include "formats/Vantorel3Text.h"
+#include "specimen/Specimen.h"
+
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kNothingSelected = "There is nothing to export: no specimen is selected.";
+constexpr const char* kNoExportableType =
+    "There is nothing to export: none of the chosen specimens is of a spectrum type the file can hold.";
+
+} // namespace
+
+void WinCollection::ExportVantorel3(const Vantorel3::ExportOptions& options)
+{
+    if (gnspec <= 0)
+        return;
+
+    std::vector<int64_t> chosen;
+    const int rowCount = ListModel()->rowCount();
+    std::vector<bool> selected(static_cast<std::size_t>(rowCount), options.RdoAll);
+    if (!options.RdoAll)
+        for (int row : SelectedRows())
+            selected[static_cast<std::size_t>(row)] = true;
+    for (int row = 0; row < rowCount; ++row)
+        if (selected[static_cast<std::size_t>(row)])
+            chosen.push_back(RowSpecIndex(row));
+    if (chosen.empty()) {
+        platform().MsgBox(kNothingSelected);
+        return;
+    }
+
+    std::vector<int64_t> rows;
+    try {
+        rows = Vantorel3::ExportableRows(spec, chosen);
+    } catch (const std::exception& e) {
+        platform().MsgBox(std::string(kUnableToOpenExportFile) + "\n" + e.what());
+        return;
+    }
+    if (rows.empty()) {
+        platform().MsgBox(kNoExportableType);
+        return;
+    }
+
+    const std::string file = platform().SaveFileDialog(
+        std::string(), windowTitle().toStdString() + ".txt",
+        FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
+    wexportfile = QString::fromStdString(file);
+    if (file.empty())
+        return;
+
+    Vantorel3::ExportConditions conditions;
+    conditions.Description = FldDescription->toPlainText().toStdString();
+    conditions.observerindex = observerindex;
+    conditions.illuminantindex = illuminantindex;
+    if (CustomIlluminant)
+        conditions.CustomIlluminantName = CustomIlluminant->Id1;
+    conditions.RGBspace = RGBspace;
+    conditions.DrawWithOriginalData = DrawWithOriginalData;
+    conditions.LightUnits = LightUnits;
+    conditions.RelCalculate = RelCalculate;
+
+    std::string message;
+    if (!SaveExportText(file, Vantorel3::ExportText(spec, rows, conditions, options), message))
+        platform().MsgBox(message);
+}
+
+bool WinCollection::ImportVantorel3(const QString& path)
+{
+    const Vantorel3::ImportResult result = Vantorel3::ImportVantorel3File(path.toStdString(), ReadingConditions());
+    if (!result.Message.empty())
+        platform().MsgBox(result.Message);
+    if (result.Specimens.empty())
+        return false;
+    Description = result.Description;
+    if (!ShowReadSpecimens(result.Specimens))
+        return gnspec > 0;
+    // An imported collection is new: Save asks for a name.
+    wcollectionfile.clear();
+    EnableSaveAs = true;
+    SetListModified();
+    update();
+    return true;
+}
