@@ -222,12 +222,9 @@ void WinDifference::CalculatePassFail()
 {
     const PassFailStatistics stats = ::CalculatePassFail(*this);
     LblMetric->setText(Q(PassFail));
-    auto show = [&stats](QLabel* l, double v) {
-        l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable));
-    };
-    show(LblMean, stats.Mean);
-    show(LblStdDev, stats.StdDev);
-    show(LblMaximum, stats.Maximum);
+    LblMean->setText(Q(StatisticText(stats, stats.Mean)));
+    LblStdDev->setText(Q(StatisticText(stats, stats.StdDev)));
+    LblMaximum->setText(Q(StatisticText(stats, stats.Maximum)));
     LstTest->viewport()->update();
 }
 
