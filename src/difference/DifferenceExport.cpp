@@ -255,3 +255,11 @@ DiffExportText ExportDifferences(const DifferenceState& d, const std::vector<Dif
 }
 
 std::string DiffExportFileName(const std::string& windowTitle) { return windowTitle + "_Diff.txt"; }
+
+std::string DiffExportLeftOutMessage(int64_t rows)
+{
+    if (rows == 1)
+        return "1 test specimen was left out of the export: its spectrum type differs from that of the first.";
+    return std::to_string(rows) +
+           " test specimens were left out of the export: their spectrum type differs from that of the first.";
+}

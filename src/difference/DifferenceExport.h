@@ -115,4 +115,7 @@ DiffExportText ExportDifferences(const DifferenceState& d, const std::vector<Dif
 // The file name proposed for an export from a window of that title.
 std::string DiffExportFileName(const std::string& windowTitle);
 
+// What the user is told of rows left out for their spectrum type.
+std::string DiffExportLeftOutMessage(int64_t rows);
+
 inline constexpr const char* kDiffExportWriteError = "Error writing to the difference export file.";
