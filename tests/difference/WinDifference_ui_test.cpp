@@ -720,3 +720,34 @@ TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DifferenceWindowTest, ATransmissivePairFillsItsDensityPageAndClearingEmptiesEveryResult)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("filter", 4, 0.5));
+    w->AddTest(*Measured("sample", 4, 0.4));
+    EXPECT_EQ(w->PnlDensity->currentIndex(), 3);
+    ASSERT_FALSE(std::isnan(w->dVdens[0]));
+    EXPECT_GT(w->dVdens[0], 0.0);  // less light through: denser
+    EXPECT_EQ(Text(w->LbldVdenst), Format(w->dVdens[0], "-#0.000"));
+    EXPECT_FALSE(w->LbldMdensRt->text().isEmpty());
+
+    const QString caption = w->TxtObsIllum->text();
+    w->ClearDifferences();
+    int results = 0;
+    for (const QLabel* l : w->Content()->findChildren<QLabel*>()) {
+        const QString name = l->objectName();
+        if (name.startsWith("Lbld") || name == "LblPassFail" || name == "LblMetric" || name == "LblMean" ||
+            name == "LblStdDev" || name == "LblMaximum") {
+            ++results;
+            EXPECT_TRUE(l->text().isEmpty()) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(results, 55);
+    EXPECT_EQ(w->TxtObsIllum->text(), caption);
+    EXPECT_EQ(Text(w->LblNTestSpecimens), "1 specimen");
+}
+
+} // namespace
