@@ -4,6 +4,7 @@
 #include "common/BinaryIO.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -218,9 +219,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
-                         c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt,
-                         c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 
@@ -239,6 +238,15 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
         throw DocumentError("more records than the document holds");
 
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    if (options.Conditions) {
+        absolute = *options.Conditions;
+        absolute->RelCalculate = false;
+        absolute->RelSpec = nullptr;
+        absolute->RelRefCalculate = false;
+        absolute->RelRefSpec = nullptr;
+    }
     doc.Specimens.reserve(static_cast<std::size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
@@ -252,8 +260,8 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
         default: ReadRecordV50(r, *s); break;
         }
-        if (options.Conditions)
-            ApplyConditions(*s, *options.Conditions);
+        if (absolute)
+            ApplyConditions(*s, *absolute);
         doc.Specimens.push_back(std::move(s));
     }
 }

@@ -30,14 +30,6 @@ private:
     bool& flag_;
 };
 
-// Shows one specimen's first identifier as the only row of a slot field.
-void ShowInSlot(QTableWidget* field, const Specimen& s)
-{
-    field->setRowCount(0);
-    field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(s.Id1)));
-}
-
 } // namespace
 
 QString WinCollection::ProcessCopyString()
@@ -92,21 +84,8 @@ void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
             platform().MsgBox(message);
         return;
     }
-    if (SelectedList == 0) {
-        ShowInSlot(FldCustomIlluminant, *s);
-        CustomIlluminant = s;
-        CustomIlluminantDefined = true;
-    } else {
-        ShowInSlot(FldRelative, *s);
-        RelSpec = s;
-        RelCalculate = true;
-        ChkRelative->setChecked(true);
-        ChkRelative->setEnabled(true);
-    }
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    if (SelectedList == 0)
+        UseCustomIlluminant(s);
+    else
+        UseRelativeReference(s);
 }

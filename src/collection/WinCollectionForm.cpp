@@ -450,7 +450,7 @@ void WinCollection::_CreateControls0()
     connect(BtnAddSpecimen, &QPushButton::clicked, this, [this] { BtnAddSpecimen_Action(); });
 
     LstId = Make<CustomListBoxCollection>(c, "LstId", o, 13, 288, 215, 367);
-    listModel_ = new SpecimenListModel(LstId);
+    listModel_ = new SpecimenListModel(collection_, LstId);
     LstId->setModel(listModel_);
     LstId->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstId->setSelectionMode(QAbstractItemView::ExtendedSelection);

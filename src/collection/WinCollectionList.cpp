@@ -95,14 +95,8 @@ bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
 
 bool WinCollection::ResizeStorage(int64_t n)
 {
-    try {
-        if (n < 0 || static_cast<uint64_t>(n) > spec.max_size() - spec.size())
-            throw std::length_error("specimen storage");
-        spec.resize(spec.size() + static_cast<std::size_t>(n));
+    if (collection_.Grow(n))
         return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
     platform().MsgBox("** Error ** Unable to allocate specimen storage.");
     return false;
 }
@@ -111,12 +105,8 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 {
     if (!s)
         return;
-    spec.push_back(std::move(s));
-    const int64_t i = static_cast<int64_t>(spec.size()) - 1;
-    Specimen& added = *spec.back();
-    added.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                             RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                             matXYZtoRGB, minvgamma, compand);
+    const int64_t i = collection_.Append(std::move(s));
+    const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
     listModel_->SetSwatch(row, RowSwatch(added, observerindex));
@@ -273,21 +263,13 @@ void WinCollection::DeleteSpecimens()
 
     {
         FlagGuard busy(UpdateInProgress);
-        std::vector<int64_t> staying;
-        std::size_t next = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (next < selected.size() && selected[next] == r) {
-                ++next;
-                continue;
-            }
-            staying.push_back(RowSpecIndex(r));
-        }
-        listModel_->RemoveAllRows();
-        for (int64_t i : staying) {
-            const Specimen* s = SpecimenAt(spec, i);
+        listModel_->RemoveRows(selected);
+        // The staying rows come back with their columns and swatches filled anew.
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            const Specimen* s = RowSpecimen(row);
             if (!s)
-                continue;  // a row without a specimen has nothing to show
-            const int row = listModel_->AddRow(ToQ(s->Id1), i);
+                continue;
+            listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
             listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
         }

@@ -43,18 +43,6 @@ const AppState& DisplayFlags()
     return a ? *a : defaults;
 }
 
-CollectionViewSettings PanelView(const WinCollection& w)
-{
-    CollectionViewSettings v;
-    v.RelCalculate = w.RelCalculate;
-    v.LightUnits = w.LightUnits;
-    v.MonitorUnits = w.MonitorUnits;
-    v.RGBspace = w.RGBspace;
-    v.ObsIllum = w.ObsIllum;
-    v.DrawWithOriginalData = w.DrawWithOriginalData;
-    return v;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The specimen a row of LstId stands for; null when its index names none.
@@ -143,7 +131,7 @@ void WinCollection::ShowColorValues(int64_t row)
     if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
         return;
     const Specimen& s = *spec[static_cast<std::size_t>(row)];
-    FillColorimetryList(*LstColorimetry, ColorValueRows(s, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), DisplayFlags()));
     LblViewCon->setText(Q(ObsIllum));
 }
 
@@ -197,7 +185,7 @@ void WinCollection::ShowDifferences()
         LblRMSE->setText(Q(summary.LblRMSE));
         GrpDifferences->setToolTip(Q(summary.Note));
     }
-    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::ShowAverages()
@@ -218,7 +206,7 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::UpdateList()

@@ -11,6 +11,7 @@
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/CountingSpecimen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,17 +65,7 @@ protected:
     // A flat spectrum from 380 to 780 nm in 10 nm steps.
     static std::shared_ptr<Specimen> Flat(const std::string& id, int64_t type, double value)
     {
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = id;
-        s->Type = type;
-        s->NMeasurements = 1;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t j = 0; j < 41; ++j)
-            s->DataOriginal[j] = value;
-        return s;
+        return FlatSpecimen(id, type, value);
     }
 
     Specimen& Spec(int64_t i) { return *win->spec.at(static_cast<std::size_t>(i)); }
@@ -400,6 +392,8 @@ TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
     ASSERT_EQ(m->columnCount(), 5);
     EXPECT_EQ(m->SpecIndex(1), 1);
     EXPECT_EQ(m->Cell(1, 4), QStringLiteral("1"));
+    // Every cell of a row carries its specimen's index as item data.
+    EXPECT_EQ(m->data(m->index(1, 2), SpecimenListModel::SpecIndexRole).toLongLong(), 1);
     EXPECT_TRUE(win->ColNumSort[4]);
     EXPECT_FALSE(win->PopCol3->isHidden());
     EXPECT_TRUE(win->PopCol5->isHidden());
@@ -590,4 +584,66 @@ TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
     for (int r = 0; r < 12; ++r)
         EXPECT_EQ(win->ListModel()->SpecIndex(r), r);
     EXPECT_EQ(win->LstId->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
+{
+    std::vector<std::shared_ptr<CountingSpecimen>> added;
+    for (int k = 0; k < 4; ++k) {
+        auto s = FlatSpecimen<CountingSpecimen>("s" + std::to_string(k), k == 3 ? 1 : 3, 0.25 * (k + 1));
+        added.push_back(s);
+        win->AddSpecimen(s);
+    }
+    // A deleted row's specimen stays in the array but is not recomputed.
+    Select({2});
+    win->DeleteSpecimens();
+    Select({0});
+
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        int computed;
+    };
+    const std::vector<Action> actions = {
+        {"observer", [this] { win->PopObserver->setCurrentIndex(1); }, 1},
+        {"illuminant", [this] { win->PopIlluminant->setCurrentIndex(2); }, 1},
+        {"RGB space", [this] { win->PopRGBSpace->setCurrentIndex(3); }, 1},
+        {"surround", [this] { win->PopViewCond->setCurrentIndex(1); }, 1},
+        {"La slider", [this] { win->SldLa->setValue(150); }, 1},
+        {"La field", [this] {
+             win->FldCIECAM02La->setText(QStringLiteral("63.6"));
+             win->FldCIECAM02La_LostFocus();
+         }, 1},
+        {"relative box", [this] { win->ChkRelative->click(); }, 1},
+        {"reference drop", [this] { win->FldRelative_DropObject(QStringLiteral("3")); }, 1},
+        {"light units", [this] { win->PopLightUnits->setCurrentIndex(1); }, 0},
+        {"monitor units", [this] { win->PopMonitorUnits->setCurrentIndex(1); }, 0},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        for (auto& s : added)
+            s->Computed = 0;
+        a.act();
+        EXPECT_EQ(added[0]->Computed, a.computed);
+        EXPECT_EQ(added[1]->Computed, a.computed);
+        EXPECT_EQ(added[3]->Computed, a.computed);
+        EXPECT_EQ(added[2]->Computed, 0);
+    }
+    EXPECT_EQ(win->ObsIllum, "10\u00B0/D50 Rel.");
+    EXPECT_EQ(win->RGBspace, "ProPhoto");
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+
+    // What the list and panel show is what a fresh computation under the final conditions gives.
+    for (int k : {0, 1, 3}) {
+        Specimen fresh = *added[static_cast<std::size_t>(k)];
+        fresh.ComputeColorimetry(win->observerindex, win->CurrentIlluminant, win->RelCalculate, win->RelSpec.get(),
+                                 false, nullptr, win->LuminanceAmbient, win->Ccoef, win->ChromInductFactor,
+                                 win->DegreeOfAdapt, win->matXYZtoRGB, win->minvgamma, win->compand);
+        const Specimen& shown = *added[static_cast<std::size_t>(k)];
+        EXPECT_EQ(shown.Xt, fresh.Xt);
+        EXPECT_EQ(shown.Lstar, fresh.Lstar);
+        EXPECT_EQ(shown.JCAM02, fresh.JCAM02);
+        EXPECT_EQ(shown.SpecColor, fresh.SpecColor);
+    }
 }
