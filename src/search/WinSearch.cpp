@@ -10,6 +10,7 @@
 #include "collection/ViewConditions.h"
 #include "collection/WinCollection.h"
 #include "common/FlagGuard.h"
+#include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "graph/ColorSelector.h"
 #include "search/SearchDisplay.h"
@@ -133,7 +134,8 @@ void WinSearch::Event_Open()
     g->SetDataRectSpacing(0.04);
     g->TickMarkLabelFormatH = "0";
     g->ScaleLabelV = "Reflectance, %";
-    g->SetScaleLabelSpacingV(0.85);
+    // At 0.85 the rotated label would sit wholly left of the canvas, unread.
+    g->SetScaleLabelSpacingV(0.75);
     g->SetScaleLabelFontSize(10);
     g->SetScaleLimitsH(380, 780);
     g->SetScaleLimitsV(0, 400);
@@ -409,7 +411,8 @@ void WinSearch::SelectReference()
             if (g.Specimens[j])
                 LstResults->item(row, 0)->setIcon(SwatchIcon(*g.Specimens[j], ObserverIndex));
             SetCell(LstResults, row, 2, Q(g.CollectionName[j]));
-            SetCell(LstResults, row, 3, Q(NumberText(g.Metric1[j])));
+            // Four decimals fit the column; the export writes the full value.
+            SetCell(LstResults, row, 3, Q(Format(g.Metric1[j], "0.0000")));
         }
         LstResults->clearSelection();
     }
@@ -518,10 +521,12 @@ void WinSearch::BvlDeltaE_Action()
 void WinSearch::Event_EnableMenuItems()
 {
     MenuModel& m = MenuBar1::Instance().Model();
-    m.SetEnabled("EditPaste", true);
+    // Copy and Paste are the reference list's: elsewhere nothing would serve them.
+    const bool inList = focusWidget() == LstReference;
+    m.SetEnabled("EditPaste", inList);
     m.SetEnabled("FileExport", SearchCompleted);
     // Copy serves the selected reference: with none it would do nothing.
-    m.SetEnabled("EditCopy", SearchCompleted && SelectedReference() >= 0);
+    m.SetEnabled("EditCopy", inList && SearchCompleted && SelectedReference() >= 0);
 }
 
 bool WinSearch::_FileExport_Action()
