@@ -135,7 +135,8 @@ void WinSearch::_CreateControls0()
     SldTolerance->setTickPosition(QSlider::NoTicks);
     SldTolerance->setTracking(true);
     connect(SldTolerance, &QSlider::valueChanged, this, [this] { SldTolerance_ValueChanged(); });
-    StaticText37 = MakeLabel(page0, "StaticText37", kPanel, 712, 68, 100, 18, "Search Tolerance");
+    // A little wider than 100 so the bold caption is not cut.
+    StaticText37 = MakeLabel(page0, "StaticText37", kPanel, 712, 68, 110, 18, "Search Tolerance");
     StaticText37->setFont(SmallSystem(11, true));
     FldTolerance = MakeField(page0, "FldTolerance", kPanel, 877, 98, 40, 20);
     FldTolerance->setText(QStringLiteral("0.05"));
