@@ -1,5 +1,6 @@
 // The spectral search without its window: the result group's stable sort,
 // matching by RMSE and Id1 over the checked collections, in found order.
+#include "colour/Integration.h"
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
 #include "specimen/Specimen.h"
@@ -159,4 +160,37 @@ TEST(SpectralSearch, TheRmseIsTheMeanOverTheWholeGrid)
     EXPECT_DOUBLE_EQ(matches[0].Metric1[0], std::sqrt(1.0 / 401.0));
     SpectralSearch({ref}, {{"A", true}}, {{"A", {one}}}, std::sqrt(1.0 / 401.0), matches);
     EXPECT_TRUE(matches[0].Empty());
+}
+
+TEST(SpectralSearch, FindsExactlyWhatTheFullRmseFindsNearTheTolerance)
+{
+    // Candidates scattered around the tolerance, some differing only at the
+    // end of the grid, where a summation that stops early would look last.
+    const auto ref = Flat("ref", 0.4);
+    std::vector<std::shared_ptr<Specimen>> candidates;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53);
+    };
+    for (int n = 0; n < 400; ++n) {
+        auto c = Flat("c" + std::to_string(n), 0.4);
+        const std::size_t from = n % 2 ? 0 : 300;
+        for (std::size_t i = from; i < Specimen::kGridSize; ++i)
+            c->Data1nm[i] += (next() - 0.5) * (n % 2 ? 0.18 : 0.35);
+        candidates.push_back(c);
+    }
+    std::vector<std::string> expected;
+    for (const auto& c : candidates)
+        if (ColorModule::RMSE(*ref, *c) < 0.05)
+            expected.push_back(c->Id1);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_LT(expected.size(), 380u);
+
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, {{"A", true}}, {{"A", candidates}}, 0.05, matches);
+    std::vector<std::string> found = Ids(matches[0]);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 }
