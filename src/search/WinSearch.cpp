@@ -4,6 +4,7 @@
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
+#include "app/TextDrop.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionModel.h"
 #include "collection/DragRowText.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -187,29 +187,8 @@ bool WinSearch::eventFilter(QObject* watched, QEvent* event)
         Event_Paint(g);
         return false;
     }
-    if (LstReference && watched == LstReference->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasText())
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasText()) {
-                e->acceptProposedAction();
-                LstReference_DropObject(e->mimeData()->text());
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    if (LstReference && watched == LstReference->viewport())
+        return TakeTextDrop(event, [this](const QString& text) { LstReference_DropObject(text); });
     if (event->type() == QEvent::MouseButtonPress) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (watched == RctLine)

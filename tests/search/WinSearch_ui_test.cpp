@@ -9,6 +9,8 @@
 #include "search/WinSearch.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStackedWidget>
@@ -146,6 +148,20 @@ TEST_F(SearchWindowTest, DroppedRowsBecomeCopiesComputedUnderTheSearchConditions
         EXPECT_EQ(rec.Messages[0].Text.rfind("** Error ** ", 0), 0u) << bad;
     }
     EXPECT_FALSE(s->Updating);
+
+    // The collection list's own drag of its row 2, dropped on the reference list.
+    Select(*c, {2});
+    std::unique_ptr<QMimeData> data(c->ListModel()->mimeData({c->ListModel()->index(2, 1)}));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s->LstReference->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s->LstReference->viewport(), &drop);
+    ASSERT_EQ(s->spec.size(), 4u);
+    EXPECT_EQ(s->spec[3]->Id1, "s2");
+    s->spec.pop_back();
+    s->matches.pop_back();
+    s->LstReference->setRowCount(3);
 
     // A front collection titled as the search window adds nothing.
     c->setWindowTitle("SEARCH");
