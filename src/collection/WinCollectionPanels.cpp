@@ -7,12 +7,12 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 #include "collection/SpecimenListModel.h"
-#include "common/FlagGuard.h"
 #include "specimen/Specimen.h"
 
 #include <QGroupBox>
@@ -154,7 +154,7 @@ void WinCollection::ShowDifferences()
     DifferenceSummary summary;
     {
         // The inspector's fields must not write into the pair while it is read.
-        FlagGuard reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         const std::vector<int> rows = SelectedRows();
         if (rows.size() < 2)
             return;
@@ -183,7 +183,7 @@ void WinCollection::ShowAverages()
         GrpDifferences->setVisible(false);
     std::vector<const Specimen*> selection;
     {
-        FlagGuard reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         for (int r = 0; r < listModel_->rowCount(); ++r) {
             if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
                 continue;
@@ -219,9 +219,8 @@ void WinCollection::UpdateList()
     ClearColorValues();
     switch (plan.Panel) {
     case RefreshPanel::Single:
+        // Showing the specimen draws both graphs of it.
         SelectSpecimen();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
         break;
     case RefreshPanel::Differences:
         ShowDifferences();

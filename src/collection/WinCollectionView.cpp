@@ -3,18 +3,17 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/AppendedAverage.h"
 #include "collection/ChromaticityPoints.h"
-#include "collection/ListColumns.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/Transposition.h"
 #include "collection/ViewConditions.h"
 #include "collection/ViewSettings.h"
-#include "colour/ColorModule.h"
 #include "colour/WinRGBPrimaries.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -42,20 +41,6 @@ QString LuminanceText(double la)
     text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
     return text;
 }
-
-// Sets a window flag for a scope and puts back what it was, also when a
-// handler leaves by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -193,7 +178,7 @@ void WinCollection::PopIlluminant_Change()
     if (text.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0 && !CustomIlluminantDefined) {
         // A row of zeros would make every colour black: keep what is in force.
         {
-            FlagScope guard(Updating);
+            ScopedFlag guard(Updating);
             PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
         }
         platform().MsgBox("A custom illuminant must first be dropped or pasted onto the \"Custom Light Specimen\" "
@@ -263,7 +248,7 @@ void WinCollection::FldCIECAM02La_LostFocus()
     // CIECAM02 adapts to nothing at La 0 or below: every colour would come out the same grey.
     if (!(typed > 0)) {
         platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
-        FldCIECAM02La->setText(LuminanceText(Conditions.LuminanceAmbient));
+        FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
         return;
     }
     CollectionConditions next = Conditions;
@@ -399,7 +384,7 @@ void WinCollection::UseRelativeReference(const std::shared_ptr<Specimen>& s)
     next.RelCalculate = true;
     {
         // The box shows the mode; the one recalculation below puts it in force.
-        FlagScope guard(Updating);
+        ScopedFlag guard(Updating);
         ChkRelative->setChecked(true);
         ChkRelative->setEnabled(true);
     }
@@ -412,7 +397,7 @@ void WinCollection::ChkRelative_Action()
         return;
     if (!EnableSave && !EnableSaveAs) {
         // Nothing to compute yet: the box keeps showing the mode in force.
-        FlagScope guard(Updating);
+        ScopedFlag guard(Updating);
         ChkRelative->setChecked(RelCalculate);
         return;
     }
@@ -649,7 +634,7 @@ void WinCollection::BtnTranspose_Action()
     std::vector<int> order(plan.Order.begin(), plan.Order.end());
     {
         // The rows are left unselected: no panel shows a row by itself meanwhile.
-        FlagScope bulk(UpdateInProgress);
+        ScopedFlag bulk(UpdateInProgress);
         LstId->clearSelection();
         listModel_->Reorder(order);
         LstId->clearSelection();
@@ -661,7 +646,7 @@ void WinCollection::BtnTranspose_Action()
 
 void WinCollection::BtnAppendAverage_Action()
 {
-    FlagScope busy(Selection_In_Progress);
+    ScopedFlag busy(Selection_In_Progress);
     std::vector<const Specimen*> selected;
     for (int r : SelectedRows())
         if (const Specimen* s = RowSpecimen(r))
@@ -682,7 +667,7 @@ void WinCollection::BtnAppendAverage_Action()
 void WinCollection::Event_Activate()
 {
     MenuBar1::Instance().Model().SetText("FileExport", "Export...");
-    FlagScope guard(Updating);
+    ScopedFlag guard(Updating);
 
     SpectrumGraph->NeedsRedrawing = true;
     GraphChromaticity->NeedsRedrawing = true;

@@ -10,7 +10,7 @@
 #include "collection/DragRowText.h"
 #include "collection/ViewConditions.h"
 #include "collection/WinCollection.h"
-#include "common/FlagGuard.h"
+#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "graph/ColorSelector.h"
@@ -235,7 +235,7 @@ void WinSearch::LstReference_Open()
 
 void WinSearch::LstReference_DropObject(const QString& text)
 {
-    const FlagGuard busy(Updating);
+    const ScopedFlag busy(Updating);
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
     if (!source || source->windowTitle().compare(windowTitle(), Qt::CaseInsensitive) == 0)
         return;
@@ -264,7 +264,7 @@ void WinSearch::LstReference_DropObject(const QString& text)
 
 void WinSearch::ProcessPasteString(const QString& text)
 {
-    const FlagGuard busy(Updating);
+    const ScopedFlag busy(Updating);
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
     if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
@@ -309,7 +309,7 @@ std::vector<SearchCollectionRow> WinSearch::CollectionRows() const
 void WinSearch::BtnSearch_Action()
 {
     {
-        const FlagGuard busy(Updating);
+        const ScopedFlag busy(Updating);
         LstResults->setRowCount(0);
         SearchCompleted = false;
         SpectralSearch(spec, CollectionRows(), OpenCollections(), Tolerance, matches);
@@ -327,7 +327,7 @@ void WinSearch::BtnSearch_Action()
 
 void WinSearch::BtnClear_Action()
 {
-    const FlagGuard busy(Updating);
+    const ScopedFlag busy(Updating);
     for (SearchResultGroup& g : matches)
         g.Clear();
     matches.clear();
