@@ -24,10 +24,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
@@ -178,6 +180,17 @@ void WinSearch::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
     AppWindow::changeEvent(event);
+}
+
+void WinSearch::keyPressEvent(QKeyEvent* event)
+{
+    // A main window has no default button of its own: the keys the focused
+    // control leaves unused arrive here.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnSearch->isEnabled()) {
+        BtnSearch->click();
+        return;
+    }
+    AppWindow::keyPressEvent(event);
 }
 
 bool WinSearch::eventFilter(QObject* watched, QEvent* event)

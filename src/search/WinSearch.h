@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -141,6 +142,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Return and Enter press the default button, Search.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

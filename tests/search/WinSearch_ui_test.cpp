@@ -265,7 +265,10 @@ TEST_F(SearchWindowTest, MenusFollowTheSearchAndCopyServesTheSelectedReference)
     EXPECT_FALSE(Enabled("FileExport"));
     EXPECT_FALSE(Enabled("EditCopy"));
 
-    s->BtnSearch_Action();  // finds nothing, yet completes
+    // Return presses Search, also from the list that has the focus.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(s->LstReference, &enter);  // finds nothing, yet completes
+    EXPECT_TRUE(s->SearchCompleted);
     bar.UpdateMenus(s);
     EXPECT_TRUE(Enabled("FileExport"));
     EXPECT_TRUE(Enabled("EditCopy"));
