@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "app/TextDrop.h"
+#include "app/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionModel.h"
 #include "collection/DragRowText.h"
@@ -266,11 +267,14 @@ void WinSearch::LstReference_DropObject(const QString& text)
                           source->windowTitle().toStdString() + "\".");
         return;
     }
-    for (const auto& original : originals) {
+    const int n = static_cast<int>(originals.size());
+    ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
+    for (int i = 0; i < n; ++i) {
+        progress.Step(i + 1);
         // The reference is this window's own copy: computing it under the
         // search's conditions leaves the collection's specimen as it was.
         auto copy = std::make_shared<Specimen>();
-        SpecModule::CopySpecimen(*original, *copy);
+        SpecModule::CopySpecimen(*originals[static_cast<std::size_t>(i)], *copy);
         AddSpecimen(copy);
     }
 }
