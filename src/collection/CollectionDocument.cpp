@@ -473,12 +473,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    CollectionConditions absolute = c;
-    absolute.RelCalculate = false;
-    absolute.RelSpec = nullptr;
-    absolute.RelRefCalculate = false;
-    absolute.RelRefSpec = nullptr;
-    s.ComputeColorimetry(absolute);
+    s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 

@@ -34,7 +34,7 @@ struct CollectionDocument {
 };
 
 // Gives a specimen read into a collection the collection's conditions and
-// computes its colorimetry under them (never relative to a reference).
+// computes its colorimetry under them.
 void ApplyConditions(Specimen& s, const CollectionConditions& c);
 
 struct CollectionReadOptions {

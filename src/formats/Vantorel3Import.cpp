@@ -391,8 +391,14 @@ private:
 
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
 {
+    // Imported specimens are computed without a reference, whatever the window's mode.
+    CollectionConditions absolute = conditions;
+    absolute.RelCalculate = false;
+    absolute.RelSpec = nullptr;
+    absolute.RelRefCalculate = false;
+    absolute.RelRefSpec = nullptr;
     ImportResult result;
-    Importer(fileText, conditions, result).Run();
+    Importer(fileText, absolute, result).Run();
     return result;
 }
 

@@ -303,3 +303,18 @@ TEST(Vantorel3RoundTrip, FuzzInputReadsBackAsWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
+{
+    CollectionConditions relative = D65Conditions();
+    const auto spec = EveryType(relative);
+    const std::string text = Vantorel3::ExportText(spec, {0, 1}, ExportConditionsOf(relative), ExportOptions::All());
+    relative.RelCalculate = true;  // with no reference specimen
+    const ImportResult r = Vantorel3::ImportVantorel3(text, relative);
+    ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
+    EXPECT_NEAR(r.Specimens[0]->Yt, spec[0]->Yt, 1e-3 + 1e-6 * spec[0]->Yt);
+}
+
+} // namespace
