@@ -75,9 +75,13 @@ void WinDiffExport::CreateControls()
     QWidget* c = Content();
     const QPoint window(0, 0);
 
-    GrpSpecimensToExport = Make<QGroupBox>(c, "GrpSpecimensToExport", window, 10, 10, 300, 50);
-    GrpSpecimensToExport->setTitle(QStringLiteral("Specimens to Export"));
-    GrpSpecimensToExport->setFont(FormControls::SmallSystem(10, true));
+    auto group = [c, window](const char* name, const char* title, int top, int height) {
+        auto* g = Make<QGroupBox>(c, name, window, 10, top, 300, height);
+        g->setTitle(QString::fromUtf8(title));
+        g->setFont(FormControls::SmallSystem(10, true));
+        return g;
+    };
+    GrpSpecimensToExport = group("GrpSpecimensToExport", "Specimens to Export", 10, 50);
     const QPoint specimens(10, 10);
     RdoAll = Make<QRadioButton>(GrpSpecimensToExport, "RdoAll", specimens, 75, 30, 80, 20);
     RdoAll->setText(QStringLiteral("All"));
@@ -85,9 +89,7 @@ void WinDiffExport::CreateControls()
     RdoSelected = Make<QRadioButton>(GrpSpecimensToExport, "RdoSelected", specimens, 180, 30, 80, 20);
     RdoSelected->setText(QStringLiteral("Selected"));
 
-    GrpDataToExport = Make<QGroupBox>(c, "GrpDataToExport", window, 10, 70, 300, 285);
-    GrpDataToExport->setTitle(QStringLiteral("Data to Export"));
-    GrpDataToExport->setFont(FormControls::SmallSystem(10, true));
+    GrpDataToExport = group("GrpDataToExport", "Data to Export", 70, 285);
     const QPoint data(10, 70);
     BtnAll = Make<QPushButton>(GrpDataToExport, "BtnAll", data, 45, 90, 80, 20);
     BtnAll->setText(QStringLiteral("Select All"));
