@@ -8,6 +8,7 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "common/FlagGuard.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
 
@@ -15,22 +16,6 @@
 #include <QTableWidget>
 
 #include <stdexcept>
-
-namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 QString WinCollection::ProcessCopyString()
 {
