@@ -68,7 +68,17 @@ bool CustomListBoxColllectionInspector::_EditPaste_Action()
 }
 
 bool CustomListBoxCalculate::_EditPaste_Action() { return PasteInto<WinCalculate>(); }
-bool CustomListBoxCalculate::_EditCopy_Action() { return CopyFrom<WinCalculate>(); }
+bool CustomListBoxCalculate::_EditCopy_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    if (!w)
+        return false;
+    // With no row selected there is nothing to copy: the clipboard keeps its text.
+    const QString text = w->ProcessCopyString();
+    if (!text.isEmpty())
+        platform().SetClipboardText(text.toStdString());
+    return true;
+}
 
 bool CustomListBoxDifference::_EditCopy_Action() { return CopyFrom<WinDifference>(); }
 bool CustomListBoxDifference::_EditPaste_Action() { return PasteInto<WinDifference>(); }
