@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <climits>
@@ -39,6 +41,26 @@ const QPoint kWindow(0, 0);
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int ProgressValue(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
+
+// A pop-up narrower than its longest rows: the chosen row is shortened in the
+// middle, where the rows of one kind differ at their end ("Average by rows
+// Lists 1, 2, 3, 4"), and shows in full as the tooltip.
+class ElidingPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter g(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        g.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, room.width() - 2);
+        g.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
 
 } // namespace
 
@@ -116,11 +138,13 @@ void WinCalculate::CreateControls()
         return g;
     };
 
-    PopOp1 = popup("PopOp1", 125, 32,
-                   arithmetic + QStringList{QStringLiteral("Average"), QStringLiteral("Normalize"),
+    PopOp1 = Make<ElidingPopup>(c, "PopOp1", kWindow, 125, 32, 90, 20);
+    PopOp1->hide();
+    PopOp1->addItems(arithmetic + QStringList{QStringLiteral("Average"), QStringLiteral("Normalize"),
                                             QStringLiteral("Scale by"), QStringLiteral("Average by rows Lists 1, 2"),
                                             QStringLiteral("Average by rows Lists 1, 2, 3"),
                                             QStringLiteral("Average by rows Lists 1, 2, 3, 4")});
+    PopOp1->setCurrentIndex(-1);
     // The long row texts show in full in the open menu.
     PopOp1->view()->setMinimumWidth(PopOp1->view()->sizeHintForColumn(0) + 8);
     PopNorm = popup("PopNorm", 125, 69, {QStringLiteral("Maximum"), QStringLiteral("560 nm"),
@@ -156,7 +180,10 @@ void WinCalculate::CreateControls()
         setTabOrder(order[i - 1], order[i]);
 
     // Handlers are attached once every setting is in place, so none runs while the form is built.
-    connect(PopOp1, &QComboBox::currentIndexChanged, this, [this] { PopOp1_Change(); });
+    connect(PopOp1, &QComboBox::currentIndexChanged, this, [this] {
+        PopOp1->setToolTip(PopOp1->currentText());
+        PopOp1_Change();
+    });
     connect(PopNorm, &QComboBox::currentIndexChanged, this, [this] { PopNorm_Change(); });
     connect(PopOp2, &QComboBox::currentIndexChanged, this, [this] { PopOp2_Change(); });
     connect(PopOp3, &QComboBox::currentIndexChanged, this, [this] { PopOp3_Change(); });

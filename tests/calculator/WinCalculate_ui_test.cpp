@@ -225,7 +225,8 @@ TEST_F(Calculate, SubtractAddsEveryPairToTheFrontCollectionInOrder)
     win->Lst1_DropObject("0\t1");
     win->PopOp1->setCurrentIndex(1);
     win->Lst2_DropObject("2\t3\t1");
-    c->LstId->selectRow(0);
+    c->LstId->selectRow(3);
+    windowRegistry().notifyActivated(win);
     win->BtnCalculate_Action();
     EXPECT_EQ(win->num_operands, 2);
     EXPECT_TRUE(rec.Messages.empty()) << LastMessage();
