@@ -67,17 +67,16 @@ bool CustomListBoxColllectionInspector::_EditPaste_Action()
     return true;
 }
 
-bool CustomListBoxCalculate::_EditPaste_Action() { return PasteInto<WinCalculate>(); }
+bool CustomListBoxCalculate::_EditPaste_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    return w && w->_EditPaste_Action();
+}
+
 bool CustomListBoxCalculate::_EditCopy_Action()
 {
     WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
-    if (!w)
-        return false;
-    // With no row selected there is nothing to copy: the clipboard keeps its text.
-    const QString text = w->ProcessCopyString();
-    if (!text.isEmpty())
-        platform().SetClipboardText(text.toStdString());
-    return true;
+    return w && w->_EditCopy_Action();
 }
 
 bool CustomListBoxDifference::_EditCopy_Action() { return CopyFrom<WinDifference>(); }

@@ -717,6 +717,22 @@ MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().F
 MenuItemData* WinCalculate::EditCopy() const { return MenuItem("EditCopy"); }
 MenuItemData* WinCalculate::EditPaste() const { return MenuItem("EditPaste"); }
 
+bool WinCalculate::_EditCopy_Action()
+{
+    const QString text = ProcessCopyString();
+    if (!text.isEmpty())
+        platform().SetClipboardText(text.toStdString());
+    return true;
+}
+
+bool WinCalculate::_EditPaste_Action()
+{
+    const std::string text = platform().ClipboardText();
+    if (!text.empty())
+        ProcessPasteString(QString::fromStdString(text));
+    return true;
+}
+
 void WinCalculate::Event_EnableMenuItems()
 {
     // Copy only where there is something to copy: a selected row of the

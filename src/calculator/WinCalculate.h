@@ -66,6 +66,10 @@ public:
     MenuItemData* EditCopy() const;
     MenuItemData* EditPaste() const;
     Q_INVOKABLE void Event_EnableMenuItems();
+    // Copy and Paste act on the list that last had the focus. Copy with no
+    // row selected leaves the clipboard as it was.
+    Q_INVOKABLE bool _EditCopy_Action();
+    Q_INVOKABLE bool _EditPaste_Action();
 
     // --- Control handlers ---
     void PopOp1_Change();
