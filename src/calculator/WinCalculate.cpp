@@ -10,7 +10,7 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
-#include "common/FlagGuard.h"
+#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
@@ -573,7 +573,7 @@ bool WinCalculate::RunPlan(const Calculator::Plan& plan)
     if (!target)
         target = app()->NewCollectionWindow();
     // Raised first: a list that loses its selection outside a bulk change selects its last row.
-    const FlagGuard busy(target->UpdateInProgress);
+    const ScopedFlag busy(target->UpdateInProgress);
     target->DeselectAll();
     ProgressShown progress(QString(), ProgressValue(plan.Count));
     WinProgress* p = WinProgress::Instance();

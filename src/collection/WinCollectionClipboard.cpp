@@ -3,12 +3,12 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
-#include "common/FlagGuard.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
 
@@ -37,7 +37,7 @@ void WinCollection::ProcessPasteString(const QString& text)
         return;
     }
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         try {
             for (auto& s : pasted)
                 AddSpecimen(s);

@@ -50,31 +50,12 @@ const QStringList& ColumnRows()
     return rows;
 }
 
-// Cells tagged "Clipped" get their background from the window's handler.
-class ColorimetryDelegate : public QStyledItemDelegate {
-public:
-    ColorimetryDelegate(WinCollection* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        w_->LstColorimetry_CellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
-        painter->restore();
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-
-private:
-    WinCollection* w_;
-};
-
 } // namespace
 
 void WinCollection::Layout()
 {
     setWindowTitle(QStringLiteral("Untitled"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, QColor(200, 200, 200));
-    Content()->setPalette(pal);
+    SetBackgroundColor(QColor(200, 200, 200));
     setMinimumSize(1020, 760);
     setMaximumSize(32000, 32000);
     SetContentSize(1020, 760, true);
@@ -179,18 +160,10 @@ void WinCollection::_CreateControls0()
     LstId = Make<CustomListBoxCollection>(c, "LstId", o, 13, 288, 215, 367);
     listModel_ = new SpecimenListModel(collection_, LstId);
     LstId->setModel(listModel_);
-    LstId->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstId->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LstId->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstId->verticalHeader()->setVisible(false);
-    LstId->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    LstId->verticalHeader()->setDefaultSectionSize(18);
-    LstId->horizontalHeader()->setHighlightSections(false);
+    SetListDesign(LstId);
     LstId->horizontalHeader()->setSortIndicatorShown(true);
     LstId->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     LstId->setSortingEnabled(true);
-    LstId->setShowGrid(false);
-    LstId->setWordWrap(false);
     LstId->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LstId->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LstId->setDragEnabled(true);
@@ -355,7 +328,13 @@ void WinCollection::_CreateControls2()
         for (int col = 0; col < 7; ++col)
             LstColorimetry->setColumnWidth(col, inner * percent[col] / 100);
     }
-    LstColorimetry->setItemDelegate(new ColorimetryDelegate(this, LstColorimetry));
+    // Cells tagged "Clipped" get their background from the window's handler.
+    LstColorimetry->setItemDelegate(new CellPaintDelegate(
+        LstColorimetry,
+        [this](QPainter& g, int row, int column, const QRect& cell) {
+            LstColorimetry_CellBackgroundPaint(g, row, column, cell);
+        },
+        {}));
     Anchor(LstColorimetry, false, true, true, false);
 
     Rectangle1 = MakeBar(c, "Rectangle1", 460, 267, 340, 18);

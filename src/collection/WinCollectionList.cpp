@@ -3,6 +3,7 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/WinProgress.h"
@@ -12,7 +13,6 @@
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
-#include "common/FlagGuard.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
@@ -152,30 +152,16 @@ void WinCollection::LstId_DropObject(const QString& text)
     }
 
     const int n = static_cast<int>(originals.size());
-    WinProgress* progress = WinProgress::Instance();
-    progress->ProgressBar1->setMaximum(n);
-    progress->ProgressBar1->setValue(0);
-    progress->TxtMessage->setText(QStringLiteral("Copying %1 specimens").arg(n));
-    progress->show();
-
     auto addCopy = [this](const Specimen& original) {
         auto copy = std::make_shared<Specimen>();
         SpecModule::CopySpecimen(original, *copy);
         AddSpecimen(copy);
     };
     {
-        FlagGuard busy(UpdateInProgress);
-        struct HideProgress {
-            WinProgress* p;
-            ~HideProgress()
-            {
-                p->hide();
-                p->TxtMessage->clear();
-            }
-        } hide{progress};
+        ScopedFlag busy(UpdateInProgress);
+        ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         for (int k = 1; k <= n - 1; ++k) {
-            progress->ProgressBar1->setValue(k);
-            progress->ProgressBar1->repaint();
+            progress.Step(k);
             addCopy(*originals[static_cast<std::size_t>(k - 1)]);
         }
     }
@@ -217,7 +203,7 @@ void WinCollection::DeleteSpecimens()
     const int rows = listModel_->rowCount();
     if (static_cast<int>(selected.size()) == rows) {
         {
-            FlagGuard busy(UpdateInProgress);
+            ScopedFlag busy(UpdateInProgress);
             listModel_->RemoveAllRows();
             ClearColorValues();
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
@@ -235,7 +221,7 @@ void WinCollection::DeleteSpecimens()
     }
 
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         listModel_->RemoveRows(selected);
         // The staying rows come back with their columns and swatches filled anew.
         for (int row = 0; row < listModel_->rowCount(); ++row) {
@@ -271,7 +257,7 @@ void WinCollection::SelectSpecimen()
         return;
     const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
     {
-        FlagGuard filling(Selection_In_Progress);
+        ScopedFlag filling(Selection_In_Progress);
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description));
@@ -306,7 +292,7 @@ void WinCollection::SelectSpecimen()
         for (auto& [field, text] : focusTexts_)
             text = FieldText(field);
 
-        FlagGuard updating(Updating);
+        ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);
         RdoSpecimen->setChecked(s.DrawWithSpecColor);
         RdoLine->setChecked(!s.DrawWithSpecColor);

@@ -7,6 +7,7 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ColorValues.h"
@@ -23,18 +24,6 @@
 #include <QTableWidget>
 
 namespace {
-
-// Sets a window flag for the life of a scope, and clears it on every way out.
-class RaisedFlag {
-public:
-    explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RaisedFlag() { flag_ = false; }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 const AppState& DisplayFlags()
 {
@@ -165,7 +154,7 @@ void WinCollection::ShowDifferences()
     DifferenceSummary summary;
     {
         // The inspector's fields must not write into the pair while it is read.
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         const std::vector<int> rows = SelectedRows();
         if (rows.size() < 2)
             return;
@@ -194,7 +183,7 @@ void WinCollection::ShowAverages()
         GrpDifferences->setVisible(false);
     std::vector<const Specimen*> selection;
     {
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         for (int r = 0; r < listModel_->rowCount(); ++r) {
             if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
                 continue;

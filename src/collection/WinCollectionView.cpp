@@ -3,6 +3,7 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/FormControls.h"
@@ -40,20 +41,6 @@ QString LuminanceText(double la)
     text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
     return text;
 }
-
-// Sets a window flag for a scope and puts back what it was, also when a
-// handler leaves by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -191,7 +178,7 @@ void WinCollection::PopIlluminant_Change()
     if (text.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0 && !CustomIlluminantDefined) {
         // A row of zeros would make every colour black: keep what is in force.
         {
-            FlagScope guard(Updating);
+            ScopedFlag guard(Updating);
             PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
         }
         platform().MsgBox("A custom illuminant must first be dropped or pasted onto the \"Custom Light Specimen\" "
@@ -397,7 +384,7 @@ void WinCollection::UseRelativeReference(const std::shared_ptr<Specimen>& s)
     next.RelCalculate = true;
     {
         // The box shows the mode; the one recalculation below puts it in force.
-        FlagScope guard(Updating);
+        ScopedFlag guard(Updating);
         ChkRelative->setChecked(true);
         ChkRelative->setEnabled(true);
     }
@@ -410,7 +397,7 @@ void WinCollection::ChkRelative_Action()
         return;
     if (!EnableSave && !EnableSaveAs) {
         // Nothing to compute yet: the box keeps showing the mode in force.
-        FlagScope guard(Updating);
+        ScopedFlag guard(Updating);
         ChkRelative->setChecked(RelCalculate);
         return;
     }
@@ -647,7 +634,7 @@ void WinCollection::BtnTranspose_Action()
     std::vector<int> order(plan.Order.begin(), plan.Order.end());
     {
         // The rows are left unselected: no panel shows a row by itself meanwhile.
-        FlagScope bulk(UpdateInProgress);
+        ScopedFlag bulk(UpdateInProgress);
         LstId->clearSelection();
         listModel_->Reorder(order);
         LstId->clearSelection();
@@ -659,7 +646,7 @@ void WinCollection::BtnTranspose_Action()
 
 void WinCollection::BtnAppendAverage_Action()
 {
-    FlagScope busy(Selection_In_Progress);
+    ScopedFlag busy(Selection_In_Progress);
     std::vector<const Specimen*> selected;
     for (int r : SelectedRows())
         if (const Specimen* s = RowSpecimen(r))
@@ -680,7 +667,7 @@ void WinCollection::BtnAppendAverage_Action()
 void WinCollection::Event_Activate()
 {
     MenuBar1::Instance().Model().SetText("FileExport", "Export...");
-    FlagScope guard(Updating);
+    ScopedFlag guard(Updating);
 
     SpectrumGraph->NeedsRedrawing = true;
     GraphChromaticity->NeedsRedrawing = true;
