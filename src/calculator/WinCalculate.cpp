@@ -4,6 +4,7 @@
 #include "app/CustomListBox.h"
 #include "app/FormControls.h"
 #include "app/MenuBar1.h"
+#include "app/TextDrop.h"
 #include "app/WinProgress.h"
 #include "calculator/CalculatorOperations.h"
 #include "calculator/OperandPaste.h"
@@ -17,12 +18,11 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QDropEvent>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyleOptionComboBox>
@@ -240,37 +240,16 @@ bool WinCalculate::eventFilter(QObject* watched, QEvent* event)
     const int n = ListNumber(watched);
     if (n == 0)
         return AppWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (watched == List(n)) {
-            switch (n) {
-            case 1: Lst1_GotFocus(); break;
-            case 2: Lst2_GotFocus(); break;
-            case 3: Lst3_GotFocus(); break;
-            default: Lst4_GotFocus(); break;
-            }
+    if (event->type() == QEvent::FocusIn && watched == List(n)) {
+        switch (n) {
+        case 1: Lst1_GotFocus(); break;
+        case 2: Lst2_GotFocus(); break;
+        case 3: Lst3_GotFocus(); break;
+        default: Lst4_GotFocus(); break;
         }
         return false;
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasText())
-            e->acceptProposedAction();
-        else
-            e->ignore();
-        return true;
     }
-    case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasText()) {
-            e->acceptProposedAction();
-            DropOn(n, e->mimeData()->text());
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
+    return HandleTextDrop(event, [this, n](const QString& text) { DropOn(n, text); });
 }
 
 // --- Operand lists ---

@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,14 +76,7 @@ protected:
         return rows;
     }
 
-    static std::vector<WinCollection*> Collections()
-    {
-        std::vector<WinCollection*> all;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<WinCollection*>(w))
-                all.push_back(c);
-        return all;
-    }
+    static std::vector<WinCollection*> Collections() { return CollectionWindows(); }
 
     std::string LastMessage() const { return rec.Messages.empty() ? std::string() : rec.Messages.back().Text; }
 
@@ -115,7 +110,12 @@ TEST_F(Calculate, OpensWithListOneAloneAndEveryButtonDisabled)
 TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
 {
     WinCollection* c = Collection();
-    win->Lst1_DropObject("2\t0");
+    // A drop event on the list, as a drag from the collection's rows ends.
+    QMimeData rows;
+    rows.setText("2\t0");
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->Lst1->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
     win->Lst1_DropObject("2");
     ASSERT_EQ(win->speclist1.size(), 3u);
     EXPECT_EQ(win->speclist1[0], c->spec[2]);
