@@ -113,6 +113,9 @@ TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
     // A drop event on the list, as a drag from the collection's rows ends.
     QMimeData rows;
     rows.setText("2\t0");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->Lst1->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(win->Lst1->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
