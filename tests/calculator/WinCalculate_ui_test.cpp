@@ -14,6 +14,7 @@
 #include "support/AllWindows.h"
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +106,35 @@ TEST_F(Calculate, OpensWithListOneAloneAndEveryButtonDisabled)
     EXPECT_EQ(win->PopOp1->count(), 10);
     EXPECT_EQ(win->PopOp1->itemText(9), "Average by rows Lists 1, 2, 3, 4");
     EXPECT_EQ(WinCalculate::Instance(), win.data());
+}
+
+TEST_F(Calculate, EveryCaptionFitsInEachStageOfTheForm)
+{
+    Collection();
+    win->Lst1_DropObject("0\t1\t2\t3");
+    struct Stage {
+        const char* what;
+        int op1, norm, op2, op3;
+    } stages[] = {
+        {"scale by", 6, -1, -1, -1},
+        {"normalise at a wavelength", 5, 2, -1, -1},
+        {"four lists", 0, -1, 1, 2},
+    };
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.what);
+        win->PopOp1->setCurrentIndex(st.op1);
+        win->PopNorm->setCurrentIndex(st.norm);
+        win->PopOp2->setCurrentIndex(st.op2);
+        win->PopOp3->setCurrentIndex(st.op3);
+        win->Lst2_DropObject("3");
+        win->Lst4_DropObject("1\t2");
+        std::vector<std::string> found;
+        // "Operation 1" is narrower than its longest rows and shortens the chosen one.
+        for (const std::string& f : text_fit::TextsThatDoNotFit(win))
+            if (f.rfind("PopOp1:", 0) != 0)
+                found.push_back(f);
+        EXPECT_TRUE(found.empty()) << found.front();
+    }
 }
 
 TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
