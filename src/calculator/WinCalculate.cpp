@@ -316,7 +316,8 @@ void WinCalculate::AppendOperands(int n, const std::vector<std::shared_ptr<Speci
     if (n == 1) {
         LblOp1->show();
         PopOp1->show();
-    } else if (n == 2 || n == 3) {
+    } else if ((n == 2 || n == 3) && (!rowAverage || pasted)) {
+        // A drop only ever shows them; a paste also hides them for an average by rows.
         (n == 2 ? LblOp2 : LblOp3)->setVisible(!rowAverage);
         (n == 2 ? PopOp2 : PopOp3)->setVisible(!rowAverage);
     }

@@ -163,13 +163,16 @@ TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
     EXPECT_TRUE(rec.Messages.empty());
 
-    // List 2 shows Operation 2 unless an average by rows is chosen.
+    // List 2 shows Operation 2 unless an average by rows is chosen; a drop never hides it.
     win->PopOp1->setCurrentIndex(7);
     win->Lst2_DropObject("1");
     EXPECT_FALSE(win->PopOp2->isVisible());
     win->PopOp1->setCurrentIndex(0);
     win->Lst2_DropObject("1");
     EXPECT_TRUE(win->PopOp2->isVisible());
+    EXPECT_TRUE(win->LblOp2->isVisible());
+    win->PopOp1->setCurrentIndex(8);
+    win->Lst2_DropObject("1");
     EXPECT_TRUE(win->LblOp2->isVisible());
 }
 
