@@ -550,6 +550,8 @@ bool WinCalculate::RunPlan(const Calculator::Plan& plan)
         return false;
     // With no collection open the results go to a new one, as File New makes it.
     QPointer<WinCollection> target = app()->GetFrontDocWindow();
+    if (!target && plan.Count == 0)
+        return true;
     if (!target)
         target = app()->NewCollectionWindow();
     // Raised first: a list that loses its selection outside a bulk change selects its last row.
