@@ -3,7 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-bool HandleTextDrop(QEvent* event, const std::function<void(const QString& text)>& drop)
+bool TakeTextDrop(QEvent* event, const std::function<void(const QString&)>& dropped)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -20,7 +20,7 @@ bool HandleTextDrop(QEvent* event, const std::function<void(const QString& text)
         if (e->mimeData()->hasText()) {
             const QString text = e->mimeData()->text();
             e->acceptProposedAction();
-            drop(text);
+            dropped(text);
         }
         return true;
     }

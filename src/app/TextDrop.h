@@ -1,12 +1,12 @@
 #pragma once
-// Text dropped on a control: drags that carry text are accepted over it and a
-// drop hands the text on; drags of anything else are refused.
+// A control that takes dropped text (rows dragged from a collection list):
+// its window's event filter hands the control's drag and drop events here.
 #include <QString>
 
 #include <functional>
 
 class QEvent;
 
-// For an event filter: true when `event` was a drag or drop event and has
-// been dealt with; false for every other event.
-bool HandleTextDrop(QEvent* event, const std::function<void(const QString& text)>& drop);
+// Accepts a drag that carries text and refuses any other; on a drop of text
+// calls `dropped` with it. True when `event` was a drag or drop event.
+bool TakeTextDrop(QEvent* event, const std::function<void(const QString&)>& dropped);

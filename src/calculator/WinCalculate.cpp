@@ -249,7 +249,7 @@ bool WinCalculate::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    return HandleTextDrop(event, [this, n](const QString& text) { DropOn(n, text); });
+    return TakeTextDrop(event, [this, n](const QString& text) { DropOn(n, text); });
 }
 
 // --- Operand lists ---

@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/TextDrop.h"
 #include "app/Pictures.h"
+#include "app/TextDrop.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
 #include "collection/FileFormats.h"
@@ -19,12 +19,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -438,7 +436,7 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
     if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
         (FldRelative && watched == FldRelative->viewport())) {
         const bool custom = FldCustomIlluminant && watched == FldCustomIlluminant->viewport();
-        return HandleTextDrop(event, [this, custom](const QString& text) {
+        return TakeTextDrop(event, [this, custom](const QString& text) {
             if (custom)
                 FldCustomIlluminant_DropObject(text);
             else
