@@ -27,6 +27,9 @@ Fn VendorFn(const std::string& file, const char* function)
     return reinterpret_cast<Fn>(VendorFunction(file, function));
 }
 
+// Shows the error as a message.
+void ShowInstrumentError(const FunctionNotFoundError& e);
+
 // Runs one user action or timer tick that calls a vendor library; a missing
 // library or function is shown as a message and ends the action. False then.
 template <typename F>
