@@ -54,16 +54,20 @@ double Reflectance(double nm, int condition)
 {
     const World& w = world();
     double r = 0.0;
+    double glow = 0.0; // the sample's brightener, excited by the UV in the light
     switch (w.target) {
     case WhiteTile: r = 0.88 + 0.04 * (nm - 380) / 400; break;
-    case Sample: r = 0.1 + 0.6 * Bell(nm, 450 + 80 * w.variant, 60); break;
+    case Sample:
+        r = 0.1 + 0.6 * Bell(nm, 450 + 80 * w.variant, 60);
+        glow = Bell(nm, 440, 20);
+        break;
     default: return 0.01; // nothing under the aperture
     }
     switch (condition) {
-    case 1: return r + 0.03 * Bell(nm, 440, 20);  // the brightener glows under D50
-    case 2: return nm < 400 ? r * 0.5 : r;        // no UV: no glow, less light below 400 nm
-    case 3: return r * 0.92;                      // the polariser removes the surface gloss
-    default: return r;
+    case 1: return r + 0.03 * glow;            // D50: more UV, more glow
+    case 2: return nm < 400 ? r * 0.5 : r;     // UV cut: no glow, less light below 400 nm
+    case 3: return r * 0.92 + 0.01 * glow;     // the polariser removes the surface gloss
+    default: return r + 0.01 * glow;           // illuminant A: a little UV
     }
 }
 

@@ -119,6 +119,7 @@ TEST_F(MYIROTest, ReadingsOfEachModeAndTheButton)
     Connected(Instrument::Reflective);
     std::vector<double> m0, m1, m2;
     EXPECT_EQ(driver.GetSpecimenReflective(0, m0), MYIRO::kNoReading); // nothing measured yet
+    sim.Target(Sample);
     driver.Measure();
     EXPECT_TRUE(isMeasureCompleted);
     sim.ClearLog();
