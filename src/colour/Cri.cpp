@@ -43,7 +43,7 @@ std::vector<double> ReferenceIlluminant(double cct)
 }
 
 bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
-                  const std::vector<double>& sample, double& Duv, double& Ri);
+                  const std::vector<double>& sample, double& Duv, double& Ri, double* dEout = nullptr);
 
 } // namespace
 
@@ -61,7 +61,7 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
 namespace {
 
 bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
-                  const std::vector<double>& sample, double& Duv, double& Ri)
+                  const std::vector<double>& sample, double& Duv, double& Ri, double* dEout)
 {
     double Xr = 0.0, Yr = 0.0, Zr = 0.0;
     for (int n = 0; n < kGridSize; ++n) {
@@ -110,6 +110,8 @@ bool RenderSample(const std::vector<double>& ref, double up, double vp, const st
 
     const double dE = std::sqrt((Ur - Uk) * (Ur - Uk) + (Vr - Vk) * (Vr - Vk) + (Wr - Wk) * (Wr - Wk));
     Ri = std::floor(100.0 - 4.6 * dE + 0.5);
+    if (dEout)
+        *dEout = dE;
     return true;
 }
 
@@ -117,9 +119,9 @@ bool RenderSample(const std::vector<double>& ref, double up, double vp, const st
 
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
 bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
-         double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
+         double& Ra, double& Rmean, double& Duv, std::vector<double>& R, std::vector<double>* dE)
 {
-    if (R.size() < 14)
+    if (R.size() < 14 || (dE && dE->size() < 14))
         throw std::out_of_range("CRI needs room for 14 special indices");
     const double rounded = std::round(cct);
     const bool inRange = rounded >= 1000.0 && rounded <= 25000.0;
@@ -133,11 +135,13 @@ bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
         for (int n = 0; n < kGridSize; ++n)
             sample[n] = gcrisample(j, n);
         R[j] = 0.0;
-        double dc = 0.0, ri = 0.0;
-        if (inRange && RenderSample(ref, up, vp, spd, sample, dc, ri)) {
+        double dc = 0.0, ri = 0.0, de = 0.0;
+        if (inRange && RenderSample(ref, up, vp, spd, sample, dc, ri, &de)) {
             R[j] = ri;
             computed = true;
         }
+        if (dE)
+            (*dE)[j] = de;
     }
     double sum8 = 0.0, sum14 = 0.0;
     for (int j = 0; j < 14; ++j) {

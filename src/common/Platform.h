@@ -1,6 +1,7 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
-// boxes, file dialogs, the colour picker, print dialogs, sound, the clipboard,
+// boxes, file dialogs, the colour picker, print dialogs, PDF documents,
+// sound, the clipboard,
 // special folders, the tick clock and loading functions from libraries.
 //
 // Core code calls platform().MsgBox("...") and never includes Qt. The Qt
@@ -13,8 +14,10 @@
 // installed, platform() returns a built-in RecordingPlatform, so core code
 // never meets a null platform.
 #include "common/Color.h"
+#include "common/Pdf.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,10 @@ public:
     virtual void Beep() = 0;
     // Starts a note (0 to 127) at a velocity (0 to 127); velocity 0 ends it.
     virtual void PlayNote(int note, int velocity) = 0;
+
+    // A new, empty PDF document of that paper size (points) with its first
+    // page open and no margins.
+    virtual std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) = 0;
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;

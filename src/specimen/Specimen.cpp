@@ -245,38 +245,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 
     CRIAvailable = false;
     TMAvailable = false;
-    if (Type == 0 || Type == 5) {
-        double Ra = 0, Rmean = 0, Duv = 0;
-        std::vector<double> R(kCRISamples, 0.0);
-        CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
-        CRI8 = Ra;
-        CRI14 = Rmean;
-        duv = Duv;
-        std::copy_n(R.begin(), kCRISamples, CRIR.begin());
-
-        std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
-        double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
-        std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
-        std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
-        if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
-                     bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
-                     bins[8], bins[9], bins[10])) {
-            std::copy_n(spdRef.begin(), kGridSize, TMSPDRef.begin());
-            std::copy_n(spdTst.begin(), kGridSize, TMSPDTst.begin());
-            TMSPDRefMax = spdRefMax;
-            TMSPDTstMax = spdTstMax;
-            TMRf = Rf;
-            TMRg = Rg;
-            TMAvailable = true;
-            std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
-            std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
-            std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
-                                                &TMxref, &TMyref, &TMxtst, &TMytst,
-                                                &TMrcs, &TMrhs, &TMlcf};
-            for (int i = 0; i < 11; ++i)
-                std::copy_n(bins[i].begin(), kTMBins, targets[i]->begin());
-        }
-    }
+    if (Type == 0 || Type == 5)
+        ComputeLightMetrics();
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
@@ -305,5 +275,44 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         CM::SpectrumtoStatusM(Data1nm, DataVStart, DataVEnd, 1, MdensR, MdensG, MdensB);
         CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
         CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
+    }
+}
+
+void Specimen::ComputeLightMetrics()
+{
+    namespace CM = ColorModule;
+    CRIAvailable = false;
+    TMAvailable = false;
+    double Ra = 0, Rmean = 0, Duv = 0;
+    std::vector<double> R(kCRISamples, 0.0);
+    std::vector<double> dE(kCRISamples, 0.0);
+    CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R, &dE);
+    CRI8 = Ra;
+    CRI14 = Rmean;
+    duv = Duv;
+    std::copy_n(R.begin(), kCRISamples, CRIR.begin());
+    std::copy_n(dE.begin(), kCRISamples, CRIdEab.begin());
+
+    std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
+    double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
+    std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
+    std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
+    if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
+                 bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
+                 bins[8], bins[9], bins[10])) {
+        std::copy_n(spdRef.begin(), kGridSize, TMSPDRef.begin());
+        std::copy_n(spdTst.begin(), kGridSize, TMSPDTst.begin());
+        TMSPDRefMax = spdRefMax;
+        TMSPDTstMax = spdTstMax;
+        TMRf = Rf;
+        TMRg = Rg;
+        TMAvailable = true;
+        std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
+        std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
+        std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+                                            &TMxref, &TMyref, &TMxtst, &TMytst,
+                                            &TMrcs, &TMrhs, &TMlcf};
+        for (int i = 0; i < 11; ++i)
+            std::copy_n(bins[i].begin(), kTMBins, targets[i]->begin());
     }
 }

@@ -59,6 +59,10 @@ public:
                             const Array2D<double>& matrix, double invGamma,
                             int64_t companding);
 
+    // The CIE 13.3 and TM-30 results of a light from its Data1nm, CCT and CIE 1931
+    // u', v' as they stand (ComputeColorimetry runs it for types 0 and 5).
+    void ComputeLightMetrics();
+
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
     std::string Note;
@@ -154,6 +158,8 @@ public:
 
     // Derived arrays.
     std::vector<double> CRIR = std::vector<double>(kCRISamples);  // R1..R14
+    // Each test colour sample's colour difference between the source and its reference.
+    std::vector<double> CRIdEab = std::vector<double>(kCRISamples);
     std::vector<double> TMRfces = std::vector<double>(kTMSamples);
     std::vector<double> TMdEJab = std::vector<double>(kTMSamples);
     std::vector<double> TMhbinaref = std::vector<double>(kTMBins);
