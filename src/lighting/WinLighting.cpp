@@ -267,9 +267,11 @@ void WinLighting::ProcessPasteString(const QString& text)
 void WinLighting::Event_EnableMenuItems()
 {
     MenuModel& m = MenuBar1::Instance().Model();
-    m.SetEnabled("EditPaste", true);
+    // Copy and Paste are the source list's: elsewhere nothing would serve them.
+    const bool inList = focusWidget() == LstTestSrc;
+    m.SetEnabled("EditPaste", inList);
     m.SetEnabled("FileExport", EnableExportCRI);
-    m.SetEnabled("EditCopy", EnableExportCRI);
+    m.SetEnabled("EditCopy", inList && EnableExportCRI);
     // The report is of the selected source: without one there is nothing to write.
     m.SetEnabled("FileCreateReport", SelectedRow() >= 0);
 }
