@@ -98,6 +98,7 @@ TEST(LightingDisplay, F2HueBinLabelsAndPolygonsAreThePublishedValues)
 
 TEST(LightingDisplay, HueBinLabelsSitPastTheEndOfTheirBars)
 {
+    FillTables();
     struct Case {
         LightingGraph graph;
         double v;
