@@ -374,8 +374,7 @@ std::vector<double> GridSpectrum(const Specimen& s)
     scratch.DataEnd = s.DataEnd;
     scratch.DataInc = s.DataInc;
     scratch.NumData = s.NumData;
-    const std::size_t n = std::min(s.DataOriginal.size(), scratch.DataOriginal.size());
-    std::copy_n(s.DataOriginal.begin(), n, scratch.DataOriginal.begin());
+    scratch.DataOriginal = s.DataOriginal;
     try {
         scratch.Init1nmData();
     } catch (const std::out_of_range&) {

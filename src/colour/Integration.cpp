@@ -1,7 +1,9 @@
 #include "colour/Integration.h"
 
 #include "colour/ColorTables.h"
+#include "colour/Conversions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ColorModule {
@@ -9,6 +11,7 @@ namespace ColorModule {
 namespace {
 
 constexpr double kKm = 683.002;  // maximum luminous efficacy, lm/W, for both observers
+constexpr int64_t kD65Row = 4;
 
 struct Cmf {
     const double* x;
@@ -68,6 +71,33 @@ void SumWeighted(const Cmf& c, const double* illum, const double* rho, double& s
     norm = an;
 }
 
+// The same sums with the products illuminant x function already taken.
+void SumPreweighted(const ReflWeights& w, const double* rho, double& sx, double& sy, double& sz)
+{
+    double ax = 0, ay = 0, az = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        ax = rho[i] * w.x[i] + ax;
+        ay = rho[i] * w.y[i] + ay;
+        az = rho[i] * w.z[i] + az;
+    }
+    sx = ax;
+    sy = ay;
+    sz = az;
+}
+
+// The products exactly as SumWeighted forms them.
+void Preweigh(const Cmf& c, const double* illum, ReflWeights& w)
+{
+    double an = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        w.x[i] = illum[i] * c.x[i];
+        w.y[i] = illum[i] * c.y[i];
+        w.z[i] = illum[i] * c.z[i];
+        an = w.y[i] + an;
+    }
+    w.norm = an;
+}
+
 double SumY(const Cmf& c, const double* s)
 {
     double a = 0;
@@ -89,6 +119,32 @@ void SpectrumToXYZRefl(int64_t observer, std::span<const double> illuminant,
     X = (100 * sx) / n;
     Y = (100 * sy) / n;
     Z = (100 * sz) / n;
+}
+
+void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& w)
+{
+    RequireGrid(illuminant);
+    const Cmf c = Observer(observer);
+    w.observer = observer;
+    std::copy_n(illuminant.begin(), kGridSize, w.illuminant.begin());
+    Preweigh(c, illuminant.data(), w.refl);
+    SpectrumToXYZIllumRel(illuminant, illuminant, observer, w.Xn, w.Yn, w.Zn);
+
+    const std::span<const double> d65(gcillum.row(kD65Row), kGridSize);
+    Preweigh(c, d65.data(), w.d65);
+    double X, Y, Z;
+    SpectrumToXYZRefl(w.d65, gperfectdiffuser, X, Y, Z);
+    XYZtoxy(X, Y, Z, w.xnD65, w.ynD65);
+}
+
+void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)
+{
+    RequireGrid(sample);
+    double sx, sy, sz;
+    SumPreweighted(w, sample.data(), sx, sy, sz);
+    X = (100 * sx) / w.norm;
+    Y = (100 * sy) / w.norm;
+    Z = (100 * sz) / w.norm;
 }
 
 void SpectrumToXYZIllumAbs(std::span<const double> spectrum, int64_t observer,

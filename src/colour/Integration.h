@@ -2,12 +2,44 @@
 // Quantities summed from 1 nm spectra (index i at 380 + i nm, indices 0..400 read):
 // tristimulus values (CIE 15), ISO 5-3 status densities, CIE whiteness and tint,
 // the spectral non-uniformity index and the spectral RMSE.
+#include "colour/ColorTables.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 
 class Specimen;
 
 namespace ColorModule {
+
+// An illuminant times the three colour-matching functions, and the sum of
+// its y products: what SpectrumToXYZRefl sums a sample against.
+struct ReflWeights {
+    std::array<double, kGridSize> x{}, y{}, z{};
+    double norm = 0;
+};
+
+// The sums of a colorimetry that depend only on the observer and the
+// illuminant, built once for every specimen computed under the same
+// conditions. The functions that take them give the same values, bit for
+// bit, as those that take the observer and the illuminant.
+struct IlluminantWeights {
+    int64_t observer = 0;
+    std::array<double, kGridSize> illuminant{};
+    ReflWeights refl;               // under the illuminant
+    double Xn = 0, Yn = 0, Zn = 0;  // the illuminant's white, Yn = 100
+    ReflWeights d65;                // CIE whiteness is taken under D65
+    double xnD65 = 0, ynD65 = 0;    // the perfect diffuser under D65
+};
+
+// Throws std::out_of_range for an illuminant shorter than the grid.
+void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);
+
+// SpectrumToXYZRefl with the products taken beforehand.
+void SpectrumToXYZRefl(const ReflWeights& weights, std::span<const double> sample,
+                       double& X, double& Y, double& Z);
+// CIEWTI for the weights' observer.
+bool CIEWTI(const IlluminantWeights& weights, std::span<const double> spectrum, double& W, double& T);
 
 // Observer code 0 sums against the CIE 1931 2° functions, every other code the
 // CIE 1964 10° functions. An array shorter than 401 values throws

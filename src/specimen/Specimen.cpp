@@ -3,7 +3,9 @@
 #include "colour/ColorModule.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -78,18 +80,31 @@ Resampler ResamplerFor(int64_t step)
 void Specimen::Init1nmData()
 {
     const VisiblePart v = FindVisiblePart(*this);
-    if (DataVOriginal.size() < kGridSize || Data1nm.size() < kGridSize)
+    if (Data1nm.size() < kGridSize)
         throw std::out_of_range("Specimen grid arrays are smaller than the grid");
 
     // The visible part holds at most 401 samples (one per nm at the finest step).
-    const int64_t n = v.count();
-    std::copy_n(DataOriginal.begin() + v.first, n, DataVOriginal.begin());
+    // It is read straight from the samples held; only samples counted but never
+    // written (zeros) need a copy.
+    const auto n = static_cast<std::size_t>(v.count());
+    const std::span<const double> held = DataOriginal.values();
+    std::array<double, kGridSize> unheld;
+    std::span<const double> visible;
+    if (static_cast<std::size_t>(v.first) + n <= held.size()) {
+        visible = held.subspan(static_cast<std::size_t>(v.first), n);
+    } else {
+        const RawArray& raw = DataOriginal;
+        for (std::size_t j = 0; j < n; ++j)
+            unheld[j] = raw[static_cast<std::size_t>(v.first) + j];
+        visible = std::span<const double>(unheld.data(), n);
+    }
+    DataVOriginal.Assign(visible);
 
     if (DataInc == 1) {
-        std::copy_n(DataVOriginal.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
+        std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
     } else if (Resampler resample = ResamplerFor(DataInc)) {
         // A part too short to resample leaves no spectrum on the grid.
-        if (n <= 0 || !resample(DataVOriginal, v.startNm, v.endNm, DataInc, n, Data1nm))
+        if (n <= 0 || !resample(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm))
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 
@@ -111,12 +126,25 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
                                   const Array2D<double>& matrix, double invGamma,
                                   int64_t companding)
 {
+    // Refused here too, before a field is written.
+    FindVisiblePart(*this);
+    if (illuminant.size() < kGridSize)
+        throw std::out_of_range("Illuminant does not cover the 1 nm grid");
+    auto weights = std::make_unique<ColorModule::IlluminantWeights>();
+    ColorModule::MakeIlluminantWeights(observerCode, illuminant, *weights);
+    ComputeColorimetry(*weights, relative, reference, La, c, Nc, F, matrix, invGamma, companding);
+}
+
+void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights, bool relative,
+                                  const Specimen* reference, double La, double c, double Nc, double F,
+                                  const Array2D<double>& matrix, double invGamma, int64_t companding)
+{
     namespace CM = ColorModule;
+    const int64_t observerCode = weights.observer;
+    const std::span<const double> illuminant(weights.illuminant);
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    if (illuminant.size() < kGridSize)
-        throw std::out_of_range("Illuminant does not cover the 1 nm grid");
     const bool emissive = Type == 0 || Type == 1;
     if (emissive && relative) {
         if (reference == nullptr)
@@ -136,17 +164,20 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
 
     observer = observerCode;
 
+    const RawArray& raw = DataOriginal;
     MaxVal = kMaxValNone;
     int64_t peak = v.first;
     for (int64_t i = v.first; i <= v.last; ++i) {
-        if (DataOriginal[i] > MaxVal) {
-            MaxVal = DataOriginal[i];
+        if (raw[i] > MaxVal) {
+            MaxVal = raw[i];
             peak = i;
         }
     }
     NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 
-    CM::SpectrumToXYZIllumRel(illuminant, illuminant, observerCode, Xn, Yn, Zn);
+    Xn = weights.Xn;
+    Yn = weights.Yn;
+    Zn = weights.Zn;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
     if (emissive && !relative) {
@@ -170,7 +201,7 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
         Yt = Y;
         Zt = Z;
     } else if (Type == 3 || Type == 4) {
-        CM::SpectrumToXYZRefl(observerCode, illuminant, Data1nm, X, Y, Z);
+        CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -216,7 +247,7 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
         CRI8 = Ra;
         CRI14 = Rmean;
         duv = Duv;
-        std::copy_n(R.begin(), kCRISamples, CRIR.begin());
+        CRIR.Assign(R);
 
         std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
         double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
@@ -225,19 +256,19 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
         if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                      bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                      bins[8], bins[9], bins[10])) {
-            std::copy_n(spdRef.begin(), kGridSize, TMSPDRef.begin());
-            std::copy_n(spdTst.begin(), kGridSize, TMSPDTst.begin());
+            TMSPDRef.Assign(spdRef);
+            TMSPDTst.Assign(spdTst);
             TMSPDRefMax = spdRefMax;
             TMSPDTstMax = spdTstMax;
             TMRf = Rf;
             TMRg = Rg;
-            std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
-            std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
-            std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+            TMRfces.Assign(Rfces);
+            TMdEJab.Assign(dEJab);
+            SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
                                                 &TMxref, &TMyref, &TMxtst, &TMytst,
                                                 &TMrcs, &TMrhs, &TMlcf};
             for (int i = 0; i < 11; ++i)
-                std::copy_n(bins[i].begin(), kTMBins, targets[i]->begin());
+                targets[i]->Assign(bins[i]);
         }
     }
 
@@ -251,7 +282,7 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
     CIEWIAvailable = false;
     if (Type == 3) {
         double W = 0, T = 0;
-        if (CM::CIEWTI(observerCode, Data1nm, W, T)) {
+        if (CM::CIEWTI(weights, Data1nm, W, T)) {
             CIEWI = W;
             CIETI = T;
             CIEWIAvailable = true;
