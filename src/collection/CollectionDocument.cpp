@@ -1,12 +1,14 @@
 #include "collection/CollectionDocument.h"
 
 #include "app/AtomicFile.h"
+#include "colour/Integration.h"
 #include "common/BinaryIO.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -77,6 +79,12 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
         throw DocumentError("more samples than a specimen holds");
     if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
         throw DocumentError("samples run past the end of the document");
+    s.DataOriginal.Hold(n);
+    if (valuesPerPoint == 4) {
+        s.DataMin.Hold(n);
+        s.DataMax.Hold(n);
+        s.DataStdDev.Hold(n);
+    }
     auto value = [&] {
         const double v = static_cast<double>(r.ReadSingle());
         return scale == 1.0 ? v : v * scale;
@@ -210,7 +218,7 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
 }
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c)
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights& weights)
 {
     s.observer = c.observerindex;
     s.IlluminantIndex = c.illuminantindex;
@@ -218,9 +226,8 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
-                         c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt,
-                         c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.ComputeColorimetry(weights, false, nullptr, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor,
+                         c.DegreeOfAdapt, c.matXYZtoRGB, c.minvgamma, c.compand);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 
@@ -239,6 +246,14 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
         throw DocumentError("more records than the document holds");
 
+    // What depends only on the conditions is worked out once for the document.
+    std::unique_ptr<ColorModule::IlluminantWeights> weights;
+    if (options.Conditions && count > 0) {
+        weights = std::make_unique<ColorModule::IlluminantWeights>();
+        ColorModule::MakeIlluminantWeights(options.Conditions->observerindex, options.Conditions->CurrentIlluminant,
+                                           *weights);
+    }
+
     doc.Specimens.reserve(static_cast<std::size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
@@ -253,7 +268,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         default: ReadRecordV50(r, *s); break;
         }
         if (options.Conditions)
-            ApplyConditions(*s, *options.Conditions);
+            ApplyConditions(*s, *options.Conditions, *weights);
         doc.Specimens.push_back(std::move(s));
     }
 }

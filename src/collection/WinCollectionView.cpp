@@ -81,14 +81,22 @@ void WinCollection::RecalcColorimetry()
     if (gnspec < 1 || rows < 1)
         return;
     std::string failure;
-    for (int r = 0; r < rows; ++r) {
+    // What depends only on the conditions is worked out once for all rows.
+    auto weights = std::make_unique<ColorModule::IlluminantWeights>();
+    bool weighed = true;
+    try {
+        ColorModule::MakeIlluminantWeights(observerindex, CurrentIlluminant, *weights);
+    } catch (const std::exception& e) {
+        failure = e.what();
+        weighed = false;
+    }
+    for (int r = 0; r < rows && weighed; ++r) {
         Specimen* s = RowSpecimen(r);
         if (!s)
             continue;
         try {
-            s->ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                                  RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                                  matXYZtoRGB, minvgamma, compand);
+            s->ComputeColorimetry(*weights, RelCalculate, RelSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor,
+                                  DegreeOfAdapt, matXYZtoRGB, minvgamma, compand);
         } catch (const std::exception& e) {
             if (failure.empty())
                 failure = "\"" + s->Id1 + "\": " + e.what();
