@@ -3,12 +3,14 @@
 #include "app/AtomicFile.h"
 #include "colour/Integration.h"
 #include "common/BinaryIO.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,6 +20,12 @@ namespace {
 
 // A document that cannot be read the way its header says.
 class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A document whose specimens the machine has no memory for.
+class StorageRefusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -245,6 +253,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     // Checked before a single specimen exists: a short file cannot ask for more.
     if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
         throw DocumentError("more records than the document holds");
+    // Nor can it ask for more memory than the machine has. A byte of the
+    // records becomes at most four in a specimen (a single widened to a double
+    // and held twice), a text byte fewer.
+    if (!SpecimenMemory::Fits(static_cast<uint64_t>(count), r.remaining() / 4, 0))
+        throw StorageRefusal("not enough memory for the specimens");
 
     // What depends only on the conditions is worked out once for the document.
     std::unique_ptr<ColorModule::IlluminantWeights> weights;
@@ -500,6 +513,12 @@ bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocumen
         // Also what the colorimetry refuses a spectrum with.
         error = kCollectionReadError;
         return false;
+    } catch (const StorageRefusal&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
     }
     result = std::move(doc);
     return true;
@@ -512,6 +531,12 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = kCollectionMissingFile;
+        return false;
+    }
+    // The bytes are held twice while they are read, as two bytes of text would be.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && !SpecimenMemory::Fits(0, 0, size)) {
+        error = SpecimenMemory::kStorageMessage;
         return false;
     }
     std::vector<uint8_t> bytes;

@@ -63,7 +63,9 @@ inline constexpr const char* kCollectionReadError = "An error was encountered re
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
 
 // Reads a whole document. True with `result` filled; false with `error` set and
-// `result` empty. Bytes after the last counted record are ignored.
+// `result` empty. Bytes after the last counted record are ignored. A document
+// whose specimens need more memory than the machine has is refused before any
+// is made, with SpecimenMemory::kStorageMessage.
 bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,

@@ -10,6 +10,7 @@
 #include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -57,6 +58,8 @@ void WinCollection::ProcessPasteString(const QString& text)
     std::string message;
     if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
         platform().MsgBox(message);
+        if (message == SpecimenMemory::kStorageMessage)
+            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;
     }
     {

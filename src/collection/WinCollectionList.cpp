@@ -15,6 +15,7 @@
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -103,7 +105,7 @@ bool WinCollection::ResizeStorage(int64_t n)
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+    platform().MsgBox(SpecimenMemory::kStorageMessage);
     return false;
 }
 
@@ -182,10 +184,20 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (dragged != indices)
         return;
     std::vector<std::shared_ptr<Specimen>> originals;
+    uint64_t samples = 0;
     for (int64_t index : indices) {
-        if (!SpecimenAt(source->spec, index))
+        const Specimen* original = SpecimenAt(source->spec, index);
+        if (!original)
             return;
         originals.push_back(source->spec[static_cast<std::size_t>(index)]);
+        samples += static_cast<uint64_t>(std::max<int64_t>(original->NumData, 0));
+    }
+    // Refused whole, before the first copy, when the machine has not the
+    // memory for all of them.
+    if (!SpecimenMemory::Fits(originals.size(), 4 * samples, 0)) {
+        platform().MsgBox(SpecimenMemory::kStorageMessage);
+        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+        return;
     }
 
     const int n = static_cast<int>(originals.size());

@@ -11,6 +11,7 @@
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -62,6 +63,8 @@ void WinCollection::OpenCollection()
     progress->hide();
     if (!read) {
         platform().MsgBox(error);
+        if (error == SpecimenMemory::kStorageMessage)
+            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;
     }
 
@@ -69,7 +72,7 @@ void WinCollection::OpenCollection()
     const auto count = static_cast<int64_t>(doc.Specimens.size());
     const auto base = static_cast<int64_t>(spec.size());
     if (!ResizeStorage(count)) {
-        platform().MsgBox("There is not enough memory to open the collection.");
+        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;
     }
     for (int64_t i = 0; i < count; ++i) {

@@ -6,7 +6,7 @@
 
 void BinaryReader::seek(std::size_t position)
 {
-    if (position > data_.size())
+    if (position > size_)
         throw BinaryReadError("seek past the end of the data");
     pos_ = position;
 }
@@ -20,7 +20,7 @@ const uint8_t* BinaryReader::take(std::size_t count)
 {
     if (count > remaining())
         throw BinaryReadError("unexpected end of data");
-    const uint8_t* p = data_.data() + pos_;
+    const uint8_t* p = data_ + pos_;
     pos_ += count;
     return p;
 }

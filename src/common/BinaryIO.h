@@ -20,13 +20,17 @@ public:
 class BinaryReader {
 public:
     BinaryReader() = default;
-    explicit BinaryReader(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
-    BinaryReader(const uint8_t* bytes, std::size_t size) : data_(bytes, bytes + size) {}
+    explicit BinaryReader(std::vector<uint8_t> bytes)
+        : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()) {}
+    // Reads the bytes where they are, without a copy: they must outlive the reader.
+    BinaryReader(const uint8_t* bytes, std::size_t size) : data_(bytes), size_(size) {}
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
 
-    std::size_t size() const { return data_.size(); }
+    std::size_t size() const { return size_; }
     std::size_t position() const { return pos_; }
-    std::size_t remaining() const { return data_.size() - pos_; }
-    bool atEnd() const { return pos_ >= data_.size(); }
+    std::size_t remaining() const { return size_ - pos_; }
+    bool atEnd() const { return pos_ >= size_; }
     // Moves to an absolute position (at most size()).
     void seek(std::size_t position);
     void skip(std::size_t count);
@@ -51,7 +55,9 @@ private:
     const uint8_t* take(std::size_t count);
     uint64_t readBig(std::size_t count);
 
-    std::vector<uint8_t> data_;
+    std::vector<uint8_t> owned_;
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
 };
 
