@@ -57,15 +57,20 @@ void StatusDensities(const Array2D<double>& table, std::span<const double> spect
         s1 = w1[i] * last + s1;
         s2 = w2[i] * last + s2;
     }
-    const double sums[3] = {s0, s1, s2};
-    for (int r = 0; r < 3; ++r)
-        dens[r] = -(std::log(sums[r] / 100) / std::log(10.0));
+    dens[0] = DensityFromSum(s0);
+    dens[1] = DensityFromSum(s1);
+    dens[2] = DensityFromSum(s2);
     d0 = dens[0];
     d1 = dens[1];
     d2 = dens[2];
 }
 
 } // namespace
+
+double DensityFromSum(double sum)
+{
+    return -(std::log(sum / 100) / std::log(10.0));
+}
 
 void SpectrumtoStatusA(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
                        double& densR, double& densG, double& densB)

@@ -135,6 +135,77 @@ void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant,
     double X, Y, Z;
     SpectrumToXYZRefl(w.d65, gperfectdiffuser, X, Y, Z);
     XYZtoxy(X, Y, Z, w.xnD65, w.ynD65);
+
+    const Array2D<double>* tables[6] = {&gdensA, &gdensE, &gdensI, &gdensM, &gdensT, &gdensV};
+    for (int i = 0; i < kGridSize; ++i) {
+        auto& f = w.fused[i];
+        f[0] = w.refl.x[i];
+        f[1] = w.refl.y[i];
+        f[2] = w.refl.z[i];
+        f[3] = w.d65.x[i];
+        f[4] = w.d65.y[i];
+        f[5] = w.d65.z[i];
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 3; ++r)
+                f[6 + 3 * t + r] = tables[t]->at(r, i);
+    }
+}
+
+namespace {
+
+// One grid point into every sum: the first six take the spectrum's value,
+// the density rows the value that stands for this point (the nearest visible one).
+inline void Accumulate(const std::array<double, IlluminantWeights::kFused>& f, double v, double vDensity,
+                       double* acc)
+{
+    for (int k = 0; k < 6; ++k)
+        acc[k] = v * f[k] + acc[k];
+    for (int k = 6; k < IlluminantWeights::kFused; ++k)
+        acc[k] = f[k] * vDensity + acc[k];
+}
+
+} // namespace
+
+bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> spectrum, int64_t start, int64_t end,
+                           ReflectiveValues& values)
+{
+    RequireGrid(spectrum);
+    // The visible part on the grid, as SpectrumToSNI and the densities find it.
+    const int64_t i0 = start - kGridStart;
+    const int64_t i1 = end - kGridStart;
+    if (i0 < 0 || i0 > i1 || i1 > kGridSize - 1)
+        return false;
+
+    const double* s = spectrum.data();
+    alignas(16) double acc[IlluminantWeights::kFused] = {};
+    double sum = 0, visibleSum = 0;
+    int64_t i = 0;
+    for (const double first = s[i0]; i < i0; ++i) {
+        Accumulate(w.fused[i], s[i], first, acc);
+        sum += s[i];
+    }
+    for (; i <= i1; ++i) {
+        Accumulate(w.fused[i], s[i], s[i], acc);
+        sum += s[i];
+        visibleSum += s[i];
+    }
+    for (const double last = s[i1]; i < kGridSize; ++i) {
+        Accumulate(w.fused[i], s[i], last, acc);
+        sum += s[i];
+    }
+
+    values.Sum = sum;
+    values.X = (100 * acc[0]) / w.refl.norm;
+    values.Y = (100 * acc[1]) / w.refl.norm;
+    values.Z = (100 * acc[2]) / w.refl.norm;
+    values.WhitenessValid = WhitenessAndTint(w.observer, w.xnD65, w.ynD65, (100 * acc[3]) / w.d65.norm,
+                                             (100 * acc[4]) / w.d65.norm, (100 * acc[5]) / w.d65.norm, values.W,
+                                             values.T);
+    values.SNI = SNIFromSum(spectrum, i0, i1, visibleSum);
+    for (int t = 0; t < 6; ++t)
+        for (int r = 0; r < 3; ++r)
+            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+    return true;
 }
 
 void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)

@@ -4,6 +4,7 @@
 #include "colour/Conversions.h"
 #include "specimen/Specimen.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -11,8 +12,8 @@
 namespace ColorModule {
 
 namespace {
-
 constexpr int64_t kD65Row = 4;
+} // namespace
 
 // CIE 15 whiteness and tint under D65. The tint's factor on the x difference is
 // 1000 for the 2° observer and 900 for the 10° observer.
@@ -25,8 +26,6 @@ bool WhitenessAndTint(int64_t observer, double xn, double yn, double X, double Y
     T = tintFactor * (xn - x) - 650 * (yn - y);
     return W > 40 && W < 5 * Y - 280 && T > -4 && T < 2;
 }
-
-} // namespace
 
 bool CIEWTI(int64_t observer, std::span<const double> spectrum, double& W, double& T)
 {
@@ -62,14 +61,22 @@ double SpectrumToSNI(std::span<const double> spectrum, int64_t start, int64_t en
     double sum = 0;
     for (int64_t j = 0; j <= n; ++j)
         sum += spectrum[i0 + j];
+    return SNIFromSum(spectrum, i0, i0 + n, sum);
+}
+
+double SNIFromSum(std::span<const double> spectrum, int64_t first, int64_t last, double sum)
+{
+    const int64_t n = last - first;
     const double mean = sum / static_cast<double>(n + 1);
     if (mean < 0.0001)
         return 100;  // black or nearly so counts as uniform
+    // The deviations have no order among them; only their sum keeps one.
+    std::array<double, kGridSize> d;
+    for (int64_t j = 0; j <= n; ++j)
+        d[j] = 100 * std::fabs(spectrum[first + j] - mean) / mean;
     double sq = 0;
-    for (int64_t j = 0; j <= n; ++j) {
-        const double d = 100 * std::fabs(spectrum[i0 + j] - mean) / mean;
-        sq += d * d;
-    }
+    for (int64_t j = 0; j <= n; ++j)
+        sq += d[j] * d[j];
     return 100 - std::sqrt(sq / static_cast<double>(n + 1));
 }
 

@@ -179,6 +179,11 @@ void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights,
     Yn = weights.Yn;
     Zn = weights.Zn;
 
+    // A reflective or transmissive spectrum's sums, all in one pass.
+    CM::ReflectiveValues fused;
+    const bool reflective = (Type == 3 || Type == 4)
+                            && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+
     double Xw = Xn, Yw = Yn, Zw = Zn;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
@@ -200,6 +205,13 @@ void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights,
         Xt = X;
         Yt = Y;
         Zt = Z;
+    } else if (reflective) {
+        X = fused.X;
+        Y = fused.Y;
+        Z = fused.Z;
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
     } else if (Type == 3 || Type == 4) {
         CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
         Xt = X;
@@ -208,8 +220,12 @@ void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights,
     }
 
     double sum = 0;
-    for (std::size_t k = 0; k < kGridSize; ++k)
-        sum += Data1nm[k];
+    if (reflective) {
+        sum = fused.Sum;
+    } else {
+        for (std::size_t k = 0; k < kGridSize; ++k)
+            sum += Data1nm[k];
+    }
     SumSpectrum = sum;
     Radiometric = sum;
     Photometric = Y;
@@ -277,12 +293,12 @@ void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights,
     CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
 
     if (Type == 3 || Type == 4)
-        SNI = CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
+        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
     CIEWIAvailable = false;
     if (Type == 3) {
-        double W = 0, T = 0;
-        if (CM::CIEWTI(weights, Data1nm, W, T)) {
+        double W = fused.W, T = fused.T;
+        if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
             CIEWI = W;
             CIETI = T;
             CIEWIAvailable = true;
@@ -292,7 +308,14 @@ void Specimen::ComputeColorimetry(const ColorModule::IlluminantWeights& weights,
         }
     }
 
-    if (Type == 3 || Type == 4) {
+    if (reflective) {
+        double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
+                                 {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
+                                 {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 3; ++r)
+                *targets[t][r] = fused.Densities[t][r];
+    } else if (Type == 3 || Type == 4) {
         CM::SpectrumtoStatusA(Data1nm, DataVStart, DataVEnd, 1, AdensR, AdensG, AdensB);
         CM::SpectrumtoStatusE(Data1nm, DataVStart, DataVEnd, 1, EdensR, EdensG, EdensB);
         CM::SpectrumtoStatusI(Data1nm, DataVStart, DataVEnd, 1, IdensR, IdensG, IdensB);
