@@ -50,16 +50,23 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
     const double dx = x - xw;
     const double dy = y - yw;
     const double margin = 1e-9 * (1.0 + std::fabs(dx) + std::fabs(dy)) * (2.0 + std::fabs(xw) + std::fabs(yw));
-    std::array<signed char, kGridSize> side;
+    std::array<int, kGridSize> side;
     for (int i = 0; i < kGridSize; ++i) {
         const double n = dx * (ly[i] - yw) - (lx[i] - xw) * dy;
-        side[i] = n > margin ? 1 : (n < -margin ? -1 : 0);
+        side[i] = static_cast<int>(n > margin) - static_cast<int>(n < -margin);
     }
-    const auto mayCross = [&side](int i) { return side[i] == 0 || side[i] != side[i + 1]; };
+    // The segments left to intersect, in order, gathered without a branch.
+    std::array<int, kLast> tried;
+    int count = 0;
+    for (int i = 0; i < kLast; ++i) {
+        tried[count] = i;
+        count += static_cast<int>(side[i] == 0 || side[i] != side[i + 1]);
+    }
 
     // Every crossing is taken, so the one on the highest-numbered segment decides.
-    for (int i = 0; i < kLast; ++i) {
-        if (mayCross(i) && Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+    for (int k = 0; k < count; ++k) {
+        const int i = tried[k];
+        if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
             && t >= 0.0 && s >= 0.0 && s <= 1.0) {
             wavelength = (kGridStart + i) + s;
             bx = lx[i] + s * (lx[i + 1] - lx[i]);
@@ -70,8 +77,9 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
 
     if (!found) {
         // Purple region: the locus lies behind the white; purity is measured on the purple line.
-        for (int i = 0; i < kLast; ++i) {
-            if (mayCross(i) && Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+        for (int k = 0; k < count; ++k) {
+            const int i = tried[k];
+            if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
                 && t < 0.0 && s >= 0.0 && s <= 1.0) {
                 wavelength = -((kGridStart + i) + s);
                 double tp = 0.0, sp = 0.0;

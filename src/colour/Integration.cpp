@@ -208,6 +208,34 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> s
     return true;
 }
 
+void MakeReflWeights(int64_t observer, std::span<const double> illuminant, ReflWeights& weights)
+{
+    RequireGrid(illuminant);
+    Preweigh(Observer(observer), illuminant.data(), weights);
+}
+
+void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<const double> sample, double& Xa,
+                       double& Ya, double& Za, double& Xb, double& Yb, double& Zb)
+{
+    RequireGrid(sample);
+    const double* rho = sample.data();
+    double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        ax = rho[i] * a.x[i] + ax;
+        ay = rho[i] * a.y[i] + ay;
+        az = rho[i] * a.z[i] + az;
+        bx = rho[i] * b.x[i] + bx;
+        by = rho[i] * b.y[i] + by;
+        bz = rho[i] * b.z[i] + bz;
+    }
+    Xa = (100 * ax) / a.norm;
+    Ya = (100 * ay) / a.norm;
+    Za = (100 * az) / a.norm;
+    Xb = (100 * bx) / b.norm;
+    Yb = (100 * by) / b.norm;
+    Zb = (100 * bz) / b.norm;
+}
+
 void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)
 {
     RequireGrid(sample);

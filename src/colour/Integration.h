@@ -56,9 +56,15 @@ bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const dou
 // Throws std::out_of_range for an illuminant shorter than the grid.
 void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);
 
+// The products of an illuminant with the observer's functions. Throws
+// std::out_of_range for an illuminant shorter than the grid.
+void MakeReflWeights(int64_t observer, std::span<const double> illuminant, ReflWeights& weights);
 // SpectrumToXYZRefl with the products taken beforehand.
 void SpectrumToXYZRefl(const ReflWeights& weights, std::span<const double> sample,
                        double& X, double& Y, double& Z);
+// The same sample under two illuminants in one pass.
+void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<const double> sample,
+                       double& Xa, double& Ya, double& Za, double& Xb, double& Yb, double& Zb);
 // CIEWTI for the weights' observer.
 bool CIEWTI(const IlluminantWeights& weights, std::span<const double> spectrum, double& W, double& T);
 
