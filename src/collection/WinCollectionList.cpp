@@ -65,13 +65,6 @@ Specimen* SpecimenAt(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
     return spec[static_cast<std::size_t>(index)].get();
 }
 
-// The colour a list row shows for its specimen.
-QColor RowSwatch(const Specimen& s, int64_t observer)
-{
-    const QImage box = SpecModule::MakeColorBox(s, observer);
-    return box.pixelColor(box.width() / 2, box.height() / 2);
-}
-
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
 // The drag row text as TAB-separated decimal indices; false for anything else.
@@ -121,7 +114,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
                              matXYZtoRGB, minvgamma, compand);
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, RowSwatch(added, observerindex));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -298,7 +291,7 @@ void WinCollection::DeleteSpecimens()
                 continue;  // a row without a specimen has nothing to show
             const int row = listModel_->AddRow(ToQ(s->Id1), i);
             FillColumnData(row);
-            listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
         }
     }
     gnspec = listModel_->rowCount();

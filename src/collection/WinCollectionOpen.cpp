@@ -79,8 +79,7 @@ void WinCollection::OpenCollection()
         const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
-        const QImage box = SpecModule::MakeColorBox(*s, observerindex);
-        ListModel()->SetSwatch(row, box.pixelColor(box.width() / 2, box.height() / 2));
+        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s));
     }
     gnspec = ListModel()->rowCount();
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
