@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -21,7 +22,7 @@
 
 template <std::size_t N>
 class SampleArray {
-    static_assert(N > 0 && N <= UINT32_MAX);
+    static_assert(N > 0);
 
 public:
     using value_type = double;
@@ -65,8 +66,7 @@ public:
 
     SampleArray() = default;
     SampleArray(const SampleArray& other) { CopyFrom(other); }
-    SampleArray(SampleArray&& other) noexcept
-        : data_(std::move(other.data_)), held_(std::exchange(other.held_, 0)) {}
+    SampleArray(SampleArray&& other) noexcept : values_(std::exchange(other.values_, nullptr)) {}
     SampleArray& operator=(const SampleArray& other)
     {
         if (this != &other)
@@ -75,23 +75,26 @@ public:
     }
     SampleArray& operator=(SampleArray&& other) noexcept
     {
-        data_ = std::move(other.data_);
-        held_ = std::exchange(other.held_, 0);
+        if (this != &other) {
+            Release();
+            values_ = std::exchange(other.values_, nullptr);
+        }
         return *this;
     }
+    ~SampleArray() { Release(); }
 
     static constexpr std::size_t size() { return N; }
     // Elements that take memory: 0 .. held() - 1.
-    std::size_t held() const { return held_; }
+    std::size_t held() const { return values_ ? Count(values_) : 0; }
     // The held elements; every later one is zero.
-    std::span<const double> values() const { return {data_.get(), held_}; }
+    std::span<const double> values() const { return {Data(), held()}; }
 
-    double operator[](std::size_t i) const { return i < held_ ? data_[i] : 0.0; }
+    double operator[](std::size_t i) const { return i < held() ? Data()[i] : 0.0; }
     double& operator[](std::size_t i)
     {
-        if (i >= held_)
+        if (i >= held())
             Grow(i + 1);
-        return data_[i];
+        return Data()[i];
     }
     double at(std::size_t i) const
     {
@@ -113,7 +116,7 @@ public:
     // many it will fill.
     void Hold(std::size_t n)
     {
-        if (n > held_)
+        if (n > held())
             Resize(std::min(n, N));
     }
 
@@ -125,25 +128,29 @@ public:
         if (first > N || from.size() > N - first)
             throw std::out_of_range("SampleArray: values beyond the array");
         Hold(first + from.size());
-        std::copy(from.begin(), from.end(), data_.get() + first);
+        std::copy(from.begin(), from.end(), Data() + first);
     }
 
     // Every element becomes `v`; zero gives the memory back.
     void fill(double v)
     {
         if (v == 0.0 && !std::signbit(v)) {
-            data_.reset();
-            held_ = 0;
+            Release();
             return;
         }
         Hold(N);
-        std::fill_n(data_.get(), N, v);
+        std::fill_n(Data(), N, v);
     }
 
 private:
+    // The count of held elements sits just before them in their one
+    // allocation, so an array that holds nothing is a single null pointer.
     static constexpr double kZero = 0.0;
 
-    const double& Ref(std::size_t i) const { return i < held_ ? data_[i] : kZero; }
+    double* Data() const { return values_; }
+    const double& Ref(std::size_t i) const { return i < held() ? values_[i] : kZero; }
+
+    static std::size_t& Count(double* values) { return *std::launder(reinterpret_cast<std::size_t*>(values - 1)); }
 
     static void Check(std::size_t i)
     {
@@ -151,35 +158,52 @@ private:
             throw std::out_of_range("SampleArray: index beyond the array");
     }
 
+    // Room for n elements and their count; `zeroed` clears the elements.
+    static double* Allocate(std::size_t n, bool zeroed)
+    {
+        static_assert(sizeof(std::size_t) == sizeof(double) && alignof(std::size_t) <= alignof(double));
+        auto* block = static_cast<double*>(::operator new((n + 1) * sizeof(double)));
+        double* values = block + 1;
+        ::new (static_cast<void*>(block)) std::size_t(n);
+        if (zeroed)
+            std::fill_n(values, n, 0.0);
+        return values;
+    }
+
+    void Release() noexcept
+    {
+        if (values_)
+            ::operator delete(static_cast<void*>(values_ - 1));
+        values_ = nullptr;
+    }
+
     // Room up to element need - 1, with some to spare so that a writer going
     // one element at a time does not copy the array at every step.
     void Grow(std::size_t need)
     {
         Check(need - 1);
-        Resize(std::min(N, std::max({need, std::size_t{held_} + held_ / 2, std::size_t{8}})));
+        const std::size_t h = held();
+        Resize(std::min(N, std::max({need, h + h / 2, std::size_t{8}})));
     }
 
     void Resize(std::size_t n)
     {
-        auto grown = std::make_unique<double[]>(n);  // zeros
-        std::copy_n(data_.get(), held_, grown.get());
-        data_ = std::move(grown);
-        held_ = static_cast<uint32_t>(n);
+        double* grown = Allocate(n, true);
+        std::copy_n(values_, held(), grown);
+        Release();
+        values_ = grown;
     }
 
     void CopyFrom(const SampleArray& other)
     {
-        if (other.held_ == 0) {
-            data_.reset();
-            held_ = 0;
-            return;
+        double* copy = nullptr;
+        if (const std::size_t n = other.held()) {
+            copy = Allocate(n, false);
+            std::copy_n(other.values_, n, copy);
         }
-        auto copy = std::make_unique_for_overwrite<double[]>(other.held_);
-        std::copy_n(other.data_.get(), other.held_, copy.get());
-        data_ = std::move(copy);
-        held_ = other.held_;
+        Release();
+        values_ = copy;
     }
 
-    std::unique_ptr<double[]> data_;
-    uint32_t held_ = 0;
+    double* values_ = nullptr;
 };
