@@ -495,7 +495,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>*
 
 } // namespace
 
-bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
     result = CollectionDocument{};
@@ -533,22 +533,25 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
         error = kCollectionMissingFile;
         return false;
     }
-    // The bytes are held twice while they are read, as two bytes of text would be.
+    // The file's bytes are all held while they are read.
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && !SpecimenMemory::Fits(0, 0, size)) {
+    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     try {
         // Far above any real collection (10,000 specimens of 3001 samples with
         // statistics take under 500 MB), and keeps a stray huge file out.
-        bytes = ReadWholeFile(path, std::size_t{1} << 30);
+        bytes = FileBytes::Read(path, std::size_t{1} << 30);
     } catch (const BinaryReadError&) {
         error = kCollectionReadError;
         return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
     }
-    return ReadCollectionDocument(bytes, result, error, options);
+    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
 }
 
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ inline constexpr const char* kCollectionMissingFile = "The spectral file does no
 // `result` empty. Bytes after the last counted record are ignored. A document
 // whose specimens need more memory than the machine has is refused before any
 // is made, with SpecimenMemory::kStorageMessage.
-bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});

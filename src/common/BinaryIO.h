@@ -96,3 +96,28 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 // Reads a whole file. Throws BinaryReadError when it cannot be opened or read,
 // or when it is larger than maxBytes.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// The same into pages of their own, which go back to the system as soon as
+// the bytes are let go, instead of staying with the program's other memory
+// (a document's bytes are read once and dropped while its specimens live on).
+class FileBytes {
+public:
+    static FileBytes Read(const std::string& path, std::size_t maxBytes);
+    FileBytes() = default;
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    const uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    void Release() noexcept;
+
+    uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;            // bytes of our own pages, 0 when in `fallback_`
+    std::vector<uint8_t> fallback_;
+};
