@@ -1,11 +1,11 @@
 #include "collection/CollectionDocument.h"
 
 #include "app/AtomicFile.h"
-#include "colour/Integration.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -226,7 +226,7 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
 }
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights& weights)
+void ApplyConditions(Specimen& s, const CollectionConditions& c)
 {
     s.observer = c.observerindex;
     s.IlluminantIndex = c.illuminantindex;
@@ -234,8 +234,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModu
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(weights, false, nullptr, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor,
-                         c.DegreeOfAdapt, c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 
@@ -259,14 +258,18 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     if (!SpecimenMemory::Fits(static_cast<uint64_t>(count), r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
 
-    // What depends only on the conditions is worked out once for the document.
-    std::unique_ptr<ColorModule::IlluminantWeights> weights;
-    if (options.Conditions && count > 0) {
-        weights = std::make_unique<ColorModule::IlluminantWeights>();
-        ColorModule::MakeIlluminantWeights(options.Conditions->observerindex, options.Conditions->CurrentIlluminant,
-                                           *weights);
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    if (options.Conditions) {
+        absolute = *options.Conditions;
+        absolute->RelCalculate = false;
+        absolute->RelSpec = nullptr;
+        absolute->RelRefCalculate = false;
+        absolute->RelRefSpec = nullptr;
+        // What depends only on the observer and the illuminant, once for the document.
+        if (count > 0)
+            PrepareWeights(*absolute);
     }
-
     doc.Specimens.reserve(static_cast<std::size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
@@ -280,8 +283,8 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
         default: ReadRecordV50(r, *s); break;
         }
-        if (options.Conditions)
-            ApplyConditions(*s, *options.Conditions, *weights);
+        if (absolute)
+            ApplyConditions(*s, *absolute);
         doc.Specimens.push_back(std::move(s));
     }
 }

@@ -22,9 +22,11 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -229,30 +231,48 @@ namespace {
 // Gives the list's "*" columns equal shares of the width left by the fixed
 // ones; they are shared out again whenever the list changes size, and the
 // user can drag every visible column in between.
+//
+// A "*" column is never narrower than its heading and its texts: where the
+// list is too narrow for them all it scrolls sideways rather than cut digits.
 class ShareOutColumns : public QObject {
 public:
     explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
     {
         setObjectName(QStringLiteral("ShareOutColumns"));
         list->viewport()->installEventFilter(this);
+        if (QAbstractItemModel* model = list->model()) {
+            connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+        }
     }
 
     void Apply()
     {
+        pending_ = false;
         const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
         const int columns = list_->model() ? list_->model()->columnCount() : 0;
-        int fixed = 0, shares = 0;
+        int fixed = 0, shares = 0, needed = 0;
+        std::vector<int> content(static_cast<std::size_t>(std::max(columns, 0)), 0);
         for (int c = 0; c < columns; ++c) {
             const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            if (part == QLatin1String("*"))
+            if (part == QLatin1String("*")) {
                 ++shares;
-            else
+                content[static_cast<std::size_t>(c)] = ContentWidth(c);
+                needed += content[static_cast<std::size_t>(c)];
+            } else {
                 fixed += part.toInt();
+            }
         }
-        const int share = shares > 0 ? std::max(1, (list_->viewport()->width() - fixed) / shares) : 0;
+        // What the texts leave is shared out equally.
+        const int spare = std::max(0, list_->viewport()->width() - fixed - needed);
+        const int extra = shares > 0 ? spare / shares : 0;
         for (int c = 0; c < columns; ++c) {
             const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            list_->setColumnWidth(c, part == QLatin1String("*") ? share : part.toInt());
+            list_->setColumnWidth(c, part == QLatin1String("*")
+                                         ? std::max(1, content[static_cast<std::size_t>(c)] + extra)
+                                         : part.toInt());
         }
     }
 
@@ -265,7 +285,37 @@ protected:
     }
 
 private:
+    int ContentWidth(int c) const
+    {
+        if (list_->isColumnHidden(c))
+            return 0;
+        const int heading = list_->horizontalHeader()->sectionSizeHint(c);
+        return std::max(heading, static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+    }
+
+    // New texts widen the columns they no longer fit, once the current
+    // change is over; a width the user dragged is otherwise kept.
+    void Later()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!pending_)
+                return;
+            pending_ = false;
+            const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+            const int columns = list_->model() ? list_->model()->columnCount() : 0;
+            for (int c = 0; c < columns; ++c) {
+                const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+                if (part == QLatin1String("*"))
+                    list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+            }
+        });
+    }
+
     QTableView* list_;
+    bool pending_ = false;
 };
 
 } // namespace
@@ -400,7 +450,7 @@ void WinCollection::_CreateControls0()
     connect(BtnAddSpecimen, &QPushButton::clicked, this, [this] { BtnAddSpecimen_Action(); });
 
     LstId = Make<CustomListBoxCollection>(c, "LstId", o, 13, 288, 215, 367);
-    listModel_ = new SpecimenListModel(LstId);
+    listModel_ = new SpecimenListModel(collection_, LstId);
     LstId->setModel(listModel_);
     LstId->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstId->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -448,8 +498,8 @@ void WinCollection::_CreateControls1()
 {
     QWidget* c = Content();
     const QPoint o(0, 0);
-    auto field = [&](const char* name, int left, int top) {
-        QLineEdit* f = MakeField(c, name, o, left, top, 120, 18);
+    auto field = [&](const char* name, int left, int top, int width = 120) {
+        QLineEdit* f = MakeField(c, name, o, left, top, width, 18);
         f->setReadOnly(true);
         Anchor(f, false, true, true, false);
         WatchFocus(f);
@@ -519,7 +569,8 @@ void WinCollection::_CreateControls1()
     FldCreated_Open();
     FldOriginator = field("FldOriginator", 331, 425);
     FldSerialNum = field("FldSerialNum", 331, 408);
-    FldProdDate = field("FldProdDate", 336, 388);
+    // Its longer caption moves it right; it still ends where the column ends.
+    FldProdDate = field("FldProdDate", 336, 388, 115);
     FldProdDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     connect(FldProdDate, &QLineEdit::textChanged, this, [this] { FldProdDate_TextChange(); });
     FldProdDate_Open();
@@ -597,14 +648,14 @@ void WinCollection::_CreateControls2()
     QWidget* p1 = PnlProperties->widget(0);
     const QPoint po = kPanelOrigin;
 
-    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 65, 16,
+    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 80, 16,
                             {QString::fromUtf8("1931 2\u00B0"), QString::fromUtf8("1964 10\u00B0")}, 0,
                             "Selects the Standard Observer for colorimetric calculations");
     connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
-    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 65, 16, {"lx", "W/(m^2)"}, 0,
+    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 80, 16, {"lx", "W/(m^2)"}, 0,
                               "Selects emissive-light photometric lux or radiometric mW/(m^2) display");
     connect(PopLightUnits, &QComboBox::currentIndexChanged, this, [this] { PopLightUnits_Change(); });
-    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 65, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
+    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 85, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
                                 "Selects emissive-monitor photometric cd/m^2 or radiometric mW/(m^2 sr) display");
     connect(PopMonitorUnits, &QComboBox::currentIndexChanged, this, [this] { PopMonitorUnits_Change(); });
     PopViewCond = MakePopup(p1, "PopViewCond", po, 839, 635, 125, 16, {"dark", "dim", "average"}, 2,
@@ -641,7 +692,7 @@ void WinCollection::_CreateControls3()
     StaticText23 = MakeLabel(p1, "StaticText23", po, 816, 554, 125, 18, "CIECAM02", Qt::AlignLeft, true);
     SldLa = Make<QSlider>(p1, "SldLa", po, 821, 586, 126, 28);
     SldLa->setOrientation(Qt::Horizontal);
-    SldLa->setRange(0, 1000);
+    SldLa->setRange(1, 1000);  // La 0 has no meaning in CIECAM02
     SldLa->setValue(200);
     SldLa->setSingleStep(1);
     SldLa->setPageStep(20);
@@ -651,9 +702,9 @@ void WinCollection::_CreateControls3()
     connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
     Separator5 = MakeSeparator(p1, "Separator5", po, 816, 655, 185, 4);
     StaticText26 = MakeLabel(p1, "StaticText26", po, 816, 661, 125, 18, "RGB Space", Qt::AlignLeft, true);
-    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 65, 18, "Illuminant", Qt::AlignHCenter);
+    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 85, 18, "Illuminant", Qt::AlignHCenter);
     StaticText30 = MakeLabel(p1, "StaticText30", po, 816, 314, 125, 18, "Viewing Conditions", Qt::AlignLeft, true);
-    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 65, 18, "Observer", Qt::AlignHCenter);
+    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 80, 18, "Observer", Qt::AlignHCenter);
     StaticText21 = MakeLabel(p1, "StaticText21", po, 828, 468, 145, 18, "Reference Specimen", Qt::AlignHCenter);
     StaticText211 = MakeLabel(p1, "StaticText211", po, 828, 397, 145, 18, "Custom Light Specimen", Qt::AlignHCenter);
 
@@ -679,10 +730,10 @@ void WinCollection::_CreateControls3()
     FldCustomIlluminant = dropField("FldCustomIlluminant", 378);
     FldRelative = dropField("FldRelative", 449);
     Separator8 = MakeSeparator(p1, "Separator8", po, 816, 484, 185, 4);
-    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 65, 18, "Light", Qt::AlignHCenter);
-    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 65, 18, "Monitor", Qt::AlignHCenter);
+    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 80, 18, "Light", Qt::AlignHCenter);
+    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 85, 18, "Monitor", Qt::AlignHCenter);
     Separator9 = MakeSeparator(p1, "Separator9", po, 816, 418, 185, 4);
-    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 65, 16,
+    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 85, 16,
                               {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
                                "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
                                "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
@@ -795,7 +846,7 @@ void WinCollection::_CreateControls5()
     const QPoint po = kPanelOrigin;
 
     TxtRows = MakeField(p4, "TxtRows", po, 911, 404, 60, 20);
-    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 150, 20, "Change Measurement Order", Qt::AlignLeft, true);
+    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 165, 20, "Change Measurement Order", Qt::AlignLeft, true);
     PopTransposeOrientation = MakePopup(p4, "PopTransposeOrientation", po, 834, 468, 155, 20,
                                         {"Horizontal to Vertical", "Vertical to Horizontal"}, 0);
     Label6 = MakeLabel(p4, "Label6", po, 831, 319, 60, 20, "Transpose:", Qt::AlignLeft, true);

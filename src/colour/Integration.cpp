@@ -208,6 +208,12 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> s
     return true;
 }
 
+bool WeightsMatch(const IlluminantWeights& w, int64_t observer, std::span<const double> illuminant)
+{
+    return w.observer == observer && illuminant.size() >= static_cast<std::size_t>(kGridSize)
+           && std::equal(w.illuminant.begin(), w.illuminant.end(), illuminant.begin());
+}
+
 void MakeReflWeights(int64_t observer, std::span<const double> illuminant, ReflWeights& weights)
 {
     RequireGrid(illuminant);

@@ -55,6 +55,8 @@ bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const dou
 
 // Throws std::out_of_range for an illuminant shorter than the grid.
 void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);
+// Whether the weights were made of this observer and illuminant.
+bool WeightsMatch(const IlluminantWeights& weights, int64_t observer, std::span<const double> illuminant);
 
 // The products of an illuminant with the observer's functions. Throws
 // std::out_of_range for an illuminant shorter than the grid.

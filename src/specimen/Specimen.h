@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct CollectionConditions;
 namespace ColorModule {
 struct IlluminantWeights;
 }
@@ -52,18 +53,21 @@ public:
     // part in no computation. Throws std::invalid_argument for an emissive specimen
     // in relative mode without a reference, std::out_of_range for bad raw fields or
     // an illuminant shorter than the grid.
-    virtual void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
-                                    bool relative, const Specimen* reference,
-                                    bool relative2, const Specimen* reference2,
-                                    double La, double c, double Nc, double F,
-                                    const Array2D<double>& matrix, double invGamma,
-                                    int64_t companding);
+    // The same under a collection's conditions: observer, CurrentIlluminant,
+    // RelCalculate with RelSpec, RelRefCalculate with RelRefSpec, the CIECAM02
+    // values, matXYZtoRGB, minvgamma and compand.
+    virtual void ComputeColorimetry(const CollectionConditions& conditions);
+    void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
+                            bool relative, const Specimen* reference,
+                            bool relative2, const Specimen* reference2,
+                            double La, double c, double Nc, double F,
+                            const Array2D<double>& matrix, double invGamma,
+                            int64_t companding);
 
-    // The same for the observer and illuminant of `weights`, built once for
-    // every specimen computed under the same conditions.
-    void ComputeColorimetry(const ColorModule::IlluminantWeights& weights, bool relative,
-                            const Specimen* reference, double La, double c, double Nc, double F,
-                            const Array2D<double>& matrix, double invGamma, int64_t companding);
+    // The same with what depends only on the observer and the illuminant
+    // (MakeIlluminantWeights of the conditions' observer and CurrentIlluminant)
+    // worked out beforehand, once for every specimen computed under them.
+    void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
