@@ -120,17 +120,18 @@ void BM_ReadV50(benchmark::State& state)
     }
 }
 
-void BM_ReadV50WithColorimetry(benchmark::State& state)
+// Every record read and its colorimetry under a standard illuminant and the
+// 2-degree observer, as opening a window computes it.
+void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow)
 {
     FillTables();
     CollectionConditions conditions;
-    const double* d65 = ColorModule::gcillum.row(4);
-    conditions.CurrentIlluminant.assign(d65, d65 + Specimen::kGridSize);
+    const double* illuminant = ColorModule::gcillum.row(illuminantRow);
+    conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
     conditions.matXYZtoRGB.fill(0.01);
     conditions.minvgamma = 1 / 2.2;
     CollectionReadOptions options;
     options.Conditions = &conditions;
-    const auto& bytes = DocumentBytesV50();
     for (auto _ : state) {
         CollectionDocument doc;
         std::string error;
@@ -141,6 +142,8 @@ void BM_ReadV50WithColorimetry(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_ReadV50WithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, DocumentBytesV50(), 4); }
 
 // The generated chart's patches (no light sources) as a version-50 document.
 const std::vector<uint8_t>& ChartBytes(int64_t patches)
@@ -158,29 +161,8 @@ const std::vector<uint8_t>& ChartBytes(int64_t patches)
     return bytes;
 }
 
-// What opening the chart computes before any window is involved: every
-// record read and its colorimetry under D50 and the 2-degree observer.
-void BM_ReadChartWithColorimetry(benchmark::State& state)
-{
-    FillTables();
-    CollectionConditions conditions;
-    const double* d50 = ColorModule::gcillum.row(2);
-    conditions.CurrentIlluminant.assign(d50, d50 + Specimen::kGridSize);
-    conditions.matXYZtoRGB.fill(0.01);
-    conditions.minvgamma = 1 / 2.2;
-    CollectionReadOptions options;
-    options.Conditions = &conditions;
-    const auto& bytes = ChartBytes(state.range(0));
-    for (auto _ : state) {
-        CollectionDocument doc;
-        std::string error;
-        benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
-        benchmark::DoNotOptimize(doc.Specimens.data());
-        state.PauseTiming();
-        doc = {};
-        state.ResumeTiming();
-    }
-}
+// What opening the chart computes before any window is involved, under D50.
+void BM_ReadChartWithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, ChartBytes(state.range(0)), 2); }
 
 } // namespace
 

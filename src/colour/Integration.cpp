@@ -50,28 +50,7 @@ void SumPlain(const Cmf& c, const double* s, double& sx, double& sy, double& sz)
     sz = az;
 }
 
-// Sums of the sample against illuminant x colour-matching function, and the
-// normaliser: the illuminant against y-bar.
-void SumWeighted(const Cmf& c, const double* illum, const double* rho, double& sx, double& sy,
-                 double& sz, double& norm)
-{
-    double ax = 0, ay = 0, az = 0, an = 0;
-    for (int i = 0; i < kGridSize; ++i) {
-        const double wx = illum[i] * c.x[i];
-        const double wy = illum[i] * c.y[i];
-        const double wz = illum[i] * c.z[i];
-        ax = rho[i] * wx + ax;
-        ay = rho[i] * wy + ay;
-        az = rho[i] * wz + az;
-        an = wy + an;
-    }
-    sx = ax;
-    sy = ay;
-    sz = az;
-    norm = an;
-}
-
-// The same sums with the products illuminant x function already taken.
+// Sums of the sample against illuminant x colour-matching function.
 void SumPreweighted(const ReflWeights& w, const double* rho, double& sx, double& sy, double& sz)
 {
     double ax = 0, ay = 0, az = 0;
@@ -85,7 +64,8 @@ void SumPreweighted(const ReflWeights& w, const double* rho, double& sx, double&
     sz = az;
 }
 
-// The products exactly as SumWeighted forms them.
+// The products of the illuminant with each function, and the normaliser:
+// the illuminant against y-bar.
 void Preweigh(const Cmf& c, const double* illum, ReflWeights& w)
 {
     double an = 0;
@@ -111,14 +91,10 @@ double SumY(const Cmf& c, const double* s)
 void SpectrumToXYZRefl(int64_t observer, std::span<const double> illuminant,
                        std::span<const double> sample, double& X, double& Y, double& Z)
 {
-    RequireGrid(illuminant);
     RequireGrid(sample);
-    const Cmf c = Observer(observer);
-    double sx, sy, sz, n;
-    SumWeighted(c, illuminant.data(), sample.data(), sx, sy, sz, n);
-    X = (100 * sx) / n;
-    Y = (100 * sy) / n;
-    Z = (100 * sz) / n;
+    ReflWeights w;
+    MakeReflWeights(observer, illuminant, w);
+    SpectrumToXYZRefl(w, sample, X, Y, Z);
 }
 
 void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& w)
