@@ -36,6 +36,7 @@ int64_t CollectionModel::Append(std::shared_ptr<Specimen> s)
     if (!s)
         throw std::invalid_argument("No specimen to add");
     spec.push_back(std::move(s));
+    PrepareWeights(Conditions);
     spec.back()->ComputeColorimetry(Conditions);
     return static_cast<int64_t>(spec.size()) - 1;
 }
