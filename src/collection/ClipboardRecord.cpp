@@ -159,6 +159,7 @@ std::shared_ptr<Specimen> ReadRecord(std::string_view record, std::size_t record
 
     auto s = std::make_shared<Specimen>();
     // Samples straight from the record; fields after the last sample are ignored.
+    s->DataOriginal.Hold(static_cast<std::size_t>(numData));
     for (int64_t j = 0; j < numData; ++j) {
         std::string_view field;
         if (!cursor.Next(field)) {
