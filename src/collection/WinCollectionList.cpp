@@ -173,12 +173,6 @@ void WinCollection::LstId_DropObject(const QString& text)
     }
 
     const int n = static_cast<int>(originals.size());
-    WinProgress* progress = WinProgress::Instance();
-    progress->ProgressBar1->setMaximum(n);
-    progress->ProgressBar1->setValue(0);
-    progress->TxtMessage->setText(QStringLiteral("Copying %1 specimens").arg(n));
-    progress->show();
-
     auto addCopy = [this](const Specimen& original) {
         auto copy = std::make_shared<Specimen>();
         SpecModule::CopySpecimen(original, *copy);
@@ -186,17 +180,9 @@ void WinCollection::LstId_DropObject(const QString& text)
     };
     {
         ScopedFlag busy(UpdateInProgress);
-        struct HideProgress {
-            WinProgress* p;
-            ~HideProgress()
-            {
-                p->hide();
-                p->TxtMessage->clear();
-            }
-        } hide{progress};
+        ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         for (int k = 1; k <= n - 1; ++k) {
-            progress->ProgressBar1->setValue(k);
-            progress->ProgressBar1->repaint();
+            progress.Step(k);
             addCopy(*originals[static_cast<std::size_t>(k - 1)]);
         }
     }

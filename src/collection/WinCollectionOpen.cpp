@@ -24,8 +24,7 @@ void WinCollection::OpenCollection()
 {
     AddToRecentList(wcollectionfile);
 
-    CollectionConditions conditions = Conditions;
-    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    const CollectionConditions conditions = ReadingConditions();
 
     WinProgress* progress = WinProgress::Instance();
     progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(wcollectionfile).fileName());
@@ -59,14 +58,33 @@ void WinCollection::OpenCollection()
     }
 
     Description = doc.Settings.Description;
-    const auto count = static_cast<int64_t>(doc.Specimens.size());
-    const auto base = static_cast<int64_t>(spec.size());
-    if (!ResizeStorage(count)) {
+    if (!ShowReadSpecimens(doc.Specimens)) {
         platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;
     }
+    if (gnspec >= 1) {
+        EnableSave = true;
+        EnableSaveAs = true;
+    }
+}
+
+CollectionConditions WinCollection::ReadingConditions() const
+{
+    CollectionConditions conditions = Conditions;
+    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    // Worked out once for every specimen the reading computes.
+    PrepareWeights(conditions);
+    return conditions;
+}
+
+bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens)
+{
+    const auto count = static_cast<int64_t>(specimens.size());
+    const auto base = static_cast<int64_t>(spec.size());
+    if (!ResizeStorage(count))
+        return false;
     for (int64_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
+        const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
         ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s));
@@ -76,11 +94,10 @@ void WinCollection::OpenCollection()
 
     if (gnspec >= 1) {
         ColorModule::gcurspec = 0;
-        EnableSave = true;
-        EnableSaveAs = true;
         LstId->selectRow(0);
         SelectSpecimen();
         LstId->setFocus();
         ListRefresh();
     }
+    return true;
 }

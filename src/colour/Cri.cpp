@@ -132,7 +132,7 @@ bool RenderSample(const Illuminants& il, double up, double vp, std::span<const d
 } // namespace
 
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
-void CRI(const std::vector<double>& spd, double cct, double up, double vp,
+bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
 {
     if (R.size() < 14)
@@ -167,6 +167,7 @@ void CRI(const std::vector<double>& spd, double cct, double up, double vp,
     // CIE reference above is a daylight illuminant.
     if (computed)
         Duv = PlanckianDuv(up, vp, cct);
+    return computed;
 }
 
 } // namespace ColorModule

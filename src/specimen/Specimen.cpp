@@ -291,10 +291,12 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
     }
 
+    CRIAvailable = false;
+    TMAvailable = false;
     if (Type == 0 || Type == 5) {
         double Ra = 0, Rmean = 0, Duv = 0;
         std::vector<double> R(kCRISamples, 0.0);
-        CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
+        CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
         CRI8 = Ra;
         CRI14 = Rmean;
         duv = Duv;
@@ -313,6 +315,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             TMSPDTstMax = spdTstMax;
             TMRf = Rf;
             TMRg = Rg;
+            TMAvailable = true;
             TMRfces.Assign(Rfces);
             TMdEJab.Assign(dEJab);
             SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,

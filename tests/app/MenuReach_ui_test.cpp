@@ -80,6 +80,8 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
             served.insert(kCollectionItems.begin(), kCollectionItems.end());
         if (w == WinDefineChart::Instance())
             served.insert("FileClose");  // its own: it closes itself
+        if (w == WinDifference::Instance())
+            served.insert({"FileExport", "EditCopy", "EditPaste"});
         const auto actions = CommandActions(w);
         if (w->windowFlags().testFlag(Qt::Tool) && actions.empty())
             continue;  // a palette without menus
