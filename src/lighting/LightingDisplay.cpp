@@ -278,7 +278,7 @@ void DrawSampleFidelity(Graph2DCore& g, const Specimen& s)
 
 void DrawHueBinGraph(Graph2DCore& g, LightingGraph which, const Specimen& s)
 {
-    const std::vector<double>& values =
+    const SampleArray<Specimen::kTMBins>& values =
         which == LightingGraph::LCS ? s.TMrcs : which == LightingGraph::LHS ? s.TMrhs : s.TMlcf;
     g.DeleteAllGroups();
     g.DeleteAllNotes();
