@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -320,15 +322,26 @@ std::vector<Graph2D*> WinLighting::ReportGraphs() const
     return {GraphSource, GraphCV, GraphLCS, GraphLHS, GraphLCF, GraphCSF};
 }
 
-PdfPicture WinLighting::GraphPicture(Graph2D* g)
+PdfPicture WinLighting::GraphPicture(Graph2D* g, int width)
 {
-    if (g->NeedsRedrawing || g->OffscreenPicture().isNull()) {
-        // Draws the picture as a paint would, onto a scratch surface.
-        QImage scratch(std::max(1, g->width()), std::max(1, g->height()), QImage::Format_ARGB32);
-        QPainter p(&scratch);
-        g->DrawGraph(p, scratch.width(), scratch.height());
+    QImage image;
+    if (g->OffscreenPictureExists && g->OffscreenPictureWidth > 0) {
+        // The graph drawn as for paper, so its texts stay sharp on the page.
+        const int height = std::max(
+            1, static_cast<int>(std::trunc(width * static_cast<double>(g->OffscreenPictureHeight) /
+                                           static_cast<double>(g->OffscreenPictureWidth))));
+        image = QImage(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const bool printing = g->printing;
+        g->printing = true;
+        g->NeedsRedrawing = true;
+        g->DrawGraph(p, width, height);
+        g->printing = printing;
+    } else {
+        image = g->OffscreenPicture().convertToFormat(QImage::Format_ARGB32);
     }
-    const QImage image = g->OffscreenPicture().convertToFormat(QImage::Format_ARGB32);
+    g->NeedsRedrawing = true;
     PdfPicture picture;
     picture.Width = image.width();
     picture.Height = image.height();
@@ -354,8 +367,10 @@ void WinLighting::CreateTM30ReportPDF()
     std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
     TM30ReportGraphs graphs;
     const std::vector<Graph2D*> shown = ReportGraphs();
+    // Three pixels a point: about 216 dots per inch on the page.
+    const int widths[6] = {234, 252, 252, 252, 252, 558};
     for (std::size_t i = 0; i < shown.size(); ++i)
-        graphs.Pictures[i] = GraphPicture(shown[i]);
+        graphs.Pictures[i] = GraphPicture(shown[i], 3 * widths[i]);
     const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
     const std::string version = QCoreApplication::applicationVersion().toStdString();
     int written = 0;
@@ -368,8 +383,6 @@ void WinLighting::CreateTM30ReportPDF()
         if (++written < count)
             pdf->NextPage();
     }
-    for (Graph2D* g : shown)
-        g->NeedsRedrawing = true;
     std::string message;
     if (!pdf->Output(path, message))
         platform().MsgBox("** Error ** Unable to write the report file.\n" + message);

@@ -109,8 +109,9 @@ public:
 
     // The six graphs in the report's order: Source, CV, LCS, LHS, LCF, CSF.
     std::vector<Graph2D*> ReportGraphs() const;
-    // A graph's picture as it stands, drawn first when it is due.
-    static PdfPicture GraphPicture(Graph2D* g);
+    // A graph's picture `width` pixels across, drawn anew as for printing;
+    // the graph is marked for drawing anew on screen.
+    static PdfPicture GraphPicture(Graph2D* g, int width);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -205,6 +206,12 @@ TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
             EXPECT_GT(op.PictureWidth, 0); // each graph drawn before it is placed
         }
     EXPECT_EQ(pictures, 6);
+    // Drawn as for paper, three pixels a point of the place they fill.
+    const auto first = std::find_if(pdf.Ops.begin(), pdf.Ops.end(), [](const auto& op) { return op.Kind == "Picture"; });
+    ASSERT_NE(first, pdf.Ops.end());
+    EXPECT_EQ(first->PictureWidth, 3 * 234);
+    for (Graph2D* g : l->ReportGraphs())
+        EXPECT_TRUE(g->NeedsRedrawing);
     EXPECT_TRUE(std::filesystem::exists(out));
     std::filesystem::remove(out);
 
