@@ -83,13 +83,22 @@ TEST_F(LightingWindowTest, ADropAddsTheLightsInDragOrderAndShowsTheLast)
     WinCollection* c = Collection();
     WinLighting* l = Lighting();
     windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0\t1\t2\t7");
-    ASSERT_EQ(l->LstTestSrc->rowCount(), 2);
-    EXPECT_EQ(l->src_spec.size(), 2u);
+    // Index 7 names no specimen; a type-5 specimen counts as a light.
+    c->AddSpecimen(Measured("five", 5));
+    l->LstTestSrc_DropObject("0\t1\t7\t3\t2");
+    ASSERT_EQ(l->LstTestSrc->rowCount(), 3);
+    EXPECT_EQ(l->src_spec.size(), 3u);
     EXPECT_EQ(l->LstTestSrc->item(0, 0)->text(), "F2");
-    EXPECT_EQ(l->LstTestSrc->item(1, 0)->text(), "LED-BH1");
-    EXPECT_EQ(l->SelectedRow(), 1);
+    EXPECT_EQ(l->LstTestSrc->item(1, 0)->text(), "five");
+    EXPECT_EQ(l->LstTestSrc->item(2, 0)->text(), "LED-BH1");
+    EXPECT_EQ(l->SelectedRow(), 2);
     EXPECT_EQ(l->LblCRIRa->text(), "92");
+    // A drop from no visible collection changes nothing.
+    c->hide();
+    l->LstTestSrc_DropObject("0");
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 3);
+    c->show();
+    windowRegistry().notifyActivated(c);
     EXPECT_TRUE(l->EnableExportCRI);
     // The window's copies are its own.
     EXPECT_NE(l->src_spec[0].get(), c->spec[0].get());
