@@ -229,6 +229,10 @@ void WinGraph2D::AxisUpdate(bool horizontal, int q)
     Graph2D& g = *ClrGraph;
     // The axis follows the pop-up whether or not a set is selected, so the
     // plotted values, the axis and the pop-up always agree.
+    // The reset centres each axis on what it shows now, as a paint would
+    // have recorded; the axis being changed is then set anew.
+    g.ScrollPosH = (g.ScaleMinH + g.ScaleMaxH) / 2;
+    g.ScrollPosV = (g.ScaleMinV + g.ScaleMaxV) / 2;
     g.ResetMagnification();
     const bool specimenAxis = q >= GraphQuantities::kSpecimen;
     if (specimenAxis) {

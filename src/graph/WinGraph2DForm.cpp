@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -77,6 +78,11 @@ void WinGraph2D::Layout()
     // Qt opens no window below its minimum, so the opening height is the least.
     Content()->setMinimumSize(942, 560);
     Content()->setMaximumSize(32000, 32000);
+    if (layout())
+        layout()->activate();
+    resize(width() + 960 - Content()->width(), height() + 560 - Content()->height());
+    if (layout())
+        layout()->activate();
 }
 
 void WinGraph2D::CreateControls()

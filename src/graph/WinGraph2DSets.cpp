@@ -298,6 +298,8 @@ void WinGraph2D::DeleteGroups()
             ShowGraphSet.erase(ShowGraphSet.begin() + static_cast<std::ptrdiff_t>(k));
         deleted.push_back(n);
     }
+    if (!deleted.empty())
+        LstGraphSets->clearSelection();
     // Partners behind a deleted set move up with it; a deleted partner is gone.
     for (G2DGroup& g : ClrGraph->DataGroups)
         g.PairGroup = RenumberedPairGroup(g.PairGroup, deleted);
