@@ -66,6 +66,8 @@ void WinGraph2D::Event_Open()
     LocusType = 0;
     aspect_ratio = static_cast<double>(ContentHeight()) / std::max(1, ContentWidth());
     InitializeGraph();
+    // The swatches show the window's colours from the start, not only after an activation.
+    Event_Activate();
 }
 
 void WinGraph2D::Event_Activate()
@@ -582,3 +584,6 @@ bool WinGraph2D::_FileSaveGraph_Action()
     ClrGraph->SaveGraph();
     return false;
 }
+
+bool WinGraph2D::_EditCopy_Action() { return LstGraphSets->_EditCopy_Action(); }
+bool WinGraph2D::_EditPaste_Action() { return LstGraphSets->_EditPaste_Action(); }

@@ -218,6 +218,9 @@ public:
     Q_INVOKABLE bool _FilePrint_Action();
     Q_INVOKABLE bool _FilePageSetup_Action();
     Q_INVOKABLE bool _FileSaveGraph_Action();
+    // Copy and Paste are enabled whatever has the focus: they act as from the lists.
+    Q_INVOKABLE bool _EditCopy_Action();
+    Q_INVOKABLE bool _EditPaste_Action();
     MenuItemData* FilePrint() const;
     MenuItemData* FilePageSetup() const;
     MenuItemData* FileSaveGraph() const;
