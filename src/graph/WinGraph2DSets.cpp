@@ -265,14 +265,7 @@ bool WinGraph2D::LstGraphSets_KeyDown(const QString& key, int qtKey, Qt::Keyboar
     // Nothing to delete: the key is left to the list.
     if (SelectedSet() < 0)
         return false;
-    MessageDialog d;
-    d.Icon = MsgIcon::Caution;
-    d.Message = "Do you want to delete the selected group from the graph";
-    d.Explanation = "This operation cannot be undone.";
-    d.ActionCaption = "Delete";
-    d.CancelCaption = "Cancel";
-    d.CancelVisible = true;
-    if (platform().ShowMessageDialog(d) == MsgButton::Action)
+    if (ConfirmDeletion("Do you want to delete the selected group from the graph"))
         DeleteGroups();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "colour/ColorTables.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
+#include "support/Illuminants.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,12 @@
 
 namespace {
 
-Array2D<double> Identity()
-{
-    Array2D<double> m(3, 3);
-    for (std::size_t i = 0; i < 3; ++i)
-        m.at(i, i) = 1;
-    return m;
-}
-
 // A perfect white reflector computed under D65 with the 2-degree observer.
 std::shared_ptr<Specimen> WhiteUnderD65()
 {
     FillTables();
     auto s = FlatSpecimen("white", 3, 1.0);
-    std::vector<double> d65(ColorModule::gcillum.row(4), ColorModule::gcillum.row(4) + Specimen::kGridSize);
-    s->ComputeColorimetry(0, d65, false, nullptr, false, nullptr, 200, 0.69, 1, 1, Identity(), 1.0, 0);
+    s->ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1, IdentityMatrix(), 1.0, 0);
     return s;
 }
 
@@ -210,8 +202,8 @@ TEST(GraphQuantities, APastedCustomIlluminantRecordIsComputedUnderTheGivenStanda
     const std::string text = ClipboardRecord::WriteRecords({custom});
     std::vector<std::shared_ptr<Specimen>> read;
     std::string message;
-    EXPECT_FALSE(OperandPaste::ReadOperands(text, Identity(), 1.0, 0, read, message));
-    ASSERT_TRUE(OperandPaste::ReadOperands(text, 4, Identity(), 1.0, 0, read, message)) << message;
+    EXPECT_FALSE(OperandPaste::ReadOperands(text, IdentityMatrix(), 1.0, 0, read, message));
+    ASSERT_TRUE(OperandPaste::ReadOperands(text, 4, IdentityMatrix(), 1.0, 0, read, message)) << message;
     ASSERT_EQ(read.size(), 1u);
     // Under D65, not the empty row: the white point x 0.3127, y 0.3290, Y 100.
     EXPECT_NEAR(read[0]->xc, 0.3127, 0.0002);
