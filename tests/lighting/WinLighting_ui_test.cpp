@@ -6,8 +6,10 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
+#include "graph/WinGraph2D.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
+#include "preferences/WinPreferences.h"
 #include "support/Files.h"
 
 #include <QLabel>
@@ -245,10 +247,16 @@ TEST_F(LightingWindowTest, CloseWindowClosesTheWindowInFrontWhateverItsKind)
     EXPECT_TRUE(l.isNull());
     EXPECT_TRUE(c->isVisible());
 
-    QPointer<WinMetamerism> m = WinMetamerism::Instance();
-    m->show();
-    windowRegistry().notifyActivated(m);
-    application->_FileClose_Action();
-    EXPECT_FALSE(m && m->isVisible());
-    EXPECT_TRUE(c->isVisible());
+    // The same rule for the other kinds of window.
+    for (QWidget* w : std::initializer_list<QWidget*>{WinMetamerism::Instance(), WinGraph2D::Instance(),
+                                                      WinPreferences::Instance()}) {
+        QPointer<QWidget> front = w;
+        SCOPED_TRACE(w->objectName().toStdString());
+        front->show();
+        windowRegistry().notifyActivated(front);
+        application->_FileClose_Action();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(front && front->isVisible());
+        EXPECT_TRUE(c->isVisible());
+    }
 }
