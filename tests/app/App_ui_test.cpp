@@ -182,7 +182,7 @@ int64_t RecordOption(const char* key, const char* value)
 TEST_F(AppTest, QuitResetsTheI1ProOptionsWhenTheLibraryIsThere)
 {
     gOptionCalls.clear();
-    rec.AddLibrary(rec.ApplicationFolder() + "/../Frameworks/libi1Pro.so",
+    rec.AddLibrary("libi1Pro.so",
                    {{"I1_SetGlobalOption", reinterpret_cast<void*>(&RecordOption)}});
     application->Event_Open();
     application->Event_Close();
