@@ -191,3 +191,18 @@ TEST_F(I1ProTest, QuitResetIsQuietWithoutTheLibrary)
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_THROW(I1Calibrate(app.i1Device), FunctionNotFoundError);
 }
+
+TEST_F(I1ProTest, AFlashStoresSeveralReadingsToDrain)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Flash(app, message));
+    sim.Target(LightSource);
+    ASSERT_EQ(I1TriggerMeasurement(app.i1Device), 0);
+    const int64_t n = I1GetNumberOfAvailableSamples(app.i1Device);
+    ASSERT_EQ(n, 3);
+    std::vector<double> first(36), last(36);
+    EXPECT_EQ(I1GetSpectrum(app.i1Device, first, 0), 0);
+    EXPECT_EQ(I1GetSpectrum(app.i1Device, last, n - 1), 0);
+    EXPECT_GT(first[18], last[18]); // the flash fades
+    EXPECT_EQ(I1GetSpectrum(app.i1Device, last, n), 14);
+}
