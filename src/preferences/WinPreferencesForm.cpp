@@ -158,6 +158,9 @@ void WinPreferences::CreateRows(int first, int count)
             QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, Qt::AlignLeft));
             l->setFont(FontOf(r, 10, false));
             l->setAlignment(l->alignment() | Qt::AlignVCenter);
+            // A left-aligned caption a little wider than its box grows to the right.
+            if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) && l->sizeHint().width() > W)
+                l->resize(l->sizeHint().width(), H);
             made = l;
             break;
         }
@@ -168,6 +171,8 @@ void WinPreferences::CreateRows(int first, int count)
             f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignLeft));
             f->setStyleSheet(
                 QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
+            // The narrow threshold fields need every pixel for "0.002".
+            f->setTextMargins(-1, 0, -1, 0);
             made = f;
             break;
         }
