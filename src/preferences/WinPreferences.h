@@ -2,6 +2,7 @@
 // The "Preferences" window: six pages of controls over the application
 // settings, filled when the window opens and read back when it closes.
 #include "app/AppWindow.h"
+#include "app/FormControls.h"
 #include "collection/CollectionWidgets.h"
 #include "graph/ColorSelector.h"
 #include "preferences/PreferencesControls.h"
@@ -116,12 +117,7 @@ private:
     template <typename T>
     T* Control(const char* name) const
     {
-        auto* w = Content()->findChild<QWidget*>(QString::fromUtf8(name));
-        auto* typed = qobject_cast<T*>(w);
-        if (!typed)
-            throw std::logic_error(std::string("The control ") + name +
-                                   (w ? " is of another kind." : " does not exist."));
-        return typed;
+        return FormControls::FindControl<T>(Content(), name);
     }
 
     void Layout();

@@ -18,20 +18,6 @@ namespace {
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
-{
-    switch (code) {
-    case 0:
-        return Qt::AlignLeft;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignRight;
-    default:
-        return kindDefault;
-    }
-}
-
 QFont FontOf(const PrefRow& r, int kindSize, bool kindBold)
 {
     return SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
