@@ -5,6 +5,8 @@
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace PreferencesRules {
@@ -18,12 +20,76 @@ int SurroundRowForF(double F)
     return 2;
 }
 
-std::optional<int64_t> WholeWithin(std::string_view text, int64_t lo, int64_t hi)
+int64_t WholeClamped(std::string_view text, int64_t lo, int64_t hi)
 {
-    const int64_t w = TruncateToInt64(ValLocal(text));
-    if (w < lo || w > hi)
-        return std::nullopt;
-    return w;
+    return std::clamp(TruncateToInt64(ValLocal(text)), lo, hi);
+}
+
+std::string PushZones(std::array<double, 4>& limits, int k, double v)
+{
+    const double below = k == 0 ? 0.0 : limits[static_cast<std::size_t>(k - 1)];
+    if (!std::isfinite(v) || !(v > below))
+        return k == 0 ? std::string("The difference zone value must be greater than 0.")
+                      : "The difference zone value must be greater than " + Format(below, "#0.00");
+    std::array<double, 4> next = limits;
+    next[static_cast<std::size_t>(k)] = v;
+    for (std::size_t j = static_cast<std::size_t>(k) + 1; j < 4; ++j) {
+        if (next[j - 1] < limits[j])
+            break;
+        next[j] = (limits[j] - limits[j - 1]) + next[j - 1];
+    }
+    limits = next;
+    return {};
+}
+
+bool ReadWholeNumber(std::string_view text, double& value)
+{
+    std::size_t i = 0, end = text.size();
+    while (i < end && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    const std::string_view t = text.substr(i, end - i);
+    std::size_t p = 0;
+    if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+        ++p;
+    std::size_t digits = 0;
+    while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p])))
+        ++p, ++digits;
+    if (p < t.size() && t[p] == DecimalSeparator()) {
+        ++p;
+        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p])))
+            ++p, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        ++p;
+        if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+            ++p;
+        std::size_t exponent = 0;
+        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p])))
+            ++p, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    if (p != t.size())
+        return false;
+    value = ValLocal(t);
+    return std::isfinite(value);
+}
+
+std::string CheckChromaticity(int channel, bool isY, double value, double other)
+{
+    static constexpr const char* names[] = {"white", "red", "green", "blue"};
+    const std::string name = std::string("The ") + names[channel] + " " + (isY ? "y" : "x");
+    if (value < 0.0)
+        return name + " value must be greater than or equal to 0";
+    if (channel == 0 && isY && value == 0.0)
+        return "The white y value must be greater than 0";
+    if (value + other > 1.0)
+        return std::string("The ") + names[channel] + " x and y values must not add up to more than 1";
+    return {};
 }
 
 std::optional<double> PositiveLa(std::string_view text)

@@ -15,12 +15,27 @@ namespace PreferencesRules {
 // The surround row ("dark", "dim", "average") that shows a stored F.
 int SurroundRowForF(double F);
 
-// A whole number typed into a field, taken only within lo..hi (the bounds
-// the field's own handler keeps); nothing outside them or for no number.
-std::optional<int64_t> WholeWithin(std::string_view text, int64_t lo, int64_t hi);
-
 // An adapting luminance typed into a La field: only above 0.
 std::optional<double> PositiveLa(std::string_view text);
+
+// A whole number typed into a width field, clamped to lo..hi (no number
+// gives lo).
+int64_t WholeClamped(std::string_view text, int64_t lo, int64_t hi);
+
+// The difference-zone limits after limit k (0 to 3) was given the value v:
+// the limits above it that v reaches move up by as much, keeping their
+// gaps. Returns the message when v is not above the limit below (0 for the
+// first), and leaves `limits` unchanged.
+std::string PushZones(std::array<double, 4>& limits, int k, double v);
+
+// Reads a text that is wholly a number (blanks around it allowed), with the
+// start-up decimal separator; false for anything else.
+bool ReadWholeNumber(std::string_view text, double& value);
+
+// The check of a monitor chromaticity field: `channel` 0 white, 1 red,
+// 2 green, 3 blue; `isY` for the y column; `other` the stored other
+// coordinate of the same colour. Empty when the value is accepted.
+std::string CheckChromaticity(int channel, bool isY, double value, double other);
 
 // Builds the monitor space `name` from the fields' chromaticities (white x,
 // y; red x, y; green x, y; blue x, y) and gamma and stores it, with its

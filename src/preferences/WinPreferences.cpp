@@ -1,6 +1,7 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Preferences.h"
 #include "colour/RgbSpaces.h"
 #include "specimen/Specimen.h"
@@ -10,12 +11,15 @@
 #include "preferences/PreferencesRules.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -158,12 +162,11 @@ void SelectRow(QComboBox* c, int64_t row)
 Color SwatchOf(const ColorSelector* c) { return c->RctColor()->FillColor; }
 void SetSwatch(ColorSelector* c, Color color) { c->RctColor()->SetFillColor(color); }
 
-// A whole number typed into a width field, kept only within the bounds its
+// A whole number typed into a width field, held within the bounds its
 // handler keeps.
 void StoreWhole(const QLineEdit* f, int64_t lo, int64_t hi, int64_t& setting)
 {
-    if (auto w = PreferencesRules::WholeWithin(Text(f), lo, hi))
-        setting = *w;
+    setting = PreferencesRules::WholeClamped(Text(f), lo, hi);
 }
 
 // A weight or threshold typed into a field; a number the handler refuses
@@ -774,3 +777,249 @@ void WinPreferences::ChkDiffShowGrid_Action()
 }
 
 void WinPreferences::FldDiffLineWidth_TextChange() { State().DiffSpecLineWidth = LineWidthFromText(Text(FldDiffLineWidth())); }
+
+// ---------------------------------------------------------------- difference page
+
+namespace {
+
+// A refused entry beeps, says why and puts the accepted value back.
+void Refuse(QLineEdit* field, const std::string& message, const QString& accepted)
+{
+    platform().Beep();
+    platform().MsgBox(message);
+    field->setText(accepted);
+}
+
+} // namespace
+
+void WinPreferences::PopPFMetric_Change()
+{
+    if (PopPFMetric()->currentIndex() >= 0)
+        State().DiffPassFailMetric = PopPFMetric()->currentText().toStdString();
+}
+
+void WinPreferences::FldThreshold_LostFocus(QLineEdit* field)
+{
+    for (const ThresholdSetting& t : kThresholds) {
+        if (field->objectName() != QLatin1String(t.Control))
+            continue;
+        double& setting = State().*t.Setting;
+        const double v = ValLocal(Text(field));
+        if (!std::isfinite(v) || v < 0.0)
+            return Refuse(field, "The threshold must be 0 or greater.", NumberText(setting));
+        setting = v;
+        return;
+    }
+}
+
+void WinPreferences::FldZone_LostFocus(int k)
+{
+    QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
+    QLineEdit* field = zones[k];
+    // Passing through a field changes nothing; only an edit is checked.
+    if (!field->isModified())
+        return;
+    std::vector<double>& stored = State().DiffZoneValues;
+    std::array<double, 4> limits{stored.at(0), stored.at(1), stored.at(2), stored.at(3)};
+    const std::string message = PreferencesRules::PushZones(limits, k, ValLocal(Text(field)));
+    if (!message.empty()) {
+        platform().MsgBox(message);
+        field->setText(QText(Format(stored.at(static_cast<std::size_t>(k)), "#0.00")));
+        field->selectAll();
+        return;
+    }
+    for (std::size_t j = 0; j < 4; ++j)
+        if (limits[j] != stored[j] || static_cast<int>(j) == k) {
+            stored[j] = limits[j];
+            zones[j]->setText(QText(Format(limits[j], "#0.00")));
+        }
+}
+
+bool WinPreferences::CSelDiffChartSurround_MouseDown()
+{
+    return PickColor(CSelDiffChartSurround(), "Select the surround color", State().DiffChartSurroundColor);
+}
+bool WinPreferences::CSelDiffGrid_MouseDown() { return PickColor(CSelDiffGrid(), "Select the grid color", State().DiffSpecGridLineColor); }
+bool WinPreferences::CSelDiffAxesColor_MouseDown()
+{
+    return PickColor(CSelDiffAxesColor(), "Select the axes color", State().DiffSpecAxesLineColor);
+}
+bool WinPreferences::CSelDiffBackground_MouseDown()
+{
+    return PickColor(CSelDiffBackground(), "Select the background color", State().DiffSpecBackgroundColor);
+}
+bool WinPreferences::CSelDiffLine_MouseDown() { return PickColor(CSelDiffLine(), "Select the line color", State().DiffSpecLineColor); }
+void WinPreferences::UpDownArrows2_Up() { FldDiffLineWidth()->setText(QText(LineWidthStep(Text(FldDiffLineWidth()), true))); }
+void WinPreferences::UpDownArrows2_Down() { FldDiffLineWidth()->setText(QText(LineWidthStep(Text(FldDiffLineWidth()), false))); }
+void WinPreferences::PopDiffObserver_Change() { State().DiffObserver = PopDiffObserver()->currentIndex(); }
+void WinPreferences::PopDiffIlluminant_Change() { State().DiffIlluminant = PopDiffIlluminant()->currentIndex(); }
+
+void WinPreferences::FldDiffCIECAM02La_LostFocus()
+{
+    const auto la = PreferencesRules::PositiveLa(Text(FldDiffCIECAM02La()));
+    if (!la)
+        return Refuse(FldDiffCIECAM02La(), "The adapting luminance La must be greater than 0.",
+                      NumberText(State().DiffLuminanceAmbient));
+    State().DiffLuminanceAmbient = *la;
+    SldDiffLa()->setValue(static_cast<int>(std::clamp(std::round(*la), 1.0, 1000.0)));
+}
+
+void WinPreferences::FldWeight_LostFocus(QLineEdit* field)
+{
+    App& s = State();
+    const std::pair<QLineEdit*, double*> weights[] = {
+        {FldCMCl(), &s.DiffCMCl},     {FldCMCc(), &s.DiffCMCc},     {Fld1994kL(), &s.DiffkL94},
+        {Fld1994kC(), &s.DiffkC94},   {Fld1994kH(), &s.DiffkH94},   {Fld2000kL(), &s.DiffkL2000},
+        {Fld2000kC(), &s.DiffkC2000}, {Fld2000kH(), &s.DiffkH2000}};
+    for (const auto& [f, setting] : weights) {
+        if (f != field)
+            continue;
+        const double v = ValLocal(Text(field));
+        if (!std::isfinite(v) || v <= 0.0)
+            return Refuse(field, "The weighting factor must be greater than 0.", NumberText(*setting));
+        *setting = v;
+    }
+}
+
+// ---------------------------------------------------------------- search page
+
+void WinPreferences::FldSearchLineWidth_TextChange() { State().SearchSpecLineWidth = LineWidthFromText(Text(FldSearchLineWidth())); }
+void WinPreferences::UpDownArrows3_Up() { FldSearchLineWidth()->setText(QText(LineWidthStep(Text(FldSearchLineWidth()), true))); }
+void WinPreferences::UpDownArrows3_Down() { FldSearchLineWidth()->setText(QText(LineWidthStep(Text(FldSearchLineWidth()), false))); }
+
+void WinPreferences::ChkSearchShowGrid_Action()
+{
+    State().SearchSpecShowGridH = ChkSearchShowGrid()->isChecked();
+    State().SearchSpecShowGridV = ChkSearchShowGrid()->isChecked();
+}
+
+bool WinPreferences::CSelSearchSpecBackgroundColor_MouseDown()
+{
+    return PickColor(CSelSearchSpecBackgroundColor(), "Select the background color", State().SearchSpecBackgroundColor);
+}
+bool WinPreferences::CSelSearchSpecGridColor_MouseDown()
+{
+    return PickColor(CSelSearchSpecGridColor(), "Select the grid color", State().SearchSpecGridLineColor);
+}
+bool WinPreferences::CSelSearchGraphLineColor_MouseDown()
+{
+    return PickColor(CSelSearchGraphLineColor(), "Select the line color", State().SearchSpecLineColor);
+}
+
+// ---------------------------------------------------------------- graph 2D page
+
+void WinPreferences::PopHAxis_Change() { State().Graph2DHAxis = PopHAxis()->currentIndex(); }
+void WinPreferences::PopVAxis_Change() { State().Graph2DVAxis = PopVAxis()->currentIndex(); }
+void WinPreferences::PopLocus_Change() { State().Graph2DLocusType = PopLocus()->currentIndex(); }
+
+void WinPreferences::ChkGraph2DShowGrid_Action()
+{
+    const bool on = ChkGraph2DShowGrid()->isChecked();
+    State().Graph2DShowGridH = on;
+    State().Graph2DShowGridV = on;
+    State().Graph2DShowAxes = on;
+}
+
+void WinPreferences::ChkShowLocus_Action() { State().Graph2DShowLocus = ChkShowLocus()->isChecked(); }
+void WinPreferences::ChkConnect_Action() { State().Graph2DConnectPoints = ChkConnect()->isChecked(); }
+void WinPreferences::ChkJoin_Action() { State().Graph2DJoinEnds = ChkJoin()->isChecked(); }
+void WinPreferences::ChkArrowHeads_Action() { State().Graph2DShowArrows = ChkArrowHeads()->isChecked(); }
+void WinPreferences::RdoMarker_Action() { State().Graph2DDrawWithGroupAttributes = RdoMarker()->isChecked(); }
+void WinPreferences::RdoSpecimen1_Action() { State().Graph2DDrawWithGroupAttributes = !RdoSpecimen1()->isChecked(); }
+
+namespace {
+
+// Each whole-number field of the Graph 2D page: its setting and its bounds.
+struct GraphWhole {
+    QLineEdit* Field;
+    int64_t* Setting;
+    int64_t High;
+};
+
+} // namespace
+
+void WinPreferences::FldGraphWhole_LostFocus(QLineEdit* field)
+{
+    App& s = State();
+    const GraphWhole all[] = {{FldLocusLineWidth(), &s.Graph2DLocusLineWidth, 9},
+                              {FldArrowWidth(), &s.Graph2DArrowWidth, 99},
+                              {FldArrowLength(), &s.Graph2DArrowLength, 99},
+                              {FldConnectLineWidth(), &s.Graph2DConnectLineWidth, 99},
+                              {FldPairLineWidth(), &s.Graph2DPairLineWidth, 99},
+                              {FldMarkerSize(), &s.Graph2DMarkerSize, 99}};
+    for (const GraphWhole& g : all)
+        if (g.Field == field)
+            *g.Setting = PreferencesRules::WholeClamped(Text(field), 1, g.High);
+}
+
+void WinPreferences::GraphArrow(QLineEdit* field, bool up)
+{
+    const int64_t high = field == FldLocusLineWidth() ? 9 : 99;
+    const int64_t n = TruncateToInt64(ValLocal(Text(field)));
+    const int64_t v = up ? std::min<int64_t>(n + 1, high) : std::max<int64_t>(n - 1, 1);
+    field->setText(QString::number(v));
+    FldGraphWhole_LostFocus(field);
+}
+
+// ---------------------------------------------------------------- miscellaneous and reports pages
+
+void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
+{
+    App& s = State();
+    double v = 0;
+    const bool number = PreferencesRules::ReadWholeNumber(Text(field), v);
+    if (field == FldGamma()) {
+        if (!number || v < 1e-9)
+            return Refuse(field, "The gamma value must be greater than 0.0", NumberText(s.MonGamma));
+        s.MonGamma = v;
+        return;
+    }
+    QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (fields[i] != field)
+            continue;
+        const QString accepted = QText(Format(s.MonPrimaries.at(i), "0.0000"));
+        static constexpr const char* names[] = {"white", "red", "green", "blue"};
+        if (!number)
+            return Refuse(field, std::string("The ") + names[i / 2] + (i % 2 ? " y" : " x") + " value must be a number",
+                          accepted);
+        const std::string message =
+            PreferencesRules::CheckChromaticity(static_cast<int>(i / 2), i % 2 == 1, v, s.MonPrimaries.at(i ^ 1));
+        if (!message.empty())
+            return Refuse(field, message, accepted);
+        s.MonPrimaries[i] = v;
+    }
+}
+
+void WinPreferences::FldLightThreshold_LostFocus()
+{
+    App& s = State();
+    double t = ValLocal(Text(FldLightThreshold()));
+    if (!std::isfinite(t) || t < 1e-9) {
+        platform().Beep();
+        platform().MsgBox("The Light Threshold Value was read as " + Format(t, "-0.##########") +
+                          ". The value must be greater than 0.0, resetting to 0.0001");
+        t = 0.0001;
+        // The field shows what was stored, so closing cannot store the refused text.
+        FldLightThreshold()->setText(NumberText(t));
+    }
+    s.LightThreshold = t;
+    if (s.RelSpecDefined)
+        s.RelSpecimenThreshold = s.RelSpecimenAverage * t;
+}
+
+void WinPreferences::BtnOpenLogoFile_Action()
+{
+    const std::string chosen = platform().OpenFileDialog("", FileTypeRegistry::DialogTypes(FileTypesImages::All()));
+    if (chosen.empty())
+        return; // cancelled: the previous file, picture and label stay
+    const std::filesystem::path file(chosen);
+    auto picture = std::make_shared<QImage>();
+    if (!std::filesystem::exists(file) || !picture->load(QText(file.string())) || picture->isNull()) {
+        platform().MsgBox("The report logo file has not been loaded.");
+        return;
+    }
+    State().PDFReportLogoFile = file;
+    State().PDFReportLogo = picture;
+    LblPDFReportLogoFile()->setText(QText(file.filename().string()));
+}

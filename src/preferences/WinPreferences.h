@@ -22,6 +22,9 @@
 #include <QTabWidget>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -100,6 +103,47 @@ public:
     void ChkDiffShowGrid_Action();
     void FldDiffLineWidth_TextChange();
 
+    // Difference page.
+    void PopPFMetric_Change();
+    void FldThreshold_LostFocus(QLineEdit* field); // the 46 FldThreshd..._LostFocus
+    void FldZone_LostFocus(int k);                 // FldZone0_LostFocus to FldZone3_LostFocus
+    bool CSelDiffChartSurround_MouseDown();
+    bool CSelDiffGrid_MouseDown();
+    bool CSelDiffAxesColor_MouseDown();
+    bool CSelDiffBackground_MouseDown();
+    bool CSelDiffLine_MouseDown();
+    void UpDownArrows2_Up();
+    void UpDownArrows2_Down();
+    void PopDiffObserver_Change();
+    void PopDiffIlluminant_Change();
+    void FldDiffCIECAM02La_LostFocus();
+    void FldWeight_LostFocus(QLineEdit* field); // the eight weighting-factor fields
+    // Search page.
+    void FldSearchLineWidth_TextChange();
+    void UpDownArrows3_Up();
+    void UpDownArrows3_Down();
+    void ChkSearchShowGrid_Action();
+    bool CSelSearchSpecBackgroundColor_MouseDown();
+    bool CSelSearchSpecGridColor_MouseDown();
+    bool CSelSearchGraphLineColor_MouseDown();
+    // Graph 2D page.
+    void PopHAxis_Change();
+    void PopVAxis_Change();
+    void PopLocus_Change();
+    void ChkGraph2DShowGrid_Action();
+    void ChkShowLocus_Action();
+    void ChkConnect_Action();
+    void ChkJoin_Action();
+    void ChkArrowHeads_Action();
+    void RdoMarker_Action();
+    void RdoSpecimen1_Action();
+    void FldGraphWhole_LostFocus(QLineEdit* field); // the five width fields and the marker size
+    void GraphArrow(QLineEdit* field, bool up);     // the six pairs of arrows
+    // Miscellaneous and Reports pages.
+    void FldMonitor_LostFocus(QLineEdit* field); // the eight chromaticity fields and FldGamma
+    void FldLightThreshold_LostFocus();
+    void BtnOpenLogoFile_Action();
+
     // Empties the RGB-space popup, adds the names of a comma-separated list
     // and selects the first.
     void InitRGBSpace(const std::string& list);
@@ -157,6 +201,9 @@ private:
     bool CloseMonitorSpace();
 
     bool PickColor(ColorSelector* selector, const char* prompt, Color& setting);
+
+    void OnLostFocus(QLineEdit* field, std::function<void()> handler);
+    std::vector<std::pair<QObject*, std::function<void()>>> lostFocus_;
 
     bool openComplete_ = false;
     bool closed_ = false;

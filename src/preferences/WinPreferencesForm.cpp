@@ -2,6 +2,7 @@
 // the form's table, each under its name, and the wiring of handled events.
 #include "preferences/WinPreferences.h"
 
+#include "app/App.h"
 #include "app/FormControls.h"
 #include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
@@ -290,9 +291,8 @@ void WinPreferences::ConnectEvents()
     auto onValue = [this](QSlider* s, void (WinPreferences::*h)()) {
         connect(s, &QSlider::valueChanged, this, [this, h] { (this->*h)(); });
     };
-    // A lost focus has no signal of its own: the window watches the field.
-    for (QLineEdit* f : {FldCollLogScaleMin(), FldCIECAM02La()})
-        f->installEventFilter(this);
+    OnLostFocus(FldCollLogScaleMin(), [this] { FldCollLogScaleMin_LostFocus(); });
+    OnLostFocus(FldCIECAM02La(), [this] { FldCIECAM02La_LostFocus(); });
 
     onRow(PopCollYAxisScaling(), &WinPreferences::PopCollYAxisScaling_Change);
     onToggle(RdoCollScale1(), &WinPreferences::RdoCollScale1_Action);
@@ -332,15 +332,84 @@ void WinPreferences::ConnectEvents()
     onRow(PopDiffViewCond(), &WinPreferences::PopDiffViewCond_Change);
     onToggle(ChkDiffShowGrid(), &WinPreferences::ChkDiffShowGrid_Action);
     onText(FldDiffLineWidth(), &WinPreferences::FldDiffLineWidth_TextChange);
+
+    onRow(PopPFMetric(), &WinPreferences::PopPFMetric_Change);
+    for (QLineEdit* f : GroupBox9()->findChildren<QLineEdit*>())
+        OnLostFocus(f, [this, f] { FldThreshold_LostFocus(f); });
+    QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
+    for (int k = 0; k < 4; ++k)
+        OnLostFocus(zones[k], [this, k] { FldZone_LostFocus(k); });
+    onColor(CSelDiffChartSurround(), &WinPreferences::CSelDiffChartSurround_MouseDown);
+    onColor(CSelDiffGrid(), &WinPreferences::CSelDiffGrid_MouseDown);
+    onColor(CSelDiffAxesColor(), &WinPreferences::CSelDiffAxesColor_MouseDown);
+    onColor(CSelDiffBackground(), &WinPreferences::CSelDiffBackground_MouseDown);
+    onColor(CSelDiffLine(), &WinPreferences::CSelDiffLine_MouseDown);
+    connect(UpDownArrows2(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows2_Up(); });
+    connect(UpDownArrows2(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows2_Down(); });
+    onRow(PopDiffObserver(), &WinPreferences::PopDiffObserver_Change);
+    onRow(PopDiffIlluminant(), &WinPreferences::PopDiffIlluminant_Change);
+    OnLostFocus(FldDiffCIECAM02La(), [this] { FldDiffCIECAM02La_LostFocus(); });
+    for (QLineEdit* f : {FldCMCl(), FldCMCc(), Fld1994kL(), Fld1994kC(), Fld1994kH(), Fld2000kL(), Fld2000kC(), Fld2000kH()})
+        OnLostFocus(f, [this, f] { FldWeight_LostFocus(f); });
+
+    onText(FldSearchLineWidth(), &WinPreferences::FldSearchLineWidth_TextChange);
+    connect(UpDownArrows3(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows3_Up(); });
+    connect(UpDownArrows3(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows3_Down(); });
+    onToggle(ChkSearchShowGrid(), &WinPreferences::ChkSearchShowGrid_Action);
+    onColor(CSelSearchSpecBackgroundColor(), &WinPreferences::CSelSearchSpecBackgroundColor_MouseDown);
+    onColor(CSelSearchSpecGridColor(), &WinPreferences::CSelSearchSpecGridColor_MouseDown);
+    onColor(CSelSearchGraphLineColor(), &WinPreferences::CSelSearchGraphLineColor_MouseDown);
+
+    onRow(PopHAxis(), &WinPreferences::PopHAxis_Change);
+    onRow(PopVAxis(), &WinPreferences::PopVAxis_Change);
+    onRow(PopLocus(), &WinPreferences::PopLocus_Change);
+    onToggle(ChkGraph2DShowGrid(), &WinPreferences::ChkGraph2DShowGrid_Action);
+    onToggle(ChkShowLocus(), &WinPreferences::ChkShowLocus_Action);
+    onToggle(ChkConnect(), &WinPreferences::ChkConnect_Action);
+    onToggle(ChkJoin(), &WinPreferences::ChkJoin_Action);
+    onToggle(ChkArrowHeads(), &WinPreferences::ChkArrowHeads_Action);
+    connect(RdoMarker(), &QRadioButton::clicked, this, [this] { RdoMarker_Action(); });
+    connect(RdoSpecimen1(), &QRadioButton::clicked, this, [this] { RdoSpecimen1_Action(); });
+    auto colour = [this](ColorSelector* c, const char* prompt, Color AppState::*setting) {
+        connect(c, &ColorSelector::MouseDown, this, [this, c, prompt, setting] { PickColor(c, prompt, (*app()).*setting); });
+    };
+    colour(CSelGraph2DAxes(), "Select the axes color", &AppState::Graph2DAxesLineColor);
+    colour(CSelGraph2DBackground(), "Select the background color", &AppState::Graph2DBackgroundColor);
+    colour(CSelGraph2DGrid(), "Select the grid color", &AppState::Graph2DGridLineColor);
+    colour(CSelLocus(), "Select the spectral locus line color", &AppState::Graph2DLocusColor);
+    colour(CSelPair(), "Select the pair line color", &AppState::Graph2DPairLineColor);
+    colour(CSelConnect(), "Select the connection line color", &AppState::Graph2DConnectLineColor);
+    colour(CSelMarkerOutline(), "Select the marker outline color", &AppState::Graph2DMarkerOutlineColor);
+    colour(CSelMarker(), "Select the marker color", &AppState::Graph2DMarkerColor);
+    const std::pair<QLineEdit*, CollectionWidgets::UpDownArrows*> graphFields[] = {
+        {FldLocusLineWidth(), ArwLocusLineWidth()}, {FldArrowWidth(), ArwArrowWidth()},
+        {FldArrowLength(), ArwArrowLength()},       {FldConnectLineWidth(), ArwConnectLineWidth()},
+        {FldPairLineWidth(), ArwPairLineWidth()},   {FldMarkerSize(), ArwMarkerSize()}};
+    for (const auto& [field, arrows] : graphFields) {
+        QLineEdit* f = field;
+        OnLostFocus(f, [this, f] { FldGraphWhole_LostFocus(f); });
+        connect(arrows, &CollectionWidgets::UpDownArrows::Up, this, [this, f] { GraphArrow(f, true); });
+        connect(arrows, &CollectionWidgets::UpDownArrows::Down, this, [this, f] { GraphArrow(f, false); });
+    }
+
+    for (QLineEdit* f : {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy(), FldGamma()})
+        OnLostFocus(f, [this, f] { FldMonitor_LostFocus(f); });
+    OnLostFocus(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
+    connect(BtnOpenLogoFile(), &QPushButton::clicked, this, [this] { BtnOpenLogoFile_Action(); });
+}
+
+void WinPreferences::OnLostFocus(QLineEdit* field, std::function<void()> handler)
+{
+    // A lost focus has no signal of its own: the window watches the field.
+    field->installEventFilter(this);
+    lostFocus_.emplace_back(field, std::move(handler));
 }
 
 bool WinPreferences::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == FldCollLogScaleMin())
-            FldCollLogScaleMin_LostFocus();
-        else if (watched == FldCIECAM02La())
-            FldCIECAM02La_LostFocus();
-    }
+    if (event->type() == QEvent::FocusOut)
+        for (const auto& [field, handler] : lostFocus_)
+            if (field == watched)
+                handler();
     return AppWindow::eventFilter(watched, event);
 }

@@ -172,16 +172,16 @@ TEST_F(WinPreferencesTest, TheSurroundShownIsStoredWithItsThreeValues)
     EXPECT_DOUBLE_EQ(application->CollChromInductFactor, 0.8);
 }
 
-TEST_F(WinPreferencesTest, ClosingStoresOnlyWhatTheFieldsHandlersAccept)
+TEST_F(WinPreferencesTest, ClosingHoldsEachFieldToItsHandlersBounds)
 {
     struct Case {
         const char* Text;
         int64_t CollWidth, Graph2DWidth, Marker, Locus;
     };
-    // Previous values: Graph 2D widths 1, marker 7, locus 2.
+    // The handlers hold widths to 1..9, Graph 2D widths and the marker size to 1..99.
     const Case cases[] = {
-        {"5", 5, 5, 5, 5}, {"15", 9, 15, 15, 2}, {"150", 9, 1, 7, 2}, {"0", 1, 1, 7, 2},
-        {"-3", 1, 1, 7, 2}, {"abc", 1, 1, 7, 2},   {"2.9", 2, 2, 2, 2},
+        {"5", 5, 5, 5, 5},   {"15", 9, 15, 15, 9}, {"150", 9, 99, 99, 9},          {"0", 1, 1, 1, 1},
+        {"-3", 1, 1, 1, 1}, {"abc", 1, 1, 1, 1},  {"99999999999999999999", 9, 99, 99, 9}, {"2.9", 2, 2, 2, 2},
     };
     for (const Case& c : cases) {
         application->Graph2DConnectLineWidth = 1;
