@@ -7,6 +7,9 @@
 #include "specimen/Specimen.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +18,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -319,6 +323,149 @@ TEST_F(WinPreferencesTest, AnOpeningThatStoppedEarlyMovesNothingBackAndSavesNoth
     Close(w);
     EXPECT_FALSE(fs::exists(Preferences::Location()));
     EXPECT_DOUBLE_EQ(application->LightThreshold, 0.07);
+}
+
+TEST_F(WinPreferencesTest, RefusedEntriesBeepSayWhyAndPutTheAcceptedValueBack)
+{
+    struct Case {
+        const char* Field;
+        const char* Typed;
+        const char* Shown; // the field's text after leaving it
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"FldThreshdEab", "-1", "5", true},      {"FldThreshdEab", "0", "0", false},
+        {"FldCMCl", "0", "1", true},             {"Fld2000kH", "-2", "1", true},
+        {"Fld1994kC", "1.5", "1.5", false},      {"FldDiffCIECAM02La", "0", "200", true},
+        {"FldWx", "abc", "0.3127", true},        {"FldWy", "0", "0.3290", true},
+        {"FldRx", "0.8", "0.6400", true},        {"FldBy", "-0.01", "0.0600", true},
+        {"FldGx", "0.25", "0.25", false},        {"FldGamma", "0", "2.4", true},
+        {"FldGamma", "0.000000001", "0.000000001", false},
+    };
+    for (const Case& c : cases) {
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        WinPreferences* w = Open();
+        auto* f = w->Content()->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(f, nullptr) << c.Field;
+        f->setText(c.Typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(f, &out);
+        EXPECT_EQ(f->text().toStdString(), c.Shown) << c.Field << " " << c.Typed;
+        EXPECT_EQ(rec.Beeps, c.Refused ? 1 : 0) << c.Field << " " << c.Typed;
+        EXPECT_EQ(rec.Messages.size(), c.Refused ? 1u : 0u) << c.Field << " " << c.Typed;
+        Close(w);
+        application = std::make_unique<App>();
+        application->SetStartUpValues();
+    }
+}
+
+TEST_F(WinPreferencesTest, AZoneFieldLeftWithoutAnEditChangesNothing)
+{
+    application->DiffZoneValues = {0, 0, 0, 0};
+    WinPreferences* w = Open();
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w->FldZone1(), &out);
+    EXPECT_TRUE(rec.Messages.empty());
+    w->FldZone0()->setText("1");
+    w->FldZone0()->setModified(true);
+    QCoreApplication::sendEvent(w->FldZone0(), &out);
+    EXPECT_EQ(application->DiffZoneValues, (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(w->FldZone3()->text(), "1.00");
+    w->FldZone2()->setText("0.5");
+    w->FldZone2()->setModified(true);
+    QCoreApplication::sendEvent(w->FldZone2(), &out);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, "The difference zone value must be greater than 1.00");
+    EXPECT_EQ(w->FldZone2()->text(), "1.00");
+}
+
+TEST_F(WinPreferencesTest, ALightThresholdBelowTheBoundBecomesOneTenThousandth)
+{
+    application->RelSpecDefined = true;
+    application->RelSpecimenAverage = 50;
+    WinPreferences* w = Open();
+    w->FldLightThreshold()->setText("0");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w->FldLightThreshold(), &out);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text,
+              "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
+    EXPECT_EQ(w->FldLightThreshold()->text(), "0.0001");
+    Close(w);
+    EXPECT_DOUBLE_EQ(application->LightThreshold, 0.0001);
+    EXPECT_DOUBLE_EQ(application->RelSpecimenThreshold, 0.005);
+}
+
+TEST_F(WinPreferencesTest, TheLogoChangesOnlyForAFileThatLoadsAsAPicture)
+{
+    const fs::path good = fs::path(rec.ApplicationDataFolder()) / "logo.png";
+    QImage logo(8, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(good.string()), "PNG"));
+    const fs::path bad = fs::path(rec.ApplicationDataFolder()) / "notapicture.png";
+    std::ofstream(bad) << "text";
+
+    WinPreferences* w = Open();
+    w->ChkPDFReportLogoImage()->setChecked(true);
+    EXPECT_TRUE(w->BtnOpenLogoFile()->isEnabled());
+    rec.FileAnswers.push_back(good.string());
+    w->BtnOpenLogoFile_Action();
+    EXPECT_EQ(application->PDFReportLogoFile, good);
+    EXPECT_EQ(w->LblPDFReportLogoFile()->text(), "logo.png");
+    for (const std::string& answer : {std::string(), bad.string(), (bad.parent_path() / "gone.png").string()}) {
+        rec.FileAnswers.push_back(answer);
+        w->BtnOpenLogoFile_Action();
+        EXPECT_EQ(application->PDFReportLogoFile, good) << answer;
+        ASSERT_TRUE(application->PDFReportLogo) << answer;
+        EXPECT_EQ(application->PDFReportLogo->width(), 8) << answer;
+        EXPECT_EQ(w->LblPDFReportLogoFile()->text(), "logo.png") << answer;
+    }
+    EXPECT_EQ(rec.Messages.size(), 2u); // the cancel says nothing
+    Close(w);
+    const AppState s = Reread();
+    EXPECT_TRUE(s.PDFReportUseLogo);
+    EXPECT_EQ(s.PDFReportLogoFile, good);
+}
+
+TEST_F(WinPreferencesTest, ThePagesHandlersStoreAtOnceAndTheFileKeepsIt)
+{
+    WinPreferences* w = Open();
+    rec.ColorAnswers = {Color{1, 2, 3}, Color{4, 5, 6}, Color{7, 8, 9}, Color{10, 11, 12}};
+    emit w->CSelDiffChartSurround()->MouseDown(0, 0);
+    emit w->CSelSearchSpecGridColor()->MouseDown(0, 0);
+    emit w->CSelLocus()->MouseDown(0, 0);
+    emit w->CSelMarker()->MouseDown(0, 0);
+    w->ChkGraph2DShowGrid()->setChecked(true);
+    w->RdoMarker()->click();
+    w->PopDiffIlluminant()->setCurrentIndex(2);
+    w->ChkSearchShowGrid()->setChecked(true);
+    emit w->ArwPairLineWidth()->Up();
+    emit w->ArwLocusLineWidth()->Up();
+    w->FldLocusLineWidth()->setText("9");
+    emit w->ArwLocusLineWidth()->Up();
+    emit w->UpDownArrows3()->Up();
+    EXPECT_EQ(application->DiffChartSurroundColor, (Color{1, 2, 3}));
+    EXPECT_EQ(application->SearchSpecGridLineColor, (Color{4, 5, 6}));
+    EXPECT_TRUE(application->Graph2DShowAxes);
+    EXPECT_TRUE(application->Graph2DDrawWithGroupAttributes);
+    EXPECT_EQ(application->Graph2DPairLineWidth, 2);
+    EXPECT_EQ(w->FldLocusLineWidth()->text(), "9");
+    EXPECT_EQ(application->SearchSpecLineWidth, 3);
+    Close(w);
+
+    const AppState s = Reread();
+    EXPECT_EQ(s.DiffChartSurroundColor, (Color{1, 2, 3}));
+    EXPECT_EQ(s.SearchSpecGridLineColor, (Color{4, 5, 6}));
+    EXPECT_EQ(s.Graph2DLocusColor, (Color{7, 8, 9}));
+    EXPECT_EQ(s.Graph2DMarkerColor, (Color{10, 11, 12}));
+    EXPECT_TRUE(s.Graph2DShowGridH);
+    EXPECT_TRUE(s.Graph2DDrawWithGroupAttributes);
+    EXPECT_EQ(s.DiffIlluminant, 2);
+    EXPECT_TRUE(s.SearchSpecShowGridH);
+    EXPECT_EQ(s.Graph2DPairLineWidth, 2);
+    EXPECT_EQ(s.Graph2DLocusLineWidth, 9);
+    EXPECT_EQ(s.SearchSpecLineWidth, 3);
 }
 
 } // namespace
