@@ -79,12 +79,7 @@ bool CustomListBoxGraph2D::_EditPaste_Action() { return PasteInto<WinGraph2D>();
 bool CustomListBoxLighting::_EditCopy_Action() { return CopyFrom<WinLighting>(); }
 bool CustomListBoxLighting::_EditPaste_Action() { return PasteInto<WinLighting>(); }
 
-bool CustomListBoxSearch::_EditCopy_Action()
-{
-    // The search window is no collection window and has no specimens of its
-    // own to copy: the command is not handled and the clipboard keeps its text.
-    return false;
-}
+bool CustomListBoxSearch::_EditCopy_Action() { return CopyFrom<WinSearch>(); }
 
 bool CustomListBoxSearch::_EditPaste_Action()
 {

@@ -34,11 +34,11 @@ public:
     Q_INVOKABLE bool _EditCopy_Action();
 };
 
-// The reference and test lists of the difference window.
-class CustomListBoxDifference : public QTableWidget {
+// The reference and test lists of the difference window (views over their rows).
+class CustomListBoxDifference : public QTableView {
     Q_OBJECT
 public:
-    using QTableWidget::QTableWidget;
+    using QTableView::QTableView;
     Q_INVOKABLE bool _EditCopy_Action();
     Q_INVOKABLE bool _EditPaste_Action();
 };
@@ -61,8 +61,8 @@ public:
     Q_INVOKABLE bool _EditPaste_Action();
 };
 
-// The reference list of the search window. The search window has no copy of
-// its own: Copy there leaves the clipboard alone.
+// The reference list of the search window: Copy puts the selected reference
+// on the clipboard, Paste adds the clipboard's specimens as references.
 class CustomListBoxSearch : public QTableWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "collection/ViewConditions.h"
 #include "colour/ColorModule.h"
+#include "common/GrowVector.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -41,18 +42,7 @@ int64_t CollectionModel::Append(std::shared_ptr<Specimen> s)
 
 int64_t CollectionModel::Add(std::shared_ptr<Specimen> s) { return AddRow(Append(std::move(s))); }
 
-bool CollectionModel::Grow(int64_t n)
-{
-    try {
-        if (n < 0 || static_cast<uint64_t>(n) > spec.max_size() - spec.size())
-            return false;
-        spec.resize(spec.size() + static_cast<std::size_t>(n));
-        return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return false;
-}
+bool CollectionModel::Grow(int64_t n) { return GrowBy(spec, n); }
 
 int64_t CollectionModel::AddRow(int64_t index)
 {

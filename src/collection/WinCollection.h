@@ -38,9 +38,9 @@ class CustomListBoxColllectionInspector;
 class SpecimenListModel;
 struct MenuItemData;
 class Specimen;
-namespace Vantorel3 {
-struct ExportOptions;
-}
+struct TextExportOptions;
+struct TextExportConditions;
+struct CollectionConditions;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -397,7 +397,7 @@ public:
     // --- Version-3 text exchange file ---
     // Exports the listed specimens (all rows, or the selected ones) in list
     // order, after asking for the file; the Export dialog's choices.
-    void ExportVantorel3(const Vantorel3::ExportOptions& options);
+    void ExportVantorel3(const TextExportOptions& options);
     // Fills this new, empty window from a version-3 file. The collection has
     // no file of its own afterwards. False, after the message, when the file
     // gave no specimen: the caller closes the window.
@@ -427,6 +427,16 @@ public:
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
+
+    // --- Text exchange exports (the Export dialog calls them) ---
+    // The rows an export writes, as indices into spec in list order: every
+    // row, or only the selected ones.
+    std::vector<int64_t> ExportRows(bool all) const;
+    // The collection settings a text export states or follows.
+    TextExportConditions ExportConditions() const;
+    // Asks for a file and writes the version-5 text exchange file of the
+    // chosen rows; says why when nothing or nothing whole could be written.
+    void ExportVantorel5(const TextExportOptions& options);
 
     // The specimen index held by a row of LstId (-1 when none).
     int64_t RowSpecIndex(int row) const;

@@ -15,28 +15,12 @@
 
 #include <stdexcept>
 
-namespace {
-
-constexpr const char* kNothingSelected = "There is nothing to export: no specimen is selected.";
-constexpr const char* kNoExportableType =
-    "There is nothing to export: none of the chosen specimens is of a spectrum type the file can hold.";
-
-} // namespace
-
-void WinCollection::ExportVantorel3(const Vantorel3::ExportOptions& options)
+void WinCollection::ExportVantorel3(const TextExportOptions& options)
 {
     if (gnspec <= 0)
         return;
 
-    std::vector<int64_t> chosen;
-    const int rowCount = ListModel()->rowCount();
-    std::vector<bool> selected(static_cast<std::size_t>(rowCount), options.RdoAll);
-    if (!options.RdoAll)
-        for (int row : SelectedRows())
-            selected[static_cast<std::size_t>(row)] = true;
-    for (int row = 0; row < rowCount; ++row)
-        if (selected[static_cast<std::size_t>(row)])
-            chosen.push_back(RowSpecIndex(row));
+    const std::vector<int64_t> chosen = ExportRows(options.RdoAll);
     if (chosen.empty()) {
         platform().MsgBox(kNothingSelected);
         return;
@@ -61,19 +45,8 @@ void WinCollection::ExportVantorel3(const Vantorel3::ExportOptions& options)
     if (file.empty())
         return;
 
-    Vantorel3::ExportConditions conditions;
-    conditions.Description = FldDescription->toPlainText().toStdString();
-    conditions.observerindex = observerindex;
-    conditions.illuminantindex = illuminantindex;
-    if (CustomIlluminant)
-        conditions.CustomIlluminantName = CustomIlluminant->Id1;
-    conditions.RGBspace = RGBspace;
-    conditions.DrawWithOriginalData = DrawWithOriginalData;
-    conditions.LightUnits = LightUnits;
-    conditions.RelCalculate = RelCalculate;
-
     std::string message;
-    if (!SaveExportText(file, Vantorel3::ExportText(spec, rows, conditions, options), message))
+    if (!SaveExportText(file, Vantorel3::ExportText(spec, rows, ExportConditions(), options), message))
         platform().MsgBox(message);
 }
 

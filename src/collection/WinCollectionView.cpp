@@ -6,6 +6,7 @@
 #include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
+#include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/AppendedAverage.h"
 #include "collection/ChromaticityPoints.h"
@@ -30,9 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// Defined with the form: column widths from a width list such as "22,*,0".
-void ApplyListWidths(QTableView* list, const QString& widths);
 
 namespace {
 
@@ -585,7 +583,7 @@ void WinCollection::PopNCol_Change()
     // The index stays in the last column whatever the count: it is the row's own.
     const int newCount = k + 3;
     listModel_->SetColumnCount(newCount);
-    ApplyListWidths(LstId, Q(ListWidthText(newCount)));
+    FormControls::ApplyListWidths(LstId, Q(ListWidthText(newCount)));
     ColNumSort[static_cast<std::size_t>(newCount - 1)] = true;
 }
 

@@ -16,6 +16,7 @@
 // light, emissive monitor, observer and transmissive types): here they are
 // WriteMetadataBlock and WriteDataRow, which choose the groups by type.
 #include "collection/CollectionDocument.h"
+#include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>
@@ -26,69 +27,19 @@
 
 namespace Vantorel3 {
 
-// The Export dialog's choices, named after its controls: "All" or
-// "Selected", and which groups of values each row holds.
-struct ExportOptions {
-    bool RdoAll = true;
-    bool ChkSpectrum = false;
-    bool ChkXYZ = false;
-    bool ChkxyY = false;
-    bool ChkSpectralSum = false;
-    bool ChkLab = false;
-    bool ChkLCHab = false;
-    bool ChkLabCh = false;
-    bool ChkLuv = false;
-    bool ChkLChuv = false;
-    bool ChkLuvChs = false;
-    bool ChkJCh = false;
-    bool ChkJab = false;
-    bool ChkJChab = false;
-    bool Chkuv = false;
-    bool Chknmpe = false;
-    bool ChkRGB = false;
-    bool ChkICCT = false;     // emissive and observer rows only
-    bool ChkStatusV = false;  // reflective and transmissive rows only
-    bool ChkStatusA = false;
-    bool ChkStatusE = false;  // reflective rows only
-    bool ChkStatusI = false;  // reflective rows only
-    bool ChkStatusM = false;  // transmissive rows only
-    bool ChkStatusT = false;  // reflective rows only
-
-    // Every group ticked.
-    static ExportOptions All();
-};
-
-// The collection's settings that the file states or follows.
-struct ExportConditions {
-    std::string Description;  // the collection note
-    int64_t observerindex = 0;
-    int64_t illuminantindex = 0;       // 0 to 29, 30 for the custom illuminant
-    std::string CustomIlluminantName;  // Id1 of the custom illuminant
-    std::string RGBspace;
-    bool DrawWithOriginalData = true;  // spectra on their own sampling, not the 1 nm grid
-    int64_t LightUnits = 0;            // 1 radiometric, anything else photometric
-    bool RelCalculate = false;
-    // The CREATED stamp of a specimen without an acquisition date; the time
-    // of the export when empty.
-    std::string Now;
-};
-
-// The options a writer of spectrum type `type` receives: for emissive light
-// and monitor specimens of a collection that is not relative to a reference,
-// the L*a*b*, L*u*v* and CIECAM02 groups are dropped.
-ExportOptions OptionsForType(const ExportOptions& options, int64_t type, bool relCalculate);
+// The dialog's choices and the collection's settings, as every text
+// exchange export takes them.
+using ExportOptions = TextExportOptions;
+using ExportConditions = TextExportConditions;
+using ::ExportableRows;
+using ::OptionsForType;
 
 // The number of spectral values a block declares for its first specimen and
 // each of its rows carries: 401 on the 1 nm grid, else the specimen's
 // NumData (0 to 3001).
 int64_t SpectralCount(const Specimen& s, bool drawWithOriginalData);
 
-// What the blocks already written to a file have stated. A reader keeps a
-// keyword's value until the keyword comes again, so a keyword that is left
-// out when empty must still be written, empty, after a block that stated it.
-struct BlockHistory {
-    unsigned Stated = 0;  // one bit per keyword written only when not empty
-};
+using ::BlockHistory;
 
 // The metadata block of a run whose first specimen is `s`, for its type
 // (0 to 4; nothing for another), through BEGIN_DATA. `history` (optional)
@@ -101,12 +52,6 @@ void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditi
 // another).
 void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& conditions,
                   const ExportOptions& options, int64_t spectralCount);
-
-// The rows of `rows` (indices into spec, in list order) that the file can
-// hold: those whose specimen is of type 0 to 4. Throws std::out_of_range for
-// an index outside spec and std::invalid_argument for an empty entry.
-std::vector<int64_t> ExportableRows(const std::vector<std::shared_ptr<Specimen>>& spec,
-                                    const std::vector<int64_t>& rows);
 
 // The whole file for the given rows (indices into spec, in list order, each
 // of type 0 to 4 as ExportableRows gives them). The options are the dialog's;

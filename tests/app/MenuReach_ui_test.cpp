@@ -35,6 +35,8 @@ const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileCl
 const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "FileSaveGraph",
                                                 "FileCreateReport", "FileExport", "FilePageSetup",
                                                 "FilePrint",     "EditCopy",   "EditPaste"};
+// The search window's export; Copy and Paste through its reference list.
+const std::set<std::string> kSearchItems = {"FileExport", "EditCopy", "EditPaste"};
 // An item whose handler, the import command, is still to be built.
 const std::set<std::string> kPending = {"ImportFile"};
 
@@ -78,8 +80,12 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
         std::set<std::string> served = kApplicationItems;
         if (w == collection)
             served.insert(kCollectionItems.begin(), kCollectionItems.end());
+        if (w == WinSearch::Instance())
+            served.insert(kSearchItems.begin(), kSearchItems.end());
         if (w == WinDefineChart::Instance())
             served.insert("FileClose");  // its own: it closes itself
+        if (w == WinDifference::Instance())
+            served.insert({"FileExport", "EditCopy", "EditPaste"});
         const auto actions = CommandActions(w);
         if (w->windowFlags().testFlag(Qt::Tool) && actions.empty())
             continue;  // a palette without menus
