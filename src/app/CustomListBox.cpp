@@ -67,8 +67,17 @@ bool CustomListBoxColllectionInspector::_EditPaste_Action()
     return true;
 }
 
-bool CustomListBoxCalculate::_EditPaste_Action() { return PasteInto<WinCalculate>(); }
-bool CustomListBoxCalculate::_EditCopy_Action() { return CopyFrom<WinCalculate>(); }
+bool CustomListBoxCalculate::_EditPaste_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    return w && w->_EditPaste_Action();
+}
+
+bool CustomListBoxCalculate::_EditCopy_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    return w && w->_EditCopy_Action();
+}
 
 bool CustomListBoxDifference::_EditCopy_Action() { return CopyFrom<WinDifference>(); }
 bool CustomListBoxDifference::_EditPaste_Action() { return PasteInto<WinDifference>(); }

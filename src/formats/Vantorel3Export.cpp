@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace Vantorel3 {
 
@@ -135,14 +136,12 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
         Value(out, grid ? 380.0 : static_cast<double>(s.DataStart), "###");
         Value(out, grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
         MaskOf("#0").AppendTo(out, grid ? 1.0 : static_cast<double>(s.DataInc));
-        const auto& values = grid ? std::span<const double>(s.Data1nm)
-                                  : std::span<const double>(s.DataOriginal.data(), s.DataOriginal.size());
         const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
-                                             values.size());
+                                             grid ? s.Data1nm.size() : s.DataOriginal.size());
         const NumberMask& value = MaskOf("0.000000");
         for (std::size_t k = 0; k < n; ++k) {
             out += '\t';
-            value.AppendTo(out, values[k]);
+            value.AppendTo(out, grid ? s.Data1nm[k] : std::as_const(s.DataOriginal)[k]);
         }
     }
     out += kCRLF;

@@ -78,6 +78,8 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
         windowRegistry().notifyActivated(w);
         bar.UpdateMenus(w);
         std::set<std::string> served = kApplicationItems;
+        if (w == WinCalculate::Instance())
+            served.insert({"EditCopy", "EditPaste"});
         if (w == collection)
             served.insert(kCollectionItems.begin(), kCollectionItems.end());
         if (w == WinSearch::Instance())
