@@ -29,14 +29,14 @@ protected:
 };
 
 // Served by the application object, whichever window is in front.
-const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileClose",         "FileQuit",
+const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileClose",         "FileQuit", "ImportFile",
                                                  "ImportPRxxx", "HelpHelp", "HelpPreferences", "HelpAboutVantorel"};
 // The collection window's own commands; Copy and Paste through its lists.
 const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "FileSaveGraph",
                                                 "FileCreateReport", "FileExport", "FilePageSetup",
                                                 "FilePrint",     "EditCopy",   "EditPaste"};
 // An item whose handler, the import command, is still to be built.
-const std::set<std::string> kPending = {"ImportFile"};
+const std::set<std::string> kPending = {};
 
 // The command actions of a window's own menu bar, with their item names.
 std::vector<std::pair<std::string, QAction*>> CommandActions(QWidget* window)
