@@ -8,6 +8,7 @@
 #include "formats/ImportRecognition.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/Vantorel5Export.h"
+#include "formats/XRiteCgatsExport.h"
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
@@ -305,6 +306,31 @@ TEST(XRiteCgatsImport, TruncatedAndOverlongCountsStopWithTheRowsRead)
     r = Import(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t2\nBEGIN_DATA\na 1 2\nEND_RECORD\n");
     EXPECT_THAT(Ids(r), ElementsAre("a"));
     EXPECT_EQ(r.Message, "");
+}
+
+// Our X-Rite export read back: the patch names and the 1 nm spectrum every 10 nm.
+TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
+{
+    const std::vector<std::shared_ptr<Specimen>> spec = {MakeSpectrum("one", 3, 380, 730, 10, Ramp),
+                                                         MakeSpectrum("two", 3, 380, 730, 5, [](int64_t nm) {
+                                                             return nm < 550 ? 0.2 : 0.7;
+                                                         })};
+    XRiteExportOptions options;
+    options.patchCount = 2;
+    options.columnCount = 1;
+    std::string text, message;
+    ASSERT_TRUE(BuildXRiteCGATSText(Pointers(spec), options, ExportHeaderInfo{}, nullptr, text, message)) << message;
+    ASSERT_EQ(RecogniseImportFile(text), ImportKind::XRiteCGATS17);
+    const TextImportResult r = Import(&ImportXRiteCGATS17Text, text);
+    EXPECT_EQ(r.Message, "");
+    ASSERT_THAT(Ids(r), ElementsAre("A1", "A2"));
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+        const Specimen& out = *r.Specimens[i];
+        EXPECT_EQ(out.DataInc, 10);
+        for (int64_t k = 0; k < out.NumData; ++k)
+            EXPECT_NEAR(out.DataOriginal[k], spec[i]->Data1nm[out.DataStart - 380 + 10 * k], 5e-7);
+        EXPECT_NEAR(out.Lstar, spec[i]->Lstar, 0.01);
+    }
 }
 
 TEST(ColorBurstCgatsImport, NoNmColumnBeforeTheLastLineIsNoSpectralData)
