@@ -1,14 +1,30 @@
-// The collection window's side of the text-file importers: the core reads the
+// The collection window's side of the text-file importers (CGATS.17 among them): the core reads the
 // file; the window takes the note, the file's illuminant and the specimens.
 #include "collection/WinCollection.h"
 
 #include "collection/CollectionModel.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "formats/Cgats17Import.h"
 #include "formats/TextImports.h"
 #include "specimen/Specimen.h"
 
 #include <QComboBox>
+
+namespace {
+
+// The CGATS.17 importer's result in the form the others give.
+void ImportCgats17AsText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    Cgats17ImportResult read;
+    ImportCGATS17Text(text, conditions, read);
+    result.Specimens = std::move(read.Specimens);
+    result.DescriptionRead = read.DescriptionRead;
+    result.Description = std::move(read.Description);
+    result.Message = read.Message.empty() && result.Specimens.empty() ? kCgatsNoSpecimens : std::move(read.Message);
+}
+
+} // namespace
 
 void WinCollection::ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&))
 {
@@ -48,6 +64,7 @@ void WinCollection::ImportText(void (*import)(std::string_view, const Collection
     update();
 }
 
+void WinCollection::ImportCGATS17_ASCII() { ImportText(&ImportCgats17AsText); }
 void WinCollection::ImportVantorel5() { ImportText(&ImportVantorel5Text); }
 void WinCollection::ImportXRiteCGATS17() { ImportText(&ImportXRiteCGATS17Text); }
 void WinCollection::ImportColorBurstCGATS17() { ImportText(&ImportColorBurstCGATS17Text); }

@@ -3,6 +3,7 @@
 #include "formats/TextImports.h"
 
 #include "common/NumberFormat.h"
+#include "formats/CgatsHeaderTexts.h"
 #include "formats/Cgats17Import.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextImportRun.h"
@@ -17,26 +18,6 @@ struct Flavour {
 
 constexpr Flavour kXRite{"SPECTRAL_NM", "SAMPLE_NAME", false};
 constexpr Flavour kColorBurst{"NM_", "SAMPLE_ID", true};
-
-struct Pending {
-    std::string Created, Originator, Instrumentation, Geometry, Filter, Polarization, Backing, Manufacturer,
-        Material, ProdDate, Serial;
-};
-
-std::string* PendingText(Pending& p, std::string_view keyword)
-{
-    static const std::pair<const char*, std::string Pending::*> slots[] = {
-        {"SAMPLE_BACKING", &Pending::Backing},   {"CREATED", &Pending::Created},
-        {"ORIGINATOR", &Pending::Originator},    {"INSTRUMENTATION", &Pending::Instrumentation},
-        {"MEASUREMENT_GEOMETRY", &Pending::Geometry}, {"FILTER", &Pending::Filter},
-        {"POLARIZATION", &Pending::Polarization}, {"MANUFACTURER", &Pending::Manufacturer},
-        {"MATERIAL", &Pending::Material},         {"PROD_DATE", &Pending::ProdDate},
-        {"SERIAL", &Pending::Serial}};
-    for (const auto& [name, member] : slots)
-        if (SameKeyword(keyword, name))
-            return &(p.*member);
-    return nullptr;
-}
 
 // The fifth word of a text split at every single blank; empty when it has fewer.
 std::string FifthWord(std::string_view text)
@@ -77,7 +58,7 @@ private:
     void KeywordLine(const std::string& line)
     {
         const std::string_view keyword = FirstField(line);
-        if (std::string* text = PendingText(pending_, keyword)) {
+        if (std::string* text = CgatsHeaderText(pending_, keyword)) {
             *text = GetQuotedString(line);
         } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
             result_.Description = GetQuotedString(line);
@@ -163,21 +144,11 @@ private:
         for (std::size_t k = 0; k < grid_.Fields.size(); ++k)
             s->DataOriginal[k] = SpectralValue(field(grid_.Fields[k]), what);
 
-        s->AcquireDate = pending_.Created;
-        s->Originator = pending_.Originator;
+        CopyCgatsHeaderTexts(pending_, *s);
         if (flavour_.SplitInstrumentation) {
             s->Instrument = pending_.Instrumentation.substr(0, pending_.Instrumentation.find(';'));
             s->InstrSerNum = FifthWord(pending_.Instrumentation);
-        } else {
-            s->Instrument = pending_.Instrumentation;
         }
-        s->Geometry = pending_.Geometry;
-        s->Filter = pending_.Polarization.empty() ? pending_.Filter : "Polarizer";
-        s->Backing = pending_.Backing;
-        s->Manufacturer = pending_.Manufacturer;
-        s->Material = pending_.Material;
-        s->ProductionDate = pending_.ProdDate;
-        s->SerialNumber = pending_.Serial;
         CompleteSpecimen(*s, conditions_, what);
         result_.Specimens.push_back(std::move(s));
     }
@@ -194,7 +165,7 @@ private:
     int64_t nameColumn_ = 0;
     bool gridRead_ = false;
     SpectralGrid grid_;
-    Pending pending_;
+    CgatsHeaderTexts pending_;
 };
 
 void ImportFlavour(const Flavour& flavour, std::string_view text, const CollectionConditions& conditions,

@@ -214,13 +214,5 @@ void ImportMeasureToolText(std::string_view text, const CollectionConditions& co
 {
     result = TextImportResult{};
     Importer importer(text, conditions, result);
-    RunImport(result, [&] {
-        try {
-            importer.Run();
-        } catch (...) {
-            importer.ApplyKeywordLines();
-            throw;
-        }
-        importer.ApplyKeywordLines();
-    });
+    RunImport(result, [&] { importer.Run(); }, [&] { importer.ApplyKeywordLines(); });
 }

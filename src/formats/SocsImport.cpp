@@ -3,6 +3,7 @@
 #include "formats/TextImports.h"
 
 #include "common/NumberFormat.h"
+#include "formats/CgatsHeaderTexts.h"
 #include "formats/Cgats17Import.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextImportRun.h"
@@ -14,25 +15,22 @@ constexpr int64_t kSocsEnd = 700;
 constexpr int64_t kSocsInc = 10;
 constexpr int64_t kSocsRows = (kSocsEnd - kSocsStart) / kSocsInc + 1;
 
+// The texts of the CGATS.17 importers, and the record's own; MATERIAL is
+// not among them.
 struct Pending {
-    std::string SampleLoc, Created, Originator, Instrumentation, Geometry, Filter, Polarization, Source, Backing,
-        Manufacturer, ProdDate, Serial, Sex, ObjectCondition;
+    CgatsHeaderTexts Common;
+    std::string SampleLoc, Source, Sex, ObjectCondition;
 };
 
 std::string* PendingText(Pending& p, std::string_view keyword)
 {
     static const std::pair<const char*, std::string Pending::*> slots[] = {
-        {"SAMPLE_LOC", &Pending::SampleLoc},      {"CREATED", &Pending::Created},
-        {"ORIGINATOR", &Pending::Originator},     {"INSTRUMENTATION", &Pending::Instrumentation},
-        {"MEASUREMENT_GEOMETRY", &Pending::Geometry}, {"FILTER", &Pending::Filter},
-        {"POLARIZATION", &Pending::Polarization}, {"MEASUREMENT_SOURCE", &Pending::Source},
-        {"SAMPLE_BACKING", &Pending::Backing},    {"MANUFACTURER", &Pending::Manufacturer},
-        {"PROD_DATE", &Pending::ProdDate},        {"SERIAL", &Pending::Serial},
-        {"SEX", &Pending::Sex},                   {"OBJECT_CONDITION", &Pending::ObjectCondition}};
+        {"SAMPLE_LOC", &Pending::SampleLoc}, {"MEASUREMENT_SOURCE", &Pending::Source},
+        {"SEX", &Pending::Sex}, {"OBJECT_CONDITION", &Pending::ObjectCondition}};
     for (const auto& [name, member] : slots)
         if (SameKeyword(keyword, name))
             return &(p.*member);
-    return nullptr;
+    return SameKeyword(keyword, "MATERIAL") ? nullptr : CgatsHeaderText(p.Common, keyword);
 }
 
 class Importer {
@@ -119,16 +117,8 @@ private:
             ++k;
         }
 
-        s->AcquireDate = pending_.Created;
-        s->Originator = pending_.Originator;
-        s->Instrument = pending_.Instrumentation;
-        s->Geometry = pending_.Geometry;
-        s->Filter = pending_.Polarization.empty() ? pending_.Filter : "Polarizer";
+        CopyCgatsHeaderTexts(pending_.Common, *s);
         s->InstrIlluminant = pending_.Source;
-        s->Backing = pending_.Backing;
-        s->Manufacturer = pending_.Manufacturer;
-        s->ProductionDate = pending_.ProdDate;
-        s->SerialNumber = pending_.Serial;
         s->Note = pending_.Sex.empty() ? pending_.ObjectCondition : pending_.Sex + ", " + pending_.ObjectCondition;
         CompleteSpecimen(*s, conditions_, what);
         result_.Specimens.push_back(std::move(s));

@@ -39,6 +39,21 @@ void RunImport(TextImportResult& result, Body&& body)
         result.Message = kNoSpecimensInFile;
 }
 
+// The same with a last step that also runs after a stop, on what was read.
+template <class Body, class Finish>
+void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
+{
+    RunImport(result, [&] {
+        try {
+            body();
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+    });
+}
+
 // The given conditions without relative colorimetry: imports never compute
 // against a reference.
 CollectionConditions AbsoluteConditions(const CollectionConditions& conditions);

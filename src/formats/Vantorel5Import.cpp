@@ -287,13 +287,5 @@ void ImportVantorel5Text(std::string_view text, const CollectionConditions& cond
 {
     result = TextImportResult{};
     Importer importer(text, conditions, result);
-    RunImport(result, [&] {
-        try {
-            importer.Run();
-        } catch (...) {
-            importer.ComputeUnderLastIlluminant();
-            throw;
-        }
-        importer.ComputeUnderLastIlluminant();
-    });
+    RunImport(result, [&] { importer.Run(); }, [&] { importer.ComputeUnderLastIlluminant(); });
 }
