@@ -45,20 +45,9 @@ const Chart& TheChart()
         ChartCollection::Options options;
         options.Emissive = 0;
         c.specimens = ChartCollection::MakeSpecimens(options);
-        const WinCollection* w = app()->NewCollectionWindow();
-        CollectionConditions& k = c.conditions;
-        k.CurrentIlluminant = w->CurrentIlluminant;
-        k.LuminanceAmbient = w->LuminanceAmbient;
-        k.Ccoef = w->Ccoef;
-        k.ChromInductFactor = w->ChromInductFactor;
-        k.DegreeOfAdapt = w->DegreeOfAdapt;
-        k.matXYZtoRGB = w->matXYZtoRGB;
-        k.minvgamma = w->minvgamma;
-        k.compand = w->compand;
+        c.conditions = app()->NewCollectionWindow()->Conditions;
         for (auto& s : c.specimens)
-            s->ComputeColorimetry(k.observerindex, k.CurrentIlluminant, false, nullptr, false, nullptr,
-                                  k.LuminanceAmbient, k.Ccoef, k.ChromInductFactor, k.DegreeOfAdapt, k.matXYZtoRGB,
-                                  k.minvgamma, k.compand);
+            s->ComputeColorimetry(c.conditions);
         std::vector<const Specimen*> chosen;
         for (const auto& s : c.specimens)
             chosen.push_back(s.get());

@@ -53,7 +53,9 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
 // with `specimens` replaced by them; false with `message` set and `specimens`
 // left as it was when the text holds no record or any record is unsound
 // (fields missing, a sample count outside 1 to 3001, a wavelength step below
-// 1 nm, an illuminant code outside 0 to 30).
+// 1 nm, an illuminant code outside 0 to 30), and with
+// SpecimenMemory::kStorageMessage when the machine has not the memory for
+// the text's specimens (nothing is made then).
 bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
                  std::string& message);
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,10 @@ inline constexpr const char* kCollectionReadError = "An error was encountered re
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
 
 // Reads a whole document. True with `result` filled; false with `error` set and
-// `result` empty. Bytes after the last counted record are ignored.
-bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+// `result` empty. Bytes after the last counted record are ignored. A document
+// whose specimens need more memory than the machine has is refused before any
+// is made, with SpecimenMemory::kStorageMessage.
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});

@@ -9,6 +9,7 @@
 #include "app/WinProgress.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DateParse.h"
+#include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
@@ -16,6 +17,7 @@
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -52,31 +55,7 @@ Specimen* SpecimenAt(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
     return spec[static_cast<std::size_t>(index)].get();
 }
 
-// The colour a list row shows for its specimen.
-QColor RowSwatch(const Specimen& s, int64_t observer)
-{
-    const QImage box = SpecModule::MakeColorBox(s, observer);
-    return box.pixelColor(box.width() / 2, box.height() / 2);
-}
-
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
-
-// The drag row text as TAB-separated decimal indices; false for anything else.
-bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
-{
-    indices.clear();
-    if (text.isEmpty())
-        return false;
-    for (const QString& field : text.split(QLatin1Char('\t'))) {
-        if (field.isEmpty() || field.size() > 18)
-            return false;
-        for (QChar c : field)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-        indices.push_back(field.toLongLong());
-    }
-    return true;
-}
 
 } // namespace
 
@@ -86,7 +65,7 @@ bool WinCollection::ResizeStorage(int64_t n)
 {
     if (collection_.Grow(n))
         return true;
-    platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+    platform().MsgBox(SpecimenMemory::kStorageMessage);
     return false;
 }
 
@@ -98,7 +77,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
     const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, RowSwatch(added, observerindex));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -150,7 +129,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     // window the drag came from (a drag leaves that window in front and its
     // selection as it was), each naming a specimen of that window.
     std::vector<int64_t> indices;
-    if (!ParseDragRowText(text, indices))
+    if (!ParseDragRowText(text.toStdString(), indices))
         return;
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
     if (!source || source == this || source->windowTitle() == windowTitle())
@@ -161,10 +140,20 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (dragged != indices)
         return;
     std::vector<std::shared_ptr<Specimen>> originals;
+    uint64_t samples = 0;
     for (int64_t index : indices) {
-        if (!SpecimenAt(source->spec, index))
+        const Specimen* original = SpecimenAt(source->spec, index);
+        if (!original)
             return;
         originals.push_back(source->spec[static_cast<std::size_t>(index)]);
+        samples += static_cast<uint64_t>(std::max<int64_t>(original->NumData, 0));
+    }
+    // Refused whole, before the first copy, when the machine has not the
+    // memory for all of them.
+    if (!SpecimenMemory::Fits(originals.size(), 4 * samples, 0)) {
+        platform().MsgBox(SpecimenMemory::kStorageMessage);
+        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+        return;
     }
 
     const int n = static_cast<int>(originals.size());
@@ -246,7 +235,7 @@ void WinCollection::DeleteSpecimens()
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
-            listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
         }
     }
     gnspec = listModel_->rowCount();

@@ -222,13 +222,10 @@ bool Importer::Record(const std::string& recordText)
     }
 
     CopyCgatsHeaderTexts(pending_, *s);
-    s->DrawWithSpecColor = conditions_.DrawWithSpecColor;
 
+    // Reflective: the window's relative mode, which concerns light sources, plays no part.
     try {
-        s->ComputeColorimetry(conditions_.observerindex, conditions_.CurrentIlluminant, false, nullptr, false,
-                              nullptr, conditions_.LuminanceAmbient, conditions_.Ccoef,
-                              conditions_.ChromInductFactor, conditions_.DegreeOfAdapt, conditions_.matXYZtoRGB,
-                              conditions_.minvgamma, conditions_.compand);
+        ApplyConditions(*s, conditions_);
     } catch (const std::exception& e) {
         std::string why = e.what();
         const std::string prefix = "** Error ** ";

@@ -28,7 +28,8 @@ struct Cgats17ImportResult {
 };
 
 // Reads a whole file's text. Each specimen's colorimetry is computed under
-// `conditions` (relative calculation off); DrawWithSpecColor comes from them.
+// `conditions` (they are reflective: a relative mode does not touch them);
+// DrawWithSpecColor comes from them.
 void ImportCGATS17Text(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result);
 
 // The messages of the import.

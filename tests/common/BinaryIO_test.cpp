@@ -114,6 +114,14 @@ TEST(BinaryIO, WholeFileReadHonoursTheSizeLimit)
     }
     EXPECT_EQ(ReadWholeFile(path.string(), 10).size(), 10u);
     EXPECT_THROW(ReadWholeFile(path.string(), 9), BinaryReadError);
+    // The same bytes in pages of their own, also after a move.
+    FileBytes own = FileBytes::Read(path.string(), 10);
+    FileBytes moved = std::move(own);
+    ASSERT_EQ(moved.size(), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), moved.size()), "0123456789");
+    EXPECT_EQ(own.size(), 0u);
+    EXPECT_THROW(FileBytes::Read(path.string(), 9), BinaryReadError);
     std::filesystem::remove(path);
     EXPECT_THROW(ReadWholeFile(path.string(), 100), BinaryReadError);
+    EXPECT_THROW(FileBytes::Read(path.string(), 100), BinaryReadError);
 }

@@ -19,7 +19,7 @@ std::shared_ptr<Specimen> Raw(const std::string& id, int64_t type, int64_t start
     s->DataInc = inc;
     s->NumData = static_cast<int64_t>(values.size());
     s->DataEnd = start + inc * (s->NumData - 1);
-    std::copy(values.begin(), values.end(), s->DataOriginal.begin());
+    s->DataOriginal.Assign(values);
     return s;
 }
 
