@@ -70,6 +70,7 @@ TEST_F(ImportRoadTest, EachFixtureOpensAWindowWithItsRows)
         EXPECT_EQ(w->gnspec, static_cast<int64_t>(c.rows.size()));
         EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), std::to_string(c.rows.size()) + " specimens");
         EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+        EXPECT_GT(w->spec[0]->Yt, 1.0) << c.file;  // computed from a spectrum on the grid
         EXPECT_TRUE(w->ListModified);
         EXPECT_TRUE(w->EnableSaveAs);
         // An imported collection has no file: Save asks for a name.

@@ -65,10 +65,13 @@ TEST(Vantorel5Import, TwoRunsGiveTheirRecordsWithTheKeywordsInForce)
     const Specimen& a1 = *r.Specimens[0];
     EXPECT_EQ(a1.Id2, "front");
     EXPECT_EQ(a1.Id3, "x");
-    EXPECT_EQ(a1.DataStart, 380);
+    EXPECT_EQ(a1.DataStart, 400);
     EXPECT_EQ(a1.DataInc, 10);
-    EXPECT_EQ(a1.DataEnd, 410);
-    EXPECT_THAT(Values(a1), ElementsAre(0.1, 0.2, 0.3, 0.4));
+    EXPECT_EQ(a1.DataEnd, 700);
+    EXPECT_EQ(a1.NumData, 31);
+    EXPECT_DOUBLE_EQ(a1.DataOriginal[0], 0.1);
+    EXPECT_DOUBLE_EQ(a1.DataOriginal[30], 0.9);
+    EXPECT_NEAR(a1.Data1nm[570 - 380], 0.5533, 1e-9);  // a measured wavelength keeps its value on the grid
     EXPECT_EQ(a1.AcquireDate, "2024-03-01 10:00:00");
     EXPECT_EQ(a1.Instrument, "i1Pro");
     EXPECT_EQ(a1.NMeasurements, 2);
@@ -77,7 +80,9 @@ TEST(Vantorel5Import, TwoRunsGiveTheirRecordsWithTheKeywordsInForce)
     const Specimen& b1 = *r.Specimens[2];
     EXPECT_EQ(b1.Type, 4);
     EXPECT_EQ(b1.Originator, "Ann");
-    EXPECT_THAT(Values(b1), ElementsAre(0.9, 0.8, 0.7, 0.6));
+    EXPECT_DOUBLE_EQ(b1.DataOriginal[0], 0.9);
+    EXPECT_DOUBLE_EQ(b1.DataOriginal[30], 0.1);
+    EXPECT_EQ(b1.NumData, 31);
 }
 
 TEST(Vantorel5Import, SpecimensAreComputedUnderTheIlluminantTheFileNames)
@@ -227,9 +232,12 @@ TEST(XRiteCgatsImport, BlocksAppendAndEndDataEndsAShortBlock)
     EXPECT_EQ(a.Type, 3);
     EXPECT_EQ(a.DataStart, 380);
     EXPECT_EQ(a.DataInc, 10);
-    EXPECT_EQ(a.DataEnd, 410);
-    EXPECT_THAT(Values(a), ElementsAre(0.1, 0.2, 0.3, 0.4));
-    EXPECT_THAT(Values(*r.Specimens[2]), ElementsAre(0.9, 0.8, 0.7, 0.6));
+    EXPECT_EQ(a.DataEnd, 730);
+    EXPECT_EQ(a.NumData, 36);
+    EXPECT_DOUBLE_EQ(a.DataOriginal[0], 0.1);
+    EXPECT_DOUBLE_EQ(a.DataOriginal[35], 0.9);
+    EXPECT_DOUBLE_EQ(r.Specimens[2]->DataOriginal[0], 0.9);
+    EXPECT_GT(a.Yt, 0.0);
     EXPECT_EQ(a.Originator, "Bob");
     EXPECT_EQ(a.AcquireDate, "March 1, 2024");
     EXPECT_EQ(a.Instrument, "i1Pro 2");
@@ -247,9 +255,10 @@ TEST(ColorBurstCgatsImport, SampleIdNamesAndInstrumentationSplits)
     EXPECT_EQ(p.Instrument, "X-Rite i1Pro 2 SN 123456");
     EXPECT_EQ(p.InstrSerNum, "123456;rev");
     EXPECT_EQ(p.Filter, "M0");
-    EXPECT_EQ(p.DataStart, 380);
-    EXPECT_EQ(p.DataEnd, 410);
-    EXPECT_THAT(Values(p), ElementsAre(0.1, 0.2, 0.3, 0.4));
+    EXPECT_EQ(p.DataStart, 400);
+    EXPECT_EQ(p.DataEnd, 700);
+    EXPECT_EQ(p.NumData, 31);
+    EXPECT_DOUBLE_EQ(p.DataOriginal[30], 0.9);
 }
 
 // A column's wavelength is the whole number after its prefix; columns may
@@ -403,16 +412,19 @@ TEST(MeasureToolImport, RgbChartWithDateInstrumentAndFilter)
     EXPECT_EQ(r.Message, "");
     ASSERT_THAT(Ids(r), ElementsAre("\"Red\"", "Green"));
     for (const auto& s : r.Specimens) {
-        EXPECT_EQ(s->DataStart, 540);
+        EXPECT_EQ(s->DataStart, 400);
         EXPECT_EQ(s->DataInc, 10);
-        EXPECT_EQ(s->DataEnd, 570);
+        EXPECT_EQ(s->DataEnd, 700);
+        EXPECT_EQ(s->NumData, 31);
         EXPECT_EQ(s->AcquireDate, "2010-05-02");
         EXPECT_EQ(s->Instrument, "Spectrolino");
         EXPECT_EQ(s->Geometry, "45/0");
         EXPECT_EQ(s->Filter, "D65");
         EXPECT_EQ(s->InstrIlluminant, "D65");
     }
-    EXPECT_THAT(Values(*r.Specimens[1]), ElementsAre(0.5, 0.6, 0.7, 0.8));
+    EXPECT_DOUBLE_EQ(r.Specimens[0]->DataOriginal[19], 0.05);  // 590 nm
+    EXPECT_DOUBLE_EQ(r.Specimens[0]->DataOriginal[20], 0.8);   // 600 nm
+    EXPECT_DOUBLE_EQ(r.Specimens[1]->DataOriginal[30], 0.5);
 }
 
 TEST(MeasureToolImport, ChartKindsKeywordsAfterTheDataAndDates)
