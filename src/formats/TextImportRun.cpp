@@ -135,7 +135,12 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& mes
             message = "** Error ** The file " + path + " is too large to import.";
             return false;
         }
-        text.resize(static_cast<std::size_t>(size));
+        try {
+            text.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            message = "** Error ** There is not enough memory to import the file " + path + ".";
+            return false;
+        }
         in.read(text.data(), size);
     }
     if (!in) {
