@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE virtual bool _FileClose_Action();
     Q_INVOKABLE virtual bool _FileQuit_Action();
     Q_INVOKABLE virtual bool _ImportPRxxx_Action();
+    // File > Import > File...: asks for a text file and imports it.
+    Q_INVOKABLE virtual bool _ImportFile_Action();
     Q_INVOKABLE virtual bool _HelpHelp_Action();
     Q_INVOKABLE virtual bool _HelpPreferences_Action();
     Q_INVOKABLE virtual bool _HelpAboutVantorel_Action();
@@ -86,6 +88,12 @@ public:
     // text exchange file; null, with the window closed again, when the file
     // gave no specimen.
     WinCollection* ImportVantorel3InNewWindow(const QString& path);
+    // The import command after its dialog: refuses a file whose name titles an
+    // open collection window, recognises the file's kind by its first line and
+    // lets the kind's importer read it into a new collection window titled
+    // after the file. Null, after a message, when nothing was imported: no
+    // window is left.
+    WinCollection* ImportFileInNewWindow(const QString& path);
 
     // True while File Quit closes the windows (a window's close can tell a quit
     // from a plain close).

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -41,6 +42,7 @@ class Specimen;
 struct TextExportOptions;
 struct TextExportConditions;
 struct CollectionConditions;
+struct TextImportResult;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -390,13 +392,23 @@ public:
     // The panel of the means of three or more selected specimens.
     void ShowAverages();
     void CreateSpecimenReportPDF();
-    // The text-file importer that recognises a file by its first line (the
-    // name ImportFile is the menu item's accessor).
+    // The import of files with one value per line (the name ImportFile is
+    // the menu item's accessor).
     void ImportFileByFirstLine();
     // Reads the CGATS.17 file named by wcollectionfile into this new, empty
     // window; the window keeps no file. A file that yields no specimen
     // closes the window after its message.
     void ImportCGATS17_ASCII();
+    // The importers of the other text files the import command recognises,
+    // in the same way: each reads wcollectionfile into this new, empty
+    // window, which keeps no file; after a fault the specimens read before it
+    // stay, with the message; a file that yields no specimen closes the
+    // window after its message.
+    void ImportVantorel5();
+    void ImportXRiteCGATS17();
+    void ImportColorBurstCGATS17();
+    void ImportSOCS();
+    void ImportMeasureTool();
 
     // --- Exports (from the Export dialog): each asks for its file and
     // writes it whole, or leaves no file ---
@@ -578,6 +590,8 @@ private:
     // Appends list rows for specimens read from a file, then selects and
     // shows the first row and fills the columns; false when spec cannot grow.
     bool ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    // Runs one of those importers' core over wcollectionfile and shows what it gave.
+    void ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&));
     // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
