@@ -474,6 +474,82 @@ TEST_F(WinPreferencesTest, ThePagesHandlersStoreAtOnceAndTheFileKeepsIt)
     EXPECT_EQ(s.SearchSpecLineWidth, 3);
 }
 
+TEST_F(WinPreferencesTest, EachRefusalSaysWhyAndStoresNothingEachAcceptanceStores)
+{
+    using Value = std::function<double(const App&)>;
+    const Value wx = [](const App& a) { return a.MonPrimaries[0]; };
+    const Value wy = [](const App& a) { return a.MonPrimaries[1]; };
+    const Value rx = [](const App& a) { return a.MonPrimaries[2]; };
+    const Value ry = [](const App& a) { return a.MonPrimaries[3]; };
+    const Value gx = [](const App& a) { return a.MonPrimaries[4]; };
+    const Value gamma = [](const App& a) { return a.MonGamma; };
+    const Value light = [](const App& a) { return a.LightThreshold; };
+    const Value cct = [](const App& a) { return a.DiffThreshdCCT; };
+    const Value kL = [](const App& a) { return a.DiffkL2000; };
+    const Value la = [](const App& a) { return a.DiffLuminanceAmbient; };
+    struct Case {
+        const char* Field;
+        const char* Typed;
+        const char* Message; // empty: accepted
+        const char* Shown;   // the field's text afterwards
+        Value Stored;
+        double Expected;
+    };
+    const char* threshold = "The Light Threshold Value was read as ";
+    const std::string tail = ". The value must be greater than 0.0, resetting to 0.0001";
+    const Case cases[] = {
+        {"FldWy", "0", "The white y value must be greater than 0", "0.3290", wy, 0.329},
+        {"FldWx", "-0.1", "The white x value must be greater than or equal to 0", "0.3127", wx, 0.3127},
+        {"FldGx", "0.5", "The green x and y values must not add up to more than 1", "0.3000", gx, 0.3},
+        {"FldWx", "0.3127abc", "The white x value must be a number", "0.3127", wx, 0.3127},
+        {"FldRx", "0,7", "The red x value must be a number", "0.6400", rx, 0.64}, // no comma rule of its own
+        {"FldRx", "", "The red x value must be a number", "0.6400", rx, 0.64},
+        {"FldRy", "0", "", "0", ry, 0.0}, // only the white's y must be above 0
+        {"FldRx", " 0.6 ", "", " 0.6 ", rx, 0.6},
+        {"FldWx", "0.671", "", "0.671", wx, 0.671}, // x + y exactly 1
+        {"FldGamma", "2.2x", "The gamma value must be greater than 0.0", "2.4", gamma, 2.4},
+        {"FldGamma", "0.0000000009", "The gamma value must be greater than 0.0", "2.4", gamma, 2.4},
+        {"FldGamma", "1e-9", "", "1e-9", gamma, 1e-9},
+        {"FldLightThreshold", "-0.5", "-0.5", "0.0001", light, 0.0001},
+        {"FldLightThreshold", "abc", "0", "0.0001", light, 0.0001},
+        {"FldLightThreshold", "0.0000000009", "0.0000000009", "0.0001", light, 0.0001},
+        {"FldLightThreshold", "0.000000001", "", "0.000000001", light, 1e-9},
+        {"FldLightThreshold", "2", "", "2", light, 2.0},
+        {"FldThreshdCCT", "-0.01", "The threshold must be 0 or greater.", "100", cct, 100},
+        {"FldThreshdCCT", "0", "", "0", cct, 0},
+        {"Fld2000kL", "0", "The weighting factor must be greater than 0.", "1", kL, 1},
+        {"Fld2000kL", "-1", "The weighting factor must be greater than 0.", "1", kL, 1},
+        {"Fld2000kL", "0.001", "", "0.001", kL, 0.001},
+        {"FldDiffCIECAM02La", "-5", "The adapting luminance La must be greater than 0.", "200", la, 200},
+    };
+    for (const Case& c : cases) {
+        application = std::make_unique<App>();
+        application->SetStartUpValues();
+        application->DiffLuminanceAmbient = 200;
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        WinPreferences* w = Open();
+        auto* f = w->Content()->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(f, nullptr) << c.Field;
+        f->setText(c.Typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(f, &out);
+        const std::string where = std::string(c.Field) + " '" + c.Typed + "'";
+        const bool refused = *c.Message != '\0';
+        EXPECT_EQ(rec.Beeps, refused ? 1 : 0) << where;
+        ASSERT_EQ(rec.Messages.size(), refused ? 1u : 0u) << where;
+        if (refused) {
+            const std::string expected = std::string(c.Field) == "FldLightThreshold"
+                                             ? threshold + std::string(c.Message) + tail
+                                             : std::string(c.Message);
+            EXPECT_EQ(rec.Messages[0].Text, expected) << where;
+        }
+        EXPECT_EQ(f->text().toStdString(), c.Shown) << where;
+        EXPECT_DOUBLE_EQ(c.Stored(*application), c.Expected) << where;
+        delete w;
+    }
+}
+
 TEST_F(WinPreferencesTest, WholeNumberFieldsAndTheirArrowsStoreWhatTheirBoundsAllow)
 {
     enum Press { Leave, Up, Down, Typed };
@@ -541,9 +617,11 @@ TEST_F(WinPreferencesTest, WholeNumberFieldsAndTheirArrowsStoreWhatTheirBoundsAl
                     emit arrow->Down();
             }
         EXPECT_EQ(f->text().toStdString(), c.Shown) << c.Field << " " << c.Text;
-        for (const auto& [name, setting] : settings)
-            if (std::string(name) == c.Field)
+        for (const auto& [name, setting] : settings) {
+            if (std::string(name) == c.Field) {
                 EXPECT_EQ(*setting, c.Stored) << c.Field << " " << c.Text;
+            }
+        }
     }
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(rec.Beeps, 0);
@@ -822,8 +900,9 @@ TEST_F(WinPreferencesTest, EveryKeyOfTheFivePagesSurvivesCloseRereadAndReopen)
         written.insert(line.substr(0, line.find('\t')));
     for (const std::string& key : written)
         if (key.rfind("DIFFERENCE_", 0) == 0 || key.rfind("GRAPH2D_", 0) == 0 || key.rfind("SEARCH_", 0) == 0 ||
-            key.rfind("REPORT_", 0) == 0 || key.rfind("MONITOR_", 0) == 0 || key == "LIGHT_THRESHOLD")
+            key.rfind("REPORT_", 0) == 0 || key.rfind("MONITOR_", 0) == 0 || key == "LIGHT_THRESHOLD") {
             EXPECT_TRUE(covered.count(key)) << key << " is written but not in the table";
+        }
     for (const std::string& key : covered)
         EXPECT_TRUE(written.count(key)) << key << " is not written";
 
