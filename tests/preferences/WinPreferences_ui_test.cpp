@@ -52,6 +52,19 @@ protected:
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Types `text` into the named field and takes the focus away from it.
+    static QLineEdit* Leave(WinPreferences* w, const char* name, const char* text)
+    {
+        auto* f = w->Content()->findChild<QLineEdit*>(name);
+        EXPECT_NE(f, nullptr) << name;
+        if (!f)
+            return nullptr;
+        f->setText(text);
+        f->setModified(true); // as typing does
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(f, &out);
+        return f;
+    }
     // The settings as the next start-up reads them from the file.
     static AppState Reread()
     {
@@ -352,11 +365,8 @@ TEST_F(WinPreferencesTest, RefusedEntriesBeepSayWhyAndPutTheAcceptedValueBack)
         rec.Messages.clear();
         rec.Beeps = 0;
         WinPreferences* w = Open();
-        auto* f = w->Content()->findChild<QLineEdit*>(c.Field);
+        QLineEdit* f = Leave(w, c.Field, c.Typed);
         ASSERT_NE(f, nullptr) << c.Field;
-        f->setText(c.Typed);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(f, &out);
         EXPECT_EQ(f->text().toStdString(), c.Shown) << c.Field << " " << c.Typed;
         EXPECT_EQ(rec.Beeps, c.Refused ? 1 : 0) << c.Field << " " << c.Typed;
         EXPECT_EQ(rec.Messages.size(), c.Refused ? 1u : 0u) << c.Field << " " << c.Typed;
@@ -529,11 +539,8 @@ TEST_F(WinPreferencesTest, EachRefusalSaysWhyAndStoresNothingEachAcceptanceStore
         rec.Messages.clear();
         rec.Beeps = 0;
         WinPreferences* w = Open();
-        auto* f = w->Content()->findChild<QLineEdit*>(c.Field);
+        QLineEdit* f = Leave(w, c.Field, c.Typed);
         ASSERT_NE(f, nullptr) << c.Field;
-        f->setText(c.Typed);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(f, &out);
         const std::string where = std::string(c.Field) + " '" + c.Typed + "'";
         const bool refused = *c.Message != '\0';
         EXPECT_EQ(rec.Beeps, refused ? 1 : 0) << where;
@@ -645,13 +652,7 @@ TEST_F(WinPreferencesTest, EveryKeyOfTheFivePagesSurvivesCloseRereadAndReopen)
         EXPECT_NE(f, nullptr) << name;
         return f;
     };
-    auto leave = [field](WinPreferences* w, const std::string& name, const char* text) {
-        QLineEdit* f = field(w, name);
-        f->setText(text);
-        f->setModified(true);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(f, &out);
-    };
+    auto leave = [](WinPreferences* w, const std::string& name, const char* text) { Leave(w, name.c_str(), text); };
     // A text field left with `typed`; the next opening shows `shown`.
     auto typed = [&](std::string key, std::string name, const char* text, double AppState::*m, double v,
                      const char* shown) {
