@@ -506,8 +506,7 @@ void WinPreferences::CloseGraph2D()
     s.Graph2DBackgroundColor = SwatchOf(CSelGraph2DBackground());
     s.Graph2DDrawWithGroupAttributes = RdoMarker()->isChecked();
     s.Graph2DMarkerColor = SwatchOf(CSelMarker());
-    StoreWhole(FldMarkerSize(), std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
-               s.Graph2DMarkerSize);
+    StoreWhole(FldMarkerSize(), 1, 99, s.Graph2DMarkerSize);
     s.Graph2DMarkerOutlineColor = SwatchOf(CSelMarkerOutline());
     s.Graph2DConnectPoints = ChkConnect()->isChecked();
     s.Graph2DJoinEnds = ChkJoin()->isChecked();
@@ -932,7 +931,7 @@ void WinPreferences::RdoSpecimen1_Action() { State().Graph2DDrawWithGroupAttribu
 namespace {
 
 // Each whole-number field of the Graph 2D page: its setting and the bounds its
-// focus loss keeps (the marker size has none); the arrows stop at 1 and at
+// focus loss keeps; the arrows stop at 1 and at
 // `ArrowHigh`.
 struct GraphWhole {
     int64_t* Setting = nullptr;
@@ -943,7 +942,6 @@ struct GraphWhole {
 
 GraphWhole GraphWholeOf(WinPreferences& w, App& s, const QLineEdit* field)
 {
-    constexpr int64_t none = std::numeric_limits<int64_t>::max();
     if (field == w.FldLocusLineWidth())
         return {&s.Graph2DLocusLineWidth, 1, 9, 9};
     if (field == w.FldArrowWidth())
@@ -955,7 +953,7 @@ GraphWhole GraphWholeOf(WinPreferences& w, App& s, const QLineEdit* field)
     if (field == w.FldPairLineWidth())
         return {&s.Graph2DPairLineWidth};
     if (field == w.FldMarkerSize())
-        return {&s.Graph2DMarkerSize, -none - 1, none, 99};
+        return {&s.Graph2DMarkerSize};
     return {};
 }
 

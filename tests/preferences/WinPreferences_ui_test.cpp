@@ -200,10 +200,10 @@ TEST_F(WinPreferencesTest, ClosingHoldsEachFieldToItsHandlersBounds)
         const char* Text;
         int64_t CollWidth, Graph2DWidth, Marker, Locus;
     };
-    // The handlers hold widths to 1..9 and Graph 2D widths to 1..99; the marker size has no bounds.
+    // The handlers hold widths to 1..9, Graph 2D widths and the marker size to 1..99.
     const Case cases[] = {
-        {"5", 5, 5, 5, 5},    {"15", 9, 15, 15, 9}, {"150", 9, 99, 150, 9}, {"0", 1, 1, 0, 1},
-        {"-3", 1, 1, -3, 1}, {"abc", 1, 1, 0, 1},  {"99999999999999999999", 9, 99, INT64_MAX, 9},
+        {"5", 5, 5, 5, 5},    {"15", 9, 15, 15, 9}, {"150", 9, 99, 99, 9}, {"0", 1, 1, 1, 1},
+        {"-3", 1, 1, 1, 1},  {"abc", 1, 1, 1, 1},  {"99999999999999999999", 9, 99, 99, 9},
         {"2.9", 2, 2, 2, 2},
     };
     for (const Case& c : cases) {
@@ -571,8 +571,8 @@ TEST_F(WinPreferencesTest, WholeNumberFieldsAndTheirArrowsStoreWhatTheirBoundsAl
     const char* hugeNegative = "-99999999999999999999";
     const Case cases[] = {
         {"FldArrowWidth", "0", Leave, "0", 1},
-        {"FldMarkerSize", "0", Leave, "0", 0}, // the marker size has no bounds
-        {"FldMarkerSize", "-4", Leave, "-4", -4},
+        {"FldMarkerSize", "0", Leave, "0", 1},
+        {"FldMarkerSize", "-4", Leave, "-4", 1},
         {"FldMarkerSize", "0", Down, "1", 1},
         {"FldPairLineWidth", "150", Down, "149", 149}, // an arrow bounds only the side it moves toward
         {"FldPairLineWidth", "150", Up, "99", 99},
