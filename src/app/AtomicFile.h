@@ -1,9 +1,15 @@
 #pragma once
 // Writes a whole file through a temporary file beside it, so a failed write
 // never leaves a missing or half-written file in place of the old one.
+//
+// The temporary file gets a name of its own in the folder of the file that is
+// replaced (a symbolic link is followed to the file it names, so the link
+// stays a link), it takes the old file's permissions, and its contents reach
+// the disk before it is renamed over the old file. A read-only file is not
+// replaced.
 #include <filesystem>
 #include <string_view>
 
 // Throws std::runtime_error when the file cannot be written; the old file, if
-// any, is then left as it was.
+// any, is then left as it was and no temporary file stays behind.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
