@@ -78,12 +78,16 @@ inline constexpr int kCollectionVersion2 = 2;         // SaveCollectionV2
 // specimens in list order. A value the document cannot store (an integer
 // outside its field, more samples than a specimen holds) refuses the whole
 // document with an "** Error ** ..." message in `error` and `bytes` untouched.
-// `warnings` (optional) receives one line per value that the chosen older
-// version cannot keep; the document is still written. Texts longer than 255
-// bytes are cut at a UTF-8 character boundary.
+// `warnings` (optional) receives one line per kind of value that the chosen
+// older version cannot keep, naming the first specimens it touches; the
+// document is still made. Texts longer than 255 bytes are cut at a UTF-8
+// character boundary.
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
                              const CollectionSettings& settings, std::vector<uint8_t>& bytes,
                              std::string& error, std::vector<std::string>* warnings = nullptr);
+
+// Writes a document's bytes to `path` as SaveCollectionDocument does.
+bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // Writes the document to `path` through a temporary file beside it that
 // replaces the old file only once it is complete; on failure the old file is
