@@ -249,11 +249,10 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         doc.Settings.Description = r.ReadPString();
-    // Checked before a single specimen exists: a short file cannot ask for more.
-    if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
-        throw DocumentError("more records than the document holds");
-
-    doc.Specimens.reserve(static_cast<std::size_t>(count));
+    // A short file cannot make room for more records than it can hold; a
+    // count beyond that ends in a record cut short, and the ones before it stay.
+    doc.Specimens.reserve(static_cast<std::size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord)));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
             options.Progress(i, count);
@@ -543,22 +542,21 @@ bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocumen
 {
     result = CollectionDocument{};
     CollectionDocument doc;
+    bool complete = false;
     try {
         BinaryReader r(bytes.data(), bytes.size());
         ParseDocument(r, doc, options);
+        complete = true;
     } catch (const BinaryReadError&) {
-        error = kCollectionReadError;
-        return false;
     } catch (const DocumentError&) {
-        error = kCollectionReadError;
-        return false;
     } catch (const std::out_of_range&) {
         // Also what the colorimetry refuses a spectrum with.
-        error = kCollectionReadError;
-        return false;
     }
+    if (!complete)
+        error = kCollectionReadError;
+    // The records completed before a failure stay.
     result = std::move(doc);
-    return true;
+    return complete;
 }
 
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,

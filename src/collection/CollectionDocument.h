@@ -8,9 +8,10 @@
 // stored: a reader's caller computes the colorimetry under its own conditions
 // (or passes them here, see CollectionReadOptions).
 //
-// The reader is all or nothing: a truncated, unknown or inconsistent document
-// yields no specimen at all, and every count from the file is checked against
-// what the file can still hold before anything is created from it.
+// A document damaged part-way (cut short, a record over the sample arrays)
+// still yields the records completed before the damage; an unknown version or
+// a negative count yields none. No count from the file makes the reader
+// reserve more than the file can hold.
 #include "common/Array2D.h"
 #include "specimen/Specimen.h"
 
@@ -63,7 +64,9 @@ inline constexpr const char* kCollectionReadError = "An error was encountered re
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
 
 // Reads a whole document. True with `result` filled; false with `error` set and
-// `result` empty. Bytes after the last counted record are ignored.
+// `result` holding what was read before the failure: the version, the
+// description and the complete records. Bytes after the last counted record
+// are ignored.
 bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
