@@ -80,7 +80,8 @@ public:
     // File Open and the desktop path: the title for a document, its name with
     // " copy" added once when any window already bears that name.
     static QString DocumentWindowTitle(const QString& path);
-    // A new collection window with that title for the document, then read.
+    // A new collection window with that title for the document, then read;
+    // null when the document yields no specimen (the window is closed again).
     WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
 
     // True while File Quit closes the windows (a window's close can tell a quit

@@ -337,8 +337,11 @@ public:
     Q_INVOKABLE bool _FileCreateReport_Action();
 
     // --- Collection operations ---
-    // Reads the document named by wcollectionfile into the window.
-    void OpenCollection();
+    // Reads the document named by wcollectionfile into the window. A damaged
+    // document keeps the specimens read before the damage and leaves the
+    // window without a file. False when the window holds nothing of it
+    // (the user has been told why).
+    bool OpenCollection();
     // Stores a specimen in the collection, adds its list row and marks the
     // collection changed.
     void AddSpecimen(std::shared_ptr<Specimen> s);

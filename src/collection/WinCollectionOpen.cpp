@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <climits>
 
-void WinCollection::OpenCollection()
+bool WinCollection::OpenCollection()
 {
     AddToRecentList(wcollectionfile);
 
@@ -53,24 +53,27 @@ void WinCollection::OpenCollection()
         progress->ProgressBar1->repaint();
     };
 
-    // The whole document is read and checked before the window takes any of
-    // it, so a damaged file opens nothing half-read.
+    // The document is read before the window takes any of it. A damaged one
+    // gives the records completed before the damage, never one half-read.
     CollectionDocument doc;
     std::string error;
     const bool read = ReadCollectionDocumentFile(wcollectionfile.toStdString(), doc, error, options);
     progress->TxtMessage->clear();
     progress->hide();
+    const auto count = static_cast<int64_t>(doc.Specimens.size());
     if (!read) {
-        platform().MsgBox(error);
-        return;
+        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(count) : error);
+        // What was kept has no file, so the damaged one is never saved over.
+        wcollectionfile.clear();
+        if (count == 0)
+            return false;
     }
 
     Description = doc.Settings.Description;
-    const auto count = static_cast<int64_t>(doc.Specimens.size());
     const auto base = static_cast<int64_t>(spec.size());
     if (!ResizeStorage(count)) {
         platform().MsgBox("There is not enough memory to open the collection.");
-        return;
+        return false;
     }
     for (int64_t i = 0; i < count; ++i) {
         const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
@@ -91,4 +94,8 @@ void WinCollection::OpenCollection()
         LstId->setFocus();
         ListRefresh();
     }
+    // The specimens kept from a damaged document are saved nowhere yet.
+    if (!read)
+        SetListModified();
+    return true;
 }
