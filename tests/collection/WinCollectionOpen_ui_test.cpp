@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -229,6 +230,33 @@ TEST_F(OpenTest, TheKeptSpecimensAreSavedUnderANewNameAndTheDamagedFileStays)
     EXPECT_EQ(after, bytes);
     EXPECT_FALSE(w->ListModified);
     w->close();
+}
+
+// Our writer stores a specimen without samples; it opens with its metadata,
+// shows no colour values, and copies and pastes back.
+TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
+{
+    auto empty = std::make_shared<Specimen>();
+    empty->Id1 = "no spectrum";
+    empty->Material = "paper";
+    empty->Type = 3;
+    const std::string path = WriteDocument("empty record.vantorel", {empty, Measured("b")});
+    WinCollection* w = Open(path);
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"no spectrum", "b"}));
+    EXPECT_EQ(w->spec[0]->Material, "paper");
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(w->LstColorimetry->rowCount(), 2);  // the header rows alone
+    for (int c = 2; c + 1 < w->ListModel()->columnCount(); ++c)
+        EXPECT_EQ(w->ListModel()->Cell(0, c).toStdString(), "") << "column " << c;
+
+    ASSERT_TRUE(w->LstId->_EditCopy_Action());
+    WinCollection* to = NewWindow("To");
+    ASSERT_TRUE(to->LstId->_EditPaste_Action());
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*to), std::vector<std::string>{"no spectrum"});
+    EXPECT_EQ(to->spec[0]->Material, "paper");
+    EXPECT_EQ(to->spec[0]->NumData, 0);
 }
 
 TEST_F(OpenTest, AMissingFileIsReported)
