@@ -7,6 +7,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -515,6 +516,8 @@ private:
     void RemoveWindowMenuEntry();
     // Watches focus changes of a metadata field for its handlers.
     void WatchFocus(QWidget* field);
+    // Runs a watched field's focus-in or focus-out handler.
+    void RunFocusHandler(QWidget* w, bool in);
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
     QString FieldText(const QWidget* field) const;
@@ -538,5 +541,6 @@ private:
     std::vector<AnchorInfo> anchors_;
     SpecimenListModel* listModel_ = nullptr;
     std::vector<std::pair<const QWidget*, QString>> focusTexts_;
+    QPointer<QWidget> focusedField_;  // the watched field that has the focus
     bool closingDecided_ = false;
 };
