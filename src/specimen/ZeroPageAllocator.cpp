@@ -1,8 +1,10 @@
 #include "specimen/ZeroPageAllocator.h"
 
+#include "common/Sanitizers.h"
+
 #include <cstdlib>
 
-#if __has_include(<sys/mman.h>) && __has_include(<unistd.h>) && !defined(__SANITIZE_ADDRESS__)
+#if __has_include(<sys/mman.h>) && __has_include(<unistd.h>) && !defined(VANTOREL_ASAN)
 #include <sys/mman.h>
 #include <unistd.h>
 

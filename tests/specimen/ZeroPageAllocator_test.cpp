@@ -1,7 +1,12 @@
 #include "specimen/Specimen.h"
 #include "specimen/ZeroPageAllocator.h"
+#include "common/Sanitizers.h"
 
 #include <gtest/gtest.h>
+
+#if defined(VANTOREL_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +165,18 @@ TEST(ZeroPageAllocator, SpecimenCopiesAreIndependent)
     EXPECT_EQ(u.DataOriginal[0], 0.25);
 }
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(VANTOREL_ASAN)
+// Under AddressSanitizer the sample arrays are ordinary heap blocks, so the
+// byte after each one is poisoned and an overrun is reported.
+TEST(ZeroPageAllocator, UnderAddressSanitizerOverrunsAreCaught)
+{
+    Specimen s;
+    for (const Specimen::RawArray* v : {&s.DataOriginal, &s.DataMin, &s.DataMax, &s.DataStdDev})
+        EXPECT_TRUE(__asan_address_is_poisoned(v->data() + v->size()));
+}
+#endif
+
+#if defined(__linux__) && !defined(VANTOREL_ASAN)
 // The point of the allocator (under AddressSanitizer blocks come from calloc): a specimen's unused sample pages take no memory.
 TEST(ZeroPageAllocator, UnwrittenSamplePagesAreNotResident)
 {
