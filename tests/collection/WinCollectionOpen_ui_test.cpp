@@ -247,6 +247,8 @@ TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
     EXPECT_EQ(w->spec[0]->Material, "paper");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(w->LstColorimetry->rowCount(), 2);  // the header rows alone
+    w->UpdateSpectrumGraph();
+    EXPECT_TRUE(w->SpectrumGraph->DataGroups.empty());  // no curve of zeros
     for (int c = 2; c + 1 < w->ListModel()->columnCount(); ++c)
         EXPECT_EQ(w->ListModel()->Cell(0, c).toStdString(), "") << "column " << c;
 
