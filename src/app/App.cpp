@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/DocumentName.h"
+#include "collection/FileFormats.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/RecentsFile.h"
@@ -92,17 +92,6 @@ void App::Event_Open()
 
 void App::InitProgram()
 {
-    mWinID = 0;
-
-    for (int64_t* left : {&WInstrumentLeft, &WMeasSpecEmisLeft, &WMeasSpecEmisMonLeft, &WMeasSpecReflLeft,
-                          &WMeasSpecTransLeft, &WMeasChartEmisMonLeft, &WMeasChartReflLeft, &WMeasChartTransLeft})
-        *left = 151;
-    for (int64_t* top : {&WInstrumentTop, &WMeasSpecEmisTop, &WMeasSpecEmisMonTop, &WMeasSpecReflTop,
-                         &WMeasSpecTransTop, &WMeasChartEmisMonTop, &WMeasChartReflTop, &WMeasChartTransTop})
-        *top = 40;
-
-    InstrumentConnected = false;
-
     ColorModule::FillStandardTables();
 
     // The user's decimal separator: the second character of 1.1 as "0.0".
@@ -110,24 +99,7 @@ void App::InitProgram()
     DecimalChar = oneDotOne.size() > 1 ? oneDotOne.mid(1, 1).toStdString() : std::string(".");
     SetDecimalSeparator(DecimalChar == "," ? ',' : '.');
 
-    gXYZtoRGB = Array2D<double>(3, 3);
-    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, gXYZtoRGB, ginvgamma);
-    grgbname = "sRGB";
-    gcompand = 1;
-
-    MonRGBName = "sRGB";
-    MonXYZtoRGB = gXYZtoRGB;  // a matrix of its own with the same values
-    MonInvGamma = ginvgamma;
-    MonGamma = 1.0 / ginvgamma;
-    MonCompand = 1;
-
-    MonPrimaries = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
-    MonWhite = {95.047, 100, 108.883};
-
-    PR_RefSpecimen = std::make_shared<Specimen>();
-    PR_RefSpecDefined = false;
-    RelSpecimen = std::make_shared<Specimen>();
-    RelSpecDefined = false;
+    SetStartUpValues();
 
     Open_Preferences();
     Open_WindowPositions();

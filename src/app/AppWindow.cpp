@@ -29,3 +29,11 @@ void AppWindow::SetContentSize(int width, int height, bool resizable)
 
 int AppWindow::ContentWidth() const { return content_->width(); }
 int AppWindow::ContentHeight() const { return content_->height(); }
+
+void AppWindow::SetBackgroundColor(const QColor& color)
+{
+    content_->setAutoFillBackground(true);
+    QPalette pal = content_->palette();
+    pal.setColor(QPalette::Window, color);
+    content_->setPalette(pal);
+}

@@ -18,6 +18,8 @@ public:
     // Sets the content area's size; a window that is not resizable keeps it.
     void SetContentSize(int width, int height, bool resizable);
     int ContentWidth() const;
+    // The colour the content area is filled with.
+    void SetBackgroundColor(const QColor& color);
     int ContentHeight() const;
 
     // Left and top of the window on the screen.

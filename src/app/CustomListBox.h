@@ -34,11 +34,11 @@ public:
     Q_INVOKABLE bool _EditCopy_Action();
 };
 
-// The reference and test lists of the difference window.
-class CustomListBoxDifference : public QTableWidget {
+// The reference and test lists of the difference window (views over their rows).
+class CustomListBoxDifference : public QTableView {
     Q_OBJECT
 public:
-    using QTableWidget::QTableWidget;
+    using QTableView::QTableView;
     Q_INVOKABLE bool _EditCopy_Action();
     Q_INVOKABLE bool _EditPaste_Action();
 };

@@ -1,5 +1,7 @@
 #include "app/FileTypes.h"
 
+#include "collection/FileFormats.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -33,16 +35,18 @@ std::vector<RegisteredFileType>& Registered()
     return types;
 }
 
-RegisteredFileType Own(const char* name, const char* extension)
+RegisteredFileType Own(const char* name)
 {
+    const FileFormat& f = *FindFileFormat(FileFormatKind::Document, name);
+    const std::string extension = FirstExtension(f);
     RegisteredFileType t;
-    t.Name = name;
-    t.Extensions = extension;
-    t.MacType = "VtLb";
-    t.MacCreator = "????";
+    t.Name = f.Name;
+    t.Extensions = f.Extensions;
+    t.MacType = f.MacType;
+    t.MacCreator = f.MacCreator;
     t.Imported = false;
     t.ConformsTo = "public.data";
-    t.UTI = std::string("org.vantorel.vantorel.") + (extension + 1);
+    t.UTI = "org.vantorel.vantorel." + extension.substr(1);
     return t;
 }
 
@@ -143,10 +147,10 @@ RegisteredFileType pVantorel3, pVantorel2, pVantorel1, pVantorel;
 }
 void _Initialize()
 {
-    Make(pVantorel3, Own("Vantorel 3", ".vt3"));
-    Make(pVantorel2, Own("Vantorel 2", ".vtc"));
-    Make(pVantorel1, Own("Vantorel 1", ".vtl"));
-    Make(pVantorel, Own("Vantorel", ".vantorel"));
+    Make(pVantorel3, Own("Vantorel 3"));
+    Make(pVantorel2, Own("Vantorel 2"));
+    Make(pVantorel1, Own("Vantorel 1"));
+    Make(pVantorel, Own("Vantorel"));
 }
 const RegisteredFileType& Vantorel3() { return pVantorel3; }
 const RegisteredFileType& Vantorel2() { return pVantorel2; }

@@ -134,18 +134,23 @@ std::string QtPlatform::SaveFileDialog(const std::string& title, const std::stri
                                                 &selected);
     if (path.isEmpty())
         return {};
-    // The chosen type decides the extension when the name carries none of it.
-    const int index = static_cast<int>(filters.split(";;").indexOf(selected));
-    if (index >= 0 && index < static_cast<int>(types.size()) && !types[static_cast<std::size_t>(index)].Extensions.empty()) {
-        const auto& exts = types[static_cast<std::size_t>(index)].Extensions;
-        const bool hasOne = std::any_of(exts.begin(), exts.end(), [&](const std::string& e) {
-            return path.endsWith(qs(e), Qt::CaseInsensitive);
-        });
-        if (!hasOne)
-            path += qs(exts.front());
-    }
+    path = pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(selected)));
     lastFolder_ = QFileInfo(path).absolutePath();
     return path.toStdString();
+}
+
+QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen)
+{
+    // A typed extension of any offered type decides: "graph.png" stays PNG
+    // whichever filter was chosen.
+    for (const FileType& type : types)
+        for (const std::string& e : type.Extensions)
+            if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
+                return path;
+    if (chosen < 0 || chosen >= static_cast<int>(types.size()))
+        return path;
+    const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;
+    return exts.empty() ? path : path + qs(exts.front());
 }
 
 bool QtPlatform::SelectColor(Color& color, const std::string& prompt)

@@ -46,6 +46,9 @@ public:
 
     // "Name (*.ext *.ext2);;..." for a QFileDialog.
     static QString nameFilters(const std::vector<FileType>& types);
+    // The name a save dialog returns: as typed when it ends in an extension of
+    // one of the types, else with the first extension of the chosen type.
+    static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen);
 
 private:
     static QWidget* dialogParent();

@@ -9,7 +9,7 @@ QPointer<WinAbout> gWinAbout;
 QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(20, top, 360, height);
+    label->setGeometry(10, top, 380, height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QFont font = label->font();
     font.setPixelSize(points);  // the form's sizes are points at 72 dpi

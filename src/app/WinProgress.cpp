@@ -23,10 +23,7 @@ WinProgress::WinProgress()
 {
     setObjectName(QStringLiteral("WinProgress"));
     setWindowTitle(QStringLiteral("Progress"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    Content()->setPalette(pal);
+    SetBackgroundColor(Qt::white);
     SetContentSize(290, 76, false);
 
     TxtMessage = new QLabel(QStringLiteral("Message"), Content());
@@ -42,4 +39,26 @@ WinProgress::WinProgress()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+}
+
+ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance())
+{
+    p_->ProgressBar1->setMaximum(maximum);
+    p_->ProgressBar1->setValue(0);
+    p_->TxtMessage->setText(message);
+    p_->show();
+}
+
+ProgressShown::~ProgressShown()
+{
+    if (!p_)
+        return;
+    p_->hide();
+    p_->TxtMessage->clear();
+}
+
+void ProgressShown::Step(int value)
+{
+    p_->ProgressBar1->setValue(value);
+    p_->ProgressBar1->repaint();
 }

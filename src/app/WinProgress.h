@@ -20,3 +20,18 @@ public:
 private:
     WinProgress();
 };
+
+// The progress window for one scope: shown counting up to `maximum` under
+// `message`, hidden with its message emptied however the scope ends.
+class ProgressShown {
+public:
+    ProgressShown(const QString& message, int maximum);
+    ~ProgressShown();
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    // Moves the bar to `value` and draws it at once.
+    void Step(int value);
+
+private:
+    WinProgress* p_;
+};

@@ -1,5 +1,7 @@
 #include "charts/WinDefineChart.h"
 
+#include <QKeyEvent>
+
 namespace {
 QPointer<WinDefineChart> gInstance;
 }
@@ -15,6 +17,20 @@ WinDefineChart::WinDefineChart() : AppWindow(Qt::Window)
 {
     setObjectName(QStringLiteral("WinDefineChart"));
     setWindowTitle(QStringLiteral("Define Chart"));
-    setWindowModality(Qt::ApplicationModal);
     SetContentSize(400, 240, true);
+}
+
+bool WinDefineChart::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+void WinDefineChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    AppWindow::keyPressEvent(event);
 }

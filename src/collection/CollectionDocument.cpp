@@ -4,6 +4,7 @@
 #include "common/BinaryIO.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -232,9 +233,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
-                         c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt,
-                         c.matXYZtoRGB, c.minvgamma, c.compand);
+    s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 
@@ -249,6 +248,15 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         doc.Settings.Description = r.ReadPString();
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    if (options.Conditions) {
+        absolute = *options.Conditions;
+        absolute->RelCalculate = false;
+        absolute->RelSpec = nullptr;
+        absolute->RelRefCalculate = false;
+        absolute->RelRefSpec = nullptr;
+    }
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
     doc.Specimens.reserve(static_cast<std::size_t>(
@@ -265,8 +273,8 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
         default: ReadRecordV50(r, *s); break;
         }
-        if (options.Conditions)
-            ApplyConditions(*s, *options.Conditions);
+        if (absolute)
+            ApplyConditions(*s, *absolute);
         doc.Specimens.push_back(std::move(s));
     }
 }

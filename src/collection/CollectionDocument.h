@@ -12,6 +12,7 @@
 // still yields the records completed before the damage; an unknown version or
 // a negative count yields none. No count from the file makes the reader
 // reserve more than the file can hold.
+#include "collection/CollectionConditions.h"
 #include "common/Array2D.h"
 #include "specimen/Specimen.h"
 
@@ -33,24 +34,9 @@ struct CollectionDocument {
     std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
 };
 
-// The receiving window's conditions, under which every specimen read is computed.
-struct CollectionConditions {
-    int64_t observerindex = 0;
-    int64_t illuminantindex = 0;
-    std::vector<double> CurrentIlluminant = std::vector<double>(Specimen::kGridSize, 0.0);
-    double LuminanceAmbient = 200;
-    double Ccoef = 0.69;
-    double ChromInductFactor = 1.0;
-    double DegreeOfAdapt = 1.0;
-    Array2D<double> matXYZtoRGB{3, 3};
-    double minvgamma = 1.0;
-    int64_t compand = 0;
-    bool DrawWithSpecColor = false;  // App.CollSpecDrawWithSpecimenColor
-};
-
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry
-    // computed (resampling it to the 1 nm grid first) as it is read. A spectrum
+    // computed without a reference (resampling it to the 1 nm grid first) as it is read. A spectrum
     // the colorimetry refuses (no sample, a step below 1 nm) then fails the
     // read like any other index out of range.
     const CollectionConditions* Conditions = nullptr;

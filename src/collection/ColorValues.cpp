@@ -80,8 +80,11 @@ std::string Component(uint8_t c)
     return Format(static_cast<double>(c), "###");
 }
 
-void StatusRow(std::vector<PanelRow>& rows, const char* title, double r, double g, double b)
+void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const char* title, double r, double g,
+               double b)
 {
+    if (!HasChromaticity(s) || !std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b))
+        return;
     rows.push_back(Row(title, "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
                        "B/Y", Format(b, "-#0.000")));
 }
@@ -90,6 +93,7 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
                  std::vector<PanelRow>& rows)
 {
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
+    const bool chromaticity = HasChromaticity(s);
     if (EqualNoCase(name, "Spectrum")) {
         const double maxVal = view.DrawWithOriginalData ? s.MaxVal : s.MaxVal1nm;
         const double nmMax = view.DrawWithOriginalData ? s.NmMax : s.NmMax1nm;
@@ -98,7 +102,8 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
     } else if (EqualNoCase(name, "CIEXYZ")) {
         const std::string y = Format(s.Yt, "#0.00");
         rows.push_back(Row("XYZ", "X", Format(s.Xt, "#0.00"), "Y", y, "Z", Format(s.Zt, "#0.00")));
-        rows.push_back(Row("xyY", "x", Format(s.xc, "0.00000"), "y", Format(s.yc, "0.00000"), "Y", y));
+        if (chromaticity)
+            rows.push_back(Row("xyY", "x", Format(s.xc, "0.00000"), "y", Format(s.yc, "0.00000"), "Y", y));
     } else if (EqualNoCase(name, "CIELAB")) {
         if (!colourSpace)
             return;
@@ -106,21 +111,23 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
         rows.push_back(Row("L*a*b*", "L*", L, "a*", Format(s.astar, "-#0.00"), "b*", Format(s.bstar, "-#0.00")));
         rows.push_back(Row("L*C*h(ab)", "L*", L, "C*", Format(s.Cstarab, "#0.00"), "h", Format(s.hab, "#0.00")));
     } else if (EqualNoCase(name, "CIELUV")) {
-        if (!colourSpace)
+        if (!colourSpace || !chromaticity)  // u* and v* are built on u', v'
             return;
         const std::string L = Format(s.Lstar, "#0.00");
         rows.push_back(Row("L*u*v*", "L*", L, "u*", Format(s.ustar, "-#0.00"), "v*", Format(s.vstar, "-#0.00")));
         rows.push_back(Row("L*C*h(uv)", "L*", L, "C*", Format(s.Cstaruv, "#0.00"), "h", Format(s.huv, "#0.00")));
     } else if (EqualNoCase(name, "CIECAM02")) {
-        if (!colourSpace)
+        if (!colourSpace || !chromaticity)
             return;
         const std::string J = Format(s.JCAM02, "#0.00");
         rows.push_back(Row("CAM02 JCh", "J", J, "C", Format(s.CCAM02, "#0.00"), "h", Format(s.HCAM02, "#0.00")));
         rows.push_back(Row("CAM02 Jab", "J", J, "ac", Format(s.aCAM02, "-#0.00"), "bc", Format(s.bCAM02, "-#0.00")));
     } else if (EqualNoCase(name, "DomPurity")) {
+        if (!chromaticity)
+            return;
         rows.push_back(Row("Dom. wl.", "nm", Format(s.domwave, "-#0.0"), "pe", Format(s.pe, "#0.00")));
     } else if (EqualNoCase(name, "CIEUCS")) {
-        if (!colourSpace)
+        if (!colourSpace || !chromaticity)
             return;
         rows.push_back(Row("UCS 1976", "u'", Format(s.uprime, "-#0.00000"), "v'", Format(s.vprime, "-#0.00000")));
     } else if (EqualNoCase(name, "RGB")) {
@@ -144,17 +151,18 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
                                                  : Format(s.Photometric, "#0.0")));
         rows.push_back(Row("CCT", "", CCTText(s.CCT)));
     } else if (EqualNoCase(name, "Status_V")) {
-        rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
+        if (chromaticity && std::isfinite(s.Vdens))
+            rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
     } else if (EqualNoCase(name, "Status_A")) {
-        StatusRow(rows, "Status A", s.AdensR, s.AdensG, s.AdensB);
+        StatusRow(rows, s, "Status A", s.AdensR, s.AdensG, s.AdensB);
     } else if (EqualNoCase(name, "Status_E")) {
-        StatusRow(rows, "Status E", s.EdensR, s.EdensG, s.EdensB);
+        StatusRow(rows, s, "Status E", s.EdensR, s.EdensG, s.EdensB);
     } else if (EqualNoCase(name, "Status_I")) {
-        StatusRow(rows, "Status I", s.IdensR, s.IdensG, s.IdensB);
+        StatusRow(rows, s, "Status I", s.IdensR, s.IdensG, s.IdensB);
     } else if (EqualNoCase(name, "Status_M")) {
-        StatusRow(rows, "Status M", s.MdensR, s.MdensG, s.MdensB);
+        StatusRow(rows, s, "Status M", s.MdensR, s.MdensG, s.MdensB);
     } else if (EqualNoCase(name, "Status_T")) {
-        StatusRow(rows, "Status T", s.TdensR, s.TdensG, s.TdensB);
+        StatusRow(rows, s, "Status T", s.TdensR, s.TdensG, s.TdensB);
     }
     // "Rendering", "Status_ISO1", "Status_ISO2" and unknown names add no rows.
 }
@@ -205,6 +213,11 @@ void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
 bool HasColourValues(const Specimen& specimen)
 {
     return specimen.NumData > 0;
+}
+
+bool HasChromaticity(const Specimen& specimen)
+{
+    return specimen.Yt > 0;  // also false for NaN
 }
 
 bool ShowsRelativeValues(int64_t type, bool relCalculate)

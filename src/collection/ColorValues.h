@@ -57,6 +57,12 @@ bool HasColourValues(const Specimen& specimen);
 // transmissive specimens, for emissive ones only under relative colorimetry.
 bool ShowsRelativeValues(int64_t type, bool relCalculate);
 
+// Chromaticity and everything derived from it (x, y, u', v' with u*, v*,
+// dominant wavelength and purity, CIECAM02) and the densities exist only for a
+// spectrum with a positive Y; for the others the computed values stay but
+// are shown as not applying.
+bool HasChromaticity(const Specimen& specimen);
+
 // The rows of the colour-values panel for one specimen: "Colorimetry", a
 // blank row, then the rows of each group listed for its type. The panel's
 // condition label takes view.ObsIllum.

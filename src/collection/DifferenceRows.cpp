@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -59,6 +60,33 @@ constexpr std::array<std::pair<Quantity, Field>, 41> kPlainQuantities = {{
     {&PanelQuantities::TdensG, &Specimen::TdensG},
     {&PanelQuantities::TdensB, &Specimen::TdensB},
 }};
+
+// What a spectrum without chromaticity (Y not above 0) has no value of.
+constexpr std::array<Quantity, 32> kChromaticQuantities = {
+    &PanelQuantities::xc, &PanelQuantities::yc, &PanelQuantities::ustar, &PanelQuantities::vstar,
+    &PanelQuantities::Cstaruv, &PanelQuantities::suv, &PanelQuantities::Huv, &PanelQuantities::JCAM02,
+    &PanelQuantities::CCAM02, &PanelQuantities::HCAM02, &PanelQuantities::aCAM02, &PanelQuantities::bCAM02,
+    &PanelQuantities::uprime, &PanelQuantities::vprime, &PanelQuantities::Vdens, &PanelQuantities::ISO1dens,
+    &PanelQuantities::ISO2dens, &PanelQuantities::AdensR, &PanelQuantities::AdensG, &PanelQuantities::AdensB,
+    &PanelQuantities::EdensR, &PanelQuantities::EdensG, &PanelQuantities::EdensB, &PanelQuantities::IdensR,
+    &PanelQuantities::IdensG, &PanelQuantities::IdensB, &PanelQuantities::MdensR, &PanelQuantities::MdensG,
+    &PanelQuantities::MdensB, &PanelQuantities::TdensR, &PanelQuantities::TdensG, &PanelQuantities::TdensB};
+
+// Drops what does not apply: the chromatic quantities when one specimen has
+// no chromaticity, and any result that is no finite number.
+void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
+{
+    if (!allChromatic) {
+        for (Quantity quantity : kChromaticQuantities)
+            (q.*quantity).reset();
+    }
+    for (const auto& [quantity, field] : kPlainQuantities)
+        if (q.*quantity && !std::isfinite(*(q.*quantity)))
+            (q.*quantity).reset();
+    for (Quantity hue : {&PanelQuantities::Hab, &PanelQuantities::Huv, &PanelQuantities::HCAM02})
+        if (q.*hue && !std::isfinite(*(q.*hue)))
+            (q.*hue).reset();
+}
 
 bool HasCCT(const Specimen& s)
 {
@@ -226,6 +254,7 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
     q.HCAM02 = HueAngleDifference(first.HCAM02, second.HCAM02);
     if (HasCCT(first) && HasCCT(second))
         q.CCT = second.CCT - first.CCT;
+    DropWhatDoesNotApply(q, HasChromaticity(first) && HasChromaticity(second));
     return q;
 }
 
@@ -256,6 +285,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     q.HCAM02 = HueAngleMean(hcam);
     if (allCCT)
         q.CCT = cct / n;
+    DropWhatDoesNotApply(q, std::all_of(selection.begin(), selection.end(),
+                                        [](const Specimen* s) { return HasChromaticity(*s); }));
     return q;
 }
 

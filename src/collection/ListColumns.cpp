@@ -4,6 +4,8 @@
 #include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 
+#include <cmath>
+
 namespace {
 
 const char* TypeWord(int64_t type)
@@ -33,9 +35,22 @@ std::string Component(uint8_t c, bool clipped)
     return text;
 }
 
-std::string Density(bool shown, double value)
+// A quantity built on the chromaticity; empty where the spectrum has none.
+std::string Chromatic(const Specimen& s, double value, const char* mask)
 {
-    return shown ? Format(value, "-#0.000") : std::string();
+    return HasChromaticity(s) ? Format(value, mask) : std::string();
+}
+
+std::string RelativeChromatic(const Specimen& s, const CollectionViewSettings& view, double value,
+                              const char* mask)
+{
+    return HasChromaticity(s) ? Relative(s, view, value, mask) : std::string();
+}
+
+// A density of no light (zero or negative weighted sum) is no number.
+std::string Density(const Specimen& s, bool shown, double value)
+{
+    return shown && HasChromaticity(s) && std::isfinite(value) ? Format(value, "-#0.000") : std::string();
 }
 
 } // namespace
@@ -96,29 +111,29 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     case ListColumn::X: return Format(s.Xt, "#0.00");
     case ListColumn::Y: return Format(s.Yt, "#0.00");
     case ListColumn::Z: return Format(s.Zt, "#0.00");
-    case ListColumn::xc: return Format(s.xc, "#0.00000");
-    case ListColumn::yc: return Format(s.yc, "#0.00000");
+    case ListColumn::xc: return Chromatic(s, s.xc, "#0.00000");
+    case ListColumn::yc: return Chromatic(s, s.yc, "#0.00000");
     case ListColumn::Sum: return Format(s.SumSpectrum, "#0.00");
     case ListColumn::Lstar: return Relative(s, view, s.Lstar, "#0.00");
     case ListColumn::astar: return Relative(s, view, s.astar, "-#0.00");
     case ListColumn::bstar: return Relative(s, view, s.bstar, "-#0.00");
     case ListColumn::Cab: return Relative(s, view, s.Cstarab, "#0.00");
     case ListColumn::hab: return Relative(s, view, s.hab, "#0.00");
-    case ListColumn::ustar: return Relative(s, view, s.ustar, "-#0.00");
-    case ListColumn::vstar: return Relative(s, view, s.vstar, "-#0.00");
-    case ListColumn::Cuv: return Relative(s, view, s.Cstaruv, "#0.00");
-    case ListColumn::huv: return Relative(s, view, s.huv, "#0.00");
-    case ListColumn::s: return Relative(s, view, s.suv, "#0.00");
+    case ListColumn::ustar: return RelativeChromatic(s, view, s.ustar, "-#0.00");
+    case ListColumn::vstar: return RelativeChromatic(s, view, s.vstar, "-#0.00");
+    case ListColumn::Cuv: return RelativeChromatic(s, view, s.Cstaruv, "#0.00");
+    case ListColumn::huv: return RelativeChromatic(s, view, s.huv, "#0.00");
+    case ListColumn::s: return RelativeChromatic(s, view, s.suv, "#0.00");
 
-    case ListColumn::CamJ: return Relative(s, view, s.JCAM02, "#0.00");
-    case ListColumn::CamC: return Relative(s, view, s.CCAM02, "#0.00");
-    case ListColumn::CamH: return Relative(s, view, s.HCAM02, "#0.00");
-    case ListColumn::Cama: return Relative(s, view, s.aCAM02, "-#0.00");
-    case ListColumn::Camb: return Relative(s, view, s.bCAM02, "-#0.00");
-    case ListColumn::nm: return Format(s.domwave, "-#0.0");
-    case ListColumn::pe: return Format(s.pe, "#0.0");
-    case ListColumn::uprime: return Relative(s, view, s.uprime, "-#0.00000");
-    case ListColumn::vprime: return Relative(s, view, s.vprime, "-#0.00000");
+    case ListColumn::CamJ: return RelativeChromatic(s, view, s.JCAM02, "#0.00");
+    case ListColumn::CamC: return RelativeChromatic(s, view, s.CCAM02, "#0.00");
+    case ListColumn::CamH: return RelativeChromatic(s, view, s.HCAM02, "#0.00");
+    case ListColumn::Cama: return RelativeChromatic(s, view, s.aCAM02, "-#0.00");
+    case ListColumn::Camb: return RelativeChromatic(s, view, s.bCAM02, "-#0.00");
+    case ListColumn::nm: return Chromatic(s, s.domwave, "-#0.0");
+    case ListColumn::pe: return Chromatic(s, s.pe, "#0.0");
+    case ListColumn::uprime: return RelativeChromatic(s, view, s.uprime, "-#0.00000");
+    case ListColumn::vprime: return RelativeChromatic(s, view, s.vprime, "-#0.00000");
     case ListColumn::R: return Component(s.SpecColor.r, s.RGBClipped);
     case ListColumn::G: return Component(s.SpecColor.g, s.RGBClipped);
     case ListColumn::B: return Component(s.SpecColor.b, s.RGBClipped);
@@ -140,24 +155,24 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
         if (!(s.CCT > 0))
             return std::string("OOR");
         return Format(s.CCT, "#0");
-    case ListColumn::V: return Density(refl || trans, s.Vdens);
-    case ListColumn::ISO1: return Density(refl, s.ISO1dens);
-    case ListColumn::ISO2: return Density(refl, s.ISO2dens);
-    case ListColumn::AR: return Density(refl || trans, s.AdensR);
-    case ListColumn::AG: return Density(refl || trans, s.AdensG);
-    case ListColumn::AB: return Density(refl || trans, s.AdensB);
-    case ListColumn::ER: return Density(refl, s.EdensR);
-    case ListColumn::EG: return Density(refl, s.EdensG);
-    case ListColumn::EB: return Density(refl, s.EdensB);
-    case ListColumn::IR: return Density(refl, s.IdensR);
-    case ListColumn::IG: return Density(refl, s.IdensG);
-    case ListColumn::IB: return Density(refl, s.IdensB);
-    case ListColumn::MR: return Density(trans, s.MdensR);
-    case ListColumn::MG: return Density(trans, s.MdensG);
-    case ListColumn::MB: return Density(trans, s.MdensB);
-    case ListColumn::TR: return Density(refl, s.TdensR);
-    case ListColumn::TG: return Density(refl, s.TdensG);
-    case ListColumn::TB: return Density(refl, s.TdensB);
+    case ListColumn::V: return Density(s, refl || trans, s.Vdens);
+    case ListColumn::ISO1: return Density(s, refl, s.ISO1dens);
+    case ListColumn::ISO2: return Density(s, refl, s.ISO2dens);
+    case ListColumn::AR: return Density(s, refl || trans, s.AdensR);
+    case ListColumn::AG: return Density(s, refl || trans, s.AdensG);
+    case ListColumn::AB: return Density(s, refl || trans, s.AdensB);
+    case ListColumn::ER: return Density(s, refl, s.EdensR);
+    case ListColumn::EG: return Density(s, refl, s.EdensG);
+    case ListColumn::EB: return Density(s, refl, s.EdensB);
+    case ListColumn::IR: return Density(s, refl, s.IdensR);
+    case ListColumn::IG: return Density(s, refl, s.IdensG);
+    case ListColumn::IB: return Density(s, refl, s.IdensB);
+    case ListColumn::MR: return Density(s, trans, s.MdensR);
+    case ListColumn::MG: return Density(s, trans, s.MdensG);
+    case ListColumn::MB: return Density(s, trans, s.MdensB);
+    case ListColumn::TR: return Density(s, refl, s.TdensR);
+    case ListColumn::TG: return Density(s, refl, s.TdensG);
+    case ListColumn::TB: return Density(s, refl, s.TdensB);
     }
     return std::nullopt;
 }

@@ -1,5 +1,10 @@
 #include "collection/SpecimenListModel.h"
 
+#include "collection/CollectionModel.h"
+#include "collection/ListColumns.h"
+#include "collection/ViewSettings.h"
+#include "specimen/Specimen.h"
+
 #include "common/NumberFormat.h"
 
 #include <QMimeData>
@@ -9,14 +14,21 @@
 
 const char* const SpecimenListModel::RowsMimeType = "application/x-vantorel-list-rows";
 
-SpecimenListModel::SpecimenListModel(QObject* parent) : QAbstractTableModel(parent)
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+SpecimenListModel::SpecimenListModel(CollectionModel& collection, QObject* parent)
+    : QAbstractTableModel(parent), collection_(collection)
 {
     headings_ = {QStringLiteral(" "), QStringLiteral("ID1"), QString()};
 }
 
 int SpecimenListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(collection_.Rows.size());
 }
 
 int SpecimenListModel::columnCount(const QModelIndex& parent) const
@@ -28,15 +40,17 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row& r = rows_[static_cast<std::size_t>(index.row())];
+    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(index.row())];
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return c > 0 && c < static_cast<int>(r.Cells.size()) ? r.Cells[static_cast<std::size_t>(c)] : QString();
+        return c > 0 ? Cell(index.row(), c) : QString();
+    case SpecIndexRole:
+        return QVariant::fromValue<qint64>(r.Index);
     case Qt::BackgroundRole:
-        if (c == 0 && r.Swatch.isValid())
-            return r.Swatch;
+        if (c == 0 && r.HasSwatch)
+            return QColor(r.Swatch.r, r.Swatch.g, r.Swatch.b);
         // Alternate rows white and light grey.
         return (index.row() % 2 == 0) ? QColor(255, 255, 255) : QColor(248, 248, 248);
     default:
@@ -77,32 +91,38 @@ void SpecimenListModel::SetColumnCount(int count)
     const int old = static_cast<int>(headings_.size());
     if (count == old)
         return;
+    // The texts stored per row never include the index column, which is
+    // always the last one: cells of columns that go are dropped, new ones are empty.
+    const auto kept = static_cast<std::size_t>(std::max(count - 1, 0));
     if (count > old) {
         beginInsertColumns(QModelIndex(), old, count - 1);
         while (headings_.size() < count)
             headings_.append(QString());
-        for (Row& r : rows_)
-            r.Cells.resize(static_cast<std::size_t>(count));
         endInsertColumns();
     } else {
         beginRemoveColumns(QModelIndex(), count, old - 1);
         headings_ = headings_.mid(0, count);
-        for (Row& r : rows_)
-            r.Cells.resize(static_cast<std::size_t>(count));
+        for (CollectionRow& r : collection_.Rows)
+            if (r.Cells.size() > kept)
+                r.Cells.resize(kept);
         endRemoveColumns();
     }
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, count - 1));
 }
 
 int SpecimenListModel::AddRow(const QString& id1, int64_t specIndex, const QColor& swatch)
 {
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    Row r;
-    r.Cells.resize(static_cast<std::size_t>(std::max<qsizetype>(headings_.size(), 2)));
-    r.Cells[1] = id1;
-    r.Cells.back() = QString::number(specIndex);
-    r.Swatch = swatch;
-    rows_.push_back(std::move(r));
+    collection_.AddRow(specIndex);
+    CollectionRow& r = collection_.Rows.back();
+    r.Cells.assign(2, std::string());
+    r.Cells[1] = id1.toStdString();
+    if (swatch.isValid()) {
+        r.Swatch = Color::RGB(swatch.red(), swatch.green(), swatch.blue());
+        r.HasSwatch = true;
+    }
     endInsertRows();
     return row;
 }
@@ -112,89 +132,131 @@ void SpecimenListModel::RemoveRow(int row)
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    rows_.erase(rows_.begin() + row);
+    collection_.RemoveRows({row});
     endRemoveRows();
+}
+
+void SpecimenListModel::RemoveRows(const std::vector<int>& rows)
+{
+    beginResetModel();
+    collection_.RemoveRows(std::vector<int64_t>(rows.begin(), rows.end()));
+    endResetModel();
 }
 
 void SpecimenListModel::RemoveAllRows()
 {
     beginResetModel();
-    rows_.clear();
+    collection_.RemoveAllRows();
     endResetModel();
 }
 
 QString SpecimenListModel::Cell(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0)
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    const Row& r = rows_[static_cast<std::size_t>(row)];
-    return column < static_cast<int>(r.Cells.size()) ? r.Cells[static_cast<std::size_t>(column)] : QString();
+    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    if (column == columnCount() - 1)
+        return QString::number(r.Index);
+    return column < static_cast<int>(r.Cells.size()) ? Q(r.Cells[static_cast<std::size_t>(column)]) : QString();
 }
 
 void SpecimenListModel::SetCell(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    // The last column shows the row's index, which no text replaces.
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() - 1)
         return;
-    Row& r = rows_[static_cast<std::size_t>(row)];
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
     if (static_cast<int>(r.Cells.size()) <= column)
         r.Cells.resize(static_cast<std::size_t>(column) + 1);
-    r.Cells[static_cast<std::size_t>(column)] = text;
+    r.Cells[static_cast<std::size_t>(column)] = text.toStdString();
     emit dataChanged(index(row, column), index(row, column));
 }
 
 QColor SpecimenListModel::Swatch(int row) const
 {
-    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)].Swatch : QColor();
+    if (row < 0 || row >= rowCount())
+        return QColor();
+    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    return r.HasSwatch ? QColor(r.Swatch.r, r.Swatch.g, r.Swatch.b) : QColor();
 }
 
 void SpecimenListModel::SetSwatch(int row, const QColor& color)
 {
     if (row < 0 || row >= rowCount())
         return;
-    rows_[static_cast<std::size_t>(row)].Swatch = color;
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    r.HasSwatch = color.isValid();
+    if (r.HasSwatch)
+        r.Swatch = Color::RGB(color.red(), color.green(), color.blue());
     emit dataChanged(index(row, 0), index(row, 0));
 }
 
-int64_t SpecimenListModel::SpecIndex(int row) const
+int64_t SpecimenListModel::SpecIndex(int row) const { return collection_.SpecIndex(row); }
+
+void SpecimenListModel::FillColumns(int first, int last, const CollectionViewSettings& view)
 {
-    const QString cell = Cell(row, columnCount() - 1);
-    if (cell.isEmpty())
-        return -1;
-    bool ok = false;
-    const qlonglong v = cell.toLongLong(&ok);
-    return ok ? v : -1;
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    std::vector<std::string> headings;
+    for (int c = 2; c <= columnCount() - 2; ++c)
+        headings.push_back(Heading(c).toStdString());
+    const std::vector<ListColumn> columns = FindListColumns(headings);
+    if (columns.empty())
+        return;
+    std::vector<std::optional<std::string>> texts;
+    for (int row = first; row <= last; ++row) {
+        CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+        const Specimen* s = collection_.At(r.Index);
+        if (!s)
+            continue;
+        FillColumnTexts(columns, *s, view, texts);
+        // A heading that names no quantity leaves its cell as it was.
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i])
+                continue;
+            const std::size_t c = i + 2;
+            if (r.Cells.size() <= c)
+                r.Cells.resize(c + 1);
+            r.Cells[c] = std::move(*texts[i]);
+        }
+    }
+    emit dataChanged(index(first, 2), index(last, std::max(columnCount() - 2, 2)));
 }
 
 void SpecimenListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= columnCount() || rows_.empty())
+    if (column < 0 || column >= columnCount() || rowCount() == 0)
         return;
     const bool numeric = NumericColumn && NumericColumn(column);
-    const auto c = static_cast<std::size_t>(column);
-    auto text = [c](const Row& r) { return c < r.Cells.size() ? r.Cells[c] : QString(); };
-    auto less = [&](const Row& a, const Row& b) {
+    const int rows = rowCount();
+    std::vector<QString> texts(static_cast<std::size_t>(rows));
+    std::vector<double> values(numeric ? static_cast<std::size_t>(rows) : 0);
+    for (int r = 0; r < rows; ++r) {
+        texts[static_cast<std::size_t>(r)] = Cell(r, column);
         if (numeric)
             // Cells are written with the start-up decimal separator.
-            return ValLocal(text(a).toStdString()) < ValLocal(text(b).toStdString());
-        return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
+            values[static_cast<std::size_t>(r)] = ValLocal(texts[static_cast<std::size_t>(r)].toStdString());
+    }
+    auto less = [&](int a, int b) {
+        if (numeric)
+            return values[static_cast<std::size_t>(a)] < values[static_cast<std::size_t>(b)];
+        return QString::compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)],
+                                Qt::CaseInsensitive) < 0;
     };
+    std::vector<int64_t> oldRows(static_cast<std::size_t>(rows));
+    std::iota(oldRows.begin(), oldRows.end(), 0);
+    std::stable_sort(oldRows.begin(), oldRows.end(), [&](int64_t x, int64_t y) {
+        return order == Qt::AscendingOrder ? less(static_cast<int>(x), static_cast<int>(y))
+                                           : less(static_cast<int>(y), static_cast<int>(x));
+    });
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<int> order_(rows_.size());
-    std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int x, int y) {
-        const Row& a = rows_[static_cast<std::size_t>(x)];
-        const Row& b = rows_[static_cast<std::size_t>(y)];
-        return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
-    });
-    std::vector<int> newRowOf(rows_.size());
-    std::vector<Row> sorted;
-    sorted.reserve(rows_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        newRowOf[static_cast<std::size_t>(order_[i])] = static_cast<int>(i);
-        sorted.push_back(std::move(rows_[static_cast<std::size_t>(order_[i])]));
-    }
-    rows_ = std::move(sorted);
+    std::vector<int> newRowOf(static_cast<std::size_t>(rows));
+    for (std::size_t i = 0; i < oldRows.size(); ++i)
+        newRowOf[static_cast<std::size_t>(oldRows[i])] = static_cast<int>(i);
+    collection_.Reorder(oldRows);
     QModelIndexList after;
     for (const QModelIndex& idx : before)
         after.append(index(newRowOf[static_cast<std::size_t>(idx.row())], idx.column()));
@@ -204,37 +266,18 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
 
 void SpecimenListModel::Reorder(const std::vector<int>& order)
 {
-    if (order.size() != rows_.size())
+    if (order.size() != collection_.Rows.size())
         return;
     beginResetModel();
-    std::vector<Row> moved;
-    moved.reserve(rows_.size());
-    for (int old : order)
-        moved.push_back(rows_.at(static_cast<std::size_t>(old)));
-    rows_ = std::move(moved);
+    collection_.Reorder(std::vector<int64_t>(order.begin(), order.end()));
     endResetModel();
 }
 
 void SpecimenListModel::MoveRows(std::vector<int> rows, int destination)
 {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= rowCount(); }),
-               rows.end());
-    if (rows.empty())
-        return;
-    destination = std::clamp(destination, 0, rowCount());
-    std::vector<int> order;
-    std::vector<bool> moving(rows_.size(), false);
-    for (int r : rows)
-        moving[static_cast<std::size_t>(r)] = true;
-    for (int r = 0; r <= rowCount(); ++r) {
-        if (r == destination)
-            order.insert(order.end(), rows.begin(), rows.end());
-        if (r < rowCount() && !moving[static_cast<std::size_t>(r)])
-            order.push_back(r);
-    }
-    Reorder(order);
+    beginResetModel();
+    collection_.MoveRows(std::vector<int64_t>(rows.begin(), rows.end()), destination);
+    endResetModel();
 }
 
 Qt::DropActions SpecimenListModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }

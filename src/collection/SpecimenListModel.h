@@ -1,20 +1,28 @@
 #pragma once
-// The rows of a collection's specimen list. Column 0 shows the row's colour
-// swatch, the last column holds the row's index into the window's specimen
-// array (so rows can be sorted and moved without touching the array), the
-// columns between hold text. Sized for tens of thousands of rows: the view
-// asks only for the rows it shows.
+// The rows of a collection's specimen list, over the rows of its core
+// CollectionModel. Column 0 shows the row's colour swatch, the last column
+// reads the row's index into the specimen array (held as the row's item data,
+// SpecIndexRole, and shown in digits), the columns between hold the texts last
+// filled in. Sized for tens of thousands of rows: the view asks only for the
+// rows it shows.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+class CollectionModel;
+struct CollectionViewSettings;
 
 class SpecimenListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SpecimenListModel(QObject* parent = nullptr);
+    SpecimenListModel(CollectionModel& collection, QObject* parent = nullptr);
+
+    // Item data of every cell: the row's index into the specimen array (qint64).
+    static constexpr int SpecIndexRole = Qt::UserRole + 1;
 
     // Mime type of rows dragged within the list (their row numbers).
     static const char* const RowsMimeType;
@@ -42,8 +50,8 @@ public:
     // Changes the column count; new columns are empty, removed ones dropped.
     void SetColumnCount(int count);
 
-    // Appends a row with the identifier in column 1 and the array index in
-    // the last column; returns the new row's number.
+    // Appends a row for entry specIndex with the identifier in column 1;
+    // returns the new row's number.
     int AddRow(const QString& id1, int64_t specIndex, const QColor& swatch = QColor());
     void RemoveRow(int row);
     void RemoveAllRows();
@@ -51,8 +59,8 @@ public:
     void SetCell(int row, int column, const QString& text);
     QColor Swatch(int row) const;
     void SetSwatch(int row, const QColor& color);
-    // The index into the specimen array held by the row's last cell; -1 when
-    // the row does not exist or its cell holds no index.
+    // The index into the specimen array the row stands for; -1 when the row
+    // does not exist.
     int64_t SpecIndex(int row) const;
     // Moves rows to stand before `destination` (a row of the list as it was),
     // keeping their order.
@@ -70,11 +78,14 @@ public:
     // Called with the text of a drop that comes from elsewhere.
     std::function<void(const QString&)> DropText;
 
+    // Builds the quantity columns (2 to the one before the index) of rows
+    // first to last from each row's specimen, as their headings name them.
+    void FillColumns(int first, int last, const CollectionViewSettings& view);
+
+    // Removes rows (row numbers) in one change of the list.
+    void RemoveRows(const std::vector<int>& rows);
+
 private:
-    struct Row {
-        std::vector<QString> Cells;
-        QColor Swatch;
-    };
+    CollectionModel& collection_;
     QStringList headings_;
-    std::vector<Row> rows_;
 };

@@ -6,6 +6,7 @@
 #include "app/Pictures.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
+#include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
@@ -49,6 +50,12 @@ WinCollection::~WinCollection()
 {
     // A window destroyed without closing must not leave its entry behind.
     RemoveWindowMenuEntry();
+    // The rows live in collection_, which goes before the list's children do.
+    UpdateInProgress = true;
+    if (LstId)
+        LstId->setModel(nullptr);
+    delete listModel_;
+    listModel_ = nullptr;
 }
 
 // --- Opening ---
@@ -190,7 +197,8 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
         switch (platform().ShowMessageDialog(prompt)) {
         case MsgButton::Action: {
             const std::string chosen =
-                platform().SaveFileDialog(std::string(), "Untitled.vantorel", {FileType{"Collection", {".vantorel"}}});
+                platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()),
+                                          {FileType{"Collection", {FirstExtension(CurrentDocumentFormat())}}});
             if (chosen.empty())
                 return true;  // nothing saved: the window keeps its changes
             const QString previous = wcollectionfile;
@@ -370,7 +378,7 @@ void WinCollection::DeselectAll()
 void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 
-int64_t WinCollection::RowSpecIndex(int row) const { return listModel_->SpecIndex(row); }
+int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }
 
 std::vector<int> WinCollection::SelectedRows() const
 {
@@ -467,13 +475,14 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == LstId && event->type() == QEvent::KeyPress) {
-        if (LstId_KeyDown(static_cast<QKeyEvent*>(event)->key()))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (LstId_KeyDown(key->key(), key->modifiers()))
             return true;
         return false;
     }
     if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
         (FldRelative && watched == FldRelative->viewport())) {
-        const bool custom = watched == FldCustomIlluminant->viewport();
+        const bool custom = FldCustomIlluminant && watched == FldCustomIlluminant->viewport();
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -1,9 +1,12 @@
 #pragma once
-// The collection window: one per open collection document. It owns the
-// collection's specimens, its viewing conditions and colour-space settings,
-// the state of its two graphs and the controls of its form.
+// The collection window: one per open collection document. Its specimens,
+// rows and viewing conditions live in a CollectionModel; the members of the
+// same names below are views of the model's, so the window reads as before.
+// The window holds the state of its two graphs and the controls of its form.
 #include "app/AppWindow.h"
+#include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
+#include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
 
@@ -48,9 +51,13 @@ public:
     WinCollection();
     ~WinCollection() override;
 
+private:
+    CollectionModel collection_;  // declared first: the members below refer into it
+
+public:
     // --- Document and specimens ---
-    std::vector<std::shared_ptr<Specimen>> spec;  // the collection's specimens
-    int64_t gnspec = 0;                           // number of specimens
+    std::vector<std::shared_ptr<Specimen>>& spec = collection_.spec;  // only grows; rows index it
+    int64_t gnspec = 0;                           // number of rows
     std::string Description;                      // the collection note
     QString wcollectionfile;  // the document's file; empty for a collection never saved
     bool ListModified = false;  // changes not yet saved
@@ -59,32 +66,33 @@ public:
     QString wexportfile;
     std::string PrintSettings;  // this window's page setup, for printing its graphs
 
-    // --- Viewing conditions ---
-    int64_t observerindex = 0;
-    int64_t illuminantindex = 0;  // 0 to 29, or 30 for the custom illuminant
-    std::vector<double> CurrentIlluminant = std::vector<double>(401, 0.0);  // 380 to 780 nm
-    std::shared_ptr<Specimen> CustomIlluminant;
-    bool CustomIlluminantDefined = false;
+    // --- Viewing conditions (the model's) ---
+    CollectionConditions& Conditions = collection_.Conditions;
+    int64_t& observerindex = Conditions.observerindex;
+    int64_t& illuminantindex = Conditions.illuminantindex;  // 0 to 29, or 30 for the custom illuminant
+    std::vector<double>& CurrentIlluminant = Conditions.CurrentIlluminant;  // 380 to 780 nm
+    std::shared_ptr<Specimen>& CustomIlluminant = Conditions.CustomIlluminant;
+    bool& CustomIlluminantDefined = Conditions.CustomIlluminantDefined;
     std::string ObsIllum;  // e.g. "2°/D65"
-    int64_t LightUnits = 0;
-    int64_t MonitorUnits = 0;
-    double LuminanceAmbient = 0;
-    double Ccoef = 0;
-    double ChromInductFactor = 0;
-    double DegreeOfAdapt = 0;
-    bool RelCalculate = false;
-    std::shared_ptr<Specimen> RelSpec;
+    int64_t& LightUnits = Conditions.LightUnits;
+    int64_t& MonitorUnits = Conditions.MonitorUnits;
+    double& LuminanceAmbient = Conditions.LuminanceAmbient;
+    double& Ccoef = Conditions.Ccoef;
+    double& ChromInductFactor = Conditions.ChromInductFactor;
+    double& DegreeOfAdapt = Conditions.DegreeOfAdapt;
+    bool& RelCalculate = Conditions.RelCalculate;
+    std::shared_ptr<Specimen>& RelSpec = Conditions.RelSpec;
     std::shared_ptr<Specimen> tRelSpecimen;
-    bool RelRefCalculate = false;
-    std::shared_ptr<Specimen> RelRefSpec;
+    bool& RelRefCalculate = Conditions.RelRefCalculate;
+    std::shared_ptr<Specimen>& RelRefSpec = Conditions.RelRefSpec;
     int64_t SelectedList = 0;  // 0: paste goes to the custom illuminant, 1: to the reference
 
-    // --- RGB values ---
-    std::string RGBspace;
-    Array2D<double> matXYZtoRGB{3, 3};
-    double minvgamma = 0;
-    double mgamma = 0;
-    int64_t compand = 0;
+    // --- RGB values (the model's) ---
+    std::string& RGBspace = Conditions.RGBspace;
+    Array2D<double>& matXYZtoRGB = Conditions.matXYZtoRGB;
+    double& minvgamma = Conditions.minvgamma;
+    double& mgamma = Conditions.mgamma;
+    int64_t& compand = Conditions.compand;
 
     // --- Colour-difference weights ---
     double CMCl = 0, CMCc = 0;
@@ -281,6 +289,15 @@ public:
 
     // The rows of LstId.
     SpecimenListModel* ListModel() const { return listModel_; }
+    // The collection itself: specimens, rows and conditions.
+    CollectionModel& Collection() { return collection_; }
+    const CollectionModel& Collection() const { return collection_; }
+
+    // The one way the window's conditions change: `next` comes into force,
+    // every specimen with a row is computed once when its colorimetry depends
+    // on what changed, and the list, swatches, panels and graphs are refreshed
+    // once.
+    void ChangeConditions(const CollectionConditions& next);
 
     // --- Menu-item accessors: the item of that name in the shared menu bar ---
     MenuItemData* HelpMenu() const;
@@ -395,6 +412,8 @@ public:
     void ClearColorValues();
     // Fills the quantity columns of one list row from its specimen.
     void FillColumnData(int64_t row);
+    // What the list cells and value panels show values under.
+    CollectionViewSettings ViewSettings() const;
 
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();
@@ -411,7 +430,9 @@ public:
     void BtnAddSpecimen_Action();
     void LstId_Change();
     void LstId_DropObject(const QString& text);
-    bool LstId_KeyDown(int key);
+    // Backspace, Delete and a plain lower-case "u" open the delete prompt;
+    // with Shift, Ctrl, Alt or Meta held the letter is an ordinary key.
+    bool LstId_KeyDown(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void LstId_SortColumn(int column);
     bool LstId_DragReorderRows();
     // Numeric order of two rows in a column marked in ColNumSort: result is
@@ -526,8 +547,12 @@ private:
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
     Specimen* RowSpecimen(int row) const;
-    // Puts the illuminant popup's choice into CurrentIlluminant.
-    void PutIlluminantInForce();
+    // A dropped or pasted specimen as the custom illuminant, or as the
+    // relative reference with relative mode on.
+    void UseCustomIlluminant(const std::shared_ptr<Specimen>& s);
+    void UseRelativeReference(const std::shared_ptr<Specimen>& s);
+    // Refreshes what a change of conditions touched, each display once.
+    void RefreshAfterConditionsChange(const ConditionsChange& change);
     // Reads a dropped row index; null when it names no specimen of the front window.
     std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
     // Builds the custom RGB space once the custom RGB window accepts its values.

@@ -3,6 +3,7 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
@@ -15,30 +16,6 @@
 #include <QTableWidget>
 
 #include <stdexcept>
-
-namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-// Shows one specimen's first identifier as the only row of a slot field.
-void ShowInSlot(QTableWidget* field, const Specimen& s)
-{
-    field->setRowCount(0);
-    field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(s.Id1)));
-}
-
-} // namespace
 
 QString WinCollection::ProcessCopyString()
 {
@@ -60,7 +37,7 @@ void WinCollection::ProcessPasteString(const QString& text)
         return;
     }
     {
-        FlagGuard busy(UpdateInProgress);
+        ScopedFlag busy(UpdateInProgress);
         try {
             for (auto& s : pasted)
                 AddSpecimen(s);
@@ -92,21 +69,8 @@ void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
             platform().MsgBox(message);
         return;
     }
-    if (SelectedList == 0) {
-        ShowInSlot(FldCustomIlluminant, *s);
-        CustomIlluminant = s;
-        CustomIlluminantDefined = true;
-    } else {
-        ShowInSlot(FldRelative, *s);
-        RelSpec = s;
-        RelCalculate = true;
-        ChkRelative->setChecked(true);
-        ChkRelative->setEnabled(true);
-    }
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    if (SelectedList == 0)
+        UseCustomIlluminant(s);
+    else
+        UseRelativeReference(s);
 }

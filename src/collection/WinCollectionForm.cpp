@@ -3,6 +3,7 @@
 #include "collection/WinCollection.h"
 
 #include "app/CustomListBox.h"
+#include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
 
@@ -22,9 +23,11 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,115 +35,8 @@ namespace {
 constexpr QPoint kPanelOrigin(811, 308);
 constexpr QPoint kGroupOrigin(465, 594);
 
-QFont SmallSystem(int points, bool bold = false)
-{
-    // The form is laid out in points, drawn one point to a pixel; its fonts
-    // follow the same measure; narrowed a little so that the labels keep within their
-    // places as they do with the platform's own small system font.
-    QFont f;
-    f.setPixelSize(points);
-    f.setStretch(92);
-    f.setBold(bold);
-    return f;
-}
-
+using namespace FormControls;
 using Graph2D = CollectionWidgets::Graph2D;
-
-template <typename W>
-W* Make(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
-    w->setFont(SmallSystem(10));
-    return w;
-}
-
-// A solid black rectangle: title bar or column separator.
-QFrame* MakeBar(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* r = Make<QFrame>(parent, name, QPoint(0, 0), left, top, width, height);
-    r->setAutoFillBackground(true);
-    QPalette pal = r->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    r->setPalette(pal);
-    return r;
-}
-
-QLabel* MakeTitle(QFrame* bar, const char* name, int left, int width, const char* text)
-{
-    auto* l = Make<QLabel>(bar, name, bar->pos(), left, bar->y(), width, 18);
-    l->setText(QString::fromUtf8(text));
-    l->setFont(SmallSystem(10, true));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(pal);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
-                  const char* text, Qt::Alignment align = Qt::AlignLeft, bool bold = false)
-{
-    auto* l = Make<QLabel>(parent, name, origin, left, top, width, height);
-    l->setText(QString::fromUtf8(text));
-    l->setAlignment(align | Qt::AlignVCenter);
-    if (bold)
-        l->setFont(SmallSystem(10, true));
-    return l;
-}
-
-QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
-{
-    auto* s = Make<QFrame>(parent, name, origin, left, top, width, height);
-    s->setFrameShape(QFrame::HLine);
-    s->setFrameShadow(QFrame::Sunken);
-    return s;
-}
-
-QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
-                     const QStringList& rows, int selected, const char* tooltip = nullptr)
-{
-    auto* p = Make<QComboBox>(parent, name, origin, left, top, width, height);
-    p->addItems(rows);
-    p->setCurrentIndex(selected);
-    if (tooltip)
-        p->setToolTip(QString::fromUtf8(tooltip));
-    return p;
-}
-
-QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
-{
-    auto* f = Make<QLineEdit>(parent, name, origin, left, top, width, height);
-    f->setFrame(true);
-    f->setTextMargins(0, 0, 0, 0);
-    return f;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
-                     const char* caption, bool checked, bool bold, const char* tooltip = nullptr)
-{
-    auto* c = Make<QCheckBox>(parent, name, origin, left, top, width, height);
-    c->setText(QString::fromUtf8(caption));
-    c->setChecked(checked);
-    if (bold)
-        c->setFont(SmallSystem(10, true));
-    if (tooltip)
-        c->setToolTip(QString::fromUtf8(tooltip));
-    return c;
-}
-
-QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                       const char* caption, const char* tooltip, int points)
-{
-    auto* b = Make<QToolButton>(parent, name, QPoint(0, 0), left, top, width, height);
-    b->setText(QString::fromUtf8(caption));
-    b->setToolTip(QString::fromUtf8(tooltip));
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(SmallSystem(points));
-    return b;
-}
 
 const QStringList& ColumnRows()
 {
@@ -154,150 +50,12 @@ const QStringList& ColumnRows()
     return rows;
 }
 
-// Cells tagged "Clipped" get their background from the window's handler.
-class ColorimetryDelegate : public QStyledItemDelegate {
-public:
-    ColorimetryDelegate(WinCollection* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        w_->LstColorimetry_CellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
-        painter->restore();
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-
-private:
-    WinCollection* w_;
-};
-
-// The settings both graphs of the window start with.
-void SetGraphDesign(Graph2D* g)
-{
-    g->setFocusPolicy(Qt::StrongFocus);  // takes the focus, drawn without a focus ring
-    g->AxesColor = Color(192, 192, 192);
-    g->GridLineColor = Color(224, 224, 224);
-    g->ScaleLineRectColor = Color(0, 0, 0);
-    g->ScaleLineRectFillColor = Color(255, 255, 255);
-    g->TickMarkLabelColor = Color(0, 0, 0);
-    g->TitleColor = Color(0, 0, 0);
-    g->ShowAxes = true;
-    g->ShowMagnification = true;
-    g->ShowScaleLabelH = true;
-    g->ShowScaleLabelV = true;
-    g->ShowTickMarkLabelsH = true;
-    g->ShowTickMarkLabelsV = true;
-    g->ShowGridH = false;
-    g->ShowGridV = false;
-    g->ShowLegend = false;
-    g->ShowBackgroundImage = false;
-    g->DisplayLabel = false;
-    g->MagEnabledH = true;
-    g->MagEnabLEDV = true;
-    g->MagH = 1.0;
-    g->MagV = 1.0;
-    g->MagnificationIndex = 0;
-    g->OnePoint = 5.0;
-    g->PageResolution = 360.0;
-    g->PageSize = 0;
-    g->PageOrientation = 0;
-    g->PageUnits = 0;
-    g->PointsToInches = 0;
-    g->PointsToCentimeters = 0;
-    g->TitleFont = "SmallSystem";
-    g->ScaleLabelFont = "SmallSystem";
-    g->TickMarkLabelFont = "SmallSystem";
-    g->TitleFontBold = false;
-    g->ScaleLabelBold = false;
-    g->TickMarkLabelFormatH = "-0.0";
-    g->TickMarkLabelFormatV = "-0.0";
-    g->TitleText.clear();
-    g->ScaleLabelH.clear();
-    g->ScaleLabelV.clear();
-    g->HScaleType.clear();
-    g->VScaleType.clear();
-    g->NeedsRedrawing = false;
-    g->HasFocus = false;
-    g->printing = false;
-    g->OffscreenWidth = 0;
-    g->OffscreenHeight = 0;
-}
-
 } // namespace
-
-namespace {
-
-// Gives the list's "*" columns equal shares of the width left by the fixed
-// ones; they are shared out again whenever the list changes size, and the
-// user can drag every visible column in between.
-class ShareOutColumns : public QObject {
-public:
-    explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
-    {
-        setObjectName(QStringLiteral("ShareOutColumns"));
-        list->viewport()->installEventFilter(this);
-    }
-
-    void Apply()
-    {
-        const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
-        const int columns = list_->model() ? list_->model()->columnCount() : 0;
-        int fixed = 0, shares = 0;
-        for (int c = 0; c < columns; ++c) {
-            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            if (part == QLatin1String("*"))
-                ++shares;
-            else
-                fixed += part.toInt();
-        }
-        const int share = shares > 0 ? std::max(1, (list_->viewport()->width() - fixed) / shares) : 0;
-        for (int c = 0; c < columns; ++c) {
-            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-            list_->setColumnWidth(c, part == QLatin1String("*") ? share : part.toInt());
-        }
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            Apply();
-        return false;
-    }
-
-private:
-    QTableView* list_;
-};
-
-} // namespace
-
-// Column widths of a list from a width list such as "22,*,0": a number is a
-// fixed width in points, "*" an equal share of what remains, "0" hides.
-void ApplyListWidths(QTableView* list, const QString& widths)
-{
-    const QStringList parts = widths.split(QLatin1Char(','));
-    QHeaderView* h = list->horizontalHeader();
-    h->setMinimumSectionSize(0);
-    h->setStretchLastSection(false);
-    list->setProperty("ListWidths", widths);
-    for (int c = 0; c < list->model()->columnCount(); ++c) {
-        const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-        list->setColumnHidden(c, part == QLatin1String("0"));
-        h->setSectionResizeMode(c, QHeaderView::Interactive);
-    }
-    auto* sharer = dynamic_cast<ShareOutColumns*>(
-        list->findChild<QObject*>(QStringLiteral("ShareOutColumns"), Qt::FindDirectChildrenOnly));
-    if (!sharer)
-        sharer = new ShareOutColumns(list);
-    sharer->Apply();
-}
 
 void WinCollection::Layout()
 {
     setWindowTitle(QStringLiteral("Untitled"));
-    Content()->setAutoFillBackground(true);
-    QPalette pal = Content()->palette();
-    pal.setColor(QPalette::Window, QColor(200, 200, 200));
-    Content()->setPalette(pal);
+    SetBackgroundColor(QColor(200, 200, 200));
     setMinimumSize(1020, 760);
     setMaximumSize(32000, 32000);
     SetContentSize(1020, 760, true);
@@ -400,20 +158,12 @@ void WinCollection::_CreateControls0()
     connect(BtnAddSpecimen, &QPushButton::clicked, this, [this] { BtnAddSpecimen_Action(); });
 
     LstId = Make<CustomListBoxCollection>(c, "LstId", o, 13, 288, 215, 367);
-    listModel_ = new SpecimenListModel(LstId);
+    listModel_ = new SpecimenListModel(collection_, LstId);
     LstId->setModel(listModel_);
-    LstId->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstId->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LstId->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstId->verticalHeader()->setVisible(false);
-    LstId->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    LstId->verticalHeader()->setDefaultSectionSize(18);
-    LstId->horizontalHeader()->setHighlightSections(false);
+    SetListDesign(LstId);
     LstId->horizontalHeader()->setSortIndicatorShown(true);
     LstId->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     LstId->setSortingEnabled(true);
-    LstId->setShowGrid(false);
-    LstId->setWordWrap(false);
     LstId->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LstId->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LstId->setDragEnabled(true);
@@ -448,8 +198,8 @@ void WinCollection::_CreateControls1()
 {
     QWidget* c = Content();
     const QPoint o(0, 0);
-    auto field = [&](const char* name, int left, int top) {
-        QLineEdit* f = MakeField(c, name, o, left, top, 120, 18);
+    auto field = [&](const char* name, int left, int top, int width = 120) {
+        QLineEdit* f = MakeField(c, name, o, left, top, width, 18);
         f->setReadOnly(true);
         Anchor(f, false, true, true, false);
         WatchFocus(f);
@@ -519,7 +269,8 @@ void WinCollection::_CreateControls1()
     FldCreated_Open();
     FldOriginator = field("FldOriginator", 331, 425);
     FldSerialNum = field("FldSerialNum", 331, 408);
-    FldProdDate = field("FldProdDate", 336, 388);
+    // Its longer caption moves it right; it still ends where the column ends.
+    FldProdDate = field("FldProdDate", 336, 388, 115);
     FldProdDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     connect(FldProdDate, &QLineEdit::textChanged, this, [this] { FldProdDate_TextChange(); });
     FldProdDate_Open();
@@ -577,7 +328,13 @@ void WinCollection::_CreateControls2()
         for (int col = 0; col < 7; ++col)
             LstColorimetry->setColumnWidth(col, inner * percent[col] / 100);
     }
-    LstColorimetry->setItemDelegate(new ColorimetryDelegate(this, LstColorimetry));
+    // Cells tagged "Clipped" get their background from the window's handler.
+    LstColorimetry->setItemDelegate(new CellPaintDelegate(
+        LstColorimetry,
+        [this](QPainter& g, int row, int column, const QRect& cell) {
+            LstColorimetry_CellBackgroundPaint(g, row, column, cell);
+        },
+        {}));
     Anchor(LstColorimetry, false, true, true, false);
 
     Rectangle1 = MakeBar(c, "Rectangle1", 460, 267, 340, 18);
@@ -597,14 +354,14 @@ void WinCollection::_CreateControls2()
     QWidget* p1 = PnlProperties->widget(0);
     const QPoint po = kPanelOrigin;
 
-    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 65, 16,
+    PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 80, 16,
                             {QString::fromUtf8("1931 2\u00B0"), QString::fromUtf8("1964 10\u00B0")}, 0,
                             "Selects the Standard Observer for colorimetric calculations");
     connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
-    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 65, 16, {"lx", "W/(m^2)"}, 0,
+    PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 80, 16, {"lx", "W/(m^2)"}, 0,
                               "Selects emissive-light photometric lux or radiometric mW/(m^2) display");
     connect(PopLightUnits, &QComboBox::currentIndexChanged, this, [this] { PopLightUnits_Change(); });
-    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 65, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
+    PopMonitorUnits = MakePopup(p1, "PopMonitorUnits", po, 911, 528, 85, 16, {"cd/m^2", "W/(m^2 sr)"}, 0,
                                 "Selects emissive-monitor photometric cd/m^2 or radiometric mW/(m^2 sr) display");
     connect(PopMonitorUnits, &QComboBox::currentIndexChanged, this, [this] { PopMonitorUnits_Change(); });
     PopViewCond = MakePopup(p1, "PopViewCond", po, 839, 635, 125, 16, {"dark", "dim", "average"}, 2,
@@ -641,7 +398,7 @@ void WinCollection::_CreateControls3()
     StaticText23 = MakeLabel(p1, "StaticText23", po, 816, 554, 125, 18, "CIECAM02", Qt::AlignLeft, true);
     SldLa = Make<QSlider>(p1, "SldLa", po, 821, 586, 126, 28);
     SldLa->setOrientation(Qt::Horizontal);
-    SldLa->setRange(0, 1000);
+    SldLa->setRange(1, 1000);  // La 0 has no meaning in CIECAM02
     SldLa->setValue(200);
     SldLa->setSingleStep(1);
     SldLa->setPageStep(20);
@@ -651,9 +408,9 @@ void WinCollection::_CreateControls3()
     connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
     Separator5 = MakeSeparator(p1, "Separator5", po, 816, 655, 185, 4);
     StaticText26 = MakeLabel(p1, "StaticText26", po, 816, 661, 125, 18, "RGB Space", Qt::AlignLeft, true);
-    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 65, 18, "Illuminant", Qt::AlignHCenter);
+    StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 85, 18, "Illuminant", Qt::AlignHCenter);
     StaticText30 = MakeLabel(p1, "StaticText30", po, 816, 314, 125, 18, "Viewing Conditions", Qt::AlignLeft, true);
-    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 65, 18, "Observer", Qt::AlignHCenter);
+    StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 80, 18, "Observer", Qt::AlignHCenter);
     StaticText21 = MakeLabel(p1, "StaticText21", po, 828, 468, 145, 18, "Reference Specimen", Qt::AlignHCenter);
     StaticText211 = MakeLabel(p1, "StaticText211", po, 828, 397, 145, 18, "Custom Light Specimen", Qt::AlignHCenter);
 
@@ -679,10 +436,10 @@ void WinCollection::_CreateControls3()
     FldCustomIlluminant = dropField("FldCustomIlluminant", 378);
     FldRelative = dropField("FldRelative", 449);
     Separator8 = MakeSeparator(p1, "Separator8", po, 816, 484, 185, 4);
-    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 65, 18, "Light", Qt::AlignHCenter);
-    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 65, 18, "Monitor", Qt::AlignHCenter);
+    StaticText25 = MakeLabel(p1, "StaticText25", po, 821, 510, 80, 18, "Light", Qt::AlignHCenter);
+    StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 85, 18, "Monitor", Qt::AlignHCenter);
     Separator9 = MakeSeparator(p1, "Separator9", po, 816, 418, 185, 4);
-    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 65, 16,
+    PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 85, 16,
                               {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
                                "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
                                "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
@@ -795,7 +552,7 @@ void WinCollection::_CreateControls5()
     const QPoint po = kPanelOrigin;
 
     TxtRows = MakeField(p4, "TxtRows", po, 911, 404, 60, 20);
-    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 150, 20, "Change Measurement Order", Qt::AlignLeft, true);
+    Label19 = MakeLabel(p4, "Label19", po, 831, 439, 165, 20, "Change Measurement Order", Qt::AlignLeft, true);
     PopTransposeOrientation = MakePopup(p4, "PopTransposeOrientation", po, 834, 468, 155, 20,
                                         {"Horizontal to Vertical", "Vertical to Horizontal"}, 0);
     Label6 = MakeLabel(p4, "Label6", po, 831, 319, 60, 20, "Transpose:", Qt::AlignLeft, true);

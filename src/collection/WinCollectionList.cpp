@@ -3,6 +3,7 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/WinProgress.h"
@@ -30,18 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Raises a window flag for one scope; it is cleared however the scope ends.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The wait cursor for one scope.
 class WaitCursor {
@@ -95,14 +84,8 @@ bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
 
 bool WinCollection::ResizeStorage(int64_t n)
 {
-    try {
-        if (n < 0 || static_cast<uint64_t>(n) > spec.max_size() - spec.size())
-            throw std::length_error("specimen storage");
-        spec.resize(spec.size() + static_cast<std::size_t>(n));
+    if (collection_.Grow(n))
         return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
     platform().MsgBox("** Error ** Unable to allocate specimen storage.");
     return false;
 }
@@ -111,12 +94,8 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 {
     if (!s)
         return;
-    spec.push_back(std::move(s));
-    const int64_t i = static_cast<int64_t>(spec.size()) - 1;
-    Specimen& added = *spec.back();
-    added.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                             RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                             matXYZtoRGB, minvgamma, compand);
+    const int64_t i = collection_.Append(std::move(s));
+    const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
     listModel_->SetSwatch(row, RowSwatch(added, observerindex));
@@ -189,30 +168,16 @@ void WinCollection::LstId_DropObject(const QString& text)
     }
 
     const int n = static_cast<int>(originals.size());
-    WinProgress* progress = WinProgress::Instance();
-    progress->ProgressBar1->setMaximum(n);
-    progress->ProgressBar1->setValue(0);
-    progress->TxtMessage->setText(QStringLiteral("Copying %1 specimens").arg(n));
-    progress->show();
-
     auto addCopy = [this](const Specimen& original) {
         auto copy = std::make_shared<Specimen>();
         SpecModule::CopySpecimen(original, *copy);
         AddSpecimen(copy);
     };
     {
-        FlagGuard busy(UpdateInProgress);
-        struct HideProgress {
-            WinProgress* p;
-            ~HideProgress()
-            {
-                p->hide();
-                p->TxtMessage->clear();
-            }
-        } hide{progress};
+        ScopedFlag busy(UpdateInProgress);
+        ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         for (int k = 1; k <= n - 1; ++k) {
-            progress->ProgressBar1->setValue(k);
-            progress->ProgressBar1->repaint();
+            progress.Step(k);
             addCopy(*originals[static_cast<std::size_t>(k - 1)]);
         }
     }
@@ -228,9 +193,12 @@ void WinCollection::LstId_DropObject(const QString& text)
 
 // --- Deleting ---
 
-bool WinCollection::LstId_KeyDown(int key)
+bool WinCollection::LstId_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key != Qt::Key_Backspace && key != Qt::Key_U)
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    if (!(deleteKey || (key == Qt::Key_U && held == Qt::NoModifier)))
         return false;
     MessageDialog prompt;
     prompt.Icon = MsgIcon::Caution;
@@ -251,7 +219,7 @@ void WinCollection::DeleteSpecimens()
     const int rows = listModel_->rowCount();
     if (static_cast<int>(selected.size()) == rows) {
         {
-            FlagGuard busy(UpdateInProgress);
+            ScopedFlag busy(UpdateInProgress);
             listModel_->RemoveAllRows();
             ClearColorValues();
             TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
@@ -269,22 +237,14 @@ void WinCollection::DeleteSpecimens()
     }
 
     {
-        FlagGuard busy(UpdateInProgress);
-        std::vector<int64_t> staying;
-        std::size_t next = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (next < selected.size() && selected[next] == r) {
-                ++next;
-                continue;
-            }
-            staying.push_back(RowSpecIndex(r));
-        }
-        listModel_->RemoveAllRows();
-        for (int64_t i : staying) {
-            const Specimen* s = SpecimenAt(spec, i);
+        ScopedFlag busy(UpdateInProgress);
+        listModel_->RemoveRows(selected);
+        // The staying rows come back with their columns and swatches filled anew.
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            const Specimen* s = RowSpecimen(row);
             if (!s)
-                continue;  // a row without a specimen has nothing to show
-            const int row = listModel_->AddRow(ToQ(s->Id1), i);
+                continue;
+            listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
             listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
         }
@@ -313,7 +273,7 @@ void WinCollection::SelectSpecimen()
         return;
     const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
     {
-        FlagGuard filling(Selection_In_Progress);
+        ScopedFlag filling(Selection_In_Progress);
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description));
@@ -348,7 +308,7 @@ void WinCollection::SelectSpecimen()
         for (auto& [field, text] : focusTexts_)
             text = FieldText(field);
 
-        FlagGuard updating(Updating);
+        ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);
         RdoSpecimen->setChecked(s.DrawWithSpecColor);
         RdoLine->setChecked(!s.DrawWithSpecColor);

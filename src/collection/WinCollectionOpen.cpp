@@ -23,17 +23,7 @@ bool WinCollection::OpenCollection()
 {
     AddToRecentList(wcollectionfile);
 
-    CollectionConditions conditions;
-    conditions.observerindex = observerindex;
-    conditions.illuminantindex = illuminantindex;
-    conditions.CurrentIlluminant = CurrentIlluminant;
-    conditions.LuminanceAmbient = LuminanceAmbient;
-    conditions.Ccoef = Ccoef;
-    conditions.ChromInductFactor = ChromInductFactor;
-    conditions.DegreeOfAdapt = DegreeOfAdapt;
-    conditions.matXYZtoRGB = matXYZtoRGB;
-    conditions.minvgamma = minvgamma;
-    conditions.compand = compand;
+    CollectionConditions conditions = Conditions;
     conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
 
     WinProgress* progress = WinProgress::Instance();

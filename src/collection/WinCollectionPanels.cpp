@@ -7,6 +7,7 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "collection/ColorValues.h"
@@ -19,39 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
-
-// Sets a window flag for the life of a scope, and clears it on every way out.
-class RaisedFlag {
-public:
-    explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RaisedFlag() { flag_ = false; }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 const AppState& DisplayFlags()
 {
     static const AppState defaults;
     const App* a = app();
     return a ? *a : defaults;
-}
-
-CollectionViewSettings PanelView(const WinCollection& w)
-{
-    CollectionViewSettings v;
-    v.RelCalculate = w.RelCalculate;
-    v.LightUnits = w.LightUnits;
-    v.MonitorUnits = w.MonitorUnits;
-    v.RGBspace = w.RGBspace;
-    v.ObsIllum = w.ObsIllum;
-    v.DrawWithOriginalData = w.DrawWithOriginalData;
-    return v;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -63,6 +41,46 @@ const Specimen* SpecimenOfRow(const WinCollection& w, int row)
     if (i < 0 || i >= static_cast<int64_t>(w.spec.size()))
         return nullptr;
     return w.spec[static_cast<std::size_t>(i)].get();
+}
+
+// A text wider than its cell spreads over the empty cells to its right, and
+// where they are not enough it is drawn smaller: no digit is cut off.
+void FitCellTexts(QTableWidget& list)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    list.clearSpans();
+    for (int r = 0; r < list.rowCount(); ++r) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+            QTableWidgetItem* item = list.item(r, c);
+            if (!item || item->text().isEmpty())
+                continue;
+            const QString text = item->text();
+            QFont font = list.font();
+            int room = list.columnWidth(c) - 2 * margin;
+            int span = 1;
+            while (QFontMetrics(font).horizontalAdvance(text) > room && c + span < list.columnCount()) {
+                const QTableWidgetItem* next = list.item(r, c + span);
+                if (next && !next->text().isEmpty())
+                    break;
+                room += list.columnWidth(c + span);
+                ++span;
+            }
+            if (span > 1)
+                list.setSpan(r, c, 1, span);
+            const bool pixels = font.pixelSize() > 0;
+            double size = pixels ? font.pixelSize() : font.pointSizeF();
+            while (QFontMetrics(font).horizontalAdvance(text) > room && size > 6) {
+                size -= pixels ? 1 : 0.5;
+                if (pixels)
+                    font.setPixelSize(static_cast<int>(size));
+                else
+                    font.setPointSizeF(size);
+            }
+            if (font != list.font())
+                item->setFont(font);
+            c += span - 1;
+        }
+    }
 }
 
 // Rebuilds LstColorimetry from empty with the given rows; a cell tag goes
@@ -84,6 +102,7 @@ void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
             list.setItem(r, c, item);
         }
     }
+    FitCellTexts(list);
     list.setUpdatesEnabled(true);
 }
 
@@ -101,7 +120,7 @@ void WinCollection::ShowColorValues(int64_t row)
     if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
         return;
     const Specimen& s = *spec[static_cast<std::size_t>(row)];
-    FillColorimetryList(*LstColorimetry, ColorValueRows(s, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), DisplayFlags()));
     LblViewCon->setText(Q(ObsIllum));
 }
 
@@ -135,7 +154,7 @@ void WinCollection::ShowDifferences()
     DifferenceSummary summary;
     {
         // The inspector's fields must not write into the pair while it is read.
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         const std::vector<int> rows = SelectedRows();
         if (rows.size() < 2)
             return;
@@ -155,7 +174,7 @@ void WinCollection::ShowDifferences()
         LblRMSE->setText(Q(summary.LblRMSE));
         GrpDifferences->setToolTip(Q(summary.Note));
     }
-    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::ShowAverages()
@@ -164,7 +183,7 @@ void WinCollection::ShowAverages()
         GrpDifferences->setVisible(false);
     std::vector<const Specimen*> selection;
     {
-        RaisedFlag reading(Selection_In_Progress);
+        ScopedFlag reading(Selection_In_Progress);
         for (int r = 0; r < listModel_->rowCount(); ++r) {
             if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
                 continue;
@@ -176,7 +195,7 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, PanelView(*this), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), DisplayFlags()));
 }
 
 void WinCollection::UpdateList()
@@ -200,9 +219,8 @@ void WinCollection::UpdateList()
     ClearColorValues();
     switch (plan.Panel) {
     case RefreshPanel::Single:
+        // Showing the specimen draws both graphs of it.
         SelectSpecimen();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
         break;
     case RefreshPanel::Differences:
         ShowDifferences();

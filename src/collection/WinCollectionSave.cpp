@@ -3,7 +3,7 @@
 #include "collection/WinCollection.h"
 
 #include "app/App.h"
-#include "app/DocumentName.h"
+#include "collection/FileFormats.h"
 #include "app/FileTypes.h"
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
@@ -19,29 +19,17 @@ namespace {
 
 constexpr std::size_t kRecentCollectionsMax = 20;
 
+// The dialog types of the documents Save As writes, in table order with the
+// current generation first, as the filter "Vantorel;Vantorel 3;Vantorel 2" names them.
 std::vector<FileType> SaveTypes()
 {
-    std::vector<FileType> types = FileTypeRegistry::DialogTypes("Vantorel;Vantorel 3;Vantorel 2");
-    if (types.empty())
-        types = {{"Vantorel", {".vantorel"}}, {"Vantorel 3", {".vt3"}}, {"Vantorel 2", {".vtc"}}};
+    std::vector<FileType> types;
+    const FileFormat& current = CurrentDocumentFormat();
+    types.push_back({current.Name, {FirstExtension(current)}});
+    for (const FileFormat& f : FileFormats())
+        if (f.Kind == FileFormatKind::Document && f.SaveAs && f.Write && &f != &current)
+            types.push_back({f.Name, {FirstExtension(f)}});
     return types;
-}
-
-// The document version an extension selects, 0 for none. The last full stop
-// of the name decides.
-int VersionForFileName(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return 0;
-    const std::string ext = name.substr(dot);
-    if (SameText(ext, ".vantorel"))
-        return kCollectionVersionCurrent;
-    if (SameText(ext, ".vt3"))
-        return kCollectionVersion3;
-    if (SameText(ext, ".vtc"))
-        return kCollectionVersion2;
-    return 0;
 }
 
 } // namespace
@@ -67,14 +55,7 @@ bool WinCollection::SaveDocumentVersion(int version)
     if (wcollectionfile.isEmpty())
         return false;
     // Records go out in the order the list shows them.
-    std::vector<std::shared_ptr<Specimen>> ordered;
-    const int rows = listModel_->rowCount();
-    ordered.reserve(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        const int64_t k = RowSpecIndex(r);
-        ordered.push_back(k >= 0 && k < static_cast<int64_t>(spec.size()) ? spec[static_cast<std::size_t>(k)]
-                                                                          : nullptr);
-    }
+    const std::vector<std::shared_ptr<Specimen>> ordered = collection_.RowSpecimens();
     CollectionSettings settings;
     settings.Description = Description;
     std::string error;
@@ -98,7 +79,7 @@ bool WinCollection::SaveDocumentVersion(int version)
     return true;
 }
 
-bool WinCollection::SaveCollectionV5() { return SaveDocumentVersion(kCollectionVersionCurrent); }
+bool WinCollection::SaveCollectionV5() { return SaveDocumentVersion(CurrentDocumentFormat().Version); }
 bool WinCollection::SaveCollectionV3() { return SaveDocumentVersion(kCollectionVersion3); }
 bool WinCollection::SaveCollectionV2() { return SaveDocumentVersion(kCollectionVersion2); }
 
@@ -117,23 +98,27 @@ bool WinCollection::_FileSave_Action()
 
 bool WinCollection::_FileSaveAs_Action()
 {
-    const std::string chosen = platform().SaveFileDialog(std::string(), "Untitled.vantorel", SaveTypes());
+    const std::string chosen =
+        platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()), SaveTypes());
     if (chosen.empty())
         return true;
 
-    const int version = VersionForFileName(QFileInfo(QString::fromStdString(chosen)).fileName().toStdString());
-    if (version == 0) {
-        platform().MsgBox("** Error ** The collection was not saved: the file name must end in .vantorel, .vt3 "
-                          "or .vtc.");
+    const FileFormat* format = SaveAsFormatForFileName(QFileInfo(QString::fromStdString(chosen)).fileName().toStdString());
+    if (!format) {
+        const std::vector<FileType> types = SaveTypes();
+        std::string endings;
+        for (std::size_t i = 0; i < types.size(); ++i)
+            endings += (i == 0 ? "" : i + 1 == types.size() ? " or " : ", ") + types[i].Extensions.front();
+        platform().MsgBox("** Error ** The collection was not saved: the file name must end in " + endings + ".");
         return true;
     }
 
     wcollectionfile = QString::fromStdString(chosen);
     bool saved = false;
     try {
-        if (version == kCollectionVersionCurrent)
+        if (format->Version == kCollectionVersionCurrent)
             saved = SaveCollectionV5();
-        else if (version == kCollectionVersion3)
+        else if (format->Version == kCollectionVersion3)
             saved = SaveCollectionV3();
         else
             saved = SaveCollectionV2();

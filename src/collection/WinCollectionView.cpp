@@ -3,17 +3,17 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
+#include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
+#include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/AppendedAverage.h"
 #include "collection/ChromaticityPoints.h"
-#include "collection/ListColumns.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/Transposition.h"
 #include "collection/ViewConditions.h"
 #include "collection/ViewSettings.h"
-#include "colour/ColorModule.h"
 #include "colour/WinRGBPrimaries.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -32,24 +32,15 @@
 #include <algorithm>
 #include <cmath>
 
-// Defined with the form: column widths from a width list such as "22,*,0".
-void ApplyListWidths(QTableView* list, const QString& widths);
-
 namespace {
 
-// Sets a window flag for a scope and puts back what it was, also when a
-// handler leaves by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
+// La as the field shows it, with the user's decimal separator.
+QString LuminanceText(double la)
+{
+    QString text = QString::number(la, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+    return text;
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -66,37 +57,41 @@ void SetSingleRow(QTableWidget* field, const std::string& text)
 
 // --- Recalculation and list refresh ---
 
-Specimen* WinCollection::RowSpecimen(int row) const
-{
-    const int64_t k = RowSpecIndex(row);
-    if (k < 0 || k >= static_cast<int64_t>(spec.size()))
-        return nullptr;
-    return spec[static_cast<std::size_t>(k)].get();
-}
+Specimen* WinCollection::RowSpecimen(int row) const { return collection_.RowSpecimen(row); }
 
 void WinCollection::RecalcColorimetry()
 {
-    // Only the specimens the list shows belong to the collection.
-    const int rows = listModel_->rowCount();
-    if (gnspec < 1 || rows < 1)
+    if (gnspec < 1 || listModel_->rowCount() < 1)
         return;
-    std::string failure;
-    for (int r = 0; r < rows; ++r) {
-        Specimen* s = RowSpecimen(r);
-        if (!s)
-            continue;
-        try {
-            s->ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                                  RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                                  matXYZtoRGB, minvgamma, compand);
-        } catch (const std::exception& e) {
-            if (failure.empty())
-                failure = "\"" + s->Id1 + "\": " + e.what();
-        }
-    }
+    const std::string failure = collection_.Recalculate();
     ListRefresh();
     if (!failure.empty())
         platform().MsgBox("** Error ** Not every specimen could be recalculated. " + failure);
+}
+
+void WinCollection::ChangeConditions(const CollectionConditions& next)
+{
+    RefreshAfterConditionsChange(collection_.ChangeConditions(next));
+}
+
+void WinCollection::RefreshAfterConditionsChange(const ConditionsChange& change)
+{
+    if (change.Label())
+        UpdateObsIllum();
+    if (change.Recalculated)
+        ListRefresh();
+    if (change.Swatches())
+        UpdateListColorBoxes();
+    // The panels and both graphs of the selection.
+    UpdateList();
+    // A new reference also puts the first selected specimen back in the
+    // inspector and patch when several rows are selected.
+    if ((change.Relative || change.CustomIlluminant) && SelectedRows().size() > 1)
+        SelectSpecimen();
+    if (change.Illuminant)
+        ColorPatch1->repaint();
+    if (!change.Failure.empty())
+        platform().MsgBox("** Error ** Not every specimen could be recalculated. " + change.Failure);
 }
 
 void WinCollection::UpdateObsIllum()
@@ -109,18 +104,7 @@ void WinCollection::UpdateObsIllum()
 void WinCollection::UpdateRGB(const std::string& name, double xr, double yr, double xg, double yg, double xb,
                               double yb, double xw, double yw, double gamma)
 {
-    Array2D<double> matrix(3, 3);
-    double inverse = 0;
-    ColorModule::CreateXYZtoRGBMatrix(name, xr, yr, xg, yg, xb, yb, xw, yw, gamma, matrix, inverse);
-    RGBspace = name;
-    matXYZtoRGB = matrix;
-    minvgamma = inverse;
-    mgamma = inverse != 0 ? 1.0 / inverse : 0;
-    compand = 0;
-    if (SameText(RGBspace, "sRGB"))
-        compand = 1;
-    else if (SameText(RGBspace, "eciRGB v2"))
-        compand = 2;
+    CollectionModel::SetRGBSpace(Conditions, name, xr, yr, xg, yg, xb, yb, xw, yw, gamma);
 }
 
 void WinCollection::UpdateListColorBoxes()
@@ -136,49 +120,23 @@ void WinCollection::UpdateListColorBoxes()
 
 void WinCollection::ClearColorValues() {}
 
-namespace {
-
-CollectionViewSettings ViewOf(const WinCollection& w)
+CollectionViewSettings WinCollection::ViewSettings() const
 {
     CollectionViewSettings v;
-    v.RelCalculate = w.RelCalculate;
-    v.LightUnits = w.LightUnits;
-    v.MonitorUnits = w.MonitorUnits;
-    v.RGBspace = w.RGBspace;
-    v.ObsIllum = w.ObsIllum;
-    v.DrawWithOriginalData = w.DrawWithOriginalData;
+    v.RelCalculate = RelCalculate;
+    v.LightUnits = LightUnits;
+    v.MonitorUnits = MonitorUnits;
+    v.RGBspace = RGBspace;
+    v.ObsIllum = ObsIllum;
+    v.DrawWithOriginalData = DrawWithOriginalData;
     return v;
 }
 
-std::vector<ListColumn> ColumnsOf(const SpecimenListModel& model)
-{
-    std::vector<std::string> headings;
-    for (int c = 2; c <= model.columnCount() - 2; ++c)
-        headings.push_back(S(model.Heading(c)));
-    return FindListColumns(headings);
-}
-
-void FillRow(SpecimenListModel& model, int row, const Specimen& s, const std::vector<ListColumn>& columns,
-             const CollectionViewSettings& view, std::vector<std::optional<std::string>>& texts)
-{
-    FillColumnTexts(columns, s, view, texts);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i])
-            model.SetCell(row, static_cast<int>(i) + 2, Q(*texts[i]));
-}
-
-} // namespace
-
 void WinCollection::FillColumnData(int64_t row)
 {
-    if (listModel_->rowCount() < 1 || row < 0 || row >= listModel_->rowCount())
+    if (row < 0 || row >= listModel_->rowCount())
         return;
-    const Specimen* s = RowSpecimen(static_cast<int>(row));
-    const std::vector<ListColumn> columns = ColumnsOf(*listModel_);
-    if (!s || columns.empty())
-        return;
-    std::vector<std::optional<std::string>> texts;
-    FillRow(*listModel_, static_cast<int>(row), *s, columns, ViewOf(*this), texts);
+    listModel_->FillColumns(static_cast<int>(row), static_cast<int>(row), ViewSettings());
 }
 
 void WinCollection::ListRefresh()
@@ -186,14 +144,7 @@ void WinCollection::ListRefresh()
     const int rows = listModel_->rowCount();
     if (gnspec < 1 || rows < 1 || SelectedRows().size() > 1)
         return;
-    const std::vector<ListColumn> columns = ColumnsOf(*listModel_);
-    if (columns.empty())
-        return;
-    const CollectionViewSettings view = ViewOf(*this);
-    std::vector<std::optional<std::string>> texts;
-    for (int r = 0; r < rows; ++r)
-        if (const Specimen* s = RowSpecimen(r))
-            FillRow(*listModel_, r, *s, columns, view, texts);
+    listModel_->FillColumns(0, rows - 1, ViewSettings());
 }
 
 void WinCollection::UpdateChromaticityGraph()
@@ -214,27 +165,9 @@ void WinCollection::PopObserver_Change()
 {
     if (Updating || PopObserver->currentIndex() < 0)
         return;
-    observerindex = PopObserver->currentIndex();
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    UpdateChromaticityGraph();
-    UpdateSpectrumGraph();
-}
-
-void WinCollection::PutIlluminantInForce()
-{
-    CurrentIlluminant.assign(Specimen::kGridSize, 0.0);
-    if (illuminantindex == 30 && CustomIlluminantDefined && CustomIlluminant) {
-        std::copy_n(CustomIlluminant->Data1nm.begin(), Specimen::kGridSize, CurrentIlluminant.begin());
-        return;
-    }
-    if (illuminantindex < 0 || illuminantindex >= 30)
-        return;
-    const auto row = static_cast<std::size_t>(illuminantindex);
-    for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
-        CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
+    CollectionConditions next = Conditions;
+    next.observerindex = PopObserver->currentIndex();
+    ChangeConditions(next);
 }
 
 void WinCollection::PopIlluminant_Change()
@@ -245,15 +178,18 @@ void WinCollection::PopIlluminant_Change()
     if (text.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0 && !CustomIlluminantDefined) {
         // A row of zeros would make every colour black: keep what is in force.
         {
-            FlagScope guard(Updating);
+            ScopedFlag guard(Updating);
             PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
         }
         platform().MsgBox("A custom illuminant must first be dropped or pasted onto the \"Custom Light Specimen\" "
                           "field.");
         return;
     }
-    illuminantindex = PopIlluminant->currentIndex();
+    CollectionConditions next = Conditions;
+    next.illuminantindex = PopIlluminant->currentIndex();
 
+    // The RGB space goes back to the first one the illuminant offers, as if
+    // chosen; the specimens are computed once, under both changes.
     const bool linked = app() ? app()->LinkRGBToIlluminant : true;
     {
         const QSignalBlocker blocker(PopRGBSpace);
@@ -262,33 +198,30 @@ void WinCollection::PopIlluminant_Change()
             PopRGBSpace->addItem(Q(name));
         PopRGBSpace->setCurrentIndex(0);
     }
-    // Choosing the first space offered, as the user would, under the old illuminant.
-    PopRGBSpace_Change();
+    const std::string space = S(PopRGBSpace->currentText());
+    if (const RGBSpaceParams* p = FindRGBSpace(space))
+        CollectionModel::SetRGBSpace(next, space, p->xr, p->yr, p->xg, p->yg, p->xb, p->yb, p->xw, p->yw, p->gamma);
 
-    PutIlluminantInForce();
-    UpdateObsIllum();
-    RecalcColorimetry();
-    UpdateList();
-    UpdateListColorBoxes();
-    UpdateChromaticityGraph();
-    UpdateSpectrumGraph();
-    ColorPatch1->repaint();
+    CollectionModel::PutIlluminantInForce(next);
+    ChangeConditions(next);
 }
 
 void WinCollection::PopLightUnits_Change()
 {
     if (Updating || PopLightUnits->currentIndex() < 0)
         return;
-    LightUnits = PopLightUnits->currentIndex();
-    UpdateList();
+    CollectionConditions next = Conditions;
+    next.LightUnits = PopLightUnits->currentIndex();
+    ChangeConditions(next);
 }
 
 void WinCollection::PopMonitorUnits_Change()
 {
     if (Updating || PopMonitorUnits->currentIndex() < 0)
         return;
-    MonitorUnits = PopMonitorUnits->currentIndex();
-    UpdateList();
+    CollectionConditions next = Conditions;
+    next.MonitorUnits = PopMonitorUnits->currentIndex();
+    ChangeConditions(next);
 }
 
 // --- CIECAM02 viewing conditions ---
@@ -297,26 +230,43 @@ void WinCollection::PopViewCond_Change()
 {
     if (Updating)
         return;
+    CollectionConditions next = Conditions;
     SurroundFactors f{};
     if (SurroundForRow(S(PopViewCond->currentText()), f)) {
-        Ccoef = f.c;
-        ChromInductFactor = f.Nc;
-        DegreeOfAdapt = f.F;
+        next.Ccoef = f.c;
+        next.ChromInductFactor = f.Nc;
+        next.DegreeOfAdapt = f.F;
     }
-    RecalcColorimetry();
-    UpdateList();
+    ChangeConditions(next);
 }
 
 void WinCollection::FldCIECAM02La_LostFocus()
 {
     if (Updating)
         return;
-    LuminanceAmbient = ValLocal(S(FldCIECAM02La->text()));
-    // Halves away from zero; the slider holds the value to its range.
-    const double bounded = std::clamp(LuminanceAmbient, -1.0e6, 1.0e6);
-    SldLa->setValue(static_cast<int>(std::llround(bounded)));
-    RecalcColorimetry();
-    UpdateList();
+    const double typed = ValLocal(S(FldCIECAM02La->text()));
+    // CIECAM02 adapts to nothing at La 0 or below: every colour would come out the same grey.
+    if (!(typed > 0)) {
+        platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
+        FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
+        return;
+    }
+    CollectionConditions next = Conditions;
+    next.LuminanceAmbient = typed;
+    // Halves away from zero; the slider holds the value to its range. A
+    // slider that moves gives La its whole value and the field its digits,
+    // as its own handler would, within this one change.
+    const double bounded = std::clamp(next.LuminanceAmbient, -1.0e6, 1.0e6);
+    const int before = SldLa->value();
+    {
+        const QSignalBlocker blocker(SldLa);
+        SldLa->setValue(static_cast<int>(std::llround(bounded)));
+    }
+    if (SldLa->value() != before) {
+        FldCIECAM02La->setText(QString::number(SldLa->value()));
+        next.LuminanceAmbient = SldLa->value();
+    }
+    ChangeConditions(next);
 }
 
 void WinCollection::SldLa_ValueChanged()
@@ -324,9 +274,9 @@ void WinCollection::SldLa_ValueChanged()
     if (Updating)
         return;
     FldCIECAM02La->setText(QString::number(SldLa->value()));
-    LuminanceAmbient = SldLa->value();
-    RecalcColorimetry();
-    UpdateList();
+    CollectionConditions next = Conditions;
+    next.LuminanceAmbient = SldLa->value();
+    ChangeConditions(next);
 }
 
 // --- RGB space ---
@@ -351,24 +301,16 @@ void WinCollection::PopRGBSpace_Change()
     const RGBSpaceParams* p = FindRGBSpace(name);
     if (!p)
         return;
-    UpdateObsIllum();
-    UpdateRGB(name, p->xr, p->yr, p->xg, p->yg, p->xb, p->yb, p->xw, p->yw, p->gamma);
-    RecalcColorimetry();
-    UpdateList();
-    UpdateListColorBoxes();
-    UpdateChromaticityGraph();
-    UpdateSpectrumGraph();
+    CollectionConditions next = Conditions;
+    CollectionModel::SetRGBSpace(next, name, p->xr, p->yr, p->xg, p->yg, p->xb, p->yb, p->xw, p->yw, p->gamma);
+    ChangeConditions(next);
 }
 
 void WinCollection::CustomRGBSpaceAccepted(const std::array<double, 9>& v)
 {
-    UpdateObsIllum();
-    UpdateRGB("Custom", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-    RecalcColorimetry();
-    UpdateList();
-    UpdateListColorBoxes();
-    UpdateChromaticityGraph();
-    UpdateSpectrumGraph();
+    CollectionConditions next = Conditions;
+    CollectionModel::SetRGBSpace(next, "Custom", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    ChangeConditions(next);
 }
 
 // --- Relative and custom-illuminant references ---
@@ -409,15 +351,16 @@ void WinCollection::FldCustomIlluminant_DropObject(const QString& text)
         platform().MsgBox("The custom illuminant specimen must be of the type emissive-light.");
         return;
     }
+    UseCustomIlluminant(s);
+}
+
+void WinCollection::UseCustomIlluminant(const std::shared_ptr<Specimen>& s)
+{
     SetSingleRow(FldCustomIlluminant, s->Id1);
-    CustomIlluminant = s;
-    CustomIlluminantDefined = true;
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    CollectionConditions next = Conditions;
+    next.CustomIlluminant = s;
+    next.CustomIlluminantDefined = true;
+    ChangeConditions(next);
 }
 
 void WinCollection::FldRelative_DropObject(const QString& text)
@@ -429,18 +372,23 @@ void WinCollection::FldRelative_DropObject(const QString& text)
         platform().MsgBox("The reference specimen cannot be of type observer.");
         return;
     }
+    UseRelativeReference(s);
+}
+
+void WinCollection::UseRelativeReference(const std::shared_ptr<Specimen>& s)
+{
     SetSingleRow(FldRelative, s->Id1);
     tRelSpecimen = s;
-    RelSpec = s;
-    RelCalculate = true;
-    ChkRelative->setChecked(true);
-    ChkRelative->setEnabled(true);
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    CollectionConditions next = Conditions;
+    next.RelSpec = s;
+    next.RelCalculate = true;
+    {
+        // The box shows the mode; the one recalculation below puts it in force.
+        ScopedFlag guard(Updating);
+        ChkRelative->setChecked(true);
+        ChkRelative->setEnabled(true);
+    }
+    ChangeConditions(next);
 }
 
 void WinCollection::ChkRelative_Action()
@@ -449,17 +397,13 @@ void WinCollection::ChkRelative_Action()
         return;
     if (!EnableSave && !EnableSaveAs) {
         // Nothing to compute yet: the box keeps showing the mode in force.
-        FlagScope guard(Updating);
+        ScopedFlag guard(Updating);
         ChkRelative->setChecked(RelCalculate);
         return;
     }
-    RelCalculate = ChkRelative->isChecked();
-    RecalcColorimetry();
-    UpdateObsIllum();
-    UpdateList();
-    UpdateListColorBoxes();
-    ListRefresh();
-    SelectSpecimen();
+    CollectionConditions next = Conditions;
+    next.RelCalculate = ChkRelative->isChecked();
+    ChangeConditions(next);
 }
 
 // --- Spectrum graph settings ---
@@ -636,23 +580,11 @@ void WinCollection::PopNCol_Change()
         popups[i]->setVisible(i < k);
     }
 
-    const int oldCount = listModel_->columnCount();
+    // The index stays in the last column whatever the count: it is the row's own.
     const int newCount = k + 3;
-    const int rows = listModel_->rowCount();
-    auto moveIndex = [&] {
-        for (int r = 0; r < rows; ++r) {
-            listModel_->SetCell(r, newCount - 1, listModel_->Cell(r, oldCount - 1));
-            listModel_->SetCell(r, oldCount - 1, QString());
-        }
-    };
-    // The index moves while both its old and its new column exist.
-    if (newCount < oldCount)
-        moveIndex();
     listModel_->SetColumnCount(newCount);
-    ApplyListWidths(LstId, Q(ListWidthText(newCount)));
+    FormControls::ApplyListWidths(LstId, Q(ListWidthText(newCount)));
     ColNumSort[static_cast<std::size_t>(newCount - 1)] = true;
-    if (oldCount < newCount)
-        moveIndex();
 }
 
 void WinCollection::BtnUnsort_Action()
@@ -702,7 +634,7 @@ void WinCollection::BtnTranspose_Action()
     std::vector<int> order(plan.Order.begin(), plan.Order.end());
     {
         // The rows are left unselected: no panel shows a row by itself meanwhile.
-        FlagScope bulk(UpdateInProgress);
+        ScopedFlag bulk(UpdateInProgress);
         LstId->clearSelection();
         listModel_->Reorder(order);
         LstId->clearSelection();
@@ -714,7 +646,7 @@ void WinCollection::BtnTranspose_Action()
 
 void WinCollection::BtnAppendAverage_Action()
 {
-    FlagScope busy(Selection_In_Progress);
+    ScopedFlag busy(Selection_In_Progress);
     std::vector<const Specimen*> selected;
     for (int r : SelectedRows())
         if (const Specimen* s = RowSpecimen(r))
@@ -735,7 +667,7 @@ void WinCollection::BtnAppendAverage_Action()
 void WinCollection::Event_Activate()
 {
     MenuBar1::Instance().Model().SetText("FileExport", "Export...");
-    FlagScope guard(Updating);
+    ScopedFlag guard(Updating);
 
     SpectrumGraph->NeedsRedrawing = true;
     GraphChromaticity->NeedsRedrawing = true;
@@ -747,9 +679,7 @@ void WinCollection::Event_Activate()
     PopObserver->setCurrentIndex(static_cast<int>(observerindex));
     PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
 
-    QString la = QString::number(LuminanceAmbient, 'g', 15);
-    la.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
-    FldCIECAM02La->setText(la);
+    FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
     SldLa->setValue(static_cast<int>(std::clamp(std::trunc(LuminanceAmbient), -1.0e6, 1.0e6)));
     PopViewCond->setCurrentIndex(DegreeOfAdapt == 0.8 ? 0 : DegreeOfAdapt == 0.9 ? 1 : 2);
 

@@ -76,13 +76,13 @@ void WinMakeLightSource::CreateControls()
         f->setGeometry(140, top, 80, 20);
         return f;
     };
-    LblCCT = label("Initial CCT", 75, 96, 60, true);
+    LblCCT = label("Initial CCT", 15, 96, 120, true);
     FldInitialCCT = field("", 96);
     LblCCT2 = label("K", 225, 95, 20, false);
-    LblCCT1 = label("Increment", 75, 125, 60, true);
+    LblCCT1 = label("Increment", 15, 125, 120, true);
     FldCCTInc = field("", 125);
     LblCCT3 = label("K", 225, 125, 20, false);
-    LblCCT4 = label("Quantity to Create", 35, 155, 100, true);
+    LblCCT4 = label("Quantity to Create", 15, 155, 120, true);
     FldNumIllum = field("1", 155);
 
     BtnCreate = new QPushButton(QStringLiteral("Create"), c);

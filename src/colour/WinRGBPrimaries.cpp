@@ -27,7 +27,9 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int heig
                   const QColor& colour)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setGeometry(left, top, 45, height);
+    // A right-aligned caption keeps its right edge and has room to the left for its bold text.
+    const int grow = (align & Qt::AlignRight) ? 20 : 0;
+    label->setGeometry(left - grow, top, 45 + grow, height);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setFont(SmallFont(label, true));
     QPalette pal = label->palette();

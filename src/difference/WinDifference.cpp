@@ -1,23 +1,803 @@
+// The Difference window: its instance, window events and menus, the
+// difference calculation's entry points, and the handlers of the side
+// panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
+#include "app/App.h"
+#include "app/AtomicFile.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "collection/ColorValues.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorTables.h"
+#include "common/BinaryIO.h"
+#include "common/ScopedFlag.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "difference/DifferenceCalculation.h"
+#include "difference/DifferenceSettingsFile.h"
+#include "graph/G2DGroup.h"
+#include "specimen/Specimen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
 namespace {
+
 QPointer<WinDifference> gInstance;
-}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
+
+} // namespace
 
 WinDifference* WinDifference::Instance()
 {
-    if (!gInstance)
+    if (!gInstance) {
         gInstance = new WinDifference;
+        gInstance->show();
+    }
     return gInstance.data();
 }
+
+WinDifference* WinDifference::Existing() { return gInstance.data(); }
 
 WinDifference::WinDifference() : AppWindow(Qt::Window)
 {
     setObjectName(QStringLiteral("WinDifference"));
-    setWindowTitle(QStringLiteral("Difference"));
-    SetContentSize(1000, 700, true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Open();
 }
 
-QString WinDifference::ProcessCopyString() { return QString(); }
+// --- Window events ---
 
-void WinDifference::ProcessPasteString(const QString&) {}
+void WinDifference::Event_Open()
+{
+    std::vector<double> row(401, 0.0);
+    const int64_t illuminant = app() ? app()->CollIlluminant : 4;
+    if (illuminant >= 0 && illuminant < 30)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
+    static const AppState defaults;
+    TakeSettings(app() ? static_cast<const AppState&>(*app()) : defaults, row);
+
+    // What is shown is what decides: the conditions and thresholds in force.
+    {
+        const QSignalBlocker observerBlock(PopObserver);
+        const QSignalBlocker illuminantBlock(PopIlluminant);
+        PopObserver->setCurrentIndex(static_cast<int>(std::clamp<int64_t>(observer, 0, 1)));
+        if (IlluminantIndex >= 0 && IlluminantIndex < PopIlluminant->count())
+            PopIlluminant->setCurrentIndex(static_cast<int>(IlluminantIndex));
+    }
+    UpdateObsIllum();
+    for (const ThresholdField& t : ThresholdFields())
+        FieldOf(t.Field)->setText(Q(FieldText(this->*t.Threshold)));
+
+    std::vector<double> magnifications = {0.25, 0.3333, 0.5, 0.6667, 1.0, 1.25, 1.5,
+                                          2.0,  2.5,    3.0, 4.0,    5.0, 7.5,  10.0};
+    Graph2D& g = *DiffGraph;
+    g.SetMagnifications(magnifications, 4);
+    g.MagEnabledH = false;
+    g.SetDataRectangle(0.85, 0.3, 6.0, 2.8);
+    g.SetDataRectSpacing(0.04);
+    g.ScaleLabelH = "Wavelength, nm";
+    g.SetScaleLabelSpacingH(0.45);
+    g.ScaleLabelV = "Difference, %";
+    g.SetScaleLabelSpacingV(0.75);
+    g.SetScaleLabelFontSize(10);
+    g.SetScaleLimitsH(380, 780);
+    g.SetScaleLimitsV(-100, 100);
+    g.SetScaleH("linear", 380, 780, 100, 10);
+    g.SetScaleV("linear", -100, 100, 25, 25);
+    g.SetTickMarkLabelFontSize(10);
+    g.TickMarkLabelFormatH = "0";
+    g.TickMarkLabelFormatV = "-0";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double tolerance = screen && screen->geometry().width() >= 2000 ? 6 : 3;
+    g.SetPickTolerance(tolerance, tolerance);
+    g.Initialize();
+    g.NeedsRedrawing = true;
+    EnableDiffExport = false;
+}
+
+void WinDifference::Event_Close() {}
+
+void WinDifference::Event_Activate() { MenuBar1::Instance().Model().SetText("FileExport", "Export Differences..."); }
+
+void WinDifference::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    AppWindow::changeEvent(event);
+}
+
+void WinDifference::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    event->accept();
+}
+
+bool WinDifference::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Content()) {
+        if (event->type() == QEvent::Paint) {
+            QPainter g(Content());
+            Event_Paint(g);
+        }
+        return false;
+    }
+    if (watched == LstReference || watched == LstTest) {
+        const bool ref = watched == LstReference;
+        if (event->type() == QEvent::FocusIn) {
+            ref ? LstReference_GotFocus() : LstTest_GotFocus();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                return false;
+            return ref ? LstReference_KeyDown(key->key()) : LstTest_KeyDown(key->key());
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && !refusing_) {
+        // Leaving for a popup list or menu is not leaving the field.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        // The field's handler is the method named after it.
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field)
+            QMetaObject::invokeMethod(this,
+                                      (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
+        return false;
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+// --- Menus ---
+
+MenuItemData* WinDifference::FileExport() const { return MenuItem("FileExport"); }
+MenuItemData* WinDifference::EditCopy() const { return MenuItem("EditCopy"); }
+MenuItemData* WinDifference::EditPaste() const { return MenuItem("EditPaste"); }
+
+void WinDifference::Event_EnableMenuItems()
+{
+    MenuModel& m = MenuBar1::Instance().Model();
+    m.SetEnabled("EditPaste", true);
+    m.SetEnabled("FileExport", EnableDiffExport);
+    m.SetEnabled("EditCopy", EnableDiffExport);
+}
+
+bool WinDifference::_FileExport_Action() { return true; }
+
+bool WinDifference::_EditCopy_Action()
+{
+    platform().SetClipboardText(S(ProcessCopyString()));
+    return true;
+}
+
+bool WinDifference::_EditPaste_Action()
+{
+    const std::string text = platform().ClipboardText();
+    if (!text.empty())
+        ProcessPasteString(Q(text));
+    return true;
+}
+
+// --- The difference calculation ---
+
+void WinDifference::CalculateDeltas()
+{
+    std::vector<const Specimen*> refRows, testRows;
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        refRows.push_back(RefOfRow(r).get());
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        testRows.push_back(TestOfRow(r).get());
+    ::CalculateDeltas(*this, refRows, testRows);
+}
+
+void WinDifference::CalculatePassFail()
+{
+    const PassFailStatistics stats = ::CalculatePassFail(*this);
+    LblMetric->setText(Q(PassFail));
+    auto show = [&stats](QLabel* l, double v) {
+        l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable));
+    };
+    show(LblMean, stats.Mean);
+    show(LblStdDev, stats.StdDev);
+    show(LblMaximum, stats.Maximum);
+    LstTest->viewport()->update();
+}
+
+void WinDifference::ShowValue(const ValueLabel& v, std::size_t row, bool verdict)
+{
+    auto* label = Content()->findChild<QLabel*>(QString::fromUtf8(v.Label));
+    const std::vector<double>& a = this->*v.Array;
+    const double value = row < a.size() ? a[row] : std::nan("");
+    const bool within = WithinThreshold(value, this->*v.Threshold, v.Distance);
+    const QColor colour = std::isnan(value) ? QColor(0, 0, 0) : within ? QColor(0, 144, 0) : QColor(224, 32, 0);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    QString text = Q(DifferenceText(value, v.Mask));
+    if (label == LbldPhoto && !std::isnan(value))
+        text += PnlDensityUnit_;
+    label->setText(text);
+    if (verdict) {
+        LblPassFail->setPalette(pal);
+        LblPassFail->setText(std::isnan(value) ? QString() : within ? QStringLiteral("Pass") : QStringLiteral("Fail"));
+    }
+}
+
+void WinDifference::SelectTest(int64_t row)
+{
+    const int refs = refModel_->rowCount();
+    const int tests = testModel_->rowCount();
+    if (row < 0 || refs == 0 || tests == 0 || row >= tests)
+        return;
+    const auto i = static_cast<std::size_t>(row);
+    const int64_t r = PairedReferenceRow(row, refs);
+    const std::shared_ptr<Specimen> t = TestOfRow(static_cast<int>(row));
+    const std::shared_ptr<Specimen> rs = r >= 0 ? RefOfRow(static_cast<int>(r)) : nullptr;
+    const bool mismatch = i < Mismatch.size() && Mismatch[i];
+    if (!t || !rs || mismatch) {
+        ClearDifferences();
+        ColorPatch1->hide();
+        QPalette pal = LblPassFail->palette();
+        pal.setColor(QPalette::WindowText, mismatch ? QColor(255, 240, 0) : QColor(0, 0, 0));
+        LblPassFail->setPalette(pal);
+        LblPassFail->setText(mismatch ? QStringLiteral("Mismatched types") : QString());
+        return;
+    }
+    // The paired reference is the only reference row selected.
+    LstReference->clearSelection();
+    LstReference->selectRow(static_cast<int>(r));
+    QPalette black = LblPassFail->palette();
+    black.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    LblPassFail->setPalette(black);
+    LblPassFail->clear();
+    for (const ValueLabel& v : SectionLabels())
+        ShowValue(v, i, false);
+    const int page = DensityPage(t->Type);
+    PnlDensity->setCurrentIndex(page);
+    PnlDensityUnit_ = t->Type == 1 ? QStringLiteral(" cd/m^2") : QStringLiteral(" lux");
+    for (const ValueLabel& v : PageLabels(page, t->Type))
+        ShowValue(v, i, page == 1 && v.Array == &DifferenceState::dCCT && EqualNoCase(PassFail, "dCCT"));
+    for (const TotalLabel& total : TotalLabels())
+        ShowValue(total.Label, i, EqualNoCase(PassFail, total.Metric));
+
+    ColorPatch1->RefSpecimen = rs;
+    ColorPatch1->TestSpecimen = t;
+    ColorPatch1->NumColorsToShow = 2;
+    ColorPatch1->NeedsRedrawing = true;
+    ColorPatch1->show();
+    ColorPatch1->update();
+
+    G2DGroup curve;
+    curve.Connect = true;
+    curve.LineColor = curve.FillColor = curve.OutlineColor = curve.PairLineColor = LineColor;
+    curve.LineWidth = static_cast<double>(LineWidth);
+    G2DPoint p;
+    p.FillColor = p.OutlineColor = LineColor;
+    const std::size_t n = std::min(t->Data1nm.size(), rs->Data1nm.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        p.X = 380.0 + static_cast<double>(k);
+        p.Y = 100.0 * (t->Data1nm[k] - rs->Data1nm[k]);
+        curve.AddPoint(p);
+    }
+    DiffGraph->DeleteAllGroups();
+    DiffGraph->AddGroup(curve);
+    RedrawGraph();
+}
+
+void WinDifference::ClearDifferences()
+{
+    for (QLabel* l : {LbldXt,      LbldYt,      LbldZt,      Lbldxc,      Lbldyc,      LbldSum,     LbldLstar,
+                      Lbldastar,   Lbldbstar,   LbldCstarab, LbldHstarab, LbldEc,      Lbldustar,   Lbldvstar,
+                      LbldCstaruv, LbldHstaruv, Lbldsuv,     LbldJCIE,    LbldCCIE,    LbldhCIE,    LbldacCIE,
+                      LbldbcCIE,   LbldPhoto,   LbldCCT,     LbldVdensr,  LbldISO1,    LbldISO2,    LbldAdensRr,
+                      LbldAdensGr, LbldAdensBr, LbldEdensR,  LbldEdensG,  LbldEdensB,  LbldIdensR,  LbldIdensG,
+                      LbldIdensB,  LbldTdensR,  LbldTdensG,  LbldTdensB,  LbldVdenst,  LbldAdensRt, LbldAdensGt,
+                      LbldAdensBt, LbldMdensRt, LbldMdensGt, LbldMdensBt, LbldEab,     LbldECMC,    LbldE94,
+                      LbldE2000,   LblPassFail, LblMetric,   LblMean,     LblStdDev,   LblMaximum})
+        l->clear();
+}
+
+void WinDifference::ComputeCopy(Specimen& s) const
+{
+    static const Array2D<double> none(3, 3);
+    s.ComputeColorimetry(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
+                         RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
+                         matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+}
+
+void WinDifference::RecalcColorimetry()
+{
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = RefOfRow(r))
+            ComputeCopy(*s);
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = TestOfRow(r))
+            ComputeCopy(*s);
+}
+
+void WinDifference::UpdateObsIllum()
+{
+    TxtObsIllum->setText(Q(ObsIllumCaption(observer, IlluminantIndex, RelCalculate)));
+}
+
+// --- Panel and settings buttons ---
+
+void WinDifference::BtnShowChart_Action() {}
+
+void WinDifference::BvlDeltaE_Action()
+{
+    PnlProperties->setCurrentIndex(0);
+    BvlGraph->setChecked(false);
+    BvlChromaticity->setChecked(false);
+    BvlDeltaE->setChecked(true);
+}
+
+void WinDifference::BvlGraph_Action()
+{
+    PnlProperties->setCurrentIndex(1);
+    BvlDeltaE->setChecked(false);
+    BvlChromaticity->setChecked(false);
+    BvlGraph->setChecked(true);
+}
+
+void WinDifference::BvlChromaticity_Action()
+{
+    PnlProperties->setCurrentIndex(2);
+    BvlDeltaE->setChecked(false);
+    BvlGraph->setChecked(false);
+    BvlChromaticity->setChecked(true);
+}
+
+void WinDifference::BtnSaveDiffSet_Action() { Save_Diff_Settings(); }
+void WinDifference::BtnOpenDiffSet_Action() { Open_Diff_Settings(); }
+namespace {
+
+std::vector<FileType> TextFileTypes() { return FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name); }
+
+} // namespace
+
+std::string WinDifference::SettingText(const std::string& key) const
+{
+    if (key == kPassFailKey)
+        return S(PopPFMetric->currentText());
+    for (const ThresholdField& t : ThresholdFields())
+        if (key == t.Key)
+            return S(FieldOf(t.Field)->text());
+    for (const WeightField& w : WeightFields())
+        if (key == w.Key)
+            return S(FieldOf(w.Field)->text());
+    return {};
+}
+
+void WinDifference::Save_Diff_Settings()
+{
+    DiffSetFile = platform().SaveFileDialog("", "Untitled.txt", TextFileTypes());
+    if (DiffSetFile.empty())
+        return;
+    try {
+        WriteFileAtomically(DiffSetFile,
+                            WriteDiffSettings([this](const std::string& key) { return SettingText(key); }));
+    } catch (const std::exception&) {
+        platform().MsgBox("Unable to open the difference settings file.");
+    }
+}
+
+void WinDifference::Open_Diff_Settings()
+{
+    const std::string path = platform().OpenFileDialog("", TextFileTypes());
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return;
+    std::string text;
+    try {
+        // A settings file is a few kilobytes; anything much larger is not one.
+        const std::vector<uint8_t> bytes = ReadWholeFile(path, 1 << 20);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        platform().MsgBox("** Error ** The difference settings file could not be read.");
+        return;
+    }
+    std::map<std::string, std::string> values;
+    std::string message;
+    if (!ReadDiffSettings(text, values, message)) {
+        platform().MsgBox(message);
+        return;
+    }
+    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
+    // The values are in force at once, as if each field had been committed.
+    for (const auto& [key, value] : values) {
+        double number = 0;
+        ReadFieldNumber(value, number);
+        if (key == kPassFailKey) {
+            const QSignalBlocker block(PopPFMetric);
+            PopPFMetric->setCurrentText(Q(value));
+            PassFail = value;
+        }
+        for (const ThresholdField& t : ThresholdFields())
+            if (key == t.Key) {
+                FieldOf(t.Field)->setText(Q(value));
+                this->*t.Threshold = number;
+            }
+        for (const WeightField& w : WeightFields())
+            if (key == w.Key) {
+                FieldOf(w.Field)->setText(Q(value));
+                this->*w.Weight = number;
+            }
+    }
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
+
+// --- Thresholds and metric ---
+
+void WinDifference::RefuseField(QLineEdit* field, double inForce, const char* message)
+{
+    const ScopedFlag refusing(refusing_);
+    platform().Beep();
+    field->setText(Q(FieldText(inForce)));
+    platform().MsgBox(message);
+}
+
+void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEdit* field)
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(field->text()), value) || !(value >= 0) || !std::isfinite(value)) {
+        RefuseField(field, this->*threshold.Threshold, "A threshold must be a number of 0 or more.");
+        return;
+    }
+    this->*threshold.Threshold = value;
+    if (threshold.Reevaluates)
+        CalculatePassFail();
+}
+
+void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
+void WinDifference::FldThreshdStatMB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMB"), FldThreshdStatMB);
+}
+void WinDifference::FldThreshdStatAB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAB"), FldThreshdStatAB);
+}
+void WinDifference::FldThreshdStatTB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTB"), FldThreshdStatTB);
+}
+void WinDifference::FldThreshdStatIB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIB"), FldThreshdStatIB);
+}
+void WinDifference::FldThreshdStatEB_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatEB"), FldThreshdStatEB);
+}
+void WinDifference::FldThreshdISO2_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdISO2"), FldThreshdISO2);
+}
+void WinDifference::FldThreshdStatV_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatV"), FldThreshdStatV);
+}
+void WinDifference::FldThreshdISO1_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdISO1"), FldThreshdISO1);
+}
+void WinDifference::FldThreshdStatAR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAR"), FldThreshdStatAR);
+}
+void WinDifference::FldThreshdStatAG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatAG"), FldThreshdStatAG);
+}
+void WinDifference::FldThreshdStatER_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatER"), FldThreshdStatER);
+}
+void WinDifference::FldThreshdStatEG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatEG"), FldThreshdStatEG);
+}
+void WinDifference::FldThreshdStatIR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIR"), FldThreshdStatIR);
+}
+void WinDifference::FldThreshdStatIG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatIG"), FldThreshdStatIG);
+}
+void WinDifference::FldThreshdStatMR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMR"), FldThreshdStatMR);
+}
+void WinDifference::FldThreshdStatMG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatMG"), FldThreshdStatMG);
+}
+void WinDifference::FldThreshdStatTR_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTR"), FldThreshdStatTR);
+}
+void WinDifference::FldThreshdStatTG_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdStatTG"), FldThreshdStatTG);
+}
+void WinDifference::FldThreshdCCT_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdCCT"), FldThreshdCCT); }
+void WinDifference::FldThreshdlux_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdlux"), FldThreshdlux); }
+void WinDifference::FldThreshdcd_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdcd"), FldThreshdcd); }
+void WinDifference::FldThreshdacCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdacCIE"), FldThreshdacCIE);
+}
+void WinDifference::FldThreshdbcCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdbcCIE"), FldThreshdbcCIE);
+}
+void WinDifference::FldThreshdhCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdhCIE"), FldThreshdhCIE);
+}
+void WinDifference::FldThreshdJCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdJCIE"), FldThreshdJCIE);
+}
+void WinDifference::FldThreshdCCIE_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCCIE"), FldThreshdCCIE);
+}
+void WinDifference::FldThreshdSum_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdSum"), FldThreshdSum); }
+void WinDifference::FldThreshdsuv_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdsuv"), FldThreshdsuv); }
+void WinDifference::FldThreshdustar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdustar"), FldThreshdustar);
+}
+void WinDifference::FldThreshdvstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdvstar"), FldThreshdvstar);
+}
+void WinDifference::FldThreshdCstaruv_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCstaruv"), FldThreshdCstaruv);
+}
+void WinDifference::FldThreshdHstaruv_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdHstaruv"), FldThreshdHstaruv);
+}
+void WinDifference::FldThreshdbstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdbstar"), FldThreshdbstar);
+}
+void WinDifference::FldThreshdLstar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdLstar"), FldThreshdLstar);
+}
+void WinDifference::FldThreshdastar_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdastar"), FldThreshdastar);
+}
+void WinDifference::FldThreshdHstarab_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdHstarab"), FldThreshdHstarab);
+}
+void WinDifference::FldThreshdCstarab_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdCstarab"), FldThreshdCstarab);
+}
+void WinDifference::FldThreshdECMC_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdECMC"), FldThreshdECMC);
+}
+void WinDifference::FldThreshdE2000_LostFocus()
+{
+    Threshold_LostFocus(ThresholdNamed("FldThreshdE2000"), FldThreshdE2000);
+}
+void WinDifference::FldThreshdyc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdyc"), FldThreshdyc); }
+void WinDifference::FldThreshdxc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdxc"), FldThreshdxc); }
+void WinDifference::FldThreshdZt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdZt"), FldThreshdZt); }
+void WinDifference::FldThreshdE94_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdE94"), FldThreshdE94); }
+void WinDifference::FldThreshdEab_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEab"), FldThreshdEab); }
+void WinDifference::FldThreshdYt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdYt"), FldThreshdYt); }
+void WinDifference::FldThreshdXt_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdXt"), FldThreshdXt); }
+
+void WinDifference::PopPFMetric_Change()
+{
+    PassFail = S(PopPFMetric->currentText());
+    CalculatePassFail();
+}
+
+// --- Viewing conditions ---
+
+void WinDifference::FldCIECAM02La_LostFocus()
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(FldCIECAM02La->text()), value) || !(value > 0) || !std::isfinite(value)) {
+        RefuseField(FldCIECAM02La, LuminanceAmbient, "The adapting luminance must be a number greater than 0.");
+        return;
+    }
+    LuminanceAmbient = value;
+    {
+        // The slider shows the nearest value it can; La keeps what was typed.
+        const QSignalBlocker block(SldLa);
+        SldLa->setValue(static_cast<int>(std::clamp(std::llround(value), static_cast<long long>(SldLa->minimum()),
+                                                    static_cast<long long>(SldLa->maximum()))));
+    }
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
+
+void WinDifference::SldLa_ValueChanged()
+{
+    {
+        const QSignalBlocker block(FldCIECAM02La);
+        FldCIECAM02La->setText(QString::number(SldLa->value()));
+    }
+    LuminanceAmbient = SldLa->value();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}
+
+void WinDifference::PopIlluminant_Change()
+{
+    const int row = PopIlluminant->currentIndex();
+    if (row < 0 || row >= 30)
+        return;
+    IlluminantIndex = row;
+    for (std::size_t i = 0; i < ColorimetryIlluminant.size(); ++i)
+        ColorimetryIlluminant[i] = ColorModule::gcillum.at(static_cast<std::size_t>(row), i);
+    UpdateObsIllum();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+void WinDifference::PopObserver_Change()
+{
+    const int row = PopObserver->currentIndex();
+    if (row < 0)
+        return;
+    observer = row;
+    UpdateObsIllum();
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+void WinDifference::PopViewCond_Change()
+{
+    SurroundFactors(S(PopViewCond->currentText()), Ccoef, ChromInductFactor, DegreeOfAdapt);
+    RecalcColorimetry();
+    CalculateDeltas();
+    CalculatePassFail();
+}
+
+// --- Graph appearance ---
+
+void WinDifference::RedrawGraph()
+{
+    DiffGraph->NeedsRedrawing = true;
+    DiffGraph->Refresh();
+}
+
+void WinDifference::ChkShowGrid_Action()
+{
+    DiffGraph->ShowGridH = ChkShowGrid->isChecked();
+    DiffGraph->ShowGridV = ChkShowGrid->isChecked();
+    RedrawGraph();
+}
+
+bool WinDifference::PickColor(ColorSelector* selector, const char* prompt, Color& picked)
+{
+    picked = selector->RctColor()->FillColor;
+    platform().SelectColor(picked, prompt);
+    selector->RctColor()->SetFillColor(picked);
+    return true;
+}
+
+bool WinDifference::CSelBackground_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelBackground, "Select the background color", c);
+    DiffGraph->ScaleLineRectFillColor = c;
+    RedrawGraph();
+    return true;
+}
+
+bool WinDifference::CSelGrid_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelGrid, "Select the grid color", c);
+    DiffGraph->GridLineColor = c;
+    DiffGraph->AxesColor = c;
+    RedrawGraph();
+    return true;
+}
+
+bool WinDifference::CSelLine_MouseDown(int, int)
+{
+    Color c;
+    PickColor(CSelLine, "Select the line color", c);
+    LineColor = c;
+    if (!DiffGraph->DataGroups.empty()) {
+        DiffGraph->DataGroups[0].LineColor = c;
+        RedrawGraph();
+    }
+    return true;
+}
+
+void WinDifference::UpDownArrows3_Up()
+{
+    const int64_t width = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    FldLineWidth->setText(QString::number(std::min<int64_t>(width + 1, 9)));
+}
+
+void WinDifference::UpDownArrows3_Down()
+{
+    const int64_t width = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    FldLineWidth->setText(QString::number(std::max<int64_t>(width - 1, 1)));
+}
+
+void WinDifference::FldLineWidth_TextChange()
+{
+    LineWidth = TruncateToInt64(ValLocal(S(FldLineWidth->text())));
+    if (!DiffGraph->DataGroups.empty())
+        DiffGraph->DataGroups[0].LineWidth = static_cast<double>(LineWidth);
+    RedrawGraph();
+}
+
+// --- Weights ---
+
+void WinDifference::FldCMCl_LostFocus() { Weight_LostFocus(WeightNamed("FldCMCl"), FldCMCl); }
+void WinDifference::FldCMCc_LostFocus() { Weight_LostFocus(WeightNamed("FldCMCc"), FldCMCc); }
+void WinDifference::Fld1994kL_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kL"), Fld1994kL); }
+void WinDifference::Fld1994kC_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kC"), Fld1994kC); }
+void WinDifference::Fld1994kH_LostFocus() { Weight_LostFocus(WeightNamed("Fld1994kH"), Fld1994kH); }
+void WinDifference::Fld2000kL_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kL"), Fld2000kL); }
+void WinDifference::Fld2000kC_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kC"), Fld2000kC); }
+void WinDifference::Fld2000kH_LostFocus() { Weight_LostFocus(WeightNamed("Fld2000kH"), Fld2000kH); }
+
+void WinDifference::Weight_LostFocus(const WeightField& weight, QLineEdit* field)
+{
+    double value = 0;
+    if (!ReadFieldNumber(S(field->text()), value) || !(value > 0) || !std::isfinite(value)) {
+        RefuseField(field, this->*weight.Weight, "A weight must be a number greater than 0.");
+        return;
+    }
+    this->*weight.Weight = value;
+    CalculateDeltas();
+    CalculatePassFail();
+    SelectTest(SelectedTestRow());
+}

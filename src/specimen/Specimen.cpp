@@ -1,4 +1,5 @@
 #include "specimen/Specimen.h"
+#include "collection/CollectionConditions.h"
 
 #include "colour/ColorModule.h"
 
@@ -110,11 +111,44 @@ void Specimen::Init1nmData()
 
 void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double>& illuminant,
                                   bool relative, const Specimen* reference,
-                                  bool /*relative2*/, const Specimen* /*reference2*/,
+                                  bool relative2, const Specimen* reference2,
                                   double La, double c, double Nc, double F,
                                   const Array2D<double>& matrix, double invGamma,
                                   int64_t companding)
 {
+    // The references are only borrowed for this call: empty owners.
+    auto borrowed = [](const Specimen* s) { return std::shared_ptr<Specimen>(std::shared_ptr<Specimen>(), const_cast<Specimen*>(s)); };
+    CollectionConditions conditions;
+    conditions.observerindex = observerCode;
+    conditions.CurrentIlluminant = illuminant;
+    conditions.RelCalculate = relative;
+    conditions.RelSpec = borrowed(reference);
+    conditions.RelRefCalculate = relative2;
+    conditions.RelRefSpec = borrowed(reference2);
+    conditions.LuminanceAmbient = La;
+    conditions.Ccoef = c;
+    conditions.ChromInductFactor = Nc;
+    conditions.DegreeOfAdapt = F;
+    conditions.matXYZtoRGB = matrix;
+    conditions.minvgamma = invGamma;
+    conditions.compand = companding;
+    ComputeColorimetry(conditions);
+}
+
+void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
+{
+    const int64_t observerCode = conditions.observerindex;
+    const std::vector<double>& illuminant = conditions.CurrentIlluminant;
+    const bool relative = conditions.RelCalculate;
+    const Specimen* reference = conditions.RelSpec.get();
+    const double La = conditions.LuminanceAmbient;
+    const double c = conditions.Ccoef;
+    const double Nc = conditions.ChromInductFactor;
+    const double F = conditions.DegreeOfAdapt;
+    const Array2D<double>& matrix = conditions.matXYZtoRGB;
+    const double invGamma = conditions.minvgamma;
+    const int64_t companding = conditions.compand;
+
     namespace CM = ColorModule;
 
     // Everything that can refuse the call does so before a field is written.

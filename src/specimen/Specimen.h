@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct CollectionConditions;
+
 class Specimen {
 public:
     // Fixed array sizes: raw samples, grid points, TM-30 samples and hue bins, CIE indices.
@@ -46,12 +48,16 @@ public:
     // part in no computation. Throws std::invalid_argument for an emissive specimen
     // in relative mode without a reference, std::out_of_range for bad raw fields or
     // an illuminant shorter than the grid.
-    virtual void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
-                                    bool relative, const Specimen* reference,
-                                    bool relative2, const Specimen* reference2,
-                                    double La, double c, double Nc, double F,
-                                    const Array2D<double>& matrix, double invGamma,
-                                    int64_t companding);
+    // The same under a collection's conditions: observer, CurrentIlluminant,
+    // RelCalculate with RelSpec, RelRefCalculate with RelRefSpec, the CIECAM02
+    // values, matXYZtoRGB, minvgamma and compand.
+    virtual void ComputeColorimetry(const CollectionConditions& conditions);
+    void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
+                            bool relative, const Specimen* reference,
+                            bool relative2, const Specimen* reference2,
+                            double La, double c, double Nc, double F,
+                            const Array2D<double>& matrix, double invGamma,
+                            int64_t companding);
 
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;

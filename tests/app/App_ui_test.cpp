@@ -8,6 +8,7 @@
 #include "app/WinTools.h"
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
+#include "charts/WinDefineChart.h"
 #include "collection/CollectionDocument.h"
 #include "collection/WinCollection.h"
 #include "colour/WinMakeLightSource.h"
@@ -20,6 +21,7 @@
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "search/WinSearch.h"
+#include "support/AllWindows.h"
 #include "support/Files.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,24 +50,15 @@ protected:
         application = std::make_unique<App>();
     }
 
+    // Windows are the test's own: none may outlive it.
     void TearDown() override
     {
         DeleteAllWindows();
+        QApplication::processEvents();
         application.reset();
         setPlatform(nullptr);
     }
 
-    // Windows are the test's own: none may outlive it.
-    static void DeleteAllWindows()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        QApplication::processEvents();
-    }
 
     fs::path DataFile()
     {
@@ -342,6 +336,28 @@ TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
     application->_FileClose_Action();
     EXPECT_TRUE(stubborn->isVisible());
     EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Keep"});  // entry kept with its window
+}
+
+TEST_F(AppTest, TheDefineChartShellLocksNothingAndClosesWithEscOrCloseWindow)
+{
+    application->Event_Open();
+    WinCollection* collection = application->NewCollectionWindow();
+    Activate(collection);
+    WinTools::Existing()->BvlDefChart_Action();
+    WinDefineChart* chart = WinDefineChart::Instance();
+    ASSERT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QTest::keyClick(chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart->isVisible());
+
+    // Close Window from its own menu bar closes it, not the collection behind.
+    WinTools::Existing()->BvlDefChart_Action();
+    ASSERT_TRUE(chart->isVisible());
+    EXPECT_TRUE(MenuBar1::Instance().Dispatch(QStringLiteral("FileClose"), chart));
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_TRUE(collection->isVisible());
 }
 
 TEST_F(AppTest, ACancelledCloseStopsTheQuit)

@@ -1,4 +1,4 @@
-#include "app/DocumentName.h"
+#include "collection/FileFormats.h"
 #include "app/ExceptionType.h"
 #include "app/FileTypes.h"
 #include "app/MenuModel.h"

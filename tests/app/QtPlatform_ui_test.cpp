@@ -94,3 +94,25 @@ TEST(QtPlatform, FileTypesBecomeNameFilters)
               "Vantorel (*.vantorel);;JPEG (*.jpg *.jpeg)");
     EXPECT_EQ(QtPlatform::nameFilters({}), "All files (*)");
 }
+
+TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
+{
+    const std::vector<FileType> types = {{"JPEG", {".jpg", ".jpeg"}}, {"PNG", {".png"}}, {"All", {}}};
+    struct Case {
+        const char* typed;
+        int chosen;
+        const char* saved;
+    } cases[] = {
+        {"/tmp/graph.png", 0, "/tmp/graph.png"},    // PNG typed, JPEG chosen
+        {"/tmp/graph.PNG", 0, "/tmp/graph.PNG"},
+        {"/tmp/graph.jpeg", 1, "/tmp/graph.jpeg"},
+        {"/tmp/graph", 0, "/tmp/graph.jpg"},         // no extension: the chosen type's
+        {"/tmp/graph.txt", 1, "/tmp/graph.txt.png"},  // unknown extension: the chosen type's
+        {"/tmp/graph", 2, "/tmp/graph"},              // a type without extensions adds none
+        {"/tmp/graph", -1, "/tmp/graph"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), types, c.chosen),
+                  QString::fromLatin1(c.saved))
+            << c.typed << " " << c.chosen;
+}

@@ -150,6 +150,7 @@ Specimen Light(double lux, double watts, double cct, double sum)
     s.Radiometric = watts;
     s.CCT = cct;
     s.SumSpectrum = sum;
+    s.Yt = 1;  // equal for both: a light with a chromaticity
     return s;
 }
 
@@ -261,6 +262,7 @@ TEST(AverageRows, LastSelectedSpecimenDecidesTheGroupsAndEveryoneEntersTheMeans)
 {
     Specimen r1 = FirstReflective(), r2 = SecondReflective(), t;
     t.Type = 4;
+    t.Yt = 20;
     r1.MdensR = 0.1; r1.MdensG = 0.2; r1.MdensB = 0.3;
     r2.MdensR = 0.4; r2.MdensG = 0.5; r2.MdensB = 0.6;
     t.MdensR = 0.7; t.MdensG = 0.8; t.MdensB = 0.9;

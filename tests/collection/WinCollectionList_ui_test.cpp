@@ -11,9 +11,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QKeySequence>
+#include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -283,6 +286,108 @@ TEST_F(ListTest, EditsReachTheSpecimensOfTheSelectedRowsOnlyInEditMode)
     EXPECT_TRUE(std::isfinite(w->spec[1]->Yt));
 }
 
+TEST_F(ListTest, EachInspectorControlWritesItsOwnSpecimenField)
+{
+    // Every property the inspector edits, as text, so that one look shows
+    // which of them a commit changed.
+    using Property = std::function<std::string(const Specimen&)>;
+    const std::vector<std::pair<const char*, Property>> properties = {
+        {"Id1", [](const Specimen& s) { return s.Id1; }},
+        {"Id2", [](const Specimen& s) { return s.Id2; }},
+        {"Id3", [](const Specimen& s) { return s.Id3; }},
+        {"Material", [](const Specimen& s) { return s.Material; }},
+        {"Manufacturer", [](const Specimen& s) { return s.Manufacturer; }},
+        {"Model", [](const Specimen& s) { return s.Model; }},
+        {"ProductionDate", [](const Specimen& s) { return s.ProductionDate; }},
+        {"SerialNumber", [](const Specimen& s) { return s.SerialNumber; }},
+        {"Originator", [](const Specimen& s) { return s.Originator; }},
+        {"AcquireDate", [](const Specimen& s) { return s.AcquireDate; }},
+        {"Surface", [](const Specimen& s) { return s.Surface; }},
+        {"Note", [](const Specimen& s) { return s.Note; }},
+        {"Instrument", [](const Specimen& s) { return s.Instrument; }},
+        {"InstrSerNum", [](const Specimen& s) { return s.InstrSerNum; }},
+        {"Type", [](const Specimen& s) { return std::to_string(s.Type); }},
+        {"Geometry", [](const Specimen& s) { return s.Geometry; }},
+        {"Aperture", [](const Specimen& s) { return s.Aperture; }},
+        {"Filter", [](const Specimen& s) { return s.Filter; }},
+        {"InstrIlluminant", [](const Specimen& s) { return s.InstrIlluminant; }},
+        {"NMeasurements", [](const Specimen& s) { return std::to_string(s.NMeasurements); }},
+        {"Backing", [](const Specimen& s) { return s.Backing; }},
+        {"AcquireNote", [](const Specimen& s) { return s.AcquireNote; }},
+    };
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->AddSpecimen(Measured("b"));
+    Select(*w, {0, 1});
+    w->SelectSpecimen();
+    w->BtnEdit_Action();
+
+    struct Case {
+        QWidget* control;
+        const char* typed;
+        const char* property;
+        const char* stored;
+    } cases[] = {
+        {w->FldIdentifier1, "id one", "Id1", "id one"},
+        {w->FldIdentifier2, "id two", "Id2", "id two"},
+        {w->FldIdentifier3, "id three", "Id3", "id three"},
+        {w->FldMaterial, "paper", "Material", "paper"},
+        {w->FldManufacturer, "Acme", "Manufacturer", "Acme"},
+        {w->FldModel, "M-2", "Model", "M-2"},
+        {w->FldProdDate, "20240301", "ProductionDate", "2024-03-01"},
+        {w->FldSerialNum, "S 9", "SerialNumber", "S 9"},
+        {w->FldOriginator, "lab", "Originator", "lab"},
+        {w->FldCreated, "2024-3-5", "AcquireDate", "2024-03-05"},
+        {w->CmbSurface, "Gloss", "Surface", "Gloss"},
+        {w->FldInfoNotes, "a note", "Note", "a note"},
+        {w->FldInstrument, "i1Pro", "Instrument", "i1Pro"},
+        {w->FldInstrSerNum, "77", "InstrSerNum", "77"},
+        {w->PopType, "Transmissive", "Type", "4"},
+        {w->FldGeometry, "45/0", "Geometry", "45/0"},
+        {w->FldAperture, "4 mm", "Aperture", "4 mm"},
+        {w->FldFilter, "UV-Cut", "Filter", "UV-Cut"},
+        {w->FldLightSource, "D50", "InstrIlluminant", "D50"},
+        {w->FldNMeasure, "3.7", "NMeasurements", "3"},
+        {w->CmbBacking, "Black", "Backing", "Black"},
+        {w->FldAcquireNotes, "meas note", "AcquireNote", "meas note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        std::vector<std::vector<std::string>> before;
+        for (const auto& spec : w->spec) {
+            before.emplace_back();
+            for (const auto& [name, get] : properties)
+                before.back().push_back(get(*spec));
+        }
+        if (auto* text = qobject_cast<QTextEdit*>(c.control)) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(text, &in);
+            text->setPlainText(QString::fromUtf8(c.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(text, &out);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c.control)) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(plain, &in);
+            plain->setPlainText(QString::fromUtf8(c.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(plain, &out);
+        } else if (c.control == w->PopType) {
+            w->PopType->setCurrentText(QString::fromUtf8(c.typed));  // the type acts on its change
+        } else {
+            Leave(c.control, QString::fromUtf8(c.typed));
+        }
+        // Both selected specimens take the value; nothing else changes.
+        for (std::size_t i = 0; i < w->spec.size(); ++i)
+            for (std::size_t p = 0; p < properties.size(); ++p) {
+                const std::string now = properties[p].second(*w->spec[i]);
+                if (std::string(properties[p].first) == c.property)
+                    EXPECT_EQ(now, c.stored) << "specimen " << i;
+                else
+                    EXPECT_EQ(now, before[i][p]) << "specimen " << i << " " << properties[p].first;
+            }
+    }
+}
+
 TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
 {
     WinCollection* w = NewWindow("A");
@@ -436,7 +541,6 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     Select(*w, {0});
     rec.DialogAnswers.push_back(MsgButton::Cancel);
     EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_U));  // consumed
-    EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_Delete));
     EXPECT_FALSE(w->LstId_KeyDown(Qt::Key_A));
     EXPECT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(w->ListModel()->rowCount(), 3);
@@ -454,6 +558,34 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
     EXPECT_TRUE(w->ListModified);
+}
+
+TEST_F(ListTest, OnlyBackspaceDeleteAndAPlainLowerCaseUOpenTheDeletePrompt)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->show();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool prompts;
+    } cases[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, true}, {Qt::Key_Delete, Qt::NoModifier, true},
+        {Qt::Key_U, Qt::NoModifier, true},         {Qt::Key_U, Qt::ShiftModifier, false},
+        {Qt::Key_U, Qt::ControlModifier, false},   {Qt::Key_U, Qt::AltModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},        {Qt::Key_Down, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        rec.Messages.clear();
+        rec.DialogAnswers.push_back(MsgButton::Cancel);
+        // Through the list's own key events, as the keyboard sends them.
+        QTest::keyClick(w->LstId, c.key, c.modifiers);
+        EXPECT_EQ(rec.Messages.size(), c.prompts ? 1u : 0u);
+        rec.DialogAnswers.clear();
+        ReleaseModifiers();
+    }
+    EXPECT_EQ(w->ListModel()->rowCount(), 1);
 }
 
 // --- Dragging and dropping ---

@@ -11,6 +11,7 @@
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/CountingSpecimen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,17 +65,7 @@ protected:
     // A flat spectrum from 380 to 780 nm in 10 nm steps.
     static std::shared_ptr<Specimen> Flat(const std::string& id, int64_t type, double value)
     {
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = id;
-        s->Type = type;
-        s->NMeasurements = 1;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t j = 0; j < 41; ++j)
-            s->DataOriginal[j] = value;
-        return s;
+        return FlatSpecimen(id, type, value);
     }
 
     Specimen& Spec(int64_t i) { return *win->spec.at(static_cast<std::size_t>(i)); }
@@ -233,6 +226,55 @@ TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
     EXPECT_TRUE(rec.Messages.empty());
 }
 
+// Drags a row of the window's list onto a field: the drag's own data,
+// delivered as the drag-enter and drop events the field's viewport receives.
+bool DragRowOnto(WinCollection& w, int row, QAbstractScrollArea* field)
+{
+    w.LstId->selectionModel()->select(w.ListModel()->index(row, 1),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(w.ListModel()->mimeData({w.ListModel()->index(row, 1)}));
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnField)
+{
+    win->AddSpecimen(Flat("paper", 3, 0.9));
+    win->AddSpecimen(Flat("equal energy", 0, 1.0));
+    EXPECT_TRUE(DragRowOnto(*win, 1, win->FldCustomIlluminant));
+    ASSERT_TRUE(win->CustomIlluminantDefined);
+    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
+    EXPECT_FALSE(win->RelCalculate);
+
+    EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
+    EXPECT_TRUE(win->RelCalculate);
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
+
+    // Anything but text is turned away at the door.
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("x"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->FldRelative->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)
+{
+    win->AddSpecimen(Flat("paper", 3, 0.9));
+    auto* custom = win->FldCustomIlluminant;
+    win->FldCustomIlluminant = nullptr;
+    EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
+    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    win->FldCustomIlluminant = custom;
+}
+
 TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
 {
     win->ChkRelative->click();
@@ -350,6 +392,8 @@ TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
     ASSERT_EQ(m->columnCount(), 5);
     EXPECT_EQ(m->SpecIndex(1), 1);
     EXPECT_EQ(m->Cell(1, 4), QStringLiteral("1"));
+    // Every cell of a row carries its specimen's index as item data.
+    EXPECT_EQ(m->data(m->index(1, 2), SpecimenListModel::SpecIndexRole).toLongLong(), 1);
     EXPECT_TRUE(win->ColNumSort[4]);
     EXPECT_FALSE(win->PopCol3->isHidden());
     EXPECT_TRUE(win->PopCol5->isHidden());
@@ -425,6 +469,33 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
     EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
     EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
+}
+
+TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
+{
+    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->FldCIECAM02La->setText(QStringLiteral("64"));
+    win->FldCIECAM02La_LostFocus();
+    ASSERT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    const double j = Spec(0).JCAM02;
+    EXPECT_LT(j, 99);
+    for (const char* typed : {"0", "-5", "letters", "0.0", ""}) {
+        SCOPED_TRACE(typed);
+        rec.Messages.clear();
+        win->FldCIECAM02La->setText(QString::fromLatin1(typed));
+        win->FldCIECAM02La_LostFocus();
+        ASSERT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(rec.Messages[0].Text, "The adapting field luminance must be a number greater than 0 cd/m^2.");
+        EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+        EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+        EXPECT_EQ(win->SldLa->value(), 64);
+        EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
+        EXPECT_DOUBLE_EQ(Spec(0).JCAM02, j);
+    }
+    // The slider's left end is 1 cd/m^2, never 0.
+    win->SldLa->setValue(win->SldLa->minimum());
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 1);
+    EXPECT_LT(Spec(0).JCAM02, 99);
 }
 
 TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
@@ -513,4 +584,66 @@ TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
     for (int r = 0; r < 12; ++r)
         EXPECT_EQ(win->ListModel()->SpecIndex(r), r);
     EXPECT_EQ(win->LstId->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
+{
+    std::vector<std::shared_ptr<CountingSpecimen>> added;
+    for (int k = 0; k < 4; ++k) {
+        auto s = FlatSpecimen<CountingSpecimen>("s" + std::to_string(k), k == 3 ? 1 : 3, 0.25 * (k + 1));
+        added.push_back(s);
+        win->AddSpecimen(s);
+    }
+    // A deleted row's specimen stays in the array but is not recomputed.
+    Select({2});
+    win->DeleteSpecimens();
+    Select({0});
+
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        int computed;
+    };
+    const std::vector<Action> actions = {
+        {"observer", [this] { win->PopObserver->setCurrentIndex(1); }, 1},
+        {"illuminant", [this] { win->PopIlluminant->setCurrentIndex(2); }, 1},
+        {"RGB space", [this] { win->PopRGBSpace->setCurrentIndex(3); }, 1},
+        {"surround", [this] { win->PopViewCond->setCurrentIndex(1); }, 1},
+        {"La slider", [this] { win->SldLa->setValue(150); }, 1},
+        {"La field", [this] {
+             win->FldCIECAM02La->setText(QStringLiteral("63.6"));
+             win->FldCIECAM02La_LostFocus();
+         }, 1},
+        {"relative box", [this] { win->ChkRelative->click(); }, 1},
+        {"reference drop", [this] { win->FldRelative_DropObject(QStringLiteral("3")); }, 1},
+        {"light units", [this] { win->PopLightUnits->setCurrentIndex(1); }, 0},
+        {"monitor units", [this] { win->PopMonitorUnits->setCurrentIndex(1); }, 0},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        for (auto& s : added)
+            s->Computed = 0;
+        a.act();
+        EXPECT_EQ(added[0]->Computed, a.computed);
+        EXPECT_EQ(added[1]->Computed, a.computed);
+        EXPECT_EQ(added[3]->Computed, a.computed);
+        EXPECT_EQ(added[2]->Computed, 0);
+    }
+    EXPECT_EQ(win->ObsIllum, "10\u00B0/D50 Rel.");
+    EXPECT_EQ(win->RGBspace, "ProPhoto");
+    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
+
+    // What the list and panel show is what a fresh computation under the final conditions gives.
+    for (int k : {0, 1, 3}) {
+        Specimen fresh = *added[static_cast<std::size_t>(k)];
+        fresh.ComputeColorimetry(win->observerindex, win->CurrentIlluminant, win->RelCalculate, win->RelSpec.get(),
+                                 false, nullptr, win->LuminanceAmbient, win->Ccoef, win->ChromInductFactor,
+                                 win->DegreeOfAdapt, win->matXYZtoRGB, win->minvgamma, win->compand);
+        const Specimen& shown = *added[static_cast<std::size_t>(k)];
+        EXPECT_EQ(shown.Xt, fresh.Xt);
+        EXPECT_EQ(shown.Lstar, fresh.Lstar);
+        EXPECT_EQ(shown.JCAM02, fresh.JCAM02);
+        EXPECT_EQ(shown.SpecColor, fresh.SpecColor);
+    }
 }

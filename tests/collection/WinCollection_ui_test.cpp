@@ -360,7 +360,7 @@ TEST_F(WinCollectionTest, ConditionsPageShowsTheDefaultConditions)
     EXPECT_EQ(w.PopViewCond->currentText(), "average");
     EXPECT_EQ(w.ChkRelative->text(), "Relative Spectral Reference");
     EXPECT_FALSE(w.ChkRelative->isChecked());
-    EXPECT_EQ(w.SldLa->minimum(), 0);
+    EXPECT_EQ(w.SldLa->minimum(), 1);
     EXPECT_EQ(w.SldLa->maximum(), 1000);
     EXPECT_EQ(w.SldLa->value(), 200);
     EXPECT_EQ(w.SldLa->singleStep(), 1);
@@ -434,11 +434,11 @@ TEST_F(WinCollectionTest, ControlsStandWhereTheFormPutsThem)
         {w.ColorPatch1, QRect(30, 26, 171, 216)},     {w.SpectrumGraph, QRect(233, 14, 500, 240)},
         {w.GraphChromaticity, QRect(754, 14, 256, 256)}, {w.LstId, QRect(13, 288, 215, 367)},
         {w.Rectangle3, QRect(10, 267, 220, 18)},      {w.Label22, QRect(20, 267, 178, 18)},
-        {w.Rectangle6, QRect(805, 285, 3, 465)},      {w.FldProdDate, QRect(336, 388, 120, 18)},
+        {w.Rectangle6, QRect(805, 285, 3, 465)},      {w.FldProdDate, QRect(336, 388, 115, 18)},
         {w.FldInfoNotes, QRect(306, 481, 145, 40)},   {w.BtnEdit, QRect(318, 722, 55, 22)},
         {w.LstColorimetry, QRect(463, 288, 335, 285)}, {w.Label14, QRect(585, 654, 40, 20)},
         {w.PnlProperties, QRect(811, 308, 195, 440)}, {w.BvlGraph, QRect(871, 288, 39, 20)},
-        {w.PopIlluminant, QRect(911, 352, 65, 16)},   {w.LblViewCon, QRect(600, 267, 135, 18)},
+        {w.PopIlluminant, QRect(911, 352, 85, 16)},   {w.LblViewCon, QRect(600, 267, 135, 18)},
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(Place(w, control), rect) << control->objectName().toStdString();

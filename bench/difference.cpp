@@ -1,0 +1,61 @@
+// The difference calculation of the Difference window: 10,000 test specimens
+// paired with one reference, their differences, verdicts and statistics.
+#include "colour/ColorModule.h"
+#include "difference/DifferenceCalculation.h"
+#include "specimen/Specimen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Pairs {
+    std::vector<std::unique_ptr<Specimen>> specimens;
+    std::vector<const Specimen*> refs, tests;
+
+    explicit Pairs(int n)
+    {
+        ColorModule::FillStandardTables();
+        const double* row = ColorModule::gcillum.row(4);
+        const std::vector<double> d65(row, row + 401);
+        Array2D<double> matrix(3, 3);
+        double invGamma = 0;
+        ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, matrix, invGamma);
+        for (int k = 0; k <= n; ++k) {
+            auto s = std::make_unique<Specimen>();
+            s->Type = 3;
+            s->DataStart = 380;
+            s->DataEnd = 730;
+            s->DataInc = 10;
+            s->NumData = 36;
+            const double peak = 450.0 + (k % 200);
+            for (int i = 0; i < 36; ++i)
+                s->DataOriginal[i] = 0.1 + 0.7 * std::exp(-0.5 * std::pow((380.0 + 10 * i - peak) / 50.0, 2));
+            s->ComputeColorimetry(0, d65, false, nullptr, false, nullptr, 200.0, 0.69, 1.0, 1.0, matrix,
+                                  invGamma, 1);
+            (k == 0 ? refs : tests).push_back(s.get());
+            specimens.push_back(std::move(s));
+        }
+    }
+};
+
+void BM_DifferencesOfTenThousandTests(benchmark::State& state)
+{
+    static const Pairs pairs(10000);
+    DifferenceState d;
+    d.PassFail = "dE2000";
+    d.ThreshdE2000 = 2.0;
+    for (auto _ : state) {
+        CalculateDeltas(d, pairs.refs, pairs.tests);
+        const PassFailStatistics s = CalculatePassFail(d);
+        benchmark::DoNotOptimize(s.Mean);
+    }
+}
+BENCHMARK(BM_DifferencesOfTenThousandTests)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

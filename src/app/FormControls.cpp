@@ -1,0 +1,318 @@
+#include "app/FormControls.h"
+
+#include "graph/Graph2D.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Gives the list's "*" columns equal shares of the width left by the fixed
+// ones; they are shared out again whenever the list changes size, and the
+// user can drag every visible column in between.
+//
+// A "*" column is never narrower than its heading and its texts: where the
+// list is too narrow for them all it scrolls sideways rather than cut digits.
+class ShareOutColumns : public QObject {
+public:
+    explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("ShareOutColumns"));
+        list->viewport()->installEventFilter(this);
+        if (QAbstractItemModel* model = list->model()) {
+            connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+        }
+    }
+
+    void Apply()
+    {
+        pending_ = false;
+        const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+        const int columns = list_->model() ? list_->model()->columnCount() : 0;
+        int fixed = 0, shares = 0, needed = 0;
+        std::vector<int> content(static_cast<std::size_t>(std::max(columns, 0)), 0);
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            if (part == QLatin1String("*")) {
+                ++shares;
+                content[static_cast<std::size_t>(c)] = ContentWidth(c);
+                needed += content[static_cast<std::size_t>(c)];
+            } else {
+                fixed += part.toInt();
+            }
+        }
+        // What the texts leave is shared out equally.
+        const int spare = std::max(0, list_->viewport()->width() - fixed - needed);
+        const int extra = shares > 0 ? spare / shares : 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            list_->setColumnWidth(c, part == QLatin1String("*")
+                                         ? std::max(1, content[static_cast<std::size_t>(c)] + extra)
+                                         : part.toInt());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            Apply();
+        return false;
+    }
+
+private:
+    int ContentWidth(int c) const
+    {
+        if (list_->isColumnHidden(c))
+            return 0;
+        const int heading = list_->horizontalHeader()->sectionSizeHint(c);
+        return std::max(heading, static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+    }
+
+    // New texts widen the columns they no longer fit, once the current
+    // change is over; a width the user dragged is otherwise kept.
+    void Later()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!pending_)
+                return;
+            pending_ = false;
+            const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+            const int columns = list_->model() ? list_->model()->columnCount() : 0;
+            for (int c = 0; c < columns; ++c) {
+                const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+                if (part == QLatin1String("*"))
+                    list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+            }
+        });
+    }
+
+    QTableView* list_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+namespace FormControls {
+
+QFont SmallSystem(int points, bool bold)
+{
+    // The form is laid out in points, drawn one point to a pixel; its fonts
+    // follow the same measure; narrowed a little so that the labels keep within their
+    // places as they do with the platform's own small system font.
+    QFont f;
+    f.setPixelSize(points);
+    f.setStretch(92);
+    f.setBold(bold);
+    return f;
+}
+
+// A solid black rectangle: title bar or column separator.
+QFrame* MakeBar(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* r = Make<QFrame>(parent, name, QPoint(0, 0), left, top, width, height);
+    r->setAutoFillBackground(true);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    r->setPalette(pal);
+    return r;
+}
+
+QLabel* MakeTitle(QFrame* bar, const char* name, int left, int width, const char* text)
+{
+    auto* l = Make<QLabel>(bar, name, bar->pos(), left, bar->y(), width, 18);
+    l->setText(QString::fromUtf8(text));
+    l->setFont(SmallSystem(10, true));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                  const char* text, Qt::Alignment align, bool bold)
+{
+    auto* l = Make<QLabel>(parent, name, origin, left, top, width, height);
+    l->setText(QString::fromUtf8(text));
+    l->setAlignment(align | Qt::AlignVCenter);
+    if (bold)
+        l->setFont(SmallSystem(10, true));
+    return l;
+}
+
+QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* s = Make<QFrame>(parent, name, origin, left, top, width, height);
+    s->setFrameShape(QFrame::HLine);
+    s->setFrameShadow(QFrame::Sunken);
+    return s;
+}
+
+QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const QStringList& rows, int selected, const char* tooltip)
+{
+    auto* p = Make<QComboBox>(parent, name, origin, left, top, width, height);
+    p->addItems(rows);
+    p->setCurrentIndex(selected);
+    if (tooltip)
+        p->setToolTip(QString::fromUtf8(tooltip));
+    return p;
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* f = Make<QLineEdit>(parent, name, origin, left, top, width, height);
+    f->setFrame(true);
+    f->setTextMargins(0, 0, 0, 0);
+    return f;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const char* caption, bool checked, bool bold, const char* tooltip)
+{
+    auto* c = Make<QCheckBox>(parent, name, origin, left, top, width, height);
+    c->setText(QString::fromUtf8(caption));
+    c->setChecked(checked);
+    if (bold)
+        c->setFont(SmallSystem(10, true));
+    if (tooltip)
+        c->setToolTip(QString::fromUtf8(tooltip));
+    return c;
+}
+
+QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* caption, const char* tooltip, int points)
+{
+    auto* b = Make<QToolButton>(parent, name, QPoint(0, 0), left, top, width, height);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(tooltip));
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(SmallSystem(points));
+    return b;
+}
+
+CellPaintDelegate::CellPaintDelegate(QObject* parent, Paint before, Paint after)
+    : QStyledItemDelegate(parent), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    auto hook = [&](const Paint& p) {
+        if (!p)
+            return;
+        painter->save();
+        p(*painter, index.row(), index.column(), option.rect);
+        painter->restore();
+    };
+    hook(before_);
+    QStyledItemDelegate::paint(painter, option, index);
+    hook(after_);
+}
+
+void SetListDesign(QTableView* list)
+{
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setVisible(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(18);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+}
+
+void SetGraphDesign(Graph2D* g)
+{
+    g->setFocusPolicy(Qt::StrongFocus);  // takes the focus, drawn without a focus ring
+    g->AxesColor = Color(192, 192, 192);
+    g->GridLineColor = Color(224, 224, 224);
+    g->ScaleLineRectColor = Color(0, 0, 0);
+    g->ScaleLineRectFillColor = Color(255, 255, 255);
+    g->TickMarkLabelColor = Color(0, 0, 0);
+    g->TitleColor = Color(0, 0, 0);
+    g->ShowAxes = true;
+    g->ShowMagnification = true;
+    g->ShowScaleLabelH = true;
+    g->ShowScaleLabelV = true;
+    g->ShowTickMarkLabelsH = true;
+    g->ShowTickMarkLabelsV = true;
+    g->ShowGridH = false;
+    g->ShowGridV = false;
+    g->ShowLegend = false;
+    g->ShowBackgroundImage = false;
+    g->DisplayLabel = false;
+    g->MagEnabledH = true;
+    g->MagEnabLEDV = true;
+    g->MagH = 1.0;
+    g->MagV = 1.0;
+    g->MagnificationIndex = 0;
+    g->OnePoint = 5.0;
+    g->PageResolution = 360.0;
+    g->PageSize = 0;
+    g->PageOrientation = 0;
+    g->PageUnits = 0;
+    g->PointsToInches = 0;
+    g->PointsToCentimeters = 0;
+    g->TitleFont = "SmallSystem";
+    g->ScaleLabelFont = "SmallSystem";
+    g->TickMarkLabelFont = "SmallSystem";
+    g->TitleFontBold = false;
+    g->ScaleLabelBold = false;
+    g->TickMarkLabelFormatH = "-0.0";
+    g->TickMarkLabelFormatV = "-0.0";
+    g->TitleText.clear();
+    g->ScaleLabelH.clear();
+    g->ScaleLabelV.clear();
+    g->HScaleType.clear();
+    g->VScaleType.clear();
+    g->NeedsRedrawing = false;
+    g->HasFocus = false;
+    g->printing = false;
+    g->OffscreenWidth = 0;
+    g->OffscreenHeight = 0;
+}
+
+// Column widths of a list from a width list such as "22,*,0": a number is a
+// fixed width in points, "*" an equal share of what remains, "0" hides.
+void ApplyListWidths(QTableView* list, const QString& widths)
+{
+    const QStringList parts = widths.split(QLatin1Char(','));
+    QHeaderView* h = list->horizontalHeader();
+    h->setMinimumSectionSize(0);
+    h->setStretchLastSection(false);
+    list->setProperty("ListWidths", widths);
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+        const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+        list->setColumnHidden(c, part == QLatin1String("0"));
+        h->setSectionResizeMode(c, QHeaderView::Interactive);
+    }
+    auto* sharer = dynamic_cast<ShareOutColumns*>(
+        list->findChild<QObject*>(QStringLiteral("ShareOutColumns"), Qt::FindDirectChildrenOnly));
+    if (!sharer)
+        sharer = new ShareOutColumns(list);
+    sharer->Apply();
+}
+
+} // namespace FormControls

@@ -1,0 +1,80 @@
+#pragma once
+// The pieces the windows' forms are built from: each control made under its
+// name at its place in window coordinates (less the origin of the container
+// it sits in), in the small system font, with the design values the forms
+// share.
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+
+class Graph2D;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+namespace FormControls {
+
+// The platform's small system font at a size in points.
+QFont SmallSystem(int points, bool bold = false);
+
+// A control of kind W named `name`, placed at window coordinates inside a
+// container whose top left corner is at `origin` in the window.
+template <typename W>
+W* Make(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    w->setFont(SmallSystem(10));
+    return w;
+}
+
+// A solid black rectangle: title bar or column separator.
+QFrame* MakeBar(QWidget* parent, const char* name, int left, int top, int width, int height);
+// Bold white text on a bar.
+QLabel* MakeTitle(QFrame* bar, const char* name, int left, int width, const char* text);
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                  const char* text, Qt::Alignment align = Qt::AlignLeft, bool bold = false);
+QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
+QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const QStringList& rows, int selected, const char* tooltip = nullptr);
+QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const char* caption, bool checked, bool bold, const char* tooltip = nullptr);
+// A checkable bevel button that takes no focus (a page selector).
+QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* caption, const char* tooltip, int points);
+
+// The design values every graph of a form starts with.
+void SetGraphDesign(Graph2D* g);
+
+// Lets a window paint into the cells of a list: `before` under the cell's
+// own drawing, `after` over it (either may be empty).
+class CellPaintDelegate : public QStyledItemDelegate {
+public:
+    using Paint = std::function<void(QPainter& g, int row, int column, const QRect& cell)>;
+    CellPaintDelegate(QObject* parent, Paint before, Paint after);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Paint before_, after_;
+};
+
+// The design values of a specimen list: whole rows, several at once, not
+// editable, 18-point rows under a header, no grid.
+void SetListDesign(QTableView* list);
+
+// Column widths of a list from a width list such as "22,*,0": a number is a
+// fixed width in points, "*" an equal share of what remains, "0" hides.
+void ApplyListWidths(QTableView* list, const QString& widths);
+
+} // namespace FormControls

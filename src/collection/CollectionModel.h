@@ -1,0 +1,104 @@
+#pragma once
+// A collection without its window: the specimens, the list rows that show
+// them, the viewing conditions and the recalculation under them.
+//
+// `spec` only grows: rows hold indices into it, so deleting, sorting and
+// reordering move rows and never renumber a specimen, and a specimen added
+// after a delete still gets the next index. The row order is the order of
+// display, saving and export.
+#include "collection/CollectionConditions.h"
+#include "common/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Specimen;
+
+// One list row: the index of its specimen in `spec` and the texts the list
+// last showed for it (column 1 onwards; the index column is not stored).
+struct CollectionRow {
+    int64_t Index = -1;
+    std::vector<std::string> Cells;
+    Color Swatch;
+    bool HasSwatch = false;
+};
+
+// What a change of conditions changed, so a window refreshes each display once.
+struct ConditionsChange {
+    bool Observer = false;
+    bool Illuminant = false;        // the index or the spectrum in force
+    bool CustomIlluminant = false;  // the custom light specimen (in force only once chosen)
+    bool Units = false;
+    bool Appearance = false;        // CIECAM02 La, c, Nc, F
+    bool Relative = false;          // relative mode or a reference specimen
+    bool RGBSpace = false;
+    bool Recalculated = false;      // every specimen with a row was computed once
+    std::string Failure;            // the first specimen that could not be computed, with why
+
+    bool Any() const
+    {
+        return Observer || Illuminant || CustomIlluminant || Units || Appearance || Relative || RGBSpace;
+    }
+    // Changes after which the window rebuilds its observer/illuminant/mode label.
+    bool Label() const { return Observer || Illuminant || Relative || RGBSpace || CustomIlluminant; }
+    // The list swatches follow XYZ, which the RGB space and CIECAM02 leave alone.
+    bool Swatches() const { return Recalculated && (Observer || Illuminant || Relative); }
+};
+
+class CollectionModel {
+public:
+    std::vector<std::shared_ptr<Specimen>> spec;
+    std::vector<CollectionRow> Rows;
+    CollectionConditions Conditions;
+
+    int64_t RowCount() const { return static_cast<int64_t>(Rows.size()); }
+    // The index in `spec` of a row's specimen; -1 for a row that does not exist.
+    int64_t SpecIndex(int64_t row) const;
+    // A row's specimen; null when the row or its entry holds none.
+    Specimen* RowSpecimen(int64_t row) const;
+    Specimen* At(int64_t index) const;
+    // The specimens of the rows in row order (null for a row without one):
+    // what writers and exporters write.
+    std::vector<std::shared_ptr<Specimen>> RowSpecimens() const;
+
+    // Keeps `s` itself at the end of `spec`, computes it under the conditions
+    // in force and gives it the last row; its index. Failures of the
+    // colorimetry propagate with the specimen already stored, without a row.
+    int64_t Add(std::shared_ptr<Specimen> s);
+    // The first half of Add: stored and computed, no row yet.
+    int64_t Append(std::shared_ptr<Specimen> s);
+    // Extends `spec` by n empty entries for a reader that fills them; false,
+    // with nothing changed, when the memory cannot be had.
+    bool Grow(int64_t n);
+    // A new last row for entry `index`.
+    int64_t AddRow(int64_t index);
+
+    // Removes the given rows; their specimens stay in `spec`.
+    void RemoveRows(std::vector<int64_t> rows);
+    void RemoveAllRows() { Rows.clear(); }
+    // Puts the rows into a new order: order[i] is the old row of new row i,
+    // each old row once.
+    bool Reorder(const std::vector<int64_t>& order);
+    // Moves rows to stand before `destination` (a row number before the move), keeping their order.
+    void MoveRows(std::vector<int64_t> rows, int64_t destination);
+
+    // The one entry for a change of conditions: `next` comes into force, and
+    // when anything a specimen's colorimetry depends on changed, every
+    // specimen that has a row is computed once under it.
+    ConditionsChange ChangeConditions(CollectionConditions next);
+    // Computes every specimen that has a row, in row order, under the
+    // conditions in force. Goes on past a specimen that fails; the first
+    // failure's text, empty when none.
+    std::string Recalculate();
+
+    // Puts the spectrum of the conditions' illuminant into CurrentIlluminant:
+    // the standard table's row, or the custom light's grid spectrum for
+    // "Custom" once one is defined. Another code leaves zeros.
+    static void PutIlluminantInForce(CollectionConditions& c);
+    // Makes a named RGB space (or "Custom" with its nine values) the
+    // conditions' working space: matrix, inverse gamma, gamma and companding.
+    static void SetRGBSpace(CollectionConditions& c, const std::string& name, double xr, double yr, double xg,
+                            double yg, double xb, double yb, double xw, double yw, double gamma);
+};

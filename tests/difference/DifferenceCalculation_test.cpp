@@ -1,0 +1,184 @@
+#include "difference/DifferenceCalculation.h"
+
+#include "specimen/Specimen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+Specimen Lab(double L, double a, double b, int64_t type = 3)
+{
+    Specimen s;
+    s.Type = type;
+    s.Yt = 20; // a colour with a chromaticity
+    s.Lstar = L;
+    s.astar = a;
+    s.bstar = b;
+    s.Cstarab = std::hypot(a, b);
+    double h = std::atan2(b, a) * 180.0 / M_PI;
+    s.hab = h < 0 ? h + 360.0 : h;
+    return s;
+}
+
+} // namespace
+
+TEST(DifferencePairing, OneReferenceServesEveryTestElseRowByRow)
+{
+    struct Case {
+        int64_t Row, Refs, Expected;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{7, 1, 0}, Case{0, 0, -1}, Case{1, 2, 1}, Case{2, 2, -1},
+                          Case{4, 5, 4}, Case{-1, 1, -1}})
+        EXPECT_EQ(PairedReferenceRow(c.Row, c.Refs), c.Expected) << c.Row << " of " << c.Refs;
+}
+
+TEST(DifferencePass, SlotsFollowRowsAndUnpairedOrMismatchedSlotsHoldNoValue)
+{
+    const Specimen r0 = Lab(50, 10, 0), r1 = Lab(60, 0, 0);
+    const Specimen t0 = Lab(52, 0, 10), t1 = Lab(61, 3, 4, 4), t2 = Lab(70, 0, 0);
+    DifferenceState d;
+    d.PassFail = "dE(ab)";
+    CalculateDeltas(d, {&r0, &r1}, {&t0, &t1, &t2});
+    ASSERT_EQ(d.dEab.size(), 3u);
+    EXPECT_EQ(d.Mismatch, (std::vector<bool>{false, true, false}));
+    EXPECT_DOUBLE_EQ(d.dLstar[0], 2.0);
+    EXPECT_TRUE(std::isnan(d.dLstar[1]));  // two spectrum types
+    EXPECT_TRUE(std::isnan(d.dEab[1]));
+    EXPECT_TRUE(std::isnan(d.dEab[2]));    // no reference of its own
+    EXPECT_FALSE(d.Mismatch[2]);
+
+    // With one reference every row is paired with it.
+    CalculateDeltas(d, {&r1}, {&t0, &t2});
+    EXPECT_EQ(d.dEab.size(), 2u);
+    EXPECT_DOUBLE_EQ(d.dLstar[1], 10.0);
+    EXPECT_EQ(d.Mismatch, (std::vector<bool>{false, false}));
+}
+
+TEST(DifferencePass, HueDifferencesCarryTheSenseOfTheTest)
+{
+    DifferenceState d;
+    const Specimen red = Lab(50, 10, 0), yellow = Lab(50, 0, 10);
+    CalculateDeltas(d, {&red}, {&yellow});
+    EXPECT_NEAR(d.dhab[0], std::sqrt(200.0), 1e-9);  // the test's hue angle is the larger
+    CalculateDeltas(d, {&yellow}, {&red});
+    EXPECT_NEAR(d.dhab[0], -std::sqrt(200.0), 1e-9);
+
+    // ∆Ec from a neutral reference is the test's chroma.
+    const Specimen grey = Lab(50, 0, 0), chromatic = Lab(50, 3, 4);
+    CalculateDeltas(d, {&grey}, {&chromatic});
+    EXPECT_DOUBLE_EQ(d.dEc[0], 5.0);
+    EXPECT_DOUBLE_EQ(d.dhab[0], 0.0);
+
+    // CIECAM02 hue angles are differenced on the circle: 359° to 1° is +2°.
+    Specimen a = Lab(50, 1, 1), b = Lab(50, 1, 1);
+    a.HCAM02 = 359;
+    b.HCAM02 = 1;
+    CalculateDeltas(d, {&a}, {&b});
+    EXPECT_NEAR(d.dhCIE[0], 2.0, 1e-12);
+
+    // A black specimen has no chromaticity: its chromatic differences are not available.
+    b.Yt = 0;
+    CalculateDeltas(d, {&a}, {&b});
+    EXPECT_TRUE(std::isnan(d.dhCIE[0]));
+    EXPECT_TRUE(std::isnan(d.dhuv[0]));
+    EXPECT_TRUE(std::isnan(d.dxc[0]));
+    EXPECT_DOUBLE_EQ(d.dLstar[0], 0.0);
+}
+
+TEST(DifferencePass, TotalsTakeTheReferenceAsTheStandard)
+{
+    // Hand-worked CMC(1:1) with the neutral reference as standard: SL = 0.040975·50/(1 + 0.01765·50)
+    // = 1.088313, SC = SH = 0.638, ∆L* = 2, ∆C* = 5, ∆H* = 0.
+    DifferenceState d;
+    const Specimen ref = Lab(50, 0, 0), test = Lab(52, 3, 4);
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_NEAR(d.dECMC[0], 8.049572, 1e-5);
+    EXPECT_NEAR(d.dEab[0], std::sqrt(29.0), 1e-12);
+    // CIE94: the geometric mean chroma is 0, so SC = SH = 1.
+    EXPECT_NEAR(d.dE94[0], std::sqrt(29.0), 1e-9);
+    // The other way round the test is no longer the standard.
+    CalculateDeltas(d, {&test}, {&ref});
+    EXPECT_GT(std::fabs(d.dECMC[0] - 8.049572), 0.1);
+
+    // CIEDE2000, Sharma, Wu and Dalal (2005), pair 1: 2.0425.
+    const Specimen s1 = Lab(50.0, 2.6772, -79.7751), s2 = Lab(50.0, 0.0, -82.7485);
+    CalculateDeltas(d, {&s1}, {&s2});
+    EXPECT_NEAR(d.dE2000[0], 2.0425, 5e-5);
+
+    // A weight scales its term: kL = 2 halves a lightness-only difference.
+    const Specimen l1 = Lab(50, 0, 0), l2 = Lab(54, 0, 0);
+    d.kL94 = 2;
+    CalculateDeltas(d, {&l1}, {&l2});
+    EXPECT_NEAR(d.dE94[0], 2.0, 1e-12);
+}
+
+TEST(DifferencePass, TemperaturesAndIntensitiesOfLightSources)
+{
+    Specimen ref = Lab(50, 0, 0, 0), test = Lab(50, 0, 0, 0);
+    ref.CCT = 6500;
+    test.CCT = 6350;
+    ref.Photometric = 100;
+    test.Photometric = 112.34;
+    ref.Radiometric = 1;
+    test.Radiometric = 1.5;
+    DifferenceState d;
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_DOUBLE_EQ(d.dCCT[0], -150);
+    EXPECT_NEAR(d.dPhoto[0], 12.34, 1e-12);
+    d.LightUnits = 1;
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_DOUBLE_EQ(d.dPhoto[0], 0.5);
+    // A temperature that was not found never enters a difference.
+    test.CCT = Specimen::kCCTNone;
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_TRUE(std::isnan(d.dCCT[0]));
+}
+
+TEST(DifferencePassFail, TheMetricDecidesAndTheStatisticsCoverThePairs)
+{
+    DifferenceState d;
+    d.ResizeResults(4);
+    d.PassFail = "dCCT";
+    d.ThreshdCCT = 100;
+    d.dCCT = {-300, 50, 100, std::nan("")};
+    d.Mismatch = {false, false, false, false};
+    PassFailStatistics s = CalculatePassFail(d);
+    EXPECT_EQ(d.testpf, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(s.Pairs, 3);
+    EXPECT_NEAR(s.Mean, -50.0, 1e-12);
+    EXPECT_NEAR(s.StdDev, std::sqrt(((250.0 * 250) + 100 * 100 + 150 * 150) / 3), 1e-9);
+    EXPECT_DOUBLE_EQ(s.Maximum, 300);  // the largest absolute difference
+
+    d.PassFail = "dE94";
+    d.ThreshdE94 = 1.0;
+    d.dE94 = {1.2, 1.0, 0.5, 0.3};
+    d.Mismatch = {false, false, false, true};
+    s = CalculatePassFail(d);
+    EXPECT_EQ(d.testpf, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(s.Pairs, 3);  // the mismatched slot counts for nothing
+    EXPECT_DOUBLE_EQ(s.Maximum, 1.2);
+    EXPECT_NEAR(s.Mean, 2.7 / 3, 1e-12);
+
+    DifferenceState none;
+    none.PassFail = "dE(ab)";
+    EXPECT_EQ(CalculatePassFail(none).Pairs, 0);
+}
+
+TEST(DifferenceDisplay, LabelsJudgeTheFullValue)
+{
+    EXPECT_TRUE(WithinThreshold(-0.2, 0.2, false));
+    EXPECT_FALSE(WithinThreshold(0.2004, 0.2, false));
+    EXPECT_TRUE(WithinThreshold(0.0, 0.0, false));
+    EXPECT_FALSE(WithinThreshold(std::nan(""), 5, true));
+    EXPECT_EQ(DifferenceText(-3.04, "-#0.0"), "-3.0");
+    EXPECT_EQ(DifferenceText(0.00123, "-#0.0000"), "0.0012");
+    EXPECT_EQ(DifferenceText(-0.0456, "-#0.000"), "-0.046");
+    EXPECT_EQ(DifferenceText(std::nan(""), "-#0.0"), kNotAvailable);
+    EXPECT_EQ(DensityPage(0), 1);
+    EXPECT_EQ(DensityPage(2), 0);
+    EXPECT_EQ(DensityPage(4), 3);
+    EXPECT_EQ(PageLabels(1, 1)[0].Threshold, &DifferenceState::Threshdcd);
+    EXPECT_EQ(PageLabels(1, 0)[0].Threshold, &DifferenceState::Threshdlux);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Specimens for tests of recalculation: a flat spectrum, and a specimen that
+// counts how often its colorimetry is computed.
+#include "collection/CollectionConditions.h"
+#include "specimen/Specimen.h"
+
+#include <memory>
+#include <string>
+
+class CountingSpecimen : public Specimen {
+public:
+    using Specimen::ComputeColorimetry;
+    void ComputeColorimetry(const CollectionConditions& c) override
+    {
+        ++Computed;
+        Specimen::ComputeColorimetry(c);
+    }
+    int Computed = 0;
+};
+
+// A flat spectrum from 380 to 780 nm in 10 nm steps.
+template <class T = Specimen>
+std::shared_ptr<T> FlatSpecimen(const std::string& id, int64_t type, double value)
+{
+    auto s = std::make_shared<T>();
+    s->Id1 = id;
+    s->Type = type;
+    s->NMeasurements = 1;
+    s->DataStart = 380;
+    s->DataEnd = 780;
+    s->DataInc = 10;
+    s->NumData = 41;
+    for (std::size_t j = 0; j < 41; ++j)
+        s->DataOriginal[j] = value;
+    return s;
+}
