@@ -226,6 +226,22 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options)
     return specimens;
 }
 
+std::vector<std::shared_ptr<Specimen>> MakeSpecimensWithColorimetry(const Options& options)
+{
+    ColorModule::FillStandardTables();
+    const double* d65 = ColorModule::gcillum.row(4);
+    const std::vector<double> illuminant(d65, d65 + Specimen::kGridSize);
+    Array2D<double> m(3, 3);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
+    auto specimens = MakeSpecimens(options);
+    for (auto& s : specimens) {
+        s->Init1nmData();
+        s->ComputeColorimetry(0, illuminant, false, nullptr, false, nullptr, 64.0, 0.69, 1.0, 1.0, m, invGamma, 1);
+    }
+    return specimens;
+}
+
 std::string Description(const Options& options)
 {
     return "Press check: " + std::to_string(options.Reflective) + " chart patches and " + std::to_string(options.Emissive)

@@ -21,6 +21,10 @@ struct Options {
 // The specimens in list order: every patch, then every light source.
 std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options = {});
 
+// MakeSpecimens with the colorimetry of a collection under the CIE 1931
+// observer, D65 and sRGB (fills the standard tables first).
+std::vector<std::shared_ptr<Specimen>> MakeSpecimensWithColorimetry(const Options& options = {});
+
 // The collection's description line.
 std::string Description(const Options& options = {});
 

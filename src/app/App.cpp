@@ -338,6 +338,15 @@ WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& 
     return w;
 }
 
+WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
+{
+    WinCollection* w = NewCollectionWindow(DocumentWindowTitle(path));
+    if (w->ImportVantorel3(path))
+        return w;
+    CloseThisWindow(w);
+    return nullptr;
+}
+
 void App::Event_OpenDocument(const QString& path)
 {
     OpenDocumentInNewWindow(path, DocumentWindowTitle(path));

@@ -83,6 +83,10 @@ public:
     // A new collection window with that title for the document, then read;
     // null when the document yields no specimen (the window is closed again).
     WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
+    // A new collection window titled after the file, filled from a version-3
+    // text exchange file; null, with the window closed again, when the file
+    // gave no specimen.
+    WinCollection* ImportVantorel3InNewWindow(const QString& path);
 
     // True while File Quit closes the windows (a window's close can tell a quit
     // from a plain close).

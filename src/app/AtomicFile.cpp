@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -15,12 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const fs::path& file, const std::string& what, int err = 0)
+using Stage = AtomicFileError::Stage;
+
+[[noreturn]] void Fail(Stage stage, const fs::path& file, const std::string& what, int err = 0)
 {
     std::string text = "cannot write " + file.string() + ": " + what;
     if (err != 0)
         text += " (" + std::system_category().message(err) + ")";
-    throw std::runtime_error(text);
+    throw AtomicFileError(stage, text);
 }
 
 // The file a path finally names, so that saving through a symbolic link
@@ -34,10 +35,10 @@ fs::path FollowLinks(const fs::path& target)
             return p;
         const fs::path next = fs::read_symlink(p, ec);
         if (ec)
-            Fail(target, "the symbolic link cannot be read", ec.value());
+            Fail(Stage::Create, target, "the symbolic link cannot be read", ec.value());
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    Fail(target, "too many symbolic links");
+    Fail(Stage::Create, target, "too many symbolic links");
 }
 
 class Descriptor {
@@ -76,9 +77,9 @@ int CreateUniqueTemp(const fs::path& file, fs::path& temp)
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
-            Fail(file, "the temporary file cannot be created", errno);
+            Fail(Stage::Create, file, "the temporary file cannot be created", errno);
     }
-    Fail(file, "no free name for the temporary file");
+    Fail(Stage::Create, file, "no free name for the temporary file");
 }
 
 void WriteAll(int fd, std::string_view content, const fs::path& file)
@@ -88,7 +89,7 @@ void WriteAll(int fd, std::string_view content, const fs::path& file)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            Fail(file, "writing failed", errno);
+            Fail(Stage::Write, file, "writing failed", errno);
         }
         content.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -114,11 +115,11 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
     struct stat old {};
     const bool exists = ::stat(file.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        Fail(file, "the file cannot be examined", errno);
+        Fail(Stage::Create, file, "the file cannot be examined", errno);
     // Renaming would replace a file nobody may write; refuse it instead.
     if (exists && S_ISREG(old.st_mode)
         && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0))
-        Fail(file, "the file is read-only");
+        Fail(Stage::Create, file, "the file is read-only");
 
     fs::path temp;
     Descriptor fd(CreateUniqueTemp(file, temp));
@@ -128,15 +129,15 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
             // cannot give a file away); the permissions always.
             [[maybe_unused]] const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
             if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-                Fail(file, "the permissions cannot be kept", errno);
+                Fail(Stage::Write, file, "the permissions cannot be kept", errno);
         }
         WriteAll(fd.get(), content, file);
         if (::fsync(fd.get()) != 0)
-            Fail(file, "the data cannot be flushed to the disk", errno);
+            Fail(Stage::Write, file, "the data cannot be flushed to the disk", errno);
         if (fd.release() != 0)
-            Fail(file, "writing failed", errno);
+            Fail(Stage::Write, file, "writing failed", errno);
         if (::rename(temp.c_str(), file.c_str()) != 0)
-            Fail(file, "the old file cannot be replaced", errno);
+            Fail(Stage::Replace, file, "the old file cannot be replaced", errno);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;

@@ -8,8 +8,20 @@
 // the disk before it is renamed over the old file. A read-only file is not
 // replaced.
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
-// Throws std::runtime_error when the file cannot be written; the old file, if
-// any, is then left as it was and no temporary file stays behind.
+// What went wrong: the temporary file could not be created (or the target
+// may not be replaced), could not be written in full, or could not replace
+// the target.
+class AtomicFileError : public std::runtime_error {
+public:
+    enum class Stage { Create, Write, Replace };
+    AtomicFileError(Stage stage, const std::string& what) : std::runtime_error(what), stage(stage) {}
+    Stage stage;
+};
+
+// Throws AtomicFileError when the file cannot be written; the old file, if
+// any, is then left as it was and no temporary file remains.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content);

@@ -67,8 +67,17 @@ bool CustomListBoxColllectionInspector::_EditPaste_Action()
     return true;
 }
 
-bool CustomListBoxCalculate::_EditPaste_Action() { return PasteInto<WinCalculate>(); }
-bool CustomListBoxCalculate::_EditCopy_Action() { return CopyFrom<WinCalculate>(); }
+bool CustomListBoxCalculate::_EditPaste_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    return w && w->_EditPaste_Action();
+}
+
+bool CustomListBoxCalculate::_EditCopy_Action()
+{
+    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
+    return w && w->_EditCopy_Action();
+}
 
 bool CustomListBoxDifference::_EditCopy_Action() { return CopyFrom<WinDifference>(); }
 bool CustomListBoxDifference::_EditPaste_Action() { return PasteInto<WinDifference>(); }
@@ -79,12 +88,7 @@ bool CustomListBoxGraph2D::_EditPaste_Action() { return PasteInto<WinGraph2D>();
 bool CustomListBoxLighting::_EditCopy_Action() { return CopyFrom<WinLighting>(); }
 bool CustomListBoxLighting::_EditPaste_Action() { return PasteInto<WinLighting>(); }
 
-bool CustomListBoxSearch::_EditCopy_Action()
-{
-    // The search window is no collection window and has no specimens of its
-    // own to copy: the command is not handled and the clipboard keeps its text.
-    return false;
-}
+bool CustomListBoxSearch::_EditCopy_Action() { return CopyFrom<WinSearch>(); }
 
 bool CustomListBoxSearch::_EditPaste_Action()
 {

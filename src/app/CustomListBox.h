@@ -61,8 +61,8 @@ public:
     Q_INVOKABLE bool _EditPaste_Action();
 };
 
-// The reference list of the search window. The search window has no copy of
-// its own: Copy there leaves the clipboard alone.
+// The reference list of the search window: Copy puts the selected reference
+// on the clipboard, Paste adds the clipboard's specimens as references.
 class CustomListBoxSearch : public QTableWidget {
     Q_OBJECT
 public:

@@ -225,17 +225,6 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
 }
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c)
-{
-    s.observer = c.observerindex;
-    s.IlluminantIndex = c.illuminantindex;
-    s.CIECAM02La = c.LuminanceAmbient;
-    s.CIECAM02ccoef = c.Ccoef;
-    s.CIECAM02Nc = c.ChromInductFactor;
-    s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c);
-    s.DrawWithSpecColor = c.DrawWithSpecColor;
-}
 
 void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
 {
@@ -544,6 +533,18 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
 }
 
 } // namespace
+
+void ApplyConditions(Specimen& s, const CollectionConditions& c)
+{
+    s.observer = c.observerindex;
+    s.IlluminantIndex = c.illuminantindex;
+    s.CIECAM02La = c.LuminanceAmbient;
+    s.CIECAM02ccoef = c.Ccoef;
+    s.CIECAM02Nc = c.ChromInductFactor;
+    s.CIECAM02F = c.DegreeOfAdapt;
+    s.ComputeColorimetry(c);
+    s.DrawWithSpecColor = c.DrawWithSpecColor;
+}
 
 bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)

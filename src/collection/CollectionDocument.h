@@ -34,6 +34,10 @@ struct CollectionDocument {
     std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
 };
 
+// Gives a specimen read into a collection the collection's conditions and
+// computes its colorimetry under them.
+void ApplyConditions(Specimen& s, const CollectionConditions& c);
+
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry
     // computed without a reference (resampling it to the 1 nm grid first) as it is read. A spectrum

@@ -4,6 +4,7 @@
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
+#include "app/TextDrop.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
 #include "collection/FileFormats.h"
@@ -18,12 +19,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -483,31 +482,12 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
     if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
         (FldRelative && watched == FldRelative->viewport())) {
         const bool custom = FldCustomIlluminant && watched == FldCustomIlluminant->viewport();
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasText())
-                e->acceptProposedAction();
+        return TakeTextDrop(event, [this, custom](const QString& text) {
+            if (custom)
+                FldCustomIlluminant_DropObject(text);
             else
-                e->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasText()) {
-                const QString text = e->mimeData()->text();
-                e->acceptProposedAction();
-                if (custom)
-                    FldCustomIlluminant_DropObject(text);
-                else
-                    FldRelative_DropObject(text);
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
+                FldRelative_DropObject(text);
+        });
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         auto* w = qobject_cast<QWidget*>(watched);

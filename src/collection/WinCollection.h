@@ -39,6 +39,9 @@ class CustomListBoxColllectionInspector;
 class SpecimenListModel;
 struct MenuItemData;
 class Specimen;
+struct TextExportOptions;
+struct TextExportConditions;
+struct CollectionConditions;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -395,6 +398,15 @@ public:
     // name ImportFile is the menu item's accessor).
     void ImportFileByFirstLine();
 
+    // --- Version-3 text exchange file ---
+    // Exports the listed specimens (all rows, or the selected ones) in list
+    // order, after asking for the file; the Export dialog's choices.
+    void ExportVantorel3(const TextExportOptions& options);
+    // Fills this new, empty window from a version-3 file. The collection has
+    // no file of its own afterwards. False, after the message, when the file
+    // gave no specimen: the caller closes the window.
+    bool ImportVantorel3(const QString& path);
+
     // --- Saving and the collection's conditions ---
     // Writers of versions 32 and 2 (as SaveCollectionV5). A write that fails
     // throws std::runtime_error with the message to show; the old file stays.
@@ -419,6 +431,16 @@ public:
     QString ProcessCopyString();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
+
+    // --- Text exchange exports (the Export dialog calls them) ---
+    // The rows an export writes, as indices into spec in list order: every
+    // row, or only the selected ones.
+    std::vector<int64_t> ExportRows(bool all) const;
+    // The collection settings a text export states or follows.
+    TextExportConditions ExportConditions() const;
+    // Asks for a file and writes the version-5 text exchange file of the
+    // chosen rows; says why when nothing or nothing whole could be written.
+    void ExportVantorel5(const TextExportOptions& options);
 
     // The specimen index held by a row of LstId (-1 when none).
     int64_t RowSpecIndex(int row) const;
@@ -543,6 +565,11 @@ private:
     void CommitText(QWidget* field, std::string Specimen::*property);
     QString FieldText(const QWidget* field) const;
     void ShowPage(int page);
+    // The window's conditions under which specimens read from a file are computed.
+    CollectionConditions ReadingConditions() const;
+    // Appends list rows for specimens read from a file, then selects and
+    // shows the first row and fills the columns; false when spec cannot grow.
+    bool ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
     // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.

@@ -9,6 +9,7 @@
 #include "app/WinProgress.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DateParse.h"
+#include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
@@ -60,23 +61,6 @@ QColor RowSwatch(const Specimen& s, int64_t observer)
 }
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
-
-// The drag row text as TAB-separated decimal indices; false for anything else.
-bool ParseDragRowText(const QString& text, std::vector<int64_t>& indices)
-{
-    indices.clear();
-    if (text.isEmpty())
-        return false;
-    for (const QString& field : text.split(QLatin1Char('\t'))) {
-        if (field.isEmpty() || field.size() > 18)
-            return false;
-        for (QChar c : field)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-        indices.push_back(field.toLongLong());
-    }
-    return true;
-}
 
 } // namespace
 
@@ -150,7 +134,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     // window the drag came from (a drag leaves that window in front and its
     // selection as it was), each naming a specimen of that window.
     std::vector<int64_t> indices;
-    if (!ParseDragRowText(text, indices))
+    if (!ParseDragRowText(text.toStdString(), indices))
         return;
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
     if (!source || source == this || source->windowTitle() == windowTitle())

@@ -23,8 +23,7 @@ bool WinCollection::OpenCollection()
 {
     AddToRecentList(wcollectionfile);
 
-    CollectionConditions conditions = Conditions;
-    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    const CollectionConditions conditions = ReadingConditions();
 
     WinProgress* progress = WinProgress::Instance();
     progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(wcollectionfile).fileName());
@@ -50,23 +49,45 @@ bool WinCollection::OpenCollection()
     const bool read = ReadCollectionDocumentFile(wcollectionfile.toStdString(), doc, error, options);
     progress->TxtMessage->clear();
     progress->hide();
-    const auto count = static_cast<int64_t>(doc.Specimens.size());
     if (!read) {
-        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(count) : error);
+        const auto kept = static_cast<int64_t>(doc.Specimens.size());
+        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(kept) : error);
         // What was kept has no file, so the damaged one is never saved over.
         wcollectionfile.clear();
-        if (count == 0)
+        if (kept == 0)
             return false;
     }
 
     Description = doc.Settings.Description;
-    const auto base = static_cast<int64_t>(spec.size());
-    if (!ResizeStorage(count)) {
+    if (!ShowReadSpecimens(doc.Specimens)) {
         platform().MsgBox("There is not enough memory to open the collection.");
         return false;
     }
+    if (gnspec >= 1) {
+        EnableSave = true;
+        EnableSaveAs = true;
+    }
+    // The specimens kept from a damaged document are saved nowhere yet.
+    if (!read)
+        SetListModified();
+    return true;
+}
+
+CollectionConditions WinCollection::ReadingConditions() const
+{
+    CollectionConditions conditions = Conditions;
+    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    return conditions;
+}
+
+bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens)
+{
+    const auto count = static_cast<int64_t>(specimens.size());
+    const auto base = static_cast<int64_t>(spec.size());
+    if (!ResizeStorage(count))
+        return false;
     for (int64_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Specimen>& s = doc.Specimens[static_cast<std::size_t>(i)];
+        const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
         const QImage box = SpecModule::MakeColorBox(*s, observerindex);
@@ -77,15 +98,10 @@ bool WinCollection::OpenCollection()
 
     if (gnspec >= 1) {
         ColorModule::gcurspec = 0;
-        EnableSave = true;
-        EnableSaveAs = true;
         LstId->selectRow(0);
         SelectSpecimen();
         LstId->setFocus();
         ListRefresh();
     }
-    // The specimens kept from a damaged document are saved nowhere yet.
-    if (!read)
-        SetListModified();
     return true;
 }

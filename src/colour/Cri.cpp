@@ -116,7 +116,7 @@ bool RenderSample(const std::vector<double>& ref, double up, double vp, const st
 } // namespace
 
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
-void CRI(const std::vector<double>& spd, double cct, double up, double vp,
+bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
 {
     if (R.size() < 14)
@@ -152,6 +152,7 @@ void CRI(const std::vector<double>& spd, double cct, double up, double vp,
     // CIE reference above is a daylight illuminant.
     if (computed)
         Duv = PlanckianDuv(up, vp, cct);
+    return computed;
 }
 
 } // namespace ColorModule

@@ -26,8 +26,9 @@ bool CreateDIlluminant(double T, std::vector<double>& spd);
 
 // CIE 13.3-1995 colour rendering. R must hold at least 14 elements (R1..R14 in 0..13).
 // Duv is the signed distance from the Planckian locus; it is left alone when the
-// rounded CCT lies outside 1000..25000 K.
-void CRI(const std::vector<double>& spd, double cct, double up, double vp,
+// rounded CCT lies outside 1000..25000 K. True when the indices were computed;
+// outside that range every index is 0.
+bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R);
 
 // One CIE 13.3 test colour sample. Duv here is the signed distance from the reference

@@ -9,28 +9,9 @@ namespace {
 
 char gDecimalSeparator = '.';
 
-struct ParsedMask {
-    std::string prefix;
-    std::string suffix;
-    std::size_t signPos = std::string::npos; // where the sign goes in prefix
-    bool plusAlways = false;
-    bool hasBody = false;
-    int intPositions = 0;
-    int intMin = 0;
-    bool grouping = false;
-    int decMax = 0;
-    int decMin = 0;
-    bool scientific = false;
-    char expChar = 'E';
-    bool expSignAlways = true;
-    int expMin = 1;
-    bool percent = false;
-};
-
-ParsedMask parseMask(std::string_view mask)
+void parseMask(std::string_view mask, NumberMask::Parsed& m)
 {
     enum class State { Prefix, Int, Dec, Suffix } state = State::Prefix;
-    ParsedMask m;
     int firstZero = -1;
     const std::size_t n = mask.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -114,36 +95,36 @@ ParsedMask parseMask(std::string_view mask)
     if (m.signPos == std::string::npos)
         m.signPos = m.prefix.size();
     m.intMin = firstZero < 0 ? 0 : m.intPositions - firstZero;
-    return m;
 }
 
-// The shortest decimal form of |value| > 0: digits d0 d1 ... and the power of
-// ten of d0.
-void shortestDigits(double value, std::string& digits, int& exponent)
+// The shortest decimal form of |value| > 0: its digits d0 d1 ... (at most
+// 17) into `digits`, their number, and the power of ten of d0.
+int shortestDigits(double value, char (&digits)[32], int& exponent)
 {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
     std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-    digits.clear();
+    int n = 0;
     std::size_t i = 0;
     for (; i < s.size() && s[i] != 'e'; ++i)
         if (s[i] != '.')
-            digits += s[i];
+            digits[n++] = s[i];
     exponent = 0;
     if (i < s.size())
         std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+    return n;
 }
 
 // The first `keep` digits of `digits`, rounded half away from zero at that
 // place (keep may be 0 or negative: then only a carry can survive). The
 // result can be one digit longer than keep after a carry.
-std::string roundDigits(const std::string& digits, long keep)
+std::string roundDigits(std::string_view digits, long keep)
 {
     if (keep < 0)
         return "0";
     if (keep == 0)
         return digits[0] >= '5' ? "1" : "0";
-    std::string s = digits.substr(0, static_cast<std::size_t>(std::min<long>(keep, static_cast<long>(digits.size()))));
+    std::string s(digits.substr(0, static_cast<std::size_t>(std::min<long>(keep, static_cast<long>(digits.size())))));
     s.resize(static_cast<std::size_t>(keep), '0');
     if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5') {
         long i = keep - 1;
@@ -161,12 +142,12 @@ std::string roundDigits(const std::string& digits, long keep)
     return s;
 }
 
-bool allZero(const std::string& s)
+bool allZero(std::string_view s)
 {
     return s.find_first_not_of('0') == std::string::npos;
 }
 
-std::string groupDigits(const std::string& intPart, char groupChar)
+std::string groupDigits(std::string_view intPart, char groupChar)
 {
     std::string out;
     const std::size_t n = intPart.size();
@@ -178,15 +159,38 @@ std::string groupDigits(const std::string& intPart, char groupChar)
     return out;
 }
 
-std::string shortestText(double value, char sep)
+void appendShortestText(std::string& out, double value, char sep)
 {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, res.ptr);
-    for (char& c : s)
-        if (c == '.')
-            c = sep;
-    return s;
+    for (const char* c = buf; c != res.ptr; ++c)
+        out += *c == '.' ? sep : *c;
+}
+
+// Prefix with the sign, the integer digits (after intPad zeros), the
+// fraction, the exponent and the suffix.
+void appendNumber(std::string& out, const NumberMask::Parsed& m, char sep, bool negative, int intPad,
+                  std::string_view intPart, std::string_view frac, std::string_view expText)
+{
+    out.append(m.prefix, 0, m.signPos);
+    if (negative)
+        out += '-';
+    else if (m.plusAlways)
+        out += '+';
+    out.append(m.prefix, m.signPos);
+    if (m.grouping) {
+        out += groupDigits(std::string(static_cast<std::size_t>(intPad), '0') + std::string(intPart),
+                           sep == ',' ? '.' : ',');
+    } else {
+        out.append(static_cast<std::size_t>(intPad), '0');
+        out += intPart;
+    }
+    if (!frac.empty()) {
+        out += sep;
+        out += frac;
+    }
+    out += expText;
+    out += m.suffix;
 }
 
 } // namespace
@@ -208,85 +212,124 @@ std::string Format(double value, std::string_view mask)
 
 std::string Format(double value, std::string_view mask, char sep)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Inf" : "Inf";
+    return NumberMask(mask).Format(value, sep);
+}
 
-    const ParsedMask m = parseMask(mask);
-    if (!m.hasBody)
-        return m.prefix + shortestText(value, sep) + m.suffix;
+NumberMask::NumberMask(std::string_view mask)
+{
+    parseMask(mask, m_);
+}
 
-    std::string digits = "0";
+std::string NumberMask::Format(double value) const
+{
+    return Format(value, gDecimalSeparator);
+}
+
+std::string NumberMask::Format(double value, char sep) const
+{
+    std::string out;
+    AppendTo(out, value, sep);
+    return out;
+}
+
+void NumberMask::AppendTo(std::string& out, double value) const
+{
+    AppendTo(out, value, gDecimalSeparator);
+}
+
+void NumberMask::AppendTo(std::string& out, double value, char sep) const
+{
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Inf" : "Inf";
+        return;
+    }
+    const Parsed& m = m_;
+    if (!m.hasBody) {
+        out += m.prefix;
+        appendShortestText(out, value, sep);
+        out += m.suffix;
+        return;
+    }
+
+    // Whole numbers under a mask without decimals (wavelengths, channels,
+    // indices): their digits need no rounding.
+    if (!m.scientific && !m.percent && m.decMax == 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char whole[24];
+        const auto magnitude = static_cast<uint64_t>(std::fabs(value));
+        const auto res = std::to_chars(whole, whole + sizeof whole, magnitude);
+        std::string_view intPart = magnitude == 0 ? std::string_view() : std::string_view(whole, res.ptr - whole);
+        int intPad = std::max(0, m.intMin - static_cast<int>(intPart.size()));
+        if (intPart.empty() && intPad == 0)
+            intPart = "0";
+        appendNumber(out, m, sep, magnitude != 0 && value < 0, intPad, intPart, {}, {});
+        return;
+    }
+
+    char digitBuffer[32] = {'0'};
+    int digitCount = 1;
     int exp10 = 0;
     const bool isZero = value == 0.0;
     if (!isZero) {
-        shortestDigits(value, digits, exp10);
+        digitCount = shortestDigits(value, digitBuffer, exp10);
         if (m.percent)
             exp10 += 2;
     }
+    const std::string_view digits(digitBuffer, static_cast<std::size_t>(digitCount));
 
-    std::string intPart;
-    std::string frac;
-    std::string expText;
+    // s holds the rounded digits; the integer part is s[0, intEnd), the
+    // fraction s[intEnd, s.size()).
+    std::string s;
+    std::size_t intStart = 0;
+    std::size_t intEnd = 0;
+    int intPad = 0;
+    char expText[16];
+    std::size_t expLength = 0;
     if (m.scientific) {
-        std::string s = isZero ? std::string(static_cast<std::size_t>(1 + m.decMax), '0')
-                               : roundDigits(digits, 1 + m.decMax);
+        s = isZero ? std::string(static_cast<std::size_t>(1 + m.decMax), '0') : roundDigits(digits, 1 + m.decMax);
         if (!isZero && static_cast<int>(s.size()) > 1 + m.decMax) {
             s.pop_back();
             ++exp10;
         }
         if (isZero)
             exp10 = 0;
-        intPart = s.substr(0, 1);
-        frac = s.substr(1);
-        std::string e = std::to_string(std::abs(exp10));
-        if (static_cast<int>(e.size()) < m.expMin)
-            e.insert(0, static_cast<std::size_t>(m.expMin) - e.size(), '0');
-        expText += m.expChar;
+        intEnd = 1;
+        expText[expLength++] = m.expChar;
         if (exp10 < 0)
-            expText += '-';
+            expText[expLength++] = '-';
         else if (m.expSignAlways)
-            expText += '+';
-        expText += e;
+            expText[expLength++] = '+';
+        char e[8];
+        const auto res = std::to_chars(e, e + sizeof e, std::abs(exp10));
+        for (int pad = m.expMin - static_cast<int>(res.ptr - e); pad > 0 && expLength < 12; --pad)
+            expText[expLength++] = '0';
+        for (const char* c = e; c != res.ptr; ++c)
+            expText[expLength++] = *c;
     } else {
         // |value| x 10^decMax as a whole number, rounded.
-        std::string s = isZero ? "0" : roundDigits(digits, static_cast<long>(exp10) + 1 + m.decMax);
+        s = isZero ? std::string("0") : roundDigits(digits, static_cast<long>(exp10) + 1 + m.decMax);
         const std::size_t k = static_cast<std::size_t>(m.decMax);
         if (s.size() < k + 1)
             s.insert(0, k + 1 - s.size(), '0');
-        intPart = s.substr(0, s.size() - k);
-        frac = s.substr(s.size() - k);
-        std::size_t nz = intPart.find_first_not_of('0');
-        intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
-        if (static_cast<int>(intPart.size()) < m.intMin)
-            intPart.insert(0, static_cast<std::size_t>(m.intMin) - intPart.size(), '0');
+        intEnd = s.size() - k;
+        intStart = std::min(s.find_first_not_of('0'), intEnd);
+        intPad = std::max(0, m.intMin - static_cast<int>(intEnd - intStart));
     }
 
-    while (static_cast<int>(frac.size()) > m.decMin && !frac.empty() && frac.back() == '0')
-        frac.pop_back();
-    if (intPart.empty() && frac.empty())
+    std::size_t fracEnd = s.size();
+    while (static_cast<int>(fracEnd - intEnd) > m.decMin && fracEnd > intEnd && s[fracEnd - 1] == '0')
+        --fracEnd;
+    std::string_view intPart(s.data() + intStart, intEnd - intStart);
+    const std::string_view frac(s.data() + intEnd, fracEnd - intEnd);
+    if (intPart.empty() && intPad == 0 && frac.empty()) {
         intPart = "0";
-    const bool negative = value < 0 && !(allZero(intPart) && allZero(frac));
-    if (m.grouping)
-        intPart = groupDigits(intPart, sep == ',' ? '.' : ',');
-
-    std::string number = intPart;
-    if (!frac.empty()) {
-        number += sep;
-        number += frac;
+        intPad = 0;
     }
-    number += expText;
-
-    std::string out = m.prefix.substr(0, m.signPos);
-    if (negative)
-        out += '-';
-    else if (m.plusAlways)
-        out += '+';
-    out += m.prefix.substr(m.signPos);
-    out += number;
-    out += m.suffix;
-    return out;
+    const bool negative = value < 0 && !(allZero(intPart) && allZero(frac));
+    appendNumber(out, m, sep, negative, intPad, intPart, frac, std::string_view(expText, expLength));
 }
 
 namespace {

@@ -29,6 +29,39 @@ std::string Format(double value, std::string_view mask);
 // Formats with an explicit decimal separator.
 std::string Format(double value, std::string_view mask, char decimalSeparator);
 
+// A mask parsed once, for writing many numbers with it (exports, lists):
+// the same texts as Format.
+class NumberMask {
+public:
+    explicit NumberMask(std::string_view mask);
+    // With the start-up decimal separator, or an explicit one.
+    std::string Format(double value) const;
+    std::string Format(double value, char decimalSeparator) const;
+    void AppendTo(std::string& out, double value) const;
+    void AppendTo(std::string& out, double value, char decimalSeparator) const;
+
+    struct Parsed {
+        std::string prefix;
+        std::string suffix;
+        std::size_t signPos = std::string::npos;  // where the sign goes in prefix
+        bool plusAlways = false;
+        bool hasBody = false;
+        int intPositions = 0;
+        int intMin = 0;
+        bool grouping = false;
+        int decMax = 0;
+        int decMin = 0;
+        bool scientific = false;
+        char expChar = 'E';
+        bool expSignAlways = true;
+        int expMin = 1;
+        bool percent = false;
+    };
+
+private:
+    Parsed m_;
+};
+
 // The leading number of a text, 0 when there is none: blanks and TABs may
 // come first, then an optional sign, digits with an optional decimal point
 // and an optional exponent ("1.5e-3"). Reading stops at the first character

@@ -127,6 +127,8 @@ void CopySpecimen(const Specimen& source, Specimen& destination)
     d.CRI14 = s.CRI14;
     d.TMRf = s.TMRf;
     d.TMRg = s.TMRg;
+    d.CRIAvailable = s.CRIAvailable;
+    d.TMAvailable = s.TMAvailable;
     d.TMSPDRefMax = s.TMSPDRefMax;
     d.TMSPDTstMax = s.TMSPDTstMax;
     d.Vdens = s.Vdens;

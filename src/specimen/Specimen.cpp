@@ -247,10 +247,12 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
     }
 
+    CRIAvailable = false;
+    TMAvailable = false;
     if (Type == 0 || Type == 5) {
         double Ra = 0, Rmean = 0, Duv = 0;
         std::vector<double> R(kCRISamples, 0.0);
-        CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
+        CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
         CRI8 = Ra;
         CRI14 = Rmean;
         duv = Duv;
@@ -269,6 +271,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
             TMSPDTstMax = spdTstMax;
             TMRf = Rf;
             TMRg = Rg;
+            TMAvailable = true;
             std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
             std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
             std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,

@@ -146,6 +146,10 @@ public:
     double CRI8 = 0;
     double CRI14 = 0;
     double TMRf = 0, TMRg = 0;
+    // Whether the last colorimetry computed the CIE rendering indices and the
+    // TM-30 indices: a light whose CCT lies outside their range keeps older values.
+    bool CRIAvailable = false;
+    bool TMAvailable = false;
     double TMSPDRefMax = 0, TMSPDTstMax = 0;
 
     // Derived arrays.

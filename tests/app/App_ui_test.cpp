@@ -495,13 +495,14 @@ TEST_F(AppTest, ListCopyAndPasteReachOnlyTheirOwnWindowClass)
     EXPECT_TRUE(list._EditCopy_Action());
     EXPECT_EQ(rec.Clipboard, "");  // the collection's (empty) text, put even when empty
 
-    // In the search window Copy finds no collection window: the clipboard stays.
+    // In the search window Copy serves the search window's selected reference (none here).
     Activate(WinSearch::Instance());
     rec.Clipboard = "kept";
     CustomListBoxSearch searchList;
-    EXPECT_FALSE(searchList._EditCopy_Action());
-    EXPECT_EQ(rec.Clipboard, "kept");
+    EXPECT_TRUE(searchList._EditCopy_Action());
+    EXPECT_EQ(rec.Clipboard, "");
     EXPECT_TRUE(searchList._EditPaste_Action());
+    rec.Clipboard = "kept";
     EXPECT_FALSE(list._EditCopy_Action());  // the front copy window is no collection
     EXPECT_EQ(rec.Clipboard, "kept");
 }

@@ -35,6 +35,8 @@ const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileCl
 const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "FileSaveGraph",
                                                 "FileCreateReport", "FileExport", "FilePageSetup",
                                                 "FilePrint",     "EditCopy",   "EditPaste"};
+// The search window's export; Copy and Paste through its reference list.
+const std::set<std::string> kSearchItems = {"FileExport", "EditCopy", "EditPaste"};
 // An item whose handler, the import command, is still to be built.
 const std::set<std::string> kPending = {"ImportFile"};
 
@@ -76,8 +78,12 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
         windowRegistry().notifyActivated(w);
         bar.UpdateMenus(w);
         std::set<std::string> served = kApplicationItems;
+        if (w == WinCalculate::Instance())
+            served.insert({"EditCopy", "EditPaste"});
         if (w == collection)
             served.insert(kCollectionItems.begin(), kCollectionItems.end());
+        if (w == WinSearch::Instance())
+            served.insert(kSearchItems.begin(), kSearchItems.end());
         if (w == WinDefineChart::Instance())
             served.insert("FileClose");  // its own: it closes itself
         if (w == WinDifference::Instance())

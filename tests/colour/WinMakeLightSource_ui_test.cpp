@@ -4,6 +4,7 @@
 #include "colour/WinMakeLightSource.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
+#include "support/AllWindows.h"
 #include "support/AppWindowTest.h"
 
 #include <QApplication>
@@ -56,14 +57,7 @@ protected:
         return names;
     }
 
-    static std::vector<WinCollection*> Collections()
-    {
-        std::vector<WinCollection*> all;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<WinCollection*>(w))
-                all.push_back(c);
-        return all;
-    }
+    static std::vector<WinCollection*> Collections() { return CollectionWindows(); }
 
     QPointer<WinMakeLightSource> win;
 };

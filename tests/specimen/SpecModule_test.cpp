@@ -66,6 +66,7 @@ Specimen FilledSpecimen()
     s.Data1nmAvailable = true;
     s.DrawWithSpecColor = true;
     s.CIEWIAvailable = true;
+    s.TMAvailable = true;
     s.RGBClipped = true;
     s.CIEWI = 80.0;
     s.SNI = 95.0;
@@ -103,6 +104,8 @@ TEST(CopySpecimen, CopiesStoredValuesAndLeavesTheDerivedStateOfTheDestination)
     EXPECT_EQ(dst.Xt, 41.2);
     EXPECT_EQ(dst.hab, 359.0);
     EXPECT_EQ(dst.CCT, 6504.0);
+    EXPECT_TRUE(dst.TMAvailable);  // the indices travel with whether they were computed
+    EXPECT_FALSE(dst.CRIAvailable);
     EXPECT_EQ(dst.TdensB, 1.25);
     EXPECT_EQ(dst.SpecColor, Color(10, 20, 30));
     EXPECT_EQ(dst.SpotColor, Color(200, 100, 50));

@@ -296,6 +296,8 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     EXPECT_GT(a.TMRf, 99.0);
     EXPECT_NEAR(a.TMRg, 100.0, 1.0);
     EXPECT_GT(a.TMSPDRefMax, 0.0);
+    EXPECT_TRUE(a.CRIAvailable);
+    EXPECT_TRUE(a.TMAvailable);
     EXPECT_FALSE(a.CIEWIAvailable);
     EXPECT_EQ(a.AdensR, 0.0);  // densities are for reflective and transmissive only
 
@@ -322,6 +324,11 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     EXPECT_EQ(red.duv, 0.0);
     EXPECT_EQ(red.CRIR[3], 0.0);
     EXPECT_EQ(red.TMRf, 42.0);
+    // What was not computed says so, so no stale or zero index passes for one.
+    red.CRIAvailable = red.TMAvailable = true;
+    Compute(red, 0, Illuminant(4));
+    EXPECT_FALSE(red.CRIAvailable);
+    EXPECT_FALSE(red.TMAvailable);
 }
 
 TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)

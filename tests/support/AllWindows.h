@@ -55,6 +55,16 @@ inline std::vector<QWidget*> ShowAllWindows(WinCollection* collection)
     return windows;
 }
 
+// The collection windows that exist, open or hidden.
+inline std::vector<WinCollection*> CollectionWindows()
+{
+    std::vector<WinCollection*> all;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<WinCollection*>(w))
+            all.push_back(c);
+    return all;
+}
+
 // Deletes every top-level window: none may outlive the test that made it.
 inline void DeleteAllWindows()
 {

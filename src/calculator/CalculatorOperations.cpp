@@ -1,0 +1,326 @@
+#include "calculator/CalculatorOperations.h"
+
+#include "specimen/Specimen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Calculator {
+
+namespace {
+
+constexpr std::size_t kGrid = Specimen::kGridSize;
+constexpr double kDivisorFloor = 1e-08;
+
+// A new result on the 380..780 nm grid with its type, date and count.
+std::shared_ptr<Specimen> NewResult(int64_t type, const std::string& date, int64_t measurements)
+{
+    auto r = std::make_shared<Specimen>();
+    r->Type = type;
+    r->DataStart = 380;
+    r->DataEnd = 780;
+    r->DataInc = 1;
+    r->NumData = static_cast<int64_t>(kGrid);
+    r->NMeasurements = measurements;
+    r->AcquireDate = date;
+    return r;
+}
+
+// Builds the 1 nm data of a filled result; null with a message when a sample
+// is not finite, so no infinity or NaN reaches a collection.
+std::shared_ptr<Specimen> Finish(std::shared_ptr<Specimen> r, std::string& message)
+{
+    for (std::size_t i = 0; i < kGrid; ++i)
+        if (!std::isfinite(r->DataOriginal[i])) {
+            message = "** Error ** The result \"" + r->Id1 + "\" has a value at " + std::to_string(380 + i) +
+                      " nm too large to hold. The calculation stopped there.";
+            return nullptr;
+        }
+    r->Init1nmData();
+    return r;
+}
+
+// Every operand present; names the first gap.
+bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
+{
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        for (std::size_t r = 0; r < lists[l].size(); ++r)
+            if (!lists[l][r]) {
+                message = "** Error ** Row " + std::to_string(r) + " of List " + std::to_string(l + 1) +
+                          " holds no specimen.";
+                return false;
+            }
+    return true;
+}
+
+// Mean, minimum, maximum and sample standard deviation of the operands'
+// spectra at every grid index, into the result's four arrays. The deviations
+// are taken from the mean, so rounding cannot make a variance negative; a
+// single operand has a deviation of 0.
+void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
+{
+    const auto k = static_cast<double>(operands.size());
+    for (std::size_t i = 0; i < kGrid; ++i) {
+        double sum = 0;
+        double lo = operands.front()->Data1nm[i];
+        double hi = lo;
+        for (const Specimen* s : operands) {
+            const double x = s->Data1nm[i];
+            sum += x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        const double mean = sum / k;
+        double squares = 0;
+        for (const Specimen* s : operands) {
+            const double d = s->Data1nm[i] - mean;
+            squares += d * d;
+        }
+        r.DataOriginal[i] = mean;
+        r.DataMin[i] = lo;
+        r.DataMax[i] = hi;
+        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares / (k - 1))) : 0.0;
+    }
+}
+
+char Symbol(Operation op)
+{
+    switch (op) {
+    case Operation::Add: return '+';
+    case Operation::Subtract: return '-';
+    case Operation::Multiply: return '*';
+    case Operation::Divide: return '/';
+    }
+    return '?';
+}
+
+double Apply(Operation op, double a, double b)
+{
+    switch (op) {
+    case Operation::Add: return a + b;
+    case Operation::Subtract: return a - b;
+    case Operation::Multiply: return a * b;
+    case Operation::Divide: return a / SafeDivisor(b);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool OperationFromText(std::string_view text, Operation& op)
+{
+    static constexpr std::pair<std::string_view, Operation> rows[] = {
+        {"Add", Operation::Add}, {"Subtract", Operation::Subtract},
+        {"Multiply", Operation::Multiply}, {"Divide", Operation::Divide}};
+    for (const auto& [name, value] : rows)
+        if (text == name) {
+            op = value;
+            return true;
+        }
+    return false;
+}
+
+bool NormReferenceFromText(std::string_view text, NormReference& ref)
+{
+    if (text == "Maximum")
+        ref = NormReference::Maximum;
+    else if (text == "560 nm")
+        ref = NormReference::At560;
+    else if (text == "Wavelength")
+        ref = NormReference::Wavelength;
+    else
+        return false;
+    return true;
+}
+
+double SafeDivisor(double b)
+{
+    if (std::isnan(b) || std::fabs(b) <= kDivisorFloor)
+        return b < 0 ? -kDivisorFloor : kDivisorFloor;
+    return b;
+}
+
+bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan, std::string& message)
+{
+    if (list1.empty()) {
+        message = "List 1 holds no specimen to average.";
+        return false;
+    }
+    if (!AllPresent({list1}, message))
+        return false;
+    const int64_t type = list1.front()->Type;
+    for (std::size_t r = 1; r < list1.size(); ++r)
+        if (list1[r]->Type != type) {
+            message = "Only specimens of one type can be averaged: \"" + list1[r]->Id1 + "\" in row " +
+                      std::to_string(r + 1) + " of List 1 is of another type than \"" + list1.front()->Id1 +
+                      "\". Nothing was averaged.";
+            return false;
+        }
+    plan = Plan{};
+    plan.Count = 1;
+    plan.Make = [list1, date, type](int64_t, std::string& msg) {
+        auto r = NewResult(type, date, static_cast<int64_t>(list1.size()));
+        std::vector<const Specimen*> operands;
+        for (const auto& s : list1)
+            operands.push_back(s.get());
+        FillStatistics(operands, *r);
+        r->Id1 = "List1 Average";
+        return Finish(std::move(r), msg);
+    };
+    return true;
+}
+
+bool PlanNormalize(const SpecimenList& list1, NormReference ref, double wavelength, const std::string& valueText,
+                   const std::string& date, Plan& plan, std::string& message)
+{
+    if (!AllPresent({list1}, message))
+        return false;
+    std::size_t at = 0;
+    std::string suffix;
+    switch (ref) {
+    case NormReference::Maximum: suffix = " norm. by max."; break;
+    case NormReference::At560: suffix = " norm. by 560"; at = 180; break;
+    case NormReference::Wavelength:
+        if (!(wavelength >= 380 && wavelength <= 780)) {
+            message = "The wavelength must be between 380 and 780 nm, inclusive.";
+            return false;
+        }
+        at = static_cast<std::size_t>(wavelength - 380);
+        suffix = " norm. by " + valueText;
+        break;
+    }
+    // The largest signed sample, not the largest magnitude.
+    auto divisor = [ref, at](const Specimen& s) {
+        return ref == NormReference::Maximum ? *std::max_element(s.Data1nm.begin(), s.Data1nm.end()) : s.Data1nm[at];
+    };
+    for (std::size_t r = 0; r < list1.size(); ++r) {
+        const double d = divisor(*list1[r]);
+        if (d == 0 || !std::isfinite(d)) {
+            message = "\"" + list1[r]->Id1 + "\" in row " + std::to_string(r + 1) + " of List 1 cannot be normalised: " +
+                      (ref == NormReference::Maximum ? std::string("its maximum") : "its value at " +
+                       std::to_string(380 + at) + " nm") + " is " + (d == 0 ? "zero" : "not a number") +
+                      ". Nothing was normalised.";
+            return false;
+        }
+    }
+    plan = Plan{};
+    plan.Count = static_cast<int64_t>(list1.size());
+    plan.Make = [list1, date, suffix, divisor](int64_t k, std::string& msg) {
+        const Specimen& s = *list1[static_cast<std::size_t>(k)];
+        auto r = NewResult(s.Type, date, 1);
+        const double d = divisor(s);
+        for (std::size_t i = 0; i < kGrid; ++i)
+            r->DataOriginal[i] = s.Data1nm[i] / d;
+        r->Id1 = s.Id1 + suffix;
+        return Finish(std::move(r), msg);
+    };
+    return true;
+}
+
+bool PlanScale(const SpecimenList& list1, double factor, const std::string& valueText, const std::string& date,
+               Plan& plan, std::string& message)
+{
+    if (!(factor > 0) || !std::isfinite(factor)) {
+        message = "The scale factor must be greater than zero.";
+        return false;
+    }
+    if (!AllPresent({list1}, message))
+        return false;
+    plan = Plan{};
+    plan.Count = static_cast<int64_t>(list1.size());
+    plan.Make = [list1, date, factor, valueText](int64_t k, std::string& msg) {
+        const Specimen& s = *list1[static_cast<std::size_t>(k)];
+        auto r = NewResult(s.Type, date, 1);
+        for (std::size_t i = 0; i < kGrid; ++i)
+            r->DataOriginal[i] = s.Data1nm[i] * factor;
+        r->Id1 = s.Id1 + " scaled by " + valueText;
+        return Finish(std::move(r), msg);
+    };
+    return true;
+}
+
+bool PlanRowAverage(const std::vector<SpecimenList>& lists, const std::string& date, Plan& plan,
+                    std::string& message)
+{
+    if (lists.size() < 2 || lists.size() > 4 || lists.front().empty()) {
+        message = "List 1 holds no specimen to average.";
+        return false;
+    }
+    if (!AllPresent(lists, message))
+        return false;
+    std::size_t n = lists.front().size();
+    for (const auto& l : lists)
+        n = std::min(n, l.size());
+    const int64_t type = lists.front().front()->Type;
+    std::size_t rows = 0;
+    std::string stop;
+    for (; rows < n; ++rows) {
+        const bool same = std::all_of(lists.begin(), lists.end(),
+                                      [&](const SpecimenList& l) { return l[rows]->Type == type; });
+        if (!same) {
+            stop = "Processing stopped due to a type mismatch at row " + std::to_string(rows);
+            break;
+        }
+    }
+    plan = Plan{};
+    plan.Count = static_cast<int64_t>(rows);
+    plan.StopMessage = stop;
+    plan.Make = [lists, date, type](int64_t k, std::string& msg) {
+        const auto row = static_cast<std::size_t>(k);
+        auto r = NewResult(type, date, static_cast<int64_t>(lists.size()));
+        std::vector<const Specimen*> operands;
+        for (const auto& l : lists)
+            operands.push_back(l[row].get());
+        FillStatistics(operands, *r);
+        r->Id1 = lists.front()[row]->Id1 + " averaged";
+        return Finish(std::move(r), msg);
+    };
+    return true;
+}
+
+bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const std::string& date, Plan& plan,
+                    std::string& message)
+{
+    if (lists.size() < 2 || lists.size() > 4) {
+        message = "** Error ** Arithmetic takes two to four lists.";
+        return false;
+    }
+    if (!AllPresent(lists, message))
+        return false;
+    int64_t count = 1;
+    for (const auto& l : lists) {
+        const auto size = static_cast<int64_t>(l.size());
+        if (size != 0 && count > std::numeric_limits<int64_t>::max() / size) {
+            message = "** Error ** The lists give too many combinations to calculate.";
+            return false;
+        }
+        count *= size;
+    }
+    plan = Plan{};
+    plan.Count = count;
+    plan.Make = [lists, date, op](int64_t k, std::string& msg) {
+        // Mixed-radix digits of k, the last list varying fastest.
+        std::vector<const Specimen*> operands(lists.size());
+        for (std::size_t l = lists.size(); l-- > 0;) {
+            const auto size = static_cast<int64_t>(lists[l].size());
+            operands[l] = lists[l][static_cast<std::size_t>(k % size)].get();
+            k /= size;
+        }
+        auto r = NewResult(operands.front()->Type, date, 1);
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            double v = operands.front()->Data1nm[i];
+            for (std::size_t l = 1; l < operands.size(); ++l)
+                v = Apply(op, v, operands[l]->Data1nm[i]);
+            r->DataOriginal[i] = v;
+        }
+        std::string name = operands.front()->Id1;
+        for (std::size_t l = 1; l < operands.size(); ++l)
+            name += Symbol(op) + operands[l]->Id1;
+        r->Id1 = name;
+        return Finish(std::move(r), msg);
+    };
+    return true;
+}
+
+} // namespace Calculator

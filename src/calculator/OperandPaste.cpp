@@ -1,0 +1,44 @@
+#include "calculator/OperandPaste.h"
+
+#include "collection/ClipboardRecord.h"
+#include "colour/ColorTables.h"
+#include "specimen/Specimen.h"
+
+#include <exception>
+
+namespace OperandPaste {
+
+bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, double monInvGamma,
+                  int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands, std::string& message)
+{
+    std::vector<std::shared_ptr<Specimen>> read;
+    if (!ClipboardRecord::ReadRecords(text, read, message))
+        return false;
+    // The standard illuminants only: the table's row after them holds no spectrum.
+    constexpr int64_t kStandardIlluminants = 30;
+    for (const auto& s : read)
+        if (s->IlluminantIndex < 0 || s->IlluminantIndex >= kStandardIlluminants) {
+            message = "** Error ** The pasted specimen \"" + s->Id1 + "\" names illuminant " +
+                      std::to_string(s->IlluminantIndex) +
+                      ", which is no standard illuminant (0 to 29). Nothing was pasted.";
+            return false;
+        }
+    std::vector<double> illuminant(Specimen::kGridSize);
+    for (const auto& s : read) {
+        const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(s->IlluminantIndex));
+        illuminant.assign(row, row + Specimen::kGridSize);
+        try {
+            s->ComputeColorimetry(s->observer, illuminant, false, nullptr, false, nullptr, s->CIECAM02La,
+                                  s->CIECAM02ccoef, s->CIECAM02Nc, s->CIECAM02F, monXYZtoRGB, monInvGamma,
+                                  monCompand);
+        } catch (const std::exception& e) {
+            message = "** Error ** The pasted specimen \"" + s->Id1 + "\" could not be computed: " + e.what() +
+                      " Nothing was pasted.";
+            return false;
+        }
+    }
+    operands = std::move(read);
+    return true;
+}
+
+} // namespace OperandPaste

@@ -1,0 +1,26 @@
+#pragma once
+// Specimen clipboard text read as calculator operands: each record becomes a
+// specimen whose colorimetry is computed with the observer, standard
+// illuminant and CIECAM02 conditions its own record carries (no collection
+// takes part) and the monitor RGB space given. The operands keep those
+// values, so copying one again writes them back.
+#include "common/Array2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Specimen;
+
+namespace OperandPaste {
+
+// All or nothing: true with `operands` replaced by the records' specimens in
+// text order; false with `message` set and `operands` as it was when the text
+// is no specimen clipboard text, a record names no standard illuminant
+// (0 to 29) or a record's colorimetry cannot be computed.
+bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, double monInvGamma,
+                  int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands, std::string& message);
+
+} // namespace OperandPaste

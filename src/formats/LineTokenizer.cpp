@@ -1,0 +1,150 @@
+#include "formats/LineTokenizer.h"
+
+#include <cstdint>
+
+namespace {
+
+enum class CharClass : uint8_t { Control, Ordinary, Quote, Blank, Tab };
+
+// Bytes are classified one at a time. Every byte of a multi-byte UTF-8
+// character is 128 or above and so ordinary, and an ordinary character moves
+// each state to the same place however often it repeats, so walking bytes
+// gives what walking code points would.
+constexpr CharClass Classify(unsigned char c)
+{
+    if (c == '\t')
+        return CharClass::Tab;
+    if (c == ' ')
+        return CharClass::Blank;
+    if (c == '"')
+        return CharClass::Quote;
+    if (c < 32 || c == 127)
+        return CharClass::Control;
+    return CharClass::Ordinary;
+}
+
+enum State : uint8_t { LineStart, InWord, AfterBlank, InQuotes, InQuotesAfterBlank };
+enum Action : uint8_t { Drop, Append, OutputTab };
+
+struct Transition {
+    Action action;
+    State next;
+};
+
+// kTransitions[state][class], classes in the order of CharClass. A control
+// character leaves the after-blank states, so a blank after it outside
+// quotes closes an empty field.
+constexpr Transition kTransitions[5][5] = {
+    // control, ordinary, quote, blank, tab
+    {{Drop, LineStart}, {Append, InWord}, {Append, InQuotes}, {Drop, LineStart}, {Drop, LineStart}},
+    {{Drop, InWord}, {Append, InWord}, {Append, InQuotes}, {OutputTab, AfterBlank}, {OutputTab, AfterBlank}},
+    {{Drop, InWord}, {Append, InWord}, {Append, InQuotes}, {Drop, AfterBlank}, {Drop, AfterBlank}},
+    {{Drop, InQuotes}, {Append, InQuotes}, {Append, InWord}, {Append, InQuotesAfterBlank},
+     {OutputTab, InQuotesAfterBlank}},
+    {{Drop, InQuotes}, {Append, InQuotes}, {Append, InWord}, {Append, InQuotesAfterBlank},
+     {Drop, InQuotesAfterBlank}},
+};
+
+} // namespace
+
+std::string ConvertLine(std::string_view line)
+{
+    std::string out;
+    out.reserve(line.size() + 8);
+    State state = LineStart;
+    bool lastWasBlank = false;
+    for (char ch : line) {
+        const CharClass cls = Classify(static_cast<unsigned char>(ch));
+        lastWasBlank = cls == CharClass::Blank;
+        const Transition t = kTransitions[state][static_cast<int>(cls)];
+        if (t.action == Append)
+            out += ch;
+        else if (t.action == OutputTab)
+            out += '\t';
+        state = t.next;
+    }
+    // A quoted stretch left open is closed unless the line ended with a TAB.
+    if (state == InWord || state == InQuotes || (state == InQuotesAfterBlank && lastWasBlank))
+        out += '\t';
+    return out;
+}
+
+std::string GetQuotedString(std::string_view convertedLine)
+{
+    const std::size_t first = convertedLine.find('"');
+    const std::size_t last = convertedLine.rfind('"');
+    if (first == std::string_view::npos || last == first)
+        return {};
+    // The pieces between the first and the last quote, an empty piece (two
+    // adjacent quotes) standing for one quote.
+    std::string joined;
+    joined.reserve(last - first);
+    std::size_t start = first + 1;
+    while (start <= last) {
+        const std::size_t end = convertedLine.find('"', start);
+        if (end == start)
+            joined += '"';
+        else
+            joined.append(convertedLine.substr(start, end - start));
+        start = end + 1;
+    }
+    // A doubled quote at the very end of the value.
+    const std::size_t n = joined.size();
+    if (n >= 2 && joined[n - 1] == '"' && joined[n - 2] == '"')
+        joined = joined.substr(0, joined.find("\"\"")) + '"';
+    if (joined == "\"")
+        joined.clear();
+    return joined;
+}
+
+std::vector<std::string> SplitFields(std::string_view convertedLine)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = convertedLine.find('\t', start)) != std::string_view::npos;
+         start = tab + 1)
+        fields.emplace_back(convertedLine.substr(start, tab - start));
+    if (start < convertedLine.size())
+        fields.emplace_back(convertedLine.substr(start));
+    return fields;
+}
+
+std::size_t CountFields(std::string_view convertedLine)
+{
+    std::size_t count = 0;
+    for (char c : convertedLine)
+        count += c == '\t';
+    if (!convertedLine.empty() && convertedLine.back() != '\t')
+        ++count;
+    return count;
+}
+
+std::string_view TextLineReader::ReadLine()
+{
+    if (AtEnd())
+        return {};
+    // A plain scan: find_first_of would search the set once per character.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+        ++end;
+    std::string_view line;
+    if (end == text_.size()) {
+        line = text_.substr(pos_);
+        pos_ = text_.size();
+    } else {
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+    }
+    ++read_;
+    return line;
+}
+
+std::size_t TextLineReader::CountLines(std::string_view text)
+{
+    TextLineReader reader(text);
+    while (!reader.AtEnd())
+        reader.ReadLine();
+    return reader.LinesRead();
+}

@@ -1,0 +1,55 @@
+#include "formats/MetadataRun.h"
+
+#include "collection/ViewConditions.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The day of an SQL date-and-time: the text before the first blank.
+std::string_view Day(std::string_view dateTime)
+{
+    return dateTime.substr(0, dateTime.find(' '));
+}
+
+const Specimen& At(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= spec.size())
+        throw std::out_of_range("specimen index " + std::to_string(index) + " is outside the collection");
+    const auto& s = spec[static_cast<std::size_t>(index)];
+    if (!s)
+        throw std::invalid_argument("specimen index " + std::to_string(index) + " holds no specimen");
+    return *s;
+}
+
+} // namespace
+
+bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t previous,
+                     int64_t index)
+{
+    if (previous < 0)
+        return true;
+    const Specimen& a = At(spec, previous);
+    const Specimen& b = At(spec, index);
+    const std::string Specimen::*texts[] = {
+        &Specimen::Aperture, &Specimen::AcquireNote, &Specimen::Backing, &Specimen::Note};
+    for (auto field : texts)
+        if (!SameText(a.*field, b.*field))
+            return true;
+    if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart)
+        return true;
+    const std::string Specimen::*moreTexts[] = {
+        &Specimen::Filter,       &Specimen::Geometry,       &Specimen::InstrIlluminant,
+        &Specimen::Instrument,   &Specimen::InstrSerNum,    &Specimen::Manufacturer,
+        &Specimen::Material,     &Specimen::Model,          &Specimen::Originator,
+        &Specimen::ProductionDate, &Specimen::Reference,    &Specimen::SerialNumber,
+        &Specimen::Surface};
+    for (auto field : moreTexts)
+        if (!SameText(a.*field, b.*field))
+            return true;
+    if (a.Type != b.Type)
+        return true;
+    return !SameText(Day(a.AcquireDate), Day(b.AcquireDate));
+}

@@ -1,0 +1,223 @@
+#include "formats/TextExchangeExport.h"
+
+#include "app/Preferences.h"
+#include "formats/MetadataRun.h"
+#include "formats/TextExport.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+using O = TextExportOptions;
+using S = Specimen;
+
+// CIECAM02 a and b, like every other signed value, keep their sign.
+const TextGroup kCommonGroups[] = {
+    {&O::ChkXYZ, {{"XYZ_X", &S::Xt, "#0.00"}, {"XYZ_Y", &S::Yt, "#0.00"}, {"XYZ_Z", &S::Zt, "#0.00"}}},
+    {&O::ChkxyY, {{"XYY_X", &S::xc, "0.00000"}, {"XYY_Y", &S::yc, "0.00000"}, {"XYY_CAPY", &S::Yt, "#0.00"}}},
+    {&O::ChkSpectralSum, {{"SPECTRAL_SUM", &S::SumSpectrum, "#0.00"}}},
+    {&O::ChkLab, {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_A", &S::astar, "-#0.00"}, {"LAB_B", &S::bstar, "-#0.00"}}},
+    {&O::ChkLCHab, {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_C", &S::Cstarab, "#0.00"}, {"LAB_H", &S::hab, "#0.00"}}},
+    {&O::ChkLabCh,
+     {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_A", &S::astar, "-#0.00"}, {"LAB_B", &S::bstar, "-#0.00"},
+      {"LAB_C", &S::Cstarab, "#0.00"}, {"LAB_H", &S::hab, "#0.00"}}},
+    {&O::ChkLuv, {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_U", &S::ustar, "-#0.00"}, {"LUV_V", &S::vstar, "-#0.00"}}},
+    {&O::ChkLChuv, {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_C", &S::Cstaruv, "#0.00"}, {"LUV_H", &S::huv, "#0.00"}}},
+    {&O::ChkLuvChs,
+     {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_U", &S::ustar, "-#0.00"}, {"LUV_V", &S::vstar, "-#0.00"},
+      {"LUV_C", &S::Cstaruv, "#0.00"}, {"LUV_H", &S::huv, "#0.00"}, {"LUV_S", &S::suv, "#0.00"}}},
+    {&O::ChkJCh, {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_C", &S::CCAM02, "-#0.00"}, {"JCH_H", &S::HCAM02, "-#0.00"}}},
+    {&O::ChkJab, {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_A", &S::aCAM02, "-#0.00"}, {"JCH_B", &S::bCAM02, "-#0.00"}}},
+    {&O::ChkJChab,
+     {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_C", &S::CCAM02, "-#0.00"}, {"JCH_H", &S::HCAM02, "-#0.00"},
+      {"JCH_A", &S::aCAM02, "-#0.00"}, {"JCH_B", &S::bCAM02, "-#0.00"}}},
+    {&O::Chkuv, {{"UV_U", &S::uprime, "-#0.00000"}, {"UV_V", &S::vprime, "-#0.00000"}}},
+    {&O::Chknmpe, {{"DOM_NM", &S::domwave, "-#0.0"}, {"PE", &S::pe, "#0.00"}}},
+};
+
+const TextGroup kStatusV = {&O::ChkStatusV, {{"STATUS_V", &S::Vdens, "-#0.000"}}};
+const TextGroup kStatusA = {&O::ChkStatusA,
+                            {{"STATUS_A_R", &S::AdensR, "-#0.000"}, {"STATUS_A_G", &S::AdensG, "-#0.000"},
+                             {"STATUS_A_B", &S::AdensB, "-#0.000"}}};
+const TextGroup kStatusE = {&O::ChkStatusE,
+                            {{"STATUS_E_R", &S::EdensR, "-#0.000"}, {"STATUS_E_G", &S::EdensG, "-#0.000"},
+                             {"STATUS_E_B", &S::EdensB, "-#0.000"}}};
+const TextGroup kStatusI = {&O::ChkStatusI,
+                            {{"STATUS_I_R", &S::IdensR, "-#0.000"}, {"STATUS_I_G", &S::IdensG, "-#0.000"},
+                             {"STATUS_I_B", &S::IdensB, "-#0.000"}}};
+const TextGroup kStatusT = {&O::ChkStatusT,
+                            {{"STATUS_T_R", &S::TdensR, "-#0.000"}, {"STATUS_T_G", &S::TdensG, "-#0.000"},
+                             {"STATUS_T_B", &S::TdensB, "-#0.000"}}};
+const TextGroup kStatusM = {&O::ChkStatusM,
+                            {{"STATUS_M_R", &S::MdensR, "-#0.000"}, {"STATUS_M_G", &S::MdensG, "-#0.000"},
+                             {"STATUS_M_B", &S::MdensB, "-#0.000"}}};
+
+const TextGroup* const kReflectiveStatus[] = {&kStatusV, &kStatusA, &kStatusE, &kStatusI, &kStatusT};
+const TextGroup* const kTransmissiveStatus[] = {&kStatusV, &kStatusA, &kStatusM};
+
+std::string IlluminantName(const TextExportConditions& c)
+{
+    if (c.illuminantindex >= 0 && c.illuminantindex < static_cast<int64_t>(Preferences::IlluminantWords.size()))
+        return std::string(Preferences::IlluminantWords[static_cast<std::size_t>(c.illuminantindex)]);
+    if (c.illuminantindex == 30)
+        return c.CustomIlluminantName;
+    return {};
+}
+
+// A keyword line written only when its value is not empty, or when an
+// earlier block stated a value the reader would otherwise keep.
+void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value, unsigned bit,
+                     BlockHistory& history)
+{
+    if (value.empty() && !(history.Stated & bit))
+        return;
+    out += QuotedKeywordLine(keyword, value);
+    if (value.empty())
+        history.Stated &= ~bit;
+    else
+        history.Stated |= bit;
+}
+
+} // namespace
+
+TextExportOptions TextExportOptions::All()
+{
+    TextExportOptions o;
+    for (bool O::*b : {&O::ChkSpectrum, &O::ChkXYZ, &O::ChkxyY, &O::ChkSpectralSum, &O::ChkLab, &O::ChkLCHab,
+                       &O::ChkLabCh, &O::ChkLuv, &O::ChkLChuv, &O::ChkLuvChs, &O::ChkJCh, &O::ChkJab, &O::ChkJChab,
+                       &O::Chkuv, &O::Chknmpe, &O::ChkRGB, &O::ChkICCT, &O::ChkIndices, &O::ChkRI, &O::ChkStatusV,
+                       &O::ChkStatusA, &O::ChkStatusE, &O::ChkStatusI, &O::ChkStatusM, &O::ChkStatusT})
+        o.*b = true;
+    return o;
+}
+
+TextExportOptions OptionsForType(const TextExportOptions& options, int64_t type, bool relCalculate)
+{
+    TextExportOptions o = options;
+    if ((type == 0 || type == 1) && !relCalculate)
+        o.ChkLab = o.ChkLCHab = o.ChkLabCh = o.ChkLuv = o.ChkLChuv = o.ChkLuvChs = o.ChkJCh = o.ChkJab =
+            o.ChkJChab = false;
+    return o;
+}
+
+std::span<const TextGroup> CommonTextGroups()
+{
+    return kCommonGroups;
+}
+
+std::span<const TextGroup* const> StatusTextGroups(int64_t type)
+{
+    if (type == 3)
+        return kReflectiveStatus;
+    if (type == 4)
+        return kTransmissiveStatus;
+    return {};
+}
+
+TextField LightField(int64_t type, int64_t lightUnits)
+{
+    const bool radiometric = lightUnits == 1;
+    const char* name = type == 2 ? "POWER" : radiometric ? "WATTS" : type == 0 ? "LUX" : "CD";
+    if (radiometric)
+        return {name, &S::Radiometric, "#0.000"};
+    return {name, &S::Photometric, "#0.0"};
+}
+
+void AppendIdentifiers(std::string& out, const Specimen& s)
+{
+    for (const std::string* id : {&s.Id1, &s.Id2, &s.Id3}) {
+        out += Quoted(*id);
+        out += '\t';
+    }
+}
+
+std::string SpectrumTypeWord(int64_t type)
+{
+    if (type < 0 || type >= static_cast<int64_t>(kSpectrumTypeWords.size()))
+        return {};
+    return kSpectrumTypeWords[static_cast<std::size_t>(type)];
+}
+
+void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, const TextExportConditions& c,
+                         bool rgbChosen, int version, BlockHistory* history)
+{
+    const bool emissive = type == 0 || type == 1;
+    BlockHistory first;
+    BlockHistory& h = history ? *history : first;
+    out += QuotedKeywordLine("ORIGINATOR", s.Originator);
+    out += QuotedKeywordLine("CREATED", !s.AcquireDate.empty() ? s.AcquireDate
+                                        : !c.Now.empty()        ? c.Now
+                                                                : SqlDateTimeNow());
+    OptionalKeyword(out, "MANUFACTURER", s.Manufacturer, 1u << 0, h);
+    OptionalKeyword(out, "PROD_DATE", s.ProductionDate, 1u << 1, h);
+    out += QuotedKeywordLine("SPECTRUM_TYPE", SpectrumTypeWord(type));
+    OptionalKeyword(out, "MATERIAL", s.Material, 1u << 2, h);
+    OptionalKeyword(out, "MODEL", s.Model, 1u << 3, h);
+    OptionalKeyword(out, "SERIAL", s.SerialNumber, 1u << 4, h);
+    OptionalKeyword(out, "SURFACE", s.Surface, 1u << 5, h);
+    OptionalKeyword(out, "NOTE", s.Note, 1u << 6, h);
+    out += QuotedKeywordLine("INSTRUMENTATION", s.Instrument);
+    if (version >= 5)
+        out += QuotedKeywordLine("INSTRUMENT_SERIAL_NUMBER", s.InstrSerNum);
+    out += QuotedKeywordLine("MEASUREMENT_GEOMETRY", s.Geometry);
+    if (version < 5 || !emissive)
+        out += QuotedKeywordLine("MEASUREMENT_SOURCE", s.InstrIlluminant);
+    out += QuotedKeywordLine("MEASUREMENT_APERTURE", s.Aperture);
+    out += QuotedKeywordLine("MEASUREMENT_FILTER", s.Filter);
+    if (version >= 5 && type == 3)
+        out += QuotedKeywordLine("SAMPLE_BACKING", s.Backing);
+    out += KeywordLine("NMEASUREMENTS", std::to_string(s.NMeasurements));
+    OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote, 1u << 7, h);
+    out += QuotedKeywordLine("OBSERVER", c.observerindex == 0   ? "2 degree"
+                                         : c.observerindex == 1 ? "10 degree"
+                                                                : "");
+    out += QuotedKeywordLine("ILLUMINANT", IlluminantName(c));
+    // The emissive-light block names the RGB space only with its RGB values;
+    // the observer block never.
+    if ((type == 0 && rgbChosen) || type == 1 || type >= 3)
+        out += QuotedKeywordLine("RGB_SPACE", c.RGBspace);
+}
+
+void AppendExportHeader(std::string& out, const char* version, const std::string& description, int64_t sets)
+{
+    out += KeywordLine("Vantorel", version);
+    if (!description.empty())
+        out += QuotedKeywordLine("FILE_DESCRIPTOR", description);
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(sets));
+}
+
+std::vector<int64_t> ExportableRows(const std::vector<std::shared_ptr<Specimen>>& spec,
+                                    const std::vector<int64_t>& rows)
+{
+    std::vector<int64_t> out;
+    out.reserve(rows.size());
+    for (int64_t index : rows) {
+        if (index < 0 || static_cast<std::size_t>(index) >= spec.size())
+            throw std::out_of_range("specimen index " + std::to_string(index) + " is outside the collection");
+        const auto& s = spec[static_cast<std::size_t>(index)];
+        if (!s)
+            throw std::invalid_argument("specimen index " + std::to_string(index) + " holds no specimen");
+        if (s->Type >= 0 && s->Type <= 4)
+            out.push_back(index);
+    }
+    return out;
+}
+
+void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Specimen>>& spec,
+                        const std::vector<int64_t>& rows, const ExportBlockWriters& writers)
+{
+    int64_t previous = -1;
+    int64_t first = -1;
+    for (const int64_t index : rows) {
+        if (MetadataChanged(spec, previous, index) || (writers.Splits && writers.Splits(first, index))) {
+            if (first >= 0)
+                out += "END_DATA\r\n";
+            writers.OpenBlock(out, index);
+            first = index;
+        }
+        writers.WriteRecord(out, first, index);
+        previous = index;
+    }
+    out += "END_DATA\r\n";
+}

@@ -1,0 +1,70 @@
+#include "formats/TextExport.h"
+
+#include "app/AtomicFile.h"
+
+#include <ctime>
+
+std::string CleanText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            out += ' ';
+        else if (c == '"')
+            out += '\'';
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string KeywordLine(std::string_view keyword, std::string_view value)
+{
+    std::string out;
+    out.reserve(keyword.size() + value.size() + 3);
+    out.append(keyword).append("\t").append(value).append(kCRLF);
+    return out;
+}
+
+std::string QuotedKeywordLine(std::string_view keyword, std::string_view text)
+{
+    return KeywordLine(keyword, Quoted(text));
+}
+
+std::string SqlDateTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return buffer;
+}
+
+bool SaveExportText(const std::string& path, std::string_view text, std::string& message)
+{
+    try {
+        WriteFileAtomically(path, text);
+        return true;
+    } catch (const AtomicFileError& e) {
+        message = e.stage == AtomicFileError::Stage::Create ? kUnableToOpenExportFile
+                                                            : kUnableToWriteExportFile;
+        message += "\n";
+        message += e.what();
+    } catch (const std::exception& e) {
+        message = std::string(kUnableToWriteExportFile) + "\n" + e.what();
+    }
+    return false;
+}

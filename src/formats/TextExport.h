@@ -1,0 +1,44 @@
+#pragma once
+// Pieces every text export shares: values that cannot break a line- or
+// TAB-structured file, keyword lines, the SQL date-and-time stamp, and
+// saving the finished text so that a failed write leaves no partial file.
+//
+// Exports build their whole text in memory and hand it to SaveExportText,
+// which writes a temporary file beside the target and renames it over the
+// target only when the write is complete.
+#include <array>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kCRLF = "\r\n";
+
+// The text files' words for the spectrum types 0 to 4.
+inline constexpr std::array<const char*, 5> kSpectrumTypeWords = {
+    "Emissive-light", "Emissive-monitor", "Observer", "Reflective", "Transmissive"};
+
+// The text with every TAB, CR and LF replaced by a blank.
+std::string CleanText(std::string_view text);
+
+// The text in double quotes, cleaned as CleanText does and with every double
+// quote inside replaced by an apostrophe.
+std::string Quoted(std::string_view text);
+
+// keyword TAB value CR LF; the value is written as given.
+std::string KeywordLine(std::string_view keyword, std::string_view value);
+// keyword TAB Quoted(text) CR LF.
+std::string QuotedKeywordLine(std::string_view keyword, std::string_view text);
+
+// The local date and time now in the SQL form "YYYY-MM-DD HH:MM:SS".
+std::string SqlDateTimeNow();
+
+// The message shown when the export file cannot be created.
+inline constexpr const char* kUnableToOpenExportFile = "** Error ** Unable to open export file.";
+// The message shown when the export file was created but could not be
+// written in full or put in place.
+inline constexpr const char* kUnableToWriteExportFile = "** Error ** Unable to write export file.";
+
+// Writes `text` to `path` through a temporary file. True on success; false
+// with `message` set to one of the two messages above followed by a line
+// saying what failed, and with no file left behind (an old file of that name
+// stays as it was).
+bool SaveExportText(const std::string& path, std::string_view text, std::string& message);

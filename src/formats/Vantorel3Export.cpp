@@ -1,0 +1,173 @@
+// Writing the version-3 text exchange file: header, metadata blocks and rows.
+#include "formats/Vantorel3Text.h"
+
+#include "common/NumberFormat.h"
+#include "formats/MetadataRun.h"
+#include "formats/TextExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+
+namespace Vantorel3 {
+
+namespace {
+
+bool IsEmissiveOrObserver(int64_t type) { return type >= 0 && type <= 2; }
+
+void Value(std::string& out, double value, std::string_view mask)
+{
+    out += Format(value, mask);
+    out += '\t';
+}
+
+void GroupNames(std::string& out, const TextGroup& g, int& count)
+{
+    for (const TextField& f : g.fields) {
+        out += f.name;
+        out += '\t';
+        ++count;
+    }
+}
+
+void GroupValues(std::string& out, const TextGroup& g, const Specimen& s)
+{
+    for (const TextField& f : g.fields)
+        Value(out, s.*f.value, f.mask);
+}
+
+} // namespace
+
+int64_t SpectralCount(const Specimen& s, bool drawWithOriginalData)
+{
+    if (!drawWithOriginalData)
+        return static_cast<int64_t>(Specimen::kGridSize);
+    const int64_t capacity = static_cast<int64_t>(std::min(Specimen::kRawSize, s.DataOriginal.size()));
+    return std::clamp<int64_t>(s.NumData, 0, capacity);
+}
+
+void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditions& c,
+                        const ExportOptions& o, BlockHistory* history)
+{
+    const int64_t type = s.Type;
+    if (type < 0 || type > 4)
+        return;
+    AppendMetadataLines(out, s, type, c, o.ChkRGB, 3, history);
+
+    std::string names = "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\t";
+    int count = 3;
+    for (const TextGroup& g : CommonTextGroups())
+        if (o.*g.option)
+            GroupNames(names, g, count);
+    if (o.ChkRGB) {
+        names += "RGB_R\tRGB_G\tRGB_B\tRGB_OUT_OF_GAMUT\t";
+        count += 4;
+    }
+    if (IsEmissiveOrObserver(type) && o.ChkICCT) {
+        names += LightField(type, c.LightUnits).name;
+        names += "\tCCT\t";
+        count += 2;
+    }
+    for (const TextGroup* g : StatusTextGroups(type))
+        if (o.*g->option)
+            GroupNames(names, *g, count);
+    if (o.ChkSpectrum) {
+        names += "SPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC";
+        const int64_t n = SpectralCount(s, c.DrawWithOriginalData);
+        for (int64_t k = 0; k < n; ++k)
+            names += "\tSPECTRAL_VAL";
+        count += 3 + static_cast<int>(n);
+    }
+    out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(count));
+    out += "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += names;
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    out += "BEGIN_DATA";
+    out += kCRLF;
+}
+
+void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c,
+                  const ExportOptions& o, int64_t spectralCount)
+{
+    const int64_t type = s.Type;
+    if (type < 0 || type > 4)
+        return;
+    AppendIdentifiers(out, s);
+    for (const TextGroup& g : CommonTextGroups())
+        if (o.*g.option)
+            GroupValues(out, g, s);
+    if (o.ChkRGB) {
+        Value(out, s.SpecColor.r, "###");
+        Value(out, s.SpecColor.g, "###");
+        Value(out, s.SpecColor.b, "###");
+        out += s.RGBClipped ? "\"True\"\t" : "\"False\"\t";
+    }
+    if (IsEmissiveOrObserver(type) && o.ChkICCT) {
+        const TextField light = LightField(type, c.LightUnits);
+        Value(out, s.*light.value, light.mask);
+        if (s.CCT > 0)
+            Value(out, s.CCT, "#0");
+        else
+            out += "0\t";
+    }
+    for (const TextGroup* g : StatusTextGroups(type))
+        if (o.*g->option)
+            GroupValues(out, *g, s);
+    if (o.ChkSpectrum) {
+        const bool grid = !c.DrawWithOriginalData;
+        out += Format(grid ? 380.0 : static_cast<double>(s.DataStart), "###");
+        out += '\t';
+        out += Format(grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
+        out += '\t';
+        out += Format(grid ? 1.0 : static_cast<double>(s.DataInc), "#0");
+        const auto& values = grid ? std::span<const double>(s.Data1nm)
+                                  : std::span<const double>(s.DataOriginal.data(), s.DataOriginal.size());
+        const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
+                                             values.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            out += '\t';
+            out += Format(values[k], "0.000000");
+        }
+    }
+    out += kCRLF;
+}
+
+std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
+                       const std::vector<int64_t>& rows, const ExportConditions& conditions,
+                       const ExportOptions& options)
+{
+    ExportConditions c = conditions;
+    if (c.Now.empty())
+        c.Now = SqlDateTimeNow();
+
+    std::string out;
+    AppendExportHeader(out, "3.0", c.Description, static_cast<int64_t>(rows.size()));
+    const auto at = [&spec](int64_t k) -> const Specimen& { return *spec.at(static_cast<std::size_t>(k)); };
+    BlockHistory history;
+    ExportBlockWriters writers;
+    writers.OpenBlock = [&](std::string& o, int64_t k) {
+        const Specimen& s = at(k);
+        WriteMetadataBlock(o, s, c, OptionsForType(options, s.Type, c.RelCalculate), &history);
+    };
+    bool reserved = false;
+    writers.WriteRecord = [&](std::string& o, int64_t first, int64_t k) {
+        const Specimen& f = at(first);
+        const std::size_t before = o.size();
+        WriteDataRow(o, at(k), c, OptionsForType(options, f.Type, c.RelCalculate),
+                     SpectralCount(f, c.DrawWithOriginalData));
+        // Room for rows like the first, so the text is not copied as it grows.
+        if (!reserved) {
+            o.reserve(o.size() + (o.size() - before) * rows.size() * 9 / 8);
+            reserved = true;
+        }
+    };
+    AppendExportBlocks(out, spec, rows, writers);
+    return out;
+}
+
+} // namespace Vantorel3

@@ -1,0 +1,428 @@
+// Reading the version-3 text exchange file.
+#include "formats/Vantorel3Text.h"
+
+#include "collection/ViewConditions.h"
+#include "common/NumberFormat.h"
+#include "formats/LineTokenizer.h"
+#include "formats/TextExport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace Vantorel3 {
+
+namespace {
+
+// A refusal of the file: the message says what and where.
+struct ImportError {
+    std::string message;
+};
+
+// The values a block's keyword lines hold; each stays until its keyword
+// comes again, also across blocks.
+struct HeldMetadata {
+    std::string Material, Manufacturer, Model, ProductionDate, SerialNumber, AcquireDate, Surface,
+        Note, Originator, Instrument, Geometry, Filter, Backing, Aperture, InstrIlluminant,
+        AcquireNote;
+    int64_t NMeasurements = 0;
+    int64_t Type = -1;  // none yet
+};
+
+// 1-based positions in the data format; the first SPECTRAL_VAL is -1 when
+// the format has none.
+struct FieldPositions {
+    int64_t Id1 = 0, Id2 = 0, Id3 = 0, Start = 0, End = 0, Inc = 0, FirstValue = 0;
+};
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word)
+{
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+std::string_view FirstField(std::string_view converted)
+{
+    return converted.substr(0, converted.find('\t'));
+}
+
+std::string_view TrimBlanksAndTabs(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The fields of a trimmed row, as views into it; an empty text has none.
+void SplitViews(std::string_view text, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    if (text.empty())
+        return;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = text.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return;
+        }
+        fields.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+std::string_view FieldAt(const std::vector<std::string_view>& fields, int64_t position)
+{
+    if (position < 1 || position > static_cast<int64_t>(fields.size()))
+        return {};
+    return fields[static_cast<std::size_t>(position - 1)];
+}
+
+// The text between a field's first and second double quote.
+std::string Identifier(std::string_view field)
+{
+    const std::size_t open = field.find('"');
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = field.find('"', open + 1);
+    return std::string(field.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
+                                                                             : close - open - 1));
+}
+
+int64_t WholeNumber(std::string_view field)
+{
+    return TruncateToInt64(ValAnySeparator(field));
+}
+
+std::string AtLine(int64_t line)
+{
+    return " on line " + std::to_string(line) + ".";
+}
+
+class Importer {
+public:
+    Importer(std::string_view text, const CollectionConditions& conditions, ImportResult& result)
+        : text_(text), reader_(text), conditions_(conditions), result_(result)
+    {
+    }
+
+    void Run()
+    {
+        if (!HoldsSpectralData()) {
+            Fail(kNoSpectralData);
+            return;
+        }
+        totalLines_ = static_cast<int64_t>(TextLineReader::CountLines(text_));
+        reader_ = TextLineReader(text_);
+        reader_.ReadLine();  // the header line, recognised by the caller
+        line_ = 1;
+        try {
+            KeywordLoop();
+        } catch (const ImportError& e) {
+            Fail(e.message);
+        } catch (const std::out_of_range&) {
+            Fail("OutOfBoundsException in the file on line: " + std::to_string(line_));
+        } catch (const std::bad_cast&) {
+            Fail("TypeMismatchException in the file on line: " + std::to_string(line_));
+        } catch (const std::exception&) {
+            Fail("Unknown error encountered processing in the file on line: " + std::to_string(line_));
+        }
+        if (result_.Specimens.empty() && result_.Message.empty())
+            result_.Message = kNoSpecimens;
+    }
+
+private:
+    // The message, and how many specimens the import keeps.
+    void Fail(const std::string& message)
+    {
+        result_.Message = message + "\nSpecimens imported: " + std::to_string(result_.Specimens.size()) + ".";
+    }
+
+    // A file names SPECTRAL_START on some line before its last.
+    bool HoldsSpectralData() const
+    {
+        TextLineReader scan(text_);
+        while (!scan.AtEnd()) {
+            if (ContainsIgnoringCase(scan.ReadLine(), "SPECTRAL_START"))
+                return !scan.AtEnd();
+        }
+        return false;
+    }
+
+    std::string ReadConverted()
+    {
+        const std::string_view raw = reader_.ReadLine();
+        ++line_;
+        return ConvertLine(raw);
+    }
+
+    void KeywordLoop()
+    {
+        while (!reader_.AtEnd()) {
+            const std::string line = ReadConverted();
+            const std::string_view keyword = FirstField(line);
+            if (keyword.empty())
+                continue;
+            if (SameText(keyword, "BEGIN_DATA"))
+                DataBlock();
+            else if (SameText(keyword, "BEGIN_DATA_FORMAT"))
+                DataFormat();
+            else if (SameText(keyword, "NUMBER_OF_SETS"))
+                NumberOfSets(line);
+            else if (SameText(keyword, "NUMBER_OF_FIELDS"))
+                declaredFields_ = WholeNumber(Second(line));
+            else if (SameText(keyword, "FILE_DESCRIPTOR"))
+                result_.Description = GetQuotedString(line);
+            else if (SameText(keyword, "NSAMPLES") || SameText(keyword, "NMEASUREMENTS"))
+                held_.NMeasurements = WholeNumber(Second(line));
+            else if (SameText(keyword, "SPECTRUM_TYPE"))
+                SpectrumType(line);
+            else if (std::string* text = HeldText(keyword))
+                *text = GetQuotedString(line);
+        }
+    }
+
+    static std::string_view Second(std::string_view converted)
+    {
+        const std::size_t tab = converted.find('\t');
+        if (tab == std::string_view::npos)
+            return {};
+        const std::string_view rest = converted.substr(tab + 1);
+        return rest.substr(0, rest.find('\t'));
+    }
+
+    std::string* HeldText(std::string_view keyword)
+    {
+        struct Entry {
+            const char* keyword;
+            std::string HeldMetadata::*field;
+        };
+        static const Entry entries[] = {
+            {"ACQUIRE_NOTE", &HeldMetadata::AcquireNote},
+            {"CREATED", &HeldMetadata::AcquireDate},
+            {"INSTRUMENTATION", &HeldMetadata::Instrument},
+            {"MANUFACTURER", &HeldMetadata::Manufacturer},
+            {"MATERIAL", &HeldMetadata::Material},
+            {"MODEL", &HeldMetadata::Model},
+            {"MEASUREMENT_APERTURE", &HeldMetadata::Aperture},
+            {"MEASUREMENT_FILTER", &HeldMetadata::Filter},
+            {"MEASUREMENT_GEOMETRY", &HeldMetadata::Geometry},
+            {"MEASUREMENT_SOURCE", &HeldMetadata::InstrIlluminant},
+            {"NOTE", &HeldMetadata::Note},
+            {"ORIGINATOR", &HeldMetadata::Originator},
+            {"PROD_DATE", &HeldMetadata::ProductionDate},
+            {"SAMPLE_BACKING", &HeldMetadata::Backing},
+            {"SERIAL", &HeldMetadata::SerialNumber},
+            {"SURFACE", &HeldMetadata::Surface},
+        };
+        for (const Entry& e : entries)
+            if (SameText(keyword, e.keyword))
+                return &(held_.*e.field);
+        return nullptr;
+    }
+
+    void SpectrumType(const std::string& line)
+    {
+        const std::string word = GetQuotedString(line);
+        for (int64_t t = 0; t < 5; ++t) {
+            if (SameText(word, kSpectrumTypeWords[t])) {
+                held_.Type = t;
+                return;
+            }
+        }
+        throw ImportError{"** Error ** The SPECTRUM_TYPE \"" + word +
+                          "\" is none of Emissive-light, Emissive-monitor, Observer, Reflective and "
+                          "Transmissive" + AtLine(line_)};
+    }
+
+    // The rows announced must fit in the lines that are left.
+    void NumberOfSets(const std::string& line)
+    {
+        const int64_t count = WholeNumber(Second(line));
+        const int64_t linesLeft = totalLines_ - line_;
+        if (count < 0 || count > linesLeft || total_ - rowIndex_ + count > linesLeft)
+            throw ImportError{"** Error ** The NUMBER_OF_SETS " + std::to_string(count) +
+                              " is more specimens than the file can hold" + AtLine(line_)};
+        total_ += count;
+    }
+
+    void DataFormat()
+    {
+        positions_.FirstValue = -1;
+        std::string gathered;
+        int64_t running = 0;
+        do {
+            if (reader_.AtEnd())
+                break;
+            const std::string converted = ReadConverted();
+            running += static_cast<int64_t>(CountFields(converted));
+            gathered += converted;
+        } while (running < declaredFields_);
+
+        std::vector<std::string_view> names;
+        SplitViews(TrimBlanksAndTabs(gathered), names);
+        if (static_cast<int64_t>(names.size()) != declaredFields_)
+            throw ImportError{std::string(kFieldCountMismatch) + "\nThe data format ends on line " +
+                              std::to_string(line_) + "."};
+        for (int64_t p = 1; p <= static_cast<int64_t>(names.size()); ++p) {
+            const std::string_view name = names[static_cast<std::size_t>(p - 1)];
+            if (SameText(name, "SAMPLE_ID1"))
+                positions_.Id1 = p;
+            else if (SameText(name, "SAMPLE_ID2"))
+                positions_.Id2 = p;
+            else if (SameText(name, "SAMPLE_ID3"))
+                positions_.Id3 = p;
+            else if (SameText(name, "SPECTRAL_START"))
+                positions_.Start = p;
+            else if (SameText(name, "SPECTRAL_END"))
+                positions_.End = p;
+            else if (SameText(name, "SPECTRAL_INC"))
+                positions_.Inc = p;
+            else if (SameText(name, "SPECTRAL_VAL") && positions_.FirstValue == -1)
+                positions_.FirstValue = p;
+        }
+    }
+
+    void DataBlock()
+    {
+        if (rowIndex_ >= total_)
+            return;  // nothing announced is left: the block's lines pass as keyword lines
+        if (held_.Type < 0)
+            throw ImportError{"** Error ** The data block that begins on line " + std::to_string(line_) +
+                              " has no SPECTRUM_TYPE."};
+        blockLine_ = line_;
+        std::string gathered;
+        while (rowIndex_ < total_) {
+            if (!GatherRow(gathered))
+                return;
+            TakeRow(gathered);
+            ++rowIndex_;
+        }
+    }
+
+    // One data row from one or more lines; false at END_DATA, which closes
+    // the block and drops a partly gathered row.
+    bool GatherRow(std::string& gathered)
+    {
+        gathered.clear();
+        int64_t count = 0;
+        do {
+            if (reader_.AtEnd())
+                throw ImportError{"** Error ** The file ends inside the data block that begins on line " +
+                                  std::to_string(blockLine_) + "."};
+            const std::string converted = ReadConverted();
+            if (SameText(FirstField(converted), "END_DATA"))
+                return false;
+            count += static_cast<int64_t>(CountFields(converted));
+            gathered += converted;
+        } while (count < declaredFields_);
+        return true;
+    }
+
+    void TakeRow(const std::string& gathered)
+    {
+        SplitViews(TrimBlanksAndTabs(gathered), fields_);
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = Identifier(FieldAt(fields_, positions_.Id1));
+        s->Id2 = Identifier(FieldAt(fields_, positions_.Id2));
+        s->Id3 = Identifier(FieldAt(fields_, positions_.Id3));
+        s->DataStart = WholeNumber(FieldAt(fields_, positions_.Start));
+        s->DataEnd = WholeNumber(FieldAt(fields_, positions_.End));
+        s->DataInc = WholeNumber(FieldAt(fields_, positions_.Inc));
+        const double quotient = s->DataInc == 0 ? NAN
+                                                : (static_cast<double>(s->DataEnd) - static_cast<double>(s->DataStart)) /
+                                                      static_cast<double>(s->DataInc);
+        const int64_t count = std::isfinite(quotient) ? TruncateToInt64(quotient + 1.0) : 0;
+        if (s->DataInc < 1 || count < 1 || count > static_cast<int64_t>(Specimen::kRawSize))
+            throw ImportError{"** Error ** The data row ending on line " + std::to_string(line_) +
+                              " has SPECTRAL_START " + std::to_string(s->DataStart) + ", SPECTRAL_END " +
+                              std::to_string(s->DataEnd) + " and SPECTRAL_INC " + std::to_string(s->DataInc) +
+                              ": a spectrum needs a step of at least 1 nm and 1 to 3001 values."};
+        s->NumData = count;
+        for (int64_t j = 0; j < count; ++j)
+            s->DataOriginal[static_cast<std::size_t>(j)] = ValAnySeparator(FieldAt(fields_, positions_.FirstValue + j));
+
+        s->Material = held_.Material;
+        s->Manufacturer = held_.Manufacturer;
+        s->Model = held_.Model;
+        s->ProductionDate = held_.ProductionDate;
+        s->SerialNumber = held_.SerialNumber;
+        s->AcquireDate = held_.AcquireDate;
+        s->Surface = held_.Surface;
+        s->NMeasurements = held_.NMeasurements;
+        s->Note = held_.Note;
+        s->Originator = held_.Originator;
+        s->Instrument = held_.Instrument;
+        s->Geometry = held_.Geometry;
+        s->Filter = held_.Filter;
+        s->Backing = held_.Backing;
+        s->Aperture = held_.Aperture;
+        s->InstrIlluminant = held_.InstrIlluminant;
+        s->AcquireNote = held_.AcquireNote;
+        s->Type = held_.Type;
+        ApplyConditions(*s, conditions_);
+        result_.Specimens.push_back(std::move(s));
+    }
+
+    std::string_view text_;
+    TextLineReader reader_;
+    const CollectionConditions& conditions_;
+    ImportResult& result_;
+
+    int64_t line_ = 0;
+    int64_t totalLines_ = 0;
+    int64_t total_ = 0;     // specimens announced by NUMBER_OF_SETS
+    int64_t rowIndex_ = 0;  // rows read
+    int64_t declaredFields_ = 0;
+    int64_t blockLine_ = 0;
+    FieldPositions positions_;
+    HeldMetadata held_;
+    std::vector<std::string_view> fields_;
+};
+
+} // namespace
+
+ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
+{
+    // Imported specimens are computed without a reference, whatever the window's mode.
+    CollectionConditions absolute = conditions;
+    absolute.RelCalculate = false;
+    absolute.RelSpec = nullptr;
+    absolute.RelRefCalculate = false;
+    absolute.RelRefSpec = nullptr;
+    ImportResult result;
+    Importer(fileText, absolute, result).Run();
+    return result;
+}
+
+ImportResult ImportVantorel3File(const std::string& path, const CollectionConditions& conditions)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size >= 0 && static_cast<std::size_t>(size) <= kMaxFileBytes) {
+            text.resize(static_cast<std::size_t>(size));
+            in.read(text.data(), size);
+        } else {
+            in.setstate(std::ios::failbit);
+        }
+    }
+    if (!in) {
+        ImportResult result;
+        result.Message = "** Error ** Unable to read the file " + path + ".";
+        return result;
+    }
+    return ImportVantorel3(text, conditions);
+}
+
+} // namespace Vantorel3

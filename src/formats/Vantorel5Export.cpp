@@ -1,0 +1,291 @@
+// Writing the version-5 text exchange file: header, metadata blocks and records.
+#include "formats/Vantorel5Export.h"
+
+#include "common/NumberFormat.h"
+#include "formats/TextExport.h"
+
+#include <string_view>
+
+namespace Vantorel5 {
+
+namespace {
+
+// How a column takes its text from the specimen.
+enum class Kind : uint8_t {
+    Number,     // value through mask
+    Red,        // a channel of SpecColor, "###"
+    Green,
+    Blue,
+    Clipped,    // "True" or "False", quoted
+    Whiteness,  // value through mask while CIEWIAvailable
+    Cct,        // value through mask when a CCT was found
+    Tm,         // value through mask while TMAvailable
+    Cri,        // value through mask while CRIAvailable
+};
+
+// One field of a record: its name in the declaration and its value.
+struct Column {
+    TextField Field;
+    Kind How = Kind::Number;
+};
+
+// A column with its mask parsed, for writing many records.
+struct PreparedColumn {
+    explicit PreparedColumn(const Column& c) : Field(c.Field), How(c.How), Mask(c.Field.mask ? c.Field.mask : "") {}
+    TextField Field;
+    Kind How;
+    NumberMask Mask;
+};
+
+using S = Specimen;
+
+const Column kRGB[] = {{{"RGB_R", nullptr, "###"}, Kind::Red},
+                       {{"RGB_G", nullptr, "###"}, Kind::Green},
+                       {{"RGB_B", nullptr, "###"}, Kind::Blue},
+                       {{"RGB_OUT_OF_GAMUT", nullptr, nullptr}, Kind::Clipped}};
+const Column kIndices[] = {{{"SNI", &S::SNI, "-#0.000"}, Kind::Number},
+                           {{"WI", &S::CIEWI, "-#0.000"}, Kind::Whiteness},
+                           {{"TI", &S::CIETI, "-#0.000"}, Kind::Whiteness}};
+const Column kCCT = {{"CCT", &S::CCT, "#0"}, Kind::Cct};
+const Column kRI[] = {{{"Rf", &S::TMRf, "###"}, Kind::Tm},
+                      {{"Rg", &S::TMRg, "###"}, Kind::Tm},
+                      {{"CRI", &S::CRI8, "###"}, Kind::Cri}};
+
+void AppendGroup(std::vector<PreparedColumn>& columns, const TextGroup& g)
+{
+    for (const TextField& f : g.fields)
+        columns.emplace_back(Column{f, Kind::Number});
+}
+
+template <std::size_t N>
+void AppendColumns(std::vector<PreparedColumn>& columns, const Column (&group)[N])
+{
+    for (const Column& c : group)
+        columns.emplace_back(c);
+}
+
+// Every field of a record after the identifiers, in declaration order.
+std::vector<PreparedColumn> Columns(int64_t type, const ExportOptions& o, int64_t lightUnits)
+{
+    std::vector<PreparedColumn> columns;
+    for (const TextGroup& g : CommonTextGroups())
+        if (o.*g.option)
+            AppendGroup(columns, g);
+    if (o.ChkRGB)
+        AppendColumns(columns, kRGB);
+    if (type == 3 && o.ChkIndices)
+        AppendColumns(columns, kIndices);
+    for (const TextGroup* g : StatusTextGroups(type))
+        if (o.*g->option)
+            AppendGroup(columns, *g);
+    if (type >= 0 && type <= 2 && o.ChkICCT) {
+        columns.emplace_back(Column{LightField(type, lightUnits), Kind::Number});
+        columns.emplace_back(kCCT);
+    }
+    if (type == 0 && o.ChkRI)
+        AppendColumns(columns, kRI);
+    return columns;
+}
+
+constexpr std::string_view kNotComputed = "\"\"";
+
+void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
+{
+    const auto value = [&] { c.Mask.AppendTo(out, s.*c.Field.value); };
+    const auto valueIf = [&](bool computed) {
+        if (computed)
+            value();
+        else
+            out += kNotComputed;
+    };
+    switch (c.How) {
+    case Kind::Number:
+        value();
+        break;
+    case Kind::Red:
+        c.Mask.AppendTo(out, s.SpecColor.r);
+        break;
+    case Kind::Green:
+        c.Mask.AppendTo(out, s.SpecColor.g);
+        break;
+    case Kind::Blue:
+        c.Mask.AppendTo(out, s.SpecColor.b);
+        break;
+    case Kind::Clipped:
+        out += s.RGBClipped ? "\"True\"" : "\"False\"";
+        break;
+    case Kind::Whiteness:
+        valueIf(s.CIEWIAvailable);
+        break;
+    case Kind::Cct:
+        // -1 marks a CCT that was not found; observers never get one.
+        valueIf(s.CCT > 0);
+        break;
+    case Kind::Tm:
+        valueIf(s.TMAvailable);
+        break;
+    case Kind::Cri:
+        valueIf(s.CRIAvailable);
+        break;
+    }
+    out += '\t';
+}
+
+// The spectral pairs of a block opened by `first` and of each of its records.
+int64_t SpectralPairs(const Specimen& first, const ExportConditions& c, const ExportOptions& o)
+{
+    if (!o.ChkSpectrum)
+        return 0;
+    if (!c.DrawWithOriginalData)
+        return static_cast<int64_t>(Specimen::kGridSize);
+    return first.NumData > 0 ? first.NumData : 0;
+}
+
+void AppendDeclaration(std::string& out, const std::vector<PreparedColumn>& columns, int64_t pairs)
+{
+    const int64_t count = 3 + static_cast<int64_t>(columns.size()) + 2 * pairs;
+    out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(count));
+    out += "BEGIN_DATA_FORMAT\r\n";
+    out += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\t";
+    for (const PreparedColumn& c : columns)
+        out.append(c.Field.name).append("\t");
+    for (int64_t k = 0; k < pairs; ++k)
+        out += k + 1 < pairs ? "SPECTRAL_NM\tSPECTRAL_VAL\t" : "SPECTRAL_NM\tSPECTRAL_VAL";
+    out += kCRLF;
+    out += "END_DATA_FORMAT\r\n";
+    out += "BEGIN_DATA\r\n";
+}
+
+void AppendRecord(std::string& out, const Specimen& s, const std::vector<PreparedColumn>& columns, bool spectrum,
+                  bool ownSampling)
+{
+    static const NumberMask kWavelength("###");
+    static const NumberMask kSpectralValue("0.000000E+");
+    AppendIdentifiers(out, s);
+    for (const PreparedColumn& c : columns)
+        AppendValue(out, c, s);
+    out += kCRLF;
+    if (!spectrum)
+        return;
+    if (!ownSampling) {
+        for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
+            kWavelength.AppendTo(out, static_cast<double>(380 + k));
+            out += '\t';
+            kSpectralValue.AppendTo(out, s.Data1nm.at(k));
+            out += k + 1 < Specimen::kGridSize ? "\t" : "\r\n";
+        }
+        return;
+    }
+    // In doubles: a step from outside cannot overflow the wavelength.
+    const double start = static_cast<double>(s.DataStart), step = static_cast<double>(s.DataInc);
+    for (int64_t k = 0; k < s.NumData; ++k) {
+        kWavelength.AppendTo(out, start + static_cast<double>(k) * step);
+        out += '\t';
+        kSpectralValue.AppendTo(out, s.DataOriginal.at(static_cast<std::size_t>(k)));
+        out += kCRLF;
+    }
+}
+
+// False with a message when the own sampling of `s` cannot be written.
+bool CheckOwnSampling(const Specimen& s, std::string& message)
+{
+    const std::string name = "specimen \"" + CleanText(s.Id1) + "\"";
+    if (s.NumData < 0 || s.NumData > static_cast<int64_t>(Specimen::kRawSize) ||
+        s.NumData > static_cast<int64_t>(s.DataOriginal.size())) {
+        message = "** Error ** Nothing was exported: " + name + " has " + std::to_string(s.NumData) +
+                  " spectral samples; a specimen holds 0 to " + std::to_string(Specimen::kRawSize) + ".";
+        return false;
+    }
+    if (s.NumData > 1 && s.DataInc < 1) {
+        message = "** Error ** Nothing was exported: " + name + " has a wavelength step of " +
+                  std::to_string(s.DataInc) + " nm; the step must be at least 1 nm.";
+        return false;
+    }
+    return true;
+}
+
+bool KnownType(int64_t type) { return type >= 0 && type <= 4; }
+
+void AppendBlockHeader(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o,
+                       const std::vector<PreparedColumn>& columns)
+{
+    AppendMetadataLines(out, first, first.Type, c, o.ChkRGB, 5);
+    AppendDeclaration(out, columns, SpectralPairs(first, c, o));
+}
+
+} // namespace
+
+int64_t FieldCount(const Specimen& first, const ExportConditions& c, const ExportOptions& o)
+{
+    return 3 + static_cast<int64_t>(Columns(first.Type, o, c.LightUnits).size()) + 2 * SpectralPairs(first, c, o);
+}
+
+void WriteMetadataBlock(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o)
+{
+    if (!KnownType(first.Type))
+        return;
+    AppendBlockHeader(out, first, c, o, Columns(first.Type, o, c.LightUnits));
+}
+
+void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions& c, const ExportOptions& o)
+{
+    if (!KnownType(s.Type))
+        return;
+    AppendRecord(out, s, Columns(s.Type, o, c.LightUnits), o.ChkSpectrum, c.DrawWithOriginalData);
+}
+
+bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
+                const ExportConditions& conditions, const ExportOptions& options, std::string& text,
+                std::string& message)
+{
+    const std::vector<int64_t> exported = ExportableRows(spec, rows);
+    if (exported.empty()) {
+        message = rows.empty() ? kNothingSelected : kNoExportableType;
+        return false;
+    }
+    const auto at = [&spec](int64_t k) -> const Specimen& { return *spec[static_cast<std::size_t>(k)]; };
+    const bool ownSampling = options.ChkSpectrum && conditions.DrawWithOriginalData;
+    if (ownSampling)
+        for (const int64_t k : exported)
+            if (!CheckOwnSampling(at(k), message))
+                return false;
+
+    ExportConditions c = conditions;
+    if (c.Now.empty())
+        c.Now = SqlDateTimeNow();
+    // Every block of a type declares the same fields: build them once per type.
+    ExportOptions typeOptions[5];
+    std::vector<PreparedColumn> columns[5];
+    for (int64_t type = 0; type < 5; ++type) {
+        typeOptions[type] = OptionsForType(options, type, c.RelCalculate);
+        columns[type] = Columns(type, typeOptions[type], c.LightUnits);
+    }
+
+    // Room for the whole text up front: growing a text of tens of megabytes
+    // copies it again at every step.
+    std::size_t estimate = 4096;
+    for (const int64_t k : exported) {
+        const Specimen& s = at(k);
+        const std::size_t pairs = options.ChkSpectrum ? static_cast<std::size_t>(SpectralPairs(s, c, options)) : 0;
+        estimate += 256 + 12 * columns[s.Type].size() + 20 * pairs;
+    }
+    std::string out;
+    out.reserve(estimate);
+    AppendExportHeader(out, "5.0", c.Description, static_cast<int64_t>(exported.size()));
+    ExportBlockWriters writers;
+    writers.OpenBlock = [&](std::string& o, int64_t k) {
+        const Specimen& first = at(k);
+        AppendBlockHeader(o, first, c, typeOptions[first.Type], columns[first.Type]);
+    };
+    writers.WriteRecord = [&](std::string& o, int64_t, int64_t k) {
+        const Specimen& s = at(k);
+        AppendRecord(o, s, columns[s.Type], options.ChkSpectrum, c.DrawWithOriginalData);
+    };
+    if (ownSampling)
+        writers.Splits = [&](int64_t first, int64_t k) { return at(k).NumData != at(first).NumData; };
+    AppendExportBlocks(out, spec, exported, writers);
+    text = std::move(out);
+    return true;
+}
+
+} // namespace Vantorel5

@@ -1,0 +1,66 @@
+#include "formats/TextExport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(TextExport, ValuesCannotBreakTheLineOrTheQuotes)
+{
+    EXPECT_EQ(CleanText("a\tb\r\nc\"d"), "a b  c\"d");
+    EXPECT_EQ(Quoted("say \"hi\"\tnow\n"), "\"say 'hi' now \"");
+    EXPECT_EQ(Quoted(""), "\"\"");
+    EXPECT_EQ(Quoted("Gr\u00fcn \u20ac"), "\"Gr\u00fcn \u20ac\"");
+    EXPECT_EQ(QuotedKeywordLine("NOTE", "a\"b"), "NOTE\t\"a'b\"\r\n");
+    EXPECT_EQ(KeywordLine("NUMBER_OF_SETS", "3"), "NUMBER_OF_SETS\t3\r\n");
+}
+
+TEST(TextExport, DateStampIsSqlForm)
+{
+    EXPECT_TRUE(std::regex_match(SqlDateTimeNow(),
+                                 std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
+}
+
+TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
+{
+    const fs::path dir = fs::temp_directory_path() / "vantorel_textexport_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "out.txt";
+    std::string message;
+    ASSERT_TRUE(SaveExportText(target.string(), "old", message));
+    ASSERT_TRUE(SaveExportText(target.string(), "new\r\n", message));
+    EXPECT_EQ(ReadAll(target), "new\r\n");
+
+    // A folder that does not exist: nothing can be created, nothing is left.
+    const fs::path missing = dir / "no such folder" / "out.txt";
+    EXPECT_FALSE(SaveExportText(missing.string(), "x", message));
+    EXPECT_EQ(message.rfind(kUnableToOpenExportFile, 0), 0u) << message;
+    EXPECT_NE(message.find("no such folder"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(missing));
+
+    // A target that is a folder cannot be replaced: the temporary file goes.
+    const fs::path folder = dir / "taken";
+    fs::create_directories(folder);
+    EXPECT_FALSE(SaveExportText(folder.string(), "x", message));
+    EXPECT_EQ(message.rfind(kUnableToWriteExportFile, 0), 0u) << message;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+    fs::remove_all(dir);
+}
+
+} // namespace

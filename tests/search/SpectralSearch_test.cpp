@@ -1,0 +1,196 @@
+// The spectral search without its window: the result group's stable sort,
+// matching by RMSE and Id1 over the checked collections, in found order.
+#include "colour/Integration.h"
+#include "search/SearchResultGroup.h"
+#include "search/SpectralSearch.h"
+#include "specimen/Specimen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A specimen whose 1 nm spectrum is `level` at every grid point.
+std::shared_ptr<Specimen> Flat(const std::string& id, double level, int64_t type = 3)
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = id;
+    s->Type = type;
+    s->Data1nm.assign(Specimen::kGridSize, level);
+    s->Data1nmAvailable = true;
+    return s;
+}
+
+std::vector<std::string> Ids(const SearchResultGroup& g)
+{
+    std::vector<std::string> out;
+    for (const auto& s : g.Specimens)
+        out.push_back(s->Id1);
+    return out;
+}
+
+SearchResultGroup Group(const std::vector<std::pair<std::string, double>>& entries)
+{
+    SearchResultGroup g;
+    for (const auto& [id, metric] : entries)
+        g.SpecimenAdd(Flat(id, 0), "coll " + id, metric);
+    return g;
+}
+
+} // namespace
+
+TEST(SearchResultGroup, SortIsAscendingAndStableWithTheThreeArraysTogether)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, double>> added;
+        std::vector<std::string> sorted;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {}},
+        {"one", {{"a", 0.2}}, {"a"}},
+        {"shuffled", {{"a", 0.3}, {"b", 0.1}, {"c", 0.2}}, {"b", "c", "a"}},
+        {"equal metrics keep their order with a smaller one ahead", {{"a", 0.2}, {"b", 0.2}, {"c", 0.1}},
+         {"c", "a", "b"}},
+        {"already ascending", {{"a", 0.1}, {"b", 0.2}, {"c", 0.3}}, {"a", "b", "c"}},
+        {"descending", {{"a", 0.4}, {"b", 0.3}, {"c", 0.2}, {"d", 0.1}}, {"d", "c", "b", "a"}},
+        {"a NaN is passed by nothing and passes nothing", {{"a", 0.3}, {"n", nan}, {"b", 0.1}}, {"a", "n", "b"}},
+    };
+    for (const Case& c : cases) {
+        SearchResultGroup g = Group(c.added);
+        g.Sort();
+        EXPECT_EQ(Ids(g), c.sorted) << c.name;
+        ASSERT_EQ(g.CollectionName.size(), g.Specimens.size()) << c.name;
+        ASSERT_EQ(g.Metric1.size(), g.Specimens.size()) << c.name;
+        for (std::size_t k = 0; k < g.Count(); ++k) {
+            EXPECT_EQ(g.CollectionName[k], "coll " + g.Specimens[k]->Id1) << c.name;
+            const auto it = std::find_if(c.added.begin(), c.added.end(),
+                                         [&](const auto& e) { return e.first == g.Specimens[k]->Id1; });
+            if (!std::isnan(it->second)) {
+                EXPECT_EQ(g.Metric1[k], it->second) << c.name;
+            }
+        }
+    }
+}
+
+TEST(SpectralSearch, MatchesOnlyStrictlyBelowTheTolerance)
+{
+    // 1/8 is exact in binary: a flat offset of 0.125 has an RMSE of exactly 0.125.
+    const auto ref = Flat("ref", 0.0);
+    const std::vector<SearchSource> sources = {
+        {"A", {Flat("equal", 0.125), Flat("below", 0.1249), Flat("above", 0.1251), Flat("zero", 0.0)}}};
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, {{"A", true}}, sources, 0.125, matches);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(Ids(matches[0]), (std::vector<std::string>{"zero", "below"}));
+    EXPECT_EQ(matches[0].Metric1[0], 0.0);
+    EXPECT_NEAR(matches[0].Metric1[1], 0.1249, 1e-15);
+    EXPECT_EQ(matches[0].CollectionName, (std::vector<std::string>{"A", "A"}));
+}
+
+TEST(SpectralSearch, AnEqualId1IsNeverAMatchWhateverItsCase)
+{
+    const auto ref = Flat("Patch 1", 0.5);
+    const std::vector<SearchSource> sources = {
+        {"A", {Flat("Patch 1", 0.5), Flat("PATCH 1", 0.5), Flat("patch 1 ", 0.5), Flat("Patch 2", 0.5, 0)}}};
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, {{"A", true}}, sources, 0.05, matches);
+    // A trailing blank makes the names differ; the spectrum type plays no part.
+    EXPECT_EQ(Ids(matches[0]), (std::vector<std::string>{"patch 1 ", "Patch 2"}));
+}
+
+TEST(SpectralSearch, FoundOrderIsCheckedRowsThenWindowsThenListRowsAndTiesKeepIt)
+{
+    const auto ref = Flat("ref", 0.5);
+    // Windows front to back: "a" (its title in other case), "B", a second "A".
+    const std::vector<SearchSource> sources = {
+        {"a", {Flat("a1", 0.52), Flat("a2", 0.51)}},
+        {"B", {Flat("b1", 0.52), Flat("b2", 0.53)}},
+        {"A", {Flat("A1", 0.52)}},
+        {"C", {Flat("c1", 0.5)}},
+    };
+    // The list names B above A; C is unchecked.
+    const std::vector<SearchCollectionRow> rows = {{"B", true}, {"C", false}, {"A", true}};
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, rows, sources, 0.05, matches);
+    EXPECT_EQ(Ids(matches[0]), (std::vector<std::string>{"a2", "b1", "a1", "A1", "b2"}));
+    EXPECT_EQ(matches[0].CollectionName, (std::vector<std::string>{"a", "B", "a", "A", "B"}));
+
+    // A second search over the same references gives the same groups, not more.
+    SpectralSearch({ref}, rows, sources, 0.05, matches);
+    EXPECT_EQ(Ids(matches[0]), (std::vector<std::string>{"a2", "b1", "a1", "A1", "b2"}));
+}
+
+TEST(SpectralSearch, EachReferenceGetsItsOwnGroupAndMatchesAreTheCollectionsOwnSpecimens)
+{
+    const auto dark = Flat("dark", 0.1);
+    const auto light = Flat("light", 0.9);
+    const auto near = Flat("near dark", 0.12);
+    const std::vector<SearchSource> sources = {{"A", {near, Flat("grey", 0.5), nullptr}}};
+    std::vector<SearchResultGroup> matches(2);
+    matches[1].SpecimenAdd(Flat("stale", 0), "old", 0);
+    SpectralSearch({dark, light}, {{"A", true}}, sources, 0.05, matches);
+    ASSERT_EQ(matches.size(), 2u);
+    ASSERT_EQ(matches[0].Count(), 1u);
+    EXPECT_EQ(matches[0].Specimens[0], near);  // shared, not copied
+    EXPECT_TRUE(matches[1].Empty());
+
+    // With no checked collection every group ends empty.
+    SpectralSearch({dark, light}, {{"A", false}}, sources, 0.05, matches);
+    EXPECT_TRUE(matches[0].Empty());
+    EXPECT_TRUE(matches[1].Empty());
+}
+
+TEST(SpectralSearch, TheRmseIsTheMeanOverTheWholeGrid)
+{
+    // One grid point differing by 1 gives sqrt(1/401) = 0.04993...
+    auto ref = Flat("ref", 0.0);
+    auto one = Flat("one", 0.0);
+    one->Data1nm[400] = 1.0;  // 780 nm, the last point
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, {{"A", true}}, {{"A", {one}}}, 0.05, matches);
+    ASSERT_EQ(matches[0].Count(), 1u);
+    EXPECT_DOUBLE_EQ(matches[0].Metric1[0], std::sqrt(1.0 / 401.0));
+    SpectralSearch({ref}, {{"A", true}}, {{"A", {one}}}, std::sqrt(1.0 / 401.0), matches);
+    EXPECT_TRUE(matches[0].Empty());
+}
+
+TEST(SpectralSearch, FindsExactlyWhatTheFullRmseFindsNearTheTolerance)
+{
+    // Candidates scattered around the tolerance, some differing only at the
+    // end of the grid, where a summation that stops early would look last.
+    const auto ref = Flat("ref", 0.4);
+    std::vector<std::shared_ptr<Specimen>> candidates;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53);
+    };
+    for (int n = 0; n < 400; ++n) {
+        auto c = Flat("c" + std::to_string(n), 0.4);
+        const std::size_t from = n % 2 ? 0 : 300;
+        for (std::size_t i = from; i < Specimen::kGridSize; ++i)
+            c->Data1nm[i] += (next() - 0.5) * (n % 2 ? 0.18 : 0.35);
+        candidates.push_back(c);
+    }
+    std::vector<std::string> expected;
+    for (const auto& c : candidates)
+        if (ColorModule::RMSE(*ref, *c) < 0.05)
+            expected.push_back(c->Id1);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_LT(expected.size(), 380u);
+
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch({ref}, {{"A", true}}, {{"A", candidates}}, 0.05, matches);
+    std::vector<std::string> found = Ids(matches[0]);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
