@@ -43,7 +43,8 @@ TEST(WindowPositionsFile, WritesNineLinesInFileOrderAndReadsThemBack)
     Positions read;
     ASSERT_TRUE(Read(dir.path / FileName, read));
     EXPECT_EQ(read, written);
-    EXPECT_FALSE(fs::exists(dir.path / (std::string(FileName) + ".tmp")));
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
 }
 
 TEST(WindowPositionsFile, MissingFileKeepsEveryPair)

@@ -473,6 +473,7 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     Specimens shorter{Spectrum(3, 380, 10, 2)};
     ASSERT_TRUE(SaveCollectionDocument(target.string(), 2, shorter, {}, error)) << error;
     EXPECT_EQ(FileBytes(target), Write(2, shorter));
-    EXPECT_FALSE(fs::exists(dir / "Set.vantorel.tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
     fs::remove_all(dir);
 }
