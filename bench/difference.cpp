@@ -2,6 +2,7 @@
 // paired with one reference, their differences, verdicts and statistics.
 #include "colour/ColorModule.h"
 #include "difference/DifferenceCalculation.h"
+#include "difference/DifferenceExport.h"
 #include "specimen/Specimen.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,26 @@ void BM_DifferencesOfTenThousandTests(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DifferencesOfTenThousandTests)->Unit(benchmark::kMillisecond);
+
+// The export text of the same 10,000 rows with every quantity ticked.
+void BM_ExportOfTenThousandTests(benchmark::State& state)
+{
+    static const Pairs pairs(10000);
+    DifferenceState d;
+    d.PassFail = "dE2000";
+    CalculateDeltas(d, pairs.refs, pairs.tests);
+    std::vector<DiffExportRow> rows;
+    for (std::size_t i = 0; i < pairs.tests.size(); ++i)
+        rows.push_back({"Patch " + std::to_string(i), i, 3, false});
+    DiffExportOptions every;
+    for (const DiffExportCheck& c : DiffExportChecks())
+        every.*c.Option = true;
+    for (auto _ : state) {
+        const DiffExportText text = ExportDifferences(d, rows, every);
+        benchmark::DoNotOptimize(text.Text.data());
+    }
+}
+BENCHMARK(BM_ExportOfTenThousandTests)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -144,12 +145,21 @@ PassFailStatistics CalculatePassFail(DifferenceState& d)
 {
     const double threshold = MetricThreshold(d);
     const bool cct = EqualNoCase(d.PassFail, "dCCT");
+    std::vector<std::size_t> slots(d.testpf.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        d.testpf[i] = WithinThreshold(MetricValue(d, i), threshold, !cct);
+        slots[i] = i;
+    }
+    return MetricStatistics(d, slots);
+}
+
+PassFailStatistics MetricStatistics(const DifferenceState& d, const std::vector<std::size_t>& slots)
+{
     std::vector<double> values;
-    values.reserve(d.testpf.size());
+    values.reserve(slots.size());
     double largest = 0;
-    for (std::size_t i = 0; i < d.testpf.size(); ++i) {
+    for (const std::size_t i : slots) {
         const double v = MetricValue(d, i);
-        d.testpf[i] = WithinThreshold(v, threshold, !cct);
         if (std::isnan(v) || (i < d.Mismatch.size() && d.Mismatch[i]))
             continue;
         values.push_back(v);
@@ -161,9 +171,15 @@ PassFailStatistics CalculatePassFail(DifferenceState& d)
         return stats;
     double minimum = 0;
     SpecModule::CalculateStatistics(stats.Pairs, values, stats.Mean, minimum, stats.Maximum, stats.StdDev);
-    if (cct)
+    // A temperature difference is as large below the reference as above it.
+    if (EqualNoCase(d.PassFail, "dCCT"))
         stats.Maximum = largest;
     return stats;
+}
+
+std::string StatisticText(const PassFailStatistics& stats, double value)
+{
+    return stats.Pairs > 0 ? Format(value, "#0.00") : std::string(kNotAvailable);
 }
 
 bool WithinThreshold(double value, double threshold, bool distance)

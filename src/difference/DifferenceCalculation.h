@@ -44,6 +44,11 @@ struct PassFailStatistics {
 // at most its threshold; slots without a value fail. Returns the statistics
 // of the metric over the slots that hold a value.
 PassFailStatistics CalculatePassFail(DifferenceState& d);
+// The statistics of the metric over the given slots that hold a value.
+PassFailStatistics MetricStatistics(const DifferenceState& d, const std::vector<std::size_t>& slots);
+// A statistic as the window and the export write it: "#0.00", or "n/a"
+// when no slot held a value.
+std::string StatisticText(const PassFailStatistics& stats, double value);
 
 // A difference within its threshold: its absolute value (a distance: its
 // value) at most the threshold. Not a number is never within.

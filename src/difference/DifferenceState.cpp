@@ -5,6 +5,7 @@
 #include "specimen/Specimen.h"
 
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 std::array<std::vector<double>*, 46> DifferenceState::DifferenceArrays()
@@ -21,7 +22,7 @@ void DifferenceState::ResizeResults(std::size_t count)
     Mismatch.resize(count, false);
     testpf.resize(count, false);
     for (std::vector<double>* a : DifferenceArrays())
-        a->resize(count, 0.0);
+        a->resize(count, std::numeric_limits<double>::quiet_NaN()); // no value until paired
 }
 
 void DifferenceState::TakeSettings(const AppState& settings, const std::vector<double>& illuminantRow)

@@ -89,7 +89,7 @@ struct DifferenceState {
 
     // The 46 difference arrays, in the order the window grows them.
     std::array<std::vector<double>*, 46> DifferenceArrays();
-    // Gives every result array `count` slots; new slots hold 0 and false.
+    // Gives every result array `count` slots; new slots hold no value (NaN) and false.
     void ResizeResults(std::size_t count);
 
     // The conditions of a newly opened window, taken from the settings once:

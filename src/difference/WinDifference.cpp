@@ -16,6 +16,8 @@
 #include "common/Platform.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceSettingsFile.h"
+#include "difference/WinDiffExport.h"
+#include "formats/TextExport.h"
 #include "graph/G2DGroup.h"
 #include "specimen/Specimen.h"
 
@@ -190,7 +192,14 @@ void WinDifference::Event_EnableMenuItems()
     m.SetEnabled("EditCopy", EnableDiffExport);
 }
 
-bool WinDifference::_FileExport_Action() { return true; }
+bool WinDifference::_FileExport_Action()
+{
+    WinDiffExport* dialog = WinDiffExport::Instance();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return true;
+}
 
 bool WinDifference::_EditCopy_Action()
 {
@@ -222,12 +231,9 @@ void WinDifference::CalculatePassFail()
 {
     const PassFailStatistics stats = ::CalculatePassFail(*this);
     LblMetric->setText(Q(PassFail));
-    auto show = [&stats](QLabel* l, double v) {
-        l->setText(stats.Pairs > 0 ? Q(Format(v, "#0.00")) : Q(kNotAvailable));
-    };
-    show(LblMean, stats.Mean);
-    show(LblStdDev, stats.StdDev);
-    show(LblMaximum, stats.Maximum);
+    LblMean->setText(Q(StatisticText(stats, stats.Mean)));
+    LblStdDev->setText(Q(StatisticText(stats, stats.StdDev)));
+    LblMaximum->setText(Q(StatisticText(stats, stats.Maximum)));
     LstTest->viewport()->update();
 }
 
@@ -455,6 +461,35 @@ void WinDifference::Open_Diff_Settings()
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());
+}
+
+// --- Difference export ---
+
+void WinDifference::ExportDiff(const DiffExportOptions& options)
+{
+    if (WinDiffExport* dialog = WinDiffExport::Existing())
+        dialog->hide();
+    const int rows = testModel_->rowCount();
+    if (rows == 0)
+        return;
+    wexportfile = platform().SaveFileDialog("", DiffExportFileName(S(windowTitle())), TextFileTypes());
+    if (wexportfile.empty())
+        return;
+    const std::vector<int> selected = SelectedTestRows();
+    std::vector<DiffExportRow> exportRows;
+    exportRows.reserve(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        if (const std::shared_ptr<Specimen> t = TestOfRow(r))
+            exportRows.push_back({t->Id1, static_cast<std::size_t>(r), t->Type,
+                                  std::find(selected.begin(), selected.end(), r) != selected.end()});
+    const DiffExportText text = ExportDifferences(*this, exportRows, options);
+    std::string message;
+    if (!SaveExportText(wexportfile, text.Text, message)) {
+        platform().MsgBox(std::string(kDiffExportWriteError) + "\n" + message);
+        return;
+    }
+    if (text.OtherType > 0)
+        platform().MsgBox(DiffExportLeftOutMessage(text.OtherType));
 }
 
 // --- Thresholds and metric ---

@@ -14,6 +14,7 @@
 #include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
 #include "difference/DifferenceCalculation.h"
+#include "difference/DifferenceExport.h"
 #include "difference/DifferenceState.h"
 
 #include <QString>
@@ -220,6 +221,11 @@ public:
     virtual void BtnOpenDiffSet_Action();
     virtual void Save_Diff_Settings();
     virtual void Open_Diff_Settings();
+
+    // --- Difference export ---
+    // Asks for a file and writes the test rows the options choose; rows of
+    // another spectrum type than the first are left out with a message.
+    virtual void ExportDiff(const DiffExportOptions& options);
 
     // --- Thresholds, metric, conditions, graph appearance and weights ---
     // A threshold field lost the focus: its text becomes its threshold.

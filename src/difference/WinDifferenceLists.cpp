@@ -199,6 +199,8 @@ void WinDifference::DeleteRefSpecimens()
     if (static_cast<int>(selected.size()) == n) {
         refModel_->RemoveAllRows();
         ref.clear();
+        // The tests have no reference now: their slots hold no value.
+        CalculateDeltas();
         DiffGraph->DeleteAllGroups();
         RedrawGraph();
         ClearDifferences();

@@ -182,3 +182,106 @@ TEST(DifferenceDisplay, LabelsJudgeTheFullValue)
     EXPECT_EQ(PageLabels(1, 1)[0].Threshold, &DifferenceState::Threshdcd);
     EXPECT_EQ(PageLabels(1, 0)[0].Threshold, &DifferenceState::Threshdlux);
 }
+
+TEST(DifferencePass, Ciede2000MatchesSharmaWuDalalTestData)
+{
+    // G. Sharma, W. Wu, E. N. Dalal, "The CIEDE2000 color-difference formula:
+    // implementation notes, supplementary test data and mathematical
+    // observations", Color Res. Appl. 30 (2005), table 1 (kL = kC = kH = 1).
+    struct Pair {
+        double L1, a1, b1, L2, a2, b2, dE00;
+    };
+    const Pair pairs[] = {
+        {50.0000, 2.6772, -79.7751, 50.0000, 0.0000, -82.7485, 2.0425},
+        {50.0000, 3.1571, -77.2803, 50.0000, 0.0000, -82.7485, 2.8615},
+        {50.0000, 2.8361, -74.0200, 50.0000, 0.0000, -82.7485, 3.4412},
+        {50.0000, -1.3802, -84.2814, 50.0000, 0.0000, -82.7485, 1.0000},
+        {50.0000, 0.0000, 0.0000, 50.0000, -1.0000, 2.0000, 2.3669},
+        {50.0000, 2.4900, -0.0010, 50.0000, -2.4900, 0.0009, 7.1792},
+        {50.0000, 2.4900, -0.0010, 50.0000, -2.4900, 0.0011, 7.2195},
+        {50.0000, -0.0010, 2.4900, 50.0000, 0.0009, -2.4900, 4.8045},
+        {50.0000, -0.0010, 2.4900, 50.0000, 0.0011, -2.4900, 4.7461},
+        {50.0000, 2.5000, 0.0000, 50.0000, 0.0000, -2.5000, 4.3065},
+        {50.0000, 2.5000, 0.0000, 73.0000, 25.0000, -18.0000, 27.1492},
+        {60.2574, -34.0099, 36.2677, 60.4626, -34.1751, 39.4387, 1.2644},
+        {90.8027, -2.0831, 1.4410, 91.1528, -1.6435, 0.0447, 1.4441},
+        {2.0776, 0.0795, -1.1350, 0.9033, -0.0636, -0.5514, 0.9082},
+    };
+    DifferenceState d;
+    for (const Pair& p : pairs) {
+        const Specimen ref = Lab(p.L1, p.a1, p.b1), test = Lab(p.L2, p.a2, p.b2);
+        CalculateDeltas(d, {&ref}, {&test});
+        EXPECT_NEAR(d.dE2000[0], p.dE00, 5e-5) << p.L1 << " " << p.a1 << " " << p.b1;
+        // The formula is symmetric: either specimen may be the reference.
+        CalculateDeltas(d, {&test}, {&ref});
+        EXPECT_NEAR(d.dE2000[0], p.dE00, 5e-5);
+    }
+}
+
+TEST(DifferencePass, Cie94CmcAndMetricHueDifferencesWorkedByHand)
+{
+    // Reference L* 50, a* 20, b* 0 (C*ab 20, hab 0°); test L* 52, a* 16, b* 12
+    // (C*ab 20, hab 36.87°). ∆L* = 2, ∆C*ab = 0, ∆E*ab = √164 = 12.806248,
+    // ∆H*ab = √(∆E*ab² − ∆L*² − ∆C*ab²) = √160 = 12.649111, positive: the test's hue is the larger.
+    // CIE 116 (CIE94), C*ab the geometric mean 20: SC = 1.9, SH = 1.3,
+    //   ∆E94 = √(2² + 160/1.3²) = 9.933507.
+    // CMC(l:c) with the reference as standard: SL = 0.040975·50/(1 + 0.01765·50) = 1.088313,
+    //   SC = 0.0638·20/(1 + 0.0131·20) + 0.638 = 1.649094, F = √(20⁴/(20⁴ + 1900)) = 0.994115,
+    //   T = 0.36 + |0.4·cos(35°)| = 0.687661, SH = SC·(F·T + 1 − F) = 1.137049,
+    //   CMC(1:1) = 11.275283, CMC(2:1) = 11.162398.
+    Specimen ref = Lab(50, 20, 0), test = Lab(52, 16, 12);
+    // The same geometry in CIELUV.
+    ref.ustar = 20;
+    ref.vstar = 0;
+    test.ustar = 16;
+    test.vstar = 12;
+    DifferenceState d;
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_NEAR(d.dEab[0], 12.806248, 1e-6);
+    EXPECT_NEAR(d.dhab[0], 12.649111, 1e-6);
+    EXPECT_NEAR(d.dhuv[0], 12.649111, 1e-6);
+    EXPECT_NEAR(d.dEc[0], 12.649111, 1e-6);
+    EXPECT_NEAR(d.dCstarab[0], 0.0, 1e-12);
+    EXPECT_NEAR(d.dE94[0], 9.933507, 1e-6);
+    EXPECT_NEAR(d.dECMC[0], 11.275283, 1e-6);
+    d.CMCl = 2;
+    CalculateDeltas(d, {&ref}, {&test});
+    EXPECT_NEAR(d.dECMC[0], 11.162398, 1e-6);
+}
+
+TEST(DifferencePass, PlainDifferencesAreTestMinusReference)
+{
+    // Every quantity read straight from the two specimens, status densities included.
+    Specimen ref = Lab(50, 0, 0), test = Lab(50, 0, 0);
+    struct Field {
+        double Specimen::*Value;
+        std::vector<double> DifferenceState::*Difference;
+    };
+    const Field fields[] = {
+        {&Specimen::Xt, &DifferenceState::dXt},         {&Specimen::Yt, &DifferenceState::dYt},
+        {&Specimen::Zt, &DifferenceState::dZt},         {&Specimen::xc, &DifferenceState::dxc},
+        {&Specimen::yc, &DifferenceState::dyc},         {&Specimen::SumSpectrum, &DifferenceState::dSum},
+        {&Specimen::Lstar, &DifferenceState::dLstar},   {&Specimen::ustar, &DifferenceState::dustar},
+        {&Specimen::vstar, &DifferenceState::dvstar},   {&Specimen::Cstaruv, &DifferenceState::dCstaruv},
+        {&Specimen::suv, &DifferenceState::dsuv},       {&Specimen::JCAM02, &DifferenceState::dJCIE},
+        {&Specimen::CCAM02, &DifferenceState::dCCIE},   {&Specimen::aCAM02, &DifferenceState::dacCIE},
+        {&Specimen::bCAM02, &DifferenceState::dbcCIE},  {&Specimen::Vdens, &DifferenceState::dVdens},
+        {&Specimen::ISO1dens, &DifferenceState::dISO1}, {&Specimen::ISO2dens, &DifferenceState::dISO2},
+        {&Specimen::AdensR, &DifferenceState::dAdensR}, {&Specimen::EdensG, &DifferenceState::dEdensG},
+        {&Specimen::IdensB, &DifferenceState::dIdensB}, {&Specimen::MdensR, &DifferenceState::dMdensR},
+        {&Specimen::TdensB, &DifferenceState::dTdensB},
+    };
+    double k = 1;
+    for (const Field& f : fields) {
+        ref.*f.Value = 10 * k;
+        test.*f.Value = 10 * k + k / 8;  // a difference exact in binary
+        k += 1;
+    }
+    DifferenceState d;
+    CalculateDeltas(d, {&ref}, {&test});
+    k = 1;
+    for (const Field& f : fields) {
+        EXPECT_DOUBLE_EQ((d.*f.Difference)[0], k / 8) << k;
+        k += 1;
+    }
+}

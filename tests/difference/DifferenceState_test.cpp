@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <string>
 
@@ -115,7 +117,7 @@ TEST(DifferenceResults, SlotsGrowWithTheTestsAndStartEmpty)
     for (std::vector<double>* a : d.DifferenceArrays())
         EXPECT_EQ(a->size(), 3u);
     EXPECT_EQ(d.dEab[0], 1.5);
-    EXPECT_EQ(d.dEab[2], 0.0);
+    EXPECT_TRUE(std::isnan(d.dEab[2]));  // not 0: a row not yet paired has no difference
 }
 
 TEST(DifferenceFormTable, ContainersComeBeforeWhatTheyHold)

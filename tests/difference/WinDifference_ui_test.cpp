@@ -5,12 +5,17 @@
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
 #include "difference/DifferenceForm.h"
+#include "difference/WinDiffExport.h"
 #include "difference/WinDifference.h"
+#include "colour/ColorModule.h"
 #include "app/MenuBar1.h"
 
 #include <QScrollBar>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +27,8 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 
@@ -559,6 +566,188 @@ TEST_F(DifferenceWindowTest, EditPasteBeforeEitherListHadTheFocusAddsReferences)
     rec.Clipboard.clear();
     EXPECT_TRUE(MenuBar1::Instance().Dispatch("EditCopy", w));
     EXPECT_EQ(std::count(rec.Clipboard.begin(), rec.Clipboard.end(), '\f'), 1);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t'))
+        out.push_back(field);
+    return out;
+}
+
+TEST_F(DifferenceWindowTest, StatisticsOfNoPairAreNotAvailable)
+{
+    CountingDifference* w = NewDifference();
+    w->AddTest(*Measured("t", 3));
+    w->PopPFMetric->setCurrentText("dE94");
+    EXPECT_EQ(Text(w->LblMetric), "dE94");
+    for (const QLabel* l : {w->LblMean, w->LblStdDev, w->LblMaximum})
+        EXPECT_EQ(Text(l), "n/a");
+}
+
+TEST_F(DifferenceWindowTest, ExportDialogCollectsItsChoicesAndGoesAway)
+{
+    CountingDifference* w = NewDifference();
+    ASSERT_TRUE(w->_FileExport_Action());
+    WinDiffExport* d = WinDiffExport::Existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), "Export Differences");
+    EXPECT_EQ(d->Content()->size(), QSize(320, 400));
+    EXPECT_TRUE(d->BtnDone->isDefault());
+
+    auto ticked = [d] {
+        std::vector<std::string> out;
+        const DiffExportOptions o = d->Options();
+        for (const DiffExportCheck& c : DiffExportChecks())
+            if (o.*c.Option)
+                out.push_back(c.Name);
+        return out;
+    };
+    EXPECT_TRUE(d->Options().RdoAll);
+    EXPECT_EQ(ticked(), (std::vector<std::string>{"ChkdE1976", "ChkLab"}));
+    EXPECT_FALSE(d->ChkSpectrum->isVisibleTo(d));
+    EXPECT_FALSE(d->ChkSpectrum->isEnabled());
+    EXPECT_EQ(d->ChkSpectralSum->text().toStdString(), "∆∑");
+
+    d->BtnAll_Action();
+    const std::vector<std::string> all = ticked();
+    EXPECT_EQ(all.size(), 20u);
+    for (const char* clear : {"ChkLab", "ChkLCHab", "ChkLuv", "ChkLChuv", "ChkJCh", "ChkJab"})
+        EXPECT_EQ(std::count(all.begin(), all.end(), clear), 0) << clear;
+    EXPECT_TRUE(d->Options().ChkSpectrum);
+    d->BtnReset_Action();
+    EXPECT_TRUE(ticked().empty());
+    d->RdoSelected->setChecked(true);
+    EXPECT_FALSE(d->Options().RdoAll);
+
+    // Cancel keeps the dialog and its choices, and Done usable.
+    d->BtnCancel_Action();
+    EXPECT_FALSE(d->isVisible());
+    w->_FileExport_Action();
+    EXPECT_EQ(WinDiffExport::Existing(), d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->Options().RdoAll);
+    EXPECT_TRUE(d->BtnDone->isEnabled());
+
+    // Done with no Difference window open closes the dialog and opens no window.
+    ASSERT_EQ(WinDifference::Existing(), nullptr);
+    d->BtnDone_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WinDiffExport::Existing(), nullptr);
+    EXPECT_EQ(WinDifference::Existing(), nullptr);
+    EXPECT_TRUE(rec.FileRequests.empty());
+    // The next one starts afresh.
+    w->_FileExport_Action();
+    EXPECT_TRUE(WinDiffExport::Existing()->Options().RdoAll);
+    delete WinDiffExport::Existing();
+}
+
+TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffexport_test";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "out.txt").string();
+
+    CountingDifference* w = NewDifference();
+    w->ExportDiff(DiffExportOptions{});  // no tests: nothing asked, nothing written
+    EXPECT_TRUE(rec.FileRequests.empty());
+
+    w->AddReference(*Measured("white", 3, 0.9));
+    w->AddTest(*Measured("a", 3, 0.5));
+    w->AddTest(*Measured("b", 3, 0.7));
+    w->AddTest(*Measured("c", 4, 0.5));
+    // Drag b to the top: rows b, a, c.
+    SelectRows(w->LstTest, {1});
+    QModelIndexList dragged = {w->TestModel()->index(1, 1)};
+    std::unique_ptr<QMimeData> mime(w->TestModel()->mimeData(dragged));
+    w->TestModel()->dropMimeData(mime.get(), Qt::MoveAction, 0, 0, QModelIndex());
+    ASSERT_EQ(Ids(*w->TestModel()), (std::vector<std::string>{"b", "a", "c"}));
+
+    rec.FileAnswers.push_back(file);
+    w->ExportDiff(DiffExportOptions{});
+    ASSERT_EQ(rec.FileRequests.size(), 1u);
+    EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Difference_Diff.txt");
+    EXPECT_EQ(rec.MessageTexts(),
+              std::vector<std::string>{DiffExportLeftOutMessage(1)});
+
+    const std::vector<std::string> lines = FileLines(file);
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "Vantorel Differences");
+    EXPECT_EQ(lines[9], "NUMBER_OF_SETS\t2");
+    const std::vector<std::string> names = Fields(lines[11]);
+    const std::shared_ptr<Specimen> ref = w->RefOfRow(0);
+    for (int row = 0; row < 2; ++row) {
+        const std::vector<std::string> fields = Fields(lines[static_cast<std::size_t>(14 + row)]);
+        ASSERT_EQ(fields.size(), names.size());
+        const std::shared_ptr<Specimen> t = w->TestOfRow(row);
+        EXPECT_EQ(fields[0], t->Id1);
+        const double dE = ColorModule::DeltaE1976(t->Lstar, t->astar, t->bstar, ref->Lstar, ref->astar, ref->bstar);
+        EXPECT_NEAR(std::stod(fields[1]), dE, 1e-9) << t->Id1;
+        EXPECT_NEAR(std::stod(fields[3]), t->Lstar - ref->Lstar, 1e-9) << t->Id1;
+    }
+    EXPECT_EQ(lines[16], "END_DATA");
+
+    // A file that cannot be written says so and leaves nothing.
+    rec.Messages.clear();
+    const std::string blocked = (dir / "missing" / "out.txt").string();
+    rec.FileAnswers.push_back(blocked);
+    w->ExportDiff(DiffExportOptions{});
+    ASSERT_EQ(rec.MessageTexts().size(), 1u);
+    EXPECT_EQ(rec.MessageTexts()[0].rfind(kDiffExportWriteError, 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DifferenceWindowTest, ATransmissivePairFillsItsDensityPageAndClearingEmptiesEveryResult)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("filter", 4, 0.5));
+    w->AddTest(*Measured("sample", 4, 0.4));
+    EXPECT_EQ(w->PnlDensity->currentIndex(), 3);
+    ASSERT_FALSE(std::isnan(w->dVdens[0]));
+    EXPECT_GT(w->dVdens[0], 0.0);  // less light through: denser
+    EXPECT_EQ(Text(w->LbldVdenst), Format(w->dVdens[0], "-#0.000"));
+    EXPECT_FALSE(w->LbldMdensRt->text().isEmpty());
+
+    const QString caption = w->TxtObsIllum->text();
+    w->ClearDifferences();
+    int results = 0;
+    for (const QLabel* l : w->Content()->findChildren<QLabel*>()) {
+        const QString name = l->objectName();
+        if (name.startsWith("Lbld") || name == "LblPassFail" || name == "LblMetric" || name == "LblMean" ||
+            name == "LblStdDev" || name == "LblMaximum") {
+            ++results;
+            EXPECT_TRUE(l->text().isEmpty()) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(results, 55);
+    EXPECT_EQ(w->TxtObsIllum->text(), caption);
+    EXPECT_EQ(Text(w->LblNTestSpecimens), "1 specimen");
 }
 
 } // namespace
