@@ -1,6 +1,7 @@
 // Saving and opening a 10,000-specimen collection as a version-50 document:
 // the bytes alone, the save through the temporary file, and the read with and
 // without the colorimetry that opening a window computes for every specimen.
+#include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,17 +120,18 @@ void BM_ReadV50(benchmark::State& state)
     }
 }
 
-void BM_ReadV50WithColorimetry(benchmark::State& state)
+// Every record read and its colorimetry under a standard illuminant and the
+// 2-degree observer, as opening a window computes it.
+void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow)
 {
     FillTables();
     CollectionConditions conditions;
-    const double* d65 = ColorModule::gcillum.row(4);
-    conditions.CurrentIlluminant.assign(d65, d65 + Specimen::kGridSize);
+    const double* illuminant = ColorModule::gcillum.row(illuminantRow);
+    conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
     conditions.matXYZtoRGB.fill(0.01);
     conditions.minvgamma = 1 / 2.2;
     CollectionReadOptions options;
     options.Conditions = &conditions;
-    const auto& bytes = DocumentBytesV50();
     for (auto _ : state) {
         CollectionDocument doc;
         std::string error;
@@ -140,8 +143,30 @@ void BM_ReadV50WithColorimetry(benchmark::State& state)
     }
 }
 
+void BM_ReadV50WithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, DocumentBytesV50(), 4); }
+
+// The generated chart's patches (no light sources) as a version-50 document.
+const std::vector<uint8_t>& ChartBytes(int64_t patches)
+{
+    static std::map<int64_t, std::vector<uint8_t>> documents;
+    auto& bytes = documents[patches];
+    if (bytes.empty()) {
+        ChartCollection::Options options;
+        options.Reflective = patches;
+        options.Emissive = 0;
+        std::string error;
+        WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options), {ChartCollection::Description(options)},
+                                bytes, error);
+    }
+    return bytes;
+}
+
+// What opening the chart computes before any window is involved, under D50.
+void BM_ReadChartWithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, ChartBytes(state.range(0)), 2); }
+
 } // namespace
 
+BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteV50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSpecimens)->Unit(benchmark::kMillisecond);

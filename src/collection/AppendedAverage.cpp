@@ -94,10 +94,12 @@ bool MakeAppendedAverage(const std::vector<const Specimen*>& selected, Specimen&
     }
 
     const double dn = static_cast<double>(n);
-    std::fill_n(result.DataOriginal.begin(), Specimen::kGridSize, 0.0);
-    std::fill_n(result.DataMin.begin(), Specimen::kGridSize, 9e99);
-    std::fill_n(result.DataMax.begin(), Specimen::kGridSize, -9e99);
-    std::fill_n(result.DataStdDev.begin(), Specimen::kGridSize, 0.0);
+    for (std::size_t j = 0; j < Specimen::kGridSize; ++j) {
+        result.DataOriginal[j] = 0.0;
+        result.DataMin[j] = 9e99;
+        result.DataMax[j] = -9e99;
+        result.DataStdDev[j] = 0.0;
+    }
     for (std::size_t j = 0; j < count; ++j) {
         result.DataOriginal[j] = mean[j] / dn;
         result.DataMin[j] = lo[j];

@@ -1,6 +1,7 @@
 #include "collection/ClipboardRecord.h"
 
 #include "common/NumberFormat.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -159,6 +160,7 @@ std::shared_ptr<Specimen> ReadRecord(std::string_view record, std::size_t record
 
     auto s = std::make_shared<Specimen>();
     // Samples straight from the record; fields after the last sample are ignored.
+    s->DataOriginal.Hold(static_cast<std::size_t>(numData));
     for (int64_t j = 0; j < numData; ++j) {
         std::string_view field;
         if (!cursor.Next(field)) {
@@ -270,6 +272,12 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
 bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
                  std::string& message)
 {
+    // A record's samples take at least two characters each ("0" and a TAB).
+    const auto records = static_cast<uint64_t>(std::count(text.begin(), text.end(), kRecordEnd));
+    if (!SpecimenMemory::Fits(records, text.size() / 2, text.size())) {
+        message = SpecimenMemory::kStorageMessage;
+        return false;
+    }
     std::vector<std::shared_ptr<Specimen>> read;
     std::size_t start = 0;
     for (std::size_t end = text.find(kRecordEnd); end != std::string_view::npos;

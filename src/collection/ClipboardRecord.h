@@ -53,8 +53,10 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
 // with `specimens` replaced by them; false with `message` set and `specimens`
 // left as it was when the text holds no record or any record is unsound
 // (fields missing, a sample count outside 0 to 3001, a wavelength step below
-// 1 nm for a record with samples, an illuminant code outside 0 to 30). A
-// record without samples gives a specimen with its metadata and no spectrum.
+// 1 nm for a record with samples, an illuminant code outside 0 to 30), and with
+// SpecimenMemory::kStorageMessage when the machine has not the memory for
+// the text's specimens (nothing is made then). A record without samples gives
+// a specimen with its metadata and no spectrum.
 bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
                  std::string& message);
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 class Specimen;
+namespace ColorModule {
+struct IlluminantWeights;
+}
 
 struct CollectionConditions {
     // Standard observer: 0 CIE 1931 2°, 1 CIE 1964 10°.
@@ -47,4 +50,14 @@ struct CollectionConditions {
 
     // For the document reader: App.CollSpecDrawWithSpecimenColor.
     bool DrawWithSpecColor = false;
+
+    // What the colorimetry takes from the observer and CurrentIlluminant alone,
+    // worked out once by whoever computes many specimens under these
+    // conditions (ColorModule::MakeIlluminantWeights). Used only while it still
+    // matches them; without it each specimen works it out itself.
+    std::shared_ptr<const ColorModule::IlluminantWeights> Weights;
 };
+
+// Works out, once, what the colorimetry under `c` takes from its observer and
+// illuminant alone (CollectionConditions::Weights), unless it is already there.
+void PrepareWeights(CollectionConditions& c);

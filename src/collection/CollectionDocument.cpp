@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "common/BinaryIO.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -19,6 +22,12 @@ namespace {
 
 // A document that cannot be read the way its header says.
 class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A document whose specimens the machine has no memory for.
+class StorageRefusal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -99,6 +108,12 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
         throw DocumentError("more samples than a specimen holds");
     if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
         throw DocumentError("samples run past the end of the document");
+    s.DataOriginal.Hold(n);
+    if (valuesPerPoint == 4) {
+        s.DataMin.Hold(n);
+        s.DataMax.Hold(n);
+        s.DataStdDev.Hold(n);
+    }
     auto value = [&] {
         const double v = static_cast<double>(r.ReadSingle());
         return scale == 1.0 ? v : v * scale;
@@ -237,6 +252,15 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         doc.Settings.Description = r.ReadPString();
+    // A short file cannot make room for more records than it can hold; a
+    // count beyond that ends in a record cut short, and the ones before it stay.
+    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord);
+    // Nor can it ask for more memory than the machine has. A byte of the
+    // records becomes at most four in a specimen (a single widened to a double
+    // and held twice), a text byte fewer.
+    if (!SpecimenMemory::Fits(held, r.remaining() / 4, 0))
+        throw StorageRefusal("not enough memory for the specimens");
+
     // A document is read without a reference specimen, whatever the window's mode.
     std::optional<CollectionConditions> absolute;
     if (options.Conditions) {
@@ -245,11 +269,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         absolute->RelSpec = nullptr;
         absolute->RelRefCalculate = false;
         absolute->RelRefSpec = nullptr;
+        // What depends only on the observer and the illuminant, once for the document.
+        if (count > 0)
+            PrepareWeights(*absolute);
     }
-    // A short file cannot make room for more records than it can hold; a
-    // count beyond that ends in a record cut short, and the ones before it stay.
-    doc.Specimens.reserve(static_cast<std::size_t>(
-        std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord)));
+    doc.Specimens.reserve(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
             options.Progress(i, count);
@@ -431,8 +455,7 @@ std::vector<double> GridSpectrum(const Specimen& s)
     scratch.DataEnd = s.DataEnd;
     scratch.DataInc = s.DataInc;
     scratch.NumData = s.NumData;
-    const std::size_t n = std::min(s.DataOriginal.size(), scratch.DataOriginal.size());
-    std::copy_n(s.DataOriginal.begin(), n, scratch.DataOriginal.begin());
+    scratch.DataOriginal = s.DataOriginal;
     try {
         scratch.Init1nmData();
     } catch (const std::out_of_range&) {
@@ -546,7 +569,7 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 
-bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
     result = CollectionDocument{};
@@ -560,6 +583,12 @@ bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocumen
     } catch (const DocumentError&) {
     } catch (const std::out_of_range&) {
         // Also what the colorimetry refuses a spectrum with.
+    } catch (const StorageRefusal&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
     }
     if (!complete)
         error = kCollectionReadError;
@@ -577,16 +606,25 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
         error = kCollectionMissingFile;
         return false;
     }
-    std::vector<uint8_t> bytes;
+    // The file's bytes are all held while they are read.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    FileBytes bytes;
     try {
         // Far above any real collection (10,000 specimens of 3001 samples with
         // statistics take under 500 MB), and keeps a stray huge file out.
-        bytes = ReadWholeFile(path, std::size_t{1} << 30);
+        bytes = FileBytes::Read(path, std::size_t{1} << 30);
     } catch (const BinaryReadError&) {
         error = kCollectionReadError;
         return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
     }
-    return ReadCollectionDocument(bytes, result, error, options);
+    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
 }
 
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,

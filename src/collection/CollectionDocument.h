@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,9 @@ inline constexpr const char* kCollectionMissingFile = "The spectral file does no
 // Reads a whole document. True with `result` filled; false with `error` set and
 // `result` holding what was read before the failure: the version, the
 // description and the complete records. Bytes after the last counted record
-// are ignored.
-bool ReadCollectionDocument(const std::vector<uint8_t>& bytes, CollectionDocument& result,
+// are ignored. A document whose specimens need more memory than the machine
+// has is refused before any is made, with SpecimenMemory::kStorageMessage.
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});

@@ -11,6 +11,13 @@ constexpr std::array<const char*, 30> kIlluminantShortNames = {
     "LEDB2", "LEDB3", "LEDB4", "LEDB5", "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50", "ID65"};
 } // namespace
 
+std::string IlluminantShortName(int64_t illuminant)
+{
+    if (illuminant >= 0 && illuminant < static_cast<int64_t>(kIlluminantShortNames.size()))
+        return kIlluminantShortNames[static_cast<std::size_t>(illuminant)];
+    return {};
+}
+
 std::string ObsIllumCaption(int64_t observer, int64_t illuminant)
 {
     std::string s;
@@ -18,10 +25,10 @@ std::string ObsIllumCaption(int64_t observer, int64_t illuminant)
         s = "2\u00B0/";
     else if (observer == 1)
         s = "10\u00B0/";
-    if (illuminant >= 0 && illuminant < static_cast<int64_t>(kIlluminantShortNames.size()))
-        s += kIlluminantShortNames[static_cast<std::size_t>(illuminant)];
-    else if (illuminant == 30)
+    if (illuminant == 30)
         s += "Cust.";
+    else
+        s += IlluminantShortName(illuminant);
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -36,6 +37,7 @@ int64_t CollectionModel::Append(std::shared_ptr<Specimen> s)
     if (!s)
         throw std::invalid_argument("No specimen to add");
     spec.push_back(std::move(s));
+    PrepareWeights(Conditions);
     spec.back()->ComputeColorimetry(Conditions);
     return static_cast<int64_t>(spec.size()) - 1;
 }
@@ -110,6 +112,9 @@ void CollectionModel::MoveRows(std::vector<int64_t> rows, int64_t destination)
 std::string CollectionModel::Recalculate()
 {
     std::string failure;
+    if (Rows.empty())
+        return failure;
+    PrepareWeights(Conditions);
     for (const CollectionRow& row : Rows) {
         Specimen* s = At(row.Index);
         if (!s)

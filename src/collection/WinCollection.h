@@ -397,6 +397,20 @@ public:
     // The text-file importer that recognises a file by its first line (the
     // name ImportFile is the menu item's accessor).
     void ImportFileByFirstLine();
+    // Reads the CGATS.17 file named by wcollectionfile into this new, empty
+    // window; the window keeps no file. A file that yields no specimen
+    // closes the window after its message.
+    void ImportCGATS17_ASCII();
+
+    // --- Exports (from the Export dialog): each asks for its file and
+    // writes it whole, or leaves no file ---
+    void ExportCGATS17_ASCII(bool allSpecimens, bool asDecimal, bool withSpectrum, bool withXYZ, bool withxyY,
+                             bool withLab, bool withLCHab, bool withLabCh);
+    void ExportDataOnly(bool allSpecimens);
+    void ExportXRiteCGATS(bool allSpecimens, bool relative, const std::string& chartOrSpot, int64_t patchCount,
+                          int64_t columnCount);
+    // `separator` "," writes a ".csv" file, anything else a TAB-separated ".tsv".
+    void ExportSpreadsheetH(bool allSpecimens, const std::string& separator);
 
     // --- Version-3 text exchange file ---
     // Exports the listed specimens (all rows, or the selected ones) in list
@@ -580,6 +594,14 @@ private:
     void UseRelativeReference(const std::shared_ptr<Specimen>& s);
     // Refreshes what a change of conditions touched, each display once.
     void RefreshAfterConditionsChange(const ConditionsChange& change);
+    // The specimens of the rows an export takes (every row, or the selected
+    // ones), in list order; false after the export-file message when a row
+    // names no specimen.
+    bool ExportChoice(bool allSpecimens, std::vector<const Specimen*>& chosen);
+    // Asks for the export file (the title and `extension` proposed), keeps
+    // it in wexportfile and writes `text` there; false when cancelled or
+    // not written (after a message).
+    bool SaveExport(const std::string& extension, const std::string& text);
     // Reads a dropped row index; null when it names no specimen of the front window.
     std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
     // Builds the custom RGB space once the custom RGB window accepts its values.

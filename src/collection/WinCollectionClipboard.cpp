@@ -11,6 +11,7 @@
 #include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -34,6 +35,8 @@ void WinCollection::ProcessPasteString(const QString& text)
     std::string message;
     if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
         platform().MsgBox(message);
+        if (message == SpecimenMemory::kStorageMessage)
+            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;
     }
     {

@@ -17,6 +17,7 @@
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -53,13 +55,6 @@ Specimen* SpecimenAt(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
     return spec[static_cast<std::size_t>(index)].get();
 }
 
-// The colour a list row shows for its specimen.
-QColor RowSwatch(const Specimen& s, int64_t observer)
-{
-    const QImage box = SpecModule::MakeColorBox(s, observer);
-    return box.pixelColor(box.width() / 2, box.height() / 2);
-}
-
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
@@ -70,7 +65,7 @@ bool WinCollection::ResizeStorage(int64_t n)
 {
     if (collection_.Grow(n))
         return true;
-    platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+    platform().MsgBox(SpecimenMemory::kStorageMessage);
     return false;
 }
 
@@ -82,7 +77,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
     const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, RowSwatch(added, observerindex));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -145,10 +140,20 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (dragged != indices)
         return;
     std::vector<std::shared_ptr<Specimen>> originals;
+    uint64_t samples = 0;
     for (int64_t index : indices) {
-        if (!SpecimenAt(source->spec, index))
+        const Specimen* original = SpecimenAt(source->spec, index);
+        if (!original)
             return;
         originals.push_back(source->spec[static_cast<std::size_t>(index)]);
+        samples += static_cast<uint64_t>(std::max<int64_t>(original->NumData, 0));
+    }
+    // Refused whole, before the first copy, when the machine has not the
+    // memory for all of them.
+    if (!SpecimenMemory::Fits(originals.size(), 4 * samples, 0)) {
+        platform().MsgBox(SpecimenMemory::kStorageMessage);
+        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+        return;
     }
 
     const int n = static_cast<int>(originals.size());
@@ -230,7 +235,7 @@ void WinCollection::DeleteSpecimens()
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
-            listModel_->SetSwatch(row, RowSwatch(*s, observerindex));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
         }
     }
     gnspec = listModel_->rowCount();

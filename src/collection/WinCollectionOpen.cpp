@@ -11,6 +11,7 @@
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -52,6 +53,8 @@ bool WinCollection::OpenCollection()
     if (!read) {
         const auto kept = static_cast<int64_t>(doc.Specimens.size());
         platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(kept) : error);
+        if (error == SpecimenMemory::kStorageMessage)
+            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         // What was kept has no file, so the damaged one is never saved over.
         wcollectionfile.clear();
         if (kept == 0)
@@ -60,7 +63,7 @@ bool WinCollection::OpenCollection()
 
     Description = doc.Settings.Description;
     if (!ShowReadSpecimens(doc.Specimens)) {
-        platform().MsgBox("There is not enough memory to open the collection.");
+        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return false;
     }
     if (gnspec >= 1) {
@@ -77,6 +80,8 @@ CollectionConditions WinCollection::ReadingConditions() const
 {
     CollectionConditions conditions = Conditions;
     conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    // Worked out once for every specimen the reading computes.
+    PrepareWeights(conditions);
     return conditions;
 }
 
@@ -90,8 +95,7 @@ bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen
         const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
-        const QImage box = SpecModule::MakeColorBox(*s, observerindex);
-        ListModel()->SetSwatch(row, box.pixelColor(box.width() / 2, box.height() / 2));
+        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s));
     }
     gnspec = ListModel()->rowCount();
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));

@@ -2,7 +2,10 @@
 #include "colour/LightMetrics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace ColorModule {
@@ -66,10 +69,32 @@ void PlanckianUV(double T, double& u, double& v)
     v = 6.0 * Y / den;
 }
 
+// The locus point of a reciprocal temperature, remembered: the search visits
+// the same temperatures again whenever a light source is recomputed (every
+// change of a collection's conditions), and each costs 401 exponentials.
+void CachedPlanckianUV(double m, double& uT, double& vT)
+{
+    struct Point {
+        double u, v;
+    };
+    constexpr std::size_t kMaxPoints = 1 << 16;
+    thread_local std::unordered_map<uint64_t, Point> points;
+    const uint64_t key = std::bit_cast<uint64_t>(m);
+    if (const auto it = points.find(key); it != points.end()) {
+        uT = it->second.u;
+        vT = it->second.v;
+        return;
+    }
+    PlanckianUV(1.0e6 / m, uT, vT);
+    if (points.size() >= kMaxPoints)
+        points.clear();
+    points.emplace(key, Point{uT, vT});
+}
+
 double DistanceAtMired(double m, double u, double v, double& vLocus)
 {
     double uT, vT;
-    PlanckianUV(1.0e6 / m, uT, vT);
+    CachedPlanckianUV(m, uT, vT);
     vLocus = vT;
     return std::hypot(u - uT, v - vT);
 }

@@ -3,6 +3,8 @@
 #include "colour/LightMetrics.h"
 
 #include <cmath>
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace ColorModule {
@@ -42,8 +44,28 @@ std::vector<double> ReferenceIlluminant(double cct)
     return ref;
 }
 
-bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
-                  const std::vector<double>& sample, double& Duv, double& Ri);
+// The reference illuminant's own sums and both illuminants' products, which
+// every sample shares.
+struct Illuminants {
+    double Xr = 0.0, Yr = 0.0, Zr = 0.0;
+    ReflWeights ref, spd;
+};
+
+std::unique_ptr<Illuminants> MakeIlluminants(const std::vector<double>& ref, std::span<const double> spd)
+{
+    auto il = std::make_unique<Illuminants>();
+    for (int n = 0; n < kGridSize; ++n) {
+        il->Xr += ref[n] * gx31[n];
+        il->Yr += ref[n] * gy31[n];
+        il->Zr += ref[n] * gz31[n];
+    }
+    MakeReflWeights(0, ref, il->ref);
+    MakeReflWeights(0, spd, il->spd);
+    return il;
+}
+
+bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
+                  double& Ri);
 
 } // namespace
 
@@ -55,20 +77,15 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
         return false;
     if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
-    return RenderSample(ReferenceIlluminant(cct), up, vp, spd, sample, Duv, Ri);
+    return RenderSample(*MakeIlluminants(ReferenceIlluminant(cct), spd), up, vp, sample, Duv, Ri);
 }
 
 namespace {
 
-bool RenderSample(const std::vector<double>& ref, double up, double vp, const std::vector<double>& spd,
-                  const std::vector<double>& sample, double& Duv, double& Ri)
+bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
+                  double& Ri)
 {
-    double Xr = 0.0, Yr = 0.0, Zr = 0.0;
-    for (int n = 0; n < kGridSize; ++n) {
-        Xr += ref[n] * gx31[n];
-        Yr += ref[n] * gy31[n];
-        Zr += ref[n] * gz31[n];
-    }
+    const double Xr = il.Xr, Yr = il.Yr, Zr = il.Zr;
     double ur, vr;
     XYZto1960uv(Xr, Yr, Zr, ur, vr);
     const double uk = up;
@@ -84,8 +101,7 @@ bool RenderSample(const std::vector<double>& ref, double up, double vp, const st
     CD(uk, vk, ck, dk);
 
     double Xri, Yri, Zri, Xki, Yki, Zki;
-    SpectrumToXYZRefl(0, ref, sample, Xri, Yri, Zri);
-    SpectrumToXYZRefl(0, spd, sample, Xki, Yki, Zki);
+    SpectrumToXYZRefl(il.ref, il.spd, sample, Xri, Yri, Zri, Xki, Yki, Zki);
     double uri, vri, uki, vki;
     XYZto1960uv(Xri, Yri, Zri, uri, vri);
     XYZto1960uv(Xki, Yki, Zki, uki, vki);
@@ -127,14 +143,13 @@ bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
     // One reference serves all fourteen samples.
     const std::vector<double> ref = inRange ? ReferenceIlluminant(rounded) : std::vector<double>();
-    std::vector<double> sample(kGridSize);
+    const std::unique_ptr<Illuminants> il = inRange ? MakeIlluminants(ref, spd) : nullptr;
     bool computed = false;
     for (int j = 0; j < 14; ++j) {
-        for (int n = 0; n < kGridSize; ++n)
-            sample[n] = gcrisample(j, n);
+        const std::span<const double> sample(gcrisample.row(static_cast<std::size_t>(j)), kGridSize);
         R[j] = 0.0;
         double dc = 0.0, ri = 0.0;
-        if (inRange && RenderSample(ref, up, vp, spd, sample, dc, ri)) {
+        if (inRange && RenderSample(*il, up, vp, sample, dc, ri)) {
             R[j] = ri;
             computed = true;
         }

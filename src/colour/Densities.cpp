@@ -34,21 +34,43 @@ void StatusDensities(const Array2D<double>& table, std::span<const double> spect
         d0 = d1 = d2 = nan;
         return;
     }
-    for (int r = 0; r < 3; ++r) {
-        const double* w = table.row(r);
-        double sum = 0;
-        for (int64_t i = 0; i < kGridSize; ++i) {
-            const double v = spectrum[i < i0 ? i0 : (i > i1 ? i1 : i)];
-            sum = w[i] * v + sum;
-        }
-        dens[r] = -(std::log(sum / 100) / std::log(10.0));
+    // The three rows in one pass, in the same order of additions as one row
+    // at a time; the grid points outside i0..i1 take the edge values.
+    const double* w0 = table.row(0);
+    const double* w1 = table.row(1);
+    const double* w2 = table.row(2);
+    const double* v = spectrum.data();
+    double s0 = 0, s1 = 0, s2 = 0;
+    int64_t i = 0;
+    for (const double first = v[i0]; i < i0; ++i) {
+        s0 = w0[i] * first + s0;
+        s1 = w1[i] * first + s1;
+        s2 = w2[i] * first + s2;
     }
+    for (; i <= i1; ++i) {
+        s0 = w0[i] * v[i] + s0;
+        s1 = w1[i] * v[i] + s1;
+        s2 = w2[i] * v[i] + s2;
+    }
+    for (const double last = v[i1]; i < kGridSize; ++i) {
+        s0 = w0[i] * last + s0;
+        s1 = w1[i] * last + s1;
+        s2 = w2[i] * last + s2;
+    }
+    dens[0] = DensityFromSum(s0);
+    dens[1] = DensityFromSum(s1);
+    dens[2] = DensityFromSum(s2);
     d0 = dens[0];
     d1 = dens[1];
     d2 = dens[2];
 }
 
 } // namespace
+
+double DensityFromSum(double sum)
+{
+    return -(std::log(sum / 100) / std::log(10.0));
+}
 
 void SpectrumtoStatusA(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
                        double& densR, double& densG, double& densB)

@@ -2,6 +2,7 @@
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
 
+#include <array>
 #include <cmath>
 
 namespace ColorModule {
@@ -41,8 +42,30 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
     bool found = false;
     double t = 0.0, s = 0.0;
 
-    // Every crossing is taken, so the one on the highest-numbered segment decides.
+    // Which side of the line through the white and the sample each locus point
+    // lies on: the numerator of Intercept's s. A segment whose ends both lie
+    // clearly on one side cannot give 0 <= s <= 1, so it is not intersected;
+    // the margin is far above the rounding of these sums, so every segment
+    // Intercept would accept is still tried and the result is unchanged.
+    const double dx = x - xw;
+    const double dy = y - yw;
+    const double margin = 1e-9 * (1.0 + std::fabs(dx) + std::fabs(dy)) * (2.0 + std::fabs(xw) + std::fabs(yw));
+    std::array<int, kGridSize> side;
+    for (int i = 0; i < kGridSize; ++i) {
+        const double n = dx * (ly[i] - yw) - (lx[i] - xw) * dy;
+        side[i] = static_cast<int>(n > margin) - static_cast<int>(n < -margin);
+    }
+    // The segments left to intersect, in order, gathered without a branch.
+    std::array<int, kLast> tried;
+    int count = 0;
     for (int i = 0; i < kLast; ++i) {
+        tried[count] = i;
+        count += static_cast<int>(side[i] == 0 || side[i] != side[i + 1]);
+    }
+
+    // Every crossing is taken, so the one on the highest-numbered segment decides.
+    for (int k = 0; k < count; ++k) {
+        const int i = tried[k];
         if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
             && t >= 0.0 && s >= 0.0 && s <= 1.0) {
             wavelength = (kGridStart + i) + s;
@@ -54,7 +77,8 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
 
     if (!found) {
         // Purple region: the locus lies behind the white; purity is measured on the purple line.
-        for (int i = 0; i < kLast; ++i) {
+        for (int k = 0; k < count; ++k) {
+            const int i = tried[k];
             if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
                 && t < 0.0 && s >= 0.0 && s <= 1.0) {
                 wavelength = -((kGridStart + i) + s);

@@ -1,7 +1,9 @@
 #include "colour/Integration.h"
 
 #include "colour/ColorTables.h"
+#include "colour/Conversions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ColorModule {
@@ -9,6 +11,7 @@ namespace ColorModule {
 namespace {
 
 constexpr double kKm = 683.002;  // maximum luminous efficacy, lm/W, for both observers
+constexpr int64_t kD65Row = 4;
 
 struct Cmf {
     const double* x;
@@ -47,25 +50,32 @@ void SumPlain(const Cmf& c, const double* s, double& sx, double& sy, double& sz)
     sz = az;
 }
 
-// Sums of the sample against illuminant x colour-matching function, and the
-// normaliser: the illuminant against y-bar.
-void SumWeighted(const Cmf& c, const double* illum, const double* rho, double& sx, double& sy,
-                 double& sz, double& norm)
+// Sums of the sample against illuminant x colour-matching function.
+void SumPreweighted(const ReflWeights& w, const double* rho, double& sx, double& sy, double& sz)
 {
-    double ax = 0, ay = 0, az = 0, an = 0;
+    double ax = 0, ay = 0, az = 0;
     for (int i = 0; i < kGridSize; ++i) {
-        const double wx = illum[i] * c.x[i];
-        const double wy = illum[i] * c.y[i];
-        const double wz = illum[i] * c.z[i];
-        ax = rho[i] * wx + ax;
-        ay = rho[i] * wy + ay;
-        az = rho[i] * wz + az;
-        an = wy + an;
+        ax = rho[i] * w.x[i] + ax;
+        ay = rho[i] * w.y[i] + ay;
+        az = rho[i] * w.z[i] + az;
     }
     sx = ax;
     sy = ay;
     sz = az;
-    norm = an;
+}
+
+// The products of the illuminant with each function, and the normaliser:
+// the illuminant against y-bar.
+void Preweigh(const Cmf& c, const double* illum, ReflWeights& w)
+{
+    double an = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        w.x[i] = illum[i] * c.x[i];
+        w.y[i] = illum[i] * c.y[i];
+        w.z[i] = illum[i] * c.z[i];
+        an = w.y[i] + an;
+    }
+    w.norm = an;
 }
 
 double SumY(const Cmf& c, const double* s)
@@ -81,14 +91,141 @@ double SumY(const Cmf& c, const double* s)
 void SpectrumToXYZRefl(int64_t observer, std::span<const double> illuminant,
                        std::span<const double> sample, double& X, double& Y, double& Z)
 {
-    RequireGrid(illuminant);
     RequireGrid(sample);
+    ReflWeights w;
+    MakeReflWeights(observer, illuminant, w);
+    SpectrumToXYZRefl(w, sample, X, Y, Z);
+}
+
+void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& w)
+{
+    RequireGrid(illuminant);
     const Cmf c = Observer(observer);
-    double sx, sy, sz, n;
-    SumWeighted(c, illuminant.data(), sample.data(), sx, sy, sz, n);
-    X = (100 * sx) / n;
-    Y = (100 * sy) / n;
-    Z = (100 * sz) / n;
+    w.observer = observer;
+    std::copy_n(illuminant.begin(), kGridSize, w.illuminant.begin());
+    Preweigh(c, illuminant.data(), w.refl);
+    SpectrumToXYZIllumRel(illuminant, illuminant, observer, w.Xn, w.Yn, w.Zn);
+
+    const std::span<const double> d65(gcillum.row(kD65Row), kGridSize);
+    Preweigh(c, d65.data(), w.d65);
+    double X, Y, Z;
+    SpectrumToXYZRefl(w.d65, gperfectdiffuser, X, Y, Z);
+    XYZtoxy(X, Y, Z, w.xnD65, w.ynD65);
+
+    const Array2D<double>* tables[6] = {&gdensA, &gdensE, &gdensI, &gdensM, &gdensT, &gdensV};
+    for (int i = 0; i < kGridSize; ++i) {
+        auto& f = w.fused[i];
+        f[0] = w.refl.x[i];
+        f[1] = w.refl.y[i];
+        f[2] = w.refl.z[i];
+        f[3] = w.d65.x[i];
+        f[4] = w.d65.y[i];
+        f[5] = w.d65.z[i];
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 3; ++r)
+                f[6 + 3 * t + r] = tables[t]->at(r, i);
+    }
+}
+
+namespace {
+
+// One grid point into every sum: the first six take the spectrum's value,
+// the density rows the value that stands for this point (the nearest visible one).
+inline void Accumulate(const std::array<double, IlluminantWeights::kFused>& f, double v, double vDensity,
+                       double* acc)
+{
+    for (int k = 0; k < 6; ++k)
+        acc[k] = v * f[k] + acc[k];
+    for (int k = 6; k < IlluminantWeights::kFused; ++k)
+        acc[k] = f[k] * vDensity + acc[k];
+}
+
+} // namespace
+
+bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> spectrum, int64_t start, int64_t end,
+                           ReflectiveValues& values)
+{
+    RequireGrid(spectrum);
+    // The visible part on the grid, as SpectrumToSNI and the densities find it.
+    const int64_t i0 = start - kGridStart;
+    const int64_t i1 = end - kGridStart;
+    if (i0 < 0 || i0 > i1 || i1 > kGridSize - 1)
+        return false;
+
+    const double* s = spectrum.data();
+    alignas(16) double acc[IlluminantWeights::kFused] = {};
+    double sum = 0, visibleSum = 0;
+    int64_t i = 0;
+    for (const double first = s[i0]; i < i0; ++i) {
+        Accumulate(w.fused[i], s[i], first, acc);
+        sum += s[i];
+    }
+    for (; i <= i1; ++i) {
+        Accumulate(w.fused[i], s[i], s[i], acc);
+        sum += s[i];
+        visibleSum += s[i];
+    }
+    for (const double last = s[i1]; i < kGridSize; ++i) {
+        Accumulate(w.fused[i], s[i], last, acc);
+        sum += s[i];
+    }
+
+    values.Sum = sum;
+    values.X = (100 * acc[0]) / w.refl.norm;
+    values.Y = (100 * acc[1]) / w.refl.norm;
+    values.Z = (100 * acc[2]) / w.refl.norm;
+    values.WhitenessValid = WhitenessAndTint(w.observer, w.xnD65, w.ynD65, (100 * acc[3]) / w.d65.norm,
+                                             (100 * acc[4]) / w.d65.norm, (100 * acc[5]) / w.d65.norm, values.W,
+                                             values.T);
+    values.SNI = SNIFromSum(spectrum, i0, i1, visibleSum);
+    for (int t = 0; t < 6; ++t)
+        for (int r = 0; r < 3; ++r)
+            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+    return true;
+}
+
+bool WeightsMatch(const IlluminantWeights& w, int64_t observer, std::span<const double> illuminant)
+{
+    return w.observer == observer && illuminant.size() >= static_cast<std::size_t>(kGridSize)
+           && std::equal(w.illuminant.begin(), w.illuminant.end(), illuminant.begin());
+}
+
+void MakeReflWeights(int64_t observer, std::span<const double> illuminant, ReflWeights& weights)
+{
+    RequireGrid(illuminant);
+    Preweigh(Observer(observer), illuminant.data(), weights);
+}
+
+void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<const double> sample, double& Xa,
+                       double& Ya, double& Za, double& Xb, double& Yb, double& Zb)
+{
+    RequireGrid(sample);
+    const double* rho = sample.data();
+    double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+        ax = rho[i] * a.x[i] + ax;
+        ay = rho[i] * a.y[i] + ay;
+        az = rho[i] * a.z[i] + az;
+        bx = rho[i] * b.x[i] + bx;
+        by = rho[i] * b.y[i] + by;
+        bz = rho[i] * b.z[i] + bz;
+    }
+    Xa = (100 * ax) / a.norm;
+    Ya = (100 * ay) / a.norm;
+    Za = (100 * az) / a.norm;
+    Xb = (100 * bx) / b.norm;
+    Yb = (100 * by) / b.norm;
+    Zb = (100 * bz) / b.norm;
+}
+
+void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)
+{
+    RequireGrid(sample);
+    double sx, sy, sz;
+    SumPreweighted(w, sample.data(), sx, sy, sz);
+    X = (100 * sx) / w.norm;
+    Y = (100 * sy) / w.norm;
+    Z = (100 * sz) / w.norm;
 }
 
 void SpectrumToXYZIllumAbs(std::span<const double> spectrum, int64_t observer,

@@ -2,12 +2,73 @@
 // Quantities summed from 1 nm spectra (index i at 380 + i nm, indices 0..400 read):
 // tristimulus values (CIE 15), ISO 5-3 status densities, CIE whiteness and tint,
 // the spectral non-uniformity index and the spectral RMSE.
+#include "colour/ColorTables.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 
 class Specimen;
 
 namespace ColorModule {
+
+// An illuminant times the three colour-matching functions, and the sum of
+// its y products: what SpectrumToXYZRefl sums a sample against.
+struct ReflWeights {
+    std::array<double, kGridSize> x{}, y{}, z{};
+    double norm = 0;
+};
+
+// The sums of a colorimetry that depend only on the observer and the
+// illuminant, built once for every specimen computed under the same
+// conditions. The functions that take them give the same values, bit for
+// bit, as those that take the observer and the illuminant.
+struct IlluminantWeights {
+    int64_t observer = 0;
+    std::array<double, kGridSize> illuminant{};
+    ReflWeights refl;               // under the illuminant
+    double Xn = 0, Yn = 0, Zn = 0;  // the illuminant's white, Yn = 100
+    ReflWeights d65;                // CIE whiteness is taken under D65
+    double xnD65 = 0, ynD65 = 0;    // the perfect diffuser under D65
+    // Per grid point, side by side for one pass: refl x, y, z, d65 x, y, z, then
+    // the three rows of the status A, E, I, M, T and V density tables.
+    static constexpr int kFused = 24;
+    std::array<std::array<double, kFused>, kGridSize> fused{};
+};
+
+// What ComputeColorimetry takes from a reflective or transmissive grid
+// spectrum whose visible part runs from `start` to `end` nm, summed in one
+// pass over the grid: each value the same, bit for bit, as its own function
+// gives it (SpectrumToXYZRefl, CIEWTI, SpectrumToSNI, SpectrumtoStatusA .. V
+// with an increment of 1, and the plain sum of the 401 values).
+struct ReflectiveValues {
+    double Sum = 0;
+    double X = 0, Y = 0, Z = 0;
+    double W = 0, T = 0;
+    bool WhitenessValid = false;
+    double SNI = 0;
+    double Densities[6][3] = {};  // A, E, I, M, T, V; each in table row order
+};
+// False, with nothing computed, when the visible part has no point on the grid.
+bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const double> spectrum, int64_t start,
+                           int64_t end, ReflectiveValues& values);
+
+// Throws std::out_of_range for an illuminant shorter than the grid.
+void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);
+// Whether the weights were made of this observer and illuminant.
+bool WeightsMatch(const IlluminantWeights& weights, int64_t observer, std::span<const double> illuminant);
+
+// The products of an illuminant with the observer's functions. Throws
+// std::out_of_range for an illuminant shorter than the grid.
+void MakeReflWeights(int64_t observer, std::span<const double> illuminant, ReflWeights& weights);
+// SpectrumToXYZRefl with the products taken beforehand.
+void SpectrumToXYZRefl(const ReflWeights& weights, std::span<const double> sample,
+                       double& X, double& Y, double& Z);
+// The same sample under two illuminants in one pass.
+void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<const double> sample,
+                       double& Xa, double& Ya, double& Za, double& Xb, double& Yb, double& Zb);
+// CIEWTI for the weights' observer.
+bool CIEWTI(const IlluminantWeights& weights, std::span<const double> spectrum, double& W, double& T);
 
 // Observer code 0 sums against the CIE 1931 2° functions, every other code the
 // CIE 1964 10° functions. An array shorter than 401 values throws
@@ -44,6 +105,11 @@ void SpectrumtoStatusT(std::span<const double> spectrum, int64_t start, int64_t 
                        double& densR, double& densG, double& densB);
 void SpectrumtoStatusV(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment,
                        double& densVisual, double& densISO1, double& densISO2);
+
+// The last steps of CIEWTI, SpectrumToSNI and the densities, from their sums.
+bool WhitenessAndTint(int64_t observer, double xn, double yn, double X, double Y, double Z, double& W, double& T);
+double SNIFromSum(std::span<const double> spectrum, int64_t first, int64_t last, double sum);
+double DensityFromSum(double sum);
 
 // CIE whiteness W and tint T of a reflectance spectrum under D65 (CIE 15). True when
 // 40 < W < 5Y - 280 and -4 < T < 2, the range in which the formulas apply; W and T

@@ -3,6 +3,7 @@
 #include "colour/LightMetrics.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdint>
 #include <stdexcept>
 
@@ -124,13 +125,14 @@ bool TM30(double cct, const std::vector<double>& spd,
     int64_t count[kBins] = {};
     double sumAll = 0.0;
 
-    std::vector<double> refl(kGridSize);
+    // Both illuminants' products serve every sample.
+    auto weights = std::make_unique<ReflWeights[]>(2);
+    MakeReflWeights(1, spdRef, weights[0]);
+    MakeReflWeights(1, spdTst, weights[1]);
     for (int i = 0; i < kSamples; ++i) {
-        for (int j = 0; j < kGridSize; ++j)
-            refl[j] = gtc(i, j);
+        const std::span<const double> refl(gtc.row(static_cast<std::size_t>(i)), kGridSize);
         double Xr, Yr, Zr, Xt, Yt, Zt;
-        SpectrumToXYZRefl(1, spdRef, refl, Xr, Yr, Zr);
-        SpectrumToXYZRefl(1, spdTst, refl, Xt, Yt, Zt);
+        SpectrumToXYZRefl(weights[0], weights[1], refl, Xr, Yr, Zr, Xt, Yt, Zt);
 
         double Jr, ar, br, hr;
         ToCam02Ucs(Xr, Yr, Zr, Xwr, Ywr, Zwr, Jr, ar, br, hr);

@@ -1,12 +1,23 @@
 #include "common/BinaryIO.h"
 
+#include "common/Sanitizers.h"
+
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <utility>
+
+// Under AddressSanitizer the bytes stay on the checked heap, where reading
+// past them is caught.
+#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
+#include <sys/mman.h>
+#define VANTOREL_OWN_PAGES 1
+#endif
 
 void BinaryReader::seek(std::size_t position)
 {
-    if (position > data_.size())
+    if (position > size_)
         throw BinaryReadError("seek past the end of the data");
     pos_ = position;
 }
@@ -20,7 +31,7 @@ const uint8_t* BinaryReader::take(std::size_t count)
 {
     if (count > remaining())
         throw BinaryReadError("unexpected end of data");
-    const uint8_t* p = data_.data() + pos_;
+    const uint8_t* p = data_ + pos_;
     pos_ += count;
     return p;
 }
@@ -117,9 +128,12 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
     return text.substr(0, n);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes)
+namespace {
+
+// Opens the file and checks its size; the stream stands at its start.
+std::size_t OpenForReading(std::ifstream& in, const std::string& path, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    in.open(path, std::ios::binary);
     if (!in)
         throw BinaryReadError("cannot open the file");
     in.seekg(0, std::ios::end);
@@ -129,8 +143,70 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes
     if (static_cast<unsigned long long>(size) > maxBytes)
         throw BinaryReadError("the file is too large");
     in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return static_cast<std::size_t>(size);
+}
+
+void ReadInto(std::ifstream& in, uint8_t* bytes, std::size_t size)
+{
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(size)))
         throw BinaryReadError("cannot read the file");
+}
+
+} // namespace
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes)
+{
+    std::ifstream in;
+    std::vector<uint8_t> bytes(OpenForReading(in, path, maxBytes));
+    ReadInto(in, bytes.data(), bytes.size());
     return bytes;
+}
+
+FileBytes FileBytes::Read(const std::string& path, std::size_t maxBytes)
+{
+    std::ifstream in;
+    FileBytes f;
+    f.size_ = OpenForReading(in, path, maxBytes);
+#if defined(VANTOREL_OWN_PAGES)
+    if (f.size_ > 0) {
+        void* p = ::mmap(nullptr, f.size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        f.data_ = static_cast<uint8_t*>(p);
+        f.mapped_ = f.size_;
+    }
+#else
+    f.fallback_.resize(f.size_);
+    f.data_ = f.fallback_.data();
+#endif
+    ReadInto(in, f.data_, f.size_);
+    return f;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        fallback_ = std::move(other.fallback_);
+        data_ = other.mapped_ ? other.data_ : fallback_.data();
+        size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, 0);
+        other.data_ = nullptr;
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes() { Release(); }
+
+void FileBytes::Release() noexcept
+{
+#if defined(VANTOREL_OWN_PAGES)
+    if (mapped_)
+        ::munmap(data_, mapped_);
+#endif
+    data_ = nullptr;
+    size_ = mapped_ = 0;
+    fallback_.clear();
 }

@@ -20,13 +20,17 @@ public:
 class BinaryReader {
 public:
     BinaryReader() = default;
-    explicit BinaryReader(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
-    BinaryReader(const uint8_t* bytes, std::size_t size) : data_(bytes, bytes + size) {}
+    explicit BinaryReader(std::vector<uint8_t> bytes)
+        : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()) {}
+    // Reads the bytes where they are, without a copy: they must outlive the reader.
+    BinaryReader(const uint8_t* bytes, std::size_t size) : data_(bytes), size_(size) {}
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
 
-    std::size_t size() const { return data_.size(); }
+    std::size_t size() const { return size_; }
     std::size_t position() const { return pos_; }
-    std::size_t remaining() const { return data_.size() - pos_; }
-    bool atEnd() const { return pos_ >= data_.size(); }
+    std::size_t remaining() const { return size_ - pos_; }
+    bool atEnd() const { return pos_ >= size_; }
     // Moves to an absolute position (at most size()).
     void seek(std::size_t position);
     void skip(std::size_t count);
@@ -51,7 +55,9 @@ private:
     const uint8_t* take(std::size_t count);
     uint64_t readBig(std::size_t count);
 
-    std::vector<uint8_t> data_;
+    std::vector<uint8_t> owned_;
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
 };
 
@@ -90,3 +96,28 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 // Reads a whole file. Throws BinaryReadError when it cannot be opened or read,
 // or when it is larger than maxBytes.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// The same into pages of their own, which go back to the system as soon as
+// the bytes are let go, instead of staying with the program's other memory
+// (a document's bytes are read once and dropped while its specimens live on).
+class FileBytes {
+public:
+    static FileBytes Read(const std::string& path, std::size_t maxBytes);
+    FileBytes() = default;
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    const uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    void Release() noexcept;
+
+    uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;            // bytes of our own pages, 0 when in `fallback_`
+    std::vector<uint8_t> fallback_;
+};

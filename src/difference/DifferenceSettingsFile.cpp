@@ -121,9 +121,9 @@ bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>&
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             const auto& metrics = PassFailMetrics();
-            // Named capture: clang before 16 cannot capture a structured binding.
-            auto it = std::find_if(metrics.begin(), metrics.end(),
-                                   [&wanted = value](const std::string& m) { return EqualNoCase(m, wanted); });
+            // A named reference: clang before 16 cannot capture a structured binding.
+            const std::string& wanted = value;
+            auto it = std::find_if(metrics.begin(), metrics.end(), [&](const std::string& m) { return EqualNoCase(m, wanted); });
             if (it == metrics.end()) {
                 message = "** Error ** The difference settings file names no known pass/fail metric.";
                 return false;

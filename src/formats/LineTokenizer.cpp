@@ -1,5 +1,6 @@
 #include "formats/LineTokenizer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -117,6 +118,47 @@ std::size_t CountFields(std::string_view convertedLine)
     if (!convertedLine.empty() && convertedLine.back() != '\t')
         ++count;
     return count;
+}
+
+std::string_view FirstField(std::string_view convertedLine)
+{
+    return convertedLine.substr(0, convertedLine.find('\t'));
+}
+
+namespace {
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+} // namespace
+
+bool SameKeyword(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word)
+{
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+    return it != text.end();
+}
+
+std::string_view TrimBlanksAndTabs(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string TextInQuotes(std::string_view field)
+{
+    const std::size_t open = field.find('"');
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = field.find('"', open + 1);
+    return std::string(field.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
+                                                                             : close - open - 1));
 }
 
 std::string_view TextLineReader::ReadLine()

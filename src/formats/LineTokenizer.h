@@ -33,6 +33,18 @@ std::vector<std::string> SplitFields(std::string_view convertedLine);
 // The number of fields SplitFields would give, without making them.
 std::size_t CountFields(std::string_view convertedLine);
 
+// Helpers of the importers that read converted lines.
+// The first field of a converted line: its keyword.
+std::string_view FirstField(std::string_view convertedLine);
+// Keywords and field names compare without regard to ASCII letter case.
+bool SameKeyword(std::string_view a, std::string_view b);
+bool ContainsIgnoringCase(std::string_view text, std::string_view word);
+// The text without leading and trailing blanks and TABs.
+std::string_view TrimBlanksAndTabs(std::string_view text);
+// The text between a field's first and second double quote (to its end when
+// there is no second); empty when it holds none.
+std::string TextInQuotes(std::string_view field);
+
 // Reads a whole text line by line, as a text stream does: a line ends at LF,
 // CR LF or a lone CR, none of which belongs to the line; a last line without
 // a line end is a line too, and a text that ends with a line end has no

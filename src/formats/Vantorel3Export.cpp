@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 namespace Vantorel3 {
 
@@ -125,13 +126,11 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
         out += Format(grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
         out += '\t';
         out += Format(grid ? 1.0 : static_cast<double>(s.DataInc), "#0");
-        const auto& values = grid ? std::span<const double>(s.Data1nm)
-                                  : std::span<const double>(s.DataOriginal.data(), s.DataOriginal.size());
         const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
-                                             values.size());
+                                             grid ? s.Data1nm.size() : s.DataOriginal.size());
         for (std::size_t k = 0; k < n; ++k) {
             out += '\t';
-            out += Format(values[k], "0.000000");
+            out += Format(grid ? s.Data1nm[k] : std::as_const(s.DataOriginal)[k], "0.000000");
         }
     }
     out += kCRLF;

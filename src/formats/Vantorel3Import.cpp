@@ -38,28 +38,6 @@ struct FieldPositions {
     int64_t Id1 = 0, Id2 = 0, Id3 = 0, Start = 0, End = 0, Inc = 0, FirstValue = 0;
 };
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view word)
-{
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
-}
-
-std::string_view FirstField(std::string_view converted)
-{
-    return converted.substr(0, converted.find('\t'));
-}
-
-std::string_view TrimBlanksAndTabs(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The fields of a trimmed row, as views into it; an empty text has none.
 void SplitViews(std::string_view text, std::vector<std::string_view>& fields)
 {
@@ -83,17 +61,6 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, int64_t po
     if (position < 1 || position > static_cast<int64_t>(fields.size()))
         return {};
     return fields[static_cast<std::size_t>(position - 1)];
-}
-
-// The text between a field's first and second double quote.
-std::string Identifier(std::string_view field)
-{
-    const std::size_t open = field.find('"');
-    if (open == std::string_view::npos)
-        return {};
-    const std::size_t close = field.find('"', open + 1);
-    return std::string(field.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
-                                                                             : close - open - 1));
 }
 
 int64_t WholeNumber(std::string_view field)
@@ -330,9 +297,9 @@ private:
     {
         SplitViews(TrimBlanksAndTabs(gathered), fields_);
         auto s = std::make_shared<Specimen>();
-        s->Id1 = Identifier(FieldAt(fields_, positions_.Id1));
-        s->Id2 = Identifier(FieldAt(fields_, positions_.Id2));
-        s->Id3 = Identifier(FieldAt(fields_, positions_.Id3));
+        s->Id1 = TextInQuotes(FieldAt(fields_, positions_.Id1));
+        s->Id2 = TextInQuotes(FieldAt(fields_, positions_.Id2));
+        s->Id3 = TextInQuotes(FieldAt(fields_, positions_.Id3));
         s->DataStart = WholeNumber(FieldAt(fields_, positions_.Start));
         s->DataEnd = WholeNumber(FieldAt(fields_, positions_.End));
         s->DataInc = WholeNumber(FieldAt(fields_, positions_.Inc));

@@ -31,12 +31,29 @@ QImage MakeColorBox(const Specimen& specimen, const std::vector<double>& monWhit
     return picture;
 }
 
-QImage MakeColorBox(const Specimen& specimen, int64_t /*observer*/)
+namespace {
+
+const App& Application()
 {
     const App* application = app();
     if (application == nullptr)
         throw std::logic_error("The colour swatch needs the application's monitor settings");
-    return MakeColorBox(specimen, application->MonWhite, application->MonXYZtoRGB, application->MonInvGamma);
+    return *application;
+}
+
+} // namespace
+
+QImage MakeColorBox(const Specimen& specimen, int64_t /*observer*/)
+{
+    const App& a = Application();
+    return MakeColorBox(specimen, a.MonWhite, a.MonXYZtoRGB, a.MonInvGamma);
+}
+
+QColor ColorBoxColor(const Specimen& specimen)
+{
+    const App& a = Application();
+    const Color c = SwatchColor(specimen, a.MonWhite, a.MonXYZtoRGB, a.MonInvGamma);
+    return QColor(c.r, c.g, c.b);
 }
 
 } // namespace SpecModule

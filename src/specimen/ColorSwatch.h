@@ -2,6 +2,7 @@
 // The small colour swatch at the start of a specimen's row in the specimen lists.
 #include "common/Array2D.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <cstdint>
@@ -20,5 +21,8 @@ QImage MakeColorBox(const Specimen& specimen, const std::vector<double>& monWhit
 // The observer code does not change the swatch: the tristimulus values already belong
 // to one observer. Throws std::logic_error when there is no application object.
 QImage MakeColorBox(const Specimen& specimen, int64_t observer);
+
+// The colour inside that frame, without drawing the picture: what a list row shows.
+QColor ColorBoxColor(const Specimen& specimen);
 
 } // namespace SpecModule

@@ -20,6 +20,21 @@ void CopyElements(std::span<const double> from, std::span<double> to, std::size_
     std::copy_n(from.begin(), n, to.begin());
 }
 
+// Elements 0 .. n - 1, value by value. What the source holds is copied; the
+// rest of the n reads as zero there, and the destination takes memory for it
+// only where it holds something to overwrite.
+template <std::size_t N>
+void CopyElements(const SampleArray<N>& from, SampleArray<N>& to, std::size_t n)
+{
+    if (n > N)
+        throw std::out_of_range("Specimen array smaller than its fixed size");
+    const std::span<const double> held = from.values();
+    const std::size_t copied = std::min(n, held.size());
+    to.Assign(held.first(copied));
+    for (std::size_t i = copied; i < std::min(n, to.held()); ++i)
+        to[i] = 0.0;
+}
+
 } // namespace
 
 void CopySpecimen(const Specimen& source, Specimen& destination)

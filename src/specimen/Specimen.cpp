@@ -4,7 +4,9 @@
 #include "colour/ColorModule.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -83,18 +85,31 @@ Resampler ResamplerFor(int64_t step)
 void Specimen::Init1nmData()
 {
     const VisiblePart v = FindVisiblePart(*this);
-    if (DataVOriginal.size() < kGridSize || Data1nm.size() < kGridSize)
+    if (Data1nm.size() < kGridSize)
         throw std::out_of_range("Specimen grid arrays are smaller than the grid");
 
     // The visible part holds at most 401 samples (one per nm at the finest step).
-    const int64_t n = v.count();
-    std::copy_n(DataOriginal.begin() + v.first, n, DataVOriginal.begin());
+    // It is read straight from the samples held; only samples counted but never
+    // written (zeros) need a copy.
+    const auto n = static_cast<std::size_t>(v.count());
+    const std::span<const double> held = DataOriginal.values();
+    std::array<double, kGridSize> unheld;
+    std::span<const double> visible;
+    if (static_cast<std::size_t>(v.first) + n <= held.size()) {
+        visible = held.subspan(static_cast<std::size_t>(v.first), n);
+    } else {
+        const RawArray& raw = DataOriginal;
+        for (std::size_t j = 0; j < n; ++j)
+            unheld[j] = raw[static_cast<std::size_t>(v.first) + j];
+        visible = std::span<const double>(unheld.data(), n);
+    }
+    DataVOriginal.Assign(visible);
 
     if (DataInc == 1) {
-        std::copy_n(DataVOriginal.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
+        std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
     } else if (Resampler resample = ResamplerFor(DataInc)) {
         // A part too short to resample leaves no spectrum on the grid.
-        if (n <= 0 || !resample(DataVOriginal, v.startNm, v.endNm, DataInc, n, Data1nm))
+        if (n <= 0 || !resample(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm))
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 
@@ -137,8 +152,22 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
 
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 {
-    const int64_t observerCode = conditions.observerindex;
-    const std::vector<double>& illuminant = conditions.CurrentIlluminant;
+    // Refused here too, before a field is written.
+    FindVisiblePart(*this);
+    if (conditions.CurrentIlluminant.size() < kGridSize)
+        throw std::out_of_range("Illuminant does not cover the 1 nm grid");
+    if (conditions.Weights
+        && ColorModule::WeightsMatch(*conditions.Weights, conditions.observerindex, conditions.CurrentIlluminant)) {
+        ComputeColorimetry(conditions, *conditions.Weights);
+        return;
+    }
+    auto weights = std::make_unique<ColorModule::IlluminantWeights>();
+    ColorModule::MakeIlluminantWeights(conditions.observerindex, conditions.CurrentIlluminant, *weights);
+    ComputeColorimetry(conditions, *weights);
+}
+
+void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
+{
     const bool relative = conditions.RelCalculate;
     const Specimen* reference = conditions.RelSpec.get();
     const double La = conditions.LuminanceAmbient;
@@ -150,11 +179,11 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
     const int64_t companding = conditions.compand;
 
     namespace CM = ColorModule;
+    const int64_t observerCode = weights.observer;
+    const std::span<const double> illuminant(weights.illuminant);
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    if (illuminant.size() < kGridSize)
-        throw std::out_of_range("Illuminant does not cover the 1 nm grid");
     const bool emissive = Type == 0 || Type == 1;
     if (emissive && relative) {
         if (reference == nullptr)
@@ -174,17 +203,25 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 
     observer = observerCode;
 
+    const RawArray& raw = DataOriginal;
     MaxVal = kMaxValNone;
     int64_t peak = v.first;
     for (int64_t i = v.first; i <= v.last; ++i) {
-        if (DataOriginal[i] > MaxVal) {
-            MaxVal = DataOriginal[i];
+        if (raw[i] > MaxVal) {
+            MaxVal = raw[i];
             peak = i;
         }
     }
     NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 
-    CM::SpectrumToXYZIllumRel(illuminant, illuminant, observerCode, Xn, Yn, Zn);
+    Xn = weights.Xn;
+    Yn = weights.Yn;
+    Zn = weights.Zn;
+
+    // A reflective or transmissive spectrum's sums, all in one pass.
+    CM::ReflectiveValues fused;
+    const bool reflective = (Type == 3 || Type == 4)
+                            && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
     if (emissive && !relative) {
@@ -207,16 +244,27 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         Xt = X;
         Yt = Y;
         Zt = Z;
+    } else if (reflective) {
+        X = fused.X;
+        Y = fused.Y;
+        Z = fused.Z;
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
     } else if (Type == 3 || Type == 4) {
-        CM::SpectrumToXYZRefl(observerCode, illuminant, Data1nm, X, Y, Z);
+        CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
     }
 
     double sum = 0;
-    for (std::size_t k = 0; k < kGridSize; ++k)
-        sum += Data1nm[k];
+    if (reflective) {
+        sum = fused.Sum;
+    } else {
+        for (std::size_t k = 0; k < kGridSize; ++k)
+            sum += Data1nm[k];
+    }
     SumSpectrum = sum;
     Radiometric = sum;
     Photometric = Y;
@@ -256,7 +304,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         CRI8 = Ra;
         CRI14 = Rmean;
         duv = Duv;
-        std::copy_n(R.begin(), kCRISamples, CRIR.begin());
+        CRIR.Assign(R);
 
         std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
         double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
@@ -265,20 +313,20 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                      bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                      bins[8], bins[9], bins[10])) {
-            std::copy_n(spdRef.begin(), kGridSize, TMSPDRef.begin());
-            std::copy_n(spdTst.begin(), kGridSize, TMSPDTst.begin());
+            TMSPDRef.Assign(spdRef);
+            TMSPDTst.Assign(spdTst);
             TMSPDRefMax = spdRefMax;
             TMSPDTstMax = spdTstMax;
             TMRf = Rf;
             TMRg = Rg;
             TMAvailable = true;
-            std::copy_n(Rfces.begin(), kTMSamples, TMRfces.begin());
-            std::copy_n(dEJab.begin(), kTMSamples, TMdEJab.begin());
-            std::vector<double>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+            TMRfces.Assign(Rfces);
+            TMdEJab.Assign(dEJab);
+            SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
                                                 &TMxref, &TMyref, &TMxtst, &TMytst,
                                                 &TMrcs, &TMrhs, &TMlcf};
             for (int i = 0; i < 11; ++i)
-                std::copy_n(bins[i].begin(), kTMBins, targets[i]->begin());
+                targets[i]->Assign(bins[i]);
         }
     }
 
@@ -287,12 +335,12 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
     CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
 
     if (Type == 3 || Type == 4)
-        SNI = CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
+        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
     CIEWIAvailable = false;
     if (Type == 3) {
-        double W = 0, T = 0;
-        if (CM::CIEWTI(observerCode, Data1nm, W, T)) {
+        double W = fused.W, T = fused.T;
+        if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
             CIEWI = W;
             CIETI = T;
             CIEWIAvailable = true;
@@ -302,7 +350,14 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
         }
     }
 
-    if (Type == 3 || Type == 4) {
+    if (reflective) {
+        double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
+                                 {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
+                                 {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 3; ++r)
+                *targets[t][r] = fused.Densities[t][r];
+    } else if (Type == 3 || Type == 4) {
         CM::SpectrumtoStatusA(Data1nm, DataVStart, DataVEnd, 1, AdensR, AdensG, AdensB);
         CM::SpectrumtoStatusE(Data1nm, DataVStart, DataVEnd, 1, EdensR, EdensG, EdensB);
         CM::SpectrumtoStatusI(Data1nm, DataVStart, DataVEnd, 1, IdensR, IdensG, IdensB);

@@ -4,13 +4,16 @@
 // grid and every colorimetric value derived from it for one set of conditions.
 #include "common/Array2D.h"
 #include "common/Color.h"
-#include "specimen/ZeroPageAllocator.h"
+#include "specimen/SampleArray.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct CollectionConditions;
+namespace ColorModule {
+struct IlluminantWeights;
+}
 
 class Specimen {
 public:
@@ -21,9 +24,11 @@ public:
     static constexpr std::size_t kTMBins = 16;
     static constexpr std::size_t kCRISamples = 14;
 
-    // The raw sample arrays: zero until written, and only the pages written
-    // take memory (most spectra use a few dozen of the 3001 samples).
-    using RawArray = std::vector<double, ZeroPageAllocator<double>>;
+    // Fixed-bound arrays that read as zero until written and take memory only
+    // for what is written: most spectra use a few dozen of the 3001 raw
+    // samples, and only light sources fill the colour-rendering arrays.
+    using RawArray = SampleArray<kRawSize>;
+    using GridArray = SampleArray<kGridSize>;
 
     // "Nothing found" values of the derived fields.
     static constexpr double kMaxValNone = -9.999999e+99;     // MaxVal: no raw sample inside 380..780 nm
@@ -59,6 +64,11 @@ public:
                             const Array2D<double>& matrix, double invGamma,
                             int64_t companding);
 
+    // The same with what depends only on the observer and the illuminant
+    // (MakeIlluminantWeights of the conditions' observer and CurrentIlluminant)
+    // worked out beforehand, once for every specimen computed under them.
+    void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
+
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
     std::string Note;
@@ -93,22 +103,22 @@ public:
     int64_t DataEnd = 0;
     int64_t DataInc = 0;
     int64_t NumData = 0;
-    RawArray DataOriginal = RawArray(kRawSize);
-    RawArray DataMax = RawArray(kRawSize);
-    RawArray DataMin = RawArray(kRawSize);
-    RawArray DataStdDev = RawArray(kRawSize);
+    RawArray DataOriginal;
+    RawArray DataMax;
+    RawArray DataMin;
+    RawArray DataStdDev;
 
     // The part of the raw spectrum inside 380..780 nm, and the grid spectrum.
     int64_t DataVStart = 0;
     int64_t DataVEnd = 0;
     int64_t DataVNumData = 0;
-    std::vector<double> DataVOriginal = std::vector<double>(kGridSize);
+    GridArray DataVOriginal;
     std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
     bool Data1nmAvailable = false;
     double MaxVal1nm = 0;
     double NmMax1nm = 0;
-    std::vector<double> Data1nmRel = std::vector<double>(kGridSize);
-    std::vector<double> Data1nmRef = std::vector<double>(kGridSize);
+    GridArray Data1nmRel;
+    GridArray Data1nmRef;
 
     // Derived values.
     double MaxVal = 0;
@@ -153,22 +163,22 @@ public:
     double TMSPDRefMax = 0, TMSPDTstMax = 0;
 
     // Derived arrays.
-    std::vector<double> CRIR = std::vector<double>(kCRISamples);  // R1..R14
-    std::vector<double> TMRfces = std::vector<double>(kTMSamples);
-    std::vector<double> TMdEJab = std::vector<double>(kTMSamples);
-    std::vector<double> TMhbinaref = std::vector<double>(kTMBins);
-    std::vector<double> TMhbinbref = std::vector<double>(kTMBins);
-    std::vector<double> TMhbinatest = std::vector<double>(kTMBins);
-    std::vector<double> TMhbinbtest = std::vector<double>(kTMBins);
-    std::vector<double> TMxref = std::vector<double>(kTMBins);
-    std::vector<double> TMyref = std::vector<double>(kTMBins);
-    std::vector<double> TMxtst = std::vector<double>(kTMBins);
-    std::vector<double> TMytst = std::vector<double>(kTMBins);
-    std::vector<double> TMrcs = std::vector<double>(kTMBins);
-    std::vector<double> TMrhs = std::vector<double>(kTMBins);
-    std::vector<double> TMlcf = std::vector<double>(kTMBins);
-    std::vector<double> TMSPDRef = std::vector<double>(kGridSize);
-    std::vector<double> TMSPDTst = std::vector<double>(kGridSize);
+    SampleArray<kCRISamples> CRIR;  // R1..R14
+    SampleArray<kTMSamples> TMRfces;
+    SampleArray<kTMSamples> TMdEJab;
+    SampleArray<kTMBins> TMhbinaref;
+    SampleArray<kTMBins> TMhbinbref;
+    SampleArray<kTMBins> TMhbinatest;
+    SampleArray<kTMBins> TMhbinbtest;
+    SampleArray<kTMBins> TMxref;
+    SampleArray<kTMBins> TMyref;
+    SampleArray<kTMBins> TMxtst;
+    SampleArray<kTMBins> TMytst;
+    SampleArray<kTMBins> TMrcs;
+    SampleArray<kTMBins> TMrhs;
+    SampleArray<kTMBins> TMlcf;
+    GridArray TMSPDRef;
+    GridArray TMSPDTst;
 
     // Display.
     Color SpecColor;                 // own colour through the display matrix

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
+#include "support/SmallMachine.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,32 @@ TEST(CollectionReader, UnknownVersionsAndImpossibleCountsOpenNothing)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     Read(DocumentBytes().header(50, -1, "").b, false);
     Read(DocumentBytes().header(2, -2).b, false);
+}
+
+// A crafted document of a million one-sample records would take gigabytes
+// once read: on a machine without them it is refused before any specimen is
+// made, quickly, and a small document still opens.
+TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMade)
+{
+    DocumentBytes crafted;
+    crafted.header(50, 1000000, "").oneSampleRecordsV50(1000000);
+    ASSERT_EQ(crafted.b.size(), 7u + 37000000u);
+    DocumentBytes small;
+    small.header(50, 3, "").oneSampleRecordsV50(3);
+
+    const SmallMachine machine(uint64_t{1} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    CollectionDocument doc;
+    std::string error;
+    EXPECT_FALSE(ReadCollectionDocument(crafted.b, doc, error));
+    EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
+    EXPECT_TRUE(doc.Specimens.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Each of the million would need several kilobytes, together far beyond 1 GiB.
+    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{4} << 30);
+
+    EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error)) << error;
+    EXPECT_EQ(doc.Specimens.size(), 3u);
 }
 
 // A count of minimal records that exactly fills the file opens; one more does not.

@@ -58,4 +58,21 @@ struct DocumentBytes {
             str(description);
         return *this;
     }
+
+    // `count` version-50 records of empty texts and one sample each: the
+    // smallest record that still makes a specimen (37 bytes).
+    DocumentBytes& oneSampleRecordsV50(int64_t count)
+    {
+        DocumentBytes r;
+        for (int i = 0; i < 14; ++i)
+            r.str("");
+        r.i16(3);
+        for (int i = 0; i < 6; ++i)
+            r.str("");
+        r.i16(1).str("").i16(500).i16(500).i16(10).i16(1).f32(0.5f);
+        b.reserve(b.size() + static_cast<std::size_t>(count) * r.b.size());
+        for (int64_t i = 0; i < count; ++i)
+            b.insert(b.end(), r.b.begin(), r.b.end());
+        return *this;
+    }
 };

@@ -1,6 +1,7 @@
 #include "WinCollectionFixture.h"
 
 #include "collection/ClipboardRecord.h"
+#include "support/SmallMachine.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -82,6 +83,27 @@ TEST_F(ClipboardTest, TextThatIsNotOurRecordsIsRefusedAndChangesNothing)
         EXPECT_FALSE(w->EnableSaveAs);
         EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     }
+}
+
+// Clipboard text of more specimens than the machine has memory for is
+// refused whole before any is made.
+TEST_F(ClipboardTest, TextTooBigForTheMachineShowsBothMessagesAndPastesNothing)
+{
+    WinCollection* w = NewWindow("To");
+    w->AddSpecimen(Measured("own"));
+    w->ResetListModified();
+    std::shared_ptr<Specimen> one = Measured("x");
+    one->NumData = 1;
+    std::string text;
+    const std::string record = ClipboardRecord::WriteRecord(*one);
+    for (int i = 0; i < 20000; ++i)
+        text += record;
+    const SmallMachine machine(uint64_t{16} << 20);
+    w->ProcessPasteString(QString::fromStdString(text));
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
+                                                             "There is not enough memory to open the collection."}));
+    EXPECT_EQ(RowIds(*w), std::vector<std::string>{"own"});
+    EXPECT_FALSE(w->ListModified);
 }
 
 TEST_F(ClipboardTest, ASlotTakesTheFirstRecordOfAFittingType)

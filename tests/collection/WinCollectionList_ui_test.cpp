@@ -1,4 +1,5 @@
 #include "WinCollectionFixture.h"
+#include "support/SmallMachine.h"
 
 #include "app/WinProgress.h"
 #include "common/NumberFormat.h"
@@ -637,6 +638,23 @@ TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
     EXPECT_EQ(source->spec[2]->Material, "");
     EXPECT_FALSE(source->ListModified);
     EXPECT_EQ(source->ListModel()->rowCount(), 3);
+}
+
+TEST_F(ListTest, RowsTheMachineHasNoMemoryToCopyAreNotDropped)
+{
+    WinCollection* target = NewWindow("Target");
+    target->AddSpecimen(Measured("own"));
+    target->ResetListModified();
+    WinCollection* source = NewWindow("Source");
+    for (const char* id : {"a", "b"})
+        source->AddSpecimen(Measured(id));
+    Select(*source, {0, 1});
+    const SmallMachine machine(1024);
+    target->LstId_DropObject("0\t1");
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
+                                                             "There is not enough memory to open the collection."}));
+    EXPECT_EQ(RowIds(*target), std::vector<std::string>{"own"});
+    EXPECT_FALSE(target->ListModified);
 }
 
 TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)

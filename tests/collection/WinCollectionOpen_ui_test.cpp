@@ -3,6 +3,8 @@
 #include "app/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
+#include "collection/DocumentBytes.h"
+#include "support/SmallMachine.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +261,24 @@ TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
     EXPECT_EQ(RowIds(*to), std::vector<std::string>{"no spectrum"});
     EXPECT_EQ(to->spec[0]->Material, "paper");
     EXPECT_EQ(to->spec[0]->NumData, 0);
+}
+
+// Specimens the machine has no memory for are refused before any is made,
+// with both messages, and the window stays empty.
+TEST_F(OpenTest, ADocumentTooBigForTheMachineShowsBothMessagesAndOpensNothing)
+{
+    DocumentBytes crafted;
+    crafted.header(50, 100000, "").oneSampleRecordsV50(100000);
+    const std::string path = dir.filePath("crafted.vantorel").toStdString();
+    WriteBytes(path, crafted.b);
+    const SmallMachine machine(uint64_t{64} << 20);
+    WinCollection* w = Open(path);
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
+                                                             "There is not enough memory to open the collection."}));
+    EXPECT_EQ(w->ListModel()->rowCount(), 0);
+    EXPECT_TRUE(w->spec.empty());
+    EXPECT_EQ(w->gnspec, 0);
+    EXPECT_FALSE(WinProgress::Instance()->isVisible());
 }
 
 TEST_F(OpenTest, AMissingFileIsReported)

@@ -1,9 +1,11 @@
 #include "colour/ColorModule.h"
 #include "colour/generated/illuminants_5nm.inc"
+#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -226,4 +228,54 @@ TEST_F(Integration, ZeroIlluminantGivesNotANumber)
     double X, Y, Z;
     ColorModule::SpectrumToXYZRefl(0, zeros, ones, X, Y, Z);
     EXPECT_TRUE(std::isnan(X) && std::isnan(Y) && std::isnan(Z));
+}
+
+// The one-pass sums give each value exactly as its own function does, for
+// visible parts that begin late, end early, hold one point or fill the grid,
+// and refuse a part with no point on the grid.
+TEST(ReflectiveColorimetry, EveryValueEqualsItsOwnFunctionBitForBit)
+{
+    FillTables();
+    Grid spectrum(401);
+    for (int i = 0; i < 401; ++i)
+        spectrum[i] = 0.05 + 0.9 * std::fabs(std::sin(0.017 * i * i + 0.3));
+    const struct {
+        int64_t start, end;
+    } parts[] = {{380, 780}, {380, 730}, {400, 700}, {555, 555}, {381, 779}, {700, 780}};
+    for (int64_t observer : {0, 1}) {
+        ColorModule::IlluminantWeights w;
+        ColorModule::MakeIlluminantWeights(observer, Illuminant(kColA), w);
+        for (const auto& p : parts) {
+            SCOPED_TRACE(std::to_string(observer) + " " + std::to_string(p.start) + ".." + std::to_string(p.end));
+            ColorModule::ReflectiveValues v;
+            ASSERT_TRUE(ColorModule::ReflectiveColorimetry(w, spectrum, p.start, p.end, v));
+            double X, Y, Z, W, T;
+            ColorModule::SpectrumToXYZRefl(observer, Illuminant(kColA), spectrum, X, Y, Z);
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.X), std::bit_cast<uint64_t>(X));
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.Y), std::bit_cast<uint64_t>(Y));
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.Z), std::bit_cast<uint64_t>(Z));
+            EXPECT_EQ(v.WhitenessValid, ColorModule::CIEWTI(observer, spectrum, W, T));
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.W), std::bit_cast<uint64_t>(W));
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.T), std::bit_cast<uint64_t>(T));
+            const double sni = ColorModule::SpectrumToSNI(spectrum, p.start, p.end, 1);
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.SNI), std::bit_cast<uint64_t>(sni));
+            double sum = 0;
+            for (double x : spectrum)
+                sum += x;
+            EXPECT_EQ(std::bit_cast<uint64_t>(v.Sum), std::bit_cast<uint64_t>(sum));
+            using Status = void (*)(std::span<const double>, int64_t, int64_t, int64_t, double&, double&, double&);
+            const Status statuses[6] = {ColorModule::SpectrumtoStatusA, ColorModule::SpectrumtoStatusE,
+                                        ColorModule::SpectrumtoStatusI, ColorModule::SpectrumtoStatusM,
+                                        ColorModule::SpectrumtoStatusT, ColorModule::SpectrumtoStatusV};
+            for (int t = 0; t < 6; ++t) {
+                double d[3];
+                statuses[t](spectrum, p.start, p.end, 1, d[0], d[1], d[2]);
+                for (int r = 0; r < 3; ++r)
+                    EXPECT_EQ(std::bit_cast<uint64_t>(v.Densities[t][r]), std::bit_cast<uint64_t>(d[r])) << t << r;
+            }
+        }
+        ColorModule::ReflectiveValues none;
+        EXPECT_FALSE(ColorModule::ReflectiveColorimetry(w, spectrum, 781, 790, none));
+        EXPECT_FALSE(ColorModule::ReflectiveColorimetry(w, spectrum, 500, 499, none));
+    }
 }

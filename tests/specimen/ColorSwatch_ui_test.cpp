@@ -58,6 +58,8 @@ TEST(MakeColorBox, UsesTheApplicationsMonitorSpaceWhateverTheObserver)
     s.Zn = 82.521;
     const QImage box = SpecModule::MakeColorBox(s, 0);
     EXPECT_EQ(box, SpecModule::MakeColorBox(s, 1));
+    // A list row takes the colour inside the frame without drawing the picture.
+    EXPECT_EQ(SpecModule::ColorBoxColor(s), box.pixelColor(10, 5));
     EXPECT_EQ(box, SpecModule::MakeColorBox(s, application.MonWhite, application.MonXYZtoRGB,
                                             application.MonInvGamma));
 

@@ -47,7 +47,8 @@ TEST(SpecimenRecord, NewSpecimenHasFixedBoundsAndZeroDefaults)
     Specimen s;
     for (const auto* a : {&s.DataOriginal, &s.DataMax, &s.DataMin, &s.DataStdDev})
         EXPECT_EQ(a->size(), 3001u);
-    for (const auto* a : {&s.DataVOriginal, &s.Data1nm, &s.Data1nmRel, &s.Data1nmRef, &s.TMSPDRef, &s.TMSPDTst})
+    EXPECT_EQ(s.Data1nm.size(), 401u);
+    for (const auto* a : {&s.DataVOriginal, &s.Data1nmRel, &s.Data1nmRef, &s.TMSPDRef, &s.TMSPDTst})
         EXPECT_EQ(a->size(), 401u);
     EXPECT_EQ(s.TMRfces.size(), 99u);
     EXPECT_EQ(s.TMdEJab.size(), 99u);

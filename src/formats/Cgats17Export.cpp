@@ -1,0 +1,136 @@
+#include "formats/Cgats17Export.h"
+
+#include "collection/CollectionLabels.h"
+#include "common/NumberFormat.h"
+#include "formats/SpectralExport.h"
+#include "formats/TextExport.h"
+
+namespace {
+
+// A colorimetric group of the data format: its names, values and masks.
+struct Field {
+    const char* name;
+    double Specimen::*value;
+    const char* mask;
+};
+
+const std::vector<Field> kXYZ = {{"XYZ_X", &Specimen::Xt, "#0.00"},
+                                 {"XYZ_Y", &Specimen::Yt, "#0.00"},
+                                 {"XYZ_Z", &Specimen::Zt, "#0.00"}};
+const std::vector<Field> kxyY = {{"XYY_X", &Specimen::xc, "0.00000"},
+                                 {"XYY_Y", &Specimen::yc, "0.00000"},
+                                 {"XYY_CAPY", &Specimen::Yt, "#0.00"}};
+const std::vector<Field> kLab = {{"LAB_L", &Specimen::Lstar, "#0.00"},
+                                 {"LAB_A", &Specimen::astar, "-#0.00"},
+                                 {"LAB_B", &Specimen::bstar, "-#0.00"}};
+const std::vector<Field> kLCHab = {{"LAB_L", &Specimen::Lstar, "#0.00"},
+                                   {"LAB_C", &Specimen::Cstarab, "#0.00"},
+                                   {"LAB_H", &Specimen::hab, "#0.00"}};
+const std::vector<Field> kLabCh = {{"LAB_L", &Specimen::Lstar, "#0.00"},
+                                   {"LAB_A", &Specimen::astar, "-#0.00"},
+                                   {"LAB_B", &Specimen::bstar, "-#0.00"},
+                                   {"LAB_C", &Specimen::Cstarab, "#0.00"},
+                                   {"LAB_H", &Specimen::hab, "#0.00"}};
+
+std::vector<Field> ChosenFields(const Cgats17ExportOptions& o)
+{
+    std::vector<Field> fields;
+    for (const auto& [on, group] : {std::pair{o.withXYZ, &kXYZ}, std::pair{o.withxyY, &kxyY},
+                                    std::pair{o.withLab, &kLab}, std::pair{o.withLCHab, &kLCHab},
+                                    std::pair{o.withLabCh, &kLabCh}})
+        if (on)
+            fields.insert(fields.end(), group->begin(), group->end());
+    return fields;
+}
+
+std::string Header(const Specimen& first, const ExportHeaderInfo& info)
+{
+    std::string out = "CGATS.17";
+    out += kCRLF;
+    out += QuotedKeywordLine("ORIGINATOR", first.Originator);
+    if (!info.Description.empty())
+        out += QuotedKeywordLine("FILE_DESCRIPTOR", info.Description);
+    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate);
+    if (!first.Manufacturer.empty())
+        out += QuotedKeywordLine("MANUFACTURER", first.Manufacturer);
+    if (!first.ProductionDate.empty())
+        out += QuotedKeywordLine("PROD_DATE", first.ProductionDate);
+    out += QuotedKeywordLine("INSTRUMENTATION", first.Instrument);
+    out += QuotedKeywordLine("MEASUREMENT_GEOMETRY", first.Geometry);
+    out += QuotedKeywordLine("MEASUREMENT_SOURCE", first.InstrIlluminant);
+    if (info.observerindex == 0 || info.observerindex == 1)
+        out += QuotedKeywordLine("WEIGHTING_FUNCTION",
+                                 info.observerindex == 0 ? "OBSERVER,2 degree" : "OBSERVER,10 degree");
+    const std::string illuminant = IlluminantShortName(info.illuminantindex);
+    if (!illuminant.empty())
+        out += QuotedKeywordLine("WEIGHTING_FUNCTION", "ILLUMINANT," + illuminant);
+    return out;
+}
+
+} // namespace
+
+bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
+                      const ExportHeaderInfo& header, std::string& text, std::string& message)
+{
+    std::vector<const Specimen*> set;
+    for (const Specimen* s : chosen)
+        if (s && (s->Type == 3 || s->Type == 4))
+            set.push_back(s);
+    if (set.empty()) {
+        message = kCgatsNoReflectiveOrTransmissive;
+        return false;
+    }
+    const Specimen& first = *set.front();
+
+    std::vector<int64_t> nm;
+    if (options.withSpectrum) {
+        nm = ExportWavelengths(first);
+        for (const Specimen* s : set) {
+            if (!CoversWavelengths(*s, nm)) {
+                message = NotCoveredMessage(*s, nm);
+                return false;
+            }
+        }
+    }
+
+    const std::vector<Field> fields = ChosenFields(options);
+    std::string out = Header(first, header);
+    out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(1 + fields.size() + 2 * nm.size()));
+    out += "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += "SAMPLE_ID\t";
+    for (const Field& f : fields)
+        out.append(f.name).append("\t");
+    const char* valueName = options.asDecimal ? "SPECTRAL_NM\tSPECTRAL_DEC\t" : "SPECTRAL_NM\tSPECTRAL_PCT\t";
+    for (std::size_t k = 0; k < nm.size(); ++k)
+        out += valueName;
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(set.size()));
+    out += "BEGIN_DATA";
+    out += kCRLF;
+
+    std::vector<std::string> nmText;
+    for (int64_t w : nm)
+        nmText.push_back(std::to_string(w) + "\t");
+    std::vector<double> scratch;
+    for (const Specimen* s : set) {
+        out += Quoted(s->Id1);
+        out += '\t';
+        for (const Field& f : fields)
+            out.append(Format(s->*f.value, f.mask, '.')).append("\t");
+        const std::vector<double>& grid = GridSpectrum(*s, scratch);
+        for (std::size_t k = 0; k < nm.size(); ++k) {
+            const double v = grid[static_cast<std::size_t>(nm[k] - 380)];
+            out += nmText[k];
+            out += options.asDecimal ? Format(v, "0.000000", '.') : Format(v * 100.0, "##0.0000", '.');
+            out += '\t';
+        }
+        out += kCRLF;
+    }
+    out += "END_DATA";
+    out += kCRLF;
+    text = std::move(out);
+    return true;
+}

@@ -1,0 +1,284 @@
+#include "formats/Cgats17Import.h"
+
+#include "common/NumberFormat.h"
+#include "formats/LineTokenizer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+// The second field of a converted line read as a whole number.
+int64_t NumberValue(std::string_view converted)
+{
+    const std::size_t tab = converted.find('\t');
+    if (tab == std::string_view::npos)
+        return 0;
+    return TruncateToInt64(ValAnySeparator(converted.substr(tab + 1)));
+}
+
+// The keyword values that reach every specimen read after them.
+struct Pending {
+    std::string Created, Originator, Instrumentation, Geometry, Filter, Polarization, Backing, Manufacturer,
+        Material, ProdDate, Serial;
+};
+
+std::string* PendingSlot(Pending& p, std::string_view keyword)
+{
+    const std::pair<const char*, std::string Pending::*> slots[] = {
+        {"SAMPLE_BACKING", &Pending::Backing},   {"CREATED", &Pending::Created},
+        {"ORIGINATOR", &Pending::Originator},    {"INSTRUMENTATION", &Pending::Instrumentation},
+        {"MEASUREMENT_GEOMETRY", &Pending::Geometry}, {"FILTER", &Pending::Filter},
+        {"POLARIZATION", &Pending::Polarization}, {"MANUFACTURER", &Pending::Manufacturer},
+        {"MATERIAL", &Pending::Material},         {"PROD_DATE", &Pending::ProdDate},
+        {"SERIAL", &Pending::Serial}};
+    for (const auto& [name, member] : slots)
+        if (SameKeyword(keyword, name))
+            return &(p.*member);
+    return nullptr;
+}
+
+class Importer {
+public:
+    Importer(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result)
+        : text_(text), lines_(text), conditions_(conditions), result_(result)
+    {
+    }
+
+    void Run();
+
+private:
+    bool Fail(const std::string& message)
+    {
+        result_.Message = message + " " + ImportedCountText(result_.Specimens.size());
+        return false;
+    }
+    bool Handle(std::string_view keyword, const std::string& converted);
+    bool DataFormat();
+    bool DataBlock();
+    bool Record(const std::string& recordText);
+
+    std::string_view text_;
+    TextLineReader lines_;
+    const CollectionConditions& conditions_;
+    Cgats17ImportResult& result_;
+
+    int64_t fieldCount_ = 0;         // the last NUMBER_OF_FIELDS
+    int64_t formatFieldCount_ = -1;  // names of the last data format that passed its check
+    int64_t sampleIdField_ = 0;      // field numbers count from 1; 0 for none
+    int64_t firstNmField_ = 0;
+    int64_t spectralFieldCount_ = 0;  // twice the SPECTRAL_NM fields of the last data format
+    double valueDivisor_ = 0;
+    bool percentSeen_ = false;
+    bool decimalSeen_ = false;
+    int64_t setCount_ = -1;  // NUMBER_OF_SETS of the next data block; -1 for none
+    Pending pending_;
+};
+
+void Importer::Run()
+{
+    // Only a file with spectral data is read; the first line that names a
+    // SPECTRAL_NM field must have lines after it.
+    bool spectral = false;
+    while (!lines_.AtEnd()) {
+        if (ContainsIgnoringCase(lines_.ReadLine(), "SPECTRAL_NM")) {
+            spectral = !lines_.AtEnd();
+            break;
+        }
+    }
+    if (!spectral) {
+        result_.Message = kCgatsNoSpectralData;
+        return;
+    }
+
+    lines_ = TextLineReader(text_);
+    lines_.ReadLine();  // the "CGATS.17" line
+    while (!lines_.AtEnd()) {
+        const std::string converted = ConvertLine(lines_.ReadLine());
+        if (!Handle(FirstField(converted), converted))
+            return;
+    }
+}
+
+bool Importer::Handle(std::string_view keyword, const std::string& converted)
+{
+    if (std::string* slot = PendingSlot(pending_, keyword)) {
+        *slot = GetQuotedString(converted);
+    } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
+        result_.Description = GetQuotedString(converted);
+        result_.DescriptionRead = true;
+    } else if (SameKeyword(keyword, "NUMBER_OF_FIELDS")) {
+        fieldCount_ = NumberValue(converted);
+    } else if (SameKeyword(keyword, "NUMBER_OF_SETS")) {
+        setCount_ = NumberValue(converted);
+        if (setCount_ < 0)
+            return Fail("** Error ** NUMBER_OF_SETS is below 0 (" + std::to_string(setCount_) + ").");
+    } else if (SameKeyword(keyword, "BEGIN_DATA_FORMAT")) {
+        return DataFormat();
+    } else if (SameKeyword(keyword, "BEGIN_DATA")) {
+        return DataBlock();
+    }
+    return true;
+}
+
+bool Importer::DataFormat()
+{
+    std::string gathered;
+    bool ended = false;
+    while (!lines_.AtEnd()) {
+        const std::string converted = ConvertLine(lines_.ReadLine());
+        if (SameKeyword(FirstField(converted), "END_DATA_FORMAT")) {
+            ended = true;
+            break;
+        }
+        gathered += converted;
+    }
+    if (!ended)
+        return Fail(kCgatsFormatNotEnded);
+
+    const std::vector<std::string> names = SplitFields(TrimBlanksAndTabs(gathered));
+    if (static_cast<int64_t>(names.size()) != fieldCount_)
+        return Fail(kCgatsFieldCountMismatch);
+    spectralFieldCount_ = 0;
+    bool mixed = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const auto number = static_cast<int64_t>(i + 1);
+        if (SameKeyword(name, "SAMPLE_ID")) {
+            sampleIdField_ = number;
+        } else if (SameKeyword(name, "SPECTRAL_NM")) {
+            spectralFieldCount_ += 2;
+            if (firstNmField_ == 0)
+                firstNmField_ = number;
+        } else if (SameKeyword(name, "SPECTRAL_PCT")) {
+            mixed = mixed || decimalSeen_;
+            percentSeen_ = true;
+            valueDivisor_ = 100;
+        } else if (SameKeyword(name, "SPECTRAL_DEC")) {
+            mixed = mixed || percentSeen_;
+            decimalSeen_ = true;
+            valueDivisor_ = 1;
+        }
+    }
+    if (mixed)
+        return Fail(kCgatsMixedPercentDecimal);
+    formatFieldCount_ = fieldCount_;
+    return true;
+}
+
+bool Importer::DataBlock()
+{
+    const int64_t announced = setCount_;
+    setCount_ = -1;
+    if (announced < 0)
+        return Fail(kCgatsNoSetCount);
+    if (announced == 0)
+        return true;
+    if (fieldCount_ != formatFieldCount_)
+        return Fail(kCgatsFieldCountMismatch);
+    if (spectralFieldCount_ == 0 || firstNmField_ == 0)
+        return Fail(kCgatsNoWavelengths);
+    if (spectralFieldCount_ / 2 > static_cast<int64_t>(Specimen::kRawSize))
+        return Fail(kCgatsTooManyWavelengths);
+    if (valueDivisor_ == 0)
+        return Fail(kCgatsNoValueKind);
+
+    for (int64_t r = 0; r < announced; ++r) {
+        // A record may run over several lines; a line is never shared by two.
+        std::string record;
+        int64_t fields = 0;
+        bool complete = false;
+        while (!lines_.AtEnd()) {
+            const std::string converted = ConvertLine(lines_.ReadLine());
+            if (SameKeyword(FirstField(converted), "END_DATA"))
+                break;
+            fields += static_cast<int64_t>(CountFields(converted));
+            record += converted;
+            if (fields >= fieldCount_) {
+                complete = true;
+                break;
+            }
+        }
+        if (!complete)
+            return Fail("** Error ** A data block ends after " + std::to_string(r) + " of the "
+                        + std::to_string(announced) + " records that its NUMBER_OF_SETS announced.");
+        if (!Record(record))
+            return false;
+    }
+    return true;
+}
+
+bool Importer::Record(const std::string& recordText)
+{
+    const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(recordText));
+    auto field = [&fields](int64_t number) -> std::string_view {
+        if (number < 1 || number > static_cast<int64_t>(fields.size()))
+            return {};
+        return fields[static_cast<std::size_t>(number - 1)];
+    };
+    const int64_t n = spectralFieldCount_ / 2;
+
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = TextInQuotes(field(sampleIdField_));
+    s->Type = 3;
+    const std::string recordName = "Record " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
+
+    const int64_t start = TruncateToInt64(ValAnySeparator(field(firstNmField_)));
+    const int64_t second = TruncateToInt64(ValAnySeparator(field(firstNmField_ + 2)));
+    int64_t inc = 0, span = 0, end = 0;
+    if (__builtin_sub_overflow(second, start, &inc) || __builtin_mul_overflow(n - 1, inc, &span)
+        || __builtin_add_overflow(start, span, &end))
+        return Fail("** Error ** " + recordName + " has wavelengths that describe no spectrum.");
+    s->DataStart = start;
+    s->DataInc = inc;
+    s->DataEnd = end;
+    s->NumData = n;
+    for (int64_t i = 0; i < n; ++i) {
+        const double v = ValAnySeparator(field(firstNmField_ + 1 + 2 * i)) / valueDivisor_;
+        if (!std::isfinite(v))
+            return Fail("** Error ** " + recordName + " holds a spectral value that is too large.");
+        s->DataOriginal[static_cast<std::size_t>(i)] = v;
+    }
+
+    s->AcquireDate = pending_.Created;
+    s->Originator = pending_.Originator;
+    s->Instrument = pending_.Instrumentation;
+    s->Geometry = pending_.Geometry;
+    s->Filter = pending_.Polarization.empty() ? pending_.Filter : "Polarizer";
+    s->Backing = pending_.Backing;
+    s->Manufacturer = pending_.Manufacturer;
+    s->Material = pending_.Material;
+    s->ProductionDate = pending_.ProdDate;
+    s->SerialNumber = pending_.Serial;
+
+    // Reflective: the window's relative mode, which concerns light sources, plays no part.
+    try {
+        ApplyConditions(*s, conditions_);
+    } catch (const std::exception& e) {
+        std::string why = e.what();
+        const std::string prefix = "** Error ** ";
+        if (why.compare(0, prefix.size(), prefix) == 0)
+            why.erase(0, prefix.size());
+        return Fail("** Error ** " + recordName + " cannot be imported: " + why);
+    }
+    result_.Specimens.push_back(std::move(s));
+    return true;
+}
+
+} // namespace
+
+std::string ImportedCountText(std::size_t count)
+{
+    if (count == 0)
+        return "No specimen was read.";
+    if (count == 1)
+        return "1 specimen was read and is kept.";
+    return std::to_string(count) + " specimens were read and are kept.";
+}
+
+void ImportCGATS17Text(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result)
+{
+    result = Cgats17ImportResult{};
+    Importer(text, conditions, result).Run();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the exports of spectra share: the specimens a row walk chose, the
+// wavelengths a CGATS.17 record writes, and the check that every exported
+// specimen has a 1 nm spectrum at those wavelengths.
+#include "specimen/Specimen.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The wavelengths the first exported specimen's samples lie at, taken every
+// `step` nm from its start (its own step when `step` is 0) up to its last
+// sample, keeping those on the 380..780 nm grid.
+std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step = 0);
+
+// The specimen's 1 nm spectrum: Data1nm, or, when it has not been filled,
+// the spectrum resampled into `scratch` (zeros when it cannot be).
+const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch);
+
+// True when the specimen's own samples reach from the first to the last of
+// the wavelengths at a step the 1 nm grid is filled from, so its grid
+// spectrum holds measured data at each of them.
+bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelengths);
+
+// The refusal of an export for a specimen that does not cover them.
+std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
+
+// The message of an export that has no specimen to write.
+inline constexpr const char* kNothingToExport = "There is nothing to export: no specimen is selected.";

@@ -1,0 +1,142 @@
+#include "formats/XRiteCgatsExport.h"
+
+#include "collection/CollectionLabels.h"
+#include "common/NumberFormat.h"
+#include "formats/SpectralExport.h"
+#include "formats/TextExport.h"
+
+#include <cstdint>
+
+namespace {
+
+// Letter groups past "Z" go on as spreadsheet columns do: "AA", "AB" ...
+std::string GroupLetters(int64_t group)
+{
+    std::string letters;
+    for (int64_t g = group + 1; g > 0; g = (g - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (g - 1) % 26));
+    return letters;
+}
+
+std::string Header(const Specimen& first, const XRiteExportOptions& options, int64_t rowLength,
+                   const ExportHeaderInfo& info, const std::vector<int64_t>& nm, std::size_t count)
+{
+    const std::string illuminant = IlluminantShortName(info.illuminantindex);
+    std::string out = "CGATS.17";
+    out += kCRLF;
+    out += QuotedKeywordLine("ORIGINATOR", "Vantorel 5");
+    out += KeywordLine("LGOROWLENGTH", options.chartOrSpot == "Chart" ? std::to_string(rowLength) : "1");
+    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate);
+    out += QuotedKeywordLine("INSTRUMENTATION", first.Instrument);
+    out += QuotedKeywordLine("MEASUREMENT_SOURCE", options.relative ? "WhiteBase=Relative Filter=No"
+                                                                    : "WhiteBase=Absolute Filter=No");
+    if (!illuminant.empty())
+        out += QuotedKeywordLine("ILLUMINATION_NAME", illuminant);
+    out += QuotedKeywordLine("OBSERVER_ANGLE", info.observerindex == 1 ? "10" : "2");
+    if (info.observerindex == 0 || info.observerindex == 1)
+        out += QuotedKeywordLine("WEIGHTING_FUNCTION",
+                                 info.observerindex == 0 ? "OBSERVER,2 degree" : "OBSERVER,10 degree");
+    if (!illuminant.empty())
+        out += QuotedKeywordLine("WEIGHTING_FUNCTION", "ILLUMINANT," + illuminant);
+    out += QuotedKeywordLine("KEYWORD", "SAMPLE_NAME");
+    out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(nm.size() + 5));
+    out += "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += "SAMPLE_ID\tSAMPLE_NAME\tLAB_L\tLAB_A\tLAB_B";
+    for (int64_t w : nm)
+        out += "\tSPECTRAL_NM" + std::to_string(w);
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(count));
+    out += "BEGIN_DATA";
+    out += kCRLF;
+    return out;
+}
+
+} // namespace
+
+std::string XRitePatchName(int64_t sampleNumber, int64_t rowLength, int64_t columnCount)
+{
+    int64_t groupSize = rowLength;
+    if (columnCount == 0)
+        groupSize = 0;
+    else if (rowLength < 0)
+        groupSize = rowLength == INT64_MIN ? INT64_MAX : -rowLength;
+    if (groupSize <= 0)
+        return "A" + std::to_string(sampleNumber);
+    const int64_t q = (sampleNumber - 1) / groupSize;
+    const int64_t r = (sampleNumber - 1) % groupSize;
+    return GroupLetters(q) + std::to_string(r + 1);
+}
+
+bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
+                         const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
+                         std::string& message)
+{
+    std::vector<const Specimen*> set;
+    for (const Specimen* s : chosen)
+        if (s && s->Type == 3)
+            set.push_back(s);
+    if (set.empty())
+        return false;
+    if (options.relative && !reference) {
+        message = kXRiteRelativeWithoutReference;
+        return false;
+    }
+    const int64_t rowLength = options.columnCount == 0
+                                  ? 0
+                                  : TruncateToInt64(static_cast<double>(options.patchCount)
+                                                    / static_cast<double>(options.columnCount));
+
+    const Specimen& first = *set.front();
+    const std::vector<int64_t> nm = ExportWavelengths(first, 10);
+    for (const Specimen* s : set) {
+        if (!CoversWavelengths(*s, nm)) {
+            message = NotCoveredMessage(*s, nm);
+            return false;
+        }
+    }
+    std::vector<double> referenceScratch;
+    const std::vector<double>* referenceGrid = nullptr;
+    if (options.relative) {
+        if (!CoversWavelengths(*reference, nm)) {
+            message = NotCoveredMessage(*reference, nm);
+            return false;
+        }
+        referenceGrid = &GridSpectrum(*reference, referenceScratch);
+        for (int64_t w : nm) {
+            if ((*referenceGrid)[static_cast<std::size_t>(w - 380)] == 0.0) {
+                message = "The relative reference specimen \"" + reference->Id1 + "\" is 0 at " + std::to_string(w)
+                          + " nm, so no spectrum can be divided by it. No export file will be created.";
+                return false;
+            }
+        }
+    }
+
+    std::string out = Header(first, options, rowLength, header, nm, set.size());
+    std::vector<double> scratch;
+    int64_t sampleNumber = 1;
+    for (const Specimen* s : set) {
+        out += std::to_string(sampleNumber);
+        out += '\t';
+        out += XRitePatchName(sampleNumber, rowLength, options.columnCount);
+        for (double v : {s->Lstar, s->astar, s->bstar}) {
+            out += '\t';
+            out += Format(v, "-0.000", '.');
+        }
+        const std::vector<double>& grid = GridSpectrum(*s, scratch);
+        for (int64_t w : nm) {
+            const auto i = static_cast<std::size_t>(w - 380);
+            const double v = referenceGrid ? grid[i] / (*referenceGrid)[i] : grid[i];
+            out += '\t';
+            out += Format(v, "0.000000", '.');
+        }
+        out += kCRLF;
+        ++sampleNumber;
+    }
+    out += "END_DATA";
+    out += kCRLF;
+    text = std::move(out);
+    return true;
+}

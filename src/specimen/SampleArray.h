@@ -1,0 +1,209 @@
+#pragma once
+// A fixed-length array of N doubles that reads as zero until written, and
+// whose memory is only the elements from 0 up to the highest one written.
+// A specimen's arrays have fixed bounds (3001 raw samples, 401 grid points,
+// the light-source metrics) but most specimens fill a few dozen samples and
+// never touch the light-source arrays, so these take no memory at all.
+//
+// Reading never allocates: a const element, an iterator and `values()` see
+// zeros beyond what is held. Writing through operator[] or at() makes room up
+// to that element (references to earlier elements may then move). An index at
+// or beyond N is refused with std::out_of_range by at() and by a write.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+template <std::size_t N>
+class SampleArray {
+    static_assert(N > 0);
+
+public:
+    using value_type = double;
+    using size_type = std::size_t;
+
+    // Random access over all N elements, read-only.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const double*;
+        using reference = const double&;
+
+        const_iterator() = default;
+        const_iterator(const SampleArray* a, std::size_t i) : a_(a), i_(i) {}
+
+        reference operator*() const { return a_->Ref(i_); }
+        reference operator[](difference_type d) const { return a_->Ref(i_ + d); }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
+        const_iterator& operator--() { --i_; return *this; }
+        const_iterator operator--(int) { const_iterator t = *this; --i_; return t; }
+        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
+        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type d) { return it += d; }
+        friend const_iterator operator+(difference_type d, const_iterator it) { return it += d; }
+        friend const_iterator operator-(const_iterator it, difference_type d) { return it -= d; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        const SampleArray* a_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = const_iterator;
+
+    SampleArray() = default;
+    SampleArray(const SampleArray& other) { CopyFrom(other); }
+    SampleArray(SampleArray&& other) noexcept : values_(std::exchange(other.values_, nullptr)) {}
+    SampleArray& operator=(const SampleArray& other)
+    {
+        if (this != &other)
+            CopyFrom(other);
+        return *this;
+    }
+    SampleArray& operator=(SampleArray&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            values_ = std::exchange(other.values_, nullptr);
+        }
+        return *this;
+    }
+    ~SampleArray() { Release(); }
+
+    static constexpr std::size_t size() { return N; }
+    // Elements that take memory: 0 .. held() - 1.
+    std::size_t held() const { return values_ ? Count(values_) : 0; }
+    // The held elements; every later one is zero.
+    std::span<const double> values() const { return {Data(), held()}; }
+
+    double operator[](std::size_t i) const { return i < held() ? Data()[i] : 0.0; }
+    double& operator[](std::size_t i)
+    {
+        if (i >= held())
+            Grow(i + 1);
+        return Data()[i];
+    }
+    double at(std::size_t i) const
+    {
+        Check(i);
+        return (*this)[i];
+    }
+    double& at(std::size_t i)
+    {
+        Check(i);
+        return (*this)[i];
+    }
+
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, N}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    // Makes room for elements 0 .. n - 1 at once, for a writer that knows how
+    // many it will fill.
+    void Hold(std::size_t n)
+    {
+        if (n > held())
+            Resize(std::min(n, N));
+    }
+
+    // Elements first .. first + values.size() - 1 become `values`.
+    void Assign(std::span<const double> from, std::size_t first = 0)
+    {
+        if (from.empty())
+            return;
+        if (first > N || from.size() > N - first)
+            throw std::out_of_range("SampleArray: values beyond the array");
+        Hold(first + from.size());
+        std::copy(from.begin(), from.end(), Data() + first);
+    }
+
+    // Every element becomes `v`; zero gives the memory back.
+    void fill(double v)
+    {
+        if (v == 0.0 && !std::signbit(v)) {
+            Release();
+            return;
+        }
+        Hold(N);
+        std::fill_n(Data(), N, v);
+    }
+
+private:
+    // The count of held elements sits just before them in their one
+    // allocation, so an array that holds nothing is a single null pointer.
+    static constexpr double kZero = 0.0;
+
+    double* Data() const { return values_; }
+    const double& Ref(std::size_t i) const { return i < held() ? values_[i] : kZero; }
+
+    static std::size_t& Count(double* values) { return *std::launder(reinterpret_cast<std::size_t*>(values - 1)); }
+
+    static void Check(std::size_t i)
+    {
+        if (i >= N)
+            throw std::out_of_range("SampleArray: index beyond the array");
+    }
+
+    // Room for n elements and their count; `zeroed` clears the elements.
+    static double* Allocate(std::size_t n, bool zeroed)
+    {
+        static_assert(sizeof(std::size_t) == sizeof(double) && alignof(std::size_t) <= alignof(double));
+        auto* block = static_cast<double*>(::operator new((n + 1) * sizeof(double)));
+        double* values = block + 1;
+        ::new (static_cast<void*>(block)) std::size_t(n);
+        if (zeroed)
+            std::fill_n(values, n, 0.0);
+        return values;
+    }
+
+    void Release() noexcept
+    {
+        if (values_)
+            ::operator delete(static_cast<void*>(values_ - 1));
+        values_ = nullptr;
+    }
+
+    // Room up to element need - 1, with some to spare so that a writer going
+    // one element at a time does not copy the array at every step.
+    void Grow(std::size_t need)
+    {
+        Check(need - 1);
+        const std::size_t h = held();
+        Resize(std::min(N, std::max({need, h + h / 2, std::size_t{8}})));
+    }
+
+    void Resize(std::size_t n)
+    {
+        double* grown = Allocate(n, true);
+        std::copy_n(values_, held(), grown);
+        Release();
+        values_ = grown;
+    }
+
+    void CopyFrom(const SampleArray& other)
+    {
+        double* copy = nullptr;
+        if (const std::size_t n = other.held()) {
+            copy = Allocate(n, false);
+            std::copy_n(other.values_, n, copy);
+        }
+        Release();
+        values_ = copy;
+    }
+
+    double* values_ = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "colour/ColorModule.h"
+#include "common/Sanitizers.h"
+#include "specimen/SampleArray.h"
+#include "specimen/Specimen.h"
+#include "support/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Raw = SampleArray<3001>;
+
+TEST(SampleArray, ReadsAsZeroAndHoldsOnlyUpToTheLastElementWritten)
+{
+    Raw a;
+    EXPECT_EQ(a.size(), 3001u);
+    EXPECT_EQ(a.held(), 0u);
+    EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](double v) { return v == 0.0; }));
+    EXPECT_EQ(std::distance(a.begin(), a.end()), 3001);
+
+    a.Hold(36);
+    for (std::size_t k = 0; k < 36; ++k)
+        a[k] = 1.0 + static_cast<double>(k);
+    EXPECT_EQ(a.held(), 36u);  // a writer that says how many it fills gets exactly that
+    EXPECT_EQ(std::as_const(a)[35], 36.0);
+    EXPECT_EQ(std::as_const(a)[36], 0.0);
+    EXPECT_EQ(a.held(), 36u);  // reading past what is held takes nothing
+    EXPECT_EQ(std::accumulate(a.begin(), a.end(), 0.0), 36.0 * 37.0 / 2.0);
+
+    a.at(3000) = -2.0;
+    EXPECT_EQ(a.held(), 3001u);
+    EXPECT_EQ(a[3000], -2.0);
+    EXPECT_EQ(a[100], 0.0);  // elements between keep reading zero
+}
+
+TEST(SampleArray, IndicesBeyondTheBoundAreRefused)
+{
+    Raw a;
+    EXPECT_THROW(a.at(3001), std::out_of_range);
+    EXPECT_THROW(std::as_const(a).at(3001), std::out_of_range);
+    EXPECT_THROW(a[3001] = 1.0, std::out_of_range);
+    const std::vector<double> two{1.0, 2.0};
+    EXPECT_THROW(a.Assign(two, 3000), std::out_of_range);
+    EXPECT_EQ(a.held(), 0u);
+}
+
+// One element at a time, as importers write, grows without copying every time
+// and still stays in proportion to what was written.
+TEST(SampleArray, GrowsInProportionToWhatIsWritten)
+{
+    Raw a;
+    for (std::size_t k = 0; k < 100; ++k)
+        a[k] = static_cast<double>(k);
+    EXPECT_GE(a.held(), 100u);
+    EXPECT_LE(a.held(), 160u);
+    for (std::size_t k = 0; k < 100; ++k)
+        ASSERT_EQ(a[k], static_cast<double>(k));
+}
+
+TEST(SampleArray, CopiesAreIndependentAndMovesKeepValues)
+{
+    Raw a;
+    a[0] = 1.0;
+    a[1] = -0.0;
+    a[2999] = 3.0;
+    Raw b(a);
+    b[0] = 5.0;
+    EXPECT_EQ(a[0], 1.0);
+    EXPECT_TRUE(std::signbit(b[1]));
+    EXPECT_EQ(b[2999], 3.0);
+
+    Raw c;
+    c[7] = 9.0;
+    c = a;
+    EXPECT_EQ(c[7], 0.0);
+    EXPECT_EQ(c[2999], 3.0);
+    c = Raw();
+    EXPECT_EQ(c.held(), 0u);
+
+    Raw d(std::move(b));
+    EXPECT_EQ(d[0], 5.0);
+    Raw e;
+    e = std::move(d);
+    EXPECT_EQ(e[2999], 3.0);
+
+    e.fill(0.0);
+    EXPECT_EQ(e.held(), 0u);
+    e.fill(2.0);
+    EXPECT_EQ(std::as_const(e)[3000], 2.0);
+}
+
+TEST(SampleArray, SpecimenCopiesAreIndependent)
+{
+    Specimen s;
+    s.NumData = 3;
+    s.DataOriginal[0] = 0.25;
+    s.DataStdDev[2999] = 0.5;
+    Specimen t(s);
+    t.DataOriginal[0] = 0.75;
+    EXPECT_EQ(s.DataOriginal[0], 0.25);
+    EXPECT_EQ(t.DataStdDev[2999], 0.5);
+    EXPECT_EQ(t.DataMax.held(), 0u);
+
+    Specimen u;
+    u.DataMin[7] = 1.0;
+    u = s;
+    EXPECT_EQ(u.DataMin[7], 0.0);
+    EXPECT_EQ(u.DataOriginal[0], 0.25);
+}
+
+// A printed patch as instruments measure it: 380..730 nm at 10 nm.
+std::shared_ptr<Specimen> Patch(int i)
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "P" + std::to_string(i);
+    s->Type = 3;
+    s->DataStart = 380;
+    s->DataEnd = 730;
+    s->DataInc = 10;
+    s->NumData = 36;
+    s->DataOriginal.Hold(36);
+    for (std::size_t k = 0; k < 36; ++k)
+        s->DataOriginal[k] = 0.5 + 0.4 * std::sin(0.3 * static_cast<double>(k) + 0.01 * i);
+    return s;
+}
+
+void Compute(Specimen& s)
+{
+    Array2D<double> m(3, 3);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
+    const std::vector<double> d65(ColorModule::gcillum.row(4), ColorModule::gcillum.row(4) + 401);
+    s.ComputeColorimetry(0, d65, false, nullptr, false, nullptr, 64, 0.69, 1, 1, m, invGamma, 1);
+}
+
+// The arrays a reflective specimen never reads stay empty through its whole
+// colorimetry: the statistics, the relative and reference spectra, and the
+// colour-rendering and TM-30 results of light sources.
+TEST(SampleArray, AReflectiveSpecimenHoldsOnlyItsSamples)
+{
+    FillTables();
+    const auto s = Patch(1);
+    Compute(*s);
+    EXPECT_GT(s->Lstar, 0.0);
+    EXPECT_EQ(s->DataOriginal.held(), 36u);
+    EXPECT_EQ(s->DataVOriginal.held(), 36u);
+    for (const auto* a : {&s->DataMax, &s->DataMin, &s->DataStdDev})
+        EXPECT_EQ(a->held(), 0u);
+    for (const auto* a : {&s->Data1nmRel, &s->Data1nmRef, &s->TMSPDRef, &s->TMSPDTst})
+        EXPECT_EQ(a->held(), 0u);
+    EXPECT_EQ(s->CRIR.held(), 0u);
+    EXPECT_EQ(s->TMRfces.held() + s->TMdEJab.held() + s->TMlcf.held() + s->TMxref.held(), 0u);
+}
+
+#if defined(__linux__) && !defined(VANTOREL_ASAN)
+std::size_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What 10,000 computed patches cost in resident memory, everything they touch
+// counted (their records, texts, samples and grid spectra). Before the arrays
+// held only what was written, this was about 28 KiB a patch.
+TEST(SampleArray, TenThousandComputedPatchesTakeUnderSevenKiBEach)
+{
+    FillTables();
+    constexpr int kPatches = 10000;
+    std::vector<std::shared_ptr<Specimen>> patches;
+    patches.reserve(kPatches);
+    const std::size_t before = ResidentBytes();
+    for (int i = 0; i < kPatches; ++i) {
+        patches.push_back(Patch(i));
+        Compute(*patches.back());
+    }
+    const std::size_t after = ResidentBytes();
+    ASSERT_GT(after, before);
+    const double perPatch = static_cast<double>(after - before) / kPatches;
+    RecordProperty("BytesPerPatch", static_cast<int>(perPatch));
+    EXPECT_LT(perPatch, 7 * 1024.0);
+}
+#endif
+
+} // namespace
