@@ -1,6 +1,7 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
-// boxes, file dialogs, the colour picker, print dialogs, sound, the clipboard,
+// boxes, file dialogs, the colour picker, print dialogs, PDF documents,
+// sound, the clipboard,
 // special folders, the tick clock and loading functions from libraries.
 //
 // Core code calls platform().MsgBox("...") and never includes Qt. The Qt
@@ -13,8 +14,10 @@
 // installed, platform() returns a built-in RecordingPlatform, so core code
 // never meets a null platform.
 #include "common/Color.h"
+#include "common/Pdf.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,10 @@ public:
     // Starts a note (0 to 127) at a velocity (0 to 127); velocity 0 ends it.
     virtual void PlayNote(int note, int velocity) = 0;
 
+    // A new, empty PDF document of that paper size (points) with its first
+    // page open and no margins.
+    virtual std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) = 0;
+
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
 
@@ -112,4 +119,18 @@ template <typename Fn>
 Fn FindFunction(LibraryHandle library, const std::string& symbol)
 {
     return reinterpret_cast<Fn>(platform().FindSymbol(library, symbol));
+}
+
+// The prompt before a deletion that cannot be undone: caution icon,
+// `message`, "Delete" and "Cancel". True when the user chose "Delete".
+inline bool ConfirmDeletion(const std::string& message)
+{
+    MessageDialog prompt;
+    prompt.Icon = MsgIcon::Caution;
+    prompt.Message = message;
+    prompt.Explanation = "This operation cannot be undone.";
+    prompt.ActionCaption = "Delete";
+    prompt.CancelCaption = "Cancel";
+    prompt.CancelVisible = true;
+    return platform().ShowMessageDialog(prompt) == MsgButton::Action;
 }

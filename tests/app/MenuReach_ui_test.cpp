@@ -86,8 +86,12 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
             served.insert(kSearchItems.begin(), kSearchItems.end());
         if (w == WinDefineChart::Instance())
             served.insert("FileClose");  // its own: it closes itself
+        if (w == WinLighting::Instance())
+            served.insert({"FileExport", "FileCreateReport"});
         if (w == WinDifference::Instance())
             served.insert({"FileExport", "EditCopy", "EditPaste"});
+        if (w == WinGraph2D::Instance())
+            served.insert({"FileSaveGraph", "FilePageSetup", "FilePrint", "EditCopy", "EditPaste"});
         const auto actions = CommandActions(w);
         if (w->windowFlags().testFlag(Qt::Tool) && actions.empty())
             continue;  // a palette without menus
