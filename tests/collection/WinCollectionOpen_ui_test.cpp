@@ -202,7 +202,8 @@ TEST_F(OpenTest, TheKeptSpecimensAreSavedUnderANewNameAndTheDamagedFileStays)
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string damaged = dir.filePath("damaged.vantorel").toStdString();
-    bytes.resize(bytes.size() - 7);
+    ASSERT_GT(bytes.size(), 20u);
+    bytes.erase(bytes.end() - 7, bytes.end());  // the second record cut short
     WriteBytes(damaged, bytes);
     const std::string nothing = dir.filePath("nothing.vantorel").toStdString();
     WriteBytes(nothing, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3));
