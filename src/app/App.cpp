@@ -306,14 +306,20 @@ WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& 
 {
     WinCollection* w = NewCollectionWindow(title);
     w->wcollectionfile = path;
+    bool opened = false;
     if (!QFileInfo(path).isFile()) {
         platform().MsgBox("The spectral file does not exist");
-        return w;
+    } else {
+        try {
+            opened = w->OpenCollection();
+        } catch (const std::exception&) {
+            platform().MsgBox("** Error ** An error was encountered reading the file");
+        }
     }
-    try {
-        w->OpenCollection();
-    } catch (const std::exception&) {
-        platform().MsgBox("** Error ** An error was encountered reading the file");
+    // A document that yields no specimen leaves no empty window behind.
+    if (!opened) {
+        CloseThisWindow(w);
+        return nullptr;
     }
     return w;
 }

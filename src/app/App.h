@@ -82,7 +82,8 @@ public:
     // File Open and the desktop path: the title for a document, its name with
     // " copy" added once when any window already bears that name.
     static QString DocumentWindowTitle(const QString& path);
-    // A new collection window with that title for the document, then read.
+    // A new collection window with that title for the document, then read;
+    // null when the document yields no specimen (the window is closed again).
     WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
     // A new collection window titled after the file, filled from a version-3
     // text exchange file; null, with the window closed again, when the file

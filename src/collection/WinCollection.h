@@ -10,6 +10,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -359,8 +360,11 @@ public:
     Q_INVOKABLE bool _FileCreateReport_Action();
 
     // --- Collection operations ---
-    // Reads the document named by wcollectionfile into the window.
-    void OpenCollection();
+    // Reads the document named by wcollectionfile into the window. A damaged
+    // document keeps the specimens read before the damage and leaves the
+    // window without a file. False when the window holds nothing of it
+    // (the user has been told why).
+    bool OpenCollection();
     // Stores a specimen in the collection, adds its list row and marks the
     // collection changed.
     void AddSpecimen(std::shared_ptr<Specimen> s);
@@ -581,6 +585,8 @@ private:
     void RemoveWindowMenuEntry();
     // Watches focus changes of a metadata field for its handlers.
     void WatchFocus(QWidget* field);
+    // Runs a watched field's focus-in or focus-out handler.
+    void RunFocusHandler(QWidget* w, bool in);
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
     QString FieldText(const QWidget* field) const;
@@ -623,5 +629,6 @@ private:
     std::vector<AnchorInfo> anchors_;
     SpecimenListModel* listModel_ = nullptr;
     std::vector<std::pair<const QWidget*, QString>> focusTexts_;
+    QPointer<QWidget> focusedField_;  // the watched field that has the focus
     bool closingDecided_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/Pictures.h"
+#include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "graph/G2DGroup.h"
 #include "graph/Graph2D.h"
@@ -88,16 +89,17 @@ void WinCollection::UpdateSpectrumGraph()
     G2DPoint point;
     const int64_t magIndex = g->MagnificationIndex;
 
-    // The selected specimens, top to bottom in the list's order.
+    // The selected specimens that have a spectrum, top to bottom in the list's order.
     const std::vector<int> rows = SelectedRows();
-    const std::size_t nSelected = rows.size();
     std::vector<const Specimen*> plotted;
-    plotted.reserve(nSelected);
+    plotted.reserve(rows.size());
     for (int r : rows) {
         const int64_t i = RowSpecIndex(r);
-        if (i >= 0 && i < static_cast<int64_t>(spec.size()) && spec[static_cast<std::size_t>(i)])
+        if (i >= 0 && i < static_cast<int64_t>(spec.size()) && spec[static_cast<std::size_t>(i)]
+            && HasColourValues(*spec[static_cast<std::size_t>(i)]))
             plotted.push_back(spec[static_cast<std::size_t>(i)].get());
     }
+    const std::size_t nSelected = plotted.size();
 
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.

@@ -65,7 +65,8 @@ TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
     EXPECT_FALSE(SaveExportText(folder.string(), "x", message));
     EXPECT_EQ(message.rfind(kUnableToWriteExportFile, 0), 0u) << message;
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
     fs::remove_all(dir);
 }
 
