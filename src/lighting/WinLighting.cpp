@@ -13,10 +13,12 @@
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
 #include "graph/Graph2D.h"
+#include "graph/GraphPicture.h"
 #include "lighting/CriExport.h"
 #include "lighting/LightSourcePaste.h"
 #include "lighting/LightingDisplay.h"
 #include "lighting/Tm30Report.h"
+#include "reports/ReportText.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -320,26 +322,6 @@ std::vector<Graph2D*> WinLighting::ReportGraphs() const
     return {GraphSource, GraphCV, GraphLCS, GraphLHS, GraphLCF, GraphCSF};
 }
 
-PdfPicture WinLighting::GraphPicture(Graph2D* g)
-{
-    if (g->NeedsRedrawing || g->OffscreenPicture().isNull()) {
-        // Draws the picture as a paint would, onto a scratch surface.
-        QImage scratch(std::max(1, g->width()), std::max(1, g->height()), QImage::Format_ARGB32);
-        QPainter p(&scratch);
-        g->DrawGraph(p, scratch.width(), scratch.height());
-    }
-    const QImage image = g->OffscreenPicture().convertToFormat(QImage::Format_ARGB32);
-    PdfPicture picture;
-    picture.Width = image.width();
-    picture.Height = image.height();
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
-    for (int y = 0; y < picture.Height; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        std::copy(line, line + picture.Width, picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width);
-    }
-    return picture;
-}
-
 void WinLighting::CreateTM30ReportPDF()
 {
     const int selected = SelectedRow();
@@ -372,5 +354,5 @@ void WinLighting::CreateTM30ReportPDF()
         g->NeedsRedrawing = true;
     std::string message;
     if (!pdf->Output(path, message))
-        platform().MsgBox("** Error ** Unable to write the report file.\n" + message);
+        platform().MsgBox(std::string(kUnableToWriteReport) + "\n" + message);
 }

@@ -21,7 +21,6 @@ class QPushButton;
 class QTextEdit;
 class CustomListBoxLighting;
 class Specimen;
-struct PdfPicture;
 
 class WinLighting : public AppWindow {
     Q_OBJECT
@@ -109,8 +108,6 @@ public:
 
     // The six graphs in the report's order: Source, CV, LCS, LHS, LCF, CSF.
     std::vector<Graph2D*> ReportGraphs() const;
-    // A graph's picture as it stands, drawn first when it is due.
-    static PdfPicture GraphPicture(Graph2D* g);
 
 protected:
     void changeEvent(QEvent* event) override;
