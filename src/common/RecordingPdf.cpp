@@ -120,6 +120,10 @@ void RecordingPdfDocument::DrawPicture(const PdfPicture& picture, double x, doub
     op.H = height;
     op.PictureWidth = picture.Width;
     op.PictureHeight = picture.Height;
+    uint64_t digest = 1469598103934665603ull;  // FNV-1a
+    for (uint32_t pixel : picture.Pixels)
+        digest = (digest ^ pixel) * 1099511628211ull;
+    op.PictureDigest = digest;
 }
 
 void RecordingPdfDocument::NextPage()

@@ -4,6 +4,7 @@
 // line) through a temporary file, so a test can read what a report drew.
 #include "common/Pdf.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct PdfRecord {
         double Size = 0;
         bool Bold = false;
         int PictureWidth = 0, PictureHeight = 0;
+        uint64_t PictureDigest = 0;  // of the picture's pixels: equal pictures, equal digests
         double ArcW = 0, ArcH = 0;
         PdfFigure Figure;
     };
