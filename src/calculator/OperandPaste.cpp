@@ -11,13 +11,22 @@ namespace OperandPaste {
 bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, double monInvGamma,
                   int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands, std::string& message)
 {
+    return ReadOperands(text, -1, monXYZtoRGB, monInvGamma, monCompand, operands, message);
+}
+
+bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D<double>& monXYZtoRGB,
+                  double monInvGamma, int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands,
+                  std::string& message)
+{
     std::vector<std::shared_ptr<Specimen>> read;
     if (!ClipboardRecord::ReadRecords(text, read, message))
         return false;
     // The standard illuminants only: the table's row after them holds no spectrum.
     constexpr int64_t kStandardIlluminants = 30;
+    const bool customServed = customIlluminant >= 0 && customIlluminant < kStandardIlluminants;
+    auto rowOf = [&](int64_t code) { return code == kStandardIlluminants && customServed ? customIlluminant : code; };
     for (const auto& s : read)
-        if (s->IlluminantIndex < 0 || s->IlluminantIndex >= kStandardIlluminants) {
+        if (rowOf(s->IlluminantIndex) < 0 || rowOf(s->IlluminantIndex) >= kStandardIlluminants) {
             message = "** Error ** The pasted specimen \"" + s->Id1 + "\" names illuminant " +
                       std::to_string(s->IlluminantIndex) +
                       ", which is no standard illuminant (0 to 29). Nothing was pasted.";
@@ -25,7 +34,7 @@ bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, dou
         }
     std::vector<double> illuminant(Specimen::kGridSize);
     for (const auto& s : read) {
-        const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(s->IlluminantIndex));
+        const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(rowOf(s->IlluminantIndex)));
         illuminant.assign(row, row + Specimen::kGridSize);
         try {
             s->ComputeColorimetry(s->observer, illuminant, false, nullptr, false, nullptr, s->CIECAM02La,

@@ -23,4 +23,11 @@ namespace OperandPaste {
 bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, double monInvGamma,
                   int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands, std::string& message);
 
+// The same, but a record of the custom illuminant (code 30, which has no
+// spectrum of its own here) is computed under the standard illuminant
+// `customIlluminant` instead of refused; -1 refuses it as above.
+bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D<double>& monXYZtoRGB,
+                  double monInvGamma, int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands,
+                  std::string& message);
+
 } // namespace OperandPaste

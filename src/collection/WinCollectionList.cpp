@@ -189,14 +189,7 @@ bool WinCollection::LstId_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     if (!(deleteKey || (key == Qt::Key_U && held == Qt::NoModifier)))
         return false;
-    MessageDialog prompt;
-    prompt.Icon = MsgIcon::Caution;
-    prompt.Message = "Do you want to delete the selected specimens from the collection?";
-    prompt.Explanation = "This operation cannot be undone.";
-    prompt.ActionCaption = "Delete";
-    prompt.CancelCaption = "Cancel";
-    prompt.CancelVisible = true;
-    if (platform().ShowMessageDialog(prompt) == MsgButton::Action)
+    if (ConfirmDeletion("Do you want to delete the selected specimens from the collection?"))
         DeleteSpecimens();
     return true;
 }

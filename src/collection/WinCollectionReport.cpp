@@ -21,6 +21,8 @@
 namespace {
 
 constexpr double kInchesPerMetre = 1 / 0.0254;
+// The graph's picture at three pixels per point of its place on the page.
+constexpr int kGraphPixels = 3 * 396;
 
 std::optional<ReportLogo> Logo(const AppState& st)
 {
@@ -72,7 +74,7 @@ void WinCollection::CreateSpecimenReportPDF()
                 const Specimen& s = *spec[static_cast<std::size_t>(index)];
                 // Each page's graph shows its own specimen.
                 PlotSpectra({&s});
-                report.AddSpecimen(s, GraphPicture(SpectrumGraph));
+                report.AddSpecimen(s, GraphPicture(SpectrumGraph, kGraphPixels));
                 ++written;
             }
         } catch (const std::exception& e) {

@@ -120,3 +120,17 @@ Fn FindFunction(LibraryHandle library, const std::string& symbol)
 {
     return reinterpret_cast<Fn>(platform().FindSymbol(library, symbol));
 }
+
+// The prompt before a deletion that cannot be undone: caution icon,
+// `message`, "Delete" and "Cancel". True when the user chose "Delete".
+inline bool ConfirmDeletion(const std::string& message)
+{
+    MessageDialog prompt;
+    prompt.Icon = MsgIcon::Caution;
+    prompt.Message = message;
+    prompt.Explanation = "This operation cannot be undone.";
+    prompt.ActionCaption = "Delete";
+    prompt.CancelCaption = "Cancel";
+    prompt.CancelVisible = true;
+    return platform().ShowMessageDialog(prompt) == MsgButton::Action;
+}

@@ -306,9 +306,6 @@ double Graph2D::CalculateStringLength(const std::string& text, double size, cons
 
 bool Graph2D::RenderInto(QImage& image, double scale)
 {
-    // The erase covers the scaled page, which a backing rounded up to whole
-    // pixels exceeds by part of a pixel: that edge would keep the last graph.
-    image.fill(Qt::white);
     QPainter p(&image);
     GraphPainterQt painter(p, scale, &backgroundImage_);
     return ComposeGraph(painter);

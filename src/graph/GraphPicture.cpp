@@ -7,14 +7,26 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
-PdfPicture GraphPicture(Graph2D* g)
+PdfPicture GraphPicture(Graph2D* g, int width)
 {
-    if (g->NeedsRedrawing || g->OffscreenPicture().isNull()) {
-        // Draws the picture as a paint would, onto a scratch surface.
-        QImage scratch(std::max(1, g->width()), std::max(1, g->height()), QImage::Format_ARGB32);
-        QPainter p(&scratch);
-        g->DrawGraph(p, scratch.width(), scratch.height());
+    QImage image;
+    if (g->OffscreenPictureExists && g->OffscreenPictureWidth > 0) {
+        const int height = std::max(
+            1, static_cast<int>(std::trunc(width * static_cast<double>(g->OffscreenPictureHeight) /
+                                           static_cast<double>(g->OffscreenPictureWidth))));
+        image = QImage(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        const bool printing = g->printing;
+        g->printing = true;
+        g->NeedsRedrawing = true;
+        g->DrawGraph(p, width, height);
+        g->printing = printing;
+    } else {
+        image = g->OffscreenPicture();
     }
-    return ToPdfPicture(g->OffscreenPicture());
+    g->NeedsRedrawing = true;
+    return ToPdfPicture(image);
 }

@@ -4,5 +4,7 @@
 
 class Graph2D;
 
-// The graph's offscreen picture as it stands, drawn first when it is due.
-PdfPicture GraphPicture(Graph2D* g);
+// The graph's picture `width` pixels across, drawn anew as for printing so
+// its texts stay sharp on the page; the graph is marked for drawing anew on
+// screen. A graph without an offscreen picture gives what it shows.
+PdfPicture GraphPicture(Graph2D* g, int width);

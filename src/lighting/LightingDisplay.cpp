@@ -39,6 +39,30 @@ G2DPoint Note(const std::string& text, double x, double y, int64_t hAlign, bool 
     return p;
 }
 
+// One spectrum of the spectral power graph: 401 joined points from 380 nm.
+G2DGroup SpectrumSeries(const Specimen::GridArray& values, double f, const std::string& pointName, const char* name,
+                        Color colour, double width, double legendMarker)
+{
+    G2DGroup group;
+    G2DPoint p;
+    p.Name = pointName;
+    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+        p.X = 380.0 + static_cast<double>(i);
+        p.Y = values[i] * f;
+        group.AddPoint(p);
+    }
+    group.Name = name;
+    group.LineColor = colour;
+    group.FillColor = colour;
+    group.LineWidth = width;
+    group.Size = width;
+    group.LegendMarkerSize = legendMarker;
+    group.OutlineOpacity = 0;
+    group.Connect = true;
+    group.DrawWithGroupAttributes = true;
+    return group;
+}
+
 } // namespace
 
 LightingLabels LightingLabelTexts(const Specimen& s)
@@ -131,42 +155,8 @@ void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
     const double top = std::max(s.TMSPDRefMax, s.TMSPDTstMax);
     const double f = top > 0 ? 100.0 / top : 0.0;
 
-    G2DPoint p;
-    G2DGroup ref;
-    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-        p.X = 380.0 + static_cast<double>(i);
-        p.Y = s.TMSPDRef[i] * f;
-        ref.AddPoint(p);
-    }
-    ref.Name = "Reference";
-    ref.LineColor = kBlack;
-    ref.FillColor = kBlack;
-    ref.LineWidth = 1;
-    ref.Size = 1;
-    ref.LegendMarkerSize = 0;
-    ref.OutlineOpacity = 0;
-    ref.Connect = true;
-    ref.DrawWithGroupAttributes = true;
-    g.AddGroup(ref);
-
-    G2DGroup tst;
-    p.Name = s.Id1;
-    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-        p.X = 380.0 + static_cast<double>(i);
-        p.Y = s.TMSPDTst[i] * f;
-        tst.AddPoint(p);
-    }
-    tst.Name = "Test";
-    tst.LineColor = kRed;
-    tst.FillColor = kRed;
-    tst.LineWidth = 2;
-    tst.Size = 2;
-    tst.LegendMarkerSize = 1;
-    tst.OutlineOpacity = 0;
-    tst.Connect = true;
-    tst.DrawWithGroupAttributes = true;
-    g.AddGroup(tst);
-
+    g.AddGroup(SpectrumSeries(s.TMSPDRef, f, std::string(), "Reference", kBlack, 1, 0));
+    g.AddGroup(SpectrumSeries(s.TMSPDTst, f, s.Id1, "Test", kRed, 2, 1));
     g.ShowLegend = true;
     g.ScaleLineRectFillColor = kWhite;
     g.ShowBackgroundImage = false;

@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -336,8 +338,10 @@ void WinLighting::CreateTM30ReportPDF()
     std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
     TM30ReportGraphs graphs;
     const std::vector<Graph2D*> shown = ReportGraphs();
+    // Three pixels a point: about 216 dots per inch on the page.
+    const int widths[6] = {234, 252, 252, 252, 252, 558};
     for (std::size_t i = 0; i < shown.size(); ++i)
-        graphs.Pictures[i] = GraphPicture(shown[i]);
+        graphs.Pictures[i] = GraphPicture(shown[i], 3 * widths[i]);
     const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
     const std::string version = QCoreApplication::applicationVersion().toStdString();
     int written = 0;
@@ -350,8 +354,6 @@ void WinLighting::CreateTM30ReportPDF()
         if (++written < count)
             pdf->NextPage();
     }
-    for (Graph2D* g : shown)
-        g->NeedsRedrawing = true;
     std::string message;
     if (!pdf->Output(path, message))
         platform().MsgBox(std::string(kUnableToWriteReport) + "\n" + message);

@@ -90,6 +90,8 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
             served.insert({"FileExport", "FileCreateReport"});
         if (w == WinDifference::Instance())
             served.insert({"FileExport", "EditCopy", "EditPaste"});
+        if (w == WinGraph2D::Instance())
+            served.insert({"FileSaveGraph", "FilePageSetup", "FilePrint", "EditCopy", "EditPaste"});
         const auto actions = CommandActions(w);
         if (w->windowFlags().testFlag(Qt::Tool) && actions.empty())
             continue;  // a palette without menus

@@ -9,18 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Array2D<double> Identity()
-{
-    Array2D<double> m(3, 3);
-    for (std::size_t i = 0; i < 3; ++i)
-        m.at(i, i) = 1;
-    return m;
-}
-
-} // namespace
-
 TEST(OperandPaste, EachRecordIsComputedUnderItsOwnIlluminantAndViewingConditions)
 {
     FillTables();
@@ -37,7 +25,7 @@ TEST(OperandPaste, EachRecordIsComputedUnderItsOwnIlluminantAndViewingConditions
 
     std::vector<std::shared_ptr<Specimen>> operands;
     std::string message;
-    ASSERT_TRUE(OperandPaste::ReadOperands(text, Identity(), 1.0, 0, operands, message)) << message;
+    ASSERT_TRUE(OperandPaste::ReadOperands(text, IdentityMatrix(), 1.0, 0, operands, message)) << message;
     ASSERT_EQ(operands.size(), 2u);
     const Specimen& p = *operands[0];
     EXPECT_EQ(p.IlluminantIndex, 2);
@@ -62,9 +50,9 @@ TEST(OperandPaste, ARecordOutsideTheStandardIlluminantsOrNoRecordIsRefused)
     std::vector<std::shared_ptr<Specimen>> operands = {FlatSpecimen("kept", 3, 1)};
     std::string message;
     EXPECT_FALSE(OperandPaste::ReadOperands(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), odd}),
-                                            Identity(), 1.0, 0, operands, message));
+                                            IdentityMatrix(), 1.0, 0, operands, message));
     EXPECT_NE(message.find("illuminant 30"), std::string::npos) << message;
-    EXPECT_FALSE(OperandPaste::ReadOperands("no records here", Identity(), 1.0, 0, operands, message));
+    EXPECT_FALSE(OperandPaste::ReadOperands("no records here", IdentityMatrix(), 1.0, 0, operands, message));
     ASSERT_EQ(operands.size(), 1u);
     EXPECT_EQ(operands[0]->Id1, "kept");
 }

@@ -43,12 +43,13 @@ protected:
         CollectionWindowTest::TearDown();
     }
 
-    // The digest of the spectrum graph's picture as it stands now.
+    // The digest of the spectrum graph's picture as it stands now, at the
+    // report's size.
     uint64_t GraphDigest()
     {
         auto record = std::make_shared<PdfRecord>();
         RecordingPdfDocument pdf(kLetterWidth, kLetterHeight, record);
-        pdf.DrawPicture(GraphPicture(w->SpectrumGraph), 0, 0, 1, 1);
+        pdf.DrawPicture(GraphPicture(w->SpectrumGraph, 3 * 396), 0, 0, 1, 1);
         return record->Ops.back().PictureDigest;
     }
 

@@ -6,14 +6,17 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
+#include "graph/WinGraph2D.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
+#include "preferences/WinPreferences.h"
 #include "support/Files.h"
 
 #include <QLabel>
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -82,13 +85,22 @@ TEST_F(LightingWindowTest, ADropAddsTheLightsInDragOrderAndShowsTheLast)
     WinCollection* c = Collection();
     WinLighting* l = Lighting();
     windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0\t1\t2\t7");
-    ASSERT_EQ(l->LstTestSrc->rowCount(), 2);
-    EXPECT_EQ(l->src_spec.size(), 2u);
+    // Index 7 names no specimen; a type-5 specimen counts as a light.
+    c->AddSpecimen(Measured("five", 5));
+    l->LstTestSrc_DropObject("0\t1\t7\t3\t2");
+    ASSERT_EQ(l->LstTestSrc->rowCount(), 3);
+    EXPECT_EQ(l->src_spec.size(), 3u);
     EXPECT_EQ(l->LstTestSrc->item(0, 0)->text(), "F2");
-    EXPECT_EQ(l->LstTestSrc->item(1, 0)->text(), "LED-BH1");
-    EXPECT_EQ(l->SelectedRow(), 1);
+    EXPECT_EQ(l->LstTestSrc->item(1, 0)->text(), "five");
+    EXPECT_EQ(l->LstTestSrc->item(2, 0)->text(), "LED-BH1");
+    EXPECT_EQ(l->SelectedRow(), 2);
     EXPECT_EQ(l->LblCRIRa->text(), "92");
+    // A drop from no visible collection changes nothing.
+    c->hide();
+    l->LstTestSrc_DropObject("0");
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 3);
+    c->show();
+    windowRegistry().notifyActivated(c);
     EXPECT_TRUE(l->EnableExportCRI);
     // The window's copies are its own.
     EXPECT_NE(l->src_spec[0].get(), c->spec[0].get());
@@ -205,6 +217,12 @@ TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
             EXPECT_GT(op.PictureWidth, 0); // each graph drawn before it is placed
         }
     EXPECT_EQ(pictures, 6);
+    // Drawn as for paper, three pixels a point of the place they fill.
+    const auto first = std::find_if(pdf.Ops.begin(), pdf.Ops.end(), [](const auto& op) { return op.Kind == "Picture"; });
+    ASSERT_NE(first, pdf.Ops.end());
+    EXPECT_EQ(first->PictureWidth, 3 * 234);
+    for (Graph2D* g : l->ReportGraphs())
+        EXPECT_TRUE(g->NeedsRedrawing);
     EXPECT_TRUE(std::filesystem::exists(out));
     std::filesystem::remove(out);
 
@@ -229,10 +247,16 @@ TEST_F(LightingWindowTest, CloseWindowClosesTheWindowInFrontWhateverItsKind)
     EXPECT_TRUE(l.isNull());
     EXPECT_TRUE(c->isVisible());
 
-    QPointer<WinMetamerism> m = WinMetamerism::Instance();
-    m->show();
-    windowRegistry().notifyActivated(m);
-    application->_FileClose_Action();
-    EXPECT_FALSE(m && m->isVisible());
-    EXPECT_TRUE(c->isVisible());
+    // The same rule for the other kinds of window.
+    for (QWidget* w : std::initializer_list<QWidget*>{WinMetamerism::Instance(), WinGraph2D::Instance(),
+                                                      WinPreferences::Instance()}) {
+        QPointer<QWidget> front = w;
+        SCOPED_TRACE(w->objectName().toStdString());
+        front->show();
+        windowRegistry().notifyActivated(front);
+        application->_FileClose_Action();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(front && front->isVisible());
+        EXPECT_TRUE(c->isVisible());
+    }
 }
