@@ -53,10 +53,13 @@ protected:
         return record->Ops.back().PictureDigest;
     }
 
+    // No progress window on screen, none with a message left.
     static bool ProgressDown()
     {
-        WinProgress* p = WinProgress::Instance();
-        return !p->isVisible() && p->TxtMessage->text().isEmpty();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<WinProgress*>(top); p && (p->isVisible() || !p->TxtMessage->text().isEmpty()))
+                return false;
+        return true;
     }
 
     WinCollection* w = nullptr;
