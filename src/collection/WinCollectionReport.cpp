@@ -21,8 +21,9 @@
 namespace {
 
 constexpr double kInchesPerMetre = 1 / 0.0254;
-// The graph's picture at three pixels per point of its place on the page.
-constexpr int kGraphPixels = 3 * 396;
+// The graph's picture at two pixels per point of its place on the page:
+// sharp on paper, and a hundred pages stay quick to make.
+constexpr int kGraphPixels = 2 * 396;
 
 std::optional<ReportLogo> Logo(const AppState& st)
 {

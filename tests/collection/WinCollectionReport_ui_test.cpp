@@ -15,6 +15,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +35,10 @@ protected:
         w->AddSpecimen(Measured("Amber filter", 4, 0.6));
         w->AddSpecimen(Measured("Lamp", 0, 40.0));
         w->UpdateInProgress = false;
-        out = fs::temp_directory_path() / "h31_specimen_report.pdf";
+        // One file per test: the tests run side by side.
+        out = fs::temp_directory_path() /
+              (std::string("specimen_report_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "_" + std::to_string(::getpid()) + ".pdf");
         fs::remove(out);
     }
 
@@ -49,7 +54,7 @@ protected:
     {
         auto record = std::make_shared<PdfRecord>();
         RecordingPdfDocument pdf(kLetterWidth, kLetterHeight, record);
-        pdf.DrawPicture(GraphPicture(w->SpectrumGraph, 3 * 396), 0, 0, 1, 1);
+        pdf.DrawPicture(GraphPicture(w->SpectrumGraph, 2 * 396), 0, 0, 1, 1);
         return record->Ops.back().PictureDigest;
     }
 
@@ -161,7 +166,7 @@ TEST_F(ReportTest, AFailureSaysSoHidesTheProgressAndLeavesTheOldFile)
     // A place that cannot be written fails at the end.
     rec.Messages.clear();
     Select(*w, {0});
-    const fs::path nowhere = fs::temp_directory_path() / "h31_no_such_folder" / "report.pdf";
+    const fs::path nowhere = out.parent_path() / (out.stem().string() + "_no_such_folder") / "report.pdf";
     rec.FileAnswers.push_back(nowhere.string());
     w->CreateSpecimenReportPDF();
     ASSERT_EQ(rec.Messages.size(), 1u);
