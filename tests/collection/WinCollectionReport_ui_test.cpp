@@ -199,8 +199,5 @@ TEST_F(ReportTest, TheRealWriterMakesAPdfFileOfOnePagePerSpecimen)
     EXPECT_TRUE(real.Messages.empty());
     const std::string bytes = Slurp(out);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    std::size_t pages = 0;
-    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1))
-        ++pages;
-    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(PdfPageCount(bytes), 3u);
 }
