@@ -9,6 +9,7 @@
 #include "app/WinStart.h"
 #include "app/WinProgress.h"
 #include "app/WinTools.h"
+#include "instruments/I1ProModule.h"
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
@@ -125,28 +126,12 @@ void App::Event_Close()
         return;
     closed_ = true;
     // The library is often absent; that must not cost the user the window positions.
-    ResetI1ProOptions();
+    I1ProModule::ResetOptions();
     try {
         SaveWindowPositions();
     } catch (const std::exception&) {
         platform().MsgBox("** Error ** Unable to save the window positions.");
     }
-}
-
-bool App::ResetI1ProOptions()
-{
-    using SetGlobalOption = int (*)(const char*, const char*);
-    const std::string folder = platform().ApplicationFolder();
-    LibraryHandle library = platform().OpenLibrary(folder.empty() ? "libi1Pro.so" : folder + "/libi1Pro.so");
-    if (!library)
-        return false;
-    bool called = false;
-    if (auto fn = FindFunction<SetGlobalOption>(library, "I1_SetGlobalOption")) {
-        fn("Reset", "All");
-        called = true;
-    }
-    platform().CloseLibrary(library);
-    return called;
 }
 
 // --- State files ---

@@ -98,7 +98,6 @@ public:
 
 private:
     std::filesystem::path StateFile(const std::string& folder, const char* name) const;
-    bool ResetI1ProOptions();
 
     bool closed_ = false;
     bool quitting_ = false;

@@ -364,6 +364,8 @@ ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditio
     absolute.RelSpec = nullptr;
     absolute.RelRefCalculate = false;
     absolute.RelRefSpec = nullptr;
+    // What depends only on the observer and the illuminant, once for the file.
+    PrepareWeights(absolute);
     ImportResult result;
     Importer(fileText, absolute, result).Run();
     return result;
