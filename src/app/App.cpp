@@ -63,6 +63,12 @@ bool IsUserWindow(const QWidget* w)
 
 App* app() { return gApp; }
 
+const AppState& AppSettings()
+{
+    static const AppState defaults;
+    return gApp ? *gApp : defaults;
+}
+
 App::App()
 {
     gApp = this;

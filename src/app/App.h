@@ -114,3 +114,5 @@ private:
 
 // The running application object (null before it is created).
 App* app();
+// Its settings, or the defaults while there is no application object.
+const AppState& AppSettings();

@@ -374,7 +374,6 @@ void WinCollection::DeselectAll()
         LstId->clearSelection();
 }
 
-void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 
 int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }

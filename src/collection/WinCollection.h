@@ -383,6 +383,8 @@ public:
     void UpdateObsIllum();
     void SetSpectrumGraphVAxis();
     void UpdateSpectrumGraph();
+    // Fills the spectrum graph with the curves of `plotted`, in that order.
+    void PlotSpectra(const std::vector<const Specimen*>& specimens);
     void UpdateChromaticityGraph();
     void ListRefresh();
     // The colour-values panel of the specimen spec[row] (an index into spec).
