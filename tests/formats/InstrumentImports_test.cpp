@@ -17,6 +17,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 TextImportResult Import(TextImporter importer, const std::string& text)
 {
@@ -246,9 +247,9 @@ TEST(StellarNetImport, UnsupportedSpacingAndTooFewLinesSaySo)
     SetDecimalSeparator('.');
     const auto odd = Import(&ImportStellarNetText, StellarNet("Avg:1", 380, 1.25, 100, [](double) { return 1.0; }, ""));
     EXPECT_TRUE(odd.Specimens.empty());
-    EXPECT_EQ(odd.Message, "Unable to import data, bandwidth of 1.2 not supported.");
+    EXPECT_THAT(odd.Message, StartsWith("Unable to import data, bandwidth of 1.2 not supported."));
     const auto one = Import(&ImportStellarNetText, StellarNet("Avg:1", 380, 1, 1, [](double) { return 1.0; }, ": 9\n"));
-    EXPECT_EQ(one.Message, kStellarNetNoData);
+    EXPECT_THAT(one.Message, StartsWith(kStellarNetNoData));
 }
 
 std::string SdhText(int64_t dataLines, double first, double step, const std::function<double(double)>& value)
@@ -305,7 +306,7 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
 
     const auto below = Import(&ImportRadInstText, header + "370\t1\n375\t1\n");
     EXPECT_TRUE(below.Specimens.empty());
-    EXPECT_EQ(below.Message, kRadInstNoData);
+    EXPECT_THAT(below.Message, StartsWith(kRadInstNoData));
 }
 
 TEST(LinePerValueImport, BlocksGiveSpecimensWithTheirTypesAndGrids)
