@@ -157,3 +157,24 @@ TEST_F(ImportRoadTest, CancellingTheDialogImportsNothing)
 }
 
 } // namespace
+
+TEST_F(ImportRoadTest, InstrumentSoftwareFilesReachTheirImporters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"munki.csv", Slurp(Fixture("colormunki_two.csv")), {"Tile A", "Tile, red"}},
+        {"spectro.csv", Slurp(Fixture("spectro1_two.csv")), {"Untitled-0", "Paint, blue"}},
+        {"murakami.txt", Slurp(Fixture("murakami_one.txt")), {"Sample 1"}},
+        {"sheet.csv", "ID,380,390,400,410,420,430\nx,1,1,1,1,1,1\n", {"x"}},
+    };
+    for (const Case& c : cases) {
+        WinCollection* w = ImportThroughMenu(Write(c.name, c.text));
+        ASSERT_NE(w, nullptr) << c.name << " " << LastMessage();
+        EXPECT_EQ(RowIds(*w), c.ids) << c.name;
+        EXPECT_EQ(w->gnspec, static_cast<int64_t>(c.ids.size())) << c.name;
+        EXPECT_TRUE(w->wcollectionfile.isEmpty()) << c.name;
+    }
+}
