@@ -11,10 +11,7 @@
 bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
                           const std::string& created, std::string& text, std::string& message)
 {
-    std::vector<const Specimen*> set;
-    for (const Specimen* s : chosen)
-        if (s && s->Type == 3)
-            set.push_back(s);
+    const std::vector<const Specimen*> set = SpecimensOfType(chosen, 3);
     if (set.empty())
         return false;
     const Specimen& first = *set.front();
@@ -45,17 +42,10 @@ bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relat
     out += QuotedKeywordLine("KEYWORD", "SampleID");
     out += QuotedKeywordLine("KEYWORD", "SAMPLE_NAME");
     out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(nm.size() + 2));
-    out += "BEGIN_DATA_FORMAT";
-    out += kCRLF;
-    out += "SampleID\tSAMPLE_NAME";
+    std::string names = "SampleID\tSAMPLE_NAME";
     for (int64_t w : nm)
-        out += "\tnm" + std::to_string(w);
-    out += kCRLF;
-    out += "END_DATA_FORMAT";
-    out += kCRLF;
-    out += KeywordLine("NUMBER_OF_SETS", std::to_string(set.size()));
-    out += "BEGIN_DATA";
-    out += kCRLF;
+        names += "\tnm" + std::to_string(w);
+    out += DataFormatBlock(names, set.size());
 
     const NumberMask mask("0.000000");
     std::vector<double> scratch;
@@ -83,17 +73,9 @@ std::string BuildInCameraText(const Specimen& s)
     std::string out = "BEGIN_RECORD";
     out += kCRLF;
     out += QuotedKeywordLine("SPECIMEN_ID1", s.Id1);
-    out += "BEGIN_DATA_FORMAT";
-    out += kCRLF;
-    out += "SPECTRAL_NM\tSPECTRAL_RM";
-    out += kCRLF;
-    out += "END_DATA_FORMAT";
-    out += kCRLF;
     // Only samples the record holds are written, whatever NumData claims.
     const int64_t count = std::clamp<int64_t>(s.NumData, 0, static_cast<int64_t>(s.DataOriginal.size()));
-    out += KeywordLine("NUMBER_OF_SETS", std::to_string(count));
-    out += "BEGIN_DATA";
-    out += kCRLF;
+    out += DataFormatBlock("SPECTRAL_NM\tSPECTRAL_RM", static_cast<std::size_t>(count));
     const NumberMask nmMask("000"), valueMask("0.000000E+");
     int64_t w = s.DataStart;
     for (int64_t k = 0; k < count; ++k, w += s.DataInc) {

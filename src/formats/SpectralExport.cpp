@@ -92,3 +92,12 @@ const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, cons
     }
     return &grid;
 }
+
+std::vector<const Specimen*> SpecimensOfType(const std::vector<const Specimen*>& chosen, int64_t type)
+{
+    std::vector<const Specimen*> set;
+    for (const Specimen* s : chosen)
+        if (s && s->Type == type)
+            set.push_back(s);
+    return set;
+}

@@ -25,6 +25,9 @@ bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelength
 // The refusal of an export for a specimen that does not cover them.
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
+// The specimens of `chosen` whose Type is `type`, in their order.
+std::vector<const Specimen*> SpecimensOfType(const std::vector<const Specimen*>& chosen, int64_t type);
+
 // The reference's 1 nm spectrum that relative values are divided by; null
 // with `message` set when it does not cover the wavelengths or is 0 at one.
 const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, const std::vector<int64_t>& wavelengths,

@@ -77,3 +77,17 @@ bool SaveExportText(const std::string& path, std::string_view text, std::string&
     }
     return false;
 }
+
+std::string DataFormatBlock(std::string_view names, std::size_t sets)
+{
+    std::string out = "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += names;
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(sets));
+    out += "BEGIN_DATA";
+    out += kCRLF;
+    return out;
+}

@@ -28,6 +28,10 @@ std::string KeywordLine(std::string_view keyword, std::string_view value);
 // keyword TAB Quoted(text) CR LF.
 std::string QuotedKeywordLine(std::string_view keyword, std::string_view text);
 
+// BEGIN_DATA_FORMAT, the field names line, END_DATA_FORMAT, the
+// NUMBER_OF_SETS line and BEGIN_DATA, each ending with CR LF.
+std::string DataFormatBlock(std::string_view names, std::size_t sets);
+
 // The local date and time now in the SQL form "YYYY-MM-DD HH:MM:SS".
 std::string SqlDateTimeNow();
 

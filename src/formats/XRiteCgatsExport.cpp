@@ -40,17 +40,10 @@ std::string Header(const Specimen& first, const XRiteExportOptions& options, int
         out += QuotedKeywordLine("WEIGHTING_FUNCTION", "ILLUMINANT," + illuminant);
     out += QuotedKeywordLine("KEYWORD", "SAMPLE_NAME");
     out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(nm.size() + 5));
-    out += "BEGIN_DATA_FORMAT";
-    out += kCRLF;
-    out += "SAMPLE_ID\tSAMPLE_NAME\tLAB_L\tLAB_A\tLAB_B";
+    std::string names = "SAMPLE_ID\tSAMPLE_NAME\tLAB_L\tLAB_A\tLAB_B";
     for (int64_t w : nm)
-        out += "\tSPECTRAL_NM" + std::to_string(w);
-    out += kCRLF;
-    out += "END_DATA_FORMAT";
-    out += kCRLF;
-    out += KeywordLine("NUMBER_OF_SETS", std::to_string(count));
-    out += "BEGIN_DATA";
-    out += kCRLF;
+        names += "\tSPECTRAL_NM" + std::to_string(w);
+    out += DataFormatBlock(names, count);
     return out;
 }
 
@@ -74,10 +67,7 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
                          const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
                          std::string& message)
 {
-    std::vector<const Specimen*> set;
-    for (const Specimen* s : chosen)
-        if (s && s->Type == 3)
-            set.push_back(s);
+    const std::vector<const Specimen*> set = SpecimensOfType(chosen, 3);
     if (set.empty())
         return false;
     if (options.relative && !reference) {
