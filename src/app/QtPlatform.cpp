@@ -291,9 +291,17 @@ LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
         candidates << app.filePath(name) << app.filePath("lib/" + name) << app.filePath("../lib/" + name) << name;
     }
     for (const QString& candidate : candidates) {
+        // One object per library, kept while the program runs: instrument
+        // libraries are opened at every call and never unloaded.
+        auto found = libraries_.find(candidate);
+        if (found != libraries_.end() && found->second->isLoaded())
+            return found->second.get();
         auto lib = std::make_unique<QLibrary>(candidate);
-        if (lib->load())
-            return lib.release();
+        if (lib->load()) {
+            QLibrary* raw = lib.get();
+            libraries_[candidate] = std::move(lib);
+            return raw;
+        }
     }
     return nullptr;
 }
@@ -310,6 +318,11 @@ void QtPlatform::CloseLibrary(LibraryHandle library)
     if (!library)
         return;
     auto* lib = static_cast<QLibrary*>(library);
-    lib->unload();
-    delete lib;
+    for (auto it = libraries_.begin(); it != libraries_.end(); ++it) {
+        if (it->second.get() == lib) {
+            lib->unload();
+            libraries_.erase(it);
+            return;
+        }
+    }
 }

@@ -3,8 +3,10 @@
 #include "common/Platform.h"
 
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class QPrinter;
@@ -51,6 +53,7 @@ public:
     static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen);
 
 private:
+    std::map<QString, std::unique_ptr<QLibrary>> libraries_;
     static QWidget* dialogParent();
     void applySetup(const std::string& setup);
     std::string currentSetup() const;

@@ -1,5 +1,7 @@
 #include "common/RecordingPlatform.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <system_error>
 
@@ -178,11 +180,20 @@ LibraryHandle RecordingPlatform::OpenLibrary(const std::string& nameOrPath)
             return lib.get();
         }
     }
+    if (UseDynamicLoader) {
+        // Never closed: a library's own threads may outlive the call.
+        if (void* handle = dlopen(nameOrPath.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            dynamic_.insert(handle);
+            return handle;
+        }
+    }
     return nullptr;
 }
 
 void* RecordingPlatform::FindSymbol(LibraryHandle library, const std::string& symbol)
 {
+    if (dynamic_.count(library))
+        return dlsym(library, symbol.c_str());
     for (auto& lib : libraries_) {
         if (lib.get() == library && lib->OpenCount > 0) {
             auto it = lib->Symbols.find(symbol);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     // Makes OpenLibrary(name) succeed with these symbols.
     void AddLibrary(const std::string& name, std::map<std::string, void*> symbols);
     int OpenLibraries() const; // libraries opened and not closed
+    // When set, a name no AddLibrary matches is loaded by the system's dynamic
+    // loader, as the application loads the instrument libraries.
+    bool UseDynamicLoader = false;
 
     // Texts of all messages, in order (both kinds).
     std::vector<std::string> MessageTexts() const;
@@ -107,4 +111,5 @@ private:
 
     std::filesystem::path root_; // created on first use, removed on destruction
     std::vector<std::unique_ptr<FakeLibrary>> libraries_;
+    std::set<void*> dynamic_; // handles from the dynamic loader
 };

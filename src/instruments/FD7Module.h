@@ -1,0 +1,54 @@
+#pragma once
+// The FD-7 library (libfxAPI.so): one wrapper per library function, looked up
+// at every call, the process's one device handle, and the connection,
+// calibration and reading sequences the windows run. Statuses are the
+// library's unsigned 32-bit values, 0 for success.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct AppState;
+
+namespace FD7Module {
+
+inline const std::string kLibrary = "libfxAPI.so";
+inline void* FDDevice = nullptr;
+
+constexpr int64_t kPropertyMeasurementMode = 0;
+constexpr int64_t kPropertyCondition = 4;
+constexpr int64_t kPropertyRemote = 8;
+constexpr std::size_t kDevInfoSize = 128;
+// The calibration waits for the button with a pause between polls and a limit.
+constexpr int64_t kButtonPollTicks = 6;
+constexpr int64_t kButtonTimeLimit = 60 * 60;
+
+int64_t FD_OpenDevice(void*& handle);
+// Clears the handle once the library has closed it, so no closed handle is used again.
+int64_t FD_CloseDevice(void*& handle);
+int64_t FD_GetDevInfo(void* handle, uint8_t* record);
+int64_t FD_SetProperty(void* handle, int64_t id, int64_t& value);
+int64_t FD_GetProperty(void* handle, int64_t id, int64_t& value);
+int64_t FD_GetButtonStatus(void* handle, std::array<int64_t, 4>& words);
+int64_t FD_DoCalibration(void* handle, int64_t mode);
+int64_t FD_DoMeasurement(void* handle);
+// On 0 elements 0 to count-1 hold the values; otherwise the array is untouched.
+int64_t FD_GetSpectrum(void* handle, int64_t kind, std::vector<double>& values, int64_t count);
+
+// Opens the device, puts it into remote mode and checks it is an FD-7. On
+// success the serial number is in app.InstrumentSerialNumber; otherwise
+// message holds the failure and the device is closed.
+bool Connect(AppState& app, std::string& message);
+void Disconnect();
+// The property-4 value of a condition choice ("M0 (Illum. A)" 0, "M1 (D50)"
+// 2, "M2 (UV Cut)" 160); false for another choice.
+bool ConditionValue(const std::string& choice, int64_t& value);
+// Sets the condition (reflective only), calls calibrating(), waits for the
+// button, calibrates and sets the measurement mode. False with the message.
+bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& calibrating, std::string& message);
+// One reading when the button's trigger element is set: pressed tells
+// whether it was; a non-zero status is a failed measurement.
+int64_t Read(int64_t triggerElement, int64_t count, std::vector<double>& values, bool& pressed);
+
+} // namespace FD7Module

@@ -1,0 +1,90 @@
+#include "instruments/I1Pro.h"
+
+#include "app/AppState.h"
+#include "instruments/I1Library.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/LightBoxReference.h"
+
+namespace I1Pro {
+namespace {
+
+bool Failed(int64_t code, std::string& message)
+{
+    if (code == 0)
+        return false;
+    message = I1Library::ErrorText(I1ProModule::I1GetErrorType(code), code);
+    return true;
+}
+
+// Sets the options in order, then calibrates; stops at the first failure.
+bool SetAndCalibrate(AppState& app, std::initializer_list<std::pair<const char*, const char*>> options,
+                     std::string& message)
+{
+    for (const auto& [key, value] : options)
+        if (Failed(I1ProModule::I1SetOption(app.i1Device, key, value), message))
+            return false;
+    if (Failed(I1ProModule::I1Calibrate(app.i1Device), message))
+        return false;
+    message.clear();
+    return true;
+}
+
+} // namespace
+
+bool Calibrate_i1_ReflectanceSpot(AppState& app, const std::string& revision, const std::string& condition,
+                                  std::string& message)
+{
+    if (condition == "M0 (Illum. A)")
+        return SetAndCalibrate(app, {{"MeasurementMode", "ReflectanceSpot"}, {"ResultIndexKey", "M0"}}, message);
+    if (condition == "M1 (D50)")
+        return SetAndCalibrate(app, {{"MeasurementMode", "DualReflectanceSpot"}, {"ResultIndexKey", "M1"}}, message);
+    if (condition == "M2 (UV Cut)")
+        return SetAndCalibrate(app, {{"MeasurementMode", revision == "E" ? "DualReflectanceSpot" : "ReflectanceSpot"},
+                                     {"ResultIndexKey", "M2"}},
+                               message);
+    return SetAndCalibrate(app, {}, message);
+}
+
+bool Calibrate_i1_DualReflectanceSpot(AppState& app, std::string& message)
+{
+    return SetAndCalibrate(app, {{"MeasurementMode", "DualReflectanceSpot"}}, message);
+}
+
+bool Calibrate_i1_AmbientSpot(AppState& app, std::string& message)
+{
+    return SetAndCalibrate(app, {{"MeasurementMode", "AmbientLightSpot"}}, message);
+}
+
+bool Calibrate_i1_EmissiveSpot(AppState& app, std::string& message)
+{
+    return SetAndCalibrate(app, {{"MeasurementMode", "EmissionSpot"}}, message);
+}
+
+bool Calibrate_i1_Flash(AppState& app, std::string& message)
+{
+    if (!SetAndCalibrate(app, {{"MeasurementMode", "AmbientLightScan"}}, message))
+        return false;
+    return !Failed(I1ProModule::I1SetOption(app.i1Device, "RecognitionKey", "RecognitionFlash"), message);
+}
+
+bool Calibrate_i1_Transmissive(AppState& app, std::string& message)
+{
+    return Calibrate_i1_EmissiveSpot(app, message);
+}
+
+bool Calibrate_i1_Transmissive2(AppState& app)
+{
+    if (I1ProModule::I1SetOption(app.i1Device, "MeasurementMode", "EmissionSpot") != 0)
+        return false;
+    std::vector<std::vector<double>> readings(4, std::vector<double>(I1Library::kSpectrumValues, 0.0));
+    for (auto& reading : readings) {
+        if (I1ProModule::I1TriggerMeasurement(app.i1Device) != 0)
+            return false;
+        if (I1ProModule::I1GetSpectrum(app.i1Device, reading, 0) != 0)
+            return false;
+    }
+    StoreLightBoxReference(app, 380, 730, 10, I1Library::kSpectrumValues, readings);
+    return true;
+}
+
+} // namespace I1Pro

@@ -1,0 +1,45 @@
+#pragma once
+// Reaching the instrument makers' libraries: each wrapper looks its function up
+// by name at every call, from <program folder>/../Frameworks or from the folder
+// named by VANTOREL_FRAMEWORKS. A library once loaded stays loaded: the MYIRO-1
+// library runs its event thread inside it.
+#include <stdexcept>
+#include <string>
+
+// Raised when a library or one of its functions cannot be found.
+class FunctionNotFoundError : public std::runtime_error {
+public:
+    FunctionNotFoundError(std::string function, std::string library, bool libraryMissing);
+    std::string Function;
+    std::string Library;
+    bool LibraryMissing;
+};
+
+// The full path of a vendor library file ("libi1Pro.so" ...).
+std::string VendorLibraryPath(const std::string& file);
+
+// The address of a function of a vendor library; throws FunctionNotFoundError.
+void* VendorFunction(const std::string& file, const char* function);
+
+template <typename Fn>
+Fn VendorFn(const std::string& file, const char* function)
+{
+    return reinterpret_cast<Fn>(VendorFunction(file, function));
+}
+
+// Shows the error as a message.
+void ShowInstrumentError(const FunctionNotFoundError& e);
+
+// Runs one user action or timer tick that calls a vendor library; a missing
+// library or function is shown as a message and ends the action. False then.
+template <typename F>
+bool RunInstrumentAction(F&& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const FunctionNotFoundError& e) {
+        ShowInstrumentError(e);
+        return false;
+    }
+}
