@@ -7,6 +7,7 @@
 #include "app/WinAbout.h"
 #include "app/WinHelp.h"
 #include "app/WinStart.h"
+#include "app/WinProgress.h"
 #include "app/WinTools.h"
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
@@ -367,7 +368,15 @@ bool App::_FileOpen_Action()
 
 bool App::_FileClose_Action()
 {
-    CloseThisWindow(GetFrontDocWindow());
+    // The window in front, whatever its kind; the palette and the progress
+    // window cannot be closed and are passed over.
+    QWidget* front = windowRegistry().frontWindow([](QWidget* w) {
+        return IsUserWindow(w) && !qobject_cast<WinTools*>(w) && !qobject_cast<WinProgress*>(w);
+    });
+    if (qobject_cast<WinCollection*>(front))
+        CloseThisWindow(front);
+    else if (front)
+        front->close();
     return false;
 }
 

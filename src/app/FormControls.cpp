@@ -315,4 +315,18 @@ void ApplyListWidths(QTableView* list, const QString& widths)
     sharer->Apply();
 }
 
+Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
+{
+    switch (code) {
+    case 0:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignRight;
+    default:
+        return kindDefault;
+    }
+}
+
 } // namespace FormControls

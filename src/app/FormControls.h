@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 class Graph2D;
 class QCheckBox;
@@ -22,6 +24,21 @@ class QTableView;
 class QToolButton;
 
 namespace FormControls {
+
+// The control named `name` among a form's controls, which must exist and be
+// of kind T: a missing control or one of another kind throws.
+template <typename T>
+T* FindControl(const QWidget* content, const char* name)
+{
+    auto* w = content->findChild<QWidget*>(QString::fromUtf8(name));
+    auto* typed = qobject_cast<T*>(w);
+    if (!typed)
+        throw std::logic_error(std::string("The control ") + name + (w ? " is of another kind." : " does not exist."));
+    return typed;
+}
+
+// A form table's alignment code: 0 left, 2 centred, 3 right, else the kind's own.
+Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault);
 
 // The platform's small system font at a size in points.
 QFont SmallSystem(int points, bool bold = false);

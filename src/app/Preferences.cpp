@@ -318,6 +318,8 @@ Key AxisKey(std::string_view name, int64_t AppState::*m)
             }};
 }
 
+} // namespace
+
 int64_t CompandOf(std::string_view name)
 {
     if (EqualNoCase(name, "sRGB"))
@@ -334,7 +336,6 @@ bool UsableSpace(const Array2D<double>& matrix, double invGamma)
     return std::all_of(matrix.data().begin(), matrix.data().end(), [](double v) { return std::isfinite(v); });
 }
 
-// The matrix is filled in place: windows may hold on to the array object.
 void CopyInto(Array2D<double>& target, const Array2D<double>& source)
 {
     if (target.rows() != 3 || target.cols() != 3)
@@ -343,6 +344,8 @@ void CopyInto(Array2D<double>& target, const Array2D<double>& source)
         for (std::size_t c = 0; c < 3; ++c)
             target.at(r, c) = source.at(r, c);
 }
+
+namespace {
 
 Specimen& Reference(AppState& s)
 {

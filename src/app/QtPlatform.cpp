@@ -1,6 +1,7 @@
 #include "app/QtPlatform.h"
 
 #include "app/QtSerialPort.h"
+#include "app/QtPdf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -243,6 +244,11 @@ void QtPlatform::PlayNote(int note, int velocity)
 std::string QtPlatform::ClipboardText()
 {
     return QGuiApplication::clipboard()->text().toStdString();
+}
+
+std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)
+{
+    return std::make_unique<QtPdfDocument>(pageWidth, pageHeight);
 }
 
 void QtPlatform::SetClipboardText(const std::string& text)

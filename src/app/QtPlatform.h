@@ -27,6 +27,7 @@ public:
     bool PrintDialog(std::string& setup) override;
     void Beep() override;
     void PlayNote(int note, int velocity) override;
+    std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     std::string PreferencesFolder() override;

@@ -65,7 +65,7 @@ std::unique_ptr<Illuminants> MakeIlluminants(const std::vector<double>& ref, std
 }
 
 bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
-                  double& Ri);
+                  double& Ri, double* dEout = nullptr);
 
 } // namespace
 
@@ -83,7 +83,7 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
 namespace {
 
 bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
-                  double& Ri)
+                  double& Ri, double* dEout)
 {
     const double Xr = il.Xr, Yr = il.Yr, Zr = il.Zr;
     double ur, vr;
@@ -126,6 +126,8 @@ bool RenderSample(const Illuminants& il, double up, double vp, std::span<const d
 
     const double dE = std::sqrt((Ur - Uk) * (Ur - Uk) + (Vr - Vk) * (Vr - Vk) + (Wr - Wk) * (Wr - Wk));
     Ri = std::floor(100.0 - 4.6 * dE + 0.5);
+    if (dEout)
+        *dEout = dE;
     return true;
 }
 
@@ -133,9 +135,9 @@ bool RenderSample(const Illuminants& il, double up, double vp, std::span<const d
 
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
 bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
-         double& Ra, double& Rmean, double& Duv, std::vector<double>& R)
+         double& Ra, double& Rmean, double& Duv, std::vector<double>& R, std::vector<double>* dE)
 {
-    if (R.size() < 14)
+    if (R.size() < 14 || (dE && dE->size() < 14))
         throw std::out_of_range("CRI needs room for 14 special indices");
     const double rounded = std::round(cct);
     const bool inRange = rounded >= 1000.0 && rounded <= 25000.0;
@@ -148,11 +150,13 @@ bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
     for (int j = 0; j < 14; ++j) {
         const std::span<const double> sample(gcrisample.row(static_cast<std::size_t>(j)), kGridSize);
         R[j] = 0.0;
-        double dc = 0.0, ri = 0.0;
-        if (inRange && RenderSample(*il, up, vp, sample, dc, ri)) {
+        double dc = 0.0, ri = 0.0, de = 0.0;
+        if (inRange && RenderSample(*il, up, vp, sample, dc, ri, &de)) {
             R[j] = ri;
             computed = true;
         }
+        if (dE)
+            (*dE)[j] = de;
     }
     double sum8 = 0.0, sum14 = 0.0;
     for (int j = 0; j < 14; ++j) {

@@ -27,9 +27,11 @@ bool CreateDIlluminant(double T, std::vector<double>& spd);
 // CIE 13.3-1995 colour rendering. R must hold at least 14 elements (R1..R14 in 0..13).
 // Duv is the signed distance from the Planckian locus; it is left alone when the
 // rounded CCT lies outside 1000..25000 K. True when the indices were computed;
-// outside that range every index is 0.
+// outside that range every index is 0. When given, dE (14 elements) receives each
+// sample's CIE 1964 U*V*W* difference between the test source and the reference.
 bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
-         double& Ra, double& Rmean, double& Duv, std::vector<double>& R);
+         double& Ra, double& Rmean, double& Duv, std::vector<double>& R,
+         std::vector<double>* dE = nullptr);
 
 // One CIE 13.3 test colour sample. Duv here is the signed distance from the reference
 // illuminant the sample was rendered under. False (nothing written) outside 1000..25000 K.

@@ -1,8 +1,8 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
-// boxes, file dialogs, the colour picker, print dialogs, sound, the clipboard,
-// special folders, the tick clock, serial ports and loading functions from
-// libraries.
+// boxes, file dialogs, the colour picker, print dialogs, PDF documents,
+// sound, the clipboard, special folders, the tick clock, serial ports and
+// loading functions from libraries.
 //
 // Core code calls platform().MsgBox("...") and never includes Qt. The Qt
 // application installs the real implementation once at start-up:
@@ -14,6 +14,7 @@
 // installed, platform() returns a built-in RecordingPlatform, so core code
 // never meets a null platform.
 #include "common/Color.h"
+#include "common/Pdf.h"
 #include "common/SerialTransport.h"
 
 #include <cstdint>
@@ -77,6 +78,10 @@ public:
     virtual void Beep() = 0;
     // Starts a note (0 to 127) at a velocity (0 to 127); velocity 0 ends it.
     virtual void PlayNote(int note, int velocity) = 0;
+
+    // A new, empty PDF document of that paper size (points) with its first
+    // page open and no margins.
+    virtual std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) = 0;
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;

@@ -41,6 +41,12 @@ RecordingPlatform::~RecordingPlatform()
     }
 }
 
+std::unique_ptr<PdfDocument> RecordingPlatform::NewPdfDocument(double pageWidth, double pageHeight)
+{
+    PdfDocuments.push_back(std::make_shared<PdfRecord>());
+    return std::make_unique<RecordingPdfDocument>(pageWidth, pageHeight, PdfDocuments.back());
+}
+
 void RecordingPlatform::MsgBox(const std::string& text)
 {
     Message m;

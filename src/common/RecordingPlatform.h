@@ -9,6 +9,7 @@
 //   EXPECT_EQ(rec.Messages.back().Text, "** Error ** ...");
 //   setPlatform(nullptr);
 #include "common/Platform.h"
+#include "common/RecordingPdf.h"
 #include "common/SerialTransport.h"
 
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
 
     std::string Clipboard;
 
+    // Every PDF document made, in order, with what was drawn into it.
+    std::vector<std::shared_ptr<PdfRecord>> PdfDocuments;
+
     // When set, the special folders report that the platform has none.
     bool FoldersUnavailable = false;
 
@@ -97,6 +101,7 @@ public:
     bool PrintDialog(std::string& setup) override;
     void Beep() override { ++Beeps; }
     void PlayNote(int note, int velocity) override { Notes.emplace_back(note, velocity); }
+    std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override { return Clipboard; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     std::string PreferencesFolder() override;

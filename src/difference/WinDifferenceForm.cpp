@@ -32,20 +32,6 @@ namespace {
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
-{
-    switch (code) {
-    case 0:
-        return Qt::AlignLeft;
-    case 2:
-        return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignRight;
-    default:
-        return kindDefault;
-    }
-}
-
 QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
 {
     QFont f = SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
@@ -248,24 +234,9 @@ void WinDifference::CreateRows(int first, int count)
     }
 }
 
-namespace {
-
-// The control of that name, which must exist and be of kind T.
-template <typename T>
-T* Control(QWidget* content, const char* name)
-{
-    auto* w = content->findChild<QWidget*>(QString::fromUtf8(name));
-    auto* typed = qobject_cast<T*>(w);
-    if (!typed)
-        throw std::logic_error(std::string("The control ") + name + (w ? " is of another kind." : " does not exist."));
-    return typed;
-}
-
-} // namespace
-
 void WinDifference::BindControls()
 {
-#define BIND(c) c = Control<std::remove_pointer_t<decltype(c)>>(Content(), #c)
+#define BIND(c) c = FindControl<std::remove_pointer_t<decltype(c)>>(Content(), #c)
     BIND(GroupBox1); BIND(LblPassFail); BIND(Label9); BIND(Label10); BIND(Label11); BIND(Label12);
     BIND(LbldEab); BIND(LbldECMC); BIND(LbldE94); BIND(LbldE2000); BIND(Label13); BIND(Label14); BIND(Label15);
     BIND(Label16); BIND(PnlDensity); BIND(StaticText68); BIND(StaticText69); BIND(LbldISO1); BIND(LbldISO2);
@@ -389,7 +360,7 @@ void WinDifference::ConnectEvents()
     connect(PopViewCond, &QComboBox::currentIndexChanged, this, [this] { PopViewCond_Change(); });
 }
 
-QLineEdit* WinDifference::FieldOf(const char* name) const { return Control<QLineEdit>(Content(), name); }
+QLineEdit* WinDifference::FieldOf(const char* name) const { return FindControl<QLineEdit>(Content(), name); }
 
 void WinDifference::Event_Paint(QPainter& g)
 {

@@ -1,8 +1,73 @@
 #include "lighting/WinMetamerism.h"
 
+#include "app/FormControls.h"
+#include "graph/ColorPatch.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace FormControls;
+
 namespace {
+
 QPointer<WinMetamerism> gInstance;
+
+// Controls are placed in window coordinates; the group boxes' origins.
+constexpr QPoint kWindow(0, 0);
+constexpr QPoint kSpecimens(20, 294);
+constexpr QPoint kConditions(20, 14);
+constexpr QPoint kIlluminant(20, 94);
+
+QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                       const char* heading)
+{
+    auto* list = Make<QTableWidget>(parent, name, origin, left, top, width, height);
+    list->setColumnCount(1);
+    list->verticalHeader()->setVisible(false);
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->horizontalHeader()->setSectionsClickable(false);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (heading)
+        list->setHorizontalHeaderLabels({QString::fromUtf8(heading)});
+    else
+        list->horizontalHeader()->setVisible(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setDragEnabled(false);
+    list->setAcceptDrops(false);
+    list->setDropIndicatorShown(false);
+    return list;
 }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, const char* caption,
+                        int points)
+{
+    auto* b = Make<QPushButton>(parent, name, origin, left, top, 69, 20);
+    b->setText(QString::fromUtf8(caption));
+    b->setFont(SmallSystem(points));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height, const char* caption)
+{
+    auto* box = Make<QGroupBox>(parent, name, kWindow, left, top, width, height);
+    box->setTitle(QString::fromUtf8(caption));
+    box->setFont(SmallSystem(10, true));
+    return box;
+}
+
+} // namespace
 
 WinMetamerism* WinMetamerism::Instance()
 {
@@ -14,6 +79,77 @@ WinMetamerism* WinMetamerism::Instance()
 WinMetamerism::WinMetamerism() : AppWindow(Qt::Window)
 {
     setObjectName(QStringLiteral("WinMetamerism"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+void WinMetamerism::Layout()
+{
     setWindowTitle(QStringLiteral("Metamerism and Color Inconstancy"));
-    SetContentSize(800, 600, true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    SetBackgroundColor(QColor(204, 204, 204));
+    SetContentSize(800, 580, false);
+}
+
+void WinMetamerism::CreateControls()
+{
+    QWidget* w = Content();
+    GroupBox4 = MakeBox(w, "GroupBox4", 20, 294, 490, 190, "Specimens");
+    Listbox1 = MakeList(GroupBox4, "Listbox1", kSpecimens, 30, 329, 200, 120, "Id");
+    Label3 = MakeLabel(GroupBox4, "Label3", kSpecimens, 30, 309, 200, 20, "Reference");
+    Label4 = MakeLabel(GroupBox4, "Label4", kSpecimens, 300, 309, 200, 20, "Test");
+    Listbox4 = MakeList(GroupBox4, "Listbox4", kSpecimens, 300, 329, 200, 120, "Id");
+    BtnClearObsSpec1 = MakeButton(GroupBox4, "BtnClearObsSpec1", kSpecimens, 110, 454, "Clear", 11);
+    BtnClearObsSpec11 = MakeButton(GroupBox4, "BtnClearObsSpec11", kSpecimens, 350, 454, "Clear", 11);
+    ColorPatch1 = Make<ColorPatch>(GroupBox4, "ColorPatch1", kSpecimens, 235, 330, 60, 60);
+    ColorPatch1->NumColorsToShow = 0;
+    ColorPatch1->ShowIdentifiers = true;
+    ColorPatch1->NeedsRedrawing = false;
+    ColorPatch1->setFocusPolicy(Qt::NoFocus);
+    ColorPatch1->setAttribute(Qt::WA_TranslucentBackground);
+
+    GroupBox3 = MakeBox(w, "GroupBox3", 20, 14, 490, 65, "Conditions");
+    PopMI = MakePopup(GroupBox3, "PopMI", kConditions, 25, 50, 110, 16,
+                      {"MI CIELAB 1976", "MI CIELUV 1976", "MI CIECAM02", "MI CIE 1994", "CII CIELAB 1976",
+                       "CII CIELUV 1976", "CII CIECAM02", "CII CMCCON02"},
+                      0);
+    connect(PopMI, &QComboBox::currentIndexChanged, this, [this] { PopMI_Change(); });
+    StaticText281 = MakeLabel(GroupBox3, "StaticText281", kConditions, 155, 30, 110, 18, "Observer", Qt::AlignHCenter);
+    PopObserver = MakePopup(GroupBox3, "PopObserver", kConditions, 155, 50, 110, 16,
+                            {QStringLiteral("1931 2°"), QStringLiteral("1964 10°")}, 0,
+                            "Selects the Standard Observer for colorimetric calculations");
+    connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
+    StaticText2811 = MakeLabel(GroupBox3, "StaticText2811", kConditions, 25, 30, 110, 18, "Type", Qt::AlignHCenter);
+    StaticText2812 = MakeLabel(GroupBox3, "StaticText2812", kConditions, 280, 47, 20, 18, "kl", Qt::AlignRight);
+    TextField1 = MakeField(GroupBox3, "TextField1", kConditions, 310, 46, 40, 22);
+    TextField1->setText(QStringLiteral("1.0"));
+    TextField1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText28121 = MakeLabel(GroupBox3, "StaticText28121", kConditions, 370, 47, 20, 18, "kc", Qt::AlignRight);
+    TextField2 = MakeField(GroupBox3, "TextField2", kConditions, 400, 46, 40, 22);
+    TextField2->setText(QStringLiteral("1.0"));
+    TextField2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    GroupBox1 = MakeBox(w, "GroupBox1", 20, 94, 490, 190, "Illuminant");
+    Listbox2 = MakeList(GroupBox1, "Listbox2", kIlluminant, 30, 129, 150, 20, nullptr);
+    Listbox3 = MakeList(GroupBox1, "Listbox3", kIlluminant, 270, 129, 150, 20, nullptr);
+    Label1 = MakeLabel(GroupBox1, "Label1", kIlluminant, 30, 109, 230, 20, "Reference");
+    Label2 = MakeLabel(GroupBox1, "Label2", kIlluminant, 270, 109, 230, 20, "Test");
+    PushButton1 = MakeButton(GroupBox1, "PushButton1", kIlluminant, 110, 254, "Reset", 10);
+    PushButton2 = MakeButton(GroupBox1, "PushButton2", kIlluminant, 350, 254, "Reset", 10);
+    BtnCalcObs1 = MakeButton(w, "BtnCalcObs1", kWindow, 225, 494, "Calculate", 11);
+
+    setTabOrder(Listbox1, Listbox4);
+    setTabOrder(Listbox4, BtnClearObsSpec1);
+    setTabOrder(BtnClearObsSpec1, BtnClearObsSpec11);
+    setTabOrder(BtnClearObsSpec11, PopMI);
+    setTabOrder(PopMI, PopObserver);
+    setTabOrder(PopObserver, TextField1);
+    setTabOrder(TextField1, TextField2);
+    setTabOrder(TextField2, Listbox2);
+    setTabOrder(Listbox2, Listbox3);
+    setTabOrder(Listbox3, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+    setTabOrder(PushButton2, BtnCalcObs1);
 }

@@ -105,6 +105,7 @@ void CopySpecimen(const Specimen& source, Specimen& destination)
     CopyElements(s.TMrhs, d.TMrhs, Specimen::kTMBins);
     CopyElements(s.TMlcf, d.TMlcf, Specimen::kTMBins);
     CopyElements(s.CRIR, d.CRIR, Specimen::kCRISamples);
+    CopyElements(s.CRIdEab, d.CRIdEab, Specimen::kCRISamples);
 
     d.Xt = s.Xt;
     d.Yt = s.Yt;

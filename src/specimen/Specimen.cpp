@@ -293,38 +293,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     CRIAvailable = false;
     TMAvailable = false;
-    if (Type == 0 || Type == 5) {
-        double Ra = 0, Rmean = 0, Duv = 0;
-        std::vector<double> R(kCRISamples, 0.0);
-        CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R);
-        CRI8 = Ra;
-        CRI14 = Rmean;
-        duv = Duv;
-        CRIR.Assign(R);
-
-        std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
-        double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
-        std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
-        std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
-        if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
-                     bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
-                     bins[8], bins[9], bins[10])) {
-            TMSPDRef.Assign(spdRef);
-            TMSPDTst.Assign(spdTst);
-            TMSPDRefMax = spdRefMax;
-            TMSPDTstMax = spdTstMax;
-            TMRf = Rf;
-            TMRg = Rg;
-            TMAvailable = true;
-            TMRfces.Assign(Rfces);
-            TMdEJab.Assign(dEJab);
-            SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
-                                                &TMxref, &TMyref, &TMxtst, &TMytst,
-                                                &TMrcs, &TMrhs, &TMlcf};
-            for (int i = 0; i < 11; ++i)
-                targets[i]->Assign(bins[i]);
-        }
-    }
+    if (Type == 0 || Type == 5)
+        ComputeLightMetrics();
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
@@ -360,5 +330,44 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         CM::SpectrumtoStatusM(Data1nm, DataVStart, DataVEnd, 1, MdensR, MdensG, MdensB);
         CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
         CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
+    }
+}
+
+void Specimen::ComputeLightMetrics()
+{
+    namespace CM = ColorModule;
+    CRIAvailable = false;
+    TMAvailable = false;
+    double Ra = 0, Rmean = 0, Duv = 0;
+    std::vector<double> R(kCRISamples, 0.0);
+    std::vector<double> dE(kCRISamples, 0.0);
+    CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R, &dE);
+    CRI8 = Ra;
+    CRI14 = Rmean;
+    duv = Duv;
+    CRIR.Assign(R);
+    CRIdEab.Assign(dE);
+
+    std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
+    double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
+    std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
+    std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
+    if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
+                 bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
+                 bins[8], bins[9], bins[10])) {
+        TMSPDRef.Assign(spdRef);
+        TMSPDTst.Assign(spdTst);
+        TMSPDRefMax = spdRefMax;
+        TMSPDTstMax = spdTstMax;
+        TMRf = Rf;
+        TMRg = Rg;
+        TMAvailable = true;
+        TMRfces.Assign(Rfces);
+        TMdEJab.Assign(dEJab);
+        SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+                                            &TMxref, &TMyref, &TMxtst, &TMytst,
+                                            &TMrcs, &TMrhs, &TMlcf};
+        for (int i = 0; i < 11; ++i)
+            targets[i]->Assign(bins[i]);
     }
 }

@@ -69,6 +69,10 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
+    // The CIE 13.3 and TM-30 results of a light from its Data1nm, CCT and CIE 1931
+    // u', v' as they stand (ComputeColorimetry runs it for types 0 and 5).
+    void ComputeLightMetrics();
+
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
     std::string Note;
@@ -164,6 +168,8 @@ public:
 
     // Derived arrays.
     SampleArray<kCRISamples> CRIR;  // R1..R14
+    // Each test colour sample's colour difference between the source and its reference.
+    SampleArray<kCRISamples> CRIdEab;
     SampleArray<kTMSamples> TMRfces;
     SampleArray<kTMSamples> TMdEJab;
     SampleArray<kTMBins> TMhbinaref;

@@ -298,7 +298,8 @@ TEST_F(AppTest, TheCurrentCollectionIsTheFrontMostVisibleCollectionWindow)
 {
     application->Event_Open();
     EXPECT_EQ(application->GetFrontDocWindow(), nullptr);
-    application->_FileClose_Action();  // nothing to close
+    // Close Window takes whatever window is in front, never the Tools palette.
+    application->_FileClose_Action();
     EXPECT_TRUE(WinTools::Existing()->isVisible());
 
     WinCollection* back = application->NewCollectionWindow();

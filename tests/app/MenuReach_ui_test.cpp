@@ -86,6 +86,8 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
             served.insert(kSearchItems.begin(), kSearchItems.end());
         if (w == WinDefineChart::Instance())
             served.insert("FileClose");  // its own: it closes itself
+        if (w == WinLighting::Instance())
+            served.insert({"FileExport", "FileCreateReport"});
         if (w == WinDifference::Instance())
             served.insert({"FileExport", "EditCopy", "EditPaste"});
         if (w == WinGraph2D::Instance())

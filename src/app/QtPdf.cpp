@@ -1,0 +1,113 @@
+#include "app/QtPdf.h"
+
+#include "app/AtomicFile.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPen>
+
+QtPdfDocument::QtPdfDocument(double pageWidth, double pageHeight)
+    : width_(pageWidth), height_(pageHeight), buffer_(&bytes_)
+{
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setResolution(72);
+    writer_->setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point),
+                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer_->setCreator(QStringLiteral("Vantorel"));
+    painter_.begin(writer_.get());
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    SetFont("Helvetica", 12, false);
+    applyPen();
+}
+
+QtPdfDocument::~QtPdfDocument()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void QtPdfDocument::SetFont(const std::string& family, double size, bool bold)
+{
+    QFont font(QString::fromStdString(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    painter_.setFont(font);
+}
+
+void QtPdfDocument::SetForeColor(Color color)
+{
+    color_ = QColor(color.r, color.g, color.b);
+    applyPen();
+}
+
+void QtPdfDocument::SetPenWidth(double width)
+{
+    penWidth_ = width;
+    applyPen();
+}
+
+void QtPdfDocument::applyPen()
+{
+    QPen pen(color_);
+    pen.setWidthF(penWidth_);
+    painter_.setPen(pen);
+}
+
+double QtPdfDocument::StringWidth(const std::string& text)
+{
+    return QFontMetricsF(painter_.font(), writer_.get()).horizontalAdvance(QString::fromStdString(text));
+}
+
+void QtPdfDocument::DrawString(const std::string& text, double x, double y)
+{
+    painter_.drawText(QPointF(x, y), QString::fromStdString(text));
+}
+
+void QtPdfDocument::DrawLine(double x1, double y1, double x2, double y2)
+{
+    painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void QtPdfDocument::DrawRect(double x, double y, double width, double height, bool fill)
+{
+    painter_.setBrush(fill ? QBrush(color_) : QBrush(Qt::NoBrush));
+    painter_.drawRect(QRectF(x, y, width, height));
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtPdfDocument::DrawPicture(const PdfPicture& picture, double x, double y, double width, double height)
+{
+    if (picture.Width <= 0 || picture.Height <= 0 ||
+        picture.Pixels.size() < static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                       picture.Width * 4, QImage::Format_ARGB32);
+    painter_.drawImage(QRectF(x, y, width, height), image);
+}
+
+void QtPdfDocument::NextPage()
+{
+    writer_->newPage();
+    ++pages_;
+}
+
+bool QtPdfDocument::Output(const std::string& path, std::string& message)
+{
+    if (!finished_) {
+        painter_.end();
+        buffer_.close();
+        finished_ = true;
+    }
+    try {
+        WriteFileAtomically(path, std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())));
+    } catch (const AtomicFileError& e) {
+        message = e.what();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "lighting/CriExport.h"
+
+#include "common/NumberFormat.h"
+#include "formats/TextExport.h"
+#include "specimen/Specimen.h"
+
+#include <cstdio>
+
+std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources, bool withSamples)
+{
+    std::string t;
+    t += "Vantorel 5 CRI";
+    t += kCRLF;
+    t += KeywordLine("NUMBER_OF_SETS", std::to_string(sources.size()));
+    t += KeywordLine("NUMBER_OF_FIELDS", withSamples ? "34" : "6");
+    t += "BEGIN_DATA_FORMAT";
+    t += kCRLF;
+    t += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tCCT\tCRI\tCRI-14";
+    if (withSamples) {
+        for (int n = 1; n <= 14; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d", n);
+            t += std::string("\tTC") + name + "\tdE_TC" + name;
+        }
+    }
+    t += kCRLF;
+    t += "END_DATA_FORMAT";
+    t += kCRLF;
+    t += "BEGIN_DATA";
+    t += kCRLF;
+    for (const auto& s : sources) {
+        if (!s)
+            continue;
+        t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);
+        t += "\t" + Format(s->CCT, "#####") + "\t" + Format(s->CRI8, "###") + "\t" + Format(s->CRI14, "###");
+        if (withSamples)
+            for (std::size_t n = 0; n < Specimen::kCRISamples; ++n)
+                t += "\t" + Format(s->CRIR[n], "-###") + "\t" + Format(s->CRIdEab[n], "-#0.00");
+        t += kCRLF;
+    }
+    t += "END_DATA";
+    t += kCRLF;
+    return t;
+}
+
+bool WriteCRIExport(const std::string& path, const std::vector<std::shared_ptr<Specimen>>& sources,
+                    bool withSamples, std::string& message)
+{
+    if (SaveExportText(path, CRIExportText(sources, withSamples), message))
+        return true;
+    // The export's own first line, then what failed.
+    const std::size_t nl = message.find('\n');
+    message = std::string(kCRIExportFailed) + (nl == std::string::npos ? std::string() : message.substr(nl));
+    return false;
+}

@@ -1,0 +1,59 @@
+#include "lighting/LightSourcePaste.h"
+
+#include "collection/ClipboardRecord.h"
+#include "colour/ColorModule.h"
+#include "specimen/Specimen.h"
+
+#include <exception>
+
+namespace {
+
+// Absolute CIE 1931 2° values in place of those of the record's own observer.
+void Put1931Values(Specimen& s)
+{
+    double X = 0, Y = 0, Z = 0;
+    ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
+    s.Xt = X;
+    s.Yt = Y;
+    s.Zt = Z;
+    ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
+    const double d = X + 15 * Y + 3 * Z;
+    if (X + Y + Z > 0 && d > 0) {
+        s.uprime = 4 * X / d;
+        s.vprime = 9 * Y / d;
+    } else {
+        s.uprime = 0;
+        s.vprime = 0;
+    }
+}
+
+} // namespace
+
+bool ReadLightSources(std::string_view text, const std::vector<double>& illuminant,
+                      const Array2D<double>& monXYZtoRGB, double monInvGamma, int64_t monCompand,
+                      std::vector<std::shared_ptr<Specimen>>& sources, std::string& message)
+{
+    std::vector<std::shared_ptr<Specimen>> records;
+    if (!ClipboardRecord::ReadRecords(text, records, message))
+        return false;
+    std::vector<std::shared_ptr<Specimen>> lights;
+    try {
+        for (const auto& s : records) {
+            s->ComputeColorimetry(s->observer, illuminant, false, nullptr, false, nullptr, s->CIECAM02La,
+                                  s->CIECAM02ccoef, s->CIECAM02Nc, s->CIECAM02F, monXYZtoRGB, monInvGamma,
+                                  monCompand);
+            if (s->Type != 0)
+                continue;
+            Put1931Values(*s);
+            double cct = Specimen::kCCTNone;
+            s->CCT = ColorModule::xytoCCT(s->xc, s->yc, cct) ? cct : Specimen::kCCTNone;
+            s->ComputeLightMetrics();
+            lights.push_back(s);
+        }
+    } catch (const std::exception& e) {
+        message = std::string("** Error ** The pasted text could not be computed. ") + e.what();
+        return false;
+    }
+    sources = std::move(lights);
+    return true;
+}

@@ -1,0 +1,128 @@
+#include "lighting/Tm30Report.h"
+
+#include "common/NumberFormat.h"
+#include "specimen/Specimen.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0};
+constexpr double kNoteTop = 684;
+// The last note baseline that stays clear of the footer at 756.
+constexpr double kNoteBottom = 744;
+// A continued note starts where the title would stand.
+constexpr double kContinuedTop = 72;
+
+void Centred(PdfDocument& pdf, const std::string& text, double centre, double y)
+{
+    pdf.DrawString(text, std::trunc(centre - pdf.StringWidth(text) / 2), y);
+}
+
+void Footer(PdfDocument& pdf, const std::string& version)
+{
+    pdf.SetFont("Helvetica", 6, false);
+    Centred(pdf, "Colors are for visual orientation purposes only. Created with Vantorel " + version + ".",
+            pdf.PageWidth() / 2, 756);
+}
+
+// Splits at single blanks, keeping empty fields.
+std::vector<std::string> Fields(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t blank = text.find(' ', start);
+        out.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos)
+            break;
+        start = blank + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> TM30NoteLines(PdfDocument& pdf, const std::string& note)
+{
+    std::vector<std::string> lines;
+    // A line break in the note is a blank: the report writes single lines.
+    std::string flat = note;
+    for (char& c : flat)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    const std::vector<std::string> fields = Fields(flat);
+    std::string line = fields.front() + " ";
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::string word = fields[i] + " ";
+        if (std::trunc(pdf.StringWidth(line)) + 108 <= 324) {
+            line += word;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGraphs& graphs,
+                        const std::string& date, const std::string& version)
+{
+    pdf.SetFont("Helvetica", 14, true);
+    pdf.SetForeColor(kBlack);
+    Centred(pdf, "ANSI/IES TM-30-20 Color Rendition Report", pdf.PageWidth() / 2, 50);
+
+    static const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
+                                        {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
+    for (int i = 0; i < 6; ++i)
+        pdf.DrawPicture(graphs.Pictures[i], places[i][0], places[i][1], places[i][2], places[i][3]);
+
+    pdf.SetFont("Helvetica", 9, true);
+    pdf.DrawString("Source:", 72, 79);
+    pdf.DrawString("Date:", 72, 103);
+    pdf.DrawString("Manufacturer:", 324, 79);
+    pdf.DrawString("Model:", 324, 103);
+
+    pdf.SetFont("Helvetica", 9, false);
+    pdf.DrawString(s.Id1, 115, 79);
+    pdf.DrawString(date, 115, 103);
+    pdf.DrawString(s.Manufacturer, 396, 79);
+    pdf.DrawString(s.Model, 396, 103);
+    const char* names[4] = {"x", "y", "u'", "v'"};
+    const double values[4] = {s.xc, s.yc, s.uprime, s.vprime};
+    for (int i = 0; i < 4; ++i) {
+        pdf.DrawString(names[i], 360, 684 + 12 * i);
+        pdf.DrawString(Format(values[i], "0.0000"), 378, 684 + 12 * i);
+    }
+
+    pdf.SetForeColor(kBlack);
+    pdf.DrawRect(450, 666, 117, 79, false);
+    Centred(pdf, "CIE 13.3-1995", 508.5, 684);
+    Centred(pdf, "(CRI)", 508.5, 696);
+    pdf.DrawString("Ra", 462, 714);
+    pdf.DrawString("R9", 462, 732);
+    pdf.DrawString("R1-14", 511, 714);
+    pdf.DrawString("R12", 511, 732);
+    pdf.DrawString(Format(s.CRI8, "###"), 477, 714);
+    pdf.DrawString(Format(s.CRIR[8], "-###"), 477, 732);
+    pdf.DrawString(Format(s.CRI14, "###"), 540, 714);
+    pdf.DrawString(Format(s.CRIR[11], "-###"), 540, 732);
+
+    pdf.SetFont("Helvetica", 9, true);
+    pdf.DrawString("Note:", 72, 684);
+    pdf.SetFont("Helvetica", 9, false);
+    double y = kNoteTop;
+    for (const std::string& line : TM30NoteLines(pdf, s.Note)) {
+        if (y > kNoteBottom) {
+            Footer(pdf, version);
+            pdf.NextPage();
+            pdf.SetFont("Helvetica", 9, false);
+            y = kContinuedTop;
+        }
+        pdf.DrawString(line, 108, y);
+        y += 12;
+    }
+    Footer(pdf, version);
+}

@@ -1,0 +1,415 @@
+// The Preferences window's form: its frame, the creation of its controls from
+// the form's table, each under its name, and the wiring of handled events.
+#include "preferences/WinPreferences.h"
+
+#include "app/App.h"
+#include "app/FormControls.h"
+#include "app/Preferences.h"
+#include "preferences/PreferencesForm.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace FormControls;
+
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+QFont FontOf(const PrefRow& r, int kindSize, bool kindBold)
+{
+    return SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
+}
+
+QStringList RowsOf(const char* text)
+{
+    const QString t = Q(text);
+    if (t == QLatin1String("@ILLUM"))
+        return {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
+                "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
+                "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
+                "LED-BH1", "LED-RGB1", "LED-V1", "LED-V2", "ID50", "ID65"};
+    if (t == QLatin1String("@AXES")) {
+        QStringList rows;
+        for (std::string_view label : Preferences::GraphAxisLabels)
+            rows << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+        // The file keeps two old labels for u' and v'; the popup shows the quantities.
+        rows[23] = QStringLiteral("u'");
+        rows[24] = QStringLiteral("v'");
+        return rows;
+    }
+    return t.split(QLatin1Char('\n'));
+}
+
+// The tab bar's height, by which a tab's contents sit below the panel's top.
+constexpr int kTabBarHeight = 24;
+
+} // namespace
+
+SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this))
+{
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::Pressed);
+}
+
+void SegmentedControl::AddSegment(const QString& title, int width, bool selected)
+{
+    auto* b = new QToolButton(this);
+    b->setText(title);
+    b->setCheckable(true);
+    b->setChecked(selected);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(SmallSystem(10));
+    b->setGeometry(width_, 0, width, height());
+    group_->addButton(b, SegmentCount());
+    width_ += width;
+}
+
+void SegmentedControl::SizeToFit() { resize(width_, height()); }
+
+int SegmentedControl::SelectedIndex() const { return group_->checkedId(); }
+
+int SegmentedControl::SegmentCount() const { return static_cast<int>(group_->buttons().size()); }
+
+void WinPreferences::Layout()
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    SetBackgroundColor(QColor(204, 204, 204));
+    SetContentSize(820, 629, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+}
+
+void WinPreferences::CreateControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+    _CreateControls2();
+    _CreateControls3();
+    _CreateControls4();
+    _CreateControls5();
+    _CreateControls6();
+    _CreateControls7();
+    _CreateControls8();
+    _CreateControls9();
+    _CreateControls10();
+    _CreateControls11();
+    _CreateControls12();
+    ConnectEvents();
+}
+
+void WinPreferences::_CreateControls0() { CreateRows(0 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls1() { CreateRows(1 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls2() { CreateRows(2 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls3() { CreateRows(3 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls4() { CreateRows(4 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls5() { CreateRows(5 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls6() { CreateRows(6 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls7() { CreateRows(7 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls8() { CreateRows(8 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls9() { CreateRows(9 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls10() { CreateRows(10 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls11() { CreateRows(11 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::_CreateControls12() { CreateRows(12 * kPrefCreationStepSize, kPrefCreationStepSize); }
+
+void WinPreferences::CreateRows(int first, int count)
+{
+    const std::vector<PrefRow>& rows = PreferencesFormRows();
+    const int end = std::min(first + count, static_cast<int>(rows.size()));
+    for (int i = first; i < end; ++i) {
+        const PrefRow& r = rows[static_cast<std::size_t>(i)];
+        QWidget* parent = Content();
+        QPoint origin(0, 0);
+        if (*r.Parent) {
+            auto* container = Content()->findChild<QWidget*>(Q(r.Parent));
+            if (!container)
+                throw std::logic_error(std::string("The container of ") + r.Name + " does not exist.");
+            origin = container->property("FormOrigin").toPoint();
+            parent = container;
+            if (auto* pages = qobject_cast<QStackedWidget*>(container))
+                parent = pages->widget(r.Page);
+            else if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+                parent = tabs->widget(r.Page);
+                origin += QPoint(0, kTabBarHeight);
+            }
+            if (!parent)
+                throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
+        }
+        const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
+        QWidget* made = nullptr;
+        switch (r.Kind) {
+        case PrefKind::Label: {
+            QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, Qt::AlignLeft));
+            l->setFont(FontOf(r, 10, false));
+            l->setAlignment(l->alignment() | Qt::AlignVCenter);
+            // A left-aligned caption a little wider than its box grows to the right.
+            if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) && l->sizeHint().width() > W)
+                l->resize(l->sizeHint().width(), H);
+            made = l;
+            break;
+        }
+        case PrefKind::TextField: {
+            QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
+            f->setFont(FontOf(r, 10, false));
+            f->setText(Q(r.Text));
+            f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignLeft));
+            f->setStyleSheet(
+                QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
+            // The narrow threshold fields need every pixel for "0.002".
+            f->setTextMargins(-1, 0, -1, 0);
+            made = f;
+            break;
+        }
+        case PrefKind::Separator:
+            made = MakeSeparator(parent, r.Name, origin, L, T, W, H);
+            break;
+        case PrefKind::PopupMenu:
+            made = MakePopup(parent, r.Name, origin, L, T, W, H, RowsOf(r.Text), r.Value);
+            break;
+        case PrefKind::PushButton: {
+            auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
+            b->setText(Q(r.Text));
+            made = b;
+            break;
+        }
+        case PrefKind::GroupBox: {
+            auto* g = Make<QGroupBox>(parent, r.Name, origin, L, T, W, H);
+            g->setTitle(Q(r.Text));
+            g->setFont(FontOf(r, 11, true));
+            made = g;
+            break;
+        }
+        case PrefKind::PagePanel: {
+            auto* p = Make<QStackedWidget>(parent, r.Name, origin, L, T, W, H);
+            for (int k = 0; k < r.Value; ++k)
+                p->addWidget(new QWidget(p));
+            p->setCurrentIndex(0);
+            made = p;
+            break;
+        }
+        case PrefKind::TabPanel: {
+            auto* t = Make<QTabWidget>(parent, r.Name, origin, L, T, W, H);
+            for (const QString& title : Q(r.Text).split(QLatin1Char('\n')))
+                t->addTab(new QWidget(t), title);
+            made = t;
+            break;
+        }
+        case PrefKind::RoundRectangle: {
+            auto* f = Make<QFrame>(parent, r.Name, origin, L, T, W, H);
+            const bool outer = std::string_view(r.Name) == "RoundRectangle3";
+            f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #CCCCCC; border: 2px solid %2; border-radius: 8px; }")
+                                 .arg(Q(r.Name), outer ? QStringLiteral("#606060") : QStringLiteral("#909090")));
+            made = f;
+            break;
+        }
+        case PrefKind::Rectangle: {
+            auto* c = Make<ColorRectangle>(parent, r.Name, origin, L, T, W, H);
+            c->SetFillColor(Color{static_cast<uint8_t>((r.Value >> 16) & 0xFF), static_cast<uint8_t>((r.Value >> 8) & 0xFF),
+                                  static_cast<uint8_t>(r.Value & 0xFF)});
+            c->BorderColor = Color{127, 127, 127};
+            made = c;
+            break;
+        }
+        case PrefKind::ColorSelector: {
+            auto* c = Make<ColorSelector>(parent, r.Name, origin, L, T, W, H);
+            c->setFocusPolicy(Qt::NoFocus);
+            made = c;
+            break;
+        }
+        case PrefKind::CheckBox: {
+            QCheckBox* c = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, r.Value != 0, r.Style & kBold);
+            c->setFont(FontOf(r, 10, false));
+            made = c;
+            break;
+        }
+        case PrefKind::RadioButton: {
+            auto* b = Make<QRadioButton>(parent, r.Name, origin, L, T, W, H);
+            b->setText(Q(r.Text));
+            b->setFont(FontOf(r, 10, false));
+            b->setChecked(r.Value != 0);
+            made = b;
+            break;
+        }
+        case PrefKind::Slider: {
+            auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
+            s->setOrientation(Qt::Horizontal);
+            const bool search = std::string_view(r.Name) == "SldSearchTolerance";
+            // La of 0 has no CIECAM02 appearance, so the La sliders start at 1.
+            s->setRange(search ? 5 : 1, search ? 15 : 1000);
+            s->setValue(r.Value);
+            s->setSingleStep(1);
+            s->setPageStep(search ? 1 : 20);
+            s->setTracking(true);
+            made = s;
+            break;
+        }
+        case PrefKind::UpDownArrows: {
+            auto* a = Make<CollectionWidgets::UpDownArrows>(parent, r.Name, origin, L, T, W, H);
+            a->setFocusPolicy(Qt::NoFocus);
+            made = a;
+            break;
+        }
+        case PrefKind::SegmentedControl: {
+            auto* s = Make<SegmentedControl>(parent, r.Name, origin, L, T, W, H);
+            for (int k = 0; k < 6; ++k)
+                s->AddSegment(QString::fromUtf8(kPrefPageTitles[k].data(), static_cast<qsizetype>(kPrefPageTitles[k].size())),
+                              116, k == 0);
+            s->SizeToFit();
+            made = s;
+            break;
+        }
+        }
+        if (*r.Tooltip)
+            made->setToolTip(Q(r.Tooltip));
+        if (r.Style & kDisabled)
+            made->setEnabled(false);
+        if (r.Style & kHidden)
+            made->setVisible(false);
+        made->setProperty("FormOrigin", QPoint(L, T));
+    }
+}
+
+void WinPreferences::ConnectEvents()
+{
+    connect(SegmentedControl1(), &SegmentedControl::Pressed, this, [this](int i) { SegmentedControl1_Action(i); });
+
+    auto onRow = [this](QComboBox* c, void (WinPreferences::*h)()) {
+        connect(c, &QComboBox::currentIndexChanged, this, [this, h] { (this->*h)(); });
+    };
+    auto onToggle = [this](QAbstractButton* b, void (WinPreferences::*h)()) {
+        connect(b, &QAbstractButton::toggled, this, [this, h] { (this->*h)(); });
+    };
+    auto onColor = [this](ColorSelector* c, bool (WinPreferences::*h)()) {
+        connect(c, &ColorSelector::MouseDown, this, [this, h] { (this->*h)(); });
+    };
+    auto onText = [this](QLineEdit* f, void (WinPreferences::*h)()) {
+        connect(f, &QLineEdit::textChanged, this, [this, h] { (this->*h)(); });
+    };
+    auto onValue = [this](QSlider* s, void (WinPreferences::*h)()) {
+        connect(s, &QSlider::valueChanged, this, [this, h] { (this->*h)(); });
+    };
+    OnLostFocus(FldCollLogScaleMin(), [this] { FldCollLogScaleMin_LostFocus(); });
+    OnLostFocus(FldCIECAM02La(), [this] { FldCIECAM02La_LostFocus(); });
+
+    onRow(PopCollYAxisScaling(), &WinPreferences::PopCollYAxisScaling_Change);
+    onToggle(RdoCollScale1(), &WinPreferences::RdoCollScale1_Action);
+    onToggle(RdoCollScale100(), &WinPreferences::RdoCollScale100_Action);
+    onToggle(ChkCollShowGrid(), &WinPreferences::ChkCollShowGrid_Action);
+    onToggle(ChkDataDisplay(), &WinPreferences::ChkDataDisplay_Action);
+    onRow(PopCollEmisLightScale(), &WinPreferences::PopCollEmisLightScale_Change);
+    connect(RdoCollLineSpecimen(), &QRadioButton::clicked, this, [this] { RdoCollLineSpecimen_Action(); });
+    connect(RdoCollLine(), &QRadioButton::clicked, this, [this] { RdoCollLine_Action(); });
+    onText(FldCollLineWidth(), &WinPreferences::FldCollLineWidth_TextChange);
+    connect(UpDownArrows4(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows4_Up(); });
+    connect(UpDownArrows4(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows4_Down(); });
+    onColor(CSelCollGrid(), &WinPreferences::CSelCollGrid_MouseDown);
+    onColor(CSelCollLine(), &WinPreferences::CSelCollLine_MouseDown);
+    onColor(CSelCollBackground(), &WinPreferences::CSelCollBackground_MouseDown);
+
+    onRow(PopDefIllum(), &WinPreferences::PopDefIllum_Change);
+    onRow(PopDefObs(), &WinPreferences::PopDefObs_Change);
+    onToggle(ChkLinkRGBToIlluminant(), &WinPreferences::ChkLinkRGBToIlluminant_Action);
+    onValue(SldCollLa(), &WinPreferences::SldCollLa_ValueChanged);
+    onRow(PopCollLightUnits(), &WinPreferences::PopCollLightUnits_Change);
+    onRow(PopCollMonitorUnits(), &WinPreferences::PopCollMonitorUnits_Change);
+    onRow(PopCollViewCond(), &WinPreferences::PopCollViewCond_Change);
+
+    const std::pair<QPushButton*, QPushButton*> tabButtons[] = {
+        {BtnEmisAll(), BtnEmisNone()}, {BtnMonAll(), BtnMonNone()}, {BtnReflAll(), BtnReflNone()},
+        {BtnTransAll(), BtnTransNone()}};
+    for (int tab = 0; tab < 4; ++tab) {
+        connect(tabButtons[tab].first, &QPushButton::clicked, this, [this, tab] { SetTabChecks(tab, true); });
+        connect(tabButtons[tab].second, &QPushButton::clicked, this, [this, tab] { SetTabChecks(tab, false); });
+    }
+
+    onRow(PopRGBMonitor(), &WinPreferences::PopRGBMonitor_Change);
+    onToggle(ChkPDFReportLogoImage(), &WinPreferences::ChkPDFReportLogoImage_Action);
+    onValue(SldSearchTolerance(), &WinPreferences::SldSearchTolerance_ValueChanged);
+    onValue(SldDiffLa(), &WinPreferences::SldDiffLa_ValueChanged);
+    onRow(PopDiffViewCond(), &WinPreferences::PopDiffViewCond_Change);
+    onToggle(ChkDiffShowGrid(), &WinPreferences::ChkDiffShowGrid_Action);
+    onText(FldDiffLineWidth(), &WinPreferences::FldDiffLineWidth_TextChange);
+
+    onRow(PopPFMetric(), &WinPreferences::PopPFMetric_Change);
+    for (QLineEdit* f : GroupBox9()->findChildren<QLineEdit*>())
+        OnLostFocus(f, [this, f] { FldThreshold_LostFocus(f); });
+    QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
+    for (int k = 0; k < 4; ++k)
+        OnLostFocus(zones[k], [this, k] { FldZone_LostFocus(k); });
+    onColor(CSelDiffChartSurround(), &WinPreferences::CSelDiffChartSurround_MouseDown);
+    onColor(CSelDiffGrid(), &WinPreferences::CSelDiffGrid_MouseDown);
+    onColor(CSelDiffAxesColor(), &WinPreferences::CSelDiffAxesColor_MouseDown);
+    onColor(CSelDiffBackground(), &WinPreferences::CSelDiffBackground_MouseDown);
+    onColor(CSelDiffLine(), &WinPreferences::CSelDiffLine_MouseDown);
+    connect(UpDownArrows2(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows2_Up(); });
+    connect(UpDownArrows2(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows2_Down(); });
+    onRow(PopDiffObserver(), &WinPreferences::PopDiffObserver_Change);
+    onRow(PopDiffIlluminant(), &WinPreferences::PopDiffIlluminant_Change);
+    OnLostFocus(FldDiffCIECAM02La(), [this] { FldDiffCIECAM02La_LostFocus(); });
+    for (QLineEdit* f : {FldCMCl(), FldCMCc(), Fld1994kL(), Fld1994kC(), Fld1994kH(), Fld2000kL(), Fld2000kC(), Fld2000kH()})
+        OnLostFocus(f, [this, f] { FldWeight_LostFocus(f); });
+
+    onText(FldSearchLineWidth(), &WinPreferences::FldSearchLineWidth_TextChange);
+    connect(UpDownArrows3(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows3_Up(); });
+    connect(UpDownArrows3(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows3_Down(); });
+    onToggle(ChkSearchShowGrid(), &WinPreferences::ChkSearchShowGrid_Action);
+    onColor(CSelSearchSpecBackgroundColor(), &WinPreferences::CSelSearchSpecBackgroundColor_MouseDown);
+    onColor(CSelSearchSpecGridColor(), &WinPreferences::CSelSearchSpecGridColor_MouseDown);
+    onColor(CSelSearchGraphLineColor(), &WinPreferences::CSelSearchGraphLineColor_MouseDown);
+
+    onRow(PopHAxis(), &WinPreferences::PopHAxis_Change);
+    onRow(PopVAxis(), &WinPreferences::PopVAxis_Change);
+    onRow(PopLocus(), &WinPreferences::PopLocus_Change);
+    onToggle(ChkGraph2DShowGrid(), &WinPreferences::ChkGraph2DShowGrid_Action);
+    onToggle(ChkShowLocus(), &WinPreferences::ChkShowLocus_Action);
+    onToggle(ChkConnect(), &WinPreferences::ChkConnect_Action);
+    onToggle(ChkJoin(), &WinPreferences::ChkJoin_Action);
+    onToggle(ChkArrowHeads(), &WinPreferences::ChkArrowHeads_Action);
+    connect(RdoMarker(), &QRadioButton::clicked, this, [this] { RdoMarker_Action(); });
+    connect(RdoSpecimen1(), &QRadioButton::clicked, this, [this] { RdoSpecimen1_Action(); });
+    auto colour = [this](ColorSelector* c, const char* prompt, Color AppState::*setting) {
+        connect(c, &ColorSelector::MouseDown, this, [this, c, prompt, setting] { PickColor(c, prompt, (*app()).*setting); });
+    };
+    colour(CSelGraph2DAxes(), "Select the axes color", &AppState::Graph2DAxesLineColor);
+    colour(CSelGraph2DBackground(), "Select the background color", &AppState::Graph2DBackgroundColor);
+    colour(CSelGraph2DGrid(), "Select the grid color", &AppState::Graph2DGridLineColor);
+    colour(CSelLocus(), "Select the spectral locus line color", &AppState::Graph2DLocusColor);
+    colour(CSelPair(), "Select the pair line color", &AppState::Graph2DPairLineColor);
+    colour(CSelConnect(), "Select the connection line color", &AppState::Graph2DConnectLineColor);
+    colour(CSelMarkerOutline(), "Select the marker outline color", &AppState::Graph2DMarkerOutlineColor);
+    colour(CSelMarker(), "Select the marker color", &AppState::Graph2DMarkerColor);
+    const std::pair<QLineEdit*, CollectionWidgets::UpDownArrows*> graphFields[] = {
+        {FldLocusLineWidth(), ArwLocusLineWidth()}, {FldArrowWidth(), ArwArrowWidth()},
+        {FldArrowLength(), ArwArrowLength()},       {FldConnectLineWidth(), ArwConnectLineWidth()},
+        {FldPairLineWidth(), ArwPairLineWidth()},   {FldMarkerSize(), ArwMarkerSize()}};
+    for (const auto& [field, arrows] : graphFields) {
+        QLineEdit* f = field;
+        OnLostFocus(f, [this, f] { FldGraphWhole_LostFocus(f); });
+        connect(arrows, &CollectionWidgets::UpDownArrows::Up, this, [this, f] { GraphArrow(f, true); });
+        connect(arrows, &CollectionWidgets::UpDownArrows::Down, this, [this, f] { GraphArrow(f, false); });
+    }
+
+    for (QLineEdit* f : {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy(), FldGamma()})
+        OnLostFocus(f, [this, f] { FldMonitor_LostFocus(f); });
+    OnLostFocus(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
+    connect(BtnOpenLogoFile(), &QPushButton::clicked, this, [this] { BtnOpenLogoFile_Action(); });
+}
+
+void WinPreferences::OnLostFocus(QLineEdit* field, std::function<void()> handler)
+{
+    // A lost focus has no signal of its own: the window watches the field.
+    field->installEventFilter(this);
+    lostFocus_.emplace_back(field, std::move(handler));
+}
+
+bool WinPreferences::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (const auto& [field, handler] : lostFocus_)
+            if (field == watched)
+                handler();
+    return AppWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,262 @@
+// The Lighting window with real collection windows: opening, drops, display,
+// Copy and Paste, the menus, the CRI export, the report and Close Window.
+#include "LightSources.h"
+#include "app/MenuBar1.h"
+#include "app/WindowRegistry.h"
+#include "collection/ClipboardRecord.h"
+#include "collection/WinCollectionFixture.h"
+#include "graph/Graph2D.h"
+#include "graph/WinGraph2D.h"
+#include "lighting/WinLighting.h"
+#include "lighting/WinMetamerism.h"
+#include "preferences/WinPreferences.h"
+#include "support/Files.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+class LightingWindowTest : public CollectionWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete WinLighting::Existing();
+        CollectionWindowTest::TearDown();
+    }
+
+    // A shown collection window in front holding F2, a reflective patch and LED-BH1.
+    WinCollection* Collection()
+    {
+        WinCollection* w = NewWindow("Lights");
+        w->show();
+        windowRegistry().notifyActivated(w);
+        w->AddSpecimen(LightFromIlluminant(8, "F2"));
+        w->AddSpecimen(Measured("patch"));
+        w->AddSpecimen(LightFromIlluminant(24, "LED-BH1"));
+        return w;
+    }
+
+    static WinLighting* Lighting()
+    {
+        WinLighting* l = WinLighting::Instance();
+        windowRegistry().notifyActivated(l);
+        return l;
+    }
+
+    static bool Enabled(const char* item) { return MenuBar1::Instance().Model().FindItem(item)->Enabled; }
+
+    std::filesystem::path Temp(const char* name) const
+    {
+        return std::filesystem::temp_directory_path() / (std::string("h29_") + name);
+    }
+};
+
+} // namespace
+
+TEST_F(LightingWindowTest, ANewWindowShowsNothingAndOffersOnlyPasteInItsList)
+{
+    WinLighting* l = Lighting();
+    EXPECT_EQ(l->Lblx->text(), "Untitled");
+    EXPECT_EQ(l->Lblvprime->text(), "Untitled");
+    EXPECT_EQ(l->LblCRIRa->text(), "");
+    EXPECT_FALSE(l->LbLOOR->isVisible());
+    EXPECT_FALSE(l->TxtNote->isEnabled());
+    EXPECT_EQ(l->ContentWidth(), 955);
+    EXPECT_EQ(l->ContentHeight(), 720);
+    // The collections' default illuminant, D65.
+    EXPECT_EQ(l->CurrentIlluminant, Illuminant(4));
+    l->LstTestSrc->setFocus();
+    MenuBar1::Instance().UpdateMenus(l);
+    EXPECT_TRUE(Enabled("EditPaste"));
+    EXPECT_FALSE(Enabled("EditCopy"));
+    EXPECT_FALSE(Enabled("FileExport"));
+    EXPECT_FALSE(Enabled("FileCreateReport"));
+    for (Graph2D* g : l->ReportGraphs())
+        EXPECT_TRUE(g->DataGroups.empty());
+}
+
+TEST_F(LightingWindowTest, ADropAddsTheLightsInDragOrderAndShowsTheLast)
+{
+    WinCollection* c = Collection();
+    WinLighting* l = Lighting();
+    windowRegistry().notifyActivated(c);
+    // Index 7 names no specimen; a type-5 specimen counts as a light.
+    c->AddSpecimen(Measured("five", 5));
+    l->LstTestSrc_DropObject("0\t1\t7\t3\t2");
+    ASSERT_EQ(l->LstTestSrc->rowCount(), 3);
+    EXPECT_EQ(l->src_spec.size(), 3u);
+    EXPECT_EQ(l->LstTestSrc->item(0, 0)->text(), "F2");
+    EXPECT_EQ(l->LstTestSrc->item(1, 0)->text(), "five");
+    EXPECT_EQ(l->LstTestSrc->item(2, 0)->text(), "LED-BH1");
+    EXPECT_EQ(l->SelectedRow(), 2);
+    EXPECT_EQ(l->LblCRIRa->text(), "92");
+    // A drop from no visible collection changes nothing.
+    c->hide();
+    l->LstTestSrc_DropObject("0");
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 3);
+    c->show();
+    windowRegistry().notifyActivated(c);
+    EXPECT_TRUE(l->EnableExportCRI);
+    // The window's copies are its own.
+    EXPECT_NE(l->src_spec[0].get(), c->spec[0].get());
+
+    l->LstTestSrc->selectRow(0);
+    EXPECT_EQ(l->LblCRIRa->text(), "64");
+    EXPECT_EQ(l->LblCRIR9->text(), "-84");
+    EXPECT_EQ(l->Lblx->text(), "0.3721");
+    ASSERT_EQ(l->GraphCV->Notes.size(), 3u);
+    EXPECT_EQ(l->GraphCV->Notes[1].Group[1].TextString, "4224");
+    EXPECT_EQ(l->GraphSource->DataGroups.size(), 2u);
+    EXPECT_EQ(l->GraphCSF->DataGroups.at(0).Group.size(), 99u);
+
+    // Clear empties the list; the display and the export stay.
+    l->PushButton1_Action();
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 0);
+    EXPECT_TRUE(l->src_spec.empty());
+    EXPECT_EQ(l->LblCRIRa->text(), "64");
+    EXPECT_TRUE(l->EnableExportCRI);
+}
+
+TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)
+{
+    WinCollection* c = Collection();
+    WinLighting* l = Lighting();
+    windowRegistry().notifyActivated(c);
+    l->LstTestSrc_DropObject("0");
+    windowRegistry().notifyActivated(l);
+    l->LstTestSrc->setFocus();
+    MenuBar1& bar = MenuBar1::Instance();
+    bar.UpdateMenus(l);
+    EXPECT_TRUE(Enabled("EditCopy"));
+    EXPECT_TRUE(bar.Dispatch("EditCopy", l));
+    std::vector<std::shared_ptr<Specimen>> copied;
+    std::string message;
+    ASSERT_TRUE(ClipboardRecord::ReadRecords(rec.Clipboard, copied, message)) << message;
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0]->Id1, "F2");
+
+    // An unsound text is refused whole with its message.
+    const std::string good = rec.Clipboard;
+    rec.Clipboard = good + "x\tbroken\f";
+    EXPECT_TRUE(bar.Dispatch("EditPaste", l));
+    EXPECT_EQ(rec.MessageTexts().size(), 1u);
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 1);
+
+    rec.Clipboard = good + good;
+    EXPECT_TRUE(bar.Dispatch("EditPaste", l));
+    ASSERT_EQ(l->LstTestSrc->rowCount(), 3);
+    EXPECT_EQ(l->SelectedRow(), 2);
+    EXPECT_EQ(l->src_spec[2]->CCT, 4224);
+    EXPECT_EQ(l->LblCRIR9->text(), "-84");
+    EXPECT_FALSE(l->Updating);
+}
+
+TEST_F(LightingWindowTest, ExportAsksForThePatchValuesAndWritesTheFile)
+{
+    WinCollection* c = Collection();
+    WinLighting* l = Lighting();
+    windowRegistry().notifyActivated(c);
+    l->LstTestSrc_DropObject("0\t2");
+    const std::filesystem::path out = Temp("cri.txt");
+    std::filesystem::remove(out);
+
+    rec.DialogAnswers.push_back(MsgButton::Cancel);
+    EXPECT_TRUE(l->_FileExport_Action());
+    EXPECT_TRUE(rec.FileRequests.empty());
+
+    rec.DialogAnswers.push_back(MsgButton::Alternate);
+    rec.FileAnswers.push_back(out.string());
+    l->_FileExport_Action();
+    ASSERT_EQ(rec.FileRequests.size(), 1u);
+    EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled.txt");
+    const std::string text = Slurp(out);
+    EXPECT_NE(text.find("NUMBER_OF_SETS\t2\r\nNUMBER_OF_FIELDS\t6\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"F2\"\t\"\"\t\"\"\t4224\t64\t"), std::string::npos);
+    std::filesystem::remove(out);
+
+    // A file that cannot be written: the message, and no file.
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    rec.FileAnswers.push_back((Temp("no_such_dir") / "cri.txt").string());
+    l->_FileExport_Action();
+    ASSERT_EQ(rec.MessageTexts().size(), 4u);
+    EXPECT_EQ(rec.MessageTexts().back().substr(0, 47), "** Error ** Unable to open the CRI export file.");
+    EXPECT_FALSE(std::filesystem::exists(Temp("no_such_dir")));
+}
+
+TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
+{
+    WinCollection* c = Collection();
+    WinLighting* l = Lighting();
+    windowRegistry().notifyActivated(c);
+    l->LstTestSrc_DropObject("0");
+    windowRegistry().notifyActivated(l);
+    MenuBar1::Instance().UpdateMenus(l);
+    EXPECT_TRUE(Enabled("FileCreateReport"));
+
+    const std::filesystem::path out = Temp("report.pdf");
+    std::filesystem::remove(out);
+    rec.FileAnswers.push_back(out.string());
+    EXPECT_TRUE(l->_FileCreateReport_Action());
+    EXPECT_EQ(rec.FileRequests.back().SuggestedName, "F2.pdf");
+    ASSERT_EQ(rec.PdfDocuments.size(), 1u);
+    const PdfRecord& pdf = *rec.PdfDocuments[0];
+    EXPECT_EQ(pdf.Pages, 1);
+    EXPECT_EQ(pdf.PageWidth, 612);
+    EXPECT_EQ(pdf.PageHeight, 792);
+    EXPECT_NE(pdf.FindString("F2"), nullptr);
+    EXPECT_NE(pdf.FindString("-84"), nullptr);
+    int pictures = 0;
+    for (const PdfRecord::Op& op : pdf.Ops)
+        if (op.Kind == "Picture") {
+            ++pictures;
+            EXPECT_GT(op.PictureWidth, 0); // each graph drawn before it is placed
+        }
+    EXPECT_EQ(pictures, 6);
+    // Drawn as for paper, three pixels a point of the place they fill.
+    const auto first = std::find_if(pdf.Ops.begin(), pdf.Ops.end(), [](const auto& op) { return op.Kind == "Picture"; });
+    ASSERT_NE(first, pdf.Ops.end());
+    EXPECT_EQ(first->PictureWidth, 3 * 234);
+    for (Graph2D* g : l->ReportGraphs())
+        EXPECT_TRUE(g->NeedsRedrawing);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    std::filesystem::remove(out);
+
+    rec.FileAnswers.push_back((Temp("no_such_dir") / "r.pdf").string());
+    l->CreateTM30ReportPDF();
+    ASSERT_FALSE(rec.MessageTexts().empty());
+    EXPECT_EQ(rec.MessageTexts().back().substr(0, 44), "** Error ** Unable to write the report file.");
+    EXPECT_FALSE(std::filesystem::exists(Temp("no_such_dir")));
+
+    // No selected source: no report to make.
+    l->LstTestSrc->clearSelection();
+    MenuBar1::Instance().UpdateMenus(l);
+    EXPECT_FALSE(Enabled("FileCreateReport"));
+}
+
+TEST_F(LightingWindowTest, CloseWindowClosesTheWindowInFrontWhateverItsKind)
+{
+    WinCollection* c = Collection();
+    QPointer<WinLighting> l = Lighting();
+    MenuBar1::Instance().Dispatch(QStringLiteral("FileClose"), l);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(l.isNull());
+    EXPECT_TRUE(c->isVisible());
+
+    // The same rule for the other kinds of window.
+    for (QWidget* w : std::initializer_list<QWidget*>{WinMetamerism::Instance(), WinGraph2D::Instance(),
+                                                      WinPreferences::Instance()}) {
+        QPointer<QWidget> front = w;
+        SCOPED_TRACE(w->objectName().toStdString());
+        front->show();
+        windowRegistry().notifyActivated(front);
+        application->_FileClose_Action();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(front && front->isVisible());
+        EXPECT_TRUE(c->isVisible());
+    }
+}
