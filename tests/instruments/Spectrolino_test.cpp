@@ -164,15 +164,16 @@ TEST_F(SpectrolinoTest, CalibrationPathsAndTheirFailureTexts)
         std::string Chosen;
         bool Ok;
     };
-    for (const Filter f : {Filter{3, "D65", true}, Filter{4, "Undefined", true}, Filter{7, "", true},
+    for (const Filter& f : {Filter{3, "D65", true}, Filter{4, "Undefined", true}, Filter{7, "", true},
                            Filter{7, "None", false}, Filter{5, "UV-Cut", true}}) {
         sim.Filter = f.Code;
         app.InstrumentFilter = f.Chosen;
         app.InstrumentIlluminant = "D50";
         message.clear();
         EXPECT_EQ(Spectrolino_Calibrate(app, message), f.Ok) << f.Code;
-        if (!f.Ok)
+        if (!f.Ok) {
             EXPECT_EQ(message, "Wrong filter installed error");
+        }
     }
 
     app.SpectrumType = 1;
