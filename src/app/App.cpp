@@ -9,6 +9,7 @@
 #include "app/WinStart.h"
 #include "app/WinProgress.h"
 #include "app/WinTools.h"
+#include "instruments/I1ProModule.h"
 #include "app/WindowPositionsFile.h"
 #include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
@@ -61,6 +62,12 @@ bool IsUserWindow(const QWidget* w)
 } // namespace
 
 App* app() { return gApp; }
+
+const AppState& AppSettings()
+{
+    static const AppState defaults;
+    return gApp ? *gApp : defaults;
+}
 
 App::App()
 {
@@ -119,28 +126,12 @@ void App::Event_Close()
         return;
     closed_ = true;
     // The library is often absent; that must not cost the user the window positions.
-    ResetI1ProOptions();
+    I1ProModule::ResetOptions();
     try {
         SaveWindowPositions();
     } catch (const std::exception&) {
         platform().MsgBox("** Error ** Unable to save the window positions.");
     }
-}
-
-bool App::ResetI1ProOptions()
-{
-    using SetGlobalOption = int (*)(const char*, const char*);
-    const std::string folder = platform().ApplicationFolder();
-    LibraryHandle library = platform().OpenLibrary(folder.empty() ? "libi1Pro.so" : folder + "/libi1Pro.so");
-    if (!library)
-        return false;
-    bool called = false;
-    if (auto fn = FindFunction<SetGlobalOption>(library, "I1_SetGlobalOption")) {
-        fn("Reset", "All");
-        called = true;
-    }
-    platform().CloseLibrary(library);
-    return called;
 }
 
 // --- State files ---
@@ -321,14 +312,20 @@ WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& 
 {
     WinCollection* w = NewCollectionWindow(title);
     w->wcollectionfile = path;
+    bool opened = false;
     if (!QFileInfo(path).isFile()) {
         platform().MsgBox("The spectral file does not exist");
-        return w;
+    } else {
+        try {
+            opened = w->OpenCollection();
+        } catch (const std::exception&) {
+            platform().MsgBox("** Error ** An error was encountered reading the file");
+        }
     }
-    try {
-        w->OpenCollection();
-    } catch (const std::exception&) {
-        platform().MsgBox("** Error ** An error was encountered reading the file");
+    // A document that yields no specimen leaves no empty window behind.
+    if (!opened) {
+        CloseThisWindow(w);
+        return nullptr;
     }
     return w;
 }

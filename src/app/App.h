@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE virtual bool _FileClose_Action();
     Q_INVOKABLE virtual bool _FileQuit_Action();
     Q_INVOKABLE virtual bool _ImportPRxxx_Action();
+    // File > Import > File...: asks for a text file and imports it.
+    Q_INVOKABLE virtual bool _ImportFile_Action();
     Q_INVOKABLE virtual bool _HelpHelp_Action();
     Q_INVOKABLE virtual bool _HelpPreferences_Action();
     Q_INVOKABLE virtual bool _HelpAboutVantorel_Action();
@@ -80,12 +82,19 @@ public:
     // File Open and the desktop path: the title for a document, its name with
     // " copy" added once when any window already bears that name.
     static QString DocumentWindowTitle(const QString& path);
-    // A new collection window with that title for the document, then read.
+    // A new collection window with that title for the document, then read;
+    // null when the document yields no specimen (the window is closed again).
     WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
     // A new collection window titled after the file, filled from a version-3
     // text exchange file; null, with the window closed again, when the file
     // gave no specimen.
     WinCollection* ImportVantorel3InNewWindow(const QString& path);
+    // The import command after its dialog: refuses a file whose name titles an
+    // open collection window, recognises the file's kind by its first line and
+    // lets the kind's importer read it into a new collection window titled
+    // after the file. Null, after a message, when nothing was imported: no
+    // window is left.
+    WinCollection* ImportFileInNewWindow(const QString& path);
 
     // True while File Quit closes the windows (a window's close can tell a quit
     // from a plain close).
@@ -98,7 +107,6 @@ public:
 
 private:
     std::filesystem::path StateFile(const std::string& folder, const char* name) const;
-    bool ResetI1ProOptions();
 
     bool closed_ = false;
     bool quitting_ = false;
@@ -106,3 +114,5 @@ private:
 
 // The running application object (null before it is created).
 App* app();
+// Its settings, or the defaults while there is no application object.
+const AppState& AppSettings();

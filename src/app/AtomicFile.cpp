@@ -1,32 +1,146 @@
 #include "app/AtomicFile.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Stage = AtomicFileError::Stage;
+
+[[noreturn]] void Fail(Stage stage, const fs::path& file, const std::string& what, int err = 0)
+{
+    std::string text = "cannot write " + file.string() + ": " + what;
+    if (err != 0)
+        text += " (" + std::system_category().message(err) + ")";
+    throw AtomicFileError(stage, text);
+}
+
+// The file a path finally names, so that saving through a symbolic link
+// replaces the linked file and leaves the link in place.
+fs::path FollowLinks(const fs::path& target)
+{
+    fs::path p = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec)
+            return p;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            Fail(Stage::Create, target, "the symbolic link cannot be read", ec.value());
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    Fail(Stage::Create, target, "too many symbolic links");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closing can report a write the system deferred.
+    int release()
+    {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+// A new file of a name no other file has, in the folder of `file`. Created
+// with the usual permissions (the umask applies), like any new file.
+int CreateUniqueTemp(const fs::path& file, fs::path& temp)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::uint64_t tag = random();
+        temp = folder / ("." + file.filename().string() + "." + std::to_string(tag) + ".tmp");
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            Fail(Stage::Create, file, "the temporary file cannot be created", errno);
+    }
+    Fail(Stage::Create, file, "no free name for the temporary file");
+}
+
+void WriteAll(int fd, std::string_view content, const fs::path& file)
+{
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(Stage::Write, file, "writing failed", errno);
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// The rename itself reaches the disk only with its folder.
+void SyncFolder(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content)
 {
-    using Stage = AtomicFileError::Stage;
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw AtomicFileError(Stage::Create, "cannot create " + temp.string());
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw AtomicFileError(Stage::Write, "cannot write " + temp.string());
+    const fs::path file = FollowLinks(target);
+
+    struct stat old {};
+    const bool exists = ::stat(file.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        Fail(Stage::Create, file, "the file cannot be examined", errno);
+    // Renaming would replace a file nobody may write; refuse it instead.
+    if (exists && S_ISREG(old.st_mode)
+        && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0))
+        Fail(Stage::Create, file, "the file is read-only");
+
+    fs::path temp;
+    Descriptor fd(CreateUniqueTemp(file, temp));
+    try {
+        if (exists) {
+            // Owner and group where the system allows it (an ordinary user
+            // cannot give a file away); the permissions always.
+            [[maybe_unused]] const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+            if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+                Fail(Stage::Write, file, "the permissions cannot be kept", errno);
         }
+        WriteAll(fd.get(), content, file);
+        if (::fsync(fd.get()) != 0)
+            Fail(Stage::Write, file, "the data cannot be flushed to the disk", errno);
+        if (fd.release() != 0)
+            Fail(Stage::Write, file, "writing failed", errno);
+        if (::rename(temp.c_str(), file.c_str()) != 0)
+            Fail(Stage::Replace, file, "the old file cannot be replaced", errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw AtomicFileError(Stage::Replace, "cannot replace " + target.string() + ": " + ec.message());
-    }
+    SyncFolder(file);
 }

@@ -1,13 +1,20 @@
 #pragma once
 // Writes a whole file through a temporary file beside it, so a failed write
 // never leaves a missing or half-written file in place of the old one.
+//
+// The temporary file gets a name of its own in the folder of the file that is
+// replaced (a symbolic link is followed to the file it names, so the link
+// stays a link), it takes the old file's permissions, and its contents reach
+// the disk before it is renamed over the old file. A read-only file is not
+// replaced.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// What went wrong: the temporary file could not be created, could not be
-// written in full, or could not replace the target.
+// What went wrong: the temporary file could not be created (or the target
+// may not be replaced), could not be written in full, or could not replace
+// the target.
 class AtomicFileError : public std::runtime_error {
 public:
     enum class Stage { Create, Write, Replace };

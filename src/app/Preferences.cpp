@@ -499,6 +499,8 @@ std::vector<Key> ColourSpaceKeys()
                                 l.Real(static_cast<std::size_t>(i) + 2).value_or(0.0);
                         // A reference whose step or count describes no spectrum is not taken.
                         try {
+                            if (filled.NumData < 1)
+                                throw std::out_of_range("a reference without samples");
                             filled.Init1nmData();
                         } catch (const std::out_of_range&) {
                             ctx.BadReference = true;

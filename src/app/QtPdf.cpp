@@ -7,6 +7,21 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPen>
+#include <QPolygonF>
+
+PdfPicture ToPdfPicture(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    PdfPicture picture;
+    picture.Width = image.width();
+    picture.Height = image.height();
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
+    for (int y = 0; y < picture.Height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        std::copy(line, line + picture.Width, picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width);
+    }
+    return picture;
+}
 
 QtPdfDocument::QtPdfDocument(double pageWidth, double pageHeight)
     : width_(pageWidth), height_(pageHeight), buffer_(&bytes_)
@@ -78,6 +93,30 @@ void QtPdfDocument::DrawRect(double x, double y, double width, double height, bo
     painter_.setBrush(fill ? QBrush(color_) : QBrush(Qt::NoBrush));
     painter_.drawRect(QRectF(x, y, width, height));
     painter_.setBrush(Qt::NoBrush);
+}
+
+void QtPdfDocument::DrawRoundRect(double x, double y, double width, double height, double arcWidth,
+                                  double arcHeight, bool fill)
+{
+    painter_.setBrush(fill ? QBrush(color_) : QBrush(Qt::NoBrush));
+    // Qt's radii are half the arcs.
+    painter_.drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2, arcHeight / 2);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtPdfDocument::DrawFigure(const PdfFigure& figure, double x, double y)
+{
+    QPolygonF polygon;
+    for (const PdfFigure::Point& p : figure.Points)
+        polygon << QPointF(x + p.X, y + p.Y);
+    painter_.save();
+    QPen pen(QColor(figure.Outline.r, figure.Outline.g, figure.Outline.b));
+    pen.setWidthF(penWidth_);
+    painter_.setPen(pen);
+    painter_.setBrush(figure.Filled ? QBrush(QColor(figure.Fill.r, figure.Fill.g, figure.Fill.b))
+                                    : QBrush(Qt::NoBrush));
+    painter_.drawPolygon(polygon);
+    painter_.restore();
 }
 
 void QtPdfDocument::DrawPicture(const PdfPicture& picture, double x, double y, double width, double height)

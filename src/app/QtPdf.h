@@ -12,6 +12,11 @@
 
 #include <memory>
 
+class QImage;
+
+// An image as a picture for PDF documents.
+PdfPicture ToPdfPicture(const QImage& image);
+
 class QtPdfDocument : public PdfDocument {
 public:
     QtPdfDocument(double pageWidth, double pageHeight);
@@ -27,6 +32,9 @@ public:
     void DrawString(const std::string& text, double x, double y) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawRect(double x, double y, double width, double height, bool fill) override;
+    void DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight,
+                       bool fill) override;
+    void DrawFigure(const PdfFigure& figure, double x, double y) override;
     void DrawPicture(const PdfPicture& picture, double x, double y, double width, double height) override;
     void NextPage() override;
     bool Output(const std::string& path, std::string& message) override;

@@ -16,14 +16,32 @@ bool Read(const std::filesystem::path& file, std::vector<std::filesystem::path>&
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + file.string());
+    // A file of ours holds at most MaxEntries lines of a path each; reading
+    // stops there, so a huge file costs neither memory nor time.
+    constexpr std::size_t maxBytes = MaxEntries * (MaxLineBytes + 2);
+    std::size_t read = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    char c = 0;
+    auto finish = [&] {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty())
-            continue;
-        list.emplace_back(std::u8string(line.begin(), line.end()));
+        if (!line.empty() && !tooLong && line.size() <= MaxLineBytes)
+            list.emplace_back(std::u8string(line.begin(), line.end()));
+        line.clear();
+        tooLong = false;
+    };
+    while (list.size() < MaxEntries && read++ < maxBytes && in.get(c)) {
+        if (c == '\n') {
+            finish();
+        } else if (line.size() <= MaxLineBytes) {
+            line += c;
+        } else {
+            tooLong = true;
+        }
     }
+    if (list.size() < MaxEntries && in.eof())
+        finish();  // the last line, without its line end
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "collection/ChromaticityPoints.h"
 
+#include "collection/ColorValues.h"
+
 #include "specimen/Specimen.h"
 
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
@@ -8,7 +10,7 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
     G2DPoint point;
     point.Size = 10;
     for (const Specimen* s : selected) {
-        if (!s || !(s->Type == 3 || s->Type == 4 || relative))
+        if (!s || !(s->Type == 3 || s->Type == 4 || relative) || !HasColourValues(*s))
             continue;
         point.X = s->astar;
         point.Y = s->bstar;

@@ -9,5 +9,6 @@ class Specimen;
 
 // The group for the selected specimens in list order. Only reflective and
 // transmissive specimens have an a*b* point of their own; in relative mode
-// every specimen has one. The points are not joined.
+// every specimen has one; a specimen without samples never. The points are
+// not joined.
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative);

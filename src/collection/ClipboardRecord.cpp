@@ -137,14 +137,15 @@ std::shared_ptr<Specimen> ReadRecord(std::string_view record, std::size_t record
     }
 
     const int64_t numData = ReadInteger(f[32]);
-    if (numData < 1 || numData > static_cast<int64_t>(Specimen::kRawSize)) {
+    if (numData < 0 || numData > static_cast<int64_t>(Specimen::kRawSize)) {
         message = RecordError(recordNumber, "claims " + std::to_string(numData)
-                                                + " samples; a spectrum holds 1 to "
+                                                + " samples; a spectrum holds 0 to "
                                                 + std::to_string(Specimen::kRawSize) + ".");
         return nullptr;
     }
+    // A specimen without samples has no spectrum for its step to describe.
     const int64_t dataInc = ReadInteger(f[31]);
-    if (dataInc < 1) {
+    if (dataInc < 1 && numData > 0) {
         message = RecordError(recordNumber, "has a wavelength step of " + std::to_string(dataInc)
                                                 + " nm; the step must be at least 1 nm.");
         return nullptr;
@@ -320,6 +321,10 @@ bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
     std::shared_ptr<Specimen> s;
     if (!ReadFirstRecord(text, s, message))
         return false;
+    if (s->NumData < 1) {
+        message = kNoSpectrumSlotMessage;
+        return false;
+    }
     // Only the 1 nm spectrum matters to the slot, so no illuminant is needed.
     const std::vector<double> noIlluminant(Specimen::kGridSize, 0.0);
     s->ComputeColorimetry(s->observer, noIlluminant, false, nullptr, false, nullptr,

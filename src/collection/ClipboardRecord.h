@@ -52,10 +52,11 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
 // what the record carries (Data1nm and colorimetry not yet computed). True
 // with `specimens` replaced by them; false with `message` set and `specimens`
 // left as it was when the text holds no record or any record is unsound
-// (fields missing, a sample count outside 1 to 3001, a wavelength step below
-// 1 nm, an illuminant code outside 0 to 30), and with
+// (fields missing, a sample count outside 0 to 3001, a wavelength step below
+// 1 nm for a record with samples, an illuminant code outside 0 to 30), and with
 // SpecimenMemory::kStorageMessage when the machine has not the memory for
-// the text's specimens (nothing is made then).
+// the text's specimens (nothing is made then). A record without samples gives
+// a specimen with its metadata and no spectrum.
 bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
                  std::string& message);
 
@@ -70,7 +71,8 @@ bool ReadFirstRecord(std::string_view text, std::shared_ptr<Specimen>& specimen,
 // CIECAM02 conditions, a zero illuminant, no reference and the given monitor
 // RGB conversion (which gives it its Data1nm), then checked against the slot's
 // type rule. True with `specimen` set when the slot may take it. False with
-// `message` set for an unsound text or a type the slot refuses; false with an
+// `message` set for an unsound text, a record without samples or a type the
+// slot refuses; false with an
 // empty message for any other selectedList. `specimen` changes only on true.
 bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
                       const Array2D<double>& monXYZtoRGB, double monInvGamma,
@@ -82,5 +84,7 @@ inline constexpr const char* kCustomIlluminantTypeMessage =
     "The custom illuminant specimen must be of the type emissive-light.";
 inline constexpr const char* kReferenceTypeMessage =
     "The reference illuminant specimen cannot be of the type observer.";
+inline constexpr const char* kNoSpectrumSlotMessage =
+    "** Error ** The specimen on the clipboard has no samples: it cannot serve as an illuminant or a reference.";
 
 } // namespace ClipboardRecord

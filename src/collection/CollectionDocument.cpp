@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -74,6 +76,25 @@ bool ScaledInstrumentV1(const std::string& instrument)
 bool ScaledInstrumentV2(const std::string& instrument)
 {
     return EqualsIgnoringCase(instrument, "EyeOne") || EqualsIgnoringCase(instrument, "Spectrolino");
+}
+
+// The spectrum type a version-2 type code stands for; a code without one
+// leaves the specimen's type as it was.
+std::optional<int64_t> TypeOfV2Code(int64_t code)
+{
+    switch (code) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 4;
+    default: return std::nullopt;
+    }
+}
+
+// Whether the version-2 reader divides a record's samples by 1000.
+bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
+{
+    return type == 0 && ScaledInstrumentV2(instrument);
 }
 
 // Reads the sample count's values: one value per point into DataOriginal, or
@@ -165,17 +186,10 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
     s.Note = r.ReadPString();
     s.Instrument = r.ReadPString();
     const int16_t type = r.ReadInt16();
-    if (!v2) {
+    if (!v2)
         s.Type = type;
-    } else {
-        switch (type) {
-        case 0: s.Type = 0; break;
-        case 1: s.Type = 2; break;
-        case 2: s.Type = 3; break;
-        case 3: s.Type = 4; break;
-        default: break;  // no entry: keeps the new specimen's type
-        }
-    }
+    else if (const auto mapped = TypeOfV2Code(type))
+        s.Type = *mapped;
     s.Filter = r.ReadPString();
     s.Geometry = r.ReadPString();
     if (version == 32)
@@ -186,7 +200,7 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
     s.NMeasurements = r.ReadInt16();
     s.AcquireNote = r.ReadPString();
     ReadWavelengths(r, s);
-    const bool scaled = v2 && s.Type == 0 && ScaledInstrumentV2(s.Instrument);
+    const bool scaled = v2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
 }
 
@@ -238,13 +252,13 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         doc.Settings.Description = r.ReadPString();
-    // Checked before a single specimen exists: a short file cannot ask for more.
-    if (static_cast<uint64_t>(count) > r.remaining() / minRecord)
-        throw DocumentError("more records than the document holds");
+    // A short file cannot make room for more records than it can hold; a
+    // count beyond that ends in a record cut short, and the ones before it stay.
+    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord);
     // Nor can it ask for more memory than the machine has. A byte of the
     // records becomes at most four in a specimen (a single widened to a double
     // and held twice), a text byte fewer.
-    if (!SpecimenMemory::Fits(static_cast<uint64_t>(count), r.remaining() / 4, 0))
+    if (!SpecimenMemory::Fits(held, r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
 
     // A document is read without a reference specimen, whatever the window's mode.
@@ -259,7 +273,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         if (count > 0)
             PrepareWeights(*absolute);
     }
-    doc.Specimens.reserve(static_cast<std::size_t>(count));
+    doc.Specimens.reserve(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
             options.Progress(i, count);
@@ -306,6 +320,51 @@ std::string SpecimenName(const Specimen& s)
     return name;
 }
 
+// What an older version cannot keep, one line per kind of loss naming the
+// first few specimens it touches, in the order the losses were first found.
+class Losses {
+public:
+    void Add(const std::string& what, const Specimen& s)
+    {
+        auto [it, added] = index_.try_emplace(what, kinds_.size());
+        if (added)
+            kinds_.push_back({what, 0, {}});
+        Kind& k = kinds_[it->second];
+        if (++k.count <= kNamed)
+            k.names.push_back(SpecimenName(s));
+    }
+    void AddCollection(const std::string& what) { kinds_.push_back({what, 0, {}}); }
+
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const Kind& k : kinds_) {
+            if (k.count == 0) {
+                lines.push_back(k.what);
+                continue;
+            }
+            std::string line = k.what + " of " + std::to_string(k.count)
+                               + (k.count == 1 ? " specimen (" : " specimens (");
+            for (std::size_t i = 0; i < k.names.size(); ++i)
+                line += (i ? ", " : "") + k.names[i];
+            if (k.count > kNamed)
+                line += ", ...";
+            lines.push_back(line + ")");
+        }
+        return lines;
+    }
+
+private:
+    static constexpr std::size_t kNamed = 3;
+    struct Kind {
+        std::string what;
+        std::size_t count;
+        std::vector<std::string> names;
+    };
+    std::vector<Kind> kinds_;
+    std::map<std::string, std::size_t> index_;
+};
+
 void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen& s)
 {
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
@@ -333,8 +392,10 @@ std::size_t SampleCount(const Specimen& s, bool withStatistics)
 // Versions 50 and 32 share one record layout: version 50 adds the instrument's
 // serial number, version 32 follows every sample with its minimum, maximum and
 // standard deviation.
-void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50)
+void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50, Losses& losses)
 {
+    if (!version50 && !s.InstrSerNum.empty())
+        losses.Add("the instrument serial number", s);
     const bool statistics = !version50;
     const std::size_t n = SampleCount(s, statistics);
     w.WritePString(s.Id1);
@@ -403,27 +464,35 @@ std::vector<double> GridSpectrum(const Specimen& s)
     return scratch.Data1nm;
 }
 
-void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>* warnings)
+void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
 {
-    // Version 2 has no monitor type; the reader divides by 1000 only the
-    // emissive spectra of these two instruments, so only those are multiplied.
-    int16_t code = -1;
-    switch (s.Type) {
-    case 0:
-    case 1: code = 0; break;
-    case 2: code = 1; break;
-    case 3: code = 2; break;
-    case 4: code = 3; break;
-    default: break;
-    }
-    const double scale = (code == 0 && ScaledInstrumentV2(s.Instrument)) ? 1000.0 : 1.0;
-    if (warnings && s.Type == 1)
-        warnings->push_back("Specimen " + SpecimenName(s)
-                            + " is emissive-monitor; a version-2 document keeps it as emissive-light.");
-    if (warnings && code < 0)
-        warnings->push_back("Specimen " + SpecimenName(s) + " has the spectrum type "
-                            + std::to_string(s.Type)
-                            + ", which a version-2 document cannot hold; it is read back as emissive-light.");
+    // Version 2 has no monitor type. Its reader divides by 1000 the emissive
+    // spectra of two instruments, so exactly the records it will read that
+    // way are multiplied, whatever type code they go out with.
+    const int16_t code = [&]() -> int16_t {
+        switch (s.Type) {
+        case 0:
+        case 1: return 0;
+        case 2: return 1;
+        case 3: return 2;
+        case 4: return 3;
+        default: return -1;
+        }
+    }();
+    constexpr int64_t kNewSpecimenType = 0;  // what a code without a type leaves
+    const double scale =
+        ScaledOnReadingV2(TypeOfV2Code(code).value_or(kNewSpecimenType), s.Instrument) ? 1000.0 : 1.0;
+
+    if (!s.Model.empty())
+        losses.Add("the model", s);
+    if (!s.InstrSerNum.empty())
+        losses.Add("the instrument serial number", s);
+    if (!s.Aperture.empty())
+        losses.Add("the aperture", s);
+    if (s.Type == 1)
+        losses.Add("the type emissive-monitor (read back as emissive-light)", s);
+    else if (code < 0)
+        losses.Add("a spectrum type outside 0 to 4 (read back as emissive-light)", s);
 
     const bool ownGrid = s.DataInc == 10;
     const std::size_t n = ownGrid ? SampleCount(s, true) : 0;
@@ -466,10 +535,11 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, std::vector<std::string>*
 
     // Any other step goes out as 41 samples at 10 nm from 380 to 780 nm.
     const std::vector<double> grid = GridSpectrum(s);
-    if (grid.empty() && warnings)
-        warnings->push_back("The spectrum of specimen " + SpecimenName(s) + " (step "
-                            + std::to_string(s.DataInc)
-                            + " nm) cannot be brought to the 10 nm grid of a version-2 document; it is saved as zeros.");
+    if (grid.empty())
+        losses.Add("the spectrum, whose step cannot be brought to 10 nm (saved as zeros)", s);
+    else
+        losses.Add("the spectrum's own wavelengths, number of readings and statistics "
+                   "(saved at 10 nm from 380 to 780 nm)", s);
     w.WriteInt16(1);
     w.WritePString(s.AcquireNote);
     w.WriteInt16(380);
@@ -504,19 +574,15 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
 {
     result = CollectionDocument{};
     CollectionDocument doc;
+    bool complete = false;
     try {
         BinaryReader r(bytes.data(), bytes.size());
         ParseDocument(r, doc, options);
+        complete = true;
     } catch (const BinaryReadError&) {
-        error = kCollectionReadError;
-        return false;
     } catch (const DocumentError&) {
-        error = kCollectionReadError;
-        return false;
     } catch (const std::out_of_range&) {
         // Also what the colorimetry refuses a spectrum with.
-        error = kCollectionReadError;
-        return false;
     } catch (const StorageRefusal&) {
         error = SpecimenMemory::kStorageMessage;
         return false;
@@ -524,8 +590,11 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
+    if (!complete)
+        error = kCollectionReadError;
+    // The records completed before a failure stay.
     result = std::move(doc);
-    return true;
+    return complete;
 }
 
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
@@ -572,20 +641,22 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
         error = "** Error ** The collection cannot be saved: it holds more specimens than a document can store.";
         return false;
     }
-    std::vector<std::string> found;
+    Losses losses;
     BinaryWriter w;
     try {
         w.WriteInt16(static_cast<int16_t>(version));
         w.WriteInt32(static_cast<int32_t>(specimens.size()));
         if (version != kCollectionVersion2)
             w.WritePString(settings.Description);
+        else if (!settings.Description.empty())
+            losses.AddCollection("the collection note");
         for (const auto& s : specimens) {
             if (!s)
                 throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
             switch (version) {
-            case kCollectionVersionCurrent: WriteRecordV5x(w, *s, true); break;
-            case kCollectionVersion3: WriteRecordV5x(w, *s, false); break;
-            default: WriteRecordV2(w, *s, &found); break;
+            case kCollectionVersionCurrent: WriteRecordV5x(w, *s, true, losses); break;
+            case kCollectionVersion3: WriteRecordV5x(w, *s, false, losses); break;
+            default: WriteRecordV2(w, *s, losses); break;
             }
         }
     } catch (const WriteRefusal& refusal) {
@@ -593,8 +664,22 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
         return false;
     }
     bytes = w.take();
-    if (warnings)
-        warnings->insert(warnings->end(), found.begin(), found.end());
+    if (warnings) {
+        const std::vector<std::string> lines = losses.Lines();
+        warnings->insert(warnings->end(), lines.begin(), lines.end());
+    }
+    return true;
+}
+
+bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    try {
+        WriteFileAtomically(std::filesystem::path(path),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& failure) {
+        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
+        return false;
+    }
     return true;
 }
 
@@ -605,15 +690,9 @@ bool SaveCollectionDocument(const std::string& path, int version,
 {
     std::vector<uint8_t> bytes;
     std::vector<std::string> found;
-    if (!WriteCollectionDocument(version, specimens, settings, bytes, error, &found))
+    if (!WriteCollectionDocument(version, specimens, settings, bytes, error, &found)
+        || !SaveCollectionBytes(path, bytes, error))
         return false;
-    try {
-        WriteFileAtomically(std::filesystem::path(path),
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& failure) {
-        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
-        return false;
-    }
     if (warnings)
         warnings->insert(warnings->end(), found.begin(), found.end());
     return true;

@@ -8,9 +8,10 @@
 // stored: a reader's caller computes the colorimetry under its own conditions
 // (or passes them here, see CollectionReadOptions).
 //
-// The reader is all or nothing: a truncated, unknown or inconsistent document
-// yields no specimen at all, and every count from the file is checked against
-// what the file can still hold before anything is created from it.
+// A document damaged part-way (cut short, a record over the sample arrays)
+// still yields the records completed before the damage; an unknown version or
+// a negative count yields none. No count from the file makes the reader
+// reserve more than the file can hold.
 #include "collection/CollectionConditions.h"
 #include "common/Array2D.h"
 #include "specimen/Specimen.h"
@@ -54,9 +55,10 @@ inline constexpr const char* kCollectionReadError = "An error was encountered re
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
 
 // Reads a whole document. True with `result` filled; false with `error` set and
-// `result` empty. Bytes after the last counted record are ignored. A document
-// whose specimens need more memory than the machine has is refused before any
-// is made, with SpecimenMemory::kStorageMessage.
+// `result` holding what was read before the failure: the version, the
+// description and the complete records. Bytes after the last counted record
+// are ignored. A document whose specimens need more memory than the machine
+// has is refused before any is made, with SpecimenMemory::kStorageMessage.
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
@@ -71,12 +73,16 @@ inline constexpr int kCollectionVersion2 = 2;         // SaveCollectionV2
 // specimens in list order. A value the document cannot store (an integer
 // outside its field, more samples than a specimen holds) refuses the whole
 // document with an "** Error ** ..." message in `error` and `bytes` untouched.
-// `warnings` (optional) receives one line per value that the chosen older
-// version cannot keep; the document is still written. Texts longer than 255
-// bytes are cut at a UTF-8 character boundary.
+// `warnings` (optional) receives one line per kind of value that the chosen
+// older version cannot keep, naming the first specimens it touches; the
+// document is still made. Texts longer than 255 bytes are cut at a UTF-8
+// character boundary.
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
                              const CollectionSettings& settings, std::vector<uint8_t>& bytes,
                              std::string& error, std::vector<std::string>* warnings = nullptr);
+
+// Writes a document's bytes to `path` as SaveCollectionDocument does.
+bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // Writes the document to `path` through a temporary file beside it that
 // replaces the old file only once it is complete; on failure the old file is

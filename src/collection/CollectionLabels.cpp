@@ -1,5 +1,7 @@
 #include "collection/CollectionLabels.h"
 
+#include "collection/CollectionDocument.h"
+
 #include <array>
 
 namespace {
@@ -33,6 +35,17 @@ std::string ObsIllumCaption(int64_t observer, int64_t illuminant)
 std::string SpecimenCountText(int64_t rows)
 {
     return std::to_string(rows) + (rows == 1 ? " specimen" : " specimens");
+}
+
+std::string DamagedDocumentMessage(int64_t kept)
+{
+    std::string text = kCollectionReadError;
+    if (kept < 1)
+        return text;
+    return text + "\n\nThe " + SpecimenCountText(kept) + " read before the error "
+           + (kept == 1 ? "is" : "are")
+           + " kept in a collection without a file: use Save As to keep "
+           + (kept == 1 ? "it" : "them") + " under a new name.";
 }
 
 PickTolerances PickTolerancesForScreen(int screenWidth)

@@ -15,6 +15,10 @@ std::string IlluminantShortName(int64_t illuminant);
 // "1 specimen", "n specimens".
 std::string SpecimenCountText(int64_t rows);
 
+// The message for a document that failed part-way, `kept` complete
+// specimens read before the failure.
+std::string DamagedDocumentMessage(int64_t kept);
+
 // Pick tolerances of the spectrum and chromaticity graphs for a main screen
 // of that width in points: a screen of 2000 points or more gets the larger ones.
 struct PickTolerances {

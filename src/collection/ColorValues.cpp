@@ -210,6 +210,11 @@ void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
     last = count - 1;
 }
 
+bool HasColourValues(const Specimen& specimen)
+{
+    return specimen.NumData > 0;
+}
+
 bool HasChromaticity(const Specimen& specimen)
 {
     return specimen.Yt > 0;  // also false for NaN
@@ -239,6 +244,8 @@ std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionV
     std::vector<PanelRow> rows;
     rows.push_back(Row("Colorimetry"));
     rows.push_back(Row(""));
+    if (!HasColourValues(specimen))
+        return rows;
     for (int64_t i = 0; i <= last; ++i)
         AppendGroup(names[static_cast<std::size_t>(i)], specimen, view, rows);
     return rows;

@@ -49,6 +49,10 @@ std::vector<std::string> NewDisplayItemList();
 void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
                               std::vector<std::string>& list, int64_t& last);
 
+// A specimen without samples (a document may hold one) has its metadata and
+// no colour values: its value cells are empty and its panel has no rows.
+bool HasColourValues(const Specimen& specimen);
+
 // CIELAB, CIELUV, CIECAM02 and u'v' values are shown for reflective and
 // transmissive specimens, for emissive ones only under relative colorimetry.
 bool ShowsRelativeValues(int64_t type, bool relCalculate);

@@ -82,6 +82,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
 {
     const bool refl = s.Type == 3;
     const bool trans = s.Type == 4;
+    // The quantities from X on are computed from the spectrum.
+    if (column >= ListColumn::X && !HasColourValues(s))
+        return std::string();
     switch (column) {
     case ListColumn::None: return std::nullopt;
     case ListColumn::ID2: return s.Id2;

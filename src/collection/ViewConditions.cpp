@@ -118,9 +118,16 @@ int64_t LineWidthFromText(std::string_view text)
 
 std::string LineWidthStep(std::string_view text, bool up)
 {
-    const int64_t w = TruncateToInt64(ValLocal(text));
     // Each bound holds on one side only: 12 steps down to 11.
-    return std::to_string(up ? std::min<int64_t>(w + 1, 9) : std::max<int64_t>(w - 1, 1));
+    return std::to_string(StepWhole(TruncateToInt64(ValLocal(text)), up, 1, 9));
+}
+
+int64_t StepWhole(int64_t w, bool up, int64_t lo, int64_t hi)
+{
+    // Compared before stepping: a text beyond 64 bits reads as the extreme value.
+    if (up)
+        return w >= hi - 1 ? hi : w + 1;
+    return w <= lo + 1 ? lo : w - 1;
 }
 
 std::string ListWidthText(int columns)

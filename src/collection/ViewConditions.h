@@ -40,6 +40,9 @@ bool SurroundForRow(std::string_view row, SurroundFactors& out);
 int64_t LineWidthFromText(std::string_view text);
 // The width field's text after a press of the up or down arrow.
 std::string LineWidthStep(std::string_view text, bool up);
+// One arrow press on a whole number w: up gives w + 1 held to at most hi,
+// down gives w - 1 held to at least lo; never overflows.
+int64_t StepWhole(int64_t w, bool up, int64_t lo, int64_t hi);
 
 // The width list of the specimen list with `columns` columns: "22," then
 // one "*," per visible text column, then "0" for the hidden index column.

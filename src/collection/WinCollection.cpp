@@ -374,7 +374,6 @@ void WinCollection::DeselectAll()
         LstId->clearSelection();
 }
 
-void WinCollection::CreateSpecimenReportPDF() {}
 void WinCollection::ImportFileByFirstLine() {}
 
 int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }
@@ -413,6 +412,52 @@ bool WinCollection::FieldChanged(const QWidget* field) const
         if (w == field)
             return FieldText(field) != text;
     return false;
+}
+
+// The focus handlers of the inspector's fields, by field.
+void WinCollection::RunFocusHandler(QWidget* w, bool in)
+{
+    struct Handlers {
+        QWidget* Field;
+        void (WinCollection::*Lost)();
+        void (WinCollection::*Got)();
+    };
+    const Handlers table[] = {
+        {FldDescription, &WinCollection::FldDescription_LostFocus, nullptr},
+        {FldInfoNotes, &WinCollection::FldInfoNotes_LostFocus, nullptr},
+        {FldAcquireNotes, &WinCollection::FldAcquireNotes_LostFocus, nullptr},
+        {FldInstrument, &WinCollection::FldInstrument_LostFocus, nullptr},
+        {FldInstrSerNum, &WinCollection::FldInstrSerNum_LostFocus, nullptr},
+        {FldGeometry, &WinCollection::FldGeometry_LostFocus, nullptr},
+        {FldAperture, &WinCollection::FldAperture_LostFocus, nullptr},
+        {FldFilter, &WinCollection::FldFilter_LostFocus, nullptr},
+        {FldLightSource, &WinCollection::FldLightSource_LostFocus, nullptr},
+        {FldNMeasure, &WinCollection::FldNMeasure_LostFocus, nullptr},
+        {CmbBacking, &WinCollection::CmbBacking_LostFocus, nullptr},
+        {FldIdentifier1, &WinCollection::FldIdentifier1_LostFocus, nullptr},
+        {CmbSurface, &WinCollection::CmbSurface_LostFocus, nullptr},
+        {FldCreated, &WinCollection::FldCreated_LostFocus, &WinCollection::FldCreated_GotFocus},
+        {FldOriginator, &WinCollection::FldOriginator_LostFocus, nullptr},
+        {FldSerialNum, &WinCollection::FldSerialNum_LostFocus, nullptr},
+        {FldProdDate, &WinCollection::FldProdDate_LostFocus, &WinCollection::FldProdDate_GotFocus},
+        {FldModel, &WinCollection::FldModel_LostFocus, nullptr},
+        {FldManufacturer, &WinCollection::FldManufacturer_LostFocus, nullptr},
+        {FldMaterial, &WinCollection::FldMaterial_LostFocus, nullptr},
+        {FldIdentifier3, &WinCollection::FldIdentifier3_LostFocus, nullptr},
+        {FldIdentifier2, &WinCollection::FldIdentifier2_LostFocus, nullptr},
+        {FldCIECAM02La, &WinCollection::FldCIECAM02La_LostFocus, nullptr},
+        {FldCustomIlluminant, nullptr, &WinCollection::FldCustomIlluminant_GotFocus},
+        {FldRelative, nullptr, &WinCollection::FldRelative_GotFocus},
+    };
+    for (const Handlers& h : table) {
+        if (h.Field != w)
+            continue;
+        if (in && h.Got)
+            (this->*h.Got)();
+        else if (!in && h.Lost)
+            (this->*h.Lost)();
+        break;
+    }
 }
 
 bool WinCollection::eventFilter(QObject* watched, QEvent* event)
@@ -455,47 +500,11 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
             else
                 it->second = FieldText(w);
         }
-        struct Handlers {
-            QWidget* Field;
-            void (WinCollection::*Lost)();
-            void (WinCollection::*Got)();
-        };
-        const Handlers table[] = {
-            {FldDescription, &WinCollection::FldDescription_LostFocus, nullptr},
-            {FldInfoNotes, &WinCollection::FldInfoNotes_LostFocus, nullptr},
-            {FldAcquireNotes, &WinCollection::FldAcquireNotes_LostFocus, nullptr},
-            {FldInstrument, &WinCollection::FldInstrument_LostFocus, nullptr},
-            {FldInstrSerNum, &WinCollection::FldInstrSerNum_LostFocus, nullptr},
-            {FldGeometry, &WinCollection::FldGeometry_LostFocus, nullptr},
-            {FldAperture, &WinCollection::FldAperture_LostFocus, nullptr},
-            {FldFilter, &WinCollection::FldFilter_LostFocus, nullptr},
-            {FldLightSource, &WinCollection::FldLightSource_LostFocus, nullptr},
-            {FldNMeasure, &WinCollection::FldNMeasure_LostFocus, nullptr},
-            {CmbBacking, &WinCollection::CmbBacking_LostFocus, nullptr},
-            {FldIdentifier1, &WinCollection::FldIdentifier1_LostFocus, nullptr},
-            {CmbSurface, &WinCollection::CmbSurface_LostFocus, nullptr},
-            {FldCreated, &WinCollection::FldCreated_LostFocus, &WinCollection::FldCreated_GotFocus},
-            {FldOriginator, &WinCollection::FldOriginator_LostFocus, nullptr},
-            {FldSerialNum, &WinCollection::FldSerialNum_LostFocus, nullptr},
-            {FldProdDate, &WinCollection::FldProdDate_LostFocus, &WinCollection::FldProdDate_GotFocus},
-            {FldModel, &WinCollection::FldModel_LostFocus, nullptr},
-            {FldManufacturer, &WinCollection::FldManufacturer_LostFocus, nullptr},
-            {FldMaterial, &WinCollection::FldMaterial_LostFocus, nullptr},
-            {FldIdentifier3, &WinCollection::FldIdentifier3_LostFocus, nullptr},
-            {FldIdentifier2, &WinCollection::FldIdentifier2_LostFocus, nullptr},
-            {FldCIECAM02La, &WinCollection::FldCIECAM02La_LostFocus, nullptr},
-            {FldCustomIlluminant, nullptr, &WinCollection::FldCustomIlluminant_GotFocus},
-            {FldRelative, nullptr, &WinCollection::FldRelative_GotFocus},
-        };
-        for (const Handlers& h : table) {
-            if (h.Field != w)
-                continue;
-            if (in && h.Got)
-                (this->*h.Got)();
-            else if (!in && h.Lost)
-                (this->*h.Lost)();
-            break;
-        }
+        if (in)
+            focusedField_ = w;
+        else if (focusedField_ == w)
+            focusedField_ = nullptr;
+        RunFocusHandler(w, in);
         return false;
     }
     return AppWindow::eventFilter(watched, event);
@@ -511,6 +520,10 @@ void WinCollection::LstId_DoubleClick() { WinEditData::OpenForSelectedRow(*this)
 
 void WinCollection::BtnEdit_Action()
 {
+    // The button takes no focus: leaving edit mode commits, or refuses with
+    // its message, what is being typed, as leaving the field would.
+    if (ToolEditValue && focusedField_)
+        RunFocusHandler(focusedField_, false);
     ToolEditValue = !ToolEditValue;
     BtnEdit->setChecked(ToolEditValue);
     QPalette pal = BtnEdit->palette();

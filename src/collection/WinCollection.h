@@ -10,12 +10,14 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -41,6 +43,7 @@ class Specimen;
 struct TextExportOptions;
 struct TextExportConditions;
 struct CollectionConditions;
+struct TextImportResult;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -357,8 +360,11 @@ public:
     Q_INVOKABLE bool _FileCreateReport_Action();
 
     // --- Collection operations ---
-    // Reads the document named by wcollectionfile into the window.
-    void OpenCollection();
+    // Reads the document named by wcollectionfile into the window. A damaged
+    // document keeps the specimens read before the damage and leaves the
+    // window without a file. False when the window holds nothing of it
+    // (the user has been told why).
+    bool OpenCollection();
     // Stores a specimen in the collection, adds its list row and marks the
     // collection changed.
     void AddSpecimen(std::shared_ptr<Specimen> s);
@@ -377,6 +383,8 @@ public:
     void UpdateObsIllum();
     void SetSpectrumGraphVAxis();
     void UpdateSpectrumGraph();
+    // Fills the spectrum graph with the curves of `plotted`, in that order.
+    void PlotSpectra(const std::vector<const Specimen*>& specimens);
     void UpdateChromaticityGraph();
     void ListRefresh();
     // The colour-values panel of the specimen spec[row] (an index into spec).
@@ -390,13 +398,23 @@ public:
     // The panel of the means of three or more selected specimens.
     void ShowAverages();
     void CreateSpecimenReportPDF();
-    // The text-file importer that recognises a file by its first line (the
-    // name ImportFile is the menu item's accessor).
+    // The import of files with one value per line (the name ImportFile is
+    // the menu item's accessor).
     void ImportFileByFirstLine();
     // Reads the CGATS.17 file named by wcollectionfile into this new, empty
     // window; the window keeps no file. A file that yields no specimen
     // closes the window after its message.
     void ImportCGATS17_ASCII();
+    // The importers of the other text files the import command recognises,
+    // in the same way: each reads wcollectionfile into this new, empty
+    // window, which keeps no file; after a fault the specimens read before it
+    // stay, with the message; a file that yields no specimen closes the
+    // window after its message.
+    void ImportVantorel5();
+    void ImportXRiteCGATS17();
+    void ImportColorBurstCGATS17();
+    void ImportSOCS();
+    void ImportMeasureTool();
 
     // --- Exports (from the Export dialog): each asks for its file and
     // writes it whole, or leaves no file ---
@@ -569,6 +587,8 @@ private:
     void RemoveWindowMenuEntry();
     // Watches focus changes of a metadata field for its handlers.
     void WatchFocus(QWidget* field);
+    // Runs a watched field's focus-in or focus-out handler.
+    void RunFocusHandler(QWidget* w, bool in);
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
     QString FieldText(const QWidget* field) const;
@@ -578,6 +598,8 @@ private:
     // Appends list rows for specimens read from a file, then selects and
     // shows the first row and fills the columns; false when spec cannot grow.
     bool ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    // Runs one of those importers' core over wcollectionfile and shows what it gave.
+    void ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&));
     // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
@@ -609,5 +631,6 @@ private:
     std::vector<AnchorInfo> anchors_;
     SpecimenListModel* listModel_ = nullptr;
     std::vector<std::pair<const QWidget*, QString>> focusTexts_;
+    QPointer<QWidget> focusedField_;  // the watched field that has the focus
     bool closingDecided_ = false;
 };

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <climits>
 
-void WinCollection::OpenCollection()
+bool WinCollection::OpenCollection()
 {
     AddToRecentList(wcollectionfile);
 
@@ -43,29 +43,37 @@ void WinCollection::OpenCollection()
         progress->ProgressBar1->repaint();
     };
 
-    // The whole document is read and checked before the window takes any of
-    // it, so a damaged file opens nothing half-read.
+    // The document is read before the window takes any of it. A damaged one
+    // gives the records completed before the damage, never one half-read.
     CollectionDocument doc;
     std::string error;
     const bool read = ReadCollectionDocumentFile(wcollectionfile.toStdString(), doc, error, options);
     progress->TxtMessage->clear();
     progress->hide();
     if (!read) {
-        platform().MsgBox(error);
+        const auto kept = static_cast<int64_t>(doc.Specimens.size());
+        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(kept) : error);
         if (error == SpecimenMemory::kStorageMessage)
             platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
-        return;
+        // What was kept has no file, so the damaged one is never saved over.
+        wcollectionfile.clear();
+        if (kept == 0)
+            return false;
     }
 
     Description = doc.Settings.Description;
     if (!ShowReadSpecimens(doc.Specimens)) {
         platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
-        return;
+        return false;
     }
     if (gnspec >= 1) {
         EnableSave = true;
         EnableSaveAs = true;
     }
+    // The specimens kept from a damaged document are saved nowhere yet.
+    if (!read)
+        SetListModified();
+    return true;
 }
 
 CollectionConditions WinCollection::ReadingConditions() const

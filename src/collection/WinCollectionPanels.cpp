@@ -25,13 +25,6 @@
 
 namespace {
 
-const AppState& DisplayFlags()
-{
-    static const AppState defaults;
-    const App* a = app();
-    return a ? *a : defaults;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The specimen a row of LstId stands for; null when its index names none.
@@ -110,7 +103,7 @@ void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
 
 void WinCollection::CopyDisplayItemsIntoList(int64_t type, std::vector<std::string>& list, int64_t& last)
 {
-    ::CopyDisplayItemsIntoList(type, DisplayFlags(), list, last);
+    ::CopyDisplayItemsIntoList(type, AppSettings(), list, last);
 }
 
 void WinCollection::ShowColorValues(int64_t row)
@@ -120,7 +113,7 @@ void WinCollection::ShowColorValues(int64_t row)
     if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
         return;
     const Specimen& s = *spec[static_cast<std::size_t>(row)];
-    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), AppSettings()));
     LblViewCon->setText(Q(ObsIllum));
 }
 
@@ -174,7 +167,7 @@ void WinCollection::ShowDifferences()
         LblRMSE->setText(Q(summary.LblRMSE));
         GrpDifferences->setToolTip(Q(summary.Note));
     }
-    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), AppSettings()));
 }
 
 void WinCollection::ShowAverages()
@@ -195,7 +188,7 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), DisplayFlags()));
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), AppSettings()));
 }
 
 void WinCollection::UpdateList()

@@ -59,18 +59,23 @@ bool WinCollection::SaveDocumentVersion(int version)
     CollectionSettings settings;
     settings.Description = Description;
     std::string error;
-    std::vector<std::string> warnings;
-    if (!SaveCollectionDocument(wcollectionfile.toStdString(), version, ordered, settings, error, &warnings))
+    std::vector<std::string> losses;
+    std::vector<uint8_t> bytes;
+    if (!WriteCollectionDocument(version, ordered, settings, bytes, error, &losses))
+        throw std::runtime_error(error);
+    // Said before the file is written, so nothing is lost unannounced.
+    if (!losses.empty()) {
+        std::string text = "A version-" + std::to_string(version)
+                           + " document cannot keep everything. Saving loses:";
+        for (const std::string& line : losses)
+            text += "\n- " + line;
+        platform().MsgBox(text);
+    }
+    if (!SaveCollectionBytes(wcollectionfile.toStdString(), bytes, error))
         throw std::runtime_error(error);
 
     setWindowTitle(RemoveFileExtensionFromString(QFileInfo(wcollectionfile).fileName()));
     ResetListModified();
-    if (!warnings.empty()) {
-        std::string text = "The collection was saved, but this document version cannot keep everything:";
-        for (const std::string& w : warnings)
-            text += "\n" + w;
-        platform().MsgBox(text);
-    }
     return true;
 }
 

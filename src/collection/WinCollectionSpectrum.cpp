@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/CustomListBox.h"
 #include "app/Pictures.h"
+#include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "graph/G2DGroup.h"
 #include "graph/Graph2D.h"
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-const AppState& GraphSettings()
-{
-    static const AppState defaults;
-    const App* a = app();
-    return a ? *a : defaults;
-}
 
 // "0-1" speaks of factors, any other scale of per cent.
 bool FactorWording(const AppState& st)
@@ -57,7 +51,7 @@ bool IsNonEmissive(int64_t type) { return type >= 2 && type <= 4; }
 
 void WinCollection::SetSpectrumGraphVAxis()
 {
-    const AppState& st = GraphSettings();
+    const AppState& st = AppSettings();
     const double F = st.CollSpecRTScaleFactor;
     const double logMin = st.CollSpecLogScaleMin;
     const bool factor = FactorWording(st);
@@ -78,8 +72,20 @@ void WinCollection::SetSpectrumGraphVAxis()
 
 void WinCollection::UpdateSpectrumGraph()
 {
+    // The selected specimens, top to bottom in the list's order.
+    std::vector<const Specimen*> plotted;
+    for (int r : SelectedRows()) {
+        const int64_t i = RowSpecIndex(r);
+        if (i >= 0 && i < static_cast<int64_t>(spec.size()) && spec[static_cast<std::size_t>(i)])
+            plotted.push_back(spec[static_cast<std::size_t>(i)].get());
+    }
+    PlotSpectra(plotted);
+}
+
+void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
+{
     Graph2D* g = SpectrumGraph;
-    const AppState& st = GraphSettings();
+    const AppState& st = AppSettings();
     const double F = st.CollSpecRTScaleFactor;
     const double logMin = st.CollSpecLogScaleMin;
     const bool factor = FactorWording(st);
@@ -88,16 +94,13 @@ void WinCollection::UpdateSpectrumGraph()
     G2DPoint point;
     const int64_t magIndex = g->MagnificationIndex;
 
-    // The selected specimens, top to bottom in the list's order.
-    const std::vector<int> rows = SelectedRows();
-    const std::size_t nSelected = rows.size();
+    // Only specimens that have a spectrum get a curve.
     std::vector<const Specimen*> plotted;
-    plotted.reserve(nSelected);
-    for (int r : rows) {
-        const int64_t i = RowSpecIndex(r);
-        if (i >= 0 && i < static_cast<int64_t>(spec.size()) && spec[static_cast<std::size_t>(i)])
-            plotted.push_back(spec[static_cast<std::size_t>(i)].get());
-    }
+    plotted.reserve(specimens.size());
+    for (const Specimen* s : specimens)
+        if (s && HasColourValues(*s))
+            plotted.push_back(s);
+    const std::size_t nSelected = plotted.size();
 
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.

@@ -1,12 +1,16 @@
 #include "common/BinaryIO.h"
 
+#include "common/Sanitizers.h"
+
 #include <bit>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <utility>
 
-#if __has_include(<sys/mman.h>) && !defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the bytes stay on the checked heap, where reading
+// past them is caught.
+#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
 #include <sys/mman.h>
 #define VANTOREL_OWN_PAGES 1
 #endif

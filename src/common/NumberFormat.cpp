@@ -396,11 +396,15 @@ double readLeadingNumber(std::string_view text, Separators which)
         // Too large gives an infinity, too small a zero, each with its sign.
         const bool neg = norm[0] == '-';
         const std::size_t e = std::min(norm.find('e'), norm.size());
+        // Far beyond any double, and far from overflowing when the position
+        // of the first digit is added: a 19-digit exponent only decides the sign.
+        constexpr long kExpLimit = 1L << 40;
         long expValue = 0;
         if (e < norm.size()) {
             const char* first = norm.data() + e + 1 + (norm[e + 1] == '+' ? 1 : 0);
             if (std::from_chars(first, norm.data() + norm.size(), expValue).ec != std::errc())
-                expValue = norm[e + 1] == '-' ? -100000 : 100000;
+                expValue = norm[e + 1] == '-' ? -kExpLimit : kExpLimit;
+            expValue = std::clamp(expValue, -kExpLimit, kExpLimit);
         }
         // Power of ten of the first significant digit.
         const std::size_t point = std::min(norm.find('.'), e);

@@ -13,12 +13,27 @@
 #include <string>
 #include <vector>
 
+// US Letter, portrait, in points.
+inline constexpr double kLetterWidth = 612, kLetterHeight = 792;
+
 // A picture placed on a page: Width by Height pixels, rows from the top, each
 // pixel 0xAARRGGBB.
 struct PdfPicture {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Pixels;
+};
+
+// A closed figure of straight segments through Points (relative to where it
+// is drawn, y downwards), outlined and, when Filled, filled.
+struct PdfFigure {
+    struct Point {
+        double X = 0, Y = 0;
+    };
+    std::vector<Point> Points;
+    Color Outline{0, 0, 0};
+    Color Fill{255, 255, 255};
+    bool Filled = true;
 };
 
 class PdfDocument {
@@ -45,6 +60,12 @@ public:
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     // Frames the rectangle; with `fill` also fills it in the current colour.
     virtual void DrawRect(double x, double y, double width, double height, bool fill) = 0;
+    // A rectangle with rounded corners, each an arc `arcWidth` wide and
+    // `arcHeight` high; framed, or with `fill` filled, in the current colour.
+    virtual void DrawRoundRect(double x, double y, double width, double height, double arcWidth,
+                               double arcHeight, bool fill) = 0;
+    // The figure with its points taken from (x, y), in its own colours.
+    virtual void DrawFigure(const PdfFigure& figure, double x, double y) = 0;
     // The whole picture scaled into the rectangle (its proportions not kept).
     virtual void DrawPicture(const PdfPicture& picture, double x, double y, double width, double height) = 0;
 

@@ -4,11 +4,13 @@
 
 #include <sstream>
 
-std::vector<PdfRecord::Op> PdfRecord::Strings() const
+std::vector<PdfRecord::Op> PdfRecord::Strings() const { return OfKind("String"); }
+
+std::vector<PdfRecord::Op> PdfRecord::OfKind(const std::string& kind) const
 {
     std::vector<Op> out;
     for (const Op& op : Ops)
-        if (op.Kind == "String")
+        if (op.Kind == kind)
             out.push_back(op);
     return out;
 }
@@ -89,6 +91,26 @@ void RecordingPdfDocument::DrawRect(double x, double y, double width, double hei
     op.H = height;
 }
 
+void RecordingPdfDocument::DrawRoundRect(double x, double y, double width, double height, double arcWidth,
+                                         double arcHeight, bool fill)
+{
+    PdfRecord::Op& op = add(fill ? "FilledRoundRect" : "RoundRect");
+    op.X = x;
+    op.Y = y;
+    op.W = width;
+    op.H = height;
+    op.ArcW = arcWidth;
+    op.ArcH = arcHeight;
+}
+
+void RecordingPdfDocument::DrawFigure(const PdfFigure& figure, double x, double y)
+{
+    PdfRecord::Op& op = add("Figure");
+    op.X = x;
+    op.Y = y;
+    op.Figure = figure;
+}
+
 void RecordingPdfDocument::DrawPicture(const PdfPicture& picture, double x, double y, double width, double height)
 {
     PdfRecord::Op& op = add("Picture");
@@ -98,6 +120,10 @@ void RecordingPdfDocument::DrawPicture(const PdfPicture& picture, double x, doub
     op.H = height;
     op.PictureWidth = picture.Width;
     op.PictureHeight = picture.Height;
+    uint64_t digest = 1469598103934665603ull;  // FNV-1a
+    for (uint32_t pixel : picture.Pixels)
+        digest = (digest ^ pixel) * 1099511628211ull;
+    op.PictureDigest = digest;
 }
 
 void RecordingPdfDocument::NextPage()

@@ -4,13 +4,15 @@
 // line) through a temporary file, so a test can read what a report drew.
 #include "common/Pdf.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct PdfRecord {
     // One call: Kind "Font", "Color", "Pen", "String", "Line", "Rect", "FilledRect",
-    // "Picture" or "NextPage", on the page numbered from 1.
+    // "RoundRect", "FilledRoundRect", "Figure", "Picture" or "NextPage", on the
+    // page numbered from 1. A round rectangle's arcs are in ArcW and ArcH.
     struct Op {
         std::string Kind;
         int Page = 1;
@@ -21,6 +23,9 @@ struct PdfRecord {
         double Size = 0;
         bool Bold = false;
         int PictureWidth = 0, PictureHeight = 0;
+        uint64_t PictureDigest = 0;  // of the picture's pixels: equal pictures, equal digests
+        double ArcW = 0, ArcH = 0;
+        PdfFigure Figure;
     };
     double PageWidth = 0, PageHeight = 0;
     int Pages = 1;
@@ -31,6 +36,8 @@ struct PdfRecord {
     std::vector<Op> Strings() const;
     // The first "String" call of that text; null when there is none.
     const Op* FindString(const std::string& text) const;
+    // The calls of one kind, in order.
+    std::vector<Op> OfKind(const std::string& kind) const;
 };
 
 class RecordingPdfDocument : public PdfDocument {
@@ -48,6 +55,9 @@ public:
     void DrawString(const std::string& text, double x, double y) override;
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawRect(double x, double y, double width, double height, bool fill) override;
+    void DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight,
+                       bool fill) override;
+    void DrawFigure(const PdfFigure& figure, double x, double y) override;
     void DrawPicture(const PdfPicture& picture, double x, double y, double width, double height) override;
     void NextPage() override;
     bool Output(const std::string& path, std::string& message) override;

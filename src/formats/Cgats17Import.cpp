@@ -1,6 +1,7 @@
 #include "formats/Cgats17Import.h"
 
 #include "common/NumberFormat.h"
+#include "formats/CgatsHeaderTexts.h"
 #include "formats/LineTokenizer.h"
 
 #include <cmath>
@@ -16,27 +17,6 @@ int64_t NumberValue(std::string_view converted)
     if (tab == std::string_view::npos)
         return 0;
     return TruncateToInt64(ValAnySeparator(converted.substr(tab + 1)));
-}
-
-// The keyword values that reach every specimen read after them.
-struct Pending {
-    std::string Created, Originator, Instrumentation, Geometry, Filter, Polarization, Backing, Manufacturer,
-        Material, ProdDate, Serial;
-};
-
-std::string* PendingSlot(Pending& p, std::string_view keyword)
-{
-    const std::pair<const char*, std::string Pending::*> slots[] = {
-        {"SAMPLE_BACKING", &Pending::Backing},   {"CREATED", &Pending::Created},
-        {"ORIGINATOR", &Pending::Originator},    {"INSTRUMENTATION", &Pending::Instrumentation},
-        {"MEASUREMENT_GEOMETRY", &Pending::Geometry}, {"FILTER", &Pending::Filter},
-        {"POLARIZATION", &Pending::Polarization}, {"MANUFACTURER", &Pending::Manufacturer},
-        {"MATERIAL", &Pending::Material},         {"PROD_DATE", &Pending::ProdDate},
-        {"SERIAL", &Pending::Serial}};
-    for (const auto& [name, member] : slots)
-        if (SameKeyword(keyword, name))
-            return &(p.*member);
-    return nullptr;
 }
 
 class Importer {
@@ -73,7 +53,7 @@ private:
     bool percentSeen_ = false;
     bool decimalSeen_ = false;
     int64_t setCount_ = -1;  // NUMBER_OF_SETS of the next data block; -1 for none
-    Pending pending_;
+    CgatsHeaderTexts pending_;
 };
 
 void Importer::Run()
@@ -103,7 +83,7 @@ void Importer::Run()
 
 bool Importer::Handle(std::string_view keyword, const std::string& converted)
 {
-    if (std::string* slot = PendingSlot(pending_, keyword)) {
+    if (std::string* slot = CgatsHeaderText(pending_, keyword)) {
         *slot = GetQuotedString(converted);
     } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
         result_.Description = GetQuotedString(converted);
@@ -241,16 +221,7 @@ bool Importer::Record(const std::string& recordText)
         s->DataOriginal[static_cast<std::size_t>(i)] = v;
     }
 
-    s->AcquireDate = pending_.Created;
-    s->Originator = pending_.Originator;
-    s->Instrument = pending_.Instrumentation;
-    s->Geometry = pending_.Geometry;
-    s->Filter = pending_.Polarization.empty() ? pending_.Filter : "Polarizer";
-    s->Backing = pending_.Backing;
-    s->Manufacturer = pending_.Manufacturer;
-    s->Material = pending_.Material;
-    s->ProductionDate = pending_.ProdDate;
-    s->SerialNumber = pending_.Serial;
+    CopyCgatsHeaderTexts(pending_, *s);
 
     // Reflective: the window's relative mode, which concerns light sources, plays no part.
     try {

@@ -3,6 +3,10 @@
 #include "app/AtomicFile.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 std::string CleanText(std::string_view text)
 {
@@ -55,14 +59,19 @@ std::string SqlDateTimeNow()
 
 bool SaveExportText(const std::string& path, std::string_view text, std::string& message)
 {
+    // A file that cannot even be created is told apart from one that could
+    // not be written in full or put in place.
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+        message = std::string(kUnableToOpenExportFile) + "\nThe folder " + folder.string() +
+                  " does not exist or cannot be written to.";
+        return false;
+    }
     try {
-        WriteFileAtomically(path, text);
+        WriteFileAtomically(target, text);
         return true;
-    } catch (const AtomicFileError& e) {
-        message = e.stage == AtomicFileError::Stage::Create ? kUnableToOpenExportFile
-                                                            : kUnableToWriteExportFile;
-        message += "\n";
-        message += e.what();
     } catch (const std::exception& e) {
         message = std::string(kUnableToWriteExportFile) + "\n" + e.what();
     }

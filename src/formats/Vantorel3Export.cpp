@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace Vantorel3 {
@@ -18,9 +19,20 @@ namespace {
 
 bool IsEmissiveOrObserver(int64_t type) { return type >= 0 && type <= 2; }
 
-void Value(std::string& out, double value, std::string_view mask)
+// Each mask is parsed once: the mask texts of the group tables and of this
+// file live as long as the program, so their addresses name them.
+const NumberMask& MaskOf(const char* mask)
 {
-    out += Format(value, mask);
+    static thread_local std::unordered_map<const char*, NumberMask> masks;
+    auto it = masks.find(mask);
+    if (it == masks.end())
+        it = masks.emplace(mask, NumberMask(mask)).first;
+    return it->second;
+}
+
+void Value(std::string& out, double value, const char* mask)
+{
+    MaskOf(mask).AppendTo(out, value);
     out += '\t';
 }
 
@@ -121,16 +133,15 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
             GroupValues(out, *g, s);
     if (o.ChkSpectrum) {
         const bool grid = !c.DrawWithOriginalData;
-        out += Format(grid ? 380.0 : static_cast<double>(s.DataStart), "###");
-        out += '\t';
-        out += Format(grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
-        out += '\t';
-        out += Format(grid ? 1.0 : static_cast<double>(s.DataInc), "#0");
+        Value(out, grid ? 380.0 : static_cast<double>(s.DataStart), "###");
+        Value(out, grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
+        MaskOf("#0").AppendTo(out, grid ? 1.0 : static_cast<double>(s.DataInc));
         const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
                                              grid ? s.Data1nm.size() : s.DataOriginal.size());
+        const NumberMask& value = MaskOf("0.000000");
         for (std::size_t k = 0; k < n; ++k) {
             out += '\t';
-            out += Format(grid ? s.Data1nm[k] : std::as_const(s.DataOriginal)[k], "0.000000");
+            value.AppendTo(out, grid ? s.Data1nm[k] : std::as_const(s.DataOriginal)[k]);
         }
     }
     out += kCRLF;

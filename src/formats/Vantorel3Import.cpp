@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextExport.h"
+#include "formats/TextImportRun.h"
 
 #include <algorithm>
 #include <cctype>
@@ -359,11 +360,7 @@ private:
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
 {
     // Imported specimens are computed without a reference, whatever the window's mode.
-    CollectionConditions absolute = conditions;
-    absolute.RelCalculate = false;
-    absolute.RelSpec = nullptr;
-    absolute.RelRefCalculate = false;
-    absolute.RelRefSpec = nullptr;
+    const CollectionConditions absolute = AbsoluteConditions(conditions);
     ImportResult result;
     Importer(fileText, absolute, result).Run();
     return result;

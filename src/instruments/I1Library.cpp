@@ -1,5 +1,7 @@
 #include "instruments/I1Library.h"
 
+#include "common/Platform.h"
+
 namespace I1Library {
 
 int64_t GetSpectrum(const std::string& file, const char* function, void* device,
@@ -12,8 +14,10 @@ int64_t GetSpectrum(const std::string& file, const char* function, void* device,
         return result;
     if (spectrum.size() < buffer.size())
         spectrum.resize(buffer.size(), 0.0);
-    for (std::size_t i = 0; i < buffer.size(); ++i)
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
         spectrum[i] = static_cast<double>(buffer[i]);
+        platform().WaitTicks(0);
+    }
     return 0;
 }
 

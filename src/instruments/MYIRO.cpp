@@ -129,13 +129,7 @@ int64_t MYIRO::GetSpecimenReflective(int64_t condition, std::vector<double>& dat
     const uint32_t reported = a;
     if (const int64_t code = FDX_GetMeasureData(record, a, b, reported, calc))
         return code;
-    if (a > static_cast<uint32_t>(SamplesCount))
-        return kTooManyValues;
-    for (int64_t i = 0; i < SamplesCount; ++i) {
-        data[i] = static_cast<double>(buffer[i]);
-        platform().WaitTicks(0);
-    }
-    return 0;
+    return CopyReading(a, buffer, data);
 }
 
 int64_t MYIRO::ReadOnce(int32_t calcType, std::vector<double>& data)
@@ -151,9 +145,15 @@ int64_t MYIRO::ReadOnce(int32_t calcType, std::vector<double>& data)
     FDX_MeasureData record{buffer.data(), static_cast<uint32_t>(buffer.size())};
     if (const int64_t code = FDX_GetMeasureData(record, a, b, 1, calc))
         return code;
-    if (a == 0)
+    return CopyReading(a, buffer, data);
+}
+
+int64_t MYIRO::CopyReading(uint32_t count, const std::vector<float>& buffer, std::vector<double>& data)
+{
+    // Only a delivered reading that fits its array becomes values.
+    if (count == 0)
         return kNoReading;
-    if (a > static_cast<uint32_t>(SamplesCount))
+    if (count > static_cast<uint32_t>(SamplesCount))
         return kTooManyValues;
     for (int64_t i = 0; i < SamplesCount; ++i) {
         data[i] = static_cast<double>(buffer[i]);

@@ -49,6 +49,7 @@ public:
 
 private:
     int64_t ReadOnce(int32_t calcType, std::vector<double>& data);
+    int64_t CopyReading(uint32_t count, const std::vector<float>& buffer, std::vector<double>& data);
     int64_t WaitForMeasurement();
 
     AppState& app_;

@@ -1,6 +1,7 @@
 #include "lighting/Tm30Report.h"
 
 #include "common/NumberFormat.h"
+#include "reports/ReportText.h"
 #include "specimen/Specimen.h"
 
 #include <cmath>
@@ -22,49 +23,14 @@ void Centred(PdfDocument& pdf, const std::string& text, double centre, double y)
 void Footer(PdfDocument& pdf, const std::string& version)
 {
     pdf.SetFont("Helvetica", 6, false);
-    Centred(pdf, "Colors are for visual orientation purposes only. Created with Vantorel " + version + ".",
-            pdf.PageWidth() / 2, 756);
-}
-
-// Splits at single blanks, keeping empty fields.
-std::vector<std::string> Fields(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t blank = text.find(' ', start);
-        out.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-        if (blank == std::string::npos)
-            break;
-        start = blank + 1;
-    }
-    return out;
+    Centred(pdf, ReportFooterText(version), pdf.PageWidth() / 2, 756);
 }
 
 } // namespace
 
 std::vector<std::string> TM30NoteLines(PdfDocument& pdf, const std::string& note)
 {
-    std::vector<std::string> lines;
-    // A line break in the note is a blank: the report writes single lines.
-    std::string flat = note;
-    for (char& c : flat)
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-    const std::vector<std::string> fields = Fields(flat);
-    std::string line = fields.front() + " ";
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-        const std::string word = fields[i] + " ";
-        if (std::trunc(pdf.StringWidth(line)) + 108 <= 324) {
-            line += word;
-        } else {
-            lines.push_back(line);
-            line = word;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return WrapNote(pdf, note, 216);
 }
 
 void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGraphs& graphs,

@@ -11,8 +11,6 @@
 
 class Specimen;
 
-inline constexpr double kLetterWidth = 612, kLetterHeight = 792;
-
 // The graph pictures in the order GraphSource, GraphCV, GraphLCS, GraphLHS,
 // GraphLCF, GraphCSF.
 struct TM30ReportGraphs {

@@ -13,10 +13,12 @@
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
 #include "graph/Graph2D.h"
+#include "graph/GraphPicture.h"
 #include "lighting/CriExport.h"
 #include "lighting/LightSourcePaste.h"
 #include "lighting/LightingDisplay.h"
 #include "lighting/Tm30Report.h"
+#include "reports/ReportText.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -322,37 +324,6 @@ std::vector<Graph2D*> WinLighting::ReportGraphs() const
     return {GraphSource, GraphCV, GraphLCS, GraphLHS, GraphLCF, GraphCSF};
 }
 
-PdfPicture WinLighting::GraphPicture(Graph2D* g, int width)
-{
-    QImage image;
-    if (g->OffscreenPictureExists && g->OffscreenPictureWidth > 0) {
-        // The graph drawn as for paper, so its texts stay sharp on the page.
-        const int height = std::max(
-            1, static_cast<int>(std::trunc(width * static_cast<double>(g->OffscreenPictureHeight) /
-                                           static_cast<double>(g->OffscreenPictureWidth))));
-        image = QImage(width, height, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        const bool printing = g->printing;
-        g->printing = true;
-        g->NeedsRedrawing = true;
-        g->DrawGraph(p, width, height);
-        g->printing = printing;
-    } else {
-        image = g->OffscreenPicture().convertToFormat(QImage::Format_ARGB32);
-    }
-    g->NeedsRedrawing = true;
-    PdfPicture picture;
-    picture.Width = image.width();
-    picture.Height = image.height();
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height));
-    for (int y = 0; y < picture.Height; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        std::copy(line, line + picture.Width, picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width);
-    }
-    return picture;
-}
-
 void WinLighting::CreateTM30ReportPDF()
 {
     const int selected = SelectedRow();
@@ -385,5 +356,5 @@ void WinLighting::CreateTM30ReportPDF()
     }
     std::string message;
     if (!pdf->Output(path, message))
-        platform().MsgBox("** Error ** Unable to write the report file.\n" + message);
+        platform().MsgBox(std::string(kUnableToWriteReport) + "\n" + message);
 }

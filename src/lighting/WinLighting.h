@@ -21,7 +21,6 @@ class QPushButton;
 class QTextEdit;
 class CustomListBoxLighting;
 class Specimen;
-struct PdfPicture;
 
 class WinLighting : public AppWindow {
     Q_OBJECT
@@ -109,9 +108,6 @@ public:
 
     // The six graphs in the report's order: Source, CV, LCS, LHS, LCF, CSF.
     std::vector<Graph2D*> ReportGraphs() const;
-    // A graph's picture `width` pixels across, drawn anew as for printing;
-    // the graph is marked for drawing anew on screen.
-    static PdfPicture GraphPicture(Graph2D* g, int width);
 
 protected:
     void changeEvent(QEvent* event) override;

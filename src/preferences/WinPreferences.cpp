@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -929,36 +930,50 @@ void WinPreferences::RdoSpecimen1_Action() { State().Graph2DDrawWithGroupAttribu
 
 namespace {
 
-// Each whole-number field of the Graph 2D page: its setting and its bounds.
+// Each whole-number field of the Graph 2D page: its setting and the bounds its
+// focus loss keeps; the arrows stop at 1 and at
+// `ArrowHigh`.
 struct GraphWhole {
-    QLineEdit* Field;
-    int64_t* Setting;
-    int64_t High;
+    int64_t* Setting = nullptr;
+    int64_t Low = 1;
+    int64_t High = 99;
+    int64_t ArrowHigh = 99;
 };
+
+GraphWhole GraphWholeOf(WinPreferences& w, App& s, const QLineEdit* field)
+{
+    if (field == w.FldLocusLineWidth())
+        return {&s.Graph2DLocusLineWidth, 1, 9, 9};
+    if (field == w.FldArrowWidth())
+        return {&s.Graph2DArrowWidth};
+    if (field == w.FldArrowLength())
+        return {&s.Graph2DArrowLength};
+    if (field == w.FldConnectLineWidth())
+        return {&s.Graph2DConnectLineWidth};
+    if (field == w.FldPairLineWidth())
+        return {&s.Graph2DPairLineWidth};
+    if (field == w.FldMarkerSize())
+        return {&s.Graph2DMarkerSize};
+    return {};
+}
 
 } // namespace
 
 void WinPreferences::FldGraphWhole_LostFocus(QLineEdit* field)
 {
-    App& s = State();
-    const GraphWhole all[] = {{FldLocusLineWidth(), &s.Graph2DLocusLineWidth, 9},
-                              {FldArrowWidth(), &s.Graph2DArrowWidth, 99},
-                              {FldArrowLength(), &s.Graph2DArrowLength, 99},
-                              {FldConnectLineWidth(), &s.Graph2DConnectLineWidth, 99},
-                              {FldPairLineWidth(), &s.Graph2DPairLineWidth, 99},
-                              {FldMarkerSize(), &s.Graph2DMarkerSize, 99}};
-    for (const GraphWhole& g : all)
-        if (g.Field == field)
-            *g.Setting = PreferencesRules::WholeClamped(Text(field), 1, g.High);
+    const GraphWhole g = GraphWholeOf(*this, State(), field);
+    if (g.Setting)
+        *g.Setting = PreferencesRules::WholeClamped(Text(field), g.Low, g.High);
 }
 
 void WinPreferences::GraphArrow(QLineEdit* field, bool up)
 {
-    const int64_t high = field == FldLocusLineWidth() ? 9 : 99;
-    const int64_t n = TruncateToInt64(ValLocal(Text(field)));
-    const int64_t v = up ? std::min<int64_t>(n + 1, high) : std::max<int64_t>(n - 1, 1);
+    const GraphWhole g = GraphWholeOf(*this, State(), field);
+    const int64_t v = StepWhole(TruncateToInt64(ValLocal(Text(field))), up, 1, g.ArrowHigh);
     field->setText(QString::number(v));
-    FldGraphWhole_LostFocus(field);
+    // The arrows store what they show: each bounds only the side it moves toward.
+    if (g.Setting)
+        *g.Setting = v;
 }
 
 // ---------------------------------------------------------------- miscellaneous and reports pages

@@ -40,6 +40,10 @@ void CheckRawFields(const Specimen& s)
 
 VisiblePart FindVisiblePart(const Specimen& s)
 {
+    // A record without samples is valid: it has metadata and no spectrum,
+    // whatever its wavelength fields say.
+    if (s.NumData == 0)
+        return {};
     CheckRawFields(s);
     // Exact in 128 bits, so that wild start, end or step values cannot overflow.
     using Wide = __int128;

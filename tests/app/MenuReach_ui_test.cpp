@@ -29,7 +29,7 @@ protected:
 };
 
 // Served by the application object, whichever window is in front.
-const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileClose",         "FileQuit",
+const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileClose",         "FileQuit", "ImportFile",
                                                  "ImportPRxxx", "HelpHelp", "HelpPreferences", "HelpAboutVantorel"};
 // The collection window's own commands; Copy and Paste through its lists.
 const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "FileSaveGraph",
@@ -38,7 +38,7 @@ const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "
 // The search window's export; Copy and Paste through its reference list.
 const std::set<std::string> kSearchItems = {"FileExport", "EditCopy", "EditPaste"};
 // An item whose handler, the import command, is still to be built.
-const std::set<std::string> kPending = {"ImportFile"};
+const std::set<std::string> kPending = {};
 
 // The command actions of a window's own menu bar, with their item names.
 std::vector<std::pair<std::string, QAction*>> CommandActions(QWidget* window)

@@ -814,13 +814,15 @@ TEST_F(PreferencesTest, SavingReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne)
     const std::string first = Slurp(File());
     ASSERT_TRUE(Preferences::SavePreferences(s));
     EXPECT_EQ(Slurp(File()), first);
-    EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
+    for (const auto& e : fs::directory_iterator(File().parent_path()))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // none left behind
 
-    // The temporary file cannot be made: the old file stays as it was.
-    fs::create_directory(File().string() + ".tmp");
+    // The file cannot be replaced: the old file stays as it was.
+    fs::permissions(File(), fs::perms::owner_read);
     s.SearchTolerance = 3;
     EXPECT_FALSE(Preferences::SavePreferences(s));
     EXPECT_EQ(Slurp(File()), first);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_TRUE(rec.Messages[0].Text.starts_with("** Error ** "));
 }

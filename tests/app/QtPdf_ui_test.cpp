@@ -32,9 +32,6 @@ TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
     ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
     const std::string bytes = Slurp(out);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-    std::size_t pages = 0;
-    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1))
-        ++pages;
-    EXPECT_EQ(pages, 2u);
+    EXPECT_EQ(PdfPageCount(bytes), 2u);
     std::filesystem::remove(out);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,7 +43,8 @@ TEST(WindowPositionsFile, WritesNineLinesInFileOrderAndReadsThemBack)
     Positions read;
     ASSERT_TRUE(Read(dir.path / FileName, read));
     EXPECT_EQ(read, written);
-    EXPECT_FALSE(fs::exists(dir.path / (std::string(FileName) + ".tmp")));
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
 }
 
 TEST(WindowPositionsFile, MissingFileKeepsEveryPair)
@@ -113,8 +115,8 @@ TEST(WindowPositionsFile, AFailedWriteLeavesTheOldFile)
 {
     TempDir dir;
     Put(dir.path / FileName, "WinInstrument\t1\t2\n");
-    // A directory where the temporary file would go makes the write fail.
-    fs::create_directory(dir.path / (std::string(FileName) + ".tmp"));
+    // A read-only file is not replaced.
+    fs::permissions(dir.path / FileName, fs::perms::owner_read);
     EXPECT_THROW(Write(dir.path / FileName, Positions{}, WindowPos{}), std::runtime_error);
     EXPECT_EQ(Slurp(dir.path / FileName), "WinInstrument\t1\t2\n");
 }
@@ -142,4 +144,30 @@ TEST(RecentsFile, ReadingAppendsInFileOrderKeepingEntries)
     std::vector<fs::path> none;
     EXPECT_FALSE(RecentsFile::Read(dir.path / "absent", none));
     EXPECT_TRUE(none.empty());
+}
+
+TEST(RecentsFile, AHugeFileGivesAtMostTheListsEntries)
+{
+    TempDir dir;
+    const fs::path file = dir.path / RecentsFile::ReadName;
+    {
+        // A line too long for a path, then far more short lines than the list keeps.
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(RecentsFile::MaxLineBytes + 1, 'x') << "\n";
+        for (int i = 0; i < 200000; ++i)
+            out << "/d/" << i << "\n";
+    }
+    std::vector<fs::path> list = {"/old"};
+    ASSERT_TRUE(RecentsFile::Read(file, list));
+    ASSERT_EQ(list.size(), RecentsFile::MaxEntries);
+    EXPECT_EQ(list[1], "/d/0");
+    EXPECT_EQ(list.back(), "/d/18");
+
+    // A line of exactly the longest length is still a path.
+    const std::string longest = "/" + std::string(RecentsFile::MaxLineBytes - 1, 'y');
+    Put(file, longest + "\r\n" + std::string(3 * RecentsFile::MaxLineBytes, 'z'));
+    std::vector<fs::path> one;
+    ASSERT_TRUE(RecentsFile::Read(file, one));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], longest);
 }

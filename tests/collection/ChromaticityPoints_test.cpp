@@ -12,6 +12,7 @@ Specimen Coloured(const std::string& id, int64_t type, double a, double b)
     Specimen s;
     s.Id1 = id;
     s.Type = type;
+    s.NumData = 36;
     s.astar = a;
     s.bstar = b;
     s.SpecColor = Color{static_cast<uint8_t>(a), static_cast<uint8_t>(b), 7};
@@ -36,5 +37,11 @@ TEST(ChromaticityGroup, AbsoluteModePlotsOnlyReflectiveAndTransmissiveInListOrde
 
     const G2DGroup rel = ChromaticityGroup({&refl, &light, &trans, &monitor, &observer}, true);
     EXPECT_EQ(rel.Group.size(), 5u);
+
+    // A specimen without samples has no point, in either mode.
+    Specimen empty = Coloured("e", 3, 0, 0);
+    empty.NumData = 0;
+    EXPECT_EQ(ChromaticityGroup({&empty, &refl}, false).Group.size(), 1u);
+    EXPECT_EQ(ChromaticityGroup({&empty, &refl}, true).Group.size(), 1u);
     EXPECT_TRUE(ChromaticityGroup({}, false).Group.empty());
 }

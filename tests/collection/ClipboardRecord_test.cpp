@@ -331,7 +331,6 @@ TEST(ClipboardRecord, TextThatIsNotOurRecordsIsRefusedWhole)
         {"record cut in its samples", cutInSamples, true},
         {"record cut in its fixed fields", cutInFixed, true},
         {"5000 samples", fiveThousand, true},
-        {"no samples", Edited({{33, "0"}}), true},
         {"negative sample count", Edited({{33, "-3"}}), true},
         {"huge sample count", Edited({{33, "1e30"}}), true},
         {"sample count past int64", Edited({{33, "99999999999999999999999"}}), true},
@@ -360,6 +359,31 @@ TEST(ClipboardRecord, TextThatIsNotOurRecordsIsRefusedWhole)
             EXPECT_EQ(one, before);
             EXPECT_EQ(message.rfind("** Error ** ", 0), 0u) << message;
         }
+    }
+}
+
+// A specimen without samples, as a document may hold, travels with its
+// metadata, whatever its step; the light and reference slots need a spectrum.
+TEST(ClipboardRecord, ASpecimenWithoutSamplesPastesWithItsMetadata)
+{
+    Specimen empty;
+    empty.Id1 = "no spectrum";
+    empty.Material = "paper";
+    empty.Type = 0;
+    const std::string text = WriteRecord(empty);
+    std::vector<std::shared_ptr<Specimen>> pasted;
+    std::string message;
+    ASSERT_TRUE(ReadRecords(text, pasted, message)) << message;
+    ASSERT_EQ(pasted.size(), 1u);
+    ExpectSameRecordFields(empty, *pasted[0]);
+    EXPECT_EQ(pasted[0]->NumData, 0);
+
+    std::shared_ptr<Specimen> slot;
+    for (int64_t list : {0, 1}) {
+        message.clear();
+        EXPECT_FALSE(ReadCustIllumRef(text, list, Array2D<double>(3, 3), 1.0, 0, slot, message));
+        EXPECT_EQ(message, ClipboardRecord::kNoSpectrumSlotMessage);
+        EXPECT_EQ(slot, nullptr);
     }
 }
 

@@ -117,7 +117,8 @@ void EmptyRecord(DocumentBytes& d, int version)
     }
 }
 
-CollectionDocument Read(const std::vector<uint8_t>& bytes, bool expectOk = true)
+// Reads a document; one that fails must keep exactly `kept` complete records.
+CollectionDocument Read(const std::vector<uint8_t>& bytes, bool expectOk = true, std::size_t kept = 0)
 {
     CollectionDocument doc;
     std::string error;
@@ -125,8 +126,7 @@ CollectionDocument Read(const std::vector<uint8_t>& bytes, bool expectOk = true)
     EXPECT_EQ(ok, expectOk) << error;
     if (!ok) {
         EXPECT_EQ(error, kCollectionReadError);
-        EXPECT_TRUE(doc.Specimens.empty());
-        EXPECT_TRUE(doc.Settings.Description.empty());
+        EXPECT_EQ(doc.Specimens.size(), kept);
     }
     return doc;
 }
@@ -345,6 +345,34 @@ TEST(CollectionReader, RecordsWithoutSamplesAreFollowedDirectlyByTheNext)
     }
 }
 
+// Our writer stores a specimen without samples as such a record, whatever
+// its step: it opens with its metadata, computed to nothing.
+TEST(CollectionReader, RecordsWithoutSamplesOpenUnderTheWindowsConditions)
+{
+    FillTables();
+    CollectionConditions c;
+    c.CurrentIlluminant.assign(Specimen::kGridSize, 100.0);
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    for (int step : {10, 0}) {
+        Specimen empty = Labelled("e");
+        empty.NumData = 0;
+        empty.DataInc = step;
+        DocumentBytes d;
+        d.header(50, 2, "");
+        RecordV50(d, empty);
+        RecordV50(d, Labelled("n"));
+        CollectionDocument doc;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << step << ": " << error;
+        ASSERT_EQ(doc.Specimens.size(), 2u);
+        EXPECT_EQ(doc.Specimens[0]->Material, "e-Material");
+        EXPECT_EQ(doc.Specimens[0]->Yt, 0.0);
+        EXPECT_TRUE(doc.Specimens[0]->Data1nmAvailable);
+        EXPECT_EQ(doc.Specimens[1]->Id1, "n-Id1");
+    }
+}
+
 TEST(CollectionReader, EmptyCollectionsKeepTheirDescription)
 {
     EXPECT_EQ(Read(DocumentBytes().header(32, 0, "note").b).Settings.Description, "note");
@@ -364,19 +392,22 @@ TEST(CollectionReader, BytesAfterTheLastRecordAreIgnored)
     EXPECT_EQ(doc.Specimens[0]->Id1, "only-Id1");
 }
 
-TEST(CollectionReader, SampleCountsUpToTheArraySizeOpenAndAboveOpenNothing)
+TEST(CollectionReader, SampleCountsAboveTheArraySizeEndTheReadingAfterTheRecordsBefore)
 {
     for (int numData : {3001, 3002, 32767}) {
         SCOPED_TRACE(numData);
         Specimen s = Labelled("big");
         s.NumData = numData;
         DocumentBytes d;
-        d.header(50, 2, "");
+        d.header(50, 3, "kept note");
         RecordV50(d, Labelled("before"));
         RecordV50(d, s);
-        const CollectionDocument doc = Read(d.b, numData <= 3001);
+        RecordV50(d, Labelled("after"));
+        const CollectionDocument doc = Read(d.b, numData <= 3001, numData <= 3001 ? 3 : 1);
+        EXPECT_EQ(doc.Settings.Description, "kept note");
+        EXPECT_EQ(doc.Specimens.at(0)->Id1, "before-Id1");
+        EXPECT_EQ(doc.Specimens.at(0)->DataOriginal[2], Mean(2));
         if (numData <= 3001) {
-            ASSERT_EQ(doc.Specimens.size(), 2u);
             EXPECT_EQ(doc.Specimens[1]->DataOriginal[3000], Mean(3000));
         }
     }
@@ -405,6 +436,10 @@ TEST(CollectionReader, UnknownVersionsAndImpossibleCountsOpenNothing)
     const auto start = std::chrono::steady_clock::now();
     Read(DocumentBytes().i16(50).i32(0x7FFFFFFF).str("abc").b, false);
     Read(DocumentBytes().i16(1).i32(0x7FFFFFFF).raw({1, 2, 3, 4}).b, false);
+    DocumentBytes one;
+    one.header(50, 0x7FFFFFFF, "");
+    RecordV50(one, Labelled("only"));
+    Read(one.b, false, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     Read(DocumentBytes().header(50, -1, "").b, false);
     Read(DocumentBytes().header(2, -2).b, false);
@@ -446,20 +481,19 @@ TEST(CollectionReader, CountCheckAllowsDocumentsOfNothingButEmptyRecords)
             d.header(version, count, "");
             for (int i = 0; i < 3; ++i)
                 EmptyRecord(d, version);
-            const CollectionDocument doc = Read(d.b, count == 3);
-            if (count == 3) {
-                EXPECT_EQ(doc.Specimens.size(), 3u);
-            }
+            const CollectionDocument doc = Read(d.b, count == 3, 3);
+            EXPECT_EQ(doc.Specimens.size(), 3u);
         }
     }
 }
 
-TEST(CollectionReader, ADocumentCutShortAnywhereOpensNothing)
+TEST(CollectionReader, ADocumentCutShortAnywhereKeepsTheRecordsCompletedBeforeTheCut)
 {
     for (int version : {1, 2, 32, 50}) {
         SCOPED_TRACE(version);
         DocumentBytes d;
         d.header(version, 2, "note");
+        std::size_t firstEnds = 0;
         for (const char* tag : {"first", "second"}) {
             const Specimen s = Labelled(tag);
             if (version == 1)
@@ -468,6 +502,8 @@ TEST(CollectionReader, ADocumentCutShortAnywhereOpensNothing)
                 RecordV2To32(d, version, s, 2);
             else
                 RecordV50(d, s);
+            if (firstEnds == 0)
+                firstEnds = d.b.size();
         }
         Read(d.b);
         for (std::size_t cut = 0; cut < d.b.size(); ++cut) {
@@ -477,7 +513,11 @@ TEST(CollectionReader, ADocumentCutShortAnywhereOpensNothing)
             std::string error;
             ASSERT_FALSE(ReadCollectionDocument(part, doc, error)) << "cut at " << cut;
             EXPECT_EQ(error, kCollectionReadError);
-            EXPECT_TRUE(doc.Specimens.empty());
+            ASSERT_EQ(doc.Specimens.size(), cut >= firstEnds ? 1u : 0u) << "cut at " << cut;
+            if (cut >= firstEnds) {
+                EXPECT_EQ(doc.Specimens[0]->Id1, "first-Id1");
+                EXPECT_EQ(doc.Specimens[0]->DataOriginal[2], Mean(2));
+            }
         }
     }
 }

@@ -281,12 +281,34 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
                 EXPECT_EQ(got.DataMax[j], got.DataOriginal[j]);
                 EXPECT_EQ(got.DataStdDev[j], 0.0);
             }
-            ASSERT_EQ(warnings.size(), 1u);  // the monitor specimen's type
-            EXPECT_NE(warnings[0].find("emissive-monitor"), std::string::npos);
+            // Everything version 2 cannot hold is named, kind by kind.
+            EXPECT_EQ(warnings, (std::vector<std::string>{
+                                    "the collection note",
+                                    "the model of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
+                                        + "\", \"" + all[1]->Id1.substr(0, 255) + "\", \""
+                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
+                                    "the instrument serial number of 5 specimens (\""
+                                        + all[0]->Id1.substr(0, 255) + "\", \""
+                                        + all[1]->Id1.substr(0, 255) + "\", \""
+                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
+                                    "the aperture of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
+                                        + "\", \"" + all[1]->Id1.substr(0, 255) + "\", \""
+                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
+                                    "the type emissive-monitor (read back as emissive-light) of 1 specimen (\""
+                                        + all[1]->Id1.substr(0, 255) + "\")",
+                                    "the spectrum's own wavelengths, number of readings and statistics "
+                                    "(saved at 10 nm from 380 to 780 nm) of 1 specimen (\"fine\")"}));
         } else {
             EXPECT_EQ(got.NumData, 81);
             EXPECT_EQ(got.DataOriginal[80], AsSingle(fine->DataOriginal[80]));
-            EXPECT_TRUE(warnings.empty());
+            // Version 32 has no instrument serial number; version 50 keeps everything.
+            if (version == 32) {
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_TRUE(warnings[0].starts_with("the instrument serial number of 5 specimens ("))
+                    << warnings[0];
+            } else {
+                EXPECT_TRUE(warnings.empty());
+            }
         }
     }
     EXPECT_FALSE(fine->Data1nmAvailable);  // saving did not touch the specimen
@@ -309,6 +331,10 @@ TEST(CollectionWriter, VersionTwoScalesOnlyWhatItsReaderUnscales)
         {1, "PR-655", {0x3F, 0, 0, 0}},
         {3, "EyeOne", {0x3F, 0, 0, 0}},
         {2, "Spectrolino", {0x3F, 0, 0, 0}},
+        // No version-2 type: read back as emissive light, so scaled like one.
+        {-1, "EyeOne", {0x43, 0xFA, 0, 0}},
+        {9, "spectrolino", {0x43, 0xFA, 0, 0}},
+        {5, "i1Pro", {0x3F, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.instrument);
@@ -316,18 +342,37 @@ TEST(CollectionWriter, VersionTwoScalesOnlyWhatItsReaderUnscales)
         s->DataOriginal[0] = 0.5;
         const std::vector<uint8_t> bytes = Write(2, {s});
         // Header 6, 19 texts of which only Id1 "S<n>" and the instrument are not empty, 6 integers.
-        const std::size_t first = 6 + 19 + 2 + std::string(c.instrument).size() + 12;
+        const std::size_t first = 6 + 19 + s->Id1.size() + std::string(c.instrument).size() + 12;
         ASSERT_GT(bytes.size(), first + 4);
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + first, bytes.begin() + first + 4), c.stored);
         const auto read = FirstOf(bytes);
         const Specimen& got = *read;
-        EXPECT_EQ(got.Type, c.type == 1 ? 0 : c.type);
+        EXPECT_EQ(got.Type, c.type == 1 || c.type < 0 || c.type > 4 ? 0 : c.type);
         for (int k = 0; k < 3; ++k) {
             const double want = k == 0 ? 0.5 : s->DataOriginal[k];
             EXPECT_NEAR(got.DataOriginal[k], want, 1e-7);
             EXPECT_NEAR(got.DataStdDev[k], s->DataStdDev[k], 1e-9);
         }
     }
+}
+
+// A pasted "Unknown" specimen (type -1) of an EyeOne, as a 51-byte version-50
+// document, saved as version 2 and read back keeps its sample 0.5.
+TEST(CollectionWriter, AnUnknownTypeEyeOneSpecimenSurvivesVersionTwo)
+{
+    const std::vector<uint8_t> v50 = {
+        0x00, 0x32, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x75, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x45, 0x79, 0x65, 0x4f, 0x6e,
+        0x65, 0x00, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+        0x01, 0x7c, 0x01, 0x7c, 0x00, 0x0a, 0x00, 0x01, 0x3f, 0x00, 0x00, 0x00};
+    ASSERT_EQ(v50.size(), 51u);
+    const CollectionDocument doc = ReadBack(v50);
+    ASSERT_EQ(doc.Specimens.size(), 1u);
+    EXPECT_EQ(doc.Specimens[0]->Type, -1);
+    EXPECT_EQ(doc.Specimens[0]->Instrument, "EyeOne");
+    const auto back = FirstOf(Write(2, doc.Specimens));
+    EXPECT_EQ(back->NumData, 1);
+    EXPECT_DOUBLE_EQ(back->DataOriginal[0], 0.5);
 }
 
 TEST(CollectionWriter, VersionTwoWarnsOfWhatItCannotHoldInsteadOfWritingStaleData)
@@ -344,10 +389,10 @@ TEST(CollectionWriter, VersionTwoWarnsOfWhatItCannotHoldInsteadOfWritingStaleDat
     strange->Id1 = "nine";
     std::vector<std::string> warnings;
     const CollectionDocument doc = ReadBack(Write(2, {odd, monitor, strange}, "", &warnings));
-    ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("\"six\""), std::string::npos);
-    EXPECT_NE(warnings[1].find("\"screen\""), std::string::npos);
-    EXPECT_NE(warnings[2].find("\"nine\""), std::string::npos);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "the spectrum, whose step cannot be brought to 10 nm (saved as zeros) of 1 specimen (\"six\")",
+                            "the type emissive-monitor (read back as emissive-light) of 1 specimen (\"screen\")",
+                            "a spectrum type outside 0 to 4 (read back as emissive-light) of 1 specimen (\"nine\")"}));
     const Specimen& six = *doc.Specimens.at(0);
     EXPECT_EQ(six.NumData, 41);
     for (int j = 0; j <= 40; ++j)
@@ -360,8 +405,9 @@ TEST(CollectionWriter, VersionTwoWarnsOfWhatItCannotHoldInsteadOfWritingStaleDat
     auto fresh = Spectrum(4, 380, 5, 81);
     warnings.clear();
     const auto read = FirstOf(Write(2, {fresh}, "", &warnings));
-        const Specimen& got = *read;
-    EXPECT_TRUE(warnings.empty());
+    const Specimen& got = *read;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("the spectrum's own wavelengths")) << warnings[0];
     EXPECT_NEAR(got.DataOriginal[40], fresh->DataOriginal[80], 1e-6);
     EXPECT_FALSE(fresh->Data1nmAvailable);
 }
@@ -409,13 +455,13 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     EXPECT_FALSE(SaveCollectionDocument(target.string(), 50, {bad}, {"new"}, error));
     EXPECT_EQ(FileBytes(target), old);
 
-    // The temporary file cannot be created beside the target.
-    fs::create_directory(dir / "Set.vantorel.tmp");
+    // The target is read-only.
+    fs::permissions(target, fs::perms::owner_read);
     error.clear();
     EXPECT_FALSE(SaveCollectionDocument(target.string(), 32, {Spectrum(4, 380, 10, 2)}, {"new"}, error));
     EXPECT_EQ(error.rfind("** Error ** ", 0), 0u) << error;
     EXPECT_EQ(FileBytes(target), old);
-    fs::remove(dir / "Set.vantorel.tmp");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
 
     // Targets whose folder is missing or is a file.
     PutFile(dir / "plain", {1});
@@ -427,6 +473,7 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     Specimens shorter{Spectrum(3, 380, 10, 2)};
     ASSERT_TRUE(SaveCollectionDocument(target.string(), 2, shorter, {}, error)) << error;
     EXPECT_EQ(FileBytes(target), Write(2, shorter));
-    EXPECT_FALSE(fs::exists(dir / "Set.vantorel.tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
     fs::remove_all(dir);
 }

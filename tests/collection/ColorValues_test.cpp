@@ -147,6 +147,16 @@ TEST(ColorValues, ObserverSpecimenShowsOnlyTheHeaderRows)
     EXPECT_EQ(ColorValueRows(s, {}, AppState{}).size(), 2u);
 }
 
+TEST(ColorValues, ASpecimenWithoutSamplesShowsOnlyTheHeaderRows)
+{
+    AppState flags;
+    flags.ShowReflCIEXYZ = flags.ShowReflCIELAB = flags.ShowReflRGB = true;
+    Specimen s = ReflectiveRed();
+    ASSERT_GT(ColorValueRows(s, {}, flags).size(), 2u);
+    s.NumData = 0;
+    EXPECT_EQ(ColorValueRows(s, {}, flags).size(), 2u);
+}
+
 TEST(ColorValues, CctTextMarksEveryTemperatureNotFound)
 {
     EXPECT_EQ(CCTText(6504), "6504 K");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -122,6 +123,22 @@ TEST(ListColumns, ObserverAndUnknownTypesGetOnlyTheUnconditionalValues)
     }
 }
 
+// A document may hold a specimen without samples: its metadata shows, and
+// none of the zeros its colorimetry computes to passes for a value.
+TEST(ListColumns, ASpecimenWithoutSamplesShowsItsMetadataAndNoValues)
+{
+    Specimen s = ReflectiveRed();
+    s.NumData = 0;
+    CollectionViewSettings view;
+    view.LightUnits = 0;
+    std::vector<const char*> expected(kOffers.size(), "");
+    const std::vector<const char*> metadata = {
+        "R-01", "", "Ceramic", "Acme", "M1", "2024-03-01", "SN 7", "QA",
+        "2026-12-17 10:00:00", "Gloss", "i1Pro", "Reflective", "45/0", "4.5 mm", " M1 "};
+    std::copy(metadata.begin(), metadata.end(), expected.begin());
+    ExpectRow(s, view, expected);
+}
+
 TEST(ListColumns, HeadingsMatchWithoutCaseExceptLowerCaseXAndY)
 {
     struct Case {
@@ -171,6 +188,7 @@ TEST(ListColumns, CctShowsTemperatureOrOorForEmissiveSpecimensOnly)
     for (const auto& c : cases) {
         Specimen s;
         s.Type = c.type;
+        s.NumData = 36;
         s.CCT = c.cct;
         EXPECT_EQ(ListColumnText(ListColumn::CCT, s, {}), c.text) << c.type << " " << c.cct;
     }

@@ -13,6 +13,7 @@ inline Specimen ReflectiveRed()
 {
     Specimen s;
     s.Type = 3;
+    s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Red tile";
     s.Id2 = "R-01";
     s.Material = "Ceramic";
@@ -55,6 +56,7 @@ inline Specimen TransmissiveBlue()
 {
     Specimen s;
     s.Type = 4;
+    s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Blue filter";
     s.Xt = 18.04375; s.Yt = 7.21750; s.Zt = 95.03041;
     s.xc = 0.15; s.yc = 0.06;
@@ -82,6 +84,7 @@ inline Specimen LightA()
 {
     Specimen s;
     s.Type = 0;
+    s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Tungsten";
     s.Xt = 109.850; s.Yt = 100.0; s.Zt = 35.585;
     s.xc = 0.44757; s.yc = 0.40745;
@@ -105,6 +108,7 @@ inline Specimen MonitorMagenta()
 {
     Specimen s;
     s.Type = 1;
+    s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Magenta patch";
     s.Xt = 59.28808; s.Yt = 28.48479; s.Zt = 96.96380;
     s.xc = 0.32095; s.yc = 0.15420;

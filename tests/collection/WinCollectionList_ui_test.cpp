@@ -433,6 +433,40 @@ TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
     EXPECT_EQ(w->spec[0]->ProductionDate, "2021-03-04");
 }
 
+// The Edit button takes no focus, so the field being typed in still has it
+// when edit mode is left: what it holds is committed or refused there.
+TEST_F(ListTest, LeavingEditModeWithTheButtonCommitsOrRefusesTheFieldBeingTyped)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    Select(*w, {0});
+    w->SelectSpecimen();
+    w->BtnEdit_Action();
+
+    const auto typeThenClickEdit = [&](QLineEdit* field, const QString& typed) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &in);
+        field->setText(typed);
+        w->BtnEdit_Action();  // leaves edit mode, the field still focused
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(field, &out);  // the focus moves on later
+    };
+    typeThenClickEdit(w->FldProdDate, "2021-13-01");
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Could not convert the text to a valid date."});
+    EXPECT_EQ(w->spec[0]->ProductionDate, "");
+    EXPECT_FALSE(w->ToolEditValue);
+
+    rec.Messages.clear();
+    w->BtnEdit_Action();
+    typeThenClickEdit(w->FldCreated, "2021-3-4");
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(w->spec[0]->AcquireDate, "2021-03-04");
+
+    w->BtnEdit_Action();
+    typeThenClickEdit(w->FldMaterial, "vellum");
+    EXPECT_EQ(w->spec[0]->Material, "vellum");
+}
+
 TEST_F(ListTest, DescriptionIsStoredOnlyInEditMode)
 {
     WinCollection* w = NewWindow("A");

@@ -2,12 +2,14 @@
 
 #include "app/WinProgress.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
 #include "support/SmallMachine.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -125,9 +127,9 @@ TEST_F(OpenTest, AnEmptyDocumentListsNothingButKeepsItsNote)
     EXPECT_FALSE(w->EnableSaveAs);
 }
 
-TEST_F(OpenTest, ADamagedDocumentShowsTheMessageAndOpensNothing)
+TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFile)
 {
-    const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b")});
+    const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b"), Measured("c")}, kCollectionVersionCurrent, "note");
     std::vector<uint8_t> bytes;
     {
         std::ifstream in(good, std::ios::binary);
@@ -137,29 +139,129 @@ TEST_F(OpenTest, ADamagedDocumentShowsTheMessageAndOpensNothing)
 
     auto truncated = bytes;
     truncated.resize(bytes.size() - 7);
+    auto tooMany = bytes;
+    tooMany[5] = 5;  // two records more than the file holds
+    auto oversized = bytes;
+    // The last record's sample count, just before its 36 samples: 3002.
+    const std::size_t numData = bytes.size() - 36 * 4 - 2;
+    ASSERT_EQ(oversized[numData + 1], 36);
+    oversized[numData] = 0x0B;
+    oversized[numData + 1] = 0xBA;
     auto unknownVersion = bytes;
     unknownVersion[1] = 4;
-    auto tooMany = bytes;
-    tooMany[5] = 3;  // one record more than the file holds
     const std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 3);
 
     struct Case {
         const char* name;
         std::vector<uint8_t> content;
-    } cases[] = {{"truncated", truncated}, {"version 4", unknownVersion}, {"count", tooMany}, {"header", headerOnly}};
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"truncated", truncated, {"a", "b"}},
+        {"count", tooMany, {"a", "b", "c"}},
+        {"3002 samples", oversized, {"a", "b"}},
+        {"version 4", unknownVersion, {}},
+        {"header", headerOnly, {}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         rec.Messages.clear();
         const std::string path = dir.filePath(QString::fromUtf8(c.name)).toStdString();
         WriteBytes(path, c.content);
-        WinCollection* w = Open(path);
-        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"An error was encountered reading the file"}) << c.name;
-        EXPECT_EQ(w->ListModel()->rowCount(), 0) << c.name;
-        EXPECT_TRUE(w->spec.empty()) << c.name;
-        EXPECT_EQ(w->gnspec, 0) << c.name;
-        EXPECT_TRUE(w->SelectedRows().empty()) << c.name;
-        EXPECT_FALSE(w->EnableSave) << c.name;
-        EXPECT_FALSE(WinProgress::Instance()->isVisible()) << c.name;
+        WinCollection* w = NewWindow("Opened");
+        w->ResetListModified();
+        w->wcollectionfile = QString::fromStdString(path);
+        EXPECT_EQ(w->OpenCollection(), !c.kept.empty());
+        const auto n = static_cast<int64_t>(c.kept.size());
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{DamagedDocumentMessage(n)});
+        EXPECT_EQ(RowIds(*w), c.kept);
+        EXPECT_EQ(w->gnspec, n);
+        EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), n ? SpecimenCountText(n) : "0 Specimens");
+        // The damaged file can never be saved over: the window has none.
+        EXPECT_TRUE(w->wcollectionfile.isEmpty());
+        EXPECT_EQ(w->EnableSaveAs, n > 0);
+        EXPECT_EQ(w->ListModified, n > 0);
+        EXPECT_EQ(w->SelectedRows().size(), n > 0 ? 1u : 0u);
+        EXPECT_FALSE(WinProgress::Instance()->isVisible());
+        if (n > 0) {
+            EXPECT_EQ(w->Description, "note");
+        }
     }
+    EXPECT_EQ(DamagedDocumentMessage(2),
+              "An error was encountered reading the file\n\nThe 2 specimens read before the error are kept "
+              "in a collection without a file: use Save As to keep them under a new name.");
+}
+
+// From the menu, a document that yields nothing leaves no window; one that
+// yields some opens them in a window without a file, which Save As saves.
+TEST_F(OpenTest, TheKeptSpecimensAreSavedUnderANewNameAndTheDamagedFileStays)
+{
+    const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b")});
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged = dir.filePath("damaged.vantorel").toStdString();
+    ASSERT_GT(bytes.size(), 20u);
+    bytes.erase(bytes.end() - 7, bytes.end());  // the second record cut short
+    WriteBytes(damaged, bytes);
+    const std::string nothing = dir.filePath("nothing.vantorel").toStdString();
+    WriteBytes(nothing, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3));
+
+    const auto before = windowRegistry().windowsOf<WinCollection>().size();
+    EXPECT_EQ(application->OpenDocumentInNewWindow(QString::fromStdString(nothing), "nothing"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windowRegistry().windowsOf<WinCollection>().size(), before);
+
+    WinCollection* w = application->OpenDocumentInNewWindow(QString::fromStdString(damaged), "damaged");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(RowIds(*w), std::vector<std::string>{"a"});
+    const std::string saved = dir.filePath("kept.vantorel").toStdString();
+    rec.FileAnswers.push_back(saved);
+    w->_FileSave_Action();  // no file: asks for a name
+    ASSERT_EQ(rec.FileRequests.size(), 1u);
+    CollectionDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadCollectionDocumentFile(saved, doc, error)) << error;
+    ASSERT_EQ(doc.Specimens.size(), 1u);
+    EXPECT_EQ(doc.Specimens[0]->Id1, "a");
+    std::vector<uint8_t> after;
+    {
+        std::ifstream in(damaged, std::ios::binary);
+        after.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(after, bytes);
+    EXPECT_FALSE(w->ListModified);
+    w->close();
+}
+
+// Our writer stores a specimen without samples; it opens with its metadata,
+// shows no colour values, and copies and pastes back.
+TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
+{
+    auto empty = std::make_shared<Specimen>();
+    empty->Id1 = "no spectrum";
+    empty->Material = "paper";
+    empty->Type = 3;
+    const std::string path = WriteDocument("empty record.vantorel", {empty, Measured("b")});
+    WinCollection* w = Open(path);
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"no spectrum", "b"}));
+    EXPECT_EQ(w->spec[0]->Material, "paper");
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(w->LstColorimetry->rowCount(), 2);  // the header rows alone
+    w->UpdateSpectrumGraph();
+    EXPECT_TRUE(w->SpectrumGraph->DataGroups.empty());  // no curve of zeros
+    for (int c = 2; c + 1 < w->ListModel()->columnCount(); ++c)
+        EXPECT_EQ(w->ListModel()->Cell(0, c).toStdString(), "") << "column " << c;
+
+    ASSERT_TRUE(w->LstId->_EditCopy_Action());
+    WinCollection* to = NewWindow("To");
+    ASSERT_TRUE(to->LstId->_EditPaste_Action());
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(RowIds(*to), std::vector<std::string>{"no spectrum"});
+    EXPECT_EQ(to->spec[0]->Material, "paper");
+    EXPECT_EQ(to->spec[0]->NumData, 0);
 }
 
 // Specimens the machine has no memory for are refused before any is made,

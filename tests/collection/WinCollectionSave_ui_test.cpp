@@ -214,6 +214,83 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     EXPECT_EQ(entries, 2);  // Good.vantorel and blocker
 }
 
+TEST_F(SaveTest, AFailedRenameIsAFailedSave)
+{
+    const fs::path good = SaveAs("Good.vantorel");
+    const std::string before = Slurp(good);
+    // The chosen name is a folder that is not empty: the finished temporary
+    // file cannot be renamed over it.
+    fs::create_directory(dir / "Taken.vantorel");
+    std::ofstream(dir / "Taken.vantorel" / "inside") << "kept";
+    win->SetListModified();
+    rec.Messages.clear();
+    SaveAs("Taken.vantorel");
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
+    EXPECT_TRUE(win->ListModified);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Good"));
+    EXPECT_EQ(Slurp(dir / "Taken.vantorel" / "inside"), "kept");
+    EXPECT_EQ(Slurp(good), before);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Good.vantorel", "Taken.vantorel"}));  // no temporary file
+}
+
+// A platform that notes, at each message, whether the document is on disk yet.
+class WatchingPlatform : public RecordingPlatform {
+public:
+    fs::path Watched;
+    std::vector<bool> Existed;
+    void MsgBox(const std::string& text) override
+    {
+        Existed.push_back(fs::exists(Watched));
+        RecordingPlatform::MsgBox(text);
+    }
+};
+
+TEST_F(SaveTest, OlderVersionsNameWhatTheyLoseInOneMessageBeforeWriting)
+{
+    WatchingPlatform watch;
+    setPlatform(&watch);
+    win->Description = "kept only from version 3 on";
+    win->spec[0]->Model = "model";
+    win->spec[0]->InstrSerNum = "SN 123";
+    win->spec[2]->Aperture = "8 mm";
+    const struct {
+        const char* name;
+        std::vector<std::string> named, notNamed;
+    } cases[] = {
+        {"Set.vt3", {"instrument serial number of 1 specimen (\"b\")"},
+         {"collection note", "model", "aperture"}},
+        {"Set.vtc",
+         {"the collection note", "the model of 1 specimen (\"b\")",
+          "the instrument serial number of 1 specimen (\"b\")", "the aperture of 1 specimen (\"c\")"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        watch.Messages.clear();
+        watch.Existed.clear();
+        watch.Watched = dir / c.name;
+        watch.FileAnswers.push_back(watch.Watched.string());
+        win->_FileSaveAs_Action();
+        ASSERT_EQ(watch.Messages.size(), 1u) << c.name;
+        EXPECT_EQ(watch.Existed, std::vector<bool>{false}) << c.name;  // said before writing
+        EXPECT_TRUE(fs::exists(watch.Watched)) << c.name;
+        for (const std::string& n : c.named)
+            EXPECT_NE(watch.Messages[0].Text.find(n), std::string::npos) << c.name << ": " << n;
+        for (const std::string& n : c.notNamed)
+            EXPECT_EQ(watch.Messages[0].Text.find(n), std::string::npos) << c.name << ": " << n;
+    }
+    // Version 50 keeps all of it and says nothing.
+    watch.Messages.clear();
+    watch.FileAnswers.push_back((dir / "Set.vantorel").string());
+    win->_FileSaveAs_Action();
+    EXPECT_TRUE(watch.Messages.empty());
+    setPlatform(&rec);
+}
+
 TEST_F(SaveTest, RecentCollectionsKeepTheTwentyNewestFirst)
 {
     for (int i = 0; i < 21; ++i)

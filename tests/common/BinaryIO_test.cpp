@@ -1,4 +1,5 @@
 #include "common/BinaryIO.h"
+#include "common/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#if defined(VANTOREL_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 TEST(BinaryIO, EveryTypeRoundTripsMostSignificantByteFirst)
 {
@@ -120,6 +125,11 @@ TEST(BinaryIO, WholeFileReadHonoursTheSizeLimit)
     ASSERT_EQ(moved.size(), 10u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), moved.size()), "0123456789");
     EXPECT_EQ(own.size(), 0u);
+#if defined(VANTOREL_ASAN)
+    // Under AddressSanitizer (GCC's or clang's) the bytes are a checked heap
+    // block: a read past the file's end is caught, not hidden in a page's slack.
+    EXPECT_TRUE(__asan_address_is_poisoned(moved.data() + moved.size()));
+#endif
     EXPECT_THROW(FileBytes::Read(path.string(), 9), BinaryReadError);
     std::filesystem::remove(path);
     EXPECT_THROW(ReadWholeFile(path.string(), 100), BinaryReadError);

@@ -221,6 +221,25 @@ TEST_F(NumberFormatTest, ValReadsTheLeadingNumber)
     EXPECT_EQ(Val("-1e999"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(Val(std::string(400, '9')), std::numeric_limits<double>::infinity());
     EXPECT_EQ(Val("0." + std::string(400, '0') + "1"), 0.0);
+
+    // Exponents of 19 digits and more (the preferences file and the clipboard
+    // reach this) give an infinity or a zero with the number's sign.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } extreme[] = {
+        {"10e9223372036854775807", inf},
+        {"-10e9223372036854775807", -inf},
+        {"10e-9223372036854775808", 0.0},
+        {"0.001e-9223372036854775808", 0.0},
+        {"123e+9223372036854775806", inf},
+        {"1e99999999999999999999999", inf},
+        {"1e-99999999999999999999999", 0.0},
+    };
+    for (const auto& c : extreme)
+        EXPECT_EQ(Val(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(Val("-1e-9223372036854775808")));
 }
 
 TEST_F(NumberFormatTest, ValLocalUsesTheStartUpSeparator)

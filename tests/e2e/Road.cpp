@@ -68,6 +68,21 @@ bool RoadTest::Choose(QWidget* window, const QString& menu, const QString& item)
     return true;
 }
 
+bool RoadTest::Choose(QWidget* window, const QString& menu, const QString& submenu, const QString& item)
+{
+    QAction* sub = MenuItem(window, menu, submenu);
+    if (!sub || !sub->menu() || !sub->isEnabled())
+        return false;
+    emit sub->menu()->aboutToShow();
+    for (QAction* a : sub->menu()->actions()) {
+        if (a->text() == item && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 void RoadTest::Activate(QWidget* window)
 {
     window->raise();

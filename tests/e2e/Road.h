@@ -28,6 +28,8 @@ protected:
     static QAction* MenuItem(QWidget* window, const QString& menu, const QString& item);
     // Opens the menu and chooses the item; false when it is missing or disabled.
     static bool Choose(QWidget* window, const QString& menu, const QString& item);
+    // The same for an item of a submenu ("File", "Import", "File...").
+    static bool Choose(QWidget* window, const QString& menu, const QString& submenu, const QString& item);
     // A click on a window: it becomes the active, front-most window.
     static void Activate(QWidget* window);
 

@@ -299,7 +299,12 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
     EXPECT_EQ(doc.Version, 50);
     EXPECT_EQ(doc.Specimens.size(), 2u);
     EXPECT_EQ(rec.FileRequests.size(), 6u);
-    EXPECT_TRUE(rec.Messages.empty()) << rec.Messages.front().Text;
+    // Version 2 alone said, before writing, that it keeps the light's
+    // spectrum only on its own 10 nm grid.
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_NE(rec.Messages[0].Text.find("saved at 10 nm from 380 to 780 nm) of 1 specimen (\"Equal energy\")"),
+              std::string::npos)
+        << rec.Messages[0].Text;
 }
 
 TEST_F(TypedRoadTest, QuittingWithUnsavedChangesCancelledKeepsEverything)

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -31,8 +30,15 @@ TEST(TextExport, ValuesCannotBreakTheLineOrTheQuotes)
 
 TEST(TextExport, DateStampIsSqlForm)
 {
-    EXPECT_TRUE(std::regex_match(SqlDateTimeNow(),
-                                 std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
+    const std::string now = SqlDateTimeNow();
+    ASSERT_EQ(now.size(), 19u) << now;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '9';
+        if (expected == '9')
+            EXPECT_TRUE(now[i] >= '0' && now[i] <= '9') << now;
+        else
+            EXPECT_EQ(now[i], expected) << now;
+    }
 }
 
 TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
@@ -59,7 +65,8 @@ TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
     EXPECT_FALSE(SaveExportText(folder.string(), "x", message));
     EXPECT_EQ(message.rfind(kUnableToWriteExportFile, 0), 0u) << message;
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
     fs::remove_all(dir);
 }
 

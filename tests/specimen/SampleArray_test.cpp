@@ -1,4 +1,5 @@
 #include "colour/ColorModule.h"
+#include "common/Sanitizers.h"
 #include "specimen/SampleArray.h"
 #include "specimen/Specimen.h"
 #include "support/Tables.h"
@@ -163,7 +164,7 @@ TEST(SampleArray, AReflectiveSpecimenHoldsOnlyItsSamples)
     EXPECT_EQ(s->TMRfces.held() + s->TMdEJab.held() + s->TMlcf.held() + s->TMxref.held(), 0u);
 }
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && !defined(VANTOREL_ASAN)
 std::size_t ResidentBytes()
 {
     long pages = 0, resident = 0;

@@ -199,7 +199,7 @@ TEST(SpecimenResampling, RawFieldsThatCannotDescribeASpectrumAreRefused)
     struct Case {
         int64_t inc, count;
     };
-    const Case cases[] = {{0, 36}, {-10, 36}, {10, 0}, {10, -1}, {1, 3002}, {1, 1000000}};
+    const Case cases[] = {{0, 36}, {-10, 36}, {10, -1}, {1, 3002}, {1, 1000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.inc << " count " << c.count);
         Specimen s;
@@ -434,6 +434,18 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
         EXPECT_EQ(s.DataVStart, 380);
         EXPECT_EQ(s.DataVEnd, 379);
         EXPECT_EQ(s.MaxVal, Specimen::kMaxValNone);
+        EXPECT_TRUE(s.Data1nmAvailable);
+    }
+    // A record without samples (valid in a document) computes to nothing,
+    // whatever its step, including none.
+    for (const int64_t inc : {int64_t{0}, int64_t{1}, int64_t{10}, int64_t{-3}}) {
+        SCOPED_TRACE(testing::Message() << "no samples, step " << inc);
+        Specimen s;
+        s.Type = 0;
+        s.DataInc = inc;
+        Compute(s, 0, Illuminant(4));
+        EXPECT_EQ(s.DataVNumData, 0);
+        EXPECT_EQ(s.Yt, 0.0);
         EXPECT_TRUE(s.Data1nmAvailable);
     }
 }

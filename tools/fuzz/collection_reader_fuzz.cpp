@@ -1,12 +1,17 @@
-// Feeds arbitrary bytes to the collection document reader. A document that
-// opens is computed under fixed conditions, written again in every version
-// and read back; a version-50 document must come back as the same bytes.
+// Feeds arbitrary bytes to the collection document reader. What it reads (all
+// of a sound document, the complete records before the damage of a damaged
+// one) is written again in every version and read back: every version keeps
+// the count, version 2 keeps every sample at its own scale, and a sound
+// version-50 document comes back as the same bytes. Then it is read again
+// with the colorimetry computed under fixed conditions.
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -26,6 +31,60 @@ bool HasNaN(const CollectionDocument& doc)
     return false;
 }
 
+// A sample read back from version 2: the value up to single precision, also
+// where it went out multiplied by 1000 and came back divided. Values that a
+// single cannot hold, multiplied or not, are left out.
+bool SameSample(double want, double got)
+{
+    if (std::isnan(want))
+        return true;
+    if (std::isinf(want))
+        return got == want;
+    constexpr double kLargest = std::numeric_limits<float>::max() / 1000.0;
+    if (std::fabs(want) > kLargest)
+        return true;
+    if (std::fabs(want) < 1e-30)
+        return std::fabs(got) < 1e-27;
+    return std::fabs(got - want) <= 1e-5 * std::fabs(want);
+}
+
+// The type a specimen of `type` has after a trip through version 2.
+int64_t TypeAfterVersion2(int64_t type)
+{
+    return (type >= 2 && type <= 4) ? type : 0;
+}
+
+void CheckVersion2(const Specimen& want, const Specimen& got)
+{
+    if (got.Type != TypeAfterVersion2(want.Type))
+        std::abort();
+    if (want.DataInc == 10) {
+        if (got.NumData != want.NumData)
+            std::abort();
+        for (int64_t k = 0; k < want.NumData; ++k)
+            if (!SameSample(want.DataOriginal[k], got.DataOriginal[k])
+                || !SameSample(want.DataMin[k], got.DataMin[k])
+                || !SameSample(want.DataMax[k], got.DataMax[k])
+                || !SameSample(want.DataStdDev[k], got.DataStdDev[k]))
+                std::abort();
+        return;
+    }
+    // Any other step goes out on the 10 nm grid from its 1 nm spectrum.
+    if (got.NumData != 41 || got.DataStart != 380 || got.DataInc != 10)
+        std::abort();
+    Specimen grid(want);
+    try {
+        grid.Init1nmData();
+    } catch (const std::out_of_range&) {
+        return;  // no grid spectrum: saved as zeros, and said so
+    }
+    if (want.DataInc < 1 || want.DataInc > 5)
+        return;
+    for (int64_t j = 0; j <= 40; ++j)
+        if (!SameSample(grid.Data1nm[static_cast<std::size_t>(10 * j)], got.DataOriginal[j]))
+            std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -36,11 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CollectionDocument doc;
     std::string error;
-    if (!ReadCollectionDocument(bytes, doc, error)) {
-        if (!doc.Specimens.empty())
-            std::abort();
+    const bool sound = ReadCollectionDocument(bytes, doc, error);
+    if (!sound && doc.Specimens.empty())
         return 0;
-    }
 
     for (int version : {50, 32, 2}) {
         std::vector<uint8_t> written;
@@ -50,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CollectionDocument again;
         if (!ReadCollectionDocument(written, again, error) || again.Specimens.size() != doc.Specimens.size())
             std::abort();
-        if (version == 50 && doc.Version == 50 && !HasNaN(doc)
+        if (version == 2)
+            for (std::size_t i = 0; i < doc.Specimens.size(); ++i)
+                CheckVersion2(*doc.Specimens[i], *again.Specimens[i]);
+        if (version == 50 && sound && doc.Version == 50 && !HasNaN(doc)
             && (written.size() > bytes.size() || !std::equal(written.begin(), written.end(), bytes.begin())))
             std::abort();
     }
@@ -62,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CollectionReadOptions options;
         options.Conditions = &conditions;
         CollectionDocument computed;
-        if (!ReadCollectionDocument(bytes, computed, error, options) && !computed.Specimens.empty())
+        ReadCollectionDocument(bytes, computed, error, options);
+        // The colorimetry can refuse a record the plain reading took, never the other way round.
+        if (computed.Specimens.size() > doc.Specimens.size())
             std::abort();
     }
     return 0;

@@ -1,0 +1,93 @@
+// File > Create Report... of 100 selected specimens (90 chart patches and
+// 10 light sources from the collection generator) through the real PDF
+// writer: each page's spectrum graph drawn, every page laid out, the file
+// written.
+#include "ChartCollection.h"
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/QtPdf.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "common/RecordingPlatform.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The save dialog answers with a scratch file; documents are real PDF.
+class BenchPlatform : public RecordingPlatform {
+public:
+    std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override
+    {
+        return std::make_unique<QtPdfDocument>(pageWidth, pageHeight);
+    }
+};
+
+BenchPlatform* gPlatform = nullptr;
+
+void BM_CreateReport(benchmark::State& state)
+{
+    ChartCollection::Options options;
+    options.Reflective = state.range(0) * 9 / 10;
+    options.Emissive = state.range(0) - options.Reflective;
+    auto* w = new WinCollection;
+    w->setWindowTitle(QStringLiteral("Chart"));
+    w->resize(1200, 800);
+    w->show();
+    w->UpdateInProgress = true;
+    for (auto& s : ChartCollection::MakeSpecimens(options))
+        w->AddSpecimen(s);
+    w->UpdateInProgress = false;
+    w->LstId->selectAll();
+    QApplication::processEvents();
+
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("vantorel_bench_" + std::to_string(::getpid()) + "_report.pdf");
+    for (auto _ : state) {
+        gPlatform->FileAnswers.push_back(out.string());
+        w->CreateSpecimenReportPDF();
+    }
+    state.counters["pages"] = static_cast<double>(w->SelectedRows().size());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
+    std::filesystem::remove(out);
+    w->ResetListModified();
+    w->close();
+    delete w;
+}
+BENCHMARK(BM_CreateReport)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qapp(argc, argv);
+    BenchPlatform platform;
+    gPlatform = &platform;
+    setPlatform(&platform);
+    int status = 0;
+    {
+        App application;
+        application.Event_Open();  // InitProgram, as at start-up
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            status = 1;
+        else
+            benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            top->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    setPlatform(nullptr);
+    return status;
+}

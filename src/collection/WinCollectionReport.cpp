@@ -1,0 +1,91 @@
+// File > Create Report...: the PDF specimen report of the selected rows.
+#include "collection/WinCollection.h"
+
+#include "app/App.h"
+#include "app/QtPdf.h"
+#include "app/WinProgress.h"
+#include "common/Platform.h"
+#include "graph/Graph2D.h"
+#include "graph/GraphPicture.h"
+#include "reports/ReportText.h"
+#include "reports/SpecimenReport.h"
+#include "specimen/Specimen.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kInchesPerMetre = 1 / 0.0254;
+// The graph's picture at two pixels per point of its place on the page:
+// sharp on paper, and a hundred pages stay quick to make.
+constexpr int kGraphPixels = 2 * 396;
+
+std::optional<ReportLogo> Logo(const AppState& st)
+{
+    if (!st.PDFReportUseLogo || !st.PDFReportLogo || st.PDFReportLogo->isNull())
+        return std::nullopt;
+    const QImage& image = *st.PDFReportLogo;
+    ReportLogo logo;
+    logo.Picture = ToPdfPicture(image);
+    logo.HorizontalResolution = image.dotsPerMeterX() / kInchesPerMetre;
+    logo.VerticalResolution = image.dotsPerMeterY() / kInchesPerMetre;
+    return logo;
+}
+
+} // namespace
+
+void WinCollection::CreateSpecimenReportPDF()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
+        platform().MsgBox(kNoSpecimenForReport);
+        return;
+    }
+    const std::string path = platform().SaveFileDialog(std::string(), windowTitle().toStdString() + ".pdf",
+                                                       {FileType{"PDF", {".pdf"}}});
+    if (path.empty())
+        return;
+
+    const AppState& st = AppSettings();
+    const std::optional<ReportLogo> logo = Logo(st);
+    SpecimenReportSettings settings;
+    settings.View = ViewSettings();
+    settings.Logo = logo ? &*logo : nullptr;
+    settings.Version = QCoreApplication::applicationVersion().toStdString();
+
+    const int count = static_cast<int>(rows.size());
+    std::string failure;
+    {
+        ProgressShown progress(QStringLiteral("Creating report for %1 specimens.").arg(count), count - 1);
+        std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
+        try {
+            SpecimenReport report(*pdf, st, settings);
+            int written = 0;
+            for (int row : rows) {
+                WinProgress::Instance()->TxtMessage->setText(QString::number(count));
+                progress.Step(written);
+                const int64_t index = RowSpecIndex(row);
+                if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+                    throw std::out_of_range("row " + std::to_string(row + 1) + " names no specimen");
+                const Specimen& s = *spec[static_cast<std::size_t>(index)];
+                // Each page's graph shows its own specimen.
+                PlotSpectra({&s});
+                report.AddSpecimen(s, GraphPicture(SpectrumGraph, kGraphPixels));
+                ++written;
+            }
+        } catch (const std::exception& e) {
+            failure = std::string(kUnableToCreateReport) + "\n" + e.what();
+        }
+        UpdateSpectrumGraph();
+        std::string message;
+        if (failure.empty() && !pdf->Output(path, message))
+            failure = std::string(kUnableToWriteReport) + "\n" + message;
+    }
+    if (!failure.empty())
+        platform().MsgBox(failure);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// What the importers of TextImports.h share: stopping with a message that
+// says how many specimens are kept, completing a specimen, and the numbers,
+// counts and wavelength grids read from a file.
+#include "formats/LineTokenizer.h"
+#include "formats/TextImports.h"
+
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Thrown to end an import with a message; what was read stays.
+struct ImportStop {
+    std::string message;
+};
+
+// The result's message after a stop: the reason and how many specimens are kept.
+void SetStopMessage(TextImportResult& result, const std::string& reason);
+
+// Runs an importer's body: a stop or any other error ends the import with a
+// message and never leaves it; no specimen and no message says so.
+template <class Body>
+void RunImport(TextImportResult& result, Body&& body)
+{
+    try {
+        body();
+    } catch (const ImportStop& stop) {
+        SetStopMessage(result, stop.message);
+    } catch (const std::bad_alloc&) {
+        SetStopMessage(result, "** Error ** There is not enough memory to import the file.");
+    } catch (const std::exception& e) {
+        SetStopMessage(result, std::string("** Error ** The file could not be read: ") + e.what());
+    }
+    if (result.Specimens.empty() && result.Message.empty())
+        result.Message = kNoSpecimensInFile;
+}
+
+// The same with a last step that also runs after a stop, on what was read.
+template <class Body, class Finish>
+void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
+{
+    RunImport(result, [&] {
+        try {
+            body();
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+    });
+}
+
+// The given conditions without relative colorimetry: imports never compute
+// against a reference.
+CollectionConditions AbsoluteConditions(const CollectionConditions& conditions);
+
+// Computes the specimen under the conditions (and takes their colour-drawing
+// flag); a spectrum the colorimetry refuses stops the import, naming `what`.
+void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const std::string& what);
+
+// The second field of a converted line read as a whole number.
+int64_t WholeNumberValue(std::string_view convertedLine);
+
+// True when a line before the text's last line contains `marker`, letter
+// case ignored.
+bool MarkerBeforeLastLine(std::string_view text, std::string_view marker);
+
+// The column names of a data format, from the line after BEGIN_DATA_FORMAT
+// up to END_DATA_FORMAT, joined over lines; stops the import when the file
+// ends first or the names are not `fieldCount`.
+std::vector<std::string> ReadFormatNames(TextLineReader& lines, int64_t fieldCount);
+
+// A row count the file announces must be at least 0 and fit in the lines
+// that are left, each row taking at least one line.
+void CheckAnnouncedRows(int64_t count, int64_t linesLeft, const std::string& keyword);
+
+// The wavelength a spectral column names: the whole number after its prefix
+// ("SPECTRAL_NM1000" is 1000 nm); false when the rest is not such a number.
+bool WavelengthAfterPrefix(std::string_view name, std::size_t prefixLength, int64_t& nm);
+
+// Spectral columns in ascending wavelength order on one regular grid.
+struct SpectralGrid {
+    int64_t Start = 0, Inc = 0, End = 0;
+    std::vector<int64_t> Fields;  // field numbers, one per wavelength, from Start up
+};
+
+// The grid of spectral columns given as (field number, wavelength) in the
+// order they stand; columns may run up or down. Stops the import unless there
+// are 2 to 3001 wavelengths at one step.
+SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& columns);
+
+// A spectral value from its text ("." or "," as the decimal mark, empty
+// gives 0); a value too large for a double stops the import, naming `what`.
+double SpectralValue(std::string_view field, const std::string& what);

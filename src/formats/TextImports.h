@@ -1,0 +1,58 @@
+#pragma once
+// Importers of the file kinds the import command recognises by their first
+// line: the version-5 text exchange file, the X-Rite and ColorBurst flavours
+// of CGATS.17, SOCS files and MeasureTool chart files.
+//
+// Each reads a whole file's text into complete specimens whose colorimetry is
+// computed under the given conditions (never relative to a reference). Counts
+// and wavelength grids from the file are checked before use. An import that
+// meets a fault stops with a message that says how many specimens it keeps;
+// the specimens read before the fault stay.
+#include "collection/CollectionConditions.h"
+#include "specimen/Specimen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TextImportResult {
+    // Complete specimens in file order, with their colorimetry computed.
+    std::vector<std::shared_ptr<Specimen>> Specimens;
+    // The collection note, when the file has one.
+    bool DescriptionRead = false;
+    std::string Description;
+    // The collection's illuminant the file names (version-5 files), 0 to 29;
+    // -1 when the file leaves the window's own. The specimens are computed
+    // under it.
+    int64_t IlluminantIndex = -1;
+    // Why the import stopped, or that it found nothing; empty after a whole file.
+    std::string Message;
+};
+
+using TextImporter = void (*)(std::string_view text, const CollectionConditions& conditions,
+                              TextImportResult& result);
+
+void ImportVantorel5Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+void ImportXRiteCGATS17Text(std::string_view text, const CollectionConditions& conditions,
+                            TextImportResult& result);
+void ImportColorBurstCGATS17Text(std::string_view text, const CollectionConditions& conditions,
+                                 TextImportResult& result);
+void ImportSOCSText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions,
+                           TextImportResult& result);
+
+// The messages of the imports (the CGATS.17 and version-3 ones are shared).
+inline constexpr const char* kSocsNoSpectralData =
+    "Unable to process the SOCS file because it does not contain spectral data.";
+inline constexpr const char* kMeasureToolNoSpectralData = "The import file did not contain any spectral data";
+inline constexpr const char* kMeasureToolNoSetCount = "The import file did not contain the NUMBER_OF_SETS data.";
+inline constexpr const char* kNoSpecimensInFile = "The file holds no specimen to import.";
+
+// The largest file an import reads.
+inline constexpr std::size_t kMaxImportFileBytes = std::size_t{1} << 30;
+
+// Reads a file for an import, without a UTF-8 byte-order mark in front; false
+// with `message` set when it cannot be read or is larger than an import reads.
+bool ReadImportFile(const std::string& path, std::string& text, std::string& message);

@@ -1,0 +1,312 @@
+#include "reports/SpecimenReport.h"
+
+#include "collection/ColorValues.h"
+#include "common/NumberFormat.h"
+#include "formats/TextExport.h"
+#include "reports/ReportText.h"
+#include "specimen/Specimen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0};
+constexpr const char* kFont = "Helvetica";
+constexpr int64_t kFooterLine = 756;
+// The lowest baseline whose descenders stay clear of the footer's capitals.
+constexpr int64_t kLastLine = 744;
+// Where content continued from the page before starts.
+constexpr int64_t kContinuedTop = 72;
+constexpr double kLogoRoomWidth = 468;  // between the side margins
+constexpr double kLogoRoomHeight = 144;
+
+int64_t Trunc(double v) { return static_cast<int64_t>(std::trunc(v)); }
+
+double Resolution(double ppi) { return std::isfinite(ppi) && ppi > 0 ? ppi : 72.0; }
+
+} // namespace
+
+void ReportLogoSize(const ReportLogo& logo, int64_t& width, int64_t& height)
+{
+    const double w = logo.Picture.Width * 72.0 / Resolution(logo.HorizontalResolution);
+    const double h = logo.Picture.Height * 72.0 / Resolution(logo.VerticalResolution);
+    const double scale = std::min({1.0, kLogoRoomWidth / w, kLogoRoomHeight / h});
+    width = Trunc(w * scale);
+    height = Trunc(h * scale);
+}
+
+SpecimenReport::SpecimenReport(PdfDocument& pdf, const AppState& flags, SpecimenReportSettings settings)
+    : pdf_(pdf), flags_(flags), settings_(std::move(settings)), groups_(NewDisplayItemList())
+{
+    // Apex at the origin, base 8 points wide 8 points below it.
+    triangle_.Points = {{0, 0}, {4, 8}, {-4, 8}};
+    triangle_.Outline = kBlack;
+    triangle_.Fill = Color{255, 255, 0};
+}
+
+void SpecimenReport::SetText(double size, bool bold)
+{
+    size_ = size;
+    bold_ = bold;
+    pdf_.SetFont(kFont, size, bold);
+}
+
+int64_t SpecimenReport::Place(int64_t line)
+{
+    int64_t y = line - shift_;
+    if (y > kLastLine) {
+        const bool bold = bold_;
+        Footer();
+        pdf_.NextPage();
+        shift_ = line - kContinuedTop;
+        y = kContinuedTop;
+        SetText(9, bold);
+    }
+    return y;
+}
+
+void SpecimenReport::AddSpecimen(const Specimen& s, const PdfPicture& graph)
+{
+    if (started_)
+        pdf_.NextPage();
+    started_ = true;
+    shift_ = 0;
+
+    const int64_t top = Header(s, graph);
+    int64_t line = Blocks(s, top);
+    Heading(line);
+
+    int64_t last = -1;
+    CopyDisplayItemsIntoList(s.Type, flags_, groups_, last);
+    line += 18;
+    for (int64_t i = 0; i <= last; ++i)
+        Group(groups_[static_cast<std::size_t>(i)], s, line);
+    Footer();
+}
+
+int64_t SpecimenReport::Header(const Specimen& s, const PdfPicture& graph)
+{
+    int64_t L = 0;
+    if (settings_.Logo) {
+        int64_t width = 0;
+        ReportLogoSize(*settings_.Logo, width, L);
+        pdf_.DrawPicture(settings_.Logo->Picture, 72, 36, static_cast<double>(width), static_cast<double>(L));
+    }
+
+    SetText(14, true);
+    pdf_.SetForeColor(kBlack);
+    const std::string title = CleanText(s.Id1);
+    pdf_.DrawString(title, static_cast<double>(Trunc(pdf_.PageWidth() / 2.0 - pdf_.StringWidth(title) / 2.0)),
+                    static_cast<double>(72 + L));
+
+    pdf_.DrawPicture(graph, 72, static_cast<double>(90 + L), 396, 162);
+
+    const int64_t swatchTop = 112 + L;
+    pdf_.SetForeColor(s.SpecColor);
+    pdf_.DrawRoundRect(477, static_cast<double>(swatchTop), 90, 126, 16, 16, true);
+
+    SetText(9, true);
+    pdf_.SetForeColor(kBlack);
+    return swatchTop;
+}
+
+int64_t SpecimenReport::Blocks(const Specimen& s, int64_t top)
+{
+    // The logo is at most 144 points high, so both blocks end above the
+    // footer; only their notes can run on.
+    const int64_t Y0 = top + 180;
+    auto column = [&](int64_t labelX, int64_t valueX, const std::vector<std::pair<const char*, std::string>>& rows) {
+        Bold(true);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            pdf_.DrawString(rows[i].first, static_cast<double>(labelX), static_cast<double>(Y0 + 12 * static_cast<int64_t>(i)));
+        Bold(false);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i].second.empty())
+                pdf_.DrawString(CleanText(rows[i].second), static_cast<double>(valueX),
+                                static_cast<double>(Y0 + 12 * static_cast<int64_t>(i)));
+    };
+    // The notes' rows carry no value: the notes are wrapped below.
+    column(72, 151, {{"Identifier 2:", s.Id2},
+                     {"Identifier 3:", s.Id3},
+                     {"Material:", s.Material},
+                     {"Manufacturer:", s.Manufacturer},
+                     {"Model:", s.Model},
+                     {"Production Date:", s.ProductionDate},
+                     {"Serial Number:", s.SerialNumber},
+                     {"Originator:", s.Originator},
+                     {"Creation Date:", s.AcquireDate},
+                     {"Surface:", s.Surface},
+                     {"Note:", ""}});
+    column(360, 439, {{"Instrument:", s.Instrument},
+                      {"Serial Number:", s.InstrSerNum},
+                      {"Geometry:", s.Geometry},
+                      {"Instr. Illum.:", s.InstrIlluminant},
+                      {"Aperture:", s.Aperture},
+                      {"Filter:", s.Filter},
+                      {"Backing:", s.Backing},
+                      {"Meas./Specimen:", std::to_string(s.NMeasurements)},
+                      {"Measurement Note:", ""}});
+
+    // Both notes in the order of their lines down the page, so that a note
+    // that runs on takes the other's later lines along to the next page.
+    struct NoteLine {
+        int64_t Line;
+        int64_t X;
+        std::string Text;
+    };
+    std::vector<NoteLine> lines;
+    const std::vector<std::string> description = WrapNote(pdf_, s.Note, 151);
+    const std::vector<std::string> measurement = WrapNote(pdf_, s.AcquireNote, 101);
+    for (std::size_t i = 0; i < description.size(); ++i)
+        lines.push_back({Y0 + 120 + 12 * static_cast<int64_t>(i), 151, description[i]});
+    for (std::size_t i = 0; i < measurement.size(); ++i)
+        lines.push_back({Y0 + 96 + 12 * static_cast<int64_t>(i), 439, measurement[i]});
+    std::stable_sort(lines.begin(), lines.end(), [](const NoteLine& a, const NoteLine& b) { return a.Line < b.Line; });
+    for (const NoteLine& l : lines)
+        pdf_.DrawString(l.Text, static_cast<double>(l.X), static_cast<double>(Place(l.Line)));
+
+    // Below the longer note: a long description note would run into the groups.
+    const std::size_t longer = std::max(description.size(), measurement.size());
+    return Y0 + 174 + 12 * (static_cast<int64_t>(longer) - 1);
+}
+
+void SpecimenReport::Heading(int64_t line)
+{
+    Bold(true);
+    const int64_t y = Place(line);
+    const std::string heading = "Colorimetry";
+    pdf_.DrawString(heading, static_cast<double>(Trunc(pdf_.PageWidth() / 2.0 - pdf_.StringWidth(heading) / 2.0)),
+                    static_cast<double>(y));
+    Bold(false);
+    pdf_.DrawString(CleanText(settings_.View.ObsIllum), 540, static_cast<double>(y));
+}
+
+int64_t SpecimenReport::GroupLine(const std::string& title, const std::vector<Row>& rows, int64_t& line)
+{
+    const int64_t y = Place(line);
+    Bold(true);
+    pdf_.DrawString(title, 72, static_cast<double>(y));
+    Bold(false);
+    for (const Row& r : rows)
+        if (!r.Label.empty())
+            pdf_.DrawString(r.Label,
+                            static_cast<double>(Trunc(static_cast<double>(r.Column) - pdf_.StringWidth(r.Label) - 7.2)),
+                            static_cast<double>(y));
+    for (const Row& r : rows)
+        if (!r.Value.empty())
+            pdf_.DrawString(r.Value, static_cast<double>(r.Column), static_cast<double>(y));
+    line += 12;
+    return y;
+}
+
+void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& line)
+{
+    const CollectionViewSettings& view = settings_.View;
+    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
+    auto status3 = [&](const char* title, double r, double g, double b) {
+        GroupLine(title,
+                  {{180, "R/C:", Format(r, "-#0.000")}, {252, "G/M:", Format(g, "-#0.000")},
+                   {324, "B/Y:", Format(b, "-#0.000")}},
+                  line);
+    };
+    auto status1 = [&](const char* title, double v) { GroupLine(title, {{180, "", Format(v, "-#0.000")}}, line); };
+
+    if (EqualNoCase(key, "Spectrum")) {
+        const bool original = view.DrawWithOriginalData;
+        GroupLine("Spectrum",
+                  {{180, "nm:", Format(original ? s.NmMax : s.NmMax1nm, "###")},
+                   {252, "val:", Format(original ? s.MaxVal : s.MaxVal1nm, "#0.0000")},
+                   {324, "\u03A3:", Format(s.SumSpectrum, "#0.00")}},
+                  line);
+    } else if (EqualNoCase(key, "CIEXYZ")) {
+        GroupLine("CIE XYZ",
+                  {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
+                   {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", Format(s.xc, "0.00000")},
+                   {468, "y:", Format(s.yc, "0.00000")}},
+                  line);
+    } else if (EqualNoCase(key, "CIELAB")) {
+        if (colourSpace)
+            GroupLine("CIELAB 1976",
+                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "a*:", Format(s.astar, "-#0.00")},
+                       {324, "b*:", Format(s.bstar, "-#0.00")}, {396, "C*:", Format(s.Cstarab, "#0.00")},
+                       {468, "h:", Format(s.hab, "#0.00")}},
+                      line);
+    } else if (EqualNoCase(key, "CIELUV")) {
+        if (colourSpace)
+            GroupLine("CIELUV 1976",
+                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "u*:", Format(s.ustar, "-#0.00")},
+                       {324, "v*:", Format(s.vstar, "-#0.00")}, {396, "C*:", Format(s.Cstaruv, "#0.00")},
+                       {468, "h:", Format(s.huv, "#0.00")}, {540, "s:", Format(s.suv, "#0.00")}},
+                      line);
+    } else if (EqualNoCase(key, "CIECAM02")) {
+        if (colourSpace)
+            GroupLine("CIECAM02",
+                      {{180, "J:", Format(s.JCAM02, "#0.00")}, {252, "C:", Format(s.CCAM02, "#0.00")},
+                       {324, "h:", Format(s.HCAM02, "#0.00")}, {396, "ac:", Format(s.aCAM02, "-#0.00")},
+                       {468, "bc:", Format(s.bCAM02, "-#0.00")}},
+                      line);
+    } else if (EqualNoCase(key, "DomPurity")) {
+        GroupLine("Dom. Wl. & Purity", {{180, "nm:", Format(s.domwave, "-#0.0")}, {252, "pe:", Format(s.pe, "#0.00")}},
+                  line);
+    } else if (EqualNoCase(key, "CIEUCS")) {
+        if (colourSpace)
+            GroupLine("CIE 1976 UCS",
+                      {{180, "u':", Format(s.uprime, "-#0.00000")}, {252, "v':", Format(s.vprime, "-#0.00000")}}, line);
+    } else if (EqualNoCase(key, "RGB")) {
+        const int64_t y = GroupLine(CleanText(view.RGBspace) + " RGB",
+                                    {{180, "R:", Format(s.SpecColor.r, "###")},
+                                     {252, "G:", Format(s.SpecColor.g, "###")},
+                                     {324, "B:", Format(s.SpecColor.b, "###")}},
+                                    line);
+        // Where a fourth label would end, apex 7 points above the baseline.
+        if (s.RGBClipped)
+            pdf_.DrawFigure(triangle_, static_cast<double>(Trunc(396 - 7.2)), static_cast<double>(y - 7));
+    } else if (EqualNoCase(key, "Indices")) {
+        std::vector<Row> rows = {{180, "SNI:", Format(s.SNI, "#0.00")}};
+        if (s.CIEWIAvailable) {
+            rows.push_back({252, "WI:", Format(s.CIEWI, "#0.00")});
+            rows.push_back({324, "TI:", Format(s.CIETI, "-#0.00")});
+        }
+        GroupLine("Indices", rows, line);
+    } else if (EqualNoCase(key, "Photometry")) {
+        if (s.Type != 0 && s.Type != 1)
+            return;
+        const int64_t units = s.Type == 0 ? view.LightUnits : view.MonitorUnits;
+        std::string amount;
+        if (units == 0)
+            amount = Format(s.Photometric, "#0.0") + (s.Type == 0 ? " lux" : " cd/m^2");
+        else if (units == 1)
+            amount = Format(s.Radiometric, "#0.000") + (s.Type == 0 ? " W/(m^2)" : " W/(m^2 sr)");
+        GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 ? Format(s.CCT, "#0") + " K" : ""}},
+                  line);
+    } else if (EqualNoCase(key, "Status_V")) {
+        status1("Status V", s.Vdens);
+    } else if (EqualNoCase(key, "Status_ISO1")) {
+        status1("Status ISO1", s.ISO1dens);
+    } else if (EqualNoCase(key, "Status_ISO2")) {
+        status1("Status ISO2", s.ISO2dens);
+    } else if (EqualNoCase(key, "Status_A")) {
+        status3("Status A", s.AdensR, s.AdensG, s.AdensB);
+    } else if (EqualNoCase(key, "Status_E")) {
+        status3("Status E", s.EdensR, s.EdensG, s.EdensB);
+    } else if (EqualNoCase(key, "Status_I")) {
+        status3("Status I", s.IdensR, s.IdensG, s.IdensB);
+    } else if (EqualNoCase(key, "Status_M")) {
+        status3("Status M", s.MdensR, s.MdensG, s.MdensB);
+    } else if (EqualNoCase(key, "Status_T")) {
+        status3("Status T", s.TdensR, s.TdensG, s.TdensB);
+    }
+    // "Rendering" and unknown keys draw nothing and take no line.
+}
+
+void SpecimenReport::Footer()
+{
+    SetText(9, false);
+    pdf_.SetForeColor(kBlack);
+    const std::string text = ReportFooterText(settings_.Version);
+    pdf_.DrawString(text, static_cast<double>(Trunc(pdf_.PageWidth() / 2.0 - pdf_.StringWidth(text) / 2.0)),
+                    static_cast<double>(kFooterLine));
+}

@@ -1,0 +1,143 @@
+#include "app/AtomicFile.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path path;
+    Folder()
+    {
+        path = fs::temp_directory_path() / ("vantorel_atomic_" + std::to_string(::getpid()) + "_"
+                                            + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    // Every name in the folder, so a stray temporary file shows.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+mode_t Mode(const fs::path& p)
+{
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode;
+}
+
+} // namespace
+
+TEST(AtomicFile, ReplacesTheFileAndLeavesNothingElse)
+{
+    Folder dir;
+    const fs::path doc = dir.path / "set.vantorel";
+    // A user's own file of the name a fixed temporary name would take.
+    Put(dir.path / "set.vantorel.tmp", "mine");
+    Put(doc, "old contents that are longer");
+    WriteFileAtomically(doc, "new");
+    EXPECT_EQ(Slurp(doc), "new");
+    EXPECT_EQ(Slurp(dir.path / "set.vantorel.tmp"), "mine");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"set.vantorel", "set.vantorel.tmp"}));
+
+    WriteFileAtomically(dir.path / "fresh", "");  // a new, empty file
+    EXPECT_TRUE(fs::is_regular_file(dir.path / "fresh"));
+    EXPECT_EQ(Slurp(dir.path / "fresh"), "");
+}
+
+TEST(AtomicFile, KeepsThePermissionsOfTheFileItReplaces)
+{
+    Folder dir;
+    const fs::path doc = dir.path / "private.vantorel";
+    Put(doc, "old");
+    ASSERT_EQ(::chmod(doc.c_str(), 0600), 0);
+    WriteFileAtomically(doc, "new");
+    EXPECT_EQ(Mode(doc) & 07777, 0600u);
+    ASSERT_EQ(::chmod(doc.c_str(), 0640), 0);
+    WriteFileAtomically(doc, "newer");
+    EXPECT_EQ(Mode(doc) & 07777, 0640u);
+    EXPECT_EQ(Slurp(doc), "newer");
+}
+
+TEST(AtomicFile, WritesThroughSymbolicLinksToTheLinkedFile)
+{
+    Folder dir;
+    fs::create_directory(dir.path / "real");
+    const fs::path linked = dir.path / "real" / "set.vantorel";
+    Put(linked, "old");
+    // A relative link, and a link to that link.
+    fs::create_symlink(fs::path("real") / "set.vantorel", dir.path / "link.vantorel");
+    fs::create_symlink(dir.path / "link.vantorel", dir.path / "link2.vantorel");
+
+    WriteFileAtomically(dir.path / "link2.vantorel", "through the links");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link.vantorel"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link2.vantorel"));
+    EXPECT_EQ(Slurp(linked), "through the links");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.vantorel", "link2.vantorel", "real"}));
+    EXPECT_EQ(fs::directory_iterator(dir.path / "real")->path().filename(), "set.vantorel");
+
+    // A link to a file not there yet creates that file.
+    fs::create_symlink("later.txt", dir.path / "dangling");
+    WriteFileAtomically(dir.path / "dangling", "made");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "dangling"));
+    EXPECT_EQ(Slurp(dir.path / "later.txt"), "made");
+}
+
+// Each failure leaves the old file byte for byte and no temporary file.
+TEST(AtomicFile, AFailedWriteOrRenameLeavesTheOldFile)
+{
+    Folder dir;
+    const fs::path doc = dir.path / "set.vantorel";
+    Put(doc, "old");
+
+    // A read-only file is refused, also for a user the system would let
+    // replace it.
+    ASSERT_EQ(::chmod(doc.c_str(), 0444), 0);
+    try {
+        WriteFileAtomically(doc, "new");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Slurp(doc), "old");
+    EXPECT_EQ(Mode(doc) & 07777, 0444u);
+    ASSERT_EQ(::chmod(doc.c_str(), 0644), 0);
+
+    // The rename fails: the target's name is taken by a folder that is not empty.
+    const fs::path taken = dir.path / "taken.vantorel";
+    fs::create_directory(taken);
+    Put(taken / "inside", "kept");
+    EXPECT_THROW(WriteFileAtomically(taken, "new"), std::runtime_error);
+    EXPECT_EQ(Slurp(taken / "inside"), "kept");
+
+    // The folder does not exist.
+    EXPECT_THROW(WriteFileAtomically(dir.path / "missing" / "set.vantorel", "new"), std::runtime_error);
+
+    // A link that leads round in a circle.
+    fs::create_symlink("loop2", dir.path / "loop1");
+    fs::create_symlink("loop1", dir.path / "loop2");
+    EXPECT_THROW(WriteFileAtomically(dir.path / "loop1", "new"), std::runtime_error);
+
+    EXPECT_EQ(Slurp(doc), "old");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"loop1", "loop2", "set.vantorel", "taken.vantorel"}));
+}
