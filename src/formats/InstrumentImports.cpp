@@ -12,17 +12,23 @@
 std::vector<std::string> SplitSeparated(std::string_view line, char separator)
 {
     std::vector<std::string> fields(1);
-    bool quoted = false;
+    bool quoted = false, fieldStart = true;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        const bool opens = c == '"' && fieldStart && !quoted;
+        fieldStart = false;
+        if (opens) {
+            quoted = true;
+        } else if (c == '"' && quoted) {
+            // A doubled quote inside a quoted field stands for one.
+            if (i + 1 < line.size() && line[i + 1] == '"') {
                 fields.back() += '"';
                 ++i;
             } else {
-                quoted = !quoted;
+                quoted = false;
             }
         } else if (c == separator && !quoted) {
+            fieldStart = true;
             fields.emplace_back();
         } else {
             fields.back() += c;

@@ -65,8 +65,9 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
 void ImportLinePerValueText(std::string_view text, const CollectionConditions& conditions,
                             TextImportResult& result);
 
-// The fields of a line split at `separator`; a field in double quotes may
-// hold the separator, and its quotes are removed ("" inside stands for ").
+// The fields of a line split at `separator`; a field that begins with a
+// double quote may hold the separator up to its closing quote, and its quotes
+// are removed ("" inside stands for "). A quote inside a field is kept.
 std::vector<std::string> SplitSeparated(std::string_view line, char separator);
 
 // The messages of the imports (the CGATS.17 and version-3 ones are shared).

@@ -135,8 +135,9 @@ TEST(SpreadsheetHImport, GridFromTheHeaderAndQuotedNames)
         header += "," + std::to_string(nm);
         row += "," + Format(static_cast<double>(nm) / 1000.0, "0.0#######E-##", '.');
     }
-    const TextImportResult r = Import(&ImportSpreadsheetHText, header + "\n" + row + "\nplain,0.5\n");
-    ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
+    const TextImportResult r =
+        Import(&ImportSpreadsheetHText, header + "\n" + row + "\n5\" \"\"tile\"\",0.5\n\"a \"\"b\"\"\",0.25\n");
+    ASSERT_EQ(r.Specimens.size(), 3u) << r.Message;
     const Specimen& s = *r.Specimens[0];
     EXPECT_EQ(s.Id1, "Patch, 1");
     EXPECT_EQ(s.DataStart, 380);
@@ -146,7 +147,11 @@ TEST(SpreadsheetHImport, GridFromTheHeaderAndQuotedNames)
     EXPECT_DOUBLE_EQ(At(s, 380), 0.38);
     EXPECT_DOUBLE_EQ(At(s, 730), 0.73);
     EXPECT_EQ(s.Instrument, "Unknown");
+    // A quote inside a field is kept; a doubled quote in a quoted field is one.
+    EXPECT_EQ(r.Specimens[1]->Id1, "5\" \"\"tile\"\"");
+    EXPECT_DOUBLE_EQ(At(*r.Specimens[1], 380), 0.5);
     EXPECT_DOUBLE_EQ(At(*r.Specimens[1], 390), 0.0);
+    EXPECT_EQ(r.Specimens[2]->Id1, "a \"b\"");
 }
 
 TEST(SpreadsheetHImport, HeadersThatGiveNoGridAreRefused)
