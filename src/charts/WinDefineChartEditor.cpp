@@ -673,16 +673,7 @@ void WinDefineChartEditor::BtnDone_Action()
         close();
         return;
     }
-    MessageDialog prompt;
-    prompt.Icon = MsgIcon::Caution;
-    prompt.Message = "Do you want to save the changes you made in the chart \"" + Text(FldChartName) + "\"?";
-    prompt.Explanation = "Your changes will be lost if you do not save them.";
-    prompt.ActionCaption = "Save...";
-    prompt.CancelCaption = "Cancel";
-    prompt.AlternateCaption = "Do Not Save";
-    prompt.CancelVisible = true;
-    prompt.AlternateVisible = true;
-    switch (platform().ShowMessageDialog(prompt)) {
+    switch (AskToSaveChanges("Do you want to save the changes you made in the chart \"" + Text(FldChartName) + "\"?")) {
     case MsgButton::Action:
         ChartSave();
         close();  // the close check asks again when nothing was written
@@ -702,16 +693,7 @@ bool WinDefineChartEditor::Event_CancelClose(bool)
         hide();
         return false;
     }
-    MessageDialog prompt;
-    prompt.Icon = MsgIcon::Caution;
-    prompt.Message = "Do you want to save the changes you made to the chart?";
-    prompt.Explanation = "Your changes will be lost if you do not save them.";
-    prompt.ActionCaption = "Save...";
-    prompt.CancelCaption = "Cancel";
-    prompt.AlternateCaption = "Do Not Save";
-    prompt.CancelVisible = true;
-    prompt.AlternateVisible = true;
-    switch (platform().ShowMessageDialog(prompt)) {
+    switch (AskToSaveChanges("Do you want to save the changes you made to the chart?")) {
     case MsgButton::Action:
         // A cancelled or failed save keeps the window and its changes; an
         // empty list has nothing to save.
