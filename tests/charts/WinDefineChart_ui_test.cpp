@@ -391,3 +391,34 @@ TEST_F(ChartEditorTest, ChooserShowsTheChosenEditor)
     EXPECT_TRUE(WinDefineChart::Instance()->RdoEmissiveMonitor->isChecked());
     delete WinDefineChart::Instance();
 }
+
+TEST_F(ChartEditorTest, TabAndReturnMoveTheCellEditor)
+{
+    auto* w = EditorWithGrid();  // six rows
+    struct Case {
+        int row, column;
+        const char* key;
+        int toRow, toColumn;
+    };
+    // Reflective: between Id and Surface.
+    const Case refl[] = {{0, 0, "\t", 0, 1}, {0, 1, "\t", 1, 0}, {5, 1, "\t", 0, 0},
+                         {2, 1, "\r", 3, 1}, {5, 0, "\r", 0, 1}, {5, 1, "\r", 0, 0}};
+    for (const Case& c : refl) {
+        EXPECT_TRUE(w->LstPatches_CellKeyDown(c.row, c.column, QString::fromLatin1(c.key)));
+        EXPECT_EQ(w->LstPatches->currentRow(), c.toRow) << c.row << "," << c.column << " " << int(c.key[0]);
+        EXPECT_EQ(w->LstPatches->currentColumn(), c.toColumn) << c.row << "," << c.column << " " << int(c.key[0]);
+    }
+    EXPECT_FALSE(w->LstPatches_CellKeyDown(0, 0, "a"));
+
+    // Transmissive: Id cells only.
+    auto* t = WinDefineChartTrans::Instance();
+    t->TabLayout->setCurrentIndex(1);
+    for (int i = 0; i < 2; ++i)
+        t->BtnAddPatches_Action();
+    EXPECT_TRUE(t->LstPatches_CellKeyDown(1, 0, "\r"));
+    EXPECT_EQ(t->LstPatches->currentRow(), 0);
+    EXPECT_EQ(t->LstPatches->currentColumn(), 0);
+    EXPECT_TRUE(t->LstPatches_CellKeyDown(0, 0, "\t"));
+    EXPECT_EQ(t->LstPatches->currentRow(), 1);
+    EXPECT_EQ(t->LstPatches->currentColumn(), 0);
+}
