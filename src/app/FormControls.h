@@ -37,6 +37,9 @@ T* FindControl(const QWidget* content, const char* name)
     return typed;
 }
 
+// The tab bar's height, by which a tab's contents sit below the panel's top.
+inline constexpr int kTabBarHeight = 24;
+
 // A form table's alignment code: 0 left, 2 centred, 3 right, else the kind's own.
 Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault);
 
