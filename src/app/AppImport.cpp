@@ -29,6 +29,13 @@ constexpr WindowImporter kWindowImporters[] = {
     {ImportKind::Vantorel5, [](WinCollection& w) { w.ImportVantorel5(); }},
     {ImportKind::MeasureTool, [](WinCollection& w) { w.ImportMeasureTool(); }},
     {ImportKind::SOCS, [](WinCollection& w) { w.ImportSOCS(); }},
+    {ImportKind::MurakamiExcel, [](WinCollection& w) { w.ImportMurakamiExcel(); }},
+    {ImportKind::ColorMunki, [](WinCollection& w) { w.ImportColorMunki(); }},
+    {ImportKind::Spectro1, [](WinCollection& w) { w.ImportSpectro1(); }},
+    {ImportKind::SekonicC7000, [](WinCollection& w) { w.ImportSekonicC7000(); }},
+    {ImportKind::SpreadsheetH, [](WinCollection& w) { w.ImportSpreadsheetH(); }},
+    {ImportKind::StellarNet, [](WinCollection& w) { w.ImportStellarNet(); }},
+    {ImportKind::SolarLaserSDH, [](WinCollection& w) { w.ImportSolarLaserSDH(); }},
 };
 
 constexpr const char* kUnknownFormat = "Unknown import file format";

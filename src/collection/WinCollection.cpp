@@ -384,8 +384,6 @@ void WinCollection::DeselectAll()
         LstId->clearSelection();
 }
 
-void WinCollection::ImportFileByFirstLine() {}
-
 int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }
 
 std::vector<int> WinCollection::SelectedRows() const

@@ -415,6 +415,15 @@ public:
     void ImportColorBurstCGATS17();
     void ImportSOCS();
     void ImportMeasureTool();
+    void ImportMurakamiExcel();
+    void ImportColorMunki();
+    void ImportSpectro1();
+    void ImportSekonicC7000();
+    void ImportSpreadsheetH();
+    void ImportStellarNet();
+    void ImportSolarLaserSDH();
+    // Reached by no command: a radiometer's wavelength and value text.
+    void ImportRadInst();
 
     // --- Exports (from the Export dialog): each asks for its file and
     // writes it whole, or leaves no file ---
@@ -425,6 +434,12 @@ public:
                           int64_t columnCount);
     // `separator` "," writes a ".csv" file, anything else a TAB-separated ".tsv".
     void ExportSpreadsheetH(bool allSpecimens, const std::string& separator);
+    // The reflective specimens of the rows that take part as a MeasureTool
+    // chart file; `relative` divides them by the collection's reference.
+    void ExportMeasureTool(bool all, bool relative);
+    // The first selected emissive-light specimen, in list order, as an
+    // InCamera illuminant file; a message and no file when none is selected.
+    void ExportInCamera();
 
     // --- Version-3 text exchange file ---
     // Exports the listed specimens (all rows, or the selected ones) in list

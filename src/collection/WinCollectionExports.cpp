@@ -5,6 +5,7 @@
 #include "app/FileTypes.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
+#include "formats/ChartFileExports.h"
 #include "formats/Cgats17Export.h"
 #include "formats/SpectrumTextExport.h"
 #include "formats/TextExport.h"
@@ -122,4 +123,36 @@ void WinCollection::ExportSpreadsheetH(bool allSpecimens, const std::string& sep
     // A specimen sampled otherwise ends the file before it, as it says.
     if (SaveExport(separator == "," ? ".csv" : ".tsv", text) && !message.empty())
         platform().MsgBox(message);
+}
+
+void WinCollection::ExportMeasureTool(bool all, bool relative)
+{
+    std::vector<const Specimen*> chosen;
+    if (!ExportChoice(all, chosen))
+        return;
+    const Specimen* reference = RelSpec && RelSpec->NumData > 0 ? RelSpec.get() : nullptr;
+    const std::string created = QDate::currentDate().toString(QStringLiteral("M/d/yyyy")).toStdString();
+    std::string text, message;
+    if (!BuildMeasureToolText(chosen, relative, reference, created, text, message)) {
+        if (!message.empty())
+            platform().MsgBox(message);
+        return;
+    }
+    SaveExport(".txt", text);
+}
+
+void WinCollection::ExportInCamera()
+{
+    if (gnspec <= 0)
+        return;
+    std::vector<const Specimen*> chosen;
+    if (!ExportChoice(false, chosen))
+        return;
+    for (const Specimen* s : chosen) {
+        if (s->Type == 0) {
+            SaveExport(".txt", BuildInCameraText(*s));
+            return;
+        }
+    }
+    platform().MsgBox(kInCameraNoSelectedLight);
 }

@@ -70,3 +70,12 @@ void WinCollection::ImportXRiteCGATS17() { ImportText(&ImportXRiteCGATS17Text); 
 void WinCollection::ImportColorBurstCGATS17() { ImportText(&ImportColorBurstCGATS17Text); }
 void WinCollection::ImportSOCS() { ImportText(&ImportSOCSText); }
 void WinCollection::ImportMeasureTool() { ImportText(&ImportMeasureToolText); }
+void WinCollection::ImportMurakamiExcel() { ImportText(&ImportMurakamiExcelText); }
+void WinCollection::ImportColorMunki() { ImportText(&ImportColorMunkiText); }
+void WinCollection::ImportSpectro1() { ImportText(&ImportSpectro1Text); }
+void WinCollection::ImportSekonicC7000() { ImportText(&ImportSekonicC7000Text); }
+void WinCollection::ImportSpreadsheetH() { ImportText(&ImportSpreadsheetHText); }
+void WinCollection::ImportStellarNet() { ImportText(&ImportStellarNetText); }
+void WinCollection::ImportSolarLaserSDH() { ImportText(&ImportSolarLaserSDHText); }
+void WinCollection::ImportRadInst() { ImportText(&ImportRadInstText); }
+void WinCollection::ImportFileByFirstLine() { ImportText(&ImportLinePerValueText); }

@@ -74,3 +74,21 @@ std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wav
            + " to " + std::to_string(wavelengths.back())
            + " nm, the wavelengths of the first specimen exported. No export file will be created.";
 }
+
+const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, const std::vector<int64_t>& wavelengths,
+                                                 std::vector<double>& scratch, std::string& message)
+{
+    if (!CoversWavelengths(reference, wavelengths)) {
+        message = NotCoveredMessage(reference, wavelengths);
+        return nullptr;
+    }
+    const std::vector<double>& grid = GridSpectrum(reference, scratch);
+    for (int64_t w : wavelengths) {
+        if (grid[static_cast<std::size_t>(w - kFirstNm)] == 0.0) {
+            message = "The relative reference specimen \"" + reference.Id1 + "\" is 0 at " + std::to_string(w)
+                      + " nm, so no spectrum can be divided by it. No export file will be created.";
+            return nullptr;
+        }
+    }
+    return &grid;
+}

@@ -25,5 +25,10 @@ bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelength
 // The refusal of an export for a specimen that does not cover them.
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
+// The reference's 1 nm spectrum that relative values are divided by; null
+// with `message` set when it does not cover the wavelengths or is 0 at one.
+const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, const std::vector<int64_t>& wavelengths,
+                                                 std::vector<double>& scratch, std::string& message);
+
 // The message of an export that has no specimen to write.
 inline constexpr const char* kNothingToExport = "There is nothing to export: no specimen is selected.";

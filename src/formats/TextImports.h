@@ -43,11 +43,41 @@ void ImportSOCSText(std::string_view text, const CollectionConditions& condition
 void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions,
                            TextImportResult& result);
 
+// Instrument software's exports and other foreign files: one specimen per
+// separated line (ColorMunki, Spectro 1, horizontal spreadsheets, Murakami
+// spreadsheets), or one specimen per file (Sekonic C-7000).
+void ImportColorMunkiText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+void ImportSpectro1Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& conditions,
+                            TextImportResult& result);
+void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& conditions,
+                             TextImportResult& result);
+void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& conditions,
+                            TextImportResult& result);
+void ImportStellarNetText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& conditions,
+                             TextImportResult& result);
+// A radiometer's text: a header, the name, then wavelength TAB value lines
+// from 380 nm on, every second line a data line. No command reads it.
+void ImportRadInstText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result);
+// The line-per-value file: the count, then per specimen its name, type word,
+// start, end, increment, value count and one value per line. No command reads it.
+void ImportLinePerValueText(std::string_view text, const CollectionConditions& conditions,
+                            TextImportResult& result);
+
+// The fields of a line split at `separator`; a field in double quotes may
+// hold the separator, and its quotes are removed ("" inside stands for ").
+std::vector<std::string> SplitSeparated(std::string_view line, char separator);
+
 // The messages of the imports (the CGATS.17 and version-3 ones are shared).
 inline constexpr const char* kSocsNoSpectralData =
     "Unable to process the SOCS file because it does not contain spectral data.";
 inline constexpr const char* kMeasureToolNoSpectralData = "The import file did not contain any spectral data";
 inline constexpr const char* kMeasureToolNoSetCount = "The import file did not contain the NUMBER_OF_SETS data.";
+inline constexpr const char* kNoDataInImportFile = "The import file did not contain any data.";
+inline constexpr const char* kStellarNetNoData = "Error: the file does not contain any data";
+inline constexpr const char* kRadInstNoData =
+    "** Error ** The radiometer file holds no wavelength of 380 nm or more.";
 inline constexpr const char* kNoSpecimensInFile = "The file holds no specimen to import.";
 
 // The largest file an import reads.

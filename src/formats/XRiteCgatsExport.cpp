@@ -100,18 +100,9 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
     std::vector<double> referenceScratch;
     const std::vector<double>* referenceGrid = nullptr;
     if (options.relative) {
-        if (!CoversWavelengths(*reference, nm)) {
-            message = NotCoveredMessage(*reference, nm);
+        referenceGrid = RelativeReferenceGrid(*reference, nm, referenceScratch, message);
+        if (!referenceGrid)
             return false;
-        }
-        referenceGrid = &GridSpectrum(*reference, referenceScratch);
-        for (int64_t w : nm) {
-            if ((*referenceGrid)[static_cast<std::size_t>(w - 380)] == 0.0) {
-                message = "The relative reference specimen \"" + reference->Id1 + "\" is 0 at " + std::to_string(w)
-                          + " nm, so no spectrum can be divided by it. No export file will be created.";
-                return false;
-            }
-        }
     }
 
     std::string out = Header(first, options, rowLength, header, nm, set.size());

@@ -53,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case ImportKind::ColorBurstCGATS17: importer = &ImportColorBurstCGATS17Text; break;
     case ImportKind::SOCS: importer = &ImportSOCSText; break;
     case ImportKind::MeasureTool: importer = &ImportMeasureToolText; break;
+    case ImportKind::MurakamiExcel: importer = &ImportMurakamiExcelText; break;
+    case ImportKind::ColorMunki: importer = &ImportColorMunkiText; break;
+    case ImportKind::Spectro1: importer = &ImportSpectro1Text; break;
+    case ImportKind::SekonicC7000: importer = &ImportSekonicC7000Text; break;
+    case ImportKind::SpreadsheetH: importer = &ImportSpreadsheetHText; break;
+    case ImportKind::StellarNet: importer = &ImportStellarNetText; break;
+    case ImportKind::SolarLaserSDH: importer = &ImportSolarLaserSDHText; break;
     case ImportKind::CGATS17: {
         Cgats17ImportResult r;
         ImportCGATS17Text(text, Conditions(), r);

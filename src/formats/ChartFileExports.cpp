@@ -1,0 +1,110 @@
+#include "formats/ChartFileExports.h"
+
+#include "common/NumberFormat.h"
+#include "formats/SpectralExport.h"
+#include "formats/TextExport.h"
+#include "formats/XRiteCgatsExport.h"
+
+#include <algorithm>
+#include <cstdint>
+
+bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
+                          const std::string& created, std::string& text, std::string& message)
+{
+    std::vector<const Specimen*> set;
+    for (const Specimen* s : chosen)
+        if (s && s->Type == 3)
+            set.push_back(s);
+    if (set.empty())
+        return false;
+    const Specimen& first = *set.front();
+    const std::vector<int64_t> nm = ExportWavelengths(first, 10);
+    if (nm.empty()) {
+        message = NotCoveredMessage(first, nm);
+        return false;
+    }
+    std::vector<double> referenceScratch;
+    const std::vector<double>* referenceGrid = nullptr;
+    if (relative) {
+        if (!reference) {
+            message = kXRiteRelativeWithoutReference;
+            return false;
+        }
+        referenceGrid = RelativeReferenceGrid(*reference, nm, referenceScratch, message);
+        if (!referenceGrid)
+            return false;
+    }
+
+    std::string out = KeywordLine("LGOROWLENGTH", "1");
+    out += QuotedKeywordLine("Measurement_mode", "patch");
+    out += QuotedKeywordLine("CREATED", created);
+    out += QuotedKeywordLine("INSTRUMENTATION", first.Instrument);
+    out += QuotedKeywordLine("MEASUREMENT_SOURCE", "WhiteBase=Absolute Filter=No");
+    out += QuotedKeywordLine("ILLUMINATION_NAME", "D50");
+    out += QuotedKeywordLine("OBSERVER_ANGLE", "2");
+    out += QuotedKeywordLine("KEYWORD", "SampleID");
+    out += QuotedKeywordLine("KEYWORD", "SAMPLE_NAME");
+    out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(nm.size() + 2));
+    out += "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += "SampleID\tSAMPLE_NAME";
+    for (int64_t w : nm)
+        out += "\tnm" + std::to_string(w);
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(set.size()));
+    out += "BEGIN_DATA";
+    out += kCRLF;
+
+    const NumberMask mask("0.000000");
+    std::vector<double> scratch;
+    int64_t sequence = 1;
+    for (const Specimen* s : set) {
+        out += std::to_string(sequence++);
+        out += '\t';
+        out += Quoted(s->Id1);
+        const std::vector<double>& grid = GridSpectrum(*s, scratch);
+        for (int64_t w : nm) {
+            const auto i = static_cast<std::size_t>(w - 380);
+            out += '\t';
+            mask.AppendTo(out, referenceGrid ? grid[i] / (*referenceGrid)[i] : grid[i]);
+        }
+        out += kCRLF;
+    }
+    out += "END_DATA";
+    out += kCRLF;
+    text = std::move(out);
+    return true;
+}
+
+std::string BuildInCameraText(const Specimen& s)
+{
+    std::string out = "BEGIN_RECORD";
+    out += kCRLF;
+    out += QuotedKeywordLine("SPECIMEN_ID1", s.Id1);
+    out += "BEGIN_DATA_FORMAT";
+    out += kCRLF;
+    out += "SPECTRAL_NM\tSPECTRAL_RM";
+    out += kCRLF;
+    out += "END_DATA_FORMAT";
+    out += kCRLF;
+    // Only samples the record holds are written, whatever NumData claims.
+    const int64_t count = std::clamp<int64_t>(s.NumData, 0, static_cast<int64_t>(s.DataOriginal.size()));
+    out += KeywordLine("NUMBER_OF_SETS", std::to_string(count));
+    out += "BEGIN_DATA";
+    out += kCRLF;
+    const NumberMask nmMask("000"), valueMask("0.000000E+");
+    int64_t w = s.DataStart;
+    for (int64_t k = 0; k < count; ++k, w += s.DataInc) {
+        nmMask.AppendTo(out, static_cast<double>(w));
+        out += '\t';
+        valueMask.AppendTo(out, s.DataOriginal[static_cast<std::size_t>(k)]);
+        out += kCRLF;
+    }
+    out += "END_DATA";
+    out += kCRLF;
+    out += "END_RECORD";
+    out += kCRLF;
+    return out;
+}

@@ -1,0 +1,195 @@
+// Reading the exports of instrument software: files of one reflective
+// specimen per separated line under one or two header lines.
+#include "formats/TextImports.h"
+
+#include "common/NumberFormat.h"
+#include "formats/LineTokenizer.h"
+#include "formats/TextImportRun.h"
+
+#include <algorithm>
+#include <functional>
+
+std::vector<std::string> SplitSeparated(std::string_view line, char separator)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == separator && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+namespace {
+
+std::string_view Field(const std::vector<std::string>& fields, std::size_t number)
+{
+    return number >= 1 && number <= fields.size() ? std::string_view(fields[number - 1]) : std::string_view();
+}
+
+// Stores fields first.. of a line as the specimen's values 0 to NumData - 1.
+void ReadValues(Specimen& s, const std::vector<std::string>& fields, std::size_t first, const std::string& what)
+{
+    for (int64_t k = 0; k < s.NumData; ++k)
+        s.DataOriginal[static_cast<std::size_t>(k)] =
+            SpectralValue(Field(fields, first + static_cast<std::size_t>(k)), what);
+}
+
+void SetGrid(Specimen& s, int64_t type, int64_t start, int64_t end, int64_t inc)
+{
+    s.Type = type;
+    s.DataStart = start;
+    s.DataEnd = end;
+    s.DataInc = inc;
+    s.NumData = (end - start) / inc + 1;
+}
+
+void SetInstrument(Specimen& s, const char* instrument, const char* illuminant, const char* aperture,
+                   const char* geometry, const char* filter)
+{
+    s.Instrument = instrument;
+    s.InstrIlluminant = illuminant;
+    s.Aperture = aperture;
+    s.Geometry = geometry;
+    s.NMeasurements = 1;
+    s.Filter = filter;
+}
+
+using RowReader = std::function<void(Specimen&, const std::vector<std::string>&, std::size_t)>;
+
+// One specimen per line after the header lines, each line split at
+// `separator`; `header` sees the header lines' fields first, `fill` makes a
+// specimen of each later line (its index from 0).
+void ImportRows(std::string_view text, const CollectionConditions& conditions, TextImportResult& result,
+                std::size_t headerLines, char separator,
+                const std::function<void(const std::vector<std::string>&)>& header, const RowReader& fill)
+{
+    const CollectionConditions absolute = AbsoluteConditions(conditions);
+    RunImport(result, [&] {
+        if (TextLineReader::CountLines(text) <= headerLines) {
+            result.Message = kNoDataInImportFile;
+            return;
+        }
+        TextLineReader lines(text);
+        for (std::size_t h = 0; h < headerLines; ++h) {
+            const std::vector<std::string> fields = SplitSeparated(lines.ReadLine(), separator);
+            if (header)
+                header(fields);
+        }
+        for (std::size_t i = 0; !lines.AtEnd(); ++i) {
+            auto s = std::make_shared<Specimen>();
+            fill(*s, SplitSeparated(lines.ReadLine(), separator), i);
+            CompleteSpecimen(*s, absolute, "The specimen \"" + s->Id1 + "\"");
+            result.Specimens.push_back(std::move(s));
+        }
+    });
+}
+
+std::string What(const Specimen& s) { return "The specimen \"" + s.Id1 + "\""; }
+
+} // namespace
+
+void ImportColorMunkiText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    ImportRows(text, conditions, result, 1, ',', nullptr,
+               [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
+                   s.Id1 = std::string(Field(fields, 1));
+                   SetGrid(s, 3, 380, 730, 10);
+                   ReadValues(s, fields, 5, What(s));
+                   SetInstrument(s, "ColorMunki", "LED", "4 mm", "45/0", "None");
+               });
+}
+
+void ImportSpectro1Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    ImportRows(text, conditions, result, 1, ',', nullptr,
+               [](Specimen& s, const std::vector<std::string>& fields, std::size_t i) {
+                   s.AcquireDate = std::string(Field(fields, 1));
+                   s.Id1 = std::string(Field(fields, 2));
+                   if (s.Id1.empty())
+                       s.Id1 = "Untitled-" + std::to_string(i);
+                   SetGrid(s, 3, 400, 700, 10);
+                   ReadValues(s, fields, 108, What(s));
+                   SetInstrument(s, "Spectro 1", "LED", "8 mm", "d/0", "None");
+               });
+}
+
+void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    SpectralGrid grid;
+    ImportRows(
+        text, conditions, result, 1, ',',
+        [&grid](const std::vector<std::string>& fields) {
+            if (fields.size() - 1 > Specimen::kRawSize)
+                throw ImportStop{"** Error ** The header names " + std::to_string(fields.size() - 1)
+                                 + " wavelengths; a spectrum holds at most 3001."};
+            std::vector<std::pair<int64_t, int64_t>> columns;
+            for (std::size_t f = 2; f <= fields.size(); ++f) {
+                const int64_t nm = TruncateToInt64(ValAnySeparator(fields[f - 1]));
+                if (nm < 0)
+                    throw ImportStop{"** Error ** The header names the wavelength " + fields[f - 1] + "."};
+                columns.emplace_back(static_cast<int64_t>(f), nm);
+            }
+            grid = MakeSpectralGrid(columns);
+        },
+        [&grid](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
+            s.Id1 = std::string(Field(fields, 1));
+            SetGrid(s, 3, grid.Start, grid.End, grid.Inc);
+            for (std::size_t k = 0; k < grid.Fields.size(); ++k)
+                s.DataOriginal[k] = SpectralValue(Field(fields, static_cast<std::size_t>(grid.Fields[k])), What(s));
+            SetInstrument(s, "Unknown", "Unknown", "Unknown", "Unknown", "Unknown");
+        });
+}
+
+void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    ImportRows(text, conditions, result, 2, '\t', nullptr,
+               [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
+                   s.Id1 = std::string(Field(fields, 1));
+                   s.Id2 = std::string(Field(fields, 2));
+                   SetGrid(s, 3, 390, 730, 10);
+                   for (int64_t j = 0; j < s.NumData; ++j) {
+                       const std::string_view field = Field(fields, 3 + static_cast<std::size_t>(j));
+                       // The spreadsheet's mark of a missing value.
+                       s.DataOriginal[static_cast<std::size_t>(j)] =
+                           field == "----.----" ? 0.0 : SpectralValue(field, What(s));
+                   }
+               });
+}
+
+void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    constexpr std::size_t kFirstValueLine = 129, kLastValueLine = 529;
+    const CollectionConditions absolute = AbsoluteConditions(conditions);
+    RunImport(result, [&] {
+        const std::size_t lineCount = TextLineReader::CountLines(text);
+        if (lineCount < kLastValueLine)
+            throw ImportStop{"** Error ** The Sekonic C-7000 file ends at line " + std::to_string(lineCount)
+                             + "; its spectrum takes lines 129 to 529."};
+        TextLineReader lines(text);
+        auto s = std::make_shared<Specimen>();
+        s->AcquireDate = std::string(Field(SplitSeparated(lines.ReadLine(), ','), 2));
+        std::replace(s->AcquireDate.begin(), s->AcquireDate.end(), '/', '-');
+        s->Id1 = std::string(Field(SplitSeparated(lines.ReadLine(), ','), 2));
+        SetGrid(*s, 0, 380, 780, 1);
+        SetInstrument(*s, "Sekonic C-7000", "", "", "d/0", "None");
+        while (lines.LinesRead() + 1 < kFirstValueLine)
+            lines.ReadLine();
+        for (int64_t k = 0; k < s->NumData; ++k)
+            s->DataOriginal[static_cast<std::size_t>(k)] =
+                SpectralValue(Field(SplitSeparated(lines.ReadLine(), ','), 2), What(*s));
+        CompleteSpecimen(*s, absolute, What(*s));
+        result.Specimens.push_back(std::move(s));
+    });
+}

@@ -1,0 +1,329 @@
+// Reading files of one emissive-light spectrum as wavelength and value lines
+// (StellarNet, SpectraStar SDH-I, radiometer text), and the line-per-value
+// text file.
+#include "formats/TextImports.h"
+
+#include "colour/Resampling.h"
+#include "common/NumberFormat.h"
+#include "formats/LineTokenizer.h"
+#include "formats/TextImportRun.h"
+
+#include <array>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr int64_t kGridFirst = 380;
+constexpr int64_t kGridLast = 780;
+constexpr std::size_t kGridSize = kGridLast - kGridFirst + 1;
+// Wavelengths written with a few decimals are compared with this slack.
+constexpr double kNmTolerance = 1e-6;
+
+using Grid = std::array<double, kGridSize>;
+
+struct Samples {
+    std::vector<double> Nm, Value;
+};
+
+// The fields of an instrument's data line: trimmed, its first double blank
+// and its first TAB made one blank, then split at every blank.
+std::vector<std::string> InstrumentFields(std::string_view line)
+{
+    std::string s(TrimBlanksAndTabs(line));
+    if (const auto pos = s.find("  "); pos != std::string::npos)
+        s.erase(pos, 1);
+    if (const auto pos = s.find('\t'); pos != std::string::npos)
+        s[pos] = ' ';
+    std::vector<std::string> fields(1);
+    for (char c : s) {
+        if (c == ' ')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+std::string_view FieldOf(const std::vector<std::string>& fields, std::size_t number)
+{
+    return number >= 1 && number <= fields.size() ? std::string_view(fields[number - 1]) : std::string_view();
+}
+
+double Number(std::string_view field, const std::string& what) { return SpectralValue(field, what); }
+
+// The spectrum on the 1 nm grid, each point on the straight line through the
+// two samples around it; points outside the samples stay 0. The wavelengths
+// must rise.
+Grid LinearGrid(const Samples& samples, const std::string& what)
+{
+    for (std::size_t j = 1; j < samples.Nm.size(); ++j)
+        if (!(samples.Nm[j] > samples.Nm[j - 1]))
+            throw ImportStop{"** Error ** " + what + " has wavelengths that do not rise (" + std::to_string(samples.Nm[j])
+                             + " nm after " + std::to_string(samples.Nm[j - 1]) + " nm)."};
+    Grid grid{};
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < kGridSize; ++k) {
+        const double t = static_cast<double>(kGridFirst + static_cast<int64_t>(k));
+        while (j < samples.Nm.size() && samples.Nm[j] < t - kNmTolerance)
+            ++j;
+        if (j == samples.Nm.size())
+            break;
+        if (std::fabs(samples.Nm[j] - t) <= kNmTolerance)
+            grid[k] = samples.Value[j];
+        else if (j > 0)
+            grid[k] = samples.Value[j - 1]
+                      + (t - samples.Nm[j - 1]) * (samples.Value[j] - samples.Value[j - 1])
+                            / (samples.Nm[j] - samples.Nm[j - 1]);
+    }
+    return grid;
+}
+
+// One emissive-light specimen on the 1 nm grid from 380 to 780 nm.
+std::shared_ptr<Specimen> LightOnGrid(const Grid& grid, double scale)
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "Untitled-0";
+    s->Type = 0;
+    s->DataStart = kGridFirst;
+    s->DataEnd = kGridLast;
+    s->DataInc = 1;
+    s->NumData = static_cast<int64_t>(kGridSize);
+    for (std::size_t k = 0; k < kGridSize; ++k)
+        s->DataOriginal[k] = grid[k] * scale;
+    return s;
+}
+
+bool OutsideGrid(const Samples& samples)
+{
+    return samples.Nm.front() > kGridLast || samples.Nm.back() < kGridFirst;
+}
+
+std::string GeneralNumber(double value)
+{
+    std::ostringstream out;
+    out << value;
+    std::string text = out.str();
+    for (char& c : text)
+        if (c == '.')
+            c = DecimalSeparator();
+    return text;
+}
+
+} // namespace
+
+void ImportStellarNetText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    const std::string what = "The StellarNet file";
+    RunImport(result, [&] {
+        TextLineReader counter(text);
+        std::string_view last;
+        std::size_t lineCount = 0;
+        do {
+            last = counter.ReadLine();
+            ++lineCount;
+        } while (!counter.AtEnd());
+        last = TrimBlanksAndTabs(last);
+        double scale = 1.0;
+        if (!last.empty() && last.front() == ':') {
+            const auto fields = InstrumentFields(last);
+            if (FieldOf(fields, 2) == "9")
+                scale = 0.01;
+        }
+        const bool trailer = last.empty() || !std::isdigit(static_cast<unsigned char>(last.front()));
+        const int64_t dataLines = static_cast<int64_t>(lineCount) - 2 - (trailer ? 1 : 0);
+        if (dataLines < 2)
+            throw ImportStop{kStellarNetNoData};
+
+        TextLineReader lines(text);
+        lines.ReadLine();
+        const std::string_view second = lines.ReadLine();
+        int64_t averages = 0;
+        std::size_t avg = std::string_view::npos;
+        for (std::size_t i = 0; i + 4 <= second.size(); ++i)
+            if (SameKeyword(second.substr(i, 4), "Avg:")) {
+                avg = i;
+                break;
+            }
+        if (avg != std::string_view::npos)
+            averages = TruncateToInt64(ValAnySeparator(TrimBlanksAndTabs(second.substr(avg + 4))));
+        else if (second.size() > 3)
+            averages = TruncateToInt64(ValAnySeparator(second.substr(3, 2)));
+
+        Samples samples;
+        for (int64_t d = 0; d < dataLines; ++d) {
+            const auto fields = InstrumentFields(lines.ReadLine());
+            samples.Nm.push_back(Number(FieldOf(fields, 1), what));
+            samples.Value.push_back(Number(FieldOf(fields, 2), what));
+        }
+        if (OutsideGrid(samples))
+            throw ImportStop{"** Error ** The StellarNet file holds no wavelength from 380 to 780 nm."};
+
+        const double spacing = std::floor(10.0 * (samples.Nm[1] - samples.Nm[0]) + kNmTolerance) / 10.0;
+        auto near = [](double a, double b) { return std::fabs(a - b) <= kNmTolerance; };
+        Grid grid{};
+        if (spacing < 1.0 - kNmTolerance) {
+            grid = LinearGrid(samples, what);
+        } else if (near(spacing, 1.0)) {
+            for (std::size_t i = 0; i < samples.Nm.size(); ++i) {
+                const double nm = std::round(samples.Nm[i]);
+                if (nm >= kGridFirst && nm <= kGridLast)
+                    grid[static_cast<std::size_t>(nm) - kGridFirst] = samples.Value[i];
+            }
+        } else if (near(spacing, 1.3) || near(spacing, 2.0)) {
+            const bool fine = near(spacing, 1.3);
+            const double top = fine ? kGridLast + 1 : kGridLast;
+            std::vector<double> kept;
+            double firstKept = 0;
+            for (std::size_t i = 0; i < samples.Nm.size(); ++i) {
+                if (samples.Nm[i] >= kGridFirst - kNmTolerance && samples.Nm[i] <= top + kNmTolerance) {
+                    if (kept.empty())
+                        firstKept = samples.Nm[i];
+                    kept.push_back(samples.Value[i]);
+                }
+            }
+            const auto n = static_cast<int64_t>(kept.size());
+            bool done = false;
+            if (fine) {
+                done = ColorModule::Interpolate1_3To1nm(kept, kGridFirst, kGridLast + 1, 1.3, n, grid);
+            } else {
+                const auto start = static_cast<int64_t>(std::llround(firstKept));
+                done = n > 0 && ColorModule::Interpolate2To1nm(kept, start, start + 2 * (n - 1), 2, n, grid);
+            }
+            if (!done)
+                throw ImportStop{"** Error ** The StellarNet file's " + std::to_string(n)
+                                 + " samples from 380 to 780 nm cannot be resampled to 1 nm."};
+        } else {
+            throw ImportStop{"Unable to import data, bandwidth of " + GeneralNumber(spacing) + " not supported."};
+        }
+
+        auto s = LightOnGrid(grid, scale);
+        s->Instrument = "StellarNet";
+        s->NMeasurements = averages;
+        CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
+        result.Specimens.push_back(std::move(s));
+    });
+}
+
+void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    constexpr std::size_t kChannels = 1024;
+    const std::string what = "The SpectraStar SDH-I file";
+    RunImport(result, [&] {
+        const std::size_t lineCount = TextLineReader::CountLines(text);
+        if (lineCount < kChannels + 1)
+            throw ImportStop{"** Error ** The SpectraStar SDH-I file holds "
+                             + std::to_string(lineCount == 0 ? 0 : lineCount - 1) + " data lines; it needs "
+                             + std::to_string(kChannels) + "."};
+        TextLineReader lines(text);
+        lines.ReadLine();
+        Samples samples;
+        for (std::size_t j = 0; j < kChannels; ++j) {
+            const auto fields = InstrumentFields(lines.ReadLine());
+            samples.Nm.push_back(Number(FieldOf(fields, 2), what));
+            samples.Value.push_back(Number(FieldOf(fields, 3), what));
+        }
+        if (OutsideGrid(samples))
+            throw ImportStop{"** Error ** The SpectraStar SDH-I file holds no wavelength from 380 to 780 nm."};
+        auto s = LightOnGrid(LinearGrid(samples, what), 1.0 / 16383.0);
+        s->Instrument = "SpectraStar SDH-I";
+        s->NMeasurements = 1;
+        CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
+        result.Specimens.push_back(std::move(s));
+    });
+}
+
+void ImportRadInstText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    const std::string what = "The radiometer file";
+    RunImport(result, [&] {
+        TextLineReader lines(text);
+        lines.ReadLine();
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = std::string(TrimBlanksAndTabs(lines.ReadLine()));
+        s->Type = 0;
+        std::vector<std::string> fields;
+        double first = 0;
+        for (;;) {
+            if (lines.AtEnd())
+                throw ImportStop{kRadInstNoData};
+            fields = SplitSeparated(lines.ReadLine(), '\t');
+            first = Number(FieldOf(fields, 1), what);
+            if (first >= kGridFirst)
+                break;
+        }
+        std::vector<int64_t> nm{TruncateToInt64(first)};
+        std::vector<double> values{Number(FieldOf(fields, 2), what)};
+        // Data lines come in pairs after the first: a line not read, then a data line.
+        while (!lines.AtEnd()) {
+            lines.ReadLine();
+            if (lines.AtEnd())
+                break;
+            fields = SplitSeparated(lines.ReadLine(), '\t');
+            const int64_t w = TruncateToInt64(Number(FieldOf(fields, 1), what));
+            if (w > kGridLast)
+                break;
+            if (values.size() == Specimen::kRawSize)
+                throw ImportStop{"** Error ** The radiometer file holds more than 3001 values."};
+            nm.push_back(w);
+            values.push_back(Number(FieldOf(fields, 2), what));
+        }
+        if (nm.size() < 2)
+            throw ImportStop{"** Error ** The radiometer file holds a single value from 380 to 780 nm."};
+        const int64_t inc = nm[1] - nm[0];
+        for (std::size_t k = 1; k < nm.size(); ++k)
+            if (inc < 1 || nm[k] - nm[k - 1] != inc)
+                throw ImportStop{"** Error ** The radiometer file's wavelengths are not evenly spaced ("
+                                 + std::to_string(nm[k]) + " nm after " + std::to_string(nm[k - 1]) + " nm)."};
+        s->DataStart = nm.front();
+        s->DataEnd = nm.back();
+        s->DataInc = inc;
+        s->NumData = static_cast<int64_t>(values.size());
+        for (std::size_t k = 0; k < values.size(); ++k)
+            s->DataOriginal[k] = values[k];
+        CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
+        result.Specimens.push_back(std::move(s));
+    });
+}
+
+void ImportLinePerValueText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+{
+    const CollectionConditions absolute = AbsoluteConditions(conditions);
+    RunImport(result, [&] {
+        TextLineReader lines(text);
+        const auto lineCount = static_cast<int64_t>(TextLineReader::CountLines(text));
+        auto field1 = [](std::string_view line) { return FieldOf(SplitSeparated(line, '\t'), 1); };
+        auto wholeNumber = [&](std::string_view line) { return TruncateToInt64(ValAnySeparator(field1(line))); };
+        const int64_t count = wholeNumber(lines.ReadLine());
+        // A block takes at least its six lines.
+        CheckAnnouncedRows(count, (lineCount - 1) / 6, "specimen count");
+        for (int64_t i = 0; i < count; ++i) {
+            if (lines.LinesRead() + 6 > static_cast<std::size_t>(lineCount))
+                throw ImportStop{"** Error ** The file ends inside the block of specimen " + std::to_string(i + 1) + "."};
+            auto s = std::make_shared<Specimen>();
+            s->Id1 = std::string(lines.ReadLine());
+            const std::string what = "The specimen \"" + s->Id1 + "\"";
+            const std::string_view word = field1(lines.ReadLine());
+            static constexpr std::pair<const char*, int64_t> kTypes[] = {
+                {"emissive-light", 0}, {"emissive-monitor", 1}, {"reflective", 3}, {"transmissive", 4}};
+            for (const auto& [name, type] : kTypes)
+                if (SameKeyword(word, name))
+                    s->Type = type;
+            s->DataStart = wholeNumber(lines.ReadLine());
+            s->DataEnd = wholeNumber(lines.ReadLine());
+            s->DataInc = wholeNumber(lines.ReadLine());
+            s->NumData = wholeNumber(lines.ReadLine());
+            if (s->NumData < 1 || s->NumData > static_cast<int64_t>(Specimen::kRawSize))
+                throw ImportStop{"** Error ** " + what + " has " + std::to_string(s->NumData)
+                                 + " values; a spectrum holds 1 to 3001."};
+            if (s->DataInc < 1)
+                throw ImportStop{"** Error ** " + what + " has the increment " + std::to_string(s->DataInc) + " nm."};
+            if (lines.LinesRead() + static_cast<std::size_t>(s->NumData) > static_cast<std::size_t>(lineCount))
+                throw ImportStop{"** Error ** The file ends inside the values of " + what + "."};
+            for (int64_t k = 0; k < s->NumData; ++k)
+                s->DataOriginal[static_cast<std::size_t>(k)] = SpectralValue(field1(lines.ReadLine()), what);
+            CompleteSpecimen(*s, absolute, what);
+            result.Specimens.push_back(std::move(s));
+        }
+    });
+}
