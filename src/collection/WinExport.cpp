@@ -186,11 +186,6 @@ std::vector<int64_t> AllTypes(const WinCollection& w)
     return types;
 }
 
-std::string NotAvailable(const FileFormat& f)
-{
-    return std::string("The ") + f.Name + " export is not available in this version. No export file will be created.";
-}
-
 } // namespace
 
 WinExport* WinExport::Instance()
@@ -530,14 +525,18 @@ void WinExport::Dispatch(WinCollection& w, const FileFormat& format)
         // Only the rows the writer takes count.
         if (CountOfType(TypesOf(w, w.ExportRows(all)), 3) == 0)
             refusal = kExportNoReflectiveMeasureTool;
-        else
-            refusal = NotAvailable(format);
+        else {
+            hide();
+            w.ExportMeasureTool(all, RdoRelative->isChecked());
+        }
     } else if (writer == "ExportInCamera") {
         // The writer itself takes the selected rows and says when none fits.
         if (CountOfType(AllTypes(w), 0) == 0)
             refusal = kExportNoEmissiveLight;
-        else
-            refusal = NotAvailable(format);
+        else {
+            hide();
+            w.ExportInCamera();
+        }
     } else if (writer == "ExportXRiteCGATS") {
         // The writer writes the reflective specimens of the rows it takes.
         const ChartCheck chart =

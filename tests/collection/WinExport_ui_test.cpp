@@ -5,6 +5,7 @@
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
 #include "collection/WinExport.h"
+#include "formats/ChartFileExports.h"
 #include "formats/TextExchangeExport.h"
 #include "support/Files.h"
 #include "WinCollectionFixture.h"
@@ -285,11 +286,17 @@ TEST_F(ExportDialogTest, ExportWritesWhatTheWriterWritesWhenCalledDirectly)
          [](WinCollection& w) { w.ExportSpreadsheetH(false, "\t"); }},
         {"Data only", [](WinExport& d) { d.RdoSelected->setChecked(true); },
          [](WinCollection& w) { w.ExportDataOnly(false); }},
+        {"MeasureTool",
+         [](WinExport& d) { d.RdoSelected->setChecked(true); },
+         [](WinCollection& w) { w.ExportMeasureTool(false, false); }},
+        // Takes the selected emissive-light row whatever the rows choice.
+        {"InCamera Illuminant", [](WinExport&) {}, [](WinCollection& w) { w.ExportInCamera(); }},
     };
     WinCollection* w = Mixed();
-    Select(*w, {0, 2});
+    Select(*w, {0, 2, 3});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
+        rec.Messages.clear();
         WinExport* d = Open(w);
         ASSERT_NE(d, nullptr);
         Choose(d, c.format);
@@ -342,11 +349,8 @@ TEST_F(ExportDialogTest, ARefusedExportShowsItsMessageAsksForNoFileAndCloses)
         {"X-Rite CGATS", {4, 0}, {}, [](WinExport& d) { d.PopChartOrSpot->setCurrentText("Spot"); },
          kExportNoReflectiveXRite},
         {"InCamera Illuminant", {3, 4}, {}, [](WinExport&) {}, kExportNoEmissiveLight},
-        // Not built yet: the format says so rather than writing nothing silently.
-        {"MeasureTool", {3}, {}, [](WinExport&) {},
-         "The MeasureTool export is not available in this version. No export file will be created."},
-        {"InCamera Illuminant", {0}, {}, [](WinExport&) {},
-         "The InCamera Illuminant export is not available in this version. No export file will be created."},
+        // An emissive-light specimen exists but is not selected: the writer says so.
+        {"InCamera Illuminant", {0, 3}, {1}, [](WinExport&) {}, kInCameraNoSelectedLight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " -> " + c.message);
