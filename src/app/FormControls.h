@@ -3,6 +3,7 @@
 // name at its place in window coordinates (less the origin of the container
 // it sits in), in the small system font, with the design values the forms
 // share.
+#include <QComboBox>
 #include <QFont>
 #include <QPoint>
 #include <QString>
@@ -16,12 +17,22 @@
 
 class Graph2D;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+
+// A pop-up narrower than its longest rows: the chosen row is shortened in the
+// middle, where rows of one kind differ at their end ("Spreadsheet (Horiz.)
+// comma" and "... tab"); the list shows the rows in full.
+class ElidingPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 namespace FormControls {
 

@@ -344,13 +344,17 @@ void WinExport::CreateRows(int first, int end)
             break;
         }
         case Kind::Popup: {
-            QStringList items;
-            if (Is(r.Name, "PopFileFormat"))
-                for (const FileFormat* f : ExportFormats())
-                    items << Q(f->Name);
-            else
-                items = Q(r.Text).split(QLatin1Char('\n'));
-            made = MakePopup(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height, items, r.Value);
+            if (!Is(r.Name, "PopFileFormat")) {
+                made = MakePopup(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height,
+                                 Q(r.Text).split(QLatin1Char('\n')), r.Value);
+                break;
+            }
+            // The two spreadsheet rows are wider than the popup and differ at their end.
+            auto* p = Make<ElidingPopup>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
+            for (const FileFormat* f : ExportFormats())
+                p->addItem(Q(f->Name));
+            p->setCurrentIndex(r.Value);
+            made = p;
             break;
         }
         case Kind::Label: {

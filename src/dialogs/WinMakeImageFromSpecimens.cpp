@@ -201,7 +201,9 @@ void WinMakeImageFromSpecimens::_CreateControls1()
 
     // An empty area until charts are drawn; the window's grey shows through.
     CanChart = Make<QWidget>(c, "CanChart", kWindow, 280, 10, 580, 580);
-    Caption(c, "StaticText251", kWindow, 20, 230, 200, "Patch Generation", Qt::AlignLeft, true);
+    // Top-aligned: the tab row of TabLayout begins 10 points lower.
+    Caption(c, "StaticText251", kWindow, 20, 230, 200, "Patch Generation", Qt::AlignLeft, true)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BtnAddPatches = Push(c, "BtnAddPatches", kWindow, 40, 419, 60, "+", "Adds the patches to the chart");
     BtnAddPatches->setFont(SmallSystem(14, true));
