@@ -4,6 +4,7 @@
 // paint), and exporting the window's specimens with their spectra (building
 // the text and writing it through a temporary file). The core halves alone
 // show where the time goes.
+#include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
 #include "collection/CollectionDocument.h"
@@ -137,27 +138,8 @@ BENCHMARK(BM_ExportTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    setPlatform(&rec);
-    int status = 0;
-    {
-        App application;
-        application.Event_Open();  // InitProgram, as at start-up
-        TheChart();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    const int status = RunAppBenchmarks(argc, argv, rec, [] { TheChart(); });
     std::filesystem::remove(TheChart().path);
-    setPlatform(nullptr);
     return status;
 }

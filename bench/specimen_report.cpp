@@ -2,6 +2,7 @@
 // 10 light sources from the collection generator) through the real PDF
 // writer: each page's spectrum graph drawn, every page laid out, the file
 // written.
+#include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
@@ -68,26 +69,7 @@ BENCHMARK(BM_CreateReport)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
     BenchPlatform platform;
     gPlatform = &platform;
-    setPlatform(&platform);
-    int status = 0;
-    {
-        App application;
-        application.Event_Open();  // InitProgram, as at start-up
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            top->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    setPlatform(nullptr);
-    return status;
+    return RunAppBenchmarks(argc, argv, platform);
 }

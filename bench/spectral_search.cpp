@@ -6,6 +6,7 @@
 //   Window the Search button of the search window over three collection
 //          windows: gathering their rows, the search, the first reference's
 //          results list and plots.
+#include "AppBench.h"
 #include "app/App.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
@@ -131,28 +132,11 @@ BENCHMARK(Window)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    setPlatform(&rec);
-    int status = 0;
-    {
-        App application;
-        application.Event_Open();  // InitProgram, as at start-up
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+    return RunAppBenchmarks(argc, argv, rec, {}, [] {
+        // Closing asks nothing about the collections the benchmark made.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* c = qobject_cast<WinCollection*>(w))
                 c->ListModified = false;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    setPlatform(nullptr);
-    return status;
+    });
 }

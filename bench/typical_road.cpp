@@ -4,6 +4,7 @@
 // window, changing the window's illuminant, and saving it.
 //
 //   build/<dir>/tools/make_collection is the same generator as a command.
+#include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
 #include "collection/SpecimenListModel.h"
@@ -161,30 +162,13 @@ BENCHMARK(BM_SaveChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    setPlatform(&rec);
-    int status = 0;
-    {
-        App application;
-        application.Event_Open();  // InitProgram, as at start-up
+    const int status = RunAppBenchmarks(argc, argv, rec, [] {
         for (int64_t lights : {0, 500})
             DocumentPath(lights);
         ReleaseFreedMemory();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
     for (const auto& [lights, path] : Documents())
         std::filesystem::remove(path);
-    setPlatform(nullptr);
     return status;
 }

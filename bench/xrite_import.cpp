@@ -2,6 +2,7 @@
 // (our own X-Rite export: 380..730 nm at 10 nm): into a new collection window
 // through the import command (reading, recognition, colorimetry, list rows
 // and swatches, first paint), and the core's text import alone.
+#include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
 #include "collection/SpecimenListModel.h"
@@ -95,29 +96,11 @@ BENCHMARK(BM_ImportTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    setPlatform(&rec);
-    int status = 0;
-    {
-        App application;
-        application.Event_Open();
-        TheChart();
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            status = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int status = RunAppBenchmarks(argc, argv, rec, [] { TheChart(); }, [&rec] {
         if (!rec.Messages.empty())
             std::fprintf(stderr, "message: %s\n", rec.Messages.back().Text.c_str());
-    }
+    });
     std::filesystem::remove(TheChart().path);
-    setPlatform(nullptr);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/QtPlatform.h"
 
+#include "app/QtSerialPort.h"
 #include "app/QtPdf.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -43,6 +45,8 @@ std::string folderOf(QStandardPaths::StandardLocation location)
 QtPlatform::QtPlatform()
 {
     clock_.start();
+    if (const char* scale = std::getenv("VANTOREL_CLOCK_SCALE"))
+        clockScale_ = std::clamp<int64_t>(std::atoll(scale), 1, 1000);
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -269,13 +273,13 @@ std::string QtPlatform::ApplicationFolder()
 
 int64_t QtPlatform::Ticks()
 {
-    return clock_.elapsed() * 60 / 1000;
+    return clock_.elapsed() * 60 * clockScale_ / 1000;
 }
 
 void QtPlatform::WaitTicks(int64_t ticks)
 {
     constexpr int64_t longest = int64_t(1) << 40; // keeps the arithmetic in range
-    const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60;
+    const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60 / clockScale_;
     for (;;) {
         // Only pending repaints run: no input, no timers, so no handler is re-entered.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -284,6 +288,16 @@ void QtPlatform::WaitTicks(int64_t ticks)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
     }
+}
+
+std::vector<std::string> QtPlatform::SerialPortNames()
+{
+    return QtSerialPort::PortNames();
+}
+
+std::unique_ptr<SerialTransport> QtPlatform::NewSerialPort()
+{
+    return std::make_unique<QtSerialPort>();
 }
 
 LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)

@@ -38,6 +38,8 @@ public:
     LibraryHandle OpenLibrary(const std::string& nameOrPath) override;
     void* FindSymbol(LibraryHandle library, const std::string& symbol) override;
     void CloseLibrary(LibraryHandle library) override;
+    std::vector<std::string> SerialPortNames() override;
+    std::unique_ptr<SerialTransport> NewSerialPort() override;
 
     // The printer that the page setup and print dialogs configured; the
     // Qt layer paints on it after PrintDialog returned true.
@@ -60,6 +62,8 @@ private:
     std::string currentSetup() const;
 
     QElapsedTimer clock_;
+    // VANTOREL_CLOCK_SCALE makes ticks pass that many times faster (end-to-end tests).
+    int64_t clockScale_ = 1;
     std::unique_ptr<QPrinter> printer_;
     QString lastFolder_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
 // boxes, file dialogs, the colour picker, print dialogs, PDF documents,
-// sound, the clipboard,
-// special folders, the tick clock and loading functions from libraries.
+// sound, the clipboard, special folders, the tick clock, serial ports and
+// loading functions from libraries.
 //
 // Core code calls platform().MsgBox("...") and never includes Qt. The Qt
 // application installs the real implementation once at start-up:
@@ -15,6 +15,7 @@
 // never meets a null platform.
 #include "common/Color.h"
 #include "common/Pdf.h"
+#include "common/SerialTransport.h"
 
 #include <cstdint>
 #include <memory>
@@ -106,6 +107,12 @@ public:
     // The address of an exported symbol; nullptr when absent.
     virtual void* FindSymbol(LibraryHandle library, const std::string& symbol) = 0;
     virtual void CloseLibrary(LibraryHandle library) = 0;
+
+    // The names of the system's serial ports, in the order that the
+    // instrument drivers index them.
+    virtual std::vector<std::string> SerialPortNames() = 0;
+    // A new, closed serial link over that list.
+    virtual std::unique_ptr<SerialTransport> NewSerialPort() = 0;
 };
 
 // The installed platform (a built-in recording stand-in until one is set).

@@ -1,5 +1,7 @@
 #include "common/RecordingPlatform.h"
 
+#include "common/TestSerialPort.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -214,4 +216,13 @@ void RecordingPlatform::CloseLibrary(LibraryHandle library)
     for (auto& lib : libraries_)
         if (lib.get() == library && lib->OpenCount > 0)
             --lib->OpenCount;
+}
+
+std::unique_ptr<SerialTransport> RecordingPlatform::NewSerialPort()
+{
+    if (SerialPortsToHand.empty())
+        return std::make_unique<TestSerialPort>();
+    auto port = std::move(SerialPortsToHand.front());
+    SerialPortsToHand.pop_front();
+    return port;
 }

@@ -10,6 +10,7 @@
 //   setPlatform(nullptr);
 #include "common/Platform.h"
 #include "common/RecordingPdf.h"
+#include "common/SerialTransport.h"
 
 #include <cstdint>
 #include <deque>
@@ -80,6 +81,12 @@ public:
     // loader, as the application loads the instrument libraries.
     bool UseDynamicLoader = false;
 
+    // The serial ports the platform lists, and the links that NewSerialPort
+    // hands out, first to last; when none is left it makes a TestSerialPort
+    // that never answers.
+    std::vector<std::string> SerialPorts;
+    std::deque<std::unique_ptr<SerialTransport>> SerialPortsToHand;
+
     // Texts of all messages, in order (both kinds).
     std::vector<std::string> MessageTexts() const;
 
@@ -105,6 +112,8 @@ public:
     LibraryHandle OpenLibrary(const std::string& nameOrPath) override;
     void* FindSymbol(LibraryHandle library, const std::string& symbol) override;
     void CloseLibrary(LibraryHandle library) override;
+    std::vector<std::string> SerialPortNames() override { return SerialPorts; }
+    std::unique_ptr<SerialTransport> NewSerialPort() override;
 
 private:
     struct FakeLibrary {

@@ -41,7 +41,7 @@ void* VendorFunction(const std::string& file, const char* function)
     return address;
 }
 
-void ShowInstrumentError(const FunctionNotFoundError& e)
+void ShowInstrumentError(const std::exception& e)
 {
     platform().MsgBox(e.what());
 }

@@ -3,6 +3,8 @@
 // by name at every call, from <program folder>/../Frameworks or from the folder
 // named by VANTOREL_FRAMEWORKS. A library once loaded stays loaded: the MYIRO-1
 // library runs its event thread inside it.
+#include "instruments/SerialLink.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -28,10 +30,11 @@ Fn VendorFn(const std::string& file, const char* function)
 }
 
 // Shows the error as a message.
-void ShowInstrumentError(const FunctionNotFoundError& e);
+void ShowInstrumentError(const std::exception& e);
 
 // Runs one user action or timer tick that calls a vendor library; a missing
-// library or function is shown as a message and ends the action. False then.
+// library or function, or a serial instrument that does not answer in time,
+// is shown as a message and ends the action. False then.
 template <typename F>
 bool RunInstrumentAction(F&& action)
 {
@@ -39,6 +42,9 @@ bool RunInstrumentAction(F&& action)
         action();
         return true;
     } catch (const FunctionNotFoundError& e) {
+        ShowInstrumentError(e);
+        return false;
+    } catch (const SerialReplyError& e) {
         ShowInstrumentError(e);
         return false;
     }

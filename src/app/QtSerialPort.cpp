@@ -1,0 +1,60 @@
+#include "app/QtSerialPort.h"
+
+#include <QSerialPortInfo>
+
+#include <cstdlib>
+
+std::vector<std::string> QtSerialPort::PortNames()
+{
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.push_back(info.systemLocation().toStdString());
+    if (const char* extra = std::getenv("VANTOREL_SERIAL_PORTS"))
+        for (const QString& name : QString::fromLocal8Bit(extra).split(':', Qt::SkipEmptyParts))
+            names.push_back(name.toStdString());
+    return names;
+}
+
+bool QtSerialPort::Open(int64_t index, int32_t baud)
+{
+    Close();
+    const std::vector<std::string> names = PortNames();
+    if (index < 0 || index >= static_cast<int64_t>(names.size()))
+        return false;
+    port_.setPortName(QString::fromStdString(names[static_cast<std::size_t>(index)]));
+    port_.setBaudRate(baud);
+    return port_.open(QIODevice::ReadWrite);
+}
+
+void QtSerialPort::Write(const std::string& bytes)
+{
+    if (!port_.isOpen())
+        return;
+    port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Nothing else drives the port while a wait runs.
+    while (port_.bytesToWrite() > 0 && port_.waitForBytesWritten(100)) {
+    }
+}
+
+std::string QtSerialPort::ReadAvailable()
+{
+    if (!port_.isOpen())
+        return {};
+    port_.waitForReadyRead(5);
+    const QByteArray data = port_.readAll();
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void QtSerialPort::ClearInput()
+{
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}
+
+void QtSerialPort::Close()
+{
+    if (port_.isOpen())
+        port_.close();
+}

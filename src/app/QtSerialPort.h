@@ -1,0 +1,26 @@
+#pragma once
+// The serial link over QSerialPort. The platform's waits run no socket
+// notifiers, so the port pulls arrived bytes itself on each read.
+#include "common/SerialTransport.h"
+
+#include <QSerialPort>
+
+#include <string>
+#include <vector>
+
+class QtSerialPort : public SerialTransport {
+public:
+    // The system's serial ports, then the devices named in VANTOREL_SERIAL_PORTS
+    // (separated by ":"), which the system list does not show (pseudo-terminals).
+    static std::vector<std::string> PortNames();
+
+    bool Open(int64_t index, int32_t baud) override;
+    bool IsOpen() const override { return port_.isOpen(); }
+    void Write(const std::string& bytes) override;
+    std::string ReadAvailable() override;
+    void ClearInput() override;
+    void Close() override;
+
+private:
+    QSerialPort port_;
+};

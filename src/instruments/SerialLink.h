@@ -1,0 +1,41 @@
+#pragma once
+// What the serial instrument drivers share: making a fresh link, gathering a
+// reply with a time limit and a length bound, and taking replies apart.
+#include "common/SerialTransport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// An instrument that did not finish its answer in time, or sent one that
+// cannot be used; what() is the message to show.
+class SerialReplyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Closes the link's previous port, if any, and puts a new closed one there.
+void NewSerialLink(std::unique_ptr<SerialTransport>& link);
+
+// The port of a link; throws SerialReplyError when there is none.
+SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const char* instrument);
+
+// Reads into `reply` until `complete` holds for it. Throws SerialReplyError
+// with "<instrument> did not answer <command> within <n> s." when
+// `limitTicks` pass first, or with "... sent an answer too long ..." when the
+// reply outgrows `maxBytes`. Waits one tick between reads.
+void GatherReply(SerialTransport& port, std::string& reply, const std::function<bool(const std::string&)>& complete,
+                 int64_t limitTicks, std::size_t maxBytes, const std::string& instrument, const std::string& command);
+
+// The n-th piece (from 1) of the text cut at every `separator`; empty when
+// there is no such piece.
+std::string NthField(std::string_view text, std::string_view separator, int64_t n);
+
+// The text without leading and trailing blanks, TABs, CR and LF.
+std::string TrimWhite(std::string_view text);
+
+// The leading number of a field (blanks first allowed), truncated toward zero.
+int64_t FieldInteger(std::string_view field);

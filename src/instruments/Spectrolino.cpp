@@ -1,0 +1,223 @@
+#include "instruments/Spectrolino.h"
+
+#include "app/AppState.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "instruments/LightBoxReference.h"
+#include "instruments/SerialLink.h"
+#include "specimen/SpecModule.h"
+
+namespace Spectrolino {
+
+namespace {
+
+constexpr const char* kInstrument = "Spectrolino";
+constexpr std::size_t kMaxReply = 64 * 1024;
+
+SerialTransport& port()
+{
+    return LinkPort(SerConLino, kInstrument);
+}
+
+// Sends the command line, waits its fixed time, then gathers until the answer
+// with `code` is complete. Throws when no answer at all completes in time.
+std::string Exchange(const std::string& command, int64_t code, int64_t waitTicks)
+{
+    SerialTransport& link = port();
+    // What is still waiting belongs to an earlier command.
+    link.ClearInput();
+    link.Write(command + "\r\n");
+    SpecModule::Wait(waitTicks);
+    std::string reply;
+    const int64_t start = platform().Ticks();
+    try {
+        GatherReply(
+            link, reply, [code](const std::string& r) { return !PickAnswer(r, code, false).empty(); },
+            kAnswerLimit, kMaxReply, kInstrument, command);
+    } catch (const SerialReplyError&) {
+        // Another complete answer is the instrument's refusal, not silence.
+        std::string other = PickAnswer(reply, code, true);
+        if (other.empty() || platform().Ticks() - start < kAnswerLimit)
+            throw;
+        return other;
+    }
+    return PickAnswer(reply, code, false);
+}
+
+bool Acknowledged(const std::string& command, int64_t code, const std::string& expected, int64_t waitTicks)
+{
+    return Exchange(command, code, waitTicks).compare(0, expected.size(), expected) == 0;
+}
+
+} // namespace
+
+std::string PickAnswer(const std::string& reply, int64_t code, bool limitPassed)
+{
+    std::string fallback;
+    std::size_t at = reply.find(':');
+    while (at != std::string::npos) {
+        const std::size_t end = reply.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        std::string answer = reply.substr(at, end + 1 - at);
+        if (FieldInteger(std::string_view(answer).substr(1)) == code)
+            return answer;
+        if (fallback.empty())
+            fallback = answer;
+        at = reply.find(':', end);
+    }
+    return limitPassed ? fallback : std::string();
+}
+
+int64_t Spectrolino_Initialize(int64_t portIndex)
+{
+    NewSerialLink(SerConLino);
+    if (!SerConLino->Open(portIndex, 9600))
+        return -1;
+    return Acknowledged("; 0", 11, ": 11", 30) ? 9600 : 0;
+}
+
+std::string Spectrolino_GetSerialNumber()
+{
+    const std::string expected = ": 182 83 112 101 99 116 114 111 108 105 110 111 0";
+    const std::string answer = Exchange("; 181", 182, 30);
+    if (answer.compare(0, expected.size(), expected) != 0)
+        return {};
+    const std::string low = NthField(answer, " ", 30);
+    const std::string high = NthField(answer, " ", 31);
+    if (low.empty() || high.empty())
+        return {};
+    return std::to_string(FieldInteger(low) + 65536 * FieldInteger(high));
+}
+
+bool Spectrolino_Reset() { return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30); }
+bool Spectrolino_SetModeReflective() { return Acknowledged("; 77 155", 31, ": 31 0", 30); }
+bool Spectrolino_SetModeEmissive() { return Acknowledged("; 77 157", 31, ": 31 0", 30); }
+bool Spectrolino_SetModeMeasurementAbs() { return Acknowledged("; 77 158", 31, ": 31 0", 30); }
+bool Spectrolino_SetIlluminantA() { return Acknowledged("; 22 0 1 0 0", 31, ": 31 0", 30); }
+bool Spectrolino_SetIlluminantD65() { return Acknowledged("; 22 0 1 2 0", 31, ": 31 0", 30); }
+bool Spectrolino_MeasureReferenceWhite() { return Acknowledged("; 34 9 7", 37, ": 37 19", 180); }
+bool Spectrolino_MeasureReferenceDark() { return Acknowledged("; 34 9 8", 37, ": 37 52", 120); }
+
+int64_t Spectrolino_GetFilter()
+{
+    const std::string answer = Exchange("; 0", 11, 150);
+    if (answer.compare(0, 4, ": 11") != 0)
+        return -1;
+    const std::string field = NthField(answer, " ", 7);
+    return field.empty() ? -1 : FieldInteger(field);
+}
+
+int64_t Spectrolino_IsMeasurementAvailable()
+{
+    std::string answer = Exchange("; 7", 18, 15);
+    for (const char* run : {"    ", "   ", "  "}) {
+        const std::string blanks(run);
+        for (std::size_t at = answer.find(blanks); at != std::string::npos; at = answer.find(blanks, at))
+            answer.replace(at, blanks.size(), " ");
+    }
+    const std::size_t at = answer.find(": 18");
+    if (at == std::string::npos)
+        return 0;
+    return FieldInteger(NthField(answer.substr(at, 8), " ", 3));
+}
+
+int64_t Spectrolino_GetSpectrum(std::vector<double>& spectrum)
+{
+    if (spectrum.size() < 36)
+        throw std::out_of_range("a Spectrolino spectrum needs 36 elements");
+    const std::string answer = Exchange("; 184 9 0", 185, 30);
+    if (answer.compare(0, 9, ": 185 9 0") != 0)
+        return -1;
+    std::vector<double> values(36);
+    for (int64_t i = 0; i < 36; ++i) {
+        const std::string field = TrimWhite(NthField(answer, " ", i + 5));
+        // A short or garbled answer must not pass for a reading of zeros.
+        if (field.empty() || field.find_first_not_of("0123456789.-+eE") != std::string::npos)
+            return -1;
+        values[static_cast<std::size_t>(i)] = Val(field);
+    }
+    for (std::size_t i = 0; i < 36; ++i) {
+        spectrum[i] = values[i];
+        platform().WaitTicks(0);
+    }
+    return 0;
+}
+
+int64_t Spectrolino_TriggerMeasurement()
+{
+    return Acknowledged("; 32", 37, ": 37 0", 15) ? 1 : 0;
+}
+
+std::string FilterName(int64_t code)
+{
+    switch (code) {
+    case 0: case 4: case 6: return "Undefined";
+    case 1: return "None";
+    case 2: return "Polarizer";
+    case 3: return "D65";
+    case 5: return "UV-Cut";
+    default: return "";
+    }
+}
+
+bool Spectrolino_Calibrate(AppState& app, std::string& message)
+{
+    auto fail = [&message](const char* text) {
+        message = text;
+        return false;
+    };
+    port().ClearInput();
+    if (!Spectrolino_Reset())
+        return fail("Reset error");
+    if (!Spectrolino_SetModeReflective())
+        return fail("Set reflective measurement mode error");
+    port().ClearInput();
+    if (app.SpectrumType == 3) {
+        if (app.InstrumentIlluminant == "A") {
+            if (!Spectrolino_SetIlluminantA())
+                return fail("Set illuminant A error");
+        } else if (app.InstrumentIlluminant == "D65") {
+            if (!Spectrolino_SetIlluminantD65())
+                return fail("Set illuminant D65 error");
+        }
+    }
+    if (!Spectrolino_MeasureReferenceWhite())
+        return fail("Measure white reference error");
+    if (app.SpectrumType == 1 || app.SpectrumType == 4) {
+        if (!Spectrolino_SetModeEmissive())
+            return fail("Set emissive measurement mode error");
+        if (!Spectrolino_MeasureReferenceDark())
+            return fail("Measure dark reference error");
+        if (!Spectrolino_SetModeMeasurementAbs())
+            return fail(" Set absolute photometric mode error");
+        return true;
+    }
+    if (app.SpectrumType == 3) {
+        const int64_t code = Spectrolino_GetFilter();
+        if (code == -1)
+            return fail("Determine filter error ");
+        if (FilterName(code) != app.InstrumentFilter)
+            return fail("Wrong filter installed error");
+    }
+    return true;
+}
+
+bool Spectrolino_CalibrateTrans(AppState& app)
+{
+    if (!Spectrolino_SetModeEmissive() || !Spectrolino_SetModeMeasurementAbs())
+        return false;
+    std::vector<std::vector<double>> readings(4, std::vector<double>(36));
+    for (auto& reading : readings) {
+        Spectrolino_TriggerMeasurement();
+        SpecModule::Wait(90);
+        if (Spectrolino_IsMeasurementAvailable() != 1)
+            return false;
+        if (Spectrolino_GetSpectrum(reading) != 0)
+            return false;
+    }
+    StoreLightBoxReference(app, 380, 730, 10, 36, readings);
+    return true;
+}
+
+} // namespace Spectrolino

@@ -1,0 +1,56 @@
+#pragma once
+// The command language of the Spectrolino and the SpectroScan: one command
+// line, a fixed wait, then the answer that belongs to the command.
+#include "common/SerialTransport.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AppState;
+
+namespace Spectrolino {
+
+inline std::unique_ptr<SerialTransport> SerConLino;
+
+// Ticks an answer may take after the command's fixed wait.
+constexpr int64_t kAnswerLimit = 3 * 60;
+
+// 9600 when the instrument answered, 0 when it answered wrongly, -1 when the port does not open.
+int64_t Spectrolino_Initialize(int64_t port);
+std::string Spectrolino_GetSerialNumber();
+bool Spectrolino_Reset();
+bool Spectrolino_SetModeReflective();
+bool Spectrolino_SetModeEmissive();
+bool Spectrolino_SetModeMeasurementAbs();
+bool Spectrolino_SetIlluminantA();
+bool Spectrolino_SetIlluminantD65();
+bool Spectrolino_MeasureReferenceWhite();
+bool Spectrolino_MeasureReferenceDark();
+// The filter code (0 to 6 named), -1 when the answer was wrong.
+int64_t Spectrolino_GetFilter();
+// 1 when a measurement is ready.
+int64_t Spectrolino_IsMeasurementAvailable();
+// 0 when elements 0 to 35 hold the spectrum (380 to 730 nm at 10 nm); -1
+// with the array untouched when the answer is missing or incomplete.
+int64_t Spectrolino_GetSpectrum(std::vector<double>& spectrum);
+// 1 when the instrument acknowledged the measurement, else 0.
+int64_t Spectrolino_TriggerMeasurement();
+
+// The name of a filter code: "" for a code without one.
+std::string FilterName(int64_t code);
+
+// Reset, reflective mode, illuminant, white reference, then the dark
+// reference and absolute mode or the filter check by the spectrum type. False
+// with the failing step's text in `message`.
+bool Spectrolino_Calibrate(AppState& app, std::string& message);
+// Four emissive readings of the light box stored as the relative reference.
+bool Spectrolino_CalibrateTrans(AppState& app);
+
+// The answer of a command as the operations check it, from its colon to its
+// line end: the first complete answer with `code`, else the first complete
+// answer at all once the limit has passed; empty when none is complete.
+std::string PickAnswer(const std::string& reply, int64_t code, bool limitPassed);
+
+} // namespace Spectrolino

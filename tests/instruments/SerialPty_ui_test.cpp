@@ -1,0 +1,166 @@
+// The drivers over QSerialPort, against serialsim on a pseudo-terminal, with
+// the real clock running 20 times faster on both sides.
+#include "app/AppState.h"
+#include "app/QtPlatform.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/PRxxx.h"
+#include "instruments/SerialLink.h"
+#include "instruments/Spectrolino.h"
+#include "specimen/Specimen.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kScale = 20;
+
+class SerialPty : public ::testing::Test {
+protected:
+    // Starts the simulator; returns the port's index in the platform's list.
+    int64_t Start(const char* instrument)
+    {
+        setenv("VANTOREL_CLOCK_SCALE", std::to_string(kScale).c_str(), 1);
+        sim.setProgram(SERIALSIM_PATH);
+        sim.setArguments({instrument});
+        sim.start();
+        EXPECT_TRUE(sim.waitForStarted(5000));
+        EXPECT_TRUE(sim.waitForReadyRead(5000));
+        const QByteArray path = sim.readLine().trimmed();
+        setenv("VANTOREL_SERIAL_PORTS", path.constData(), 1);
+        qt = std::make_unique<QtPlatform>();
+        setPlatform(qt.get());
+        return static_cast<int64_t>(qt->SerialPortNames().size()) - 1;
+    }
+    void Control(const char* line)
+    {
+        sim.write(QByteArray(line) + "\n");
+        sim.waitForBytesWritten(1000);
+        qt->WaitTicks(10); // let the simulator take it in
+    }
+    // Runs `step`, which must fail with `message` no later than `limitTicks` of the scaled clock.
+    void ExpectMessageWithin(const std::function<void()>& step, const std::string& message, int64_t limitTicks)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            step();
+            ADD_FAILURE() << "no message";
+        } catch (const SerialReplyError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_LE(timer.elapsed(), limitTicks * 1000 / 60 / kScale + 1000);
+    }
+    void TearDown() override
+    {
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        ColorEyeXTH::SerConXTH.reset();
+        setPlatform(nullptr);
+        sim.write("quit\n");
+        sim.waitForFinished(2000);
+        unsetenv("VANTOREL_CLOCK_SCALE");
+        unsetenv("VANTOREL_SERIAL_PORTS");
+    }
+
+    QProcess sim;
+    std::unique_ptr<QtPlatform> qt;
+    AppState app;
+};
+
+TEST_F(SerialPty, PhotoResearchConnectsCalibratesMeasuresAndCloses)
+{
+    const int64_t index = Start("photoresearch");
+    ASSERT_TRUE(PRxxx::PRxxx_Connect(index));
+    PRxxx::PRxxx_GetInstrName();
+    PRxxx::PRxxx_GetSerial();
+    PRxxx::PRxxx_GetAccessories();
+    PRxxx::PRxxx_GetSetup();
+    EXPECT_EQ(PRxxx::prname, "PR-655");
+    EXPECT_EQ(PRxxx::prserial, "60123456");
+    EXPECT_EQ(PRxxx::prcurraccname, "MS-75");
+    app.RelSpecimen = std::make_shared<Specimen>();
+    app.SpectrumType = 4;
+    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app));
+    EXPECT_EQ(app.RelSpecimen->NumData, 81);
+
+    Control("increment 10");
+    Control("end 730");
+    PRxxx::Reading reading;
+    std::string message;
+    ASSERT_TRUE(PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), reading, message));
+    EXPECT_EQ(reading.Points, 36);
+
+    Control("misbehave error");
+    ASSERT_TRUE(PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), reading, message));
+    EXPECT_EQ(reading.Status, -8);
+    Control("misbehave split");
+    PRxxx::PRxxx_GetSerial();
+    EXPECT_EQ(PRxxx::prserial, "60123456");
+    Control("misbehave never");
+    ExpectMessageWithin([] { PRxxx::PRxxx_GetSerial(); },
+                        "The Photo Research instrument did not answer \"D110\" within 10 s.", 50 + PRxxx::kQueryLimit);
+    Control("misbehave none");
+    PRxxx::PRxxx_Close();
+    EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+}
+
+TEST_F(SerialPty, SpectrolinoConnectsCalibratesMeasures)
+{
+    const int64_t index = Start("spectrolino");
+    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(index), 9600);
+    EXPECT_EQ(Spectrolino::Spectrolino_GetSerialNumber(), "123456");
+    app.SpectrumType = 4;
+    std::string message;
+    ASSERT_TRUE(Spectrolino::Spectrolino_Calibrate(app, message)) << message;
+    app.RelSpecimen = std::make_shared<Specimen>();
+    ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(app));
+    EXPECT_EQ(app.RelSpecimen->NumData, 36);
+
+    EXPECT_EQ(Spectrolino::Spectrolino_IsMeasurementAvailable(), 0);
+    Control("button");
+    EXPECT_EQ(Spectrolino::Spectrolino_IsMeasurementAvailable(), 1);
+    std::vector<double> spectrum(36);
+    EXPECT_EQ(Spectrolino::Spectrolino_GetSpectrum(spectrum), 0);
+    EXPECT_GT(spectrum[0], 0.0);
+
+    Control("misbehave garbled");
+    EXPECT_EQ(Spectrolino::Spectrolino_GetSpectrum(spectrum), -1);
+    Control("misbehave never");
+    ExpectMessageWithin([] { Spectrolino::Spectrolino_Reset(); },
+                        "The Spectrolino did not answer \"; 90 1 4 5\" within 3 s.", 30 + Spectrolino::kAnswerLimit);
+}
+
+TEST_F(SerialPty, ColorEyeConnectsCalibratesMeasuresAndDisconnects)
+{
+    const int64_t index = Start("coloreye");
+    ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(index), "XTH0001234");
+    EXPECT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateW());
+    EXPECT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateB());
+    ColorEyeXTH::ColorEyeXTH_Measure(3);
+    EXPECT_TRUE(ColorEyeXTH::xthdataavailable);
+
+    ColorEyeXTH::xthbuf.clear();
+    ColorEyeXTH::ColorEyeXTH_Trigger(12);
+    Control("button");
+    bool complete = false;
+    for (int tick = 0; tick < 600 && !complete; ++tick) {
+        qt->WaitTicks(1);
+        complete = ColorEyeXTH::ColorEyeXTH_CollectTrigger();
+    }
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(ColorEyeXTH::ColorEyeXTH_GetTriggerData(12));
+
+    Control("misbehave never");
+    ExpectMessageWithin([] { ColorEyeXTH::ColorEyeXTH_Measure(2); },
+                        "The ColorEye XTH did not answer \"M 2\" within 20 s.", ColorEyeXTH::kReplyLimit);
+    ColorEyeXTH::ColorEyeXTH_Disconnect();
+    EXPECT_FALSE(ColorEyeXTH::SerConXTH->IsOpen());
+}
+
+} // namespace

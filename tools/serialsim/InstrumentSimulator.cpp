@@ -1,0 +1,280 @@
+#include "InstrumentSimulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// A smooth spectrum between 0.3 and 1.0 of the target level.
+double Level(double target, double nm, int64_t reading)
+{
+    return target * (0.65 + 0.35 * std::sin((nm - 380.0) / 80.0)) * (1.0 + 0.01 * static_cast<double>(reading % 4));
+}
+
+} // namespace
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Answer(int64_t delay, const std::string& bytes)
+{
+    if (Misbehave == "split") {
+        std::vector<Chunk> chunks;
+        for (std::size_t i = 0; i < bytes.size(); i += 3)
+            chunks.push_back({i == 0 ? delay : 1, bytes.substr(i, 3)});
+        return chunks;
+    }
+    if (Misbehave == "never") {
+        std::string cut = bytes;
+        while (!cut.empty() && (cut.back() == '>' || cut.back() == '\n' || cut.back() == '\r'))
+            cut.pop_back();
+        return {{delay, cut.substr(0, cut.size() / 2)}};
+    }
+    return {{delay, bytes}};
+}
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Receive(const std::string& bytes)
+{
+    std::vector<Chunk> out;
+    for (char c : bytes) {
+        input_ += c;
+        std::string command;
+        if (kind_ == Kind::PhotoResearch) {
+            if (input_.size() >= 5 && input_.compare(input_.size() - 5, 5, "PHOTO") == 0) {
+                remote_ = true;
+                input_.clear();
+                out.push_back({5, " REMOTE MODE\r\n"});
+                continue;
+            }
+            if (c == 'Q' && input_ == "Q") {
+                remote_ = false;
+                input_.clear();
+                continue;
+            }
+            if (c != '\r')
+                continue;
+            command = input_.substr(0, input_.size() - 1);
+            input_.clear();
+            if (!remote_)
+                continue;
+            command.erase(0, command.find_first_not_of(std::string(1, '\0')));
+            for (auto& chunk : PhotoResearch(command))
+                out.push_back(chunk);
+        } else if (kind_ == Kind::Spectrolino) {
+            if (c != '\n')
+                continue;
+            command = input_;
+            input_.clear();
+            while (!command.empty() && (command.back() == '\n' || command.back() == '\r'))
+                command.pop_back();
+            for (auto& chunk : Spectrolino(command))
+                out.push_back(chunk);
+        } else {
+            if (c != '\r')
+                continue;
+            command = input_.substr(0, input_.size() - 1);
+            input_.clear();
+            for (auto& chunk : ColorEye(command))
+                out.push_back(chunk);
+        }
+    }
+    return out;
+}
+
+std::string InstrumentSimulator::PRReading(bool stored)
+{
+    ++readingNumber_;
+    const bool error = Misbehave == "error";
+    std::string status = error ? Format("%05.0f", static_cast<double>(Status)) : "00000";
+    if (error && Status < 0)
+        status = "-" + Format("%04.0f", static_cast<double>(-Status));
+    int64_t accessoryNumber = Accessory == "MS-75" ? 0 : Accessory.rfind("CR", 0) == 0 ? 1 : 2;
+    if (Misbehave == "range")
+        accessoryNumber = 9;
+    std::string reply = status + "," + std::to_string(accessoryNumber) + ",1,0\r\n";
+    if (error)
+        return reply;
+    const int64_t end = Misbehave == "range" ? 380 + 4000 * Increment : End;
+    for (int64_t nm = 380; nm <= end && nm <= End; nm += Increment) {
+        if (Misbehave == "garbled" && nm == 380 + Increment) {
+            reply += " xyz,garbled\r\n";
+            continue;
+        }
+        reply += " " + std::to_string(nm) + "," + Format("%.3e", Level(Target, static_cast<double>(nm), readingNumber_)) +
+                 "\r\n";
+    }
+    if (Misbehave == "range")
+        reply += " " + std::to_string(end) + ",1.000e-03\r\n";
+    (void)stored;
+    return reply;
+}
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::PhotoResearch(const std::string& command)
+{
+    std::string body;
+    int64_t delay = 3;
+    const bool range = Misbehave == "range";
+    if (command == "D110")
+        body = "00000,60123456\r\n";
+    else if (command == "D111")
+        body = "00000,PR-655\r\n";
+    else if (command == "D112")
+        body = range ? "00000,500,2\r\n" : "00000,3,2\r\n";
+    else if (command == "D116")
+        body = range ? "00000,7,MS-75,0\r\n00000,1,CR-70,1\r\n00000,2,MS-2.5X,0\r\n"
+                     : "00000,0,MS-75,0\r\n00000,1,CR-70,1\r\n00000,2,MS-2.5X,0\r\n";
+    else if (command == "D117")
+        body = "00000,0,1 deg,0\r\n00000,1,1/4 deg,0\r\n";
+    else if (command == "D602")
+        body = "00000," + Accessory + ",0\r\n";
+    else if (command == "D411")
+        body = range ? "00000\r\nRUN1,99999999\r\n" : "00000\r\nRUN1,2\r\nRUN2,1\r\n";
+    else if (command.rfind("D412,", 0) == 0)
+        body = "00000\r\n1,12-01-2026 10:00:00\r\n2,12-01-2026 10:05:00\r\n";
+    else if (command.rfind("R5,", 0) == 0) {
+        body = PRReading(true);
+        delay = 10;
+    } else if (command == "M5") {
+        body = PRReading(false);
+        delay = 120;
+    } else if (command.rfind("SF", 0) == 0 || command == "C" || command == "E")
+        body = "00000\r\n";
+    else
+        body = "-0099\r\n";
+    if (Misbehave == "garbled" && command != "M5" && command != "R5")
+        body = "\x01#?garbled\r\n";
+    return Answer(delay, command + "\r\n" + body + ">");
+}
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Spectrolino(const std::string& command)
+{
+    std::string answer;
+    int64_t delay = 5;
+    if (command == "; 0")
+        answer = ": 11 1 0 0 0 " + std::to_string(Filter) + " 0";
+    else if (command == "; 181") {
+        answer = ": 182 83 112 101 99 116 114 111 108 105 110 111 0";
+        for (int i = 15; i <= 29; ++i)
+            answer += " 0";
+        answer += " 57920 1"; // 123456
+    } else if (command == "; 90 1 4 5") {
+        Mode = "reflective";
+        WhiteMeasured = DarkMeasured = false;
+        answer = ": 31 0";
+    } else if (command == "; 77 155" || command == "; 77 157" || command == "; 77 158") {
+        Mode = command == "; 77 155" ? "reflective" : command == "; 77 157" ? "emissive" : Mode + " absolute";
+        answer = ": 31 0";
+    } else if (command == "; 22 0 1 0 0" || command == "; 22 0 1 2 0") {
+        Illuminant = command == "; 22 0 1 0 0" ? "A" : "D65";
+        answer = ": 31 0";
+    } else if (command == "; 34 9 7") {
+        WhiteMeasured = true;
+        answer = ": 37 19";
+        delay = 150;
+    } else if (command == "; 34 9 8") {
+        DarkMeasured = true;
+        answer = ": 37 52";
+        delay = 100;
+    } else if (command == "; 7") {
+        answer = available_ ? ":  18    1  0" : ": 18 0 0";
+        available_ = false;
+    } else if (command == "; 32") {
+        available_ = true;
+        answer = ": 37 0";
+    } else if (command == "; 184 9 0") {
+        answer = ": 185 9 0";
+        const int64_t count = Misbehave == "range" ? 20 : 36;
+        const double scale = Mode.rfind("emissive", 0) == 0 ? 1000.0 : 1.0;
+        for (int64_t i = 0; i < count; ++i)
+            answer += " " + Format("%.4f", Level(Target, 380.0 + 10.0 * static_cast<double>(i), 0) * scale);
+    } else
+        answer = ": 31 5";
+    if (Misbehave == "error")
+        answer = answer.substr(0, 4) == ": 31" || answer.substr(0, 4) == ": 37" ? answer.substr(0, 5) + "5" : answer;
+    if (Misbehave == "garbled")
+        answer = ": 185 9 0 1.0 x#? 2";
+    return Answer(delay, answer + "\r\n");
+}
+
+std::string InstrumentSimulator::XTHReply(int64_t condition)
+{
+    auto set = [this](double shift) {
+        std::string lines;
+        for (int k = 0; k < 7; ++k) {
+            const int count = k < 6 ? 6 : 4;
+            for (int j = 0; j < count; ++j) {
+                std::string value = Format("%.2f", 100.0 * Level(Target, 360.0 + 10.0 * (6 * k + j), 0) + shift);
+                if (Misbehave == "garbled" && k == 3 && j == 2)
+                    value = "x#?";
+                lines += (j ? "," : "") + value;
+            }
+            if (Misbehave == "range" && k == 6)
+                break;
+            lines += "\r\n";
+        }
+        return lines;
+    };
+    std::string reply = "00," + std::to_string(condition) + "\r\n" + set(0.0);
+    if (condition == 3 || condition == 12)
+        reply += "\r\n\r\n" + set(-2.0);
+    return reply + ">";
+}
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::ColorEye(const std::string& command)
+{
+    if (command == "v")
+        return Answer(30, "XTH V1.05\r\n");
+    if (command == "R") {
+        armed_ = 0;
+        return Answer(10, "XTH0001234\r\n");
+    }
+    if (command == "C")
+        return Answer(300, Misbehave == "error" ? "0000000000000000\r\n" : "1000000000000000\r\n");
+    if (command == "B")
+        return Answer(120, Misbehave == "error" ? "0000000000000000\r\n" : "0100000000000000\r\n");
+    if (command.rfind("T ", 0) == 0) {
+        armed_ = std::atoll(command.c_str() + 2);
+        return {};
+    }
+    if (command.rfind("M ", 0) == 0)
+        return Answer(60, XTHReply(std::atoll(command.c_str() + 2)));
+    return Answer(5, "?\r\n");
+}
+
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Control(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word, value;
+    in >> word;
+    std::getline(in >> std::ws, value);
+    if (word == "button") {
+        if (kind_ == Kind::Spectrolino)
+            available_ = true;
+        if (kind_ == Kind::ColorEyeXTH && armed_ != 0) {
+            const int64_t condition = armed_;
+            armed_ = 0;
+            return Answer(20, XTHReply(condition));
+        }
+    } else if (word == "target")
+        Target = std::atof(value.c_str());
+    else if (word == "accessory")
+        Accessory = value;
+    else if (word == "filter")
+        Filter = std::atoll(value.c_str());
+    else if (word == "increment")
+        Increment = std::max<int64_t>(1, std::atoll(value.c_str()));
+    else if (word == "end")
+        End = std::atoll(value.c_str());
+    else if (word == "status")
+        Status = std::atoll(value.c_str());
+    else if (word == "misbehave")
+        Misbehave = value.empty() ? "none" : value;
+    return {};
+}

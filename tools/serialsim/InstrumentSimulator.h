@@ -1,0 +1,63 @@
+#pragma once
+// A stand-in for the three serial instruments, answering from their wire
+// formats: what the application writes goes in, timed reply chunks come out.
+// The unit tests drive it through a test link; serialsim puts it on a
+// pseudo-terminal.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class InstrumentSimulator {
+public:
+    enum class Kind { PhotoResearch, Spectrolino, ColorEyeXTH };
+    // A reply chunk, sent `Delay` ticks (1/60 s) after the previous one.
+    struct Chunk {
+        int64_t Delay;
+        std::string Bytes;
+    };
+
+    explicit InstrumentSimulator(Kind kind) : kind_(kind) {}
+
+    // Bytes from the application; returns what the instrument sends back.
+    std::vector<Chunk> Receive(const std::string& bytes);
+    // One control line; returns what the instrument sends unasked:
+    //   button                  the instrument's button is pressed
+    //   target <value>          the level of what is measured
+    //   accessory <name>        Photo Research accessory in use (MS-75, CR-70, MS-2.5X)
+    //   filter <code>           Spectrolino filter code
+    //   increment <nm> / end <nm>  Photo Research grid
+    //   status <code>           Photo Research reading status
+    //   misbehave <how>         none, never (no reply end), split (one byte a
+    //                           tick), error, range (counts and indices out of
+    //                           range), garbled (a line that is no data)
+    std::vector<Chunk> Control(const std::string& line);
+
+    // Spectrolino state that the commands change.
+    std::string Mode = "reflective";
+    std::string Illuminant = "D65";
+    bool WhiteMeasured = false;
+    bool DarkMeasured = false;
+    int64_t Filter = 1;
+    // Photo Research state.
+    std::string Accessory = "MS-75";
+    int64_t Increment = 5;
+    int64_t End = 780;
+    int64_t Status = -8;
+    std::string Misbehave = "none";
+    double Target = 0.5;
+
+private:
+    std::vector<Chunk> Answer(int64_t delay, const std::string& bytes);
+    std::vector<Chunk> PhotoResearch(const std::string& command);
+    std::vector<Chunk> Spectrolino(const std::string& command);
+    std::vector<Chunk> ColorEye(const std::string& command);
+    std::string PRReading(bool stored);
+    std::string XTHReply(int64_t condition);
+
+    Kind kind_;
+    std::string input_;
+    bool remote_ = false;
+    bool available_ = false;
+    int64_t armed_ = 0;
+    int64_t readingNumber_ = 0;
+};
