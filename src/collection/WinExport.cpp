@@ -336,8 +336,13 @@ void WinExport::CreateRows(int first, int end)
             made = g;
             break;
         }
-        case Kind::Radio: {
-            auto* b = Make<QRadioButton>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
+        case Kind::Radio:
+        case Kind::Check: {
+            QAbstractButton* b = nullptr;
+            if (r.Type == Kind::Radio)
+                b = Make<QRadioButton>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
+            else
+                b = Make<QCheckBox>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
             b->setText(Q(r.Text));
             b->setChecked(r.Value != 0);
             made = b;
@@ -373,13 +378,6 @@ void WinExport::CreateRows(int first, int end)
                 p->addWidget(new QWidget(p));
             p->setCurrentIndex(0);
             made = p;
-            break;
-        }
-        case Kind::Check: {
-            auto* b = Make<QCheckBox>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
-            b->setText(Q(r.Text));
-            b->setChecked(r.Value != 0);
-            made = b;
             break;
         }
         case Kind::Field:
