@@ -1,18 +1,31 @@
 #pragma once
-// The "Define Chart" window (its form and behaviour are still to come). Until
-// then it is an ordinary window: it blocks no other window, and Esc or Close
-// Window closes it.
+// The "Define Chart" chooser: asks which type of chart to define and shows
+// that type's editor.
 #include "app/AppWindow.h"
 
 #include <QString>
 
-#include <cstdint>
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 class WinDefineChart : public AppWindow {
     Q_OBJECT
 public:
     // The one instance, created on first use.
     static WinDefineChart* Instance();
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QRadioButton* RdoEmissiveMonitor = nullptr;
+    QRadioButton* RdoReflective = nullptr;
+    QRadioButton* RdoTransmissive = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QPushButton* BtnDone = nullptr;
+
+    void BtnDone_Action();
+    void BtnCancel_Action();
 
     // Close Window: this window, not the collection behind it.
     Q_INVOKABLE bool _FileClose_Action();

@@ -183,18 +183,8 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             RemoveWindowMenuEntry();
             return false;
         }
-        MessageDialog prompt;
-        prompt.Icon = MsgIcon::Caution;
-        prompt.Message = "Do you want to save the changes you made in the collection \"" +
-                         windowTitle().toStdString() + "\"?";
-        prompt.Explanation = "Your changes will be lost if you do not save them.";
-        prompt.ActionCaption = "Save...";
-        prompt.CancelCaption = "Cancel";
-        prompt.AlternateCaption = "Do Not Save";
-        prompt.CancelVisible = true;
-        prompt.AlternateVisible = true;
-
-        switch (platform().ShowMessageDialog(prompt)) {
+        switch (AskToSaveChanges("Do you want to save the changes you made in the collection \"" +
+                                 windowTitle().toStdString() + "\"?")) {
         case MsgButton::Action: {
             const std::string chosen =
                 platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()),

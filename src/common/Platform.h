@@ -141,3 +141,19 @@ inline bool ConfirmDeletion(const std::string& message)
     prompt.CancelVisible = true;
     return platform().ShowMessageDialog(prompt) == MsgButton::Action;
 }
+
+// The prompt before unsaved changes are lost: caution icon, `message`,
+// "Save..." (default), "Cancel" and "Do Not Save". Returns the button pressed.
+inline MsgButton AskToSaveChanges(const std::string& message)
+{
+    MessageDialog prompt;
+    prompt.Icon = MsgIcon::Caution;
+    prompt.Message = message;
+    prompt.Explanation = "Your changes will be lost if you do not save them.";
+    prompt.ActionCaption = "Save...";
+    prompt.CancelCaption = "Cancel";
+    prompt.AlternateCaption = "Do Not Save";
+    prompt.CancelVisible = true;
+    prompt.AlternateVisible = true;
+    return platform().ShowMessageDialog(prompt);
+}

@@ -338,23 +338,17 @@ TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
     EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Keep"});  // entry kept with its window
 }
 
-TEST_F(AppTest, TheDefineChartShellLocksNothingAndClosesWithEscOrCloseWindow)
+TEST_F(AppTest, TheChartButtonShowsTheDefineChartChooserAndCloseWindowClosesIt)
 {
     application->Event_Open();
     WinCollection* collection = application->NewCollectionWindow();
     Activate(collection);
     WinTools::Existing()->BvlDefChart_Action();
-    WinDefineChart* chart = WinDefineChart::Instance();
+    QPointer<WinDefineChart> chart = WinDefineChart::Instance();
     ASSERT_TRUE(chart->isVisible());
-    EXPECT_EQ(chart->windowModality(), Qt::NonModal);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-
-    QTest::keyClick(chart, Qt::Key_Escape);
-    EXPECT_FALSE(chart->isVisible());
+    EXPECT_EQ(chart->windowTitle(), "Define Chart");
 
     // Close Window from its own menu bar closes it, not the collection behind.
-    WinTools::Existing()->BvlDefChart_Action();
-    ASSERT_TRUE(chart->isVisible());
     EXPECT_TRUE(MenuBar1::Instance().Dispatch(QStringLiteral("FileClose"), chart));
     EXPECT_FALSE(chart->isVisible());
     EXPECT_TRUE(collection->isVisible());

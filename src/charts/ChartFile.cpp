@@ -1,0 +1,234 @@
+#include "charts/ChartFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "common/NumberFormat.h"
+
+namespace ChartFile {
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string Bare(std::string_view value) {
+    std::string out(value);
+    for (char& c : out)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+std::string Quoted(std::string_view value) {
+    std::string out = Bare(value);
+    for (char& c : out)
+        if (c == '"') c = '\'';
+    return "\"" + out + "\"";
+}
+
+// Chart files are small; a larger file is not a chart and is not read into
+// memory.
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+}  // namespace
+
+std::string TypeWord(ChartType type) {
+    switch (type) {
+    case ChartType::Reflective: return "Reflective";
+    case ChartType::Transmissive: return "transmissive";
+    case ChartType::EmissiveMonitor: return "Emissive_monitor";
+    }
+    return {};
+}
+
+std::string Write(ChartType type, const ChartInfo& info, const std::vector<Row>& rows) {
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out += text;
+        out += '\n';
+    };
+    line("Vantorel 5 Chart");
+    line("CHART_TYPE\t" + Quoted(TypeWord(type)));
+    line("CHART_NAME\t" + Quoted(info.Name));
+    if (type != ChartType::EmissiveMonitor) {
+        std::string units = Upper(info.Units);
+        if (units == "CM" || units == "IN") {
+            if (type == ChartType::Transmissive)
+                for (char& c : units) c = static_cast<char>(c - 'A' + 'a');
+            line("CHART_UNITS\t" + Quoted(units));
+        }
+        line("CHART_WIDTH\t" + Bare(info.Width));
+        line("CHART_HEIGHT\t" + Bare(info.Height));
+        line("UL_DESCRIPTION\t" + Quoted(info.DescribeUL));
+        line("UR_DESCRIPTION\t" + Quoted(info.DescribeUR));
+        line("LL_DESCRIPTION\t" + Quoted(info.DescribeLL));
+        line("LR_DESCRIPTION\t" + Quoted(info.DescribeLR));
+        line("MANUFACTURER\t" + Quoted(info.Manufacturer));
+        line("MATERIAL\t" + Quoted(info.Material));
+    }
+    line("#");
+    line("BEGIN_DATA_FORMAT");
+    // How many leading fields of a row are quoted, and how many fields a row has.
+    std::size_t quotedFields = 1, fields = 4;
+    switch (type) {
+    case ChartType::Reflective:
+        line("ID\tSURFACE\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT");
+        quotedFields = 2;
+        fields = 6;
+        break;
+    case ChartType::Transmissive:
+        line("ID\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT");
+        fields = 5;
+        break;
+    case ChartType::EmissiveMonitor:
+        line("ID\tRGB_R\tRGB_G\tRGB_B");
+        break;
+    }
+    line("END_DATA_FORMAT");
+    line("#");
+    line("NUMBER_OF_SETS\t" + std::to_string(rows.size()));
+    line("BEGIN_DATA");
+    for (const Row& row : rows) {
+        std::string text;
+        for (std::size_t i = 0; i < fields; ++i) {
+            std::string_view cell = i < row.size() ? std::string_view(row[i]) : std::string_view();
+            if (i > 0) text += '\t';
+            text += i < quotedFields ? Quoted(cell) : Bare(cell);
+        }
+        line(text);
+    }
+    line("END_DATA");
+    return out;
+}
+
+std::string Message(ReadStatus status, ChartType type) {
+    switch (status) {
+    case ReadStatus::Ok: return {};
+    case ReadStatus::NotChartFile: return "Error, not a recognized Vantorel chart file";
+    case ReadStatus::Unreadable: return "Error, unable to open chart file.";
+    case ReadStatus::WrongType:
+        switch (type) {
+        case ChartType::Reflective: return "Error, not a reflective chart file";
+        case ChartType::Transmissive: return "Error, not a transmissive chart file";
+        case ChartType::EmissiveMonitor: return "Error, not an emissive-monitor chart file";
+        }
+    }
+    return {};
+}
+
+bool UnitsAreCm(std::string_view unitsValue) { return Upper(unitsValue) == "CM"; }
+
+std::string Key(std::string_view line) { return Upper(line.substr(0, line.find('\t'))); }
+
+std::string QuotedValue(std::string_view line, int n) {
+    std::size_t pos = 0;
+    for (int i = 1; i <= n; ++i) {
+        std::size_t open = line.find('"', pos);
+        if (open == std::string_view::npos) return {};
+        std::size_t close = line.find('"', open + 1);
+        if (close == std::string_view::npos) return {};
+        if (i == n) return std::string(line.substr(open + 1, close - open - 1));
+        pos = close + 1;
+    }
+    return {};
+}
+
+std::string TabField(std::string_view line, int n) {
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) return {};
+        start = tab + 1;
+    }
+    return std::string(line.substr(start, line.find('\t', start) - start));
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+namespace {
+
+Row ReadRow(std::string_view line, ChartType type) {
+    switch (type) {
+    case ChartType::Reflective:
+        return {QuotedValue(line, 1), QuotedValue(line, 2), TabField(line, 3),
+                TabField(line, 4),    TabField(line, 5),    TabField(line, 6)};
+    case ChartType::Transmissive:
+        return {QuotedValue(line, 1), TabField(line, 2), TabField(line, 3), TabField(line, 4),
+                TabField(line, 5)};
+    case ChartType::EmissiveMonitor:
+        return {QuotedValue(line, 1), TabField(line, 2), TabField(line, 3), TabField(line, 4)};
+    }
+    return {};
+}
+
+}  // namespace
+
+ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    if (lines.empty()) return ReadStatus::NotChartFile;
+    const std::string header = Upper(lines[0]);
+    if (header != "VANTOREL 5 CHART" && header != "VANTOREL 3 CHART") return ReadStatus::NotChartFile;
+    if (lines.size() < 2 || Upper(QuotedValue(lines[1])) != Upper(TypeWord(expected)))
+        return ReadStatus::WrongType;
+
+    ChartData read;
+    int64_t sets = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::string key = Key(line);
+        if (key == "CHART_NAME") read.Name = QuotedValue(line);
+        else if (key == "CHART_UNITS") read.Units = QuotedValue(line);
+        else if (key == "CHART_WIDTH") read.Width = TabField(line, 2);
+        else if (key == "CHART_HEIGHT") read.Height = TabField(line, 2);
+        else if (key == "UL_DESCRIPTION") read.DescribeUL = QuotedValue(line);
+        else if (key == "UR_DESCRIPTION") read.DescribeUR = QuotedValue(line);
+        else if (key == "LL_DESCRIPTION") read.DescribeLL = QuotedValue(line);
+        else if (key == "LR_DESCRIPTION") read.DescribeLR = QuotedValue(line);
+        else if (key == "MANUFACTURER") read.Manufacturer = QuotedValue(line);
+        else if (key == "MATERIAL") read.Material = QuotedValue(line);
+        else if (key == "NUMBER_OF_SETS") sets = TruncateToInt64(ValAnySeparator(TabField(line, 2)));
+        else if (key == "BEGIN_DATA") {
+            // The count is tested after each row, so the first row is taken
+            // even when no positive count came before.
+            int64_t taken = 0;
+            while (i + 1 < lines.size()) {
+                const std::string_view row = lines[++i];
+                if (Key(row) == "END_DATA") break;
+                read.Rows.push_back(ReadRow(row, expected));
+                if (++taken >= sets) break;
+            }
+        }
+    }
+    data = std::move(read);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadFile(const std::filesystem::path& path, ChartType expected, ChartData& data) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) return ReadStatus::Unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadStatus::Unreadable;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ReadStatus::Unreadable;
+    return Read(text, expected, data);
+}
+
+}  // namespace ChartFile

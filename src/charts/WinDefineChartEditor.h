@@ -1,0 +1,151 @@
+#pragma once
+// What the reflective and transmissive chart editors share: the form, the
+// patch list, patch generation, the preview, saving, reading and the close
+// prompts. The two differ only in the Surface column and a few places of the
+// form.
+#include "app/AppWindow.h"
+#include "charts/ChartFile.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+// The preview canvas: paints through its window's handler.
+class ChartCanvas : public QWidget {
+    Q_OBJECT
+public:
+    using Paint = std::function<void(QPainter& g)>;
+    ChartCanvas(QWidget* parent, Paint paint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Paint paint_;
+};
+
+class WinDefineChartEditor : public AppWindow {
+    Q_OBJECT
+public:
+    // Editor state.
+    bool ChartWidthDefined = false;
+    bool ChartHeightDefined = false;
+    std::string SeparatorString;
+    bool ByRows = true;
+
+    // Controls (the form's names).
+    QGroupBox* GroupBox1 = nullptr;
+    QTableWidget* LstPatches = nullptr;
+    QPushButton* BtnAddPatches = nullptr;
+    QPushButton* BtnDone = nullptr;
+    QPushButton* BtnClearAll = nullptr;
+    ChartCanvas* CanChart = nullptr;
+    QTabWidget* TabLayout = nullptr;
+    QLineEdit* FldRectNumH = nullptr;
+    QLineEdit* FldRectNumV = nullptr;
+    QLineEdit* FldRectSpaceH = nullptr;
+    QLineEdit* FldRectSpaceV = nullptr;
+    QLineEdit* FldRectP1ULX = nullptr;
+    QLineEdit* FldRectP1ULY = nullptr;
+    QLineEdit* FldRectSizeW = nullptr;
+    QLineEdit* FldRectSizeH = nullptr;
+    QLineEdit* FldArbLocY = nullptr;
+    QLineEdit* FldArbSizeV = nullptr;
+    QLineEdit* FldArbSizeH = nullptr;
+    QLineEdit* FldArbLocX = nullptr;
+    QLineEdit* FldId = nullptr;
+    QLineEdit* FldIdRoot = nullptr;
+    QComboBox* CmbSeparatorRG = nullptr;
+    QLineEdit* FldIdNum = nullptr;
+    QComboBox* PopNumDigits = nullptr;
+    QLabel* TxtExampleId = nullptr;
+    QToolButton* BvlByColumns = nullptr;
+    QToolButton* BvlByRows = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLineEdit* FldChartName = nullptr;
+    QPushButton* BtnOpen = nullptr;
+    QLineEdit* FldManufacturer = nullptr;
+    QLineEdit* FldMaterial = nullptr;
+    QPlainTextEdit* FldDescribeUL = nullptr;
+    QPlainTextEdit* FldDescribeUR = nullptr;
+    QPlainTextEdit* FldDescribeLL = nullptr;
+    QPlainTextEdit* FldDescribeLR = nullptr;
+    QLineEdit* FldChartSizeH = nullptr;
+    QLineEdit* FldChartSizeV = nullptr;
+    QComboBox* PopUnits = nullptr;
+    QComboBox* CmbSurface = nullptr;  // reflective editor only
+
+    // Handlers.
+    bool LstPatches_CellClick(int row, int column, int x, int y);
+    bool LstPatches_CellKeyDown(int row, int column, const QString& key);
+    bool LstPatches_KeyDown(const QString& key);
+    void BtnAddPatches_Action();
+    void BtnDone_Action();
+    void BtnClearAll_Action();
+    void CanChart_Paint(QPainter& g);
+    void FldArbLocY_Open();
+    void FldArbSizeV_Open();
+    void FldArbSizeH_Open();
+    void FldArbLocX_Open();
+    void FldIdRoot_TextChange();
+    void CmbSeparatorRG_Change();
+    void FldIdNum_Open();
+    void FldIdNum_TextChange();
+    void PopNumDigits_Change();
+    void BvlByColumns_Action();
+    void BvlByRows_Action();
+    void BtnOpen_Action();
+    void FldChartSizeH_Open();
+    void FldChartSizeH_LostFocus();
+    void FldChartSizeV_Open();
+    void FldChartSizeV_LostFocus();
+    void Event_Open();
+    // True keeps the window open.
+    bool Event_CancelClose(bool appQuitting);
+
+    // Own methods.
+    void NamingChanged();
+    // True when a file was written.
+    bool ChartSave();
+    void ChartOpen();
+    void EraseChart();
+    bool Modified() const { return modified_; }
+
+    // Close Window closes this editor through its close check.
+    Q_INVOKABLE bool _FileClose_Action();
+
+protected:
+    WinDefineChartEditor(ChartFile::ChartType type, const char* objectName, const char* title);
+    void SetModified();
+    void ResetModified();
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void MoveCellEditor(int row, int column);
+    void AppendRow(const ChartFile::Row& cells);
+    bool Reflective() const { return type_ == ChartFile::ChartType::Reflective; }
+    // List columns of Left, Top, Width and Height.
+    int FirstGeometryColumn() const { return Reflective() ? 2 : 1; }
+    // The last column that a click or a key may open for editing.
+    int LastEditableColumn() const { return Reflective() ? 1 : 0; }
+    void SetDecimalMask(QLineEdit* field, int integerDigits, int decimals);
+    void MarkChartInformationEdits();
+
+    ChartFile::ChartType type_;
+    bool modified_ = false;
+};

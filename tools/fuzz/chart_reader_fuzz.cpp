@@ -1,0 +1,26 @@
+// The chart file reading rules, under each of the three chart types, and a
+// written file read back.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "charts/ChartFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (auto type : {ChartFile::ChartType::Reflective, ChartFile::ChartType::Transmissive,
+                      ChartFile::ChartType::EmissiveMonitor}) {
+        ChartFile::ChartData chart;
+        if (ChartFile::Read(text, type, chart) != ChartFile::ReadStatus::Ok)
+            continue;
+        // What was read must write a file that reads back with the same rows.
+        ChartFile::ChartInfo info;
+        info.Name = chart.Name.value_or("");
+        const std::string written = ChartFile::Write(type, info, chart.Rows);
+        ChartFile::ChartData again;
+        if (ChartFile::Read(written, type, again) != ChartFile::ReadStatus::Ok || again.Rows.size() != chart.Rows.size())
+            __builtin_trap();
+    }
+    return 0;
+}
