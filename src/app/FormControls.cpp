@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -330,3 +332,14 @@ Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
 }
 
 } // namespace FormControls
+
+void ElidingPopup::paintEvent(QPaintEvent*)
+{
+    QStylePainter g(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    g.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, room.width() - 2);
+    g.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}

@@ -3,6 +3,7 @@
 // name at its place in window coordinates (less the origin of the container
 // it sits in), in the small system font, with the design values the forms
 // share.
+#include <QComboBox>
 #include <QFont>
 #include <QPoint>
 #include <QString>
@@ -16,12 +17,22 @@
 
 class Graph2D;
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+
+// A pop-up narrower than its longest rows: the chosen row is shortened in the
+// middle, where rows of one kind differ at their end ("Spreadsheet (Horiz.)
+// comma" and "... tab"); the list shows the rows in full.
+class ElidingPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 namespace FormControls {
 
@@ -36,6 +47,9 @@ T* FindControl(const QWidget* content, const char* name)
         throw std::logic_error(std::string("The control ") + name + (w ? " is of another kind." : " does not exist."));
     return typed;
 }
+
+// The tab bar's height, by which a tab's contents sit below the panel's top.
+inline constexpr int kTabBarHeight = 24;
 
 // A form table's alignment code: 0 left, 2 centred, 3 right, else the kind's own.
 Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault);

@@ -25,8 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 
 #include <algorithm>
 #include <climits>
@@ -41,26 +39,6 @@ const QPoint kWindow(0, 0);
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int ProgressValue(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
-
-// A pop-up narrower than its longest rows: the chosen row is shortened in the
-// middle, where the rows of one kind differ at their end ("Average by rows
-// Lists 1, 2, 3, 4"), and shows in full as the tooltip.
-class ElidingPopup : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter g(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        g.drawComplexControl(QStyle::CC_ComboBox, opt);
-        const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, room.width() - 2);
-        g.drawControl(QStyle::CE_ComboBoxLabel, opt);
-    }
-};
 
 } // namespace
 

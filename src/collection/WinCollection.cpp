@@ -1,4 +1,5 @@
 #include "collection/WinCollection.h"
+#include "collection/WinExport.h"
 
 #include "app/App.h"
 #include "app/CustomListBox.h"
@@ -314,7 +315,16 @@ void WinCollection::Event_EnableMenuItems()
     m.SetEnabled("EditCopy", saveAs);
 }
 
-bool WinCollection::_FileExport_Action() { return false; }
+bool WinCollection::_FileExport_Action()
+{
+    // One dialog for every collection window, not attached to this one.
+    WinExport* dialog = WinExport::Instance();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->Event_Activate();
+    return false;
+}
 
 bool WinCollection::_FileSaveGraph_Action()
 {

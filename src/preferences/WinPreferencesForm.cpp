@@ -44,9 +44,6 @@ QStringList RowsOf(const char* text)
     return t.split(QLatin1Char('\n'));
 }
 
-// The tab bar's height, by which a tab's contents sit below the panel's top.
-constexpr int kTabBarHeight = 24;
-
 } // namespace
 
 SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this))
