@@ -106,8 +106,11 @@ bool Connect(AppState& app, std::string& message)
     }
     int64_t remote = 1;
     FD_SetProperty(FDDevice, kPropertyRemote, remote);
-    const int64_t read = FD_GetProperty(FDDevice, kPropertyRemote, remote);
-    if (remote != 1 && read != 0) {
+    // Only a read-back of 1 shows remote mode: a read that succeeds with
+    // another value, or writes nothing, is a failure too.
+    remote = 0;
+    FD_GetProperty(FDDevice, kPropertyRemote, remote);
+    if (remote != 1) {
         FD_CloseDevice(FDDevice);
         message = "FD-7 problem setting remote mode";
         return false;

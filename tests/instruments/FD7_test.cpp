@@ -52,6 +52,9 @@ TEST_F(FD7Test, ConnectionFailuresCloseTheDeviceWithTheirMessage)
         const char* message;
     } cases[] = {
         {[&] { setPresent(0); }, "FD-7 open device error"},
+        // The remote mode is refused but reading it back succeeds with 0.
+        {[&] { sim.Fail("DISetProperty", 1, 3); }, "FD-7 problem setting remote mode"},
+        {[&] { sim.Fail("DIGetProperty", 1, 3); }, "FD-7 problem setting remote mode"},
         {[&] { sim.Fail("DIGetDevInfo", 1, 3); }, "FD-7 problem getting the serial number"},
         {[&] { setModel(7); }, "No FD-7 instrument was found"},
     };
