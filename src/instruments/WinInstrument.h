@@ -1,17 +1,106 @@
 #pragma once
-// The "Instrument Connection" window (its form and behaviour are still to come).
+// The "Instrument Connection" window: choosing, connecting and setting up an
+// instrument. The rules it follows are in instruments/InstrumentRules.h.
 #include "app/AppWindow.h"
+#include "instruments/InstrumentRules.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 
 class WinInstrument : public AppWindow {
     Q_OBJECT
 public:
     // The one instance, created on first use.
     static WinInstrument* Instance();
+    // The instance if one exists (tests, closing).
+    static WinInstrument* Existing();
+
+    // Controls, in the order they are created.
+    QGroupBox* GrpConnection = nullptr;
+    QLabel* TxtPort = nullptr;
+    QPushButton* BtnConnect = nullptr;
+    QComboBox* PopPort = nullptr;
+    QLabel* TxtConnect = nullptr;
+    QFrame* Separator1 = nullptr;
+    QLabel* TxtBaud = nullptr;
+    QComboBox* PopBaud = nullptr;
+    QGroupBox* GrpInstrument = nullptr;
+    QComboBox* PopInstrument = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QGroupBox* GrpOptions = nullptr;
+    QLabel* TxtGeometry = nullptr;
+    QLabel* TxtIlluminant = nullptr;
+    QLabel* LbLIlluminantLabel = nullptr;
+    QLabel* LblGeometry = nullptr;
+    QComboBox* PopAperture = nullptr;
+    QLabel* LblAperture = nullptr;
+    QComboBox* PopFilter = nullptr;
+    QLabel* LblFilter = nullptr;
+    QComboBox* PopType = nullptr;
+    QLabel* LblType = nullptr;
+    QLabel* TxtAperture = nullptr;
+    QComboBox* CmbIlluminant = nullptr;
+    QLabel* StaticText21 = nullptr;
+    QLabel* LblInstrSerNum = nullptr;
+    QLabel* TxtFilter = nullptr;
+    QComboBox* CmbGeometry = nullptr;
+    QGroupBox* GrpCalibration = nullptr;
+    QLabel* TxtCalibrate = nullptr;
+    QPushButton* BtnCalibrate = nullptr;
+    QLabel* TxtCalExpire = nullptr;
+
+    // The window's own state.
+    int64_t fdmeasmode = 0;
+    int64_t expire_time = 0;
+    bool CalibrationSuccessful = false;
+
+    void Event_Open();
+    void Event_Close();
+
+    void InitFilter(const std::string& list);
+    void InitAperture(const std::string& list);
+    void InitGeometry(const std::string& list);
+    void InitType(const std::string& list);
+    void ShowCalibrationSuccess();
+    void ShowCalibrationFailed(const std::string& message);
+    // The instrument list; also records which row names which device.
+    void GetDeviceNames(std::string& names);
+    void InitInstrument(const std::string& list);
+    void InitIlluminant(const std::string& list);
+    void GetExpireTime_i1Pro3();
+    void InitSerialNumber(const std::string& serialNumber);
+
+    // The device rows of the last enumeration, in row order.
+    const std::vector<InstrumentRules::DeviceRow>& DeviceRows() const { return deviceRows_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     WinInstrument();
+    void CreateControls();
+    void FillList(QComboBox* list, const std::string& options, int selected);
+    void ShowListOrLabel(QComboBox* list, QLabel* label, const std::string& options, void (WinInstrument::*handler)());
+    void CloseEnumeratedDevices();
+
+    // Change handlers run by the form; their bodies come with the handling.
+    void PopFilter_Change() {}
+    void PopAperture_Change() {}
+    void CmbGeometry_TextChanged() {}
+    void CmbIlluminant_Change() {}
+
+    std::vector<InstrumentRules::DeviceRow> deviceRows_;
+    // Devices opened by the enumeration and not closed since.
+    std::array<bool, InstrumentRules::kMaxDevicesPerFamily> i1Open_{}, i1Pro3Open_{};
+    bool closed_ = false;
 };

@@ -1,0 +1,191 @@
+// The instrument connection window against the simulated vendor libraries.
+#include "app/App.h"
+#include "instruments/WinInstrument.h"
+
+#include "SimFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class WinInstrumentTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        rec.SerialPorts = {"ttyS0", "ttyUSB0"};
+        i1.Reset();
+        i1Pro3.Reset();
+        application = std::make_unique<App>();
+    }
+    void TearDown() override
+    {
+        if (WinInstrument* w = WinInstrument::Existing())
+            w->close();
+        application.reset();
+        SimTest::TearDown();
+    }
+    void SetDevices(const SimLibrary& lib, int n, const char* type) const
+    {
+        lib.Control<void (*)(int, const char*)>("Sim_SetDevices")(n, type);
+    }
+    static QStringList Rows(const QComboBox* list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->itemText(i);
+        return rows;
+    }
+
+    SimLibrary i1{"libi1Pro.so"};
+    SimLibrary i1Pro3{"libi1Pro3.so"};
+    std::unique_ptr<App> application;
+};
+
+TEST_F(WinInstrumentTest, AFreshWindowShowsOnlyTheInstrumentGroup)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    EXPECT_EQ(WinInstrument::Instance(), w);
+    EXPECT_EQ(w->windowTitle(), "Instrument Connection");
+    EXPECT_FALSE(w->GrpInstrument->isHidden());
+    EXPECT_TRUE(w->GrpConnection->isHidden());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
+    EXPECT_TRUE(w->GrpCalibration->isHidden());
+    EXPECT_EQ(w->TxtConnect->text(), "No instrument connected");
+    EXPECT_TRUE(w->TxtConnect->font().bold());
+    EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(224, 0, 0));
+    EXPECT_EQ(w->PopBaud->count(), 16);
+    EXPECT_EQ(w->PopBaud->currentText(), "9600");
+    EXPECT_FALSE(w->PopType->isEnabled());
+    EXPECT_FALSE(w->PopFilter->isEnabled());
+    EXPECT_FALSE(w->PopAperture->isEnabled());
+    EXPECT_FALSE(w->BtnCalibrate->isEnabled());
+    EXPECT_TRUE(w->BtnConnect->isHidden());
+    EXPECT_EQ(Rows(w->PopInstrument),
+              (QStringList{"MYIRO-1", "eXact", "FD-7", "Spectrolino", "ColorEye XTH", "Photo Research"}));
+    EXPECT_EQ(w->PopInstrument->currentIndex(), -1);
+    EXPECT_EQ(Rows(w->PopPort), (QStringList{"ttyS0", "ttyUSB0"}));
+    EXPECT_EQ(w->PopPort->currentIndex(), -1);
+    EXPECT_EQ(w->fdmeasmode, 0);
+    EXPECT_EQ(w->expire_time, 0);
+    EXPECT_FALSE(w->CalibrationSuccessful);
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(WinInstrumentTest, DeviceRowsKeepTheDevicesTheyName)
+{
+    SetDevices(i1, 2, "i1Pro");
+    i1.Fail("I1_OpenDevice", 1, 5); // the first i1Pro does not open
+    SetDevices(i1Pro3, 1, "i1Pro3(SA)");
+    WinInstrument* w = WinInstrument::Instance();
+    const QStringList rows = Rows(w->PopInstrument);
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_TRUE(rows[0].startsWith("i1Pro "));
+    EXPECT_TRUE(rows[1].startsWith("i1Pro3(SA) "));
+    EXPECT_EQ(rows[2], "MYIRO-1");
+    EXPECT_EQ(application->ni1Devices, 2);
+    EXPECT_EQ(application->ni1Pro3Devices, 1);
+    // Row 0 names the second i1Pro, not the one that failed; row 1 the first i1Pro3.
+    const auto& devices = w->DeviceRows();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].tablePosition, 1);
+    EXPECT_EQ(devices[1].family, InstrumentRules::DeviceRow::Family::I1Pro3);
+    EXPECT_EQ(devices[1].tablePosition, 0);
+    EXPECT_EQ(rows[0].toStdString(), devices[0].Text());
+
+    // Closing closes every device opened for the list, once.
+    i1.ClearLog();
+    w->close();
+    const auto calls = i1.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("I1_CloseDevice", 0) == 0; }),
+              1);
+}
+
+TEST_F(WinInstrumentTest, AMissingLibraryIsReportedAndTheFixedNamesStayListed)
+{
+    setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
+    WinInstrument* w = WinInstrument::Instance();
+    EXPECT_EQ(w->PopInstrument->count(), 6);
+    EXPECT_EQ(rec.Messages.size(), 2u); // one per library
+}
+
+TEST_F(WinInstrumentTest, OptionListsChooseListOrLabel)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+
+    w->InitAperture("5 mm,10 mm");
+    EXPECT_FALSE(w->PopAperture->isHidden());
+    EXPECT_TRUE(w->TxtAperture->isHidden());
+    EXPECT_EQ(Rows(w->PopAperture), (QStringList{"5 mm", "10 mm"}));
+    EXPECT_EQ(w->PopAperture->currentText(), "5 mm");
+
+    w->InitFilter("None,D65");
+    w->InitFilter("None");
+    EXPECT_EQ(w->TxtFilter->text(), "None");
+    EXPECT_FALSE(w->TxtFilter->isHidden());
+    EXPECT_TRUE(w->PopFilter->isHidden());
+    EXPECT_EQ(w->PopFilter->count(), 2); // the hidden list keeps its rows
+
+    w->InitGeometry("");
+    EXPECT_FALSE(w->CmbGeometry->isHidden());
+    EXPECT_EQ(w->CmbGeometry->count(), 0);
+    EXPECT_EQ(w->CmbGeometry->currentIndex(), -1);
+
+    w->InitIlluminant("M0,M1,M2,M3");
+    EXPECT_EQ(w->CmbIlluminant->count(), 4);
+    EXPECT_EQ(w->CmbIlluminant->currentText(), "M0");
+    w->InitIlluminant("");
+    EXPECT_TRUE(w->CmbIlluminant->isHidden());
+    EXPECT_TRUE(w->TxtIlluminant->isHidden());
+
+    w->InitType("Reflective");
+    EXPECT_EQ(w->PopType->count(), 1);
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+
+    w->InitSerialNumber("");
+    EXPECT_TRUE(w->LblInstrSerNum->isHidden());
+    w->InitSerialNumber("12345");
+    EXPECT_EQ(w->LblInstrSerNum->text(), "12345");
+
+    w->ShowCalibrationFailed("White calibration failed.");
+    EXPECT_EQ(w->TxtCalibrate->text(), "White calibration failed.");
+    EXPECT_EQ(w->TxtCalibrate->palette().color(QPalette::WindowText), QColor(224, 0, 0));
+    w->ShowCalibrationSuccess();
+    EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+    EXPECT_EQ(w->TxtCalibrate->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_TRUE(w->TxtCalibrate->font().bold());
+}
+
+TEST_F(WinInstrumentTest, ExpiryIsReadOnlyWhileCalibrated)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    i1Pro3.Control<void (*)(int, const char*, const char*)>("Sim_SetDeviceOption")(0, "TimeUntilCalibrationExpire",
+                                                                                  "359");
+    WinInstrument* w = WinInstrument::Instance();
+    application->InstrumentName = "I1PRO3(la)";
+    application->i1Pro3Device = application->i1Pro3DeviceList[0];
+    w->GetExpireTime_i1Pro3();
+    EXPECT_EQ(w->expire_time, 0);
+    EXPECT_EQ(w->TxtCalExpire->text(), "");
+    w->CalibrationSuccessful = true;
+    w->GetExpireTime_i1Pro3();
+    EXPECT_EQ(w->expire_time, 5);
+    EXPECT_EQ(w->TxtCalExpire->text(), "Expires in 5 min.");
+    // An i1Pro3(SA) shows the minutes last read without asking.
+    application->InstrumentName = "i1Pro3(SA)";
+    i1Pro3.Control<void (*)(int, const char*, const char*)>("Sim_SetDeviceOption")(0, "TimeUntilCalibrationExpire",
+                                                                                  "3600");
+    w->GetExpireTime_i1Pro3();
+    EXPECT_EQ(w->expire_time, 5);
+}
+
+} // namespace
