@@ -5,7 +5,12 @@
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/PRxxx.h"
+#include "instruments/MYIRO.h"
 #include "instruments/VendorLibrary.h"
+#include "instruments/eXactModule.h"
+
+#include <QCoreApplication>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace FormControls;
 using namespace InstrumentRules;
@@ -164,6 +172,8 @@ void WinInstrument::CreateControls()
     TxtCalExpire = MakeLabel(GrpCalibration, "TxtCalExpire", kCalibration, 20, 380, 110, 20, "");
     TxtCalExpire->setWordWrap(true);
 
+    connect(PopInstrument, &QComboBox::currentIndexChanged, this, [this] { PopInstrument_Change(); });
+    connect(PopType, &QComboBox::currentIndexChanged, this, [this] { PopType_Change(); });
     connect(PopFilter, &QComboBox::currentIndexChanged, this, [this] { PopFilter_Change(); });
     connect(PopAperture, &QComboBox::currentIndexChanged, this, [this] { PopAperture_Change(); });
     connect(CmbIlluminant, &QComboBox::currentIndexChanged, this, [this] { CmbIlluminant_Change(); });
@@ -372,4 +382,324 @@ void WinInstrument::GetExpireTime_i1Pro3()
         expire_time = ExpireMinutes(answer);
     }
     TxtCalExpire->setText(QStringLiteral("Expires in %1 min.").arg(expire_time));
+}
+
+void WinInstrument::ShowPortControls(bool port, bool baud)
+{
+    TxtPort->setVisible(port);
+    PopPort->setVisible(port);
+    TxtBaud->setVisible(baud);
+    PopBaud->setVisible(baud);
+}
+
+void WinInstrument::ShowDeviceChosen(const std::string& types, const std::string& serialNumber)
+{
+    InitType(types);
+    PopFilter->hide();
+    CmbGeometry->hide();
+    PopAperture->hide();
+    PopInstrument->setEnabled(false);
+    LblInstrSerNum->setText(Q(serialNumber));
+    PopType->setEnabled(true);
+    GrpOptions->show();
+    BtnConnect->setText(QStringLiteral("Disconnect"));
+    BtnConnect->show();
+}
+
+void WinInstrument::PopInstrument_Change()
+{
+    App* a = app();
+    if (!a)
+        return;
+    const std::string row = PopInstrument->currentIndex() < 0 ? std::string() : PopInstrument->currentText().toStdString();
+    const std::string name = InstrumentNameFromRow(row);
+    a->InstrumentName = name;
+    a->currentInstrument.reset();
+    // A caption left by another instrument would make Calibrate do nothing or skip calibrating.
+    BtnCalibrate->setText(QStringLiteral("Calibrate"));
+    RunInstrumentAction([&] {
+        if (EqualsIgnoringCase(name, "i1Pro") || EqualsIgnoringCase(name, "i1Pro3(LA)")
+            || EqualsIgnoringCase(name, "i1Pro3(SA)"))
+            ChooseI1Device(PopInstrument->currentIndex());
+        else if (EqualsIgnoringCase(name, "MYIRO-1"))
+            ChooseMYIRO();
+        else if (EqualsIgnoringCase(name, "eXact"))
+            ChooseEXact();
+        else if (EqualsIgnoringCase(name, "FD-7")) {
+            ShowPortControls(false, false);
+            BtnConnect->setEnabled(true);
+            BtnConnect->show();
+        } else if (EqualsIgnoringCase(name, "ColorEye XTH")) {
+            ShowPortControls(true, false);
+            BtnConnect->setEnabled(true);
+            BtnConnect->show();
+            a->SpectrumType = 3;
+        } else if (EqualsIgnoringCase(name, "Photo Research")) {
+            ShowPortControls(true, false);
+            BtnConnect->setEnabled(false);
+        } else if (EqualsIgnoringCase(name, "Spectrolino")) {
+            ShowPortControls(true, true);
+            BtnConnect->setEnabled(false);
+        }
+    });
+    GrpConnection->show();
+}
+
+void WinInstrument::ChooseI1Device(int row)
+{
+    App* a = app();
+    ShowPortControls(false, false);
+    // The row keeps the family and table position of the device it names.
+    if (row < 0 || row >= static_cast<int>(deviceRows_.size()))
+        return;
+    const DeviceRow& device = deviceRows_[row];
+    const bool pro3 = device.family == DeviceRow::Family::I1Pro3;
+    std::string serial;
+    int64_t length = 0;
+    int64_t code;
+    if (pro3) {
+        a->i1Pro3Device = a->i1Pro3DeviceList[device.tablePosition];
+        a->i1Pro3Revision = a->i1Pro3DeviceRev[device.tablePosition];
+        code = I1Pro3Module::I1Pro3GetOption(a->i1Pro3Device, "SerialNumber", serial, length);
+    } else {
+        a->i1Device = a->i1DeviceList[device.tablePosition];
+        a->i1Revision = a->i1DeviceRev[device.tablePosition];
+        code = I1ProModule::I1GetOption(a->i1Device, "SerialNumber", serial, length);
+    }
+    if (code != 0) {
+        platform().MsgBox(pro3 ? "i1Pro3 error reported: " + I1Pro3Module::I1Pro3GetErrorType(code)
+                               : "i1Pro error reported: " + I1ProModule::I1GetErrorType(code));
+        platform().Beep();
+        return;
+    }
+    SetTextColor(TxtConnect, 0, 160, 0);
+    TxtConnect->setText(Q("Connected to " + (pro3 ? device.typeText : std::string("i1Pro")) + " SN " + serial));
+    a->InstrumentSerialNumber = serial;
+    std::string types = "Emissive-Monitor,Emissive-Light,Reflective,Transmissive";
+    if (!pro3) {
+        std::string modes;
+        I1ProModule::I1GetOption(a->i1Device, "AvailableMeasurementModes", modes, length);
+        types = I1ProSpecimenTypes(modes);
+    }
+    ShowDeviceChosen(types, a->InstrumentSerialNumber);
+}
+
+void WinInstrument::ChooseMYIRO()
+{
+    App* a = app();
+    auto driver = std::make_shared<MYIRO>(*a);
+    a->currentInstrument = driver;
+    ShowPortControls(false, false);
+    SetTextColor(TxtConnect, 0, 0, 0);
+    TxtConnect->setText(Q("Connecting to " + driver->Name));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (driver->Connect() != 0) {
+        TxtConnect->setText(Q("Failed to connect to " + driver->Name));
+        platform().Beep();
+        return;
+    }
+    a->InstrumentSerialNumber = driver->SerialNumber;
+    SetTextColor(TxtConnect, 0, 160, 0);
+    TxtConnect->setText(Q("Connected to " + driver->Name + " SN " + driver->SerialNumber));
+    ShowDeviceChosen(driver->AvailableMeasureModesString(), driver->SerialNumber);
+}
+
+void WinInstrument::ChooseEXact()
+{
+    App* a = app();
+    ShowPortControls(false, false);
+    BtnConnect->setEnabled(true);
+    if (!eXactModule::eXact_Connect()) {
+        platform().MsgBox("Unable to connect to the eXact");
+        platform().Beep();
+        return;
+    }
+    eXactModule::eXact_SetOption("NetProfiler", "Off");
+    a->InstrumentSerialNumber = eXactModule::eXact_GetSerialNum();
+    SetTextColor(TxtConnect, 0, 160, 0);
+    TxtConnect->setText(Q("Connected to eXact SN " + a->InstrumentSerialNumber));
+    InitSerialNumber(a->InstrumentSerialNumber);
+    InitType("Reflective");
+    PopType->setCurrentIndex(0);
+    PopType_Change();
+    PopType->setEnabled(false);
+    InitFilter("None");
+    InitGeometry("45/0");
+    InitAperture(eXactModule::eXact_GetOption("Measurement_Area"));
+    const std::string position = eXactModule::eXact_Execute("MEAS GET FILTERPOSITION");
+    a->eXact_filter_position = static_cast<int64_t>(std::trunc(std::strtod(position.c_str(), nullptr)));
+    InitIlluminant("M0 (Illum. A),M1 (D50),M2 (UV Cut),M3 (Polarized),M0+M2+M3");
+    a->SpectrumType = 3;
+    GrpCalibration->show();
+    BtnCalibrate->setText(QStringLiteral("Calibrate"));
+    BtnCalibrate->setEnabled(true);
+    BtnConnect->setText(QStringLiteral("Disconnect"));
+    BtnConnect->show();
+    GrpOptions->show();
+    // Locked as after any connection, so the eXact is never left connected beside another choice.
+    PopInstrument->setEnabled(false);
+}
+
+void WinInstrument::PopType_Change()
+{
+    App* a = app();
+    if (!a || GrpOptions->isHidden())
+        return;
+    const std::string name = IsPhotoResearchFamily(a->InstrumentName) ? "Photo Research" : a->InstrumentName;
+    const std::string type = PopType->currentIndex() < 0 ? std::string() : PopType->currentText().toStdString();
+    const std::string& apertures = PRxxx::praperturestring;
+    auto install = [this](const OptionLists& lists) {
+        if (lists.filter)
+            InitFilter(*lists.filter);
+        if (lists.geometry)
+            InitGeometry(*lists.geometry);
+        if (lists.aperture)
+            InitAperture(*lists.aperture);
+        if (lists.illuminant)
+            InitIlluminant(*lists.illuminant);
+    };
+    bool next = false;
+    if (Instrument* driver = a->currentInstrument.get()) {
+        const int64_t mode = type == "Emissive-Monitor" ? 2 : type == "Emissive-Light" ? 1 : type == "Reflective" ? 0 : -1;
+        if (mode >= 0) {
+            a->SpectrumType = *SpectrumTypeCode(type);
+            driver->SetMeasureMode(mode);
+            InitFilter(driver->AvailableReflectiveFiltersString());
+            InitGeometry(driver->AvailableGeometriesString());
+            InitAperture(driver->AvailableAperturesString());
+            if (mode == 2)
+                InitIlluminant("");
+            else if (mode == 0) {
+                InitIlluminant(driver->AvailableIlluminantsString());
+                CmbIlluminant->setEnabled(true);
+            }
+        }
+    } else if (type == "Reflective") {
+        a->SpectrumType = 3;
+        LbLIlluminantLabel->show();
+        std::optional<std::string> deviceFilter;
+        const std::string_view key = ReflectiveFilterOptionKey(name);
+        if (!key.empty()) {
+            std::string answer;
+            int64_t length = 0;
+            if (name == "i1Pro")
+                I1ProModule::I1GetOption(a->i1Device, std::string(key), answer, length);
+            else
+                I1Pro3Module::I1Pro3GetOption(a->i1Pro3Device, std::string(key), answer, length);
+            deviceFilter = ReflectiveFilterFromAnswer(name, answer);
+        }
+        EnabledControls on;
+        install(ReflectiveOptionLists(name, a->i1Revision, apertures, deviceFilter, &on));
+        if (on.illuminant)
+            CmbIlluminant->setEnabled(true);
+        if (on.geometry)
+            CmbGeometry->setEnabled(true);
+        if (on.aperture)
+            PopAperture->setEnabled(true);
+    } else if (const std::optional<int64_t> code = SpectrumTypeCode(type)) {
+        a->SpectrumType = *code;
+        LbLIlluminantLabel->hide();
+        TxtIlluminant->hide();
+        const std::optional<OptionLists> lists =
+            type == "Transmissive" ? TransmissiveOptionLists(name, apertures) : EmissiveOptionLists(type, name, apertures);
+        if (lists)
+            install(*lists);
+        next = name == "Photo Research" && (type == "Emissive-Monitor" || type == "Emissive-Light");
+    }
+    if (next) {
+        BtnCalibrate->setText(QStringLiteral("Next"));
+        BtnCalibrate->repaint();
+    }
+    CalibrationStep(name);
+}
+
+void WinInstrument::CalibrationStep(const std::string& name)
+{
+    GrpCalibration->show();
+    BtnCalibrate->setEnabled(true);
+    SetTextColor(TxtCalibrate, 0, 0, 0);
+    const std::string type = PopType->currentIndex() < 0 ? std::string() : PopType->currentText().toStdString();
+    const bool emissivePR =
+        name == "Photo Research" && (type == "Emissive-Monitor" || type == "Emissive-Light");
+    // A stale caption would make a click do nothing or skip calibrating.
+    if (name == "ColorEye XTH")
+        BtnCalibrate->setText(QStringLiteral("White Calibrate"));
+    else if (!emissivePR)
+        BtnCalibrate->setText(QStringLiteral("Calibrate"));
+    const std::string_view prompt = CalibrationPrompt(name);
+    if (!prompt.empty()) {
+        TxtCalibrate->setText(Q(std::string(prompt)));
+        return;
+    }
+    if (name == "i1Pro3(LA)" || name == "i1Pro3(SA)") {
+        GetExpireTime_i1Pro3();
+        if (expire_time < kMinExpireMinutes)
+            TxtCalibrate->setText(Q(std::string(kI1Pro3Prompt)));
+        else
+            FinishCalibration(true);
+        return;
+    }
+    if (name != "Photo Research")
+        return;
+    if (emissivePR) {
+        FinishCalibration(true);
+    } else if (type == "Reflective") {
+        TxtCalibrate->setText(Q(std::string(kPRReflectivePrompt)));
+        if (App* a = app(); a && !a->PR_RefSpecDefined)
+            platform().MsgBox(std::string(kPRNoReferenceMessage));
+    } else if (type == "Transmissive") {
+        TxtCalibrate->setText(Q(std::string(kPRTransmissivePrompt)));
+    }
+}
+
+void WinInstrument::FinishCalibration(bool)
+{
+    ++FinishCalibrationCalls;
+}
+
+void WinInstrument::CmbIlluminant_Change()
+{
+    App* a = app();
+    if (!a)
+        return;
+    const ConditionEffect effect = IlluminantChoice(a->InstrumentName, CmbIlluminant->currentText().toStdString());
+    if (!effect.matched)
+        return;
+    if (!effect.message.empty())
+        platform().MsgBox(effect.message);
+    TxtIlluminant->setText(Q(effect.illuminantText));
+    if (effect.filterText)
+        TxtFilter->setText(Q(*effect.filterText));
+    if (effect.storedIlluminant)
+        a->InstrumentIlluminant = *effect.storedIlluminant;
+    if (effect.fdMeasMode)
+        fdmeasmode = *effect.fdMeasMode;
+}
+
+void WinInstrument::PopFilter_Change()
+{
+    App* a = app();
+    if (!a)
+        return;
+    const std::string filter = PopFilter->currentText().toStdString();
+    if (const auto text = IlluminantForFilter(a->InstrumentName, PopType->currentText().toStdString(), filter))
+        TxtIlluminant->setText(Q(*text));
+    TxtIlluminant->repaint();
+    a->InstrumentFilter = filter;
+}
+
+void WinInstrument::PopAperture_Change()
+{
+    App* a = app();
+    if (!a)
+        return;
+    if (IsPhotoResearchFamily(a->InstrumentName))
+        RunInstrumentAction([&] { PRxxx::PRxxx_SetAperture(PopAperture->currentIndex()); });
+    a->InstrumentAperture = PopAperture->currentText().toStdString();
+}
+
+void WinInstrument::CmbGeometry_TextChanged()
+{
+    if (App* a = app())
+        a->InstrumentGeometry = CmbGeometry->currentText().toStdString();
 }

@@ -80,6 +80,13 @@ public:
     void GetExpireTime_i1Pro3();
     void InitSerialNumber(const std::string& serialNumber);
 
+    void PopInstrument_Change();
+    void PopType_Change();
+    // Completes the connection without a calibration; counted until the
+    // calibration flow fills it in.
+    void FinishCalibration(bool);
+    int FinishCalibrationCalls = 0;
+
     // The device rows of the last enumeration, in row order.
     const std::vector<InstrumentRules::DeviceRow>& DeviceRows() const { return deviceRows_; }
 
@@ -92,12 +99,17 @@ private:
     void FillList(QComboBox* list, const std::string& options, int selected);
     void ShowListOrLabel(QComboBox* list, QLabel* label, const std::string& options, void (WinInstrument::*handler)());
     void CloseEnumeratedDevices();
+    void ChooseI1Device(int row);
+    void ChooseMYIRO();
+    void ChooseEXact();
+    void ShowDeviceChosen(const std::string& types, const std::string& serialNumber);
+    void ShowPortControls(bool port, bool baud);
+    void CalibrationStep(const std::string& name);
 
-    // Change handlers run by the form; their bodies come with the handling.
-    void PopFilter_Change() {}
-    void PopAperture_Change() {}
-    void CmbGeometry_TextChanged() {}
-    void CmbIlluminant_Change() {}
+    void PopFilter_Change();
+    void PopAperture_Change();
+    void CmbGeometry_TextChanged();
+    void CmbIlluminant_Change();
 
     std::vector<InstrumentRules::DeviceRow> deviceRows_;
     // Devices opened by the enumeration and not closed since.

@@ -189,3 +189,93 @@ TEST_F(WinInstrumentTest, ExpiryIsReadOnlyWhileCalibrated)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinInstrumentTest, ChoosingADeviceRowConnectsTheDeviceItNames)
+{
+    SetDevices(i1, 2, "i1Pro");
+    i1.Fail("I1_OpenDevice", 1, 5);
+    SetDevices(i1Pro3, 1, "i1Pro3(SA)");
+    WinInstrument* w = WinInstrument::Instance();
+    w->BtnCalibrate->setText("White Calibrate"); // left by an earlier XTH
+
+    w->PopInstrument->setCurrentIndex(0);
+    EXPECT_EQ(application->InstrumentName, "i1Pro");
+    EXPECT_EQ(application->i1Device, application->i1DeviceList[1]);
+    EXPECT_TRUE(w->TxtConnect->text().startsWith("Connected to i1Pro SN "));
+    EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_FALSE(w->PopInstrument->isEnabled());
+    EXPECT_TRUE(w->PopType->isEnabled());
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    EXPECT_EQ(w->BtnCalibrate->text(), "Calibrate");
+    EXPECT_FALSE(w->GrpConnection->isHidden());
+    EXPECT_FALSE(w->GrpOptions->isHidden());
+
+    // Reflective on an i1Pro: lists installed, prompt written.
+    w->PopType->setCurrentText("Reflective");
+    EXPECT_EQ(application->SpectrumType, 3);
+    EXPECT_FALSE(w->GrpCalibration->isHidden());
+    EXPECT_EQ(w->TxtCalibrate->text(), "Place the i1Pro on the white calibration tile, then click Calibrate.");
+    EXPECT_EQ(w->TxtAperture->text(), "4 mm");
+
+    w->PopInstrument->setEnabled(true);
+    w->PopInstrument->setCurrentIndex(1);
+    EXPECT_EQ(application->InstrumentName, "i1Pro3(SA)");
+    EXPECT_EQ(application->i1Pro3Device, application->i1Pro3DeviceList[0]);
+    EXPECT_EQ(w->PopType->count(), 4);
+    // Without a successful calibration the expiry stays 0, so calibrating is asked for.
+    w->PopType->setCurrentText("Reflective");
+    EXPECT_EQ(w->TxtCalibrate->text(), "Place the i1Pro3 on the white calibration tile, then click Calibrate.");
+    EXPECT_EQ(w->FinishCalibrationCalls, 0);
+    EXPECT_EQ(application->InstrumentIlluminant, "M0");
+}
+
+TEST_F(WinInstrumentTest, ChoosingTheFixedInstruments)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("FD-7");
+    EXPECT_EQ(application->InstrumentName, "FD-7");
+    EXPECT_TRUE(w->PopPort->isHidden());
+    EXPECT_FALSE(w->BtnConnect->isHidden());
+    EXPECT_TRUE(w->BtnConnect->isEnabled());
+
+    w->PopInstrument->setCurrentText("Spectrolino");
+    EXPECT_FALSE(w->PopPort->isHidden());
+    EXPECT_FALSE(w->PopBaud->isHidden());
+    EXPECT_FALSE(w->BtnConnect->isEnabled());
+
+    w->PopInstrument->setCurrentText("ColorEye XTH");
+    EXPECT_EQ(application->InstrumentName, "ColorEye XTH");
+    EXPECT_EQ(application->SpectrumType, 3);
+    EXPECT_TRUE(w->PopBaud->isHidden());
+
+    w->PopInstrument->setCurrentText("eXact");
+    EXPECT_TRUE(w->TxtConnect->text().startsWith("Connected to eXact SN "));
+    EXPECT_EQ(w->PopType->currentText(), "Reflective");
+    EXPECT_FALSE(w->PopType->isEnabled());
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    // Locked, so no other instrument is chosen beside the connected eXact.
+    EXPECT_FALSE(w->PopInstrument->isEnabled());
+    EXPECT_EQ(w->CmbIlluminant->count(), 5);
+}
+
+TEST_F(WinInstrumentTest, MyiroConnectsWhenChosen)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("MYIRO-1");
+    ASSERT_TRUE(application->currentInstrument);
+    EXPECT_TRUE(w->TxtConnect->text().startsWith("Connected to MYIRO-1 SN ")) << w->TxtConnect->text().toStdString();
+    EXPECT_EQ(w->PopType->count(), 3);
+    w->PopType->setCurrentText("Emissive-Monitor");
+    EXPECT_EQ(application->SpectrumType, 1);
+    EXPECT_EQ(w->TxtAperture->text(), "3.5 mm");
+    EXPECT_EQ(w->TxtCalibrate->text(), "Place the calibration tile on the MYIRO's aperture, then click Calibrate.");
+}
+
+} // namespace
