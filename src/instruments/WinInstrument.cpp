@@ -6,7 +6,10 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/PRxxx.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/FD7Module.h"
 #include "instruments/MYIRO.h"
+#include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "instruments/eXactModule.h"
 
@@ -173,6 +176,9 @@ void WinInstrument::CreateControls()
     TxtCalExpire->setWordWrap(true);
 
     connect(PopInstrument, &QComboBox::currentIndexChanged, this, [this] { PopInstrument_Change(); });
+    connect(BtnConnect, &QPushButton::clicked, this, [this] { BtnConnect_Action(); });
+    connect(PopPort, &QComboBox::currentIndexChanged, this, [this] { PopPort_Change(); });
+    connect(PopBaud, &QComboBox::currentIndexChanged, this, [this] { PopBaud_Change(); });
     connect(PopType, &QComboBox::currentIndexChanged, this, [this] { PopType_Change(); });
     connect(PopFilter, &QComboBox::currentIndexChanged, this, [this] { PopFilter_Change(); });
     connect(PopAperture, &QComboBox::currentIndexChanged, this, [this] { PopAperture_Change(); });
@@ -403,6 +409,8 @@ void WinInstrument::ShowDeviceChosen(const std::string& types, const std::string
     PopType->setEnabled(true);
     GrpOptions->show();
     BtnConnect->setText(QStringLiteral("Disconnect"));
+    // The form creates it disabled; a connected device must be able to disconnect.
+    BtnConnect->setEnabled(true);
     BtnConnect->show();
 }
 
@@ -457,6 +465,12 @@ void WinInstrument::ChooseI1Device(int row)
     std::string serial;
     int64_t length = 0;
     int64_t code;
+    // A device closed by an earlier disconnection is opened again.
+    bool& open = pro3 ? i1Pro3Open_[device.tablePosition] : i1Open_[device.tablePosition];
+    if (!open) {
+        void* handle = pro3 ? a->i1Pro3DeviceList[device.tablePosition] : a->i1DeviceList[device.tablePosition];
+        open = (pro3 ? I1Pro3Module::I1Pro3OpenDevice(handle) : I1ProModule::I1OpenDevice(handle)) == 0;
+    }
     if (pro3) {
         a->i1Pro3Device = a->i1Pro3DeviceList[device.tablePosition];
         a->i1Pro3Revision = a->i1Pro3DeviceRev[device.tablePosition];
@@ -702,4 +716,236 @@ void WinInstrument::CmbGeometry_TextChanged()
 {
     if (App* a = app())
         a->InstrumentGeometry = CmbGeometry->currentText().toStdString();
+}
+
+void WinInstrument::PopPort_Change()
+{
+    BtnConnect->setEnabled(true);
+    BtnConnect->show();
+}
+
+void WinInstrument::PopBaud_Change()
+{
+    BtnConnect->setEnabled(true);
+    BtnConnect->show();
+}
+
+void WinInstrument::BtnConnect_Action()
+{
+    const std::string key = InstrumentKey(PopInstrument->currentText().toStdString());
+    if (!PopPort->isHidden() && PopPort->currentText().isEmpty()) {
+        platform().MsgBox("A port must be selected before connecting to the instrument.");
+        return;
+    }
+    if (BtnConnect->text() != QLatin1String("Connect")) {
+        Disconnect();
+        return;
+    }
+    std::optional<int> typeRow;
+    RunInstrumentAction([&] { typeRow = ConnectCase(key, PopPort->currentIndex()); });
+    App* a = app();
+    PopInstrument->setEnabled(false);
+    if (a)
+        LblInstrSerNum->setText(Q(a->InstrumentSerialNumber));
+    // A type list left by another instrument must never start calibrating
+    // one that did not connect.
+    if (typeRow) {
+        PopType->setEnabled(true);
+        if (*typeRow == 0 && PopType->count() > 0) {
+            {
+                const QSignalBlocker block(PopType);
+                PopType->setCurrentIndex(0);
+            }
+            PopType_Change();
+        } else {
+            const QSignalBlocker block(PopType);
+            PopType->setCurrentIndex(-1);
+        }
+    } else {
+        PopType->setEnabled(false);
+        const QSignalBlocker block(PopType);
+        PopType->setCurrentIndex(-1);
+    }
+    GrpOptions->show();
+}
+
+std::optional<int> WinInstrument::ConnectCase(const std::string& key, int port)
+{
+    App* a = app();
+    if (!a)
+        return std::nullopt;
+    auto connected = [this](const std::string& text) {
+        SetTextColor(TxtConnect, 0, 160, 0);
+        TxtConnect->setText(Q(text));
+        BtnConnect->setText(QStringLiteral("Disconnect"));
+    };
+    auto fail = [](const char* message, bool beep) {
+        platform().MsgBox(message);
+        if (beep)
+            platform().Beep();
+        return std::nullopt;
+    };
+    if (key == "ColorEye XTH") {
+        std::string serial = ColorEyeXTH::ColorEyeXTH_Initialize(port);
+        serial = serial.substr(0, serial.find('\r'));
+        if (serial.empty())
+            return fail("Unable to connect to the ColorEye XTH.", true);
+        connected("Connected to ColorEye SN " + serial);
+        a->InstrumentSerialNumber = serial;
+        GrpCalibration->show();
+        BtnCalibrate->setText(QStringLiteral("White Calibrate"));
+        BtnCalibrate->setEnabled(true);
+        TxtCalibrate->setText(Q(std::string(kXTHPrompt)));
+        InitType("Reflective");
+        InitFilter("None");
+        InitGeometry("Sphere-SCI,Sphere-SCE,Sphere-SCI+SCE");
+        InitAperture("5 mm,10 mm");
+        TxtIlluminant->setText(QStringLiteral("Xenon"));
+        CmbGeometry->setEnabled(true);
+        PopAperture->setEnabled(true);
+        GrpOptions->show();
+        return 0;
+    }
+    if (key == "FD-7") {
+        std::string message;
+        const bool ok = FD7Module::Connect(*a, message);
+        if (!ok) {
+            const bool notOpened = message == "FD-7 open device error";
+            platform().MsgBox(message);
+            if (notOpened)
+                platform().Beep();
+            else
+                GrpOptions->show();
+            return std::nullopt;
+        }
+        connected("Connected to FD-7 SN " + a->InstrumentSerialNumber);
+        InitType("Emissive-Light,Reflective");
+        PopFilter->hide();
+        CmbGeometry->hide();
+        PopAperture->hide();
+        GrpOptions->show();
+        return -1;
+    }
+    if (key == "Photo Research") {
+        if (!PRxxx::PRxxx_Connect(port))
+            return fail("Unable to connect to the Photo Research instrument.", true);
+        PRxxx::PRxxx_GetInstrName();
+        a->InstrumentName = PRxxx::prname;
+        SetTextColor(TxtConnect, 0, 160, 0);
+        auto announce = [this](const char* text) {
+            TxtConnect->setText(QString::fromUtf8(text));
+            TxtConnect->repaint();
+        };
+        announce("Getting serial number...");
+        PRxxx::PRxxx_GetSerial();
+        a->InstrumentSerialNumber = PRxxx::prserial;
+        announce("Getting accessory list...");
+        PRxxx::PRxxx_GetAccessories();
+        announce("Getting current setup...");
+        PRxxx::PRxxx_GetSetup();
+        TxtConnect->setText(Q("Connected to " + a->InstrumentName));
+        int row = -1;
+        if (PRxxx::prcurraccname.substr(0, 2) == "CR") {
+            InitType("Emissive-Light");
+            row = 0;
+            PopAperture->setEnabled(true);
+            InitGeometry("0/d");
+            BtnCalibrate->setText(QStringLiteral("Next"));
+            BtnCalibrate->repaint();
+            BtnCalibrate->show();
+            BtnCalibrate->setEnabled(true);
+            GrpCalibration->show();
+        } else {
+            InitType("Emissive-Monitor,Reflective,Transmissive");
+            InitIlluminant("M0,M1,M2,M3");
+            InitAperture(PRxxx::praperturestring);
+            PopAperture->setEnabled(true);
+        }
+        BtnConnect->setText(QStringLiteral("Disconnect"));
+        return row;
+    }
+    if (key == "Spectrolino") {
+        if (Spectrolino::Spectrolino_Initialize(port) <= 0)
+            return fail("Unable to connect to the Spectrolino.", true);
+        const std::string serial = Spectrolino::Spectrolino_GetSerialNumber();
+        connected("Connected to Spectrolino SN " + serial);
+        a->InstrumentSerialNumber = serial;
+        InitType("Emissive-Monitor,Reflective,Transmissive");
+        InitFilter("None,D65,UV-Cut,Polarizer");
+        InitGeometry("45/0");
+        InitAperture("4 mm");
+        TxtIlluminant->setText(QStringLiteral("A"));
+        PopFilter->setEnabled(true);
+        CmbGeometry->setEnabled(false);
+        PopAperture->setEnabled(false);
+        return -1;
+    }
+    return std::nullopt;
+}
+
+void WinInstrument::Disconnect()
+{
+    App* a = app();
+    if (!a)
+        return;
+    // Every measuring window goes, so none keeps polling a disconnected instrument.
+    for (QWidget* window : App::AllWindows()) {
+        const QString name = window->objectName();
+        if (name.startsWith(QLatin1String("WinMeasSpec")) || name.startsWith(QLatin1String("WinMeasChart")))
+            window->close();
+    }
+    const std::string key = InstrumentKey(PopInstrument->currentText().toStdString());
+    const std::string name = a->InstrumentName;
+    RunInstrumentAction([&] {
+        if (key == "ColorEye XTH") {
+            ColorEyeXTH::ColorEyeXTH_Disconnect();
+        } else if (key == "eXact") {
+            eXactModule::eXact_Disconnect();
+        } else if (key == "FD-7") {
+            FD7Module::Disconnect();
+            const QSignalBlocker block(PopInstrument);
+            PopInstrument->setCurrentIndex(-1);
+        } else if (key == "i1Pro") {
+            // Each family closes its own handle; the row is reopened when chosen again.
+            const int row = PopInstrument->currentIndex();
+            if (row >= 0 && row < static_cast<int>(deviceRows_.size())) {
+                const DeviceRow& device = deviceRows_[row];
+                if (device.family == DeviceRow::Family::I1Pro3) {
+                    I1Pro3Module::I1Pro3CloseDevice(a->i1Pro3Device);
+                    i1Pro3Open_[device.tablePosition] = false;
+                } else {
+                    I1ProModule::I1CloseDevice(a->i1Device);
+                    i1Open_[device.tablePosition] = false;
+                }
+            }
+        } else if (key == "MYIRO-1") {
+            if (a->currentInstrument)
+                a->currentInstrument->Disconnect();
+        } else if (key == "Photo Research" || key == "Spectrolino") {
+            if (key == "Photo Research")
+                PRxxx::PRxxx_Close();
+            TxtPort->hide();
+            const QSignalBlocker block(PopPort);
+            PopPort->setCurrentIndex(-1);
+            PopPort->hide();
+        }
+    });
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TxtCalibrate->clear();
+    BtnCalibrate->setEnabled(false);
+    BtnConnect->setText(QStringLiteral("Connect"));
+    PopInstrument->setEnabled(true);
+    // Clearing the choice runs the chooser with no name, as the reset relies on.
+    {
+        const QSignalBlocker block(PopInstrument);
+        PopInstrument->setCurrentIndex(-1);
+    }
+    PopInstrument_Change();
+    a->InstrumentConnected = false;
+    CmbIlluminant->hide();
+    GrpConnection->hide();
+    GrpOptions->hide();
+    GrpCalibration->hide();
+    TxtConnect->clear();
+    SetTextColor(TxtConnect, 0, 0, 0);
 }

@@ -81,6 +81,9 @@ public:
     void InitSerialNumber(const std::string& serialNumber);
 
     void PopInstrument_Change();
+    void BtnConnect_Action();
+    void PopPort_Change();
+    void PopBaud_Change();
     void PopType_Change();
     // Completes the connection without a calibration; counted until the
     // calibration flow fills it in.
@@ -105,6 +108,10 @@ private:
     void ShowDeviceChosen(const std::string& types, const std::string& serialNumber);
     void ShowPortControls(bool port, bool baud);
     void CalibrationStep(const std::string& name);
+    // The connect case of a key; the type row to select (0, or -1 for none),
+    // or nullopt when no instrument connected.
+    std::optional<int> ConnectCase(const std::string& key, int port);
+    void Disconnect();
 
     void PopFilter_Change();
     void PopAperture_Change();

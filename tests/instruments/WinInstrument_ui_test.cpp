@@ -279,3 +279,78 @@ TEST_F(WinInstrumentTest, MyiroConnectsWhenChosen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinInstrumentTest, DisconnectResetsTheWindowAndTheSameDeviceConnectsAgain)
+{
+    SetDevices(i1, 1, "i1Pro");
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentIndex(1);
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect");
+    i1.ClearLog();
+    i1Pro3.ClearLog();
+    w->BtnConnect->click();
+    // The i1Pro3's own handle is closed, never the i1Pro's.
+    EXPECT_TRUE(i1.Calls().empty());
+    ASSERT_FALSE(i1Pro3.Calls().empty());
+    EXPECT_EQ(i1Pro3.Calls().back().rfind("I1PRO3_CloseDevice", 0), 0u);
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+    EXPECT_EQ(w->PopInstrument->currentIndex(), -1);
+    EXPECT_EQ(application->InstrumentName, "");
+    EXPECT_FALSE(application->InstrumentConnected);
+    EXPECT_TRUE(w->GrpConnection->isHidden());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
+    EXPECT_TRUE(w->GrpCalibration->isHidden());
+    EXPECT_EQ(w->TxtConnect->text(), "");
+
+    w->PopInstrument->setCurrentIndex(1);
+    EXPECT_TRUE(w->TxtConnect->text().startsWith("Connected to i1Pro3(LA) SN "));
+    // Closing the window does not close the reopened device twice.
+    i1Pro3.ClearLog();
+    w->close();
+    const auto calls = i1Pro3.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("I1PRO3_CloseDevice", 0) == 0; }),
+              1);
+}
+
+TEST_F(WinInstrumentTest, FD7ConnectsWithTheButtonAndAFailedConnectLocksNoType)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    SimLibrary fd7{"libfxAPI.so"};
+    fd7.Reset();
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("FD-7");
+
+    fd7.Control<void (*)(int)>("Sim_SetPresent")(0);
+    w->BtnConnect->click();
+    EXPECT_EQ(rec.MessageTexts().back(), "FD-7 open device error");
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    EXPECT_FALSE(w->PopInstrument->isEnabled());
+    EXPECT_FALSE(w->PopType->isEnabled());
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+
+    fd7.Control<void (*)(int)>("Sim_SetPresent")(1);
+    w->BtnConnect->click();
+    EXPECT_EQ(w->TxtConnect->text(), "Connected to FD-7 SN 7000123");
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    EXPECT_EQ(w->PopType->count(), 2);
+    EXPECT_TRUE(w->PopType->isEnabled());
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_FALSE(w->GrpOptions->isHidden());
+
+    w->PopType->setCurrentText("Reflective");
+    EXPECT_EQ(w->CmbIlluminant->currentText(), "M0 (Illum. A)");
+    w->CmbIlluminant->setCurrentIndex(2); // "M2 (UV Cut)"
+    EXPECT_EQ(w->fdmeasmode, 160);
+
+    w->BtnConnect->click();
+    EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+}
+
+} // namespace
