@@ -1,4 +1,5 @@
 #include "charts/WinDefineChart.h"
+#include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"
 #include "common/NumberFormat.h"
@@ -47,7 +48,8 @@ protected:
     void TearDown() override
     {
         for (QWidget* w : {static_cast<QWidget*>(WinDefineChartRefl::Existing()),
-                           static_cast<QWidget*>(WinDefineChartTrans::Existing())})
+                           static_cast<QWidget*>(WinDefineChartTrans::Existing()),
+                           static_cast<QWidget*>(WinDefineChartEmisMon::Existing())})
             delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDecimalSeparator(savedSeparator);
@@ -377,11 +379,12 @@ TEST_F(ChartEditorTest, ChooserShowsTheChosenEditor)
     ASSERT_NE(WinDefineChartTrans::Existing(), nullptr);
     EXPECT_TRUE(WinDefineChartTrans::Existing()->isVisible());
 
-    // The monitor editor is not there yet.
     chooser->show();
     chooser->RdoEmissiveMonitor->setChecked(true);
     chooser->BtnDone_Action();
-    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_TRUE(rec.Messages.empty());
+    ASSERT_NE(WinDefineChartEmisMon::Existing(), nullptr);
+    EXPECT_TRUE(WinDefineChartEmisMon::Existing()->isVisible());
 
     // Cancel discards the chooser: the next one starts on Emissive-Monitor.
     chooser->show();
