@@ -17,15 +17,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include <filesystem>
-#include <set>
 
-#include "app/AtomicFile.h"
-#include "app/FileTypes.h"
 #include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "charts/ChartFile.h"
+#include "charts/WinDefineChartEditor.h"
 #include "charts/ChartLayout.h"
 #include "charts/MonitorChart.h"
 #include "collection/EditDataEntry.h"
@@ -35,8 +32,6 @@
 using namespace FormControls;
 
 namespace {
-
-constexpr char kSaveFailed[] = "** Error ** Unable to open chart file.";
 
 QPointer<WinDefineChartEmisMon> gInstance;
 
@@ -470,13 +465,7 @@ bool WinDefineChartEmisMon::LstPatch_KeyDown(const QString& key)
 {
     if (key != QStringLiteral("\b"))
         return false;
-    std::set<int> selected;
-    for (const QModelIndex& index : LstPatch->selectionModel()->selectedRows())
-        selected.insert(index.row());
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        LstPatch->removeRow(*it);
-        SetChartMonModified();
-    }
+    ChartEditing::RemoveSelectedRows(LstPatch, [this] { SetChartMonModified(); });
     return true;
 }
 
@@ -486,6 +475,8 @@ void WinDefineChartEmisMon::SetChartMonModified()
 {
     modified_ = true;
     setWindowModified(true);
+    // Every change of the rows passes here: Clear All is offered while there are rows.
+    BtnClearAll->setEnabled(LstPatch->rowCount() > 0);
 }
 
 void WinDefineChartEmisMon::ResetChartMonModified()
@@ -502,49 +493,27 @@ void WinDefineChartEmisMon::EraseChart()
 
 bool WinDefineChartEmisMon::ChartSave()
 {
-    const int rows = LstPatch->rowCount();
-    if (rows == 0)
-        return false;
-    const std::string path = platform().SaveFileDialog(
-        std::string(), Text(FldChartName) + ".txt", FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
-    if (path.empty())
-        return false;
     ChartFile::ChartInfo info;
     info.Name = Text(FldChartName);
     std::vector<ChartFile::Row> data;
-    data.reserve(static_cast<std::size_t>(rows));
     auto cell = [this](int r, int col) {
         const QTableWidgetItem* item = LstPatch->item(r, col);
         return item ? item->text().toStdString() : std::string();
     };
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < LstPatch->rowCount(); ++r)
         data.push_back({cell(r, 4), cell(r, 1), cell(r, 2), cell(r, 3)});
-    try {
-        WriteFileAtomically(std::filesystem::u8path(path),
-                            ChartFile::Write(ChartFile::ChartType::EmissiveMonitor, info, data));
-    } catch (const std::exception&) {
-        platform().MsgBox(kSaveFailed);
+    if (!ChartEditing::SaveWithDialog(ChartFile::ChartType::EmissiveMonitor, info, data))
         return false;
-    }
     ResetChartMonModified();
     return true;
 }
 
 void WinDefineChartEmisMon::ChartOpen()
 {
-    const std::string path =
-        platform().OpenFileDialog(std::string(), FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(std::filesystem::u8path(path), ec))
-        return;
     // Read and check the file before erasing, so a refused file loses nothing.
-    constexpr auto type = ChartFile::ChartType::EmissiveMonitor;
     ChartFile::ChartData chart;
-    const ChartFile::ReadStatus status = ChartFile::ReadFile(std::filesystem::u8path(path), type, chart);
-    if (status != ChartFile::ReadStatus::Ok) {
-        platform().MsgBox(ChartFile::Message(status, type));
+    if (!ChartEditing::OpenWithDialog(ChartFile::ChartType::EmissiveMonitor, chart))
         return;
-    }
     EraseChart();
     if (chart.Name)
         FldChartName->setText(Q(*chart.Name));
@@ -566,46 +535,15 @@ bool WinDefineChartEmisMon::_FileSaveAs_Action()
 
 // --- Leaving ---
 
-void WinDefineChartEmisMon::BtnDone_Action()
+ChartEditing::Document WinDefineChartEmisMon::AsDocument()
 {
-    if (!modified_) {
-        close();
-        return;
-    }
-    switch (AskToSaveChanges("Do you want to save the changes you made in the chart \"" + Text(FldChartName) + "\"?")) {
-    case MsgButton::Action:
-        ChartSave();
-        close();  // the close check asks again when nothing was written
-        break;
-    case MsgButton::Alternate:
-        ResetChartMonModified();
-        close();
-        break;
-    case MsgButton::Cancel:
-        break;
-    }
+    return {this, [this] { return modified_; }, [this] { return ChartSave(); }, [this] { ResetChartMonModified(); },
+            [this] { return LstPatch->rowCount(); }};
 }
 
-bool WinDefineChartEmisMon::Event_CancelClose(bool)
-{
-    if (!modified_) {
-        hide();
-        return false;
-    }
-    switch (AskToSaveChanges("Do you want to save the changes you made to the chart?")) {
-    case MsgButton::Action:
-        // A cancelled or failed save keeps the window and its changes; an
-        // empty list has nothing to save.
-        return !ChartSave() && LstPatch->rowCount() > 0;
-    case MsgButton::Alternate:
-        ResetChartMonModified();
-        hide();
-        return false;
-    case MsgButton::Cancel:
-        return true;
-    }
-    return true;
-}
+void WinDefineChartEmisMon::BtnDone_Action() { ChartEditing::Done(AsDocument(), Text(FldChartName)); }
+
+bool WinDefineChartEmisMon::Event_CancelClose(bool) { return ChartEditing::CancelClose(AsDocument()); }
 
 void WinDefineChartEmisMon::closeEvent(QCloseEvent* event)
 {

@@ -2,6 +2,7 @@
 // The "Define Emissive-Monitor Chart" editor: a list of named RGB patches,
 // generated as sets or added one by one, saved as a chart file.
 #include "app/AppWindow.h"
+#include "charts/WinDefineChartEditor.h"
 
 #include <QString>
 
@@ -105,5 +106,6 @@ protected:
 private:
     WinDefineChartEmisMon();
     void CreateControls();
+    ChartEditing::Document AsDocument();
     bool modified_ = false;
 };
