@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "app/FormControls.h"
+#include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"
 #include "common/Platform.h"
@@ -65,7 +66,7 @@ WinDefineChart::WinDefineChart() : AppWindow(Qt::Window)
 void WinDefineChart::BtnDone_Action()
 {
     if (RdoEmissiveMonitor->isChecked())
-        platform().MsgBox("The Emissive-Monitor chart editor is not available yet.");
+        ShowEditor(WinDefineChartEmisMon::Instance());
     else if (RdoReflective->isChecked())
         ShowEditor(WinDefineChartRefl::Instance());
     else if (RdoTransmissive->isChecked())

@@ -73,6 +73,95 @@ private:
 
 } // namespace
 
+namespace ChartEditing {
+
+bool SaveWithDialog(ChartFile::ChartType type, const ChartFile::ChartInfo& info,
+                    const std::vector<ChartFile::Row>& rows)
+{
+    if (rows.empty())
+        return false;
+    const std::string path = platform().SaveFileDialog(
+        std::string(), info.Name + ".txt", FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
+    if (path.empty())
+        return false;
+    try {
+        WriteFileAtomically(std::filesystem::u8path(path), ChartFile::Write(type, info, rows));
+    } catch (const std::exception&) {
+        platform().MsgBox(kSaveFailed);
+        return false;
+    }
+    return true;
+}
+
+bool OpenWithDialog(ChartFile::ChartType type, ChartFile::ChartData& chart)
+{
+    const std::string path =
+        platform().OpenFileDialog(std::string(), FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::u8path(path), ec))
+        return false;
+    const ChartFile::ReadStatus status = ChartFile::ReadFile(std::filesystem::u8path(path), type, chart);
+    if (status != ChartFile::ReadStatus::Ok) {
+        platform().MsgBox(ChartFile::Message(status, type));
+        return false;
+    }
+    return true;
+}
+
+void RemoveSelectedRows(QTableWidget* list, const std::function<void()>& removed)
+{
+    std::set<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        selected.insert(index.row());
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        list->removeRow(*it);
+        removed();
+    }
+}
+
+void Done(const Document& d, const std::string& chartName)
+{
+    if (!d.Modified()) {
+        d.Window->close();
+        return;
+    }
+    switch (AskToSaveChanges("Do you want to save the changes you made in the chart \"" + chartName + "\"?")) {
+    case MsgButton::Action:
+        d.Save();
+        d.Window->close();  // the close check asks again when nothing was written
+        break;
+    case MsgButton::Alternate:
+        d.Discard();
+        d.Window->close();
+        break;
+    case MsgButton::Cancel:
+        break;
+    }
+}
+
+bool CancelClose(const Document& d)
+{
+    if (!d.Modified()) {
+        d.Window->hide();
+        return false;
+    }
+    switch (AskToSaveChanges("Do you want to save the changes you made to the chart?")) {
+    case MsgButton::Action:
+        // A cancelled or failed save keeps the window and its changes; an
+        // empty list has nothing to save.
+        return !d.Save() && d.Rows() > 0;
+    case MsgButton::Alternate:
+        d.Discard();
+        d.Window->hide();
+        return false;
+    case MsgButton::Cancel:
+        return true;
+    }
+    return true;
+}
+
+}  // namespace ChartEditing
+
 ChartCanvas::ChartCanvas(QWidget* parent, Paint paint) : QWidget(parent), paint_(std::move(paint)) {}
 
 void ChartCanvas::paintEvent(QPaintEvent*)
@@ -509,13 +598,7 @@ bool WinDefineChartEditor::LstPatches_KeyDown(const QString& key)
 {
     if (key != QStringLiteral("\b"))
         return false;
-    std::set<int> selected;
-    for (const QModelIndex& index : LstPatches->selectionModel()->selectedRows())
-        selected.insert(index.row());
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-        LstPatches->removeRow(*it);
-        SetModified();
-    }
+    ChartEditing::RemoveSelectedRows(LstPatches, [this] { SetModified(); });
     CanChart->update();
     return true;
 }
@@ -577,12 +660,6 @@ void WinDefineChartEditor::BtnOpen_Action()
 bool WinDefineChartEditor::ChartSave()
 {
     const int rows = LstPatches->rowCount();
-    if (rows == 0)
-        return false;
-    const std::string path = platform().SaveFileDialog(
-        std::string(), Text(FldChartName) + ".txt", FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
-    if (path.empty())
-        return false;
     ChartFile::ChartInfo info;
     info.Name = Text(FldChartName);
     info.Units = PopUnits->currentText().toStdString();
@@ -604,31 +681,19 @@ bool WinDefineChartEditor::ChartSave()
         }
         data.push_back(std::move(cells));
     }
-    try {
-        WriteFileAtomically(std::filesystem::u8path(path), ChartFile::Write(type_, info, data));
-    } catch (const std::exception&) {
-        platform().MsgBox(kSaveFailed);
+    if (!ChartEditing::SaveWithDialog(type_, info, data))
         return false;
-    }
     ResetModified();
     return true;
 }
 
 void WinDefineChartEditor::ChartOpen()
 {
-    const std::string path =
-        platform().OpenFileDialog(std::string(), FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(std::filesystem::u8path(path), ec))
-        return;
     // The file is read and checked before anything is erased, so a refused
     // file leaves the editor as it was.
     ChartFile::ChartData chart;
-    const ChartFile::ReadStatus status = ChartFile::ReadFile(std::filesystem::u8path(path), type_, chart);
-    if (status != ChartFile::ReadStatus::Ok) {
-        platform().MsgBox(ChartFile::Message(status, type_));
+    if (!ChartEditing::OpenWithDialog(type_, chart))
         return;
-    }
     EraseChart();
     if (chart.Name)
         FldChartName->setText(Q(*chart.Name));
@@ -667,46 +732,15 @@ void WinDefineChartEditor::ChartOpen()
     CanChart->update();
 }
 
-void WinDefineChartEditor::BtnDone_Action()
+ChartEditing::Document WinDefineChartEditor::AsDocument()
 {
-    if (!modified_) {
-        close();
-        return;
-    }
-    switch (AskToSaveChanges("Do you want to save the changes you made in the chart \"" + Text(FldChartName) + "\"?")) {
-    case MsgButton::Action:
-        ChartSave();
-        close();  // the close check asks again when nothing was written
-        break;
-    case MsgButton::Alternate:
-        ResetModified();
-        close();
-        break;
-    case MsgButton::Cancel:
-        break;
-    }
+    return {this, [this] { return modified_; }, [this] { return ChartSave(); }, [this] { ResetModified(); },
+            [this] { return LstPatches->rowCount(); }};
 }
 
-bool WinDefineChartEditor::Event_CancelClose(bool)
-{
-    if (!modified_) {
-        hide();
-        return false;
-    }
-    switch (AskToSaveChanges("Do you want to save the changes you made to the chart?")) {
-    case MsgButton::Action:
-        // A cancelled or failed save keeps the window and its changes; an
-        // empty list has nothing to save.
-        return !ChartSave() && LstPatches->rowCount() > 0;
-    case MsgButton::Alternate:
-        ResetModified();
-        hide();
-        return false;
-    case MsgButton::Cancel:
-        return true;
-    }
-    return true;
-}
+void WinDefineChartEditor::BtnDone_Action() { ChartEditing::Done(AsDocument(), Text(FldChartName)); }
+
+bool WinDefineChartEditor::Event_CancelClose(bool) { return ChartEditing::CancelClose(AsDocument()); }
 
 void WinDefineChartEditor::closeEvent(QCloseEvent* event)
 {

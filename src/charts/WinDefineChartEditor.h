@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -35,6 +36,31 @@ protected:
 private:
     Paint paint_;
 };
+
+// The steps every chart editor shares, whatever its form.
+namespace ChartEditing {
+// Asks for a file named after the chart and writes it atomically; true when
+// written. An empty list asks nothing; a failed write shows the message.
+bool SaveWithDialog(ChartFile::ChartType type, const ChartFile::ChartInfo& info,
+                    const std::vector<ChartFile::Row>& rows);
+// Asks for a chart file and reads it; false when cancelled, missing or
+// refused (with the reader's message).
+bool OpenWithDialog(ChartFile::ChartType type, ChartFile::ChartData& chart);
+// Removes the selected rows from the bottom up, calling `removed` per row.
+void RemoveSelectedRows(QTableWidget* list, const std::function<void()>& removed);
+
+// What Done and the close check need of an editor.
+struct Document {
+    QWidget* Window = nullptr;
+    std::function<bool()> Modified;
+    std::function<bool()> Save;  // true when a file was written
+    std::function<void()> Discard;
+    std::function<int()> Rows;
+};
+void Done(const Document& d, const std::string& chartName);
+// True keeps the window open.
+bool CancelClose(const Document& d);
+}  // namespace ChartEditing
 
 class WinDefineChartEditor : public AppWindow {
     Q_OBJECT
@@ -145,6 +171,7 @@ private:
     int LastEditableColumn() const { return Reflective() ? 1 : 0; }
     void SetDecimalMask(QLineEdit* field, int integerDigits, int decimals);
     void MarkChartInformationEdits();
+    ChartEditing::Document AsDocument();
 
     ChartFile::ChartType type_;
     bool modified_ = false;

@@ -292,7 +292,8 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
     RunImport(result, [&] {
         TextLineReader lines(text);
         const auto lineCount = static_cast<int64_t>(TextLineReader::CountLines(text));
-        auto field1 = [](std::string_view line) { return FieldOf(SplitSeparated(line, '\t'), 1); };
+        // A copy: the split fields die with the full expression.
+        auto field1 = [](std::string_view line) { return std::string(FieldOf(SplitSeparated(line, '\t'), 1)); };
         auto wholeNumber = [&](std::string_view line) { return TruncateToInt64(ValAnySeparator(field1(line))); };
         const int64_t count = wholeNumber(lines.ReadLine());
         // A block takes at least its six lines.
@@ -303,7 +304,7 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
             auto s = std::make_shared<Specimen>();
             s->Id1 = std::string(lines.ReadLine());
             const std::string what = "The specimen \"" + s->Id1 + "\"";
-            const std::string_view word = field1(lines.ReadLine());
+            const std::string word = field1(lines.ReadLine());
             static constexpr std::pair<const char*, int64_t> kTypes[] = {
                 {"emissive-light", 0}, {"emissive-monitor", 1}, {"reflective", 3}, {"transmissive", 4}};
             for (const auto& [name, type] : kTypes)
