@@ -707,8 +707,17 @@ void WinInstrument::PopAperture_Change()
     App* a = app();
     if (!a)
         return;
-    if (IsPhotoResearchFamily(a->InstrumentName))
-        RunInstrumentAction([&] { PRxxx::PRxxx_SetAperture(PopAperture->currentIndex()); });
+    if (IsPhotoResearchFamily(a->InstrumentName)) {
+        bool accepted = false;
+        RunInstrumentAction([&] { accepted = PRxxx::PRxxx_SetAperture(PopAperture->currentIndex()); });
+        if (!accepted && PopAperture->currentIndex() >= 0) {
+            // The instrument keeps its aperture, so the window shows that one.
+            platform().MsgBox("The instrument did not accept the aperture " + PopAperture->currentText().toStdString() + ".");
+            const QSignalBlocker block(PopAperture);
+            PopAperture->setCurrentIndex(PopAperture->findText(Q(a->InstrumentAperture)));
+            return;
+        }
+    }
     a->InstrumentAperture = PopAperture->currentText().toStdString();
 }
 

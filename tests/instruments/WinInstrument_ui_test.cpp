@@ -2,7 +2,9 @@
 #include "app/App.h"
 #include "instruments/WinInstrument.h"
 
+#include "SerialSim.h"
 #include "SimFixture.h"
+#include "instruments/PRxxx.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -351,6 +353,46 @@ TEST_F(WinInstrumentTest, FD7ConnectsWithTheButtonAndAFailedConnectLocksNoType)
     w->BtnConnect->click();
     EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
     EXPECT_EQ(w->BtnConnect->text(), "Connect");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinInstrumentTest, PhotoResearchConnectsAndARefusedApertureIsTakenBack)
+{
+    SetDevices(i1, 0, "i1Pro");
+    SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
+    PRxxx::SerConPR.reset();
+    AttachSimulator(rec, sim);
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("Photo Research");
+    EXPECT_FALSE(w->BtnConnect->isEnabled());
+    w->PopPort->setCurrentIndex(0);
+    w->BtnConnect->click();
+    EXPECT_TRUE(application->InstrumentName.rfind("PR", 0) == 0) << application->InstrumentName;
+    EXPECT_EQ(w->TxtConnect->text().toStdString(), "Connected to " + application->InstrumentName);
+    EXPECT_EQ(w->PopType->count(), 3);
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_EQ(w->CmbIlluminant->count(), 4);
+
+    w->PopType->setCurrentText("Reflective");
+    EXPECT_EQ(rec.MessageTexts().back().rfind("The reference file for the white tile", 0), 0u);
+    ASSERT_GE(w->PopAperture->count(), 2);
+    const std::string inForce = application->InstrumentAperture;
+    EXPECT_EQ(inForce, w->PopAperture->itemText(0).toStdString());
+
+    sim.Misbehave = "garbled";
+    const std::size_t messages = rec.Messages.size();
+    w->PopAperture->setCurrentIndex(1);
+    EXPECT_GT(rec.Messages.size(), messages);
+    EXPECT_EQ(w->PopAperture->currentIndex(), 0);
+    EXPECT_EQ(application->InstrumentAperture, inForce);
+    sim.Misbehave = "none";
+    w->BtnConnect->click();
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    PRxxx::SerConPR.reset();
 }
 
 } // namespace
