@@ -1,18 +1,8 @@
 #include "app/MenuModel.h"
 
-#include <cctype>
+#include "common/TextCompare.h"
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 MenuItemData Item(std::string name, std::string text, std::string shortcut = {}, bool autoEnabled = true,
                   bool visible = true, MenuItemKind kind = MenuItemKind::Plain)
@@ -35,7 +25,7 @@ MenuItemData Separator(std::string name)
 MenuItemData* FindIn(MenuItemData& node, std::string_view name)
 {
     for (auto& child : node.Children) {
-        if (SameName(child.Name, name))
+        if (EqualsIgnoringCase(child.Name, name))
             return &child;
         if (MenuItemData* found = FindIn(child, name))
             return found;
@@ -48,7 +38,7 @@ MenuItemData* FindIn(MenuItemData& node, std::string_view name)
 MenuItemData* MenuItemData::Child(std::string_view name)
 {
     for (auto& child : Children)
-        if (SameName(child.Name, name))
+        if (EqualsIgnoringCase(child.Name, name))
             return &child;
     return nullptr;
 }

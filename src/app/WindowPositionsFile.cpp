@@ -1,5 +1,6 @@
 #include "app/WindowPositionsFile.h"
 
+#include "common/TextCompare.h"
 #include "app/AtomicFile.h"
 
 #include <cctype>
@@ -14,16 +15,6 @@
 
 namespace WindowPositionsFile {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::vector<std::string_view> SplitTabs(std::string_view line)
 {

@@ -1,5 +1,6 @@
 #include "collection/ClipboardRecord.h"
 
+#include "common/TextCompare.h"
 #include "common/NumberFormat.h"
 #include "specimen/SpecimenMemory.h"
 
@@ -47,18 +48,6 @@ void AppendReal(std::string& out, double value)
 }
 
 // ---- reading ----
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // Type 0 for a word that is none of ours, as a new specimen holds.
 int64_t ReadType(std::string_view word)

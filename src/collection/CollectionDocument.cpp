@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "common/TextCompare.h"
 #include "app/AtomicFile.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
@@ -53,18 +54,6 @@ std::size_t MinRecordBytes(int64_t version)
     case 51: return 21 + 6 * 2;  // + InstrSerNum
     default: return 0;
     }
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Old emissive spectra of these instruments were stored 1000 times their value.

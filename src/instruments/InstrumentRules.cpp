@@ -1,4 +1,5 @@
 #include "instruments/InstrumentRules.h"
+#include "common/TextCompare.h"
 
 #include <cctype>
 #include <cmath>
@@ -20,16 +21,6 @@ std::vector<std::string> SplitOptionList(std::string_view list)
         start = comma + 1;
     }
     return entries;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 std::string InstrumentNameFromRow(std::string_view row)

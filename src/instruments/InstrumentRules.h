@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the instrument connection window that need no window: option
 // lists, instrument names, the instrument list and calibration expiry.
+#include "common/TextCompare.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +28,6 @@ std::string InstrumentNameFromRow(std::string_view row);
 
 // Model names reported by a Photo Research instrument start with "PR".
 bool IsPhotoResearchFamily(std::string_view instrumentName);
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // Spectrum type code stored for a specimen type name, if it is one.
 std::optional<std::int64_t> SpectrumTypeCode(std::string_view typeName);

@@ -1,0 +1,18 @@
+#pragma once
+// Names and keywords compare without regard to case, as the system's own text
+// comparisons do; only ASCII letters fold, so the result never depends on the
+// locale.
+#include <cstddef>
+#include <string_view>
+
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
