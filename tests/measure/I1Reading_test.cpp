@@ -1,0 +1,212 @@
+#include "instruments/SimFixture.h"
+
+#include "instruments/I1Pro3Module.h"
+#include "measure/ConditionSeries.h"
+#include "measure/I1Reading.h"
+
+using namespace I1Pro3Module;
+
+namespace {
+
+class I1ReadingTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        sim.Reset();
+        sim.NoiseFree();
+        std::array<void*, 9> list{};
+        uint32_t count = 0;
+        I1Pro3GetDevices(list, count);
+        device = list[0];
+        ASSERT_EQ(I1Pro3OpenDevice(device), 0);
+        for (const char* mode : {"ReflectanceSpot", "ReflectanceM3Spot", "EmissionSpot", "AmbientLightSpot"}) {
+            ASSERT_EQ(I1Pro3SetOption(device, "MeasurementMode", mode), 0);
+            ASSERT_EQ(I1Pro3Calibrate(device), 0);
+        }
+        // The multi-condition reading selects no mode: it reads in the one calibration left.
+        ASSERT_EQ(I1Pro3SetOption(device, "MeasurementMode", "ReflectanceSpot"), 0);
+        sim.Target(Sample);
+        sim.ClearLog();
+    }
+    SimLibrary sim{"libi1Pro3.so"};
+    void* device = nullptr;
+    const I1Functions& lib = I1Pro3Functions();
+};
+
+} // namespace
+
+TEST_F(I1ReadingTest, EachReadingMakesItsCallsInOrder)
+{
+    const std::string mode = "I1PRO3_SetOption(0,MeasurementMode,";
+    const std::string trigger = "I1PRO3_TriggerMeasurement(0)";
+    const std::string fetch = "I1PRO3_GetSpectrum(0,0)";
+    struct Case {
+        I1Pro3Reading reading;
+        const char* illuminant;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {I1Pro3Reading::Reflective, "m1", {mode + "ReflectanceSpot)", trigger, "I1PRO3_SetOption(0,ResultIndexKey,M1)", fetch}},
+        {I1Pro3Reading::Reflective, "", {mode + "ReflectanceSpot)", trigger, fetch}},
+        {I1Pro3Reading::ReflectiveM3, "M3", {mode + "ReflectanceM3Spot)", trigger, fetch}},
+        {I1Pro3Reading::Transmissive, "M0", {mode + "EmissionSpot)", trigger, fetch}},
+        {I1Pro3Reading::Monitor, "M0", {mode + "EmissionSpot)", trigger, fetch}},
+    };
+    for (const Case& c : cases) {
+        sim.ClearLog();
+        std::vector<std::vector<double>> spectra;
+        int64_t code = -1;
+        EXPECT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(c.reading, c.illuminant, ""), spectra, code));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(spectra.size(), 1u);
+        EXPECT_EQ(sim.Calls(), c.calls) << c.illuminant;
+    }
+
+    sim.ClearLog();
+    std::vector<std::vector<double>> spectra;
+    int64_t code = -1;
+    ASSERT_TRUE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    EXPECT_EQ(sim.Calls(), (std::vector<std::string>{trigger, "I1PRO3_SetOption(0,ResultIndexKey,M0)", fetch,
+                                                     "I1PRO3_SetOption(0,ResultIndexKey,M1)", fetch,
+                                                     "I1PRO3_SetOption(0,ResultIndexKey,M2)", fetch}));
+}
+
+TEST_F(I1ReadingTest, ConditionsKeepTheirOwnSpectraAndM2LosesItsUltraviolet)
+{
+    std::vector<std::vector<double>> spectra;
+    int64_t code = -1;
+    ASSERT_TRUE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    ASSERT_EQ(spectra.size(), 3u);
+    // The simulated brightener glows at 440 nm (index 6) under M0 and M1, not under M2.
+    EXPECT_GT(spectra[1][6], spectra[0][6]);
+    EXPECT_GT(spectra[0][6], spectra[2][6]);
+    EXPECT_EQ(spectra[2][0], 0.0);
+    EXPECT_EQ(spectra[2][1], 0.0);
+    EXPECT_GT(spectra[0][0], 0.0);
+    EXPECT_GT(spectra[1][1], 0.0);
+    EXPECT_EQ(spectra[0][20], spectra[2][20]); // 580 nm: no glow, same light
+
+    // The single-condition reading of M1 fetches the same M1 values.
+    std::vector<std::vector<double>> single;
+    ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(I1Pro3Reading::Reflective, "M1", ""), single, code));
+    EXPECT_EQ(single[0], spectra[1]);
+}
+
+TEST_F(I1ReadingTest, ClearingAndScalingFollowTheSetting)
+{
+    struct Case {
+        I1Pro3Reading reading;
+        const char* illuminant;
+        const char* filter;
+        bool cleared;
+    } cases[] = {
+        {I1Pro3Reading::Reflective, "M0", "UV-Cut", true}, {I1Pro3Reading::Reflective, "m2", "None", true},
+        {I1Pro3Reading::Reflective, "M1", "None", false},  {I1Pro3Reading::Reflective, "", "", false},
+        {I1Pro3Reading::ReflectiveM3, "M3", "None", true}, {I1Pro3Reading::ReflectiveM3, "M3", "UV-Cut", true},
+        {I1Pro3Reading::Monitor, "M2", "UV-Cut", false},   {I1Pro3Reading::Transmissive, "M2", "UV-Cut", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> spectra;
+        int64_t code = -1;
+        ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(c.reading, c.illuminant, c.filter), spectra, code));
+        EXPECT_EQ(spectra[0][0] == 0.0 && spectra[0][1] == 0.0, c.cleared) << c.illuminant << " " << c.filter;
+        EXPECT_GT(spectra[0][2], 0.0);
+    }
+
+    // Light and monitor values are the library's divided by 1000.
+    sim.Target(Display);
+    std::vector<std::vector<double>> raw, divided;
+    int64_t code = -1;
+    I1ReadingPlan plain = I1Pro3Plan(I1Pro3Reading::Monitor, "", "");
+    plain.Divisor = 1.0;
+    ASSERT_TRUE(TakeI1Reading(lib, device, plain, raw, code));
+    ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(I1Pro3Reading::Monitor, "", ""), divided, code));
+    for (int i = 0; i < 36; ++i)
+        EXPECT_DOUBLE_EQ(divided[0][i], raw[0][i] / 1000.0);
+}
+
+TEST_F(I1ReadingTest, EveryRefusedCallEndsTheReadingWithItsCode)
+{
+    struct Case {
+        const char* function;
+        int64_t nth;
+        int64_t code;
+    } cases[] = {
+        {"I1PRO3_SetOption", 1, 10},       // the mode
+        {"I1PRO3_TriggerMeasurement", 1, 13},
+        {"I1PRO3_SetOption", 3, 16},       // M1's result set
+        {"I1PRO3_GetSpectrum", 3, 14},     // M2's fetch
+    };
+    I1ReadingPlan plan = MultiConditionPlan();
+    plan.Mode = "ReflectanceSpot";
+    for (const Case& c : cases) {
+        sim.Fail(c.function, c.nth, c.code);
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        EXPECT_FALSE(TakeI1Reading(lib, device, plan, spectra, code)) << c.function;
+        EXPECT_EQ(code, c.code);
+        EXPECT_TRUE(spectra.empty());
+    }
+}
+
+TEST_F(I1ReadingTest, MessagesOfCodes)
+{
+    sim.Control<void (*)()>("Sim_Unplug")();
+    std::vector<std::vector<double>> spectra;
+    int64_t code = 0;
+    EXPECT_FALSE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(I1ErrorMessage(lib, code), "Device not connected");
+    EXPECT_EQ(I1ErrorMessage(lib, 9), "Invalid device handle");
+    EXPECT_EQ(I1ErrorMessage(lib, 77), "Unknown error code 77");
+    EXPECT_EQ(I1ErrorMessage(I1ProFunctions(), 9), "Unknown error code 9");
+}
+
+TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
+{
+    sim.Target(LightSource);
+    sim.Control<void (*)(int)>("Sim_SetStoredSamples")(3);
+    const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, "", "");
+    int64_t code = -1;
+    ASSERT_TRUE(TriggerI1Reading(lib, device, plan, code));
+    ASSERT_EQ(StoredSampleCount(lib, device), 3);
+    std::vector<double> first, third;
+    ASSERT_TRUE(FetchStoredSample(lib, device, plan, 0, first, code));
+    ASSERT_TRUE(FetchStoredSample(lib, device, plan, 2, third, code));
+    EXPECT_NEAR(third[20], first[20] / 3.0, 1e-7); // the simulator's third sample is a third as bright
+    EXPECT_FALSE(FetchStoredSample(lib, device, plan, 3, third, code));
+    EXPECT_EQ(code, 14);
+    EXPECT_EQ(sim.Calls(), (std::vector<std::string>{"I1PRO3_SetOption(0,MeasurementMode,AmbientLightSpot)",
+                                                     "I1PRO3_TriggerMeasurement(0)",
+                                                     "I1PRO3_GetNumberOfAvailableSamples(0)", "I1PRO3_GetSpectrum(0,0)",
+                                                     "I1PRO3_GetSpectrum(0,2)", "I1PRO3_GetSpectrum(0,3)"}));
+    sim.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(1000000);
+    EXPECT_EQ(StoredSampleCount(lib, device), kMaxStoredSamples);
+}
+
+TEST(ConditionTable, MethodsTheirConditionsAndTexts)
+{
+    const ConditionMethod& i1 = ConditionMethodOf(ConditionReader::I1Pro);
+    const ConditionMethod& x = ConditionMethodOf(ConditionReader::eXact);
+    std::vector<std::string> i1Texts, xTexts, i1Suffixes, xSuffixes;
+    for (const auto& c : i1.Conditions) {
+        i1Texts.push_back(c.InstrIlluminant);
+        i1Suffixes.push_back(c.Suffix);
+    }
+    for (const auto& c : x.Conditions) {
+        xTexts.push_back(c.InstrIlluminant);
+        xSuffixes.push_back(c.Suffix);
+    }
+    EXPECT_EQ(i1Texts, (std::vector<std::string>{"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"}));
+    EXPECT_EQ(xTexts, (std::vector<std::string>{"M0 (Illum. A)", "M2 (UV Cut)", "M3 (A)"}));
+    EXPECT_EQ(i1Suffixes, (std::vector<std::string>{" M0", " M1", " M2"}));
+    EXPECT_EQ(xSuffixes, (std::vector<std::string>{" M0", " M2", " M3"}));
+    EXPECT_EQ((std::vector<int64_t>{x.Conditions[0].Set, x.Conditions[1].Set, x.Conditions[2].Set}),
+              (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ((std::vector<int64_t>{i1.DataStart, i1.DataEnd, i1.DataInc, i1.NumData}),
+              (std::vector<int64_t>{380, 730, 10, 36}));
+    EXPECT_EQ((std::vector<int64_t>{x.DataStart, x.DataEnd, x.DataInc, x.NumData}),
+              (std::vector<int64_t>{400, 700, 10, 31}));
+    EXPECT_EQ(ConditionMethodOf(ConditionReader::I1Pro3).InstrumentIlluminant, "M0+M1+M2");
+    EXPECT_EQ(x.InstrumentIlluminant, "M0+M2+M3");
+}
