@@ -1,5 +1,10 @@
 #include "measure/ConditionSeries.h"
 
+#include "app/AppState.h"
+#include "specimen/Specimen.h"
+
+#include <stdexcept>
+
 namespace {
 
 const MeasurementCondition kM0{"M0", " M0", "M0 (Illum. A)", 0};
@@ -7,17 +12,61 @@ const MeasurementCondition kM1{"M1", " M1", "M1 (D50)", -1};
 const MeasurementCondition kM2{"M2", " M2", "M2 (UV Cut)", 1};
 const MeasurementCondition kM3{"M3", " M3", "M3 (A)", 2};
 
+constexpr SpectralGrid keXactGrid{400, 700, 10, 31};
+
 } // namespace
 
 const ConditionMethod& ConditionMethodOf(ConditionReader reader)
 {
-    static const ConditionMethod i1Pro{ConditionReader::I1Pro, "M0+M1+M2", {kM0, kM1, kM2}, 380, 730, 10, 36};
-    static const ConditionMethod i1Pro3{ConditionReader::I1Pro3, "M0+M1+M2", {kM0, kM1, kM2}, 380, 730, 10, 36};
-    static const ConditionMethod eXact{ConditionReader::eXact, "M0+M2+M3", {kM0, kM2, kM3}, 400, 700, 10, 31};
+    static const ConditionMethod i1Pro{ConditionReader::I1Pro, "M0+M1+M2", {kM0, kM1, kM2}, kI1ProGrid};
+    static const ConditionMethod i1Pro3{ConditionReader::I1Pro3, "M0+M1+M2", {kM0, kM1, kM2}, kI1ProGrid};
+    static const ConditionMethod eXact{ConditionReader::eXact, "M0+M2+M3", {kM0, kM2, kM3}, keXactGrid};
     switch (reader) {
     case ConditionReader::I1Pro: return i1Pro;
     case ConditionReader::I1Pro3: return i1Pro3;
     case ConditionReader::eXact: break;
     }
     return eXact;
+}
+
+void ConditionPass::Start(const ConditionMethod& method)
+{
+    method_ = &method;
+    series_.assign(method.Conditions.size(), Series(method.Grid.NumData));
+}
+
+void ConditionPass::Add(const std::vector<std::vector<double>>& spectra)
+{
+    if (!method_ || spectra.size() != series_.size())
+        throw std::logic_error("a condition reading outside its pass");
+    for (const auto& spectrum : spectra)
+        if (static_cast<int64_t>(spectrum.size()) < method_->Grid.NumData)
+            throw std::out_of_range("a condition reading is shorter than its grid");
+    for (std::size_t c = 0; c < series_.size(); ++c)
+        series_[c].Add(spectra[c]);
+}
+
+int64_t ConditionPass::Count() const
+{
+    return series_.empty() ? 0 : series_.front().Count();
+}
+
+std::vector<std::shared_ptr<Specimen>> ConditionPass::Finish(const MeasureFields& fields, const AppState& app,
+                                                             const std::string& acquireDate)
+{
+    if (!method_)
+        throw std::logic_error("no condition pass to finish");
+    std::vector<std::shared_ptr<Specimen>> specimens;
+    for (std::size_t c = 0; c < series_.size(); ++c) {
+        const MeasurementCondition& condition = method_->Conditions[c];
+        auto s = std::make_shared<Specimen>();
+        series_[c].Store(*s);
+        FillSpecimen(*s, fields, app, true, method_->Grid, acquireDate);
+        s->Id1 = fields.Identifier1 + condition.Suffix;
+        s->InstrIlluminant = condition.InstrIlluminant;
+        specimens.push_back(std::move(s));
+    }
+    method_ = nullptr;
+    series_.clear();
+    return specimens;
 }

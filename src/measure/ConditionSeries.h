@@ -1,10 +1,17 @@
 #pragma once
 // Readings that yield one spectrum per measurement condition: which
-// conditions each multi-condition acquisition reads, in their order, and
-// what each condition's specimen carries.
+// conditions each multi-condition acquisition reads, in their order, what
+// each condition's specimen carries, and the pass of readings that makes
+// them, one series per condition.
+#include "measure/Series.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class Specimen;
+struct AppState;
 
 enum class ConditionReader { I1Pro, I1Pro3, eXact };
 
@@ -19,10 +26,34 @@ struct ConditionMethod {
     ConditionReader Reader;
     std::string InstrumentIlluminant; // the instrument setting that selects the method
     std::vector<MeasurementCondition> Conditions;
-    int64_t DataStart;
-    int64_t DataEnd;
-    int64_t DataInc;
-    int64_t NumData;
+    SpectralGrid Grid;
 };
 
 const ConditionMethod& ConditionMethodOf(ConditionReader reader);
+
+// One multi-condition pass. The specimens of a pass are new records, so a
+// pass started after filing never changes the specimens already filed.
+class ConditionPass {
+public:
+    // True while the pass holds the readings of this method.
+    bool HeldBy(const ConditionMethod& method) const { return method_ == &method; }
+    // Forgets whatever pass was under way and begins one for the method.
+    void Start(const ConditionMethod& method);
+    // One reading: spectra[c] of the method's condition c, at least the grid's
+    // NumData values each (std::out_of_range otherwise, nothing added).
+    // std::logic_error without a pass.
+    void Add(const std::vector<std::vector<double>>& spectra);
+    int64_t Count() const;
+    const Series& ConditionSeries(std::size_t c) const { return series_.at(c); }
+
+    // The pass's specimens in condition order, each with its condition's
+    // statistics, the fields (the identifier followed by the condition's
+    // suffix), the condition's text, the grid and the one acquisition date.
+    // The pass is over afterwards.
+    std::vector<std::shared_ptr<Specimen>> Finish(const MeasureFields& fields, const AppState& app,
+                                                  const std::string& acquireDate);
+
+private:
+    const ConditionMethod* method_ = nullptr;
+    std::vector<Series> series_;
+};

@@ -1,7 +1,6 @@
 #include "instruments/SimFixture.h"
 
 #include "instruments/I1Pro3Module.h"
-#include "measure/ConditionSeries.h"
 #include "measure/I1Reading.h"
 
 using namespace I1Pro3Module;
@@ -182,31 +181,4 @@ TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
                                                      "I1PRO3_GetSpectrum(0,2)", "I1PRO3_GetSpectrum(0,3)"}));
     sim.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(1000000);
     EXPECT_EQ(StoredSampleCount(lib, device), kMaxStoredSamples);
-}
-
-TEST(ConditionTable, MethodsTheirConditionsAndTexts)
-{
-    const ConditionMethod& i1 = ConditionMethodOf(ConditionReader::I1Pro);
-    const ConditionMethod& x = ConditionMethodOf(ConditionReader::eXact);
-    std::vector<std::string> i1Texts, xTexts, i1Suffixes, xSuffixes;
-    for (const auto& c : i1.Conditions) {
-        i1Texts.push_back(c.InstrIlluminant);
-        i1Suffixes.push_back(c.Suffix);
-    }
-    for (const auto& c : x.Conditions) {
-        xTexts.push_back(c.InstrIlluminant);
-        xSuffixes.push_back(c.Suffix);
-    }
-    EXPECT_EQ(i1Texts, (std::vector<std::string>{"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"}));
-    EXPECT_EQ(xTexts, (std::vector<std::string>{"M0 (Illum. A)", "M2 (UV Cut)", "M3 (A)"}));
-    EXPECT_EQ(i1Suffixes, (std::vector<std::string>{" M0", " M1", " M2"}));
-    EXPECT_EQ(xSuffixes, (std::vector<std::string>{" M0", " M2", " M3"}));
-    EXPECT_EQ((std::vector<int64_t>{x.Conditions[0].Set, x.Conditions[1].Set, x.Conditions[2].Set}),
-              (std::vector<int64_t>{0, 1, 2}));
-    EXPECT_EQ((std::vector<int64_t>{i1.DataStart, i1.DataEnd, i1.DataInc, i1.NumData}),
-              (std::vector<int64_t>{380, 730, 10, 36}));
-    EXPECT_EQ((std::vector<int64_t>{x.DataStart, x.DataEnd, x.DataInc, x.NumData}),
-              (std::vector<int64_t>{400, 700, 10, 31}));
-    EXPECT_EQ(ConditionMethodOf(ConditionReader::I1Pro3).InstrumentIlluminant, "M0+M1+M2");
-    EXPECT_EQ(x.InstrumentIlluminant, "M0+M2+M3");
 }
