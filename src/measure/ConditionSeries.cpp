@@ -1,6 +1,7 @@
 #include "measure/ConditionSeries.h"
 
 #include "app/AppState.h"
+#include "measure/I1ProCycle.h"
 #include "specimen/Specimen.h"
 
 #include <stdexcept>
@@ -42,8 +43,14 @@ void ConditionPass::Add(const std::vector<std::vector<double>>& spectra)
     for (const auto& spectrum : spectra)
         if (static_cast<int64_t>(spectrum.size()) < method_->Grid.NumData)
             throw std::out_of_range("a condition reading is shorter than its grid");
-    for (std::size_t c = 0; c < series_.size(); ++c)
-        series_[c].Add(spectra[c]);
+    for (std::size_t c = 0; c < series_.size(); ++c) {
+        if (method_->Reader == ConditionReader::eXact) {
+            series_[c].Add(spectra[c]);
+        } else {
+            // The i1 libraries' M2 is the reflective reading under "M2": no 380 and 390 nm.
+            series_[c].Add(ConditionI1Reading(spectra[c], 3, "", method_->Conditions[c].Name));
+        }
+    }
 }
 
 int64_t ConditionPass::Count() const

@@ -40,7 +40,8 @@ public:
     // Forgets whatever pass was under way and begins one for the method.
     void Start(const ConditionMethod& method);
     // One reading: spectra[c] of the method's condition c, at least the grid's
-    // NumData values each (std::out_of_range otherwise, nothing added).
+    // NumData values each (std::out_of_range otherwise, nothing added); the
+    // i1Pro's and i1Pro3's M2 enters with 0 at 380 and 390 nm.
     // std::logic_error without a pass.
     void Add(const std::vector<std::vector<double>>& spectra);
     int64_t Count() const;

@@ -1,9 +1,10 @@
 #include "measure/I1Reading.h"
 
-#include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 #include "instruments/I1Library.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "measure/I1ProCycle.h"
 
 #include <algorithm>
 
@@ -28,8 +29,7 @@ std::string I1ErrorMessage(const I1Functions& lib, int64_t code)
     return I1Library::ErrorText(lib.GetErrorType(code), code);
 }
 
-I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIlluminant,
-                         const std::string& instrumentFilter)
+I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIlluminant)
 {
     I1ReadingPlan plan;
     switch (reading) {
@@ -38,16 +38,14 @@ I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIll
         // One trigger measures M0, M1 and M2; the option picks the one fetched.
         std::string set;
         for (const char* condition : {"M0", "M1", "M2"})
-            if (SameText(instrumentIlluminant, condition))
+            if (EqualsIgnoringCase(instrumentIlluminant, condition))
                 set = condition;
         plan.ResultSets = {set};
-        plan.ClearFirstTwo = SameText(instrumentFilter, "UV-Cut") || SameText(instrumentIlluminant, "M2");
         break;
     }
     case I1Pro3Reading::ReflectiveM3:
         plan.Mode = "ReflectanceM3Spot";
         plan.ResultSets = {""};
-        plan.ClearFirstTwo = SameText(instrumentIlluminant, "M3");
         break;
     case I1Pro3Reading::Transmissive:
         // The light-box reference's mode, whatever another window selected since.
@@ -57,12 +55,10 @@ I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIll
     case I1Pro3Reading::Light:
         plan.Mode = "AmbientLightSpot";
         plan.StoredSamples = true;
-        plan.Divisor = 1000.0;
         break;
     case I1Pro3Reading::Monitor:
         plan.Mode = "EmissionSpot";
         plan.ResultSets = {""};
-        plan.Divisor = 1000.0;
         break;
     }
     return plan;
@@ -75,19 +71,25 @@ I1ReadingPlan MultiConditionPlan()
     return plan;
 }
 
-namespace {
-
-void Condition(const I1ReadingPlan& plan, std::vector<double>& spectrum)
+std::vector<double> ConditionI1Pro3Reading(I1Pro3Reading reading, const std::vector<double>& raw,
+                                           const std::string& instrumentFilter,
+                                           const std::string& instrumentIlluminant)
 {
-    spectrum.resize(I1Library::kSpectrumValues);
-    if (plan.ClearFirstTwo)
-        spectrum[0] = spectrum[1] = 0.0;
-    if (plan.Divisor != 1.0)
-        for (double& v : spectrum)
-            v /= plan.Divisor;
+    int64_t type = 3;
+    switch (reading) {
+    case I1Pro3Reading::ReflectiveM3: {
+        std::vector<double> x = ConditionI1Reading(raw, 4, "", "");
+        if (EqualsIgnoringCase(instrumentIlluminant, "M3"))
+            x[0] = x[1] = 0.0;
+        return x;
+    }
+    case I1Pro3Reading::Reflective: type = 3; break;
+    case I1Pro3Reading::Transmissive: type = 4; break;
+    case I1Pro3Reading::Light: type = 0; break;
+    case I1Pro3Reading::Monitor: type = 1; break;
+    }
+    return ConditionI1Reading(raw, type, instrumentFilter, instrumentIlluminant);
 }
-
-} // namespace
 
 bool TriggerI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& plan, int64_t& code)
 {
@@ -111,12 +113,6 @@ bool FetchI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& p
             return false;
         read.push_back(std::move(spectrum));
     }
-    // The i1 libraries clear 380 and 390 nm of the UV-cut condition M2.
-    for (std::size_t c = 0; c < read.size(); ++c) {
-        I1ReadingPlan one = plan;
-        one.ClearFirstTwo = plan.ClearFirstTwo || plan.ResultSets[c] == "M2";
-        Condition(one, read[c]);
-    }
     spectra = std::move(read);
     code = 0;
     return true;
@@ -134,14 +130,13 @@ int64_t StoredSampleCount(const I1Functions& lib, void* device)
     return std::clamp<int64_t>(lib.GetNumberOfAvailableSamples(device), 0, kMaxStoredSamples);
 }
 
-bool FetchStoredSample(const I1Functions& lib, void* device, const I1ReadingPlan& plan, int64_t k,
-                       std::vector<double>& spectrum, int64_t& code)
+bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vector<double>& spectrum,
+                       int64_t& code)
 {
     std::vector<double> read(I1Library::kSpectrumValues, 0.0);
     code = lib.GetSpectrum(device, read, k);
     if (code != 0)
         return false;
-    Condition(plan, read);
     spectrum = std::move(read);
     return true;
 }

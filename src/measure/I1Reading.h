@@ -20,20 +20,24 @@ const I1Functions& I1Pro3Functions();
 // The message for a library code; "Unknown error code N" where the table has none.
 std::string I1ErrorMessage(const I1Functions& lib, int64_t code);
 
-// What a reading asks of the library and how its values are taken.
+// What a reading asks of the library.
 struct I1ReadingPlan {
     std::string Mode;                    // "MeasurementMode" set before the trigger; empty: none
     std::vector<std::string> ResultSets; // one fetch each, "ResultIndexKey" set first unless empty
     bool StoredSamples = false;          // fetch every sample the instrument holds, one reading each
-    bool ClearFirstTwo = false;          // 380 and 390 nm set to 0
-    double Divisor = 1.0;                // the library's unit over the stored one
 };
 
 // The i1Pro3 specimen windows.
 enum class I1Pro3Reading { Reflective, ReflectiveM3, Transmissive, Light, Monitor };
 
-I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIlluminant,
-                         const std::string& instrumentFilter);
+I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIlluminant);
+
+// The values of one i1Pro3 reading that enter the series: those of the i1Pro
+// for the window's spectrum type; the M3 reading clears 380 and 390 nm under
+// the condition "M3" whatever the filter.
+std::vector<double> ConditionI1Pro3Reading(I1Pro3Reading reading, const std::vector<double>& raw,
+                                           const std::string& instrumentFilter,
+                                           const std::string& instrumentIlluminant);
 
 // One trigger, then M0, M1 and M2 fetched in turn (i1Pro and i1Pro3).
 I1ReadingPlan MultiConditionPlan();
@@ -46,8 +50,8 @@ constexpr int64_t kMaxStoredSamples = 100;
 bool TriggerI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& plan, int64_t& code);
 
 // The plan's fetches after the trigger (index 0): one spectrum of 36 values
-// per result set, cleared and divided as the plan says. False with the code
-// of the first refused call; spectra then holds nothing.
+// per result set, as read. False with the code of the first refused call;
+// spectra then holds nothing.
 bool FetchI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& plan,
                     std::vector<std::vector<double>>& spectra, int64_t& code);
 
@@ -58,6 +62,6 @@ bool TakeI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& pl
 // The number of stored samples after an accepted trigger, within 0 .. kMaxStoredSamples.
 int64_t StoredSampleCount(const I1Functions& lib, void* device);
 
-// Stored sample k, cleared and divided as the plan says; false with the code.
-bool FetchStoredSample(const I1Functions& lib, void* device, const I1ReadingPlan& plan, int64_t k,
-                       std::vector<double>& spectrum, int64_t& code);
+// Stored sample k as read; false with the code, the spectrum untouched.
+bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vector<double>& spectrum,
+                       int64_t& code);

@@ -89,6 +89,10 @@ TEST(ConditionPass, EachConditionKeepsItsOwnStatistics)
     // Equal readings: no deviation and no NaN, though rounding leaves a tiny negative variance.
     EXPECT_EQ(s[2]->DataStdDev[2], 0.0);
     EXPECT_EQ(s[2]->DataStdDev[36], 0.0);
+    // M2 has no 380 and 390 nm, M0 and M1 keep theirs.
+    EXPECT_EQ(s[2]->DataOriginal[0], 0.0);
+    EXPECT_EQ(s[2]->DataMax[1], 0.0);
+    EXPECT_NEAR(s[1]->DataOriginal[1], 0.1, 1e-15);
     EXPECT_EQ(s[2]->DataOriginal[36], 0.0);
 
     const char* ids[] = {"Blue M0", "Blue M1", "Blue M2"};
@@ -128,6 +132,7 @@ TEST(ConditionPass, ExactPassOfOneReadingAndANewPassLeavesFiledSpecimensAlone)
     EXPECT_EQ(filed[1]->DataOriginal[30], 0.25);
     EXPECT_EQ(filed[1]->DataStdDev[30], 0.0); // one reading
     EXPECT_EQ(filed[1]->DataOriginal[31], 0.0);
+    EXPECT_EQ(filed[1]->DataOriginal[0], 0.25); // the eXact's M2 keeps its first values
 
     pass.Start(x);
     pass.Add(Reading(x, 0.4));

@@ -55,7 +55,7 @@ TEST_F(I1ReadingTest, EachReadingMakesItsCallsInOrder)
         sim.ClearLog();
         std::vector<std::vector<double>> spectra;
         int64_t code = -1;
-        EXPECT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(c.reading, c.illuminant, ""), spectra, code));
+        EXPECT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(c.reading, c.illuminant), spectra, code));
         EXPECT_EQ(code, 0);
         EXPECT_EQ(spectra.size(), 1u);
         EXPECT_EQ(sim.Calls(), c.calls) << c.illuminant;
@@ -70,7 +70,7 @@ TEST_F(I1ReadingTest, EachReadingMakesItsCallsInOrder)
                                                      "I1PRO3_SetOption(0,ResultIndexKey,M2)", fetch}));
 }
 
-TEST_F(I1ReadingTest, ConditionsKeepTheirOwnSpectraAndM2LosesItsUltraviolet)
+TEST_F(I1ReadingTest, ConditionsKeepTheirOwnSpectra)
 {
     std::vector<std::vector<double>> spectra;
     int64_t code = -1;
@@ -79,49 +79,38 @@ TEST_F(I1ReadingTest, ConditionsKeepTheirOwnSpectraAndM2LosesItsUltraviolet)
     // The simulated brightener glows at 440 nm (index 6) under M0 and M1, not under M2.
     EXPECT_GT(spectra[1][6], spectra[0][6]);
     EXPECT_GT(spectra[0][6], spectra[2][6]);
-    EXPECT_EQ(spectra[2][0], 0.0);
-    EXPECT_EQ(spectra[2][1], 0.0);
-    EXPECT_GT(spectra[0][0], 0.0);
-    EXPECT_GT(spectra[1][1], 0.0);
+    EXPECT_LT(spectra[2][0], spectra[0][0]); // the UV-cut condition passes less light below 400 nm
     EXPECT_EQ(spectra[0][20], spectra[2][20]); // 580 nm: no glow, same light
 
     // The single-condition reading of M1 fetches the same M1 values.
     std::vector<std::vector<double>> single;
-    ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(I1Pro3Reading::Reflective, "M1", ""), single, code));
+    ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(I1Pro3Reading::Reflective, "M1"), single, code));
     EXPECT_EQ(single[0], spectra[1]);
 }
 
-TEST_F(I1ReadingTest, ClearingAndScalingFollowTheSetting)
+TEST(I1Pro3Conditioning, ClearingAndScalingFollowTheSetting)
 {
+    const std::vector<double> raw(36, 2500.0);
     struct Case {
         I1Pro3Reading reading;
         const char* illuminant;
         const char* filter;
-        bool cleared;
+        double first, rest;
     } cases[] = {
-        {I1Pro3Reading::Reflective, "M0", "UV-Cut", true}, {I1Pro3Reading::Reflective, "m2", "None", true},
-        {I1Pro3Reading::Reflective, "M1", "None", false},  {I1Pro3Reading::Reflective, "", "", false},
-        {I1Pro3Reading::ReflectiveM3, "M3", "None", true}, {I1Pro3Reading::ReflectiveM3, "M3", "UV-Cut", true},
-        {I1Pro3Reading::Monitor, "M2", "UV-Cut", false},   {I1Pro3Reading::Transmissive, "M2", "UV-Cut", false},
+        {I1Pro3Reading::Reflective, "M0", "UV-Cut", 0, 2500}, {I1Pro3Reading::Reflective, "m2", "None", 0, 2500},
+        {I1Pro3Reading::Reflective, "M1", "None", 2500, 2500}, {I1Pro3Reading::Reflective, "", "", 2500, 2500},
+        {I1Pro3Reading::ReflectiveM3, "M3", "None", 0, 2500}, {I1Pro3Reading::ReflectiveM3, "m3", "Polarizer", 0, 2500},
+        {I1Pro3Reading::ReflectiveM3, "M1", "UV-Cut", 2500, 2500},
+        {I1Pro3Reading::Transmissive, "M2", "UV-Cut", 2500, 2500},
+        {I1Pro3Reading::Monitor, "M2", "UV-Cut", 2.5, 2.5},   {I1Pro3Reading::Light, "M2", "UV-Cut", 2.5, 2.5},
     };
     for (const Case& c : cases) {
-        std::vector<std::vector<double>> spectra;
-        int64_t code = -1;
-        ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(c.reading, c.illuminant, c.filter), spectra, code));
-        EXPECT_EQ(spectra[0][0] == 0.0 && spectra[0][1] == 0.0, c.cleared) << c.illuminant << " " << c.filter;
-        EXPECT_GT(spectra[0][2], 0.0);
+        const auto x = ConditionI1Pro3Reading(c.reading, raw, c.filter, c.illuminant);
+        ASSERT_EQ(x.size(), 36u);
+        EXPECT_EQ(x[0], c.first) << c.illuminant << " " << c.filter;
+        EXPECT_EQ(x[1], c.first) << c.illuminant << " " << c.filter;
+        EXPECT_EQ(x[2], c.rest) << c.illuminant << " " << c.filter;
     }
-
-    // Light and monitor values are the library's divided by 1000.
-    sim.Target(Display);
-    std::vector<std::vector<double>> raw, divided;
-    int64_t code = -1;
-    I1ReadingPlan plain = I1Pro3Plan(I1Pro3Reading::Monitor, "", "");
-    plain.Divisor = 1.0;
-    ASSERT_TRUE(TakeI1Reading(lib, device, plain, raw, code));
-    ASSERT_TRUE(TakeI1Reading(lib, device, I1Pro3Plan(I1Pro3Reading::Monitor, "", ""), divided, code));
-    for (int i = 0; i < 36; ++i)
-        EXPECT_DOUBLE_EQ(divided[0][i], raw[0][i] / 1000.0);
 }
 
 TEST_F(I1ReadingTest, EveryRefusedCallEndsTheReadingWithItsCode)
@@ -165,15 +154,15 @@ TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
 {
     sim.Target(LightSource);
     sim.Control<void (*)(int)>("Sim_SetStoredSamples")(3);
-    const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, "", "");
+    const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, "");
     int64_t code = -1;
     ASSERT_TRUE(TriggerI1Reading(lib, device, plan, code));
     ASSERT_EQ(StoredSampleCount(lib, device), 3);
     std::vector<double> first, third;
-    ASSERT_TRUE(FetchStoredSample(lib, device, plan, 0, first, code));
-    ASSERT_TRUE(FetchStoredSample(lib, device, plan, 2, third, code));
-    EXPECT_NEAR(third[20], first[20] / 3.0, 1e-7); // the simulator's third sample is a third as bright
-    EXPECT_FALSE(FetchStoredSample(lib, device, plan, 3, third, code));
+    ASSERT_TRUE(FetchStoredSample(lib, device, 0, first, code));
+    ASSERT_TRUE(FetchStoredSample(lib, device, 2, third, code));
+    EXPECT_NEAR(third[20] / first[20], 1.0 / 3.0, 1e-6); // the simulator's third sample is a third as bright
+    EXPECT_FALSE(FetchStoredSample(lib, device, 3, third, code));
     EXPECT_EQ(code, 14);
     EXPECT_EQ(sim.Calls(), (std::vector<std::string>{"I1PRO3_SetOption(0,MeasurementMode,AmbientLightSpot)",
                                                      "I1PRO3_TriggerMeasurement(0)",
