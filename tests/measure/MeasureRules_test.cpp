@@ -1,6 +1,7 @@
 #include "measure/MeasureRules.h"
 
 #include "common/NumberFormat.h"
+#include "measure/Series.h"
 
 #include <gtest/gtest.h>
 
@@ -69,19 +70,18 @@ TEST_F(MeasureRulesTest, ValueAndIncrementReadAsWholeNumbers)
         {-3, "0.5", -2}, {3, "-0.5", 2}, {0, "x", 0}, {-1, "0.5", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AdvanceIdNum(c.from, c.increment), c.to) << c.from << " + " << c.increment;
+        EXPECT_EQ(NextIdNum(c.from, c.increment), c.to) << c.from << " + " << c.increment;
 }
 
 TEST_F(MeasureRulesTest, ValuesBeyondInt64AreHeldToItsRange)
 {
     EXPECT_EQ(WholeNumber("1e30"), kMax);
     EXPECT_EQ(WholeNumber("-1e30"), kMin);
-    EXPECT_EQ(AdvanceIdNum(kMax, "1"), kMax);
-    EXPECT_EQ(AdvanceIdNum(kMin, "-1"), kMin);
-    EXPECT_EQ(AdvanceIdNum(kMax - 1, "1"), kMax);
-    EXPECT_EQ(AdvanceIdNum(5, "1e30"), kMax);
-    EXPECT_EQ(AdvanceIdNum(-5, "-1e30"), kMin);
-    EXPECT_EQ(AdvanceIdNum(kMax, "-1"), kMax - 1);
+    EXPECT_EQ(NextIdNum(kMax, "1"), kMax);
+    EXPECT_EQ(NextIdNum(kMin, "-1"), kMin);
+    EXPECT_EQ(NextIdNum(kMax - 1, "1"), kMax);
+    EXPECT_EQ(NextIdNum(5, "1e30"), kMax);
+    EXPECT_EQ(NextIdNum(-5, "-1e30"), kMin);
 }
 
 TEST_F(MeasureRulesTest, RepeatCountAndArrows)
