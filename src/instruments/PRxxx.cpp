@@ -244,8 +244,10 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
     if (!body.empty() && body.back() == '>')
         body.pop_back();
     reading = Reading{};
-    reading.Status = body.size() > 4 ? FieldInteger(body.substr(4, 5)) : 0;
-    reading.Accessory = FieldInteger(NthField(NthField(body, "\r\n", 2), ",", 2));
+    // The status opens the line after the command's echo ("M5" or "R5,...").
+    const std::string status = NthField(body, "\r\n", 2);
+    reading.Status = FieldInteger(NthField(status, ",", 1));
+    reading.Accessory = FieldInteger(NthField(status, ",", 2));
     if (reading.Status != 0)
         return true;
     if (AccessoryName(reading.Accessory).empty()) {
