@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -134,10 +135,14 @@ void WinImportPRxxx::CreateControls()
 
 void WinImportPRxxx::Event_Open()
 {
-    PopPort->clear();
-    for (const std::string& name : platform().SerialPortNames())
-        PopPort->addItem(QString::fromStdString(name));
-    PopPort->setCurrentIndex(-1);
+    {
+        // Filling the list is no choice of a port.
+        const QSignalBlocker quiet(PopPort);
+        PopPort->clear();
+        for (const std::string& name : platform().SerialPortNames())
+            PopPort->addItem(QString::fromStdString(name));
+        PopPort->setCurrentIndex(-1);
+    }
     PRxxx::prtype = 0;
 }
 
