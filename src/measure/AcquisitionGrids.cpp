@@ -5,16 +5,21 @@
 
 namespace AcquisitionGrids {
 
-Grid GridOf(Acquisition acquisition)
+SpectralGrid GridOf(Acquisition acquisition)
 {
     switch (acquisition) {
-    case Acquisition::FD7Light: return {360, 730, 5, 75, 1000.0};
-    case Acquisition::FD7Reflective: return {380, 730, 10, 36, 1.0};
-    case Acquisition::XTH: return {360, 750, 10, 40, 1.0};
-    case Acquisition::eXact: return {400, 700, 10, eXactModule::kSetValues, 1.0};
-    case Acquisition::RemoteMYIRO: return {380, 730, 10, 36, 1.0};
+    case Acquisition::FD7Light: return {360, 730, 5, 75};
+    case Acquisition::FD7Reflective: return {380, 730, 10, 36};
+    case Acquisition::XTH: return {360, 750, 10, 40};
+    case Acquisition::eXact: return {400, 700, 10, eXactModule::kSetValues};
+    case Acquisition::RemoteMYIRO: return {380, 730, 10, 36};
     }
     return {};
+}
+
+double ValueDivisor(Acquisition acquisition)
+{
+    return acquisition == Acquisition::FD7Light ? 1000.0 : 1.0;
 }
 
 int64_t ReflectiveCondition(const std::string& illuminant, const std::string& filter)

@@ -3,24 +3,20 @@
 // wavelength grid and the scale of its values, the reflective reading
 // condition, the UV-cut rule, the ColorEye XTH trigger codes and the eXact
 // spectral set of a measurement condition.
+#include "measure/Series.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace AcquisitionGrids {
 
-// The wavelength grid of a reading; a value enters the series divided by Divisor.
-struct Grid {
-    int64_t Start = 0;
-    int64_t End = 0;
-    int64_t Inc = 0;
-    int64_t Count = 0;
-    double Divisor = 1.0;
-};
-
 enum class Acquisition { FD7Light, FD7Reflective, XTH, eXact, RemoteMYIRO };
 
-Grid GridOf(Acquisition acquisition);
+// The wavelength grid of an acquisition's readings.
+SpectralGrid GridOf(Acquisition acquisition);
+// What a value is divided by before it enters the series (the FD-7's light in mW).
+double ValueDivisor(Acquisition acquisition);
 
 // The condition of a generic reflective reading: 0 M0, 1 M1, 2 M2.
 int64_t ReflectiveCondition(const std::string& illuminant, const std::string& filter);
