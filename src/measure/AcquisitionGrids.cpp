@@ -49,36 +49,6 @@ void CutUV(std::vector<double>& reading)
         reading[k] = 0.0;
 }
 
-int64_t XTHCode(const std::string& geometry, const std::string& aperture)
-{
-    static const struct {
-        const char* Geometry;
-        int64_t At5, At10;
-    } table[] = {{"Sphere-SCI", 2, 4}, {"Sphere-SCE", 1, 8}, {"Sphere-SCI+SCE", 3, 12}};
-    for (const auto& row : table) {
-        if (!SameText(geometry, row.Geometry))
-            continue;
-        if (SameText(aperture, "5 mm"))
-            return row.At5;
-        if (SameText(aperture, "10 mm"))
-            return row.At10;
-    }
-    return -1;
-}
-
-std::vector<int64_t> XTHModes(int64_t code)
-{
-    switch (code) {
-    case 2:
-    case 4: return {0};
-    case 1:
-    case 8: return {1};
-    case 3:
-    case 12: return {0, 1};
-    default: return {};
-    }
-}
-
 std::string XTHSuffix(int64_t mode)
 {
     return mode == 0 ? " SCI" : " SCE";
@@ -87,16 +57,6 @@ std::string XTHSuffix(int64_t mode)
 std::string XTHGeometry(int64_t mode)
 {
     return mode == 0 ? "Sphere-SCI" : "Sphere-SCE";
-}
-
-eXactCall eXactDispatch(const std::string& illuminant, const std::string& filter)
-{
-    const std::vector<int64_t> sets = eXactModule::SetsToRead(illuminant, filter);
-    if (sets.size() == 1)
-        return {eXactCall::OneSet, sets.front()};
-    if (sets.size() == 3)
-        return {eXactCall::ThreeSets, -1};
-    return {};
 }
 
 } // namespace AcquisitionGrids

@@ -1,8 +1,8 @@
 #pragma once
 // What each specimen acquisition of the measuring windows reads: its
 // wavelength grid and the scale of its values, the reflective reading
-// condition, the UV-cut rule, the ColorEye XTH trigger codes and the eXact
-// spectral set of a measurement condition.
+// condition, the UV-cut rule and what a ColorEye XTH specimen records of its
+// condition.
 #include "measure/Series.h"
 
 #include <cstdint>
@@ -27,19 +27,9 @@ bool CutsUV(const std::string& illuminant, const std::string& filter, bool testI
 // Sets values 0 and 1 to 0.
 void CutUV(std::vector<double>& reading);
 
-// The ColorEye XTH trigger code of a geometry and aperture; -1 when there is none.
-int64_t XTHCode(const std::string& geometry, const std::string& aperture);
-// The acquisition modes of a code's reply in filing order: 0 SCI, 1 SCE.
-std::vector<int64_t> XTHModes(int64_t code);
-// " SCI" / " SCE" and "Sphere-SCI" / "Sphere-SCE"; any mode but 0 is SCE.
+// What a ColorEye XTH specimen of a mode (0 SCI, any other SCE) records:
+// the suffix of its identifier (" SCI" / " SCE") and its geometry.
 std::string XTHSuffix(int64_t mode);
 std::string XTHGeometry(int64_t mode);
-
-// What an eXact reading that is ready becomes under a condition.
-struct eXactCall {
-    enum Kind { None, OneSet, ThreeSets } What = None;
-    int64_t Set = -1; // the set of a OneSet reading
-};
-eXactCall eXactDispatch(const std::string& illuminant, const std::string& filter);
 
 } // namespace AcquisitionGrids

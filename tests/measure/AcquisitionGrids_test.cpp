@@ -115,49 +115,13 @@ TEST(AcquisitionGrids, UVCutTestsTheFilterAndWhereAskedTheIlluminant)
     EXPECT_EQ(reading, (std::vector<double>{0.0, 0.0, 0.5}));
 }
 
-TEST(AcquisitionGrids, XTHCodesAndTheSetsOfTheirReplies)
+TEST(AcquisitionGrids, XTHSpecimenRecordsItsCondition)
 {
-    const struct {
-        const char* Geometry;
-        const char* Aperture;
-        int64_t Code;
-        std::vector<int64_t> Modes;
-    } cases[] = {
-        {"Sphere-SCI", "5 mm", 2, {0}},      {"Sphere-SCI", "10 mm", 4, {0}},
-        {"Sphere-SCE", "5 mm", 1, {1}},      {"Sphere-SCE", "10 mm", 8, {1}},
-        {"Sphere-SCI+SCE", "5 mm", 3, {0, 1}}, {"Sphere-SCI+SCE", "10 mm", 12, {0, 1}},
-        {"Sphere-SCI", "3.5 mm", -1, {}},    {"45:0", "10 mm", -1, {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(XTHCode(c.Geometry, c.Aperture), c.Code) << c.Geometry << " " << c.Aperture;
-        EXPECT_EQ(XTHModes(c.Code), c.Modes) << c.Code;
-    }
     EXPECT_EQ(XTHSuffix(0), " SCI");
     EXPECT_EQ(XTHSuffix(1), " SCE");
     EXPECT_EQ(XTHSuffix(7), " SCE");
     EXPECT_EQ(XTHGeometry(0), "Sphere-SCI");
     EXPECT_EQ(XTHGeometry(1), "Sphere-SCE");
-}
-
-TEST(AcquisitionGrids, eXactConditionChoosesTheSetOrTheThreeSetReading)
-{
-    const struct {
-        const char* Illuminant;
-        const char* Filter;
-        eXactCall::Kind What;
-        int64_t Set;
-    } cases[] = {
-        {"A", "None", eXactCall::OneSet, 0},     {"A", "UV-Cut", eXactCall::OneSet, 1},
-        {"A", "Polarizer", eXactCall::OneSet, 2}, {"D50", "None", eXactCall::OneSet, 0},
-        {"D50", "UV-Cut", eXactCall::OneSet, 0}, {"M0+M2+M3", "None", eXactCall::ThreeSets, -1},
-        {"A", "", eXactCall::None, -1},          {"A", "D65", eXactCall::None, -1},
-        {"M0", "None", eXactCall::None, -1},     {"", "", eXactCall::None, -1},
-    };
-    for (const auto& c : cases) {
-        const eXactCall call = eXactDispatch(c.Illuminant, c.Filter);
-        EXPECT_EQ(call.What, c.What) << c.Illuminant << " / " << c.Filter;
-        EXPECT_EQ(call.Set, c.Set) << c.Illuminant << " / " << c.Filter;
-    }
 }
 
 } // namespace
