@@ -375,11 +375,7 @@ private:
     SIM_EXPORT void Sim_PressButton() { Lib().PressButton(); }                                        \
     SIM_EXPORT void Sim_Unplug() { Lib().Unplug(); }                                                  \
     SIM_EXPORT void Sim_ReportSampleCount(int64_t n) { Lib().ReportSamples(n); }                      \
-<<<<<<< HEAD
-    SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }                             \
-    SIM_EXPORT void Sim_SetStoredSamples(int n) { Lib().SetStoredSamples(n); }
-=======
     SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }                            \
+    SIM_EXPORT void Sim_SetStoredSamples(int n) { Lib().SetStoredSamples(n); }                      \
     SIM_EXPORT double Sim_Transmittance(double nm) { return sim::Transmittance(nm); }                \
     SIM_EXPORT int64_t Sim_LastReading(int64_t index, float* buffer) { return Lib().LastReading(index, buffer); }
->>>>>>> main
