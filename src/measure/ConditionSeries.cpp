@@ -1,6 +1,5 @@
 #include "measure/ConditionSeries.h"
 
-#include "app/AppState.h"
 #include "measure/I1ProCycle.h"
 #include "specimen/Specimen.h"
 
@@ -58,19 +57,15 @@ int64_t ConditionPass::Count() const
     return series_.empty() ? 0 : series_.front().Count();
 }
 
-std::vector<std::shared_ptr<Specimen>> ConditionPass::Finish(const MeasureFields& fields, const AppState& app,
-                                                             const std::string& acquireDate)
+std::vector<std::shared_ptr<Specimen>> ConditionPass::Finish(const Completer& complete)
 {
     if (!method_)
         throw std::logic_error("no condition pass to finish");
     std::vector<std::shared_ptr<Specimen>> specimens;
     for (std::size_t c = 0; c < series_.size(); ++c) {
-        const MeasurementCondition& condition = method_->Conditions[c];
-        auto s = std::make_shared<Specimen>();
-        series_[c].Store(*s);
-        FillSpecimen(*s, fields, app, true, method_->Grid, acquireDate);
-        s->Id1 = fields.Identifier1 + condition.Suffix;
-        s->InstrIlluminant = condition.InstrIlluminant;
+        std::shared_ptr<Specimen> s = complete(series_[c]);
+        s->Id1 += method_->Conditions[c].Suffix;
+        s->InstrIlluminant = method_->Conditions[c].InstrIlluminant;
         specimens.push_back(std::move(s));
     }
     method_ = nullptr;

@@ -6,12 +6,12 @@
 #include "measure/Series.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Specimen;
-struct AppState;
 
 enum class ConditionReader { I1Pro, I1Pro3, eXact };
 
@@ -47,12 +47,13 @@ public:
     int64_t Count() const;
     const Series& ConditionSeries(std::size_t c) const { return series_.at(c); }
 
-    // The pass's specimens in condition order, each with its condition's
-    // statistics, the fields (the identifier followed by the condition's
-    // suffix), the condition's text, the grid and the one acquisition date.
-    // The pass is over afterwards.
-    std::vector<std::shared_ptr<Specimen>> Finish(const MeasureFields& fields, const AppState& app,
-                                                  const std::string& acquireDate);
+    // The pass's specimens in condition order: `complete` makes each from its
+    // condition's series as a single-condition specimen would be made (with
+    // one acquisition date for all); then the condition's suffix follows the
+    // identifier and its text replaces the instrument's condition. The pass
+    // is over afterwards.
+    using Completer = std::function<std::shared_ptr<Specimen>(const Series&)>;
+    std::vector<std::shared_ptr<Specimen>> Finish(const Completer& complete);
 
 private:
     const ConditionMethod* method_ = nullptr;

@@ -15,16 +15,19 @@ std::vector<std::vector<double>> Reading(const ConditionMethod& m, double v)
                                             std::vector<double>(static_cast<std::size_t>(m.Grid.NumData), v));
 }
 
-MeasureFields Fields(const std::string& id)
+// Completes a condition's specimen as a measuring window would.
+ConditionPass::Completer Completing(const std::string& id, const AppState& app, const ConditionMethod& m)
 {
-    MeasureFields f;
-    f.Identifier1 = id;
-    f.Identifier2 = "second";
-    f.ProdDate = "yyyy-mm-dd";
-    f.NMeasure = "3";
-    f.Surface = "Gloss";
-    f.Backing = "white";
-    return f;
+    return [id, &app, &m](const Series& series) {
+        MeasureFields f;
+        f.Identifier1 = id;
+        f.Identifier2 = "second";
+        f.NMeasure = "3";
+        auto s = std::make_shared<Specimen>();
+        series.Store(*s);
+        FillSpecimen(*s, f, app, true, m.Grid, "2026-12-18 01:02:03");
+        return s;
+    };
 }
 
 } // namespace
@@ -78,7 +81,7 @@ TEST(ConditionPass, EachConditionKeepsItsOwnStatistics)
     app.InstrumentIlluminant = "M0+M1+M2";
     app.InstrumentSerialNumber = "3000001";
     app.SpectrumType = 3;
-    const auto s = pass.Finish(Fields("Blue"), app, "2026-12-18 01:02:03");
+    const auto s = pass.Finish(Completing("Blue", app, m));
     ASSERT_EQ(s.size(), 3u);
     EXPECT_DOUBLE_EQ(s[0]->DataOriginal[2], 30.0);
     EXPECT_NEAR(s[0]->DataStdDev[2], std::sqrt(700.0), 1e-12); // 26.4575...
@@ -101,7 +104,6 @@ TEST(ConditionPass, EachConditionKeepsItsOwnStatistics)
         EXPECT_EQ(s[c]->Id1, ids[c]);
         EXPECT_EQ(s[c]->InstrIlluminant, texts[c]);
         EXPECT_EQ(s[c]->Id2, "second");
-        EXPECT_EQ(s[c]->ProductionDate, "");
         EXPECT_EQ(s[c]->InstrSerNum, "3000001");
         EXPECT_EQ(s[c]->Reference, "Absolute");
         EXPECT_EQ(s[c]->Type, 3);
@@ -122,7 +124,7 @@ TEST(ConditionPass, ExactPassOfOneReadingAndANewPassLeavesFiledSpecimensAlone)
     EXPECT_FALSE(pass.HeldBy(ConditionMethodOf(ConditionReader::I1Pro3)));
     pass.Add(Reading(x, 0.25));
     AppState app;
-    const auto filed = pass.Finish(Fields(""), app, "d");
+    const auto filed = pass.Finish(Completing("", app, x));
     EXPECT_EQ(filed[0]->Id1, " M0");
     EXPECT_EQ(filed[1]->Id1, " M2");
     EXPECT_EQ(filed[2]->Id1, " M3");
@@ -147,7 +149,7 @@ TEST(ConditionPass, ExactPassOfOneReadingAndANewPassLeavesFiledSpecimensAlone)
     EXPECT_EQ(pass.ConditionSeries(0).Sum(0), 0.4);
 
     pass.Add(Reading(x, 0.6));
-    const auto second = pass.Finish(Fields("Blue"), app, "d");
+    const auto second = pass.Finish(Completing("Blue", app, x));
     EXPECT_NEAR(second[2]->DataStdDev[7], 0.1414214, 1e-7);
     EXPECT_NEAR(second[2]->DataOriginal[7], 0.5, 1e-15);
     EXPECT_EQ(second[2]->Id1, "Blue M3");
