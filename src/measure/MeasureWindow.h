@@ -9,6 +9,7 @@
 #include "app/AppWindow.h"
 #include "collection/CollectionWidgets.h"
 #include "measure/MeasureRules.h"
+#include "measure/Series.h"
 
 #include <QString>
 
@@ -81,6 +82,10 @@ public:
     std::vector<double> avgdata = std::vector<double>(3001);
     std::vector<double> sumx = std::vector<double>(3001);
     std::vector<double> sumx2 = std::vector<double>(3001);
+    // The statistics of the specimen under way; the ColorEye XTH's SCE
+    // readings of a two-set reply keep their own.
+    Series SpecimenSeries;
+    Series SceSeries;
 
     // --- Measuring state ---
     // The caption of BtnStartStop is the measuring state.
