@@ -6,9 +6,13 @@
 #include "collection/WinCollection.h"
 #include "difference/WinDifference.h"
 #include "lighting/WinLighting.h"
+#include "measure/MeasureWindow.h"
 #include "specimen/Specimen.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -68,6 +72,28 @@ void RouteToDifference(const Specimen& specimen, int route)
         difference->AddReference(specimen);
     else if (route == kRouteTest)
         difference->AddTest(specimen);
+}
+
+WinCollection& HandOff(MeasureWindow& w, std::shared_ptr<Specimen> specimen, const std::string& readyText,
+                       bool toLighting)
+{
+    WinCollection& collection = TargetCollection();
+    FileSpecimen(collection, std::move(specimen));
+    w.AdvanceNaming();
+    w.cursample = 1;
+    w.ShowProgress(readyText);
+    w.SetCountControlsEnabled(true);
+    if (w.nsamples <= 1 && w.FldIdentifier1)
+        w.FldIdentifier1->selectAll();
+    w.AudioDone(w.AudioOn());
+    collection.SetListModified();
+    if (toLighting)
+        if (const auto routed = FirstSelectedSpecimen(collection))
+            RouteToLighting(*routed);
+    if (w.ChkDifference && w.ChkDifference->isChecked())
+        if (const auto routed = FirstSelectedSpecimen(collection))
+            RouteToDifference(*routed, w.PopRouteDiff ? w.PopRouteDiff->currentIndex() : kRouteNone);
+    return collection;
 }
 
 } // namespace Filing

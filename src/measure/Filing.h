@@ -4,7 +4,9 @@
 // lost) as the only selected row, then on to the Lighting window and the
 // Difference window when the measuring window routes it there.
 #include <memory>
+#include <string>
 
+class MeasureWindow;
 class Specimen;
 class WinCollection;
 
@@ -34,5 +36,16 @@ void RouteToLighting(const Specimen& specimen);
 // list; the window is shown (made on first use) when hidden, also for
 // kRouteNone, which sends nothing.
 void RouteToDifference(const Specimen& specimen, int route);
+
+// The end of every acquisition that completes a specimen in a measuring
+// window, in this order: the specimen filed into the current collection as its
+// only selected row; the automatic identifier advanced; the window ready for
+// the next specimen (reading 1, `readyText` as progress, the count controls
+// enabled, with one reading per specimen the identifier selected); the
+// completion tone; the collection marked modified; then a copy to the
+// Lighting window when `toLighting`, and to the Difference window when the
+// window's ChkDifference is ticked. Returns the collection filed into.
+WinCollection& HandOff(MeasureWindow& window, std::shared_ptr<Specimen> specimen, const std::string& readyText,
+                       bool toLighting);
 
 } // namespace Filing

@@ -5,7 +5,6 @@
 #include "common/TextCompare.h"
 #include "instruments/InstrumentRules.h"
 
-#include <cmath>
 #include <limits>
 
 namespace MeasureRules {
@@ -50,35 +49,6 @@ std::optional<std::string> NamingExample(std::string_view prefix, std::string_vi
     example += separator;
     example += Format(ValLocal(valueText), mask);
     return example;
-}
-
-int64_t AdvanceIdNum(int64_t idNum, std::string_view incrementText)
-{
-    const double increment = ValLocal(incrementText);
-    if (std::isnan(increment))
-        return idNum;
-    if (std::isinf(increment))
-        return increment > 0 ? kMax : kMin;
-    const double whole = std::trunc(increment);
-    if (std::fabs(whole) >= 9.0e18) {
-        // Beyond what an Int64 sum can hold exactly: the extended sum, held to the range.
-        const long double sum = static_cast<long double>(idNum) + static_cast<long double>(increment);
-        if (sum >= static_cast<long double>(kMax))
-            return kMax;
-        if (sum <= static_cast<long double>(kMin))
-            return kMin;
-        return static_cast<int64_t>(sum);
-    }
-    int64_t sum = 0;
-    if (__builtin_add_overflow(idNum, static_cast<int64_t>(whole), &sum))
-        return whole > 0 ? kMax : kMin;
-    // The fraction moves the whole part of the sum only across zero's side.
-    const double fraction = increment - whole;
-    if (fraction > 0 && sum < 0)
-        ++sum;
-    else if (fraction < 0 && sum > 0)
-        --sum;
-    return sum;
 }
 
 int64_t RepeatCount(std::string_view text)

@@ -30,10 +30,6 @@ int64_t WholeNumber(std::string_view text);
 std::optional<std::string> NamingExample(std::string_view prefix, std::string_view separator,
                                          std::string_view valueText, std::string_view digitsText);
 
-// The running value after a stored specimen: the whole part of the value plus
-// the increment, held to the Int64 range.
-int64_t AdvanceIdNum(int64_t idNum, std::string_view incrementText);
-
 // --- Repeat count ---
 
 // The count a field's text stands for: its whole part, at least 1.
@@ -51,22 +47,6 @@ bool IsDatePlaceholder(std::string_view text);
 // The date normalised to "YYYY", "YYYY-MM" or "YYYY-MM-DD"; nothing when the
 // entry is refused (the field then shows the placeholder again).
 std::optional<std::string> NormaliseProductionDate(std::string_view text);
-
-// --- The form's values a new specimen takes ---
-
-// What the entry fields held when a specimen was stored, as the specimen's
-// fields take them. Windows without backing or surface boxes give "N/A".
-struct EntryFields {
-    std::string Id1, Id2, Id3;
-    std::string Material, Manufacturer, Model, SerialNumber;
-    std::string ProductionDate; // empty for the placeholder
-    std::string Surface;
-    std::string Originator;
-    std::string Note;
-    std::string Backing;
-    std::string AcquireNote;
-    int64_t NMeasurements = 0; // the count field's whole number, as typed
-};
 
 // --- Instruments ---
 

@@ -103,7 +103,7 @@ void MeasureWindow::NamingChanged()
 void MeasureWindow::AdvanceNaming()
 {
     if (ChkAutoNaming->isChecked()) {
-        IdNum = AdvanceIdNum(IdNum, S(FldIdInc->text()));
+        IdNum = NextIdNum(IdNum, S(FldIdInc->text()));
         FldIdNum->setText(Q(std::to_string(IdNum)));
         FldIdentifier1->setText(TxtExampleId->text());
     } else {
@@ -185,26 +185,27 @@ void MeasureWindow::FldProdDate_LostFocus()
 
 // --- Entry fields ---
 
-MeasureRules::EntryFields MeasureWindow::EntryFieldsSnapshot() const
+MeasureFields MeasureWindow::EntryFieldsSnapshot() const
 {
     auto text = [](const QLineEdit* f) { return f ? S(f->text()) : std::string(); };
     auto area = [](const QPlainTextEdit* f) { return f ? S(f->toPlainText()) : std::string(); };
-    EntryFields e;
-    e.Id1 = text(FldIdentifier1);
-    e.Id2 = text(FldIdentifier2);
-    e.Id3 = text(FldIdentifier3);
+    MeasureFields e;
+    e.Identifier1 = text(FldIdentifier1);
+    e.Identifier2 = text(FldIdentifier2);
+    e.Identifier3 = text(FldIdentifier3);
     e.Material = text(FldMaterial);
     e.Manufacturer = text(FldManufacturer);
     e.Model = text(FldModel);
-    e.SerialNumber = text(FldSerialNum);
-    const std::string date = text(FldProdDate);
-    e.ProductionDate = IsDatePlaceholder(date) ? std::string() : date;
-    e.Surface = CmbSurface ? S(CmbSurface->currentText()) : std::string("N/A");
+    e.SerialNum = text(FldSerialNum);
+    e.ProdDate = text(FldProdDate);
     e.Originator = text(FldOriginator);
-    e.Note = area(FldInfoNotes);
-    e.Backing = CmbBacking ? S(CmbBacking->currentText()) : std::string("N/A");
-    e.AcquireNote = area(FldAcquireNotes);
-    e.NMeasurements = WholeNumber(text(FldNMeasure));
+    e.InfoNotes = area(FldInfoNotes);
+    e.AcquireNotes = area(FldAcquireNotes);
+    e.NMeasure = text(FldNMeasure);
+    if (CmbSurface)
+        e.Surface = S(CmbSurface->currentText());
+    if (CmbBacking)
+        e.Backing = S(CmbBacking->currentText());
     return e;
 }
 

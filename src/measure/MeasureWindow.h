@@ -115,7 +115,7 @@ public:
     // identifier is selected so that typing replaces it.
     void AdvanceNaming();
     // What the entry fields hold now, as a new specimen takes them.
-    virtual MeasureRules::EntryFields EntryFieldsSnapshot() const;
+    virtual MeasureFields EntryFieldsSnapshot() const;
     // The count controls, switched off while a series of readings is under way.
     void SetCountControlsEnabled(bool enabled);
     void ShowProgress(const std::string& text);
