@@ -51,7 +51,7 @@ void WinMeasSpecEmis::GetSpecimenFD7(std::shared_ptr<Specimen>&)
         c.WithSerialNumber = false;
         c.MeasuringWhenDone = true;
         c.RouteTo = Route::Lighting;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }
 
@@ -65,6 +65,6 @@ void WinMeasSpecRefl::GetSpecimenFD7(std::shared_ptr<Specimen>&)
             AcquisitionGrids::CutUV(reading);
         Completion c;
         c.Grid = AcquisitionGrids::GridOf(Acquisition::FD7Reflective);
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }

@@ -57,7 +57,7 @@ void WinMeasSpecRefl::GetSpecimen()
         Completion c;
         c.Grid = GridOfInstrument(*instrument);
         c.RouteTo = Route::Difference;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }
 
@@ -83,7 +83,7 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
         Completion c;
         c.Grid = GridOf(Acquisition::RemoteMYIRO);
         c.RouteTo = Route::Difference;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }
 
@@ -105,7 +105,7 @@ void WinMeasSpecEmis::GetSpecimen()
         c.Grid = GridOfInstrument(*instrument);
         c.WithSerialNumber = false;
         c.RouteTo = Route::Lighting;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }
 
@@ -128,7 +128,7 @@ void WinMeasSpecEmisMon::GetSpecimen()
         c.WithSerialNumber = false;
         c.MeasuringWhileGoing = true;
         c.MeasuringWhenDone = true;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }
 
@@ -157,6 +157,6 @@ void WinMeasSpecTrans::GetSpecimen()
         c.WithSerialNumber = false;
         c.RouteTo = Route::Difference;
         c.Relative = true;
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }

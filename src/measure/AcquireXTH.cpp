@@ -36,7 +36,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
         auto emptyBuffer = [] { ColorEyeXTH::xthbuf.clear(); };
 
         if (!SameText(app()->InstrumentGeometry, "Sphere-SCI+SCE")) {
-            if (auto filed = TakeReading(*this, SpecimenSeries, reading, c,
+            if (auto filed = TakeReading(*this, series, reading, c,
                                          [mode](Specimen& s) { MarkCondition(s, mode); }, emptyBuffer))
                 specimen = filed;
             return;
@@ -45,7 +45,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
         // its set, the SCE call that follows in the same tick counts the
         // pair and files both specimens under one identifier.
         if (mode == 0) {
-            Fold(*this, SpecimenSeries, reading, c.Grid.NumData);
+            Fold(*this, series, reading, c.Grid.NumData);
             emptyBuffer();
             return;
         }
@@ -55,11 +55,12 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
             return;
         }
         const std::string date = SqlDateTimeNow();
-        std::shared_ptr<Specimen> sci = Complete(*this, SpecimenSeries, c, date);
+        std::shared_ptr<Specimen> sci = Complete(*this, series, c, date);
         std::shared_ptr<Specimen> sce = Complete(*this, SceSeries, c, date);
         MarkCondition(*sci, 0);
         MarkCondition(*sce, 1);
-        FileAndReset(*this, {sci, sce}, c, emptyBuffer);
+        emptyBuffer();
+        FileAndReset(*this, {sci, sce}, c);
         specimen = sce;
     });
 }

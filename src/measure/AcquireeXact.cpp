@@ -26,6 +26,6 @@ void WinMeasSpecRefl::GetSpecimen_eXact(int64_t set)
         c.RouteTo = Route::Difference;
         std::vector<double> reading(static_cast<std::size_t>(c.Grid.NumData), 0.0);
         eXactModule::eXact_GetSpectrum(set, reading);
-        TakeReading(*this, SpecimenSeries, reading, c);
+        TakeReading(*this, series, reading, c);
     });
 }

@@ -19,44 +19,6 @@
 
 namespace AcquisitionCycle {
 
-namespace {
-
-MeasureFields FieldsOf(const MeasureWindow& window)
-{
-    const MeasureRules::EntryFields e = window.EntryFieldsSnapshot();
-    MeasureFields f;
-    f.Identifier1 = e.Id1;
-    f.Identifier2 = e.Id2;
-    f.Identifier3 = e.Id3;
-    f.Material = e.Material;
-    f.Manufacturer = e.Manufacturer;
-    f.Model = e.Model;
-    f.SerialNum = e.SerialNumber;
-    f.ProdDate = e.ProductionDate;
-    f.Originator = e.Originator;
-    f.InfoNotes = e.Note;
-    f.AcquireNotes = e.AcquireNote;
-    f.NMeasure = std::to_string(e.NMeasurements);
-    f.Surface = e.Surface;
-    f.Backing = e.Backing;
-    return f;
-}
-
-// The collection holds the filed record itself; the receiving window copies it.
-void RouteOn(MeasureWindow& window, const Specimen& filed, Route route)
-{
-    if (route == Route::Lighting) {
-        auto* lighting = window.findChild<QCheckBox*>(QStringLiteral("ChkLighting"));
-        if (lighting && lighting->isChecked())
-            Filing::RouteToLighting(filed);
-    } else if (route == Route::Difference && window.ChkDifference && window.ChkDifference->isChecked()) {
-        Filing::RouteToDifference(filed, window.PopRouteDiff ? window.PopRouteDiff->currentIndex()
-                                                             : Filing::kRouteNone);
-    }
-}
-
-} // namespace
-
 void Fold(MeasureWindow& window, Series& series, const std::vector<double>& values, int64_t points)
 {
     if (window.cursample == 1) {
@@ -93,33 +55,35 @@ std::shared_ptr<Specimen> Complete(MeasureWindow& window, const Series& series, 
         series.Store(*specimen);
     else if (!StoreRelative(series, *app(), *specimen, message))
         throw std::runtime_error(message);
-    FillSpecimen(*specimen, FieldsOf(window), *app(), completion.WithSerialNumber, completion.Grid, acquireDate);
+    FillSpecimen(*specimen, window.EntryFieldsSnapshot(), *app(), completion.WithSerialNumber, completion.Grid, acquireDate);
     return specimen;
 }
 
 void FileAndReset(MeasureWindow& window, const std::vector<std::shared_ptr<Specimen>>& specimens,
-                  const Completion& completion, const std::function<void()>& beforeDone)
+                  const Completion& completion)
 {
-    if (!specimens.empty() && window.TxtAcquireDate)
+    if (specimens.empty())
+        return;
+    if (window.TxtAcquireDate)
         window.TxtAcquireDate->setText(QString::fromStdString(specimens.front()->AcquireDate));
+    // All but the last are filed first; the hand-off files the last, so the
+    // naming advances and the window resets once for them all.
     WinCollection& collection = Filing::TargetCollection();
-    for (const auto& specimen : specimens)
-        Filing::FileSpecimen(collection, specimen);
-    window.AdvanceNaming();
-
-    window.cursample = 1;
-    window.ShowProgress(completion.MeasuringWhenDone ? MeasureRules::ClearedProgress(window.nsamples)
-                                                     : MeasureRules::MeasureProgress(1, window.nsamples));
-    window.SetCountControlsEnabled(true);
-    if (window.nsamples <= 1)
-        window.FldIdentifier1->selectAll();
-    if (beforeDone)
-        beforeDone();
-    window.AudioDone(window.AudioOn());
-    collection.SetListModified();
-
-    for (const auto& specimen : specimens)
-        RouteOn(window, *specimen, completion.RouteTo);
+    for (std::size_t i = 0; i + 1 < specimens.size(); ++i)
+        Filing::FileSpecimen(collection, specimens[i]);
+    const bool toDifference = completion.RouteTo == Route::Difference;
+    if (toDifference && window.ChkDifference && window.ChkDifference->isChecked()) {
+        const int route = window.PopRouteDiff ? window.PopRouteDiff->currentIndex() : Filing::kRouteNone;
+        for (std::size_t i = 0; i + 1 < specimens.size(); ++i)
+            Filing::RouteToDifference(*specimens[i], route);
+    }
+    bool toLighting = false;
+    if (completion.RouteTo == Route::Lighting)
+        if (auto* lighting = window.findChild<QCheckBox*>(QStringLiteral("ChkLighting")))
+            toLighting = lighting->isChecked();
+    const std::string ready = completion.MeasuringWhenDone ? MeasureRules::ClearedProgress(window.nsamples)
+                                                           : MeasureRules::MeasureProgress(1, window.nsamples);
+    Filing::HandOff(window, specimens.back(), ready, toLighting, toDifference);
 }
 
 std::shared_ptr<Specimen> TakeReading(MeasureWindow& window, Series& series, const std::vector<double>& values,
@@ -135,7 +99,9 @@ std::shared_ptr<Specimen> TakeReading(MeasureWindow& window, Series& series, con
     std::shared_ptr<Specimen> specimen = Complete(window, series, completion, SqlDateTimeNow());
     if (adjust)
         adjust(*specimen);
-    FileAndReset(window, {specimen}, completion, beforeDone);
+    if (beforeDone)
+        beforeDone();
+    FileAndReset(window, {specimen}, completion);
     return specimen;
 }
 

@@ -48,15 +48,17 @@ bool Count(MeasureWindow& window, const Completion& completion);
 std::shared_ptr<Specimen> Complete(MeasureWindow& window, const Series& series, const Completion& completion,
                                    const std::string& acquireDate);
 
-// Files the specimens in order, the last one's row the only selection;
-// advances the naming once, resets the series, gives the done signal (after
-// beforeDone), marks the collection modified and routes each specimen.
+// Files the specimens in order and hands the last one off (Filing::HandOff):
+// the naming advances and the window resets once for them all, the last
+// one's row is the only selection, and each is routed where the completion
+// says. The acquisition date of the first is shown.
 void FileAndReset(MeasureWindow& window, const std::vector<std::shared_ptr<Specimen>>& specimens,
-                  const Completion& completion, const std::function<void()>& beforeDone = {});
+                  const Completion& completion);
 
 // One reading of a single-condition acquisition on the completion's grid:
 // Fold, Count and, when the series is complete, Complete (then adjust) and
-// FileAndReset. beforeDone also runs after the next-reading signal.
+// FileAndReset. beforeDone runs after the next-reading signal, or before
+// the specimen is filed.
 // Returns the specimen filed, or null.
 std::shared_ptr<Specimen> TakeReading(MeasureWindow& window, Series& series, const std::vector<double>& values,
                  const Completion& completion, const std::function<void(Specimen&)>& adjust = {},

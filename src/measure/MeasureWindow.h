@@ -82,9 +82,10 @@ public:
     std::vector<double> avgdata = std::vector<double>(3001);
     std::vector<double> sumx = std::vector<double>(3001);
     std::vector<double> sumx2 = std::vector<double>(3001);
-    // The statistics of the specimen under way; the ColorEye XTH's SCE
-    // readings of a two-set reply keep their own.
-    Series SpecimenSeries;
+    // Sums, sums of squares and running extremes of the specimen under way;
+    // its first reading starts it afresh.
+    Series series;
+    // The ColorEye XTH's SCE readings of a two-set reply, apart from the SCI ones.
     Series SceSeries;
 
     // --- Measuring state ---
