@@ -7,10 +7,10 @@
 
 namespace {
 
-const MeasurementCondition kM0{"M0", " M0", "M0 (Illum. A)", 0};
-const MeasurementCondition kM1{"M1", " M1", "M1 (D50)", -1};
-const MeasurementCondition kM2{"M2", " M2", "M2 (UV Cut)", 1};
-const MeasurementCondition kM3{"M3", " M3", "M3 (A)", 2};
+const MeasurementCondition kM0{"M0", " M0", "M0 (Illum. A)"};
+const MeasurementCondition kM1{"M1", " M1", "M1 (D50)"};
+const MeasurementCondition kM2{"M2", " M2", "M2 (UV Cut)"};
+const MeasurementCondition kM3{"M3", " M3", "M3 (A)"};
 
 constexpr SpectralGrid keXactGrid{400, 700, 10, 31};
 
@@ -27,6 +27,14 @@ const ConditionMethod& ConditionMethodOf(ConditionReader reader)
     case ConditionReader::eXact: break;
     }
     return eXact;
+}
+
+I1ReadingPlan ConditionPlan(const ConditionMethod& method)
+{
+    I1ReadingPlan plan;
+    for (const MeasurementCondition& condition : method.Conditions)
+        plan.ResultSets.push_back(condition.Name);
+    return plan;
 }
 
 void ConditionPass::Start(const ConditionMethod& method)

@@ -3,6 +3,7 @@
 // conditions each multi-condition acquisition reads, in their order, what
 // each condition's specimen carries, and the pass of readings that makes
 // them, one series per condition.
+#include "measure/I1Reading.h"
 #include "measure/Series.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ struct MeasurementCondition {
     std::string Name;            // "M0" .. "M3"; also the i1 libraries' "ResultIndexKey"
     std::string Suffix;          // appended to the typed identifier
     std::string InstrIlluminant; // the specimen's condition text
-    int64_t Set;                 // the eXact's spectral set
 };
 
 struct ConditionMethod {
@@ -30,6 +30,10 @@ struct ConditionMethod {
 };
 
 const ConditionMethod& ConditionMethodOf(ConditionReader reader);
+
+// The i1Pro's and i1Pro3's reading of a method: one trigger, then each
+// condition's result set chosen and fetched in turn.
+I1ReadingPlan ConditionPlan(const ConditionMethod& method);
 
 // One multi-condition pass. The specimens of a pass are new records, so a
 // pass started after filing never changes the specimens already filed.

@@ -64,13 +64,6 @@ I1ReadingPlan I1Pro3Plan(I1Pro3Reading reading, const std::string& instrumentIll
     return plan;
 }
 
-I1ReadingPlan MultiConditionPlan()
-{
-    I1ReadingPlan plan;
-    plan.ResultSets = {"M0", "M1", "M2"};
-    return plan;
-}
-
 std::vector<double> ConditionI1Pro3Reading(I1Pro3Reading reading, const std::vector<double>& raw,
                                            const std::string& instrumentFilter,
                                            const std::string& instrumentIlluminant)

@@ -39,9 +39,6 @@ std::vector<double> ConditionI1Pro3Reading(I1Pro3Reading reading, const std::vec
                                            const std::string& instrumentFilter,
                                            const std::string& instrumentIlluminant);
 
-// One trigger, then M0, M1 and M2 fetched in turn (i1Pro and i1Pro3).
-I1ReadingPlan MultiConditionPlan();
-
 // The most stored samples one trigger is read for; a larger count from the
 // instrument is bounded to it.
 constexpr int64_t kMaxStoredSamples = 100;

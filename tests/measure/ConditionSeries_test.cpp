@@ -49,8 +49,8 @@ TEST(ConditionTable, MethodsTheirConditionsAndTexts)
     EXPECT_EQ(xTexts, (std::vector<std::string>{"M0 (Illum. A)", "M2 (UV Cut)", "M3 (A)"}));
     EXPECT_EQ(i1Suffixes, (std::vector<std::string>{" M0", " M1", " M2"}));
     EXPECT_EQ(xSuffixes, (std::vector<std::string>{" M0", " M2", " M3"}));
-    EXPECT_EQ((std::vector<int64_t>{x.Conditions[0].Set, x.Conditions[1].Set, x.Conditions[2].Set}),
-              (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(ConditionPlan(i1).ResultSets, (std::vector<std::string>{"M0", "M1", "M2"}));
+    EXPECT_TRUE(ConditionPlan(i1).Mode.empty());
     EXPECT_EQ((std::vector<int64_t>{i1.Grid.Start, i1.Grid.End, i1.Grid.Inc, i1.Grid.NumData}),
               (std::vector<int64_t>{380, 730, 10, 36}));
     EXPECT_EQ((std::vector<int64_t>{x.Grid.Start, x.Grid.End, x.Grid.Inc, x.Grid.NumData}),

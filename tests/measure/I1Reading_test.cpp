@@ -1,6 +1,7 @@
 #include "instruments/SimFixture.h"
 
 #include "instruments/I1Pro3Module.h"
+#include "measure/ConditionSeries.h"
 #include "measure/I1Reading.h"
 
 using namespace I1Pro3Module;
@@ -64,7 +65,7 @@ TEST_F(I1ReadingTest, EachReadingMakesItsCallsInOrder)
     sim.ClearLog();
     std::vector<std::vector<double>> spectra;
     int64_t code = -1;
-    ASSERT_TRUE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    ASSERT_TRUE(TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(ConditionReader::I1Pro3)), spectra, code));
     EXPECT_EQ(sim.Calls(), (std::vector<std::string>{trigger, "I1PRO3_SetOption(0,ResultIndexKey,M0)", fetch,
                                                      "I1PRO3_SetOption(0,ResultIndexKey,M1)", fetch,
                                                      "I1PRO3_SetOption(0,ResultIndexKey,M2)", fetch}));
@@ -74,7 +75,7 @@ TEST_F(I1ReadingTest, ConditionsKeepTheirOwnSpectra)
 {
     std::vector<std::vector<double>> spectra;
     int64_t code = -1;
-    ASSERT_TRUE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    ASSERT_TRUE(TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(ConditionReader::I1Pro3)), spectra, code));
     ASSERT_EQ(spectra.size(), 3u);
     // The simulated brightener glows at 440 nm (index 6) under M0 and M1, not under M2.
     EXPECT_GT(spectra[1][6], spectra[0][6]);
@@ -125,7 +126,7 @@ TEST_F(I1ReadingTest, EveryRefusedCallEndsTheReadingWithItsCode)
         {"I1PRO3_SetOption", 3, 16},       // M1's result set
         {"I1PRO3_GetSpectrum", 3, 14},     // M2's fetch
     };
-    I1ReadingPlan plan = MultiConditionPlan();
+    I1ReadingPlan plan = ConditionPlan(ConditionMethodOf(ConditionReader::I1Pro3));
     plan.Mode = "ReflectanceSpot";
     for (const Case& c : cases) {
         sim.Fail(c.function, c.nth, c.code);
@@ -142,7 +143,7 @@ TEST_F(I1ReadingTest, MessagesOfCodes)
     sim.Control<void (*)()>("Sim_Unplug")();
     std::vector<std::vector<double>> spectra;
     int64_t code = 0;
-    EXPECT_FALSE(TakeI1Reading(lib, device, MultiConditionPlan(), spectra, code));
+    EXPECT_FALSE(TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(ConditionReader::I1Pro3)), spectra, code));
     EXPECT_EQ(code, 12);
     EXPECT_EQ(I1ErrorMessage(lib, code), "Device not connected");
     EXPECT_EQ(I1ErrorMessage(lib, 9), "Invalid device handle");
