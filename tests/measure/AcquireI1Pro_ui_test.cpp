@@ -205,8 +205,6 @@ TEST_F(AcquireI1ProTest, UvCutReadingOfOneIsTheSpectrumWithoutItsUvBand)
     }
     EXPECT_GT(reading[0], 0.0);
     EXPECT_EQ(s.DataOriginal[36], 0.0);
-    // One reading per specimen: the next identifier is selected for typing over.
-    EXPECT_TRUE(w->FldIdentifier1->hasSelectedText() || w->FldIdentifier1->text().isEmpty());
 }
 
 TEST_F(AcquireI1ProTest, AfterStopAPressTakesNothingAfterStartItDoes)
@@ -431,4 +429,35 @@ TEST_F(AcquireI1ProTest, MonitorWindowDividesByAThousandAndRoutesNothing)
     EXPECT_EQ(Row(*c, 0)->Type, 1);
     EXPECT_EQ(WinDifference::Existing(), nullptr);
     EXPECT_EQ(WinLighting::Existing(), nullptr);
+}
+
+TEST_F(AcquireI1ProTest, AutoNamingAdvancesAfterTheSpecimenAndRoutesItAsTest)
+{
+    CalibrateReflective();
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("1");
+    w->FldIdRoot->setText("Untitled");
+    w->CmbSeparator->setCurrentText("-");
+    w->PopNumDigits->setCurrentIndex(1);
+    w->FldIdNum->setText("9");
+    w->FldIdInc->setText("1");
+    if (!w->ChkAutoNaming->isChecked())
+        w->ChkAutoNaming->click();
+    ASSERT_EQ(w->FldIdentifier1->text(), "Untitled-09");
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(1); // "Test", with the Difference window closed
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(Row(*c, 0)->Id1, "Untitled-09");
+    EXPECT_EQ(w->FldIdNum->text(), "10");
+    EXPECT_EQ(w->TxtExampleId->text(), "Untitled-10");
+    EXPECT_EQ(w->FldIdentifier1->text(), "Untitled-10");
+    EXPECT_EQ(w->FldIdentifier1->selectedText(), "Untitled-10"); // one reading per specimen
+    WinDifference* d = WinDifference::Existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->LstTest->model()->rowCount(), 1);
+    EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
 }
