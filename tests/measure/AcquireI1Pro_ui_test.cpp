@@ -1,11 +1,9 @@
 // The i1Pro acquisitions of the specimen windows against the simulated i1Pro
 // library, loaded by name as the application loads it.
-#include "collection/WinCollectionFixture.h"
-#include "difference/WinDifference.h"
+#include "FilingFixture.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
-#include "lighting/WinLighting.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
@@ -56,19 +54,14 @@ public:
     }
 };
 
-class AcquireI1ProTest : public CollectionWindowTest {
+class AcquireI1ProTest : public FilingTest {
 protected:
     void SetUp() override
     {
-        CollectionWindowTest::SetUp();
+        FilingTest::SetUp();
         rec.UseDynamicLoader = true;
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        OpenDevice();
         application->InstrumentName = "i1Pro";
         application->InstrumentSerialNumber = "1000001";
         application->InstrumentConnected = true;
@@ -81,23 +74,19 @@ protected:
                            static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
                            static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
             delete w;
-        delete WinLighting::Existing();
-        delete WinDifference::Existing();
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
-                delete c;
-            }
         unsetenv("VANTOREL_FRAMEWORKS");
-        CollectionWindowTest::TearDown();
+        FilingTest::TearDown();
     }
 
-    WinCollection* Front()
+    // The simulated i1Pro, reset, found and opened as the connection opens it.
+    void OpenDevice()
     {
-        WinCollection* w = NewWindow("Measured");
-        w->show();
-        windowRegistry().notifyActivated(w);
-        return w;
+        i1.Reset();
+        std::array<void*, 9> list{};
+        int64_t count = 0;
+        I1ProModule::I1GetDevices(list, count);
+        application->i1Device = list[0];
+        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
     }
     void CalibrateReflective()
     {
@@ -127,11 +116,6 @@ protected:
             n += c.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
-    static std::shared_ptr<Specimen> Row(WinCollection& c, int row)
-    {
-        return c.spec[static_cast<std::size_t>(c.RowSpecIndex(row))];
-    }
-
     SimLibrary i1{"libi1Pro.so"};
 };
 
@@ -263,12 +247,7 @@ TEST_F(AcquireI1ProTest, FailuresEndTheReadingAtOnceAndCountNothing)
         {"unplugged", nullptr, true, 1},
     };
     for (const Case& k : cases) {
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        OpenDevice();
         CalibrateReflective();
         WinCollection* c = Front();
         WinMeasSpecRefl* w = OpenRefl("2");
