@@ -4,6 +4,7 @@
 #include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/WinInstrument.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
@@ -439,4 +440,35 @@ TEST_F(AcquireI1ProTest, AutoNamingAdvancesAfterTheSpecimenAndRoutesItAsTest)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->LstTest->model()->rowCount(), 1);
     EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
+}
+
+TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasuredByTheButton)
+{
+    application->InstrumentName.clear();
+    application->InstrumentConnected = false;
+    WinInstrument* connection = WinInstrument::Instance();
+    connection->PopInstrument->setCurrentIndex(0); // the i1Pro
+    ASSERT_EQ(application->InstrumentName, "i1Pro");
+    connection->PopType->setCurrentText("Reflective");
+    application->MeasSpecSelected = true;
+    connection->BtnCalibrate->click(); // on the white tile
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    i1.Target(kSample);
+    i1.NoiseFree();
+
+    WinCollection* c = Front();
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    const Specimen& s = *Row(*c, 0);
+    const std::vector<double> reading = LastReading();
+    for (std::size_t j = 0; j < 36; ++j)
+        EXPECT_EQ(s.DataOriginal[j], reading[j]);
+    EXPECT_EQ(s.Instrument, "i1Pro");
+    EXPECT_EQ(s.Type, 3);
+    EXPECT_EQ(s.Geometry, "45:0");
+    delete connection;
 }
