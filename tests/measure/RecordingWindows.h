@@ -1,7 +1,7 @@
 #pragma once
 // The light, monitor and transmissive measuring windows with their
-// acquisitions recorded instead of run, and a fixture that gives each test a
-// fresh application and closes the windows after it.
+// acquisitions recorded instead of run, and a fixture that also closes the
+// light and monitor windows, the swatch and a collection after each test.
 #include "collection/WinCollection.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIROModule.h"
@@ -9,8 +9,9 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "measure/WinMonitorSpec.h"
-#include "support/AppWindowTest.h"
 #include "app/WindowRegistry.h"
+
+#include "MeasureWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -28,6 +29,8 @@ public:
     void GetSpecimenPRxxx(std::shared_ptr<Specimen>&) override { calls.push_back("PRxxx"); }
     void GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) override { calls.push_back("Spectrolino"); }
     void GetSpecimen() override { calls.push_back("Generic"); }
+    void Flushi1() override { calls.push_back("Flushi1"); }
+    void Flushi1Pro3() override { calls.push_back("Flushi1Pro3"); }
 };
 
 class RecordingEmis : public Recording<WinMeasSpecEmis> {
@@ -44,25 +47,24 @@ public:
     void Measure() override { ++measures; }
 };
 
-class MeasureWindowTest : public AppWindowTest {
+class SpecimenWindowTest : public MeasureWindowTest {
 protected:
     void SetUp() override
     {
-        AppWindowTest::SetUp();
+        MeasureWindowTest::SetUp();
         MYIROModule::isMeasureCompleted = false;
     }
     void TearDown() override
     {
         for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecTrans::Existing())})
+                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
             if (w)
                 w->close();
         delete WinMonitorSpec::Existing();
         delete collection_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MYIROModule::isMeasureCompleted = false;
-        AppWindowTest::TearDown();
+        MeasureWindowTest::TearDown();
     }
 
     void Connect(const char* name, int64_t spectrumType = 0)
@@ -90,8 +92,6 @@ protected:
         windowRegistry().notifyActivated(collection_);
         return collection_;
     }
-
-    static void Press(QPushButton* button) { button->click(); }
 
 private:
     QPointer<WinCollection> collection_;

@@ -14,7 +14,7 @@
 
 namespace {
 
-class WinMeasSpecEmisMonTest : public MeasureWindowTest {
+class WinMeasSpecEmisMonTest : public SpecimenWindowTest {
 protected:
     // Types a component into its field and leaves the field.
     static void TypeAndLeave(WinMeasSpecEmisMon* w, QLineEdit* field, const char* text)
@@ -106,7 +106,7 @@ TEST_F(WinMeasSpecEmisMonTest, StopDropsTheWholeSpectralRangeAndLeavesTheSwatchA
 {
     Connect("Spectrolino", 1);
     auto* w = Open<RecordingEmisMon>();
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_TRUE(w->BtnMeasure->isEnabled());
     // A tick with nothing waiting is the acquisition's to find out.
@@ -117,7 +117,7 @@ TEST_F(WinMeasSpecEmisMonTest, StopDropsTheWholeSpectralRangeAndLeavesTheSwatchA
     w->avgdata[401] = 1;
     w->cursample = 3;
     w->FldNMeasure->setEnabled(false);
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_EQ(w->BtnStartStop->text(), QStringLiteral("Start"));
     EXPECT_FALSE(w->BtnMeasure->isEnabled());

@@ -10,7 +10,7 @@
 
 namespace {
 
-class WinMeasSpecEmisTest : public MeasureWindowTest {};
+class WinMeasSpecEmisTest : public SpecimenWindowTest {};
 
 TEST_F(WinMeasSpecEmisTest, AFreshFormRunsNoHandler)
 {
@@ -70,7 +70,7 @@ TEST_F(WinMeasSpecEmisTest, StartAndStopWithTheFD7KeepMeasureOffAndReadEveryTick
     auto* w = Open<RecordingEmis>();
     w->avgdata[400] = 3;
     w->avgdata[401] = 3;
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_EQ(w->BtnStartStop->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_FALSE(w->BtnMeasure->isEnabled());
@@ -84,7 +84,7 @@ TEST_F(WinMeasSpecEmisTest, StartAndStopWithTheFD7KeepMeasureOffAndReadEveryTick
 
     w->cursample = 2;
     w->FldNMeasure->setEnabled(false);
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_EQ(w->BtnStartStop->text(), QStringLiteral("Start"));
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_FALSE(w->BtnMeasure->isEnabled());
@@ -97,19 +97,19 @@ TEST_F(WinMeasSpecEmisTest, StopHidesTheSwatchOnlyWhileMeasuringAMonitor)
 {
     Connect("i1Pro", 0);
     auto* w = Open<RecordingEmis>();
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_TRUE(w->BtnMeasure->isEnabled());
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_EQ(WinMonitorSpec::Existing(), nullptr); // never built by hiding
 
     WinMonitorSpec::Instance();
-    Press(w->BtnStartStop);
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
 
     application->SpectrumType = 1;
-    Press(w->BtnStartStop);
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
+    Click(w->BtnStartStop);
     EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
 }
 
@@ -176,7 +176,7 @@ TEST_F(WinMeasSpecEmisTest, MovingIsRememberedAndClosingDestroysTheWindowAndItsT
     EXPECT_EQ(application->WMeasSpecEmisLeft, w->x());
     EXPECT_EQ(application->WMeasSpecEmisTop, w->y());
 
-    Press(w->BtnStartStop);
+    Click(w->BtnStartStop);
     QPointer<QTimer> timer = w->Timer1;
     w->close();
     EXPECT_FALSE(timer->isActive());
