@@ -1,5 +1,5 @@
 // What the transmissive, light and monitor windows do alike.
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

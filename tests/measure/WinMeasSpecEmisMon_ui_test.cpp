@@ -1,4 +1,4 @@
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include "common/TestSerialPort.h"
 #include "instruments/PRxxx.h"
