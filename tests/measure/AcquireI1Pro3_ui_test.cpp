@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -515,4 +516,20 @@ TEST_F(AcquireI1Pro3Test, ExactDataReadyFilesM0M2M3AndTooFewSetsFileNothing)
     }
     EXPECT_NE(Row(*c, 0)->DataOriginal[4], Row(*c, 1)->DataOriginal[4]); // 440 nm: M2 has no glow
     eXactModule::eXact_Disconnect();
+}
+
+TEST_F(AcquireI1Pro3Test, AMissingLibraryIsShownOnceAndStopsMeasuring)
+{
+    Connect("i1Pro3(LA)", "M0+M1+M2");
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
+    Start(*w);
+    ASSERT_TRUE(w->Timer1->isActive());
+    const std::string empty = ::testing::TempDir() + "no_frameworks";
+    std::filesystem::create_directories(empty);
+    setenv("VANTOREL_FRAMEWORKS", empty.c_str(), 1);
+    w->BtnMeasure_Action();
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->cursample, 1);
 }
