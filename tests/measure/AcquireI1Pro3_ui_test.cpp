@@ -1,17 +1,13 @@
 // The i1Pro3 acquisitions of the specimen windows and the reflective window's
 // multi-condition readings against the simulated i1Pro3, i1Pro and eXact
 // libraries, loaded by name as the application loads them.
-#include "FilingFixture.h"
+#include "AcquisitionFixture.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
-#include "measure/WinMeasSpecEmis.h"
-#include "measure/WinMeasSpecEmisMon.h"
-#include "measure/WinMeasSpecRefl.h"
-#include "measure/WinMeasSpecTrans.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,27 +23,8 @@ namespace {
 
 enum { kWhiteTile = 1, kLightBox = 2, kSample = 3, kLightSource = 4, kDisplay = 5 };
 
-class AcquireI1Pro3Test : public FilingTest {
+class AcquireI1Pro3Test : public AcquisitionTest {
 protected:
-    void SetUp() override
-    {
-        FilingTest::SetUp();
-        rec.UseDynamicLoader = true;
-        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
-        application->RelSpecimen = std::make_shared<Specimen>();
-        application->InstrumentConnected = true;
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
-            delete w;
-        unsetenv("VANTOREL_FRAMEWORKS");
-        FilingTest::TearDown();
-    }
-
     // The simulated i1Pro3 of the given kind, opened and calibrated in every
     // mode it lists, then left in `mode`, as calibration leaves it.
     void Connect(const char* kind, const char* illuminant, const char* mode = "ReflectanceSpot")

@@ -1,6 +1,6 @@
 // The i1Pro acquisitions of the specimen windows against the simulated i1Pro
 // library, loaded by name as the application loads it.
-#include "FilingFixture.h"
+#include "AcquisitionFixture.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
@@ -55,28 +55,14 @@ public:
     }
 };
 
-class AcquireI1ProTest : public FilingTest {
+class AcquireI1ProTest : public AcquisitionTest {
 protected:
     void SetUp() override
     {
-        FilingTest::SetUp();
-        rec.UseDynamicLoader = true;
-        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        AcquisitionTest::SetUp();
         OpenDevice();
         application->InstrumentName = "i1Pro";
         application->InstrumentSerialNumber = "1000001";
-        application->InstrumentConnected = true;
-        application->RelSpecimen = std::make_shared<Specimen>();
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
-            delete w;
-        unsetenv("VANTOREL_FRAMEWORKS");
-        FilingTest::TearDown();
     }
 
     // The simulated i1Pro, reset, found and opened as the connection opens it.
