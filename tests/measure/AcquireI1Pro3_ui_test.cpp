@@ -440,7 +440,12 @@ TEST_F(AcquireI1Pro3Test, I1ProM0M1M2BeepsWithoutAMessageWhenRefused)
     EXPECT_EQ(rec.Beeps, beeps + 1);
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(c->ListModel()->rowCount(), 0);
+    i1.ClearLog();
     Press(*w, i1);
+    EXPECT_EQ(i1.Calls(), (std::vector<std::string>{"I1_GetButtonStatusD(0)", "I1_TriggerMeasurement(0)",
+                                                    "I1_SetOption(0,ResultIndexKey,M0)", "I1_GetSpectrum(0,0)",
+                                                    "I1_SetOption(0,ResultIndexKey,M1)", "I1_GetSpectrum(0,0)",
+                                                    "I1_SetOption(0,ResultIndexKey,M2)", "I1_GetSpectrum(0,0)"}));
     ASSERT_EQ(c->ListModel()->rowCount(), 3);
     EXPECT_EQ(Row(*c, 1)->Id1, "Leaf M1");
     EXPECT_EQ(Row(*c, 2)->DataOriginal[1], 0.0);
@@ -477,7 +482,16 @@ TEST_F(AcquireI1Pro3Test, ExactDataReadyFilesM0M2M3AndTooFewSetsFileNothing)
     Start(*w);
 
     x.Control<void (*)(int64_t)>("Sim_SetSetCount")(3);
+    x.ClearLog();
     Press(*w, x);
+    // Sets 0, 1 and 2, 31 values each, after the readiness and the set count.
+    const std::vector<std::string> calls = x.Calls();
+    ASSERT_EQ(calls.size(), 3u + 93u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              (std::vector<std::string>{"IsDataReady()", "GetSpectralSetCount()", "GetSpectralSetCount()"}));
+    EXPECT_EQ(calls[3], "GetSpectralData(0,0)");
+    EXPECT_EQ(calls[3 + 31], "GetSpectralData(1,0)");
+    EXPECT_EQ(calls.back(), "GetSpectralData(2,30)");
     ASSERT_EQ(c->ListModel()->rowCount(), 3);
     const char* ids[] = {"Blue M0", "Blue M2", "Blue M3"};
     const char* texts[] = {"M0 (Illum. A)", "M2 (UV Cut)", "M3 (A)"};
