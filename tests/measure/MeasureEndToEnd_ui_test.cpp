@@ -6,8 +6,6 @@
 #include "RecordingWindows.h"
 
 #include "InstrumentSimulator.h"
-#include "app/WindowRegistry.h"
-#include "collection/WinCollection.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
@@ -94,21 +92,11 @@ protected:
     Stand* StandIn(Real* opened)
     {
         EXPECT_TRUE(opened && opened->isVisible());
-        if (opened)
-            delete opened;
-        auto* w = new Stand;
-        w->Event_Open();
-        w->show();
-        return w;
+        delete opened;
+        return OpenWindow<Stand>();
     }
     static void Click(QPushButton* b) { b->click(); }
-    WinCollection* FrontCollection()
-    {
-        collection_ = new WinCollection;
-        collection_->show();
-        windowRegistry().notifyActivated(collection_);
-        return collection_;
-    }
+    WinCollection* FrontCollection() { return collection_ = ShowFrontCollection(); }
 
 private:
     QPointer<WinCollection> collection_;

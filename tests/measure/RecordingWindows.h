@@ -1,6 +1,9 @@
 #pragma once
 // The light, monitor and transmissive measuring windows with their
-// acquisitions recorded instead of run, and a driver whose Measure counts.
+// acquisitions recorded instead of run, a driver whose Measure counts, and
+// the windows as a test opens them.
+#include "app/WindowRegistry.h"
+#include "collection/WinCollection.h"
 #include "instruments/Instrument.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
@@ -47,3 +50,22 @@ public:
     int measures = 0;
     void Measure() override { ++measures; }
 };
+
+// A window built and opened as its accessor would do it, and shown.
+template <typename W>
+W* OpenWindow()
+{
+    auto* w = new W;
+    w->Event_Open();
+    w->show();
+    return w;
+}
+
+// A visible collection in front: the current collection. The caller deletes it.
+inline WinCollection* ShowFrontCollection()
+{
+    auto* collection = new WinCollection;
+    collection->show();
+    windowRegistry().notifyActivated(collection);
+    return collection;
+}

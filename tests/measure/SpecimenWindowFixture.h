@@ -5,8 +5,6 @@
 #include "RecordingWindows.h"
 
 #include "MeasureWindowFixture.h"
-#include "app/WindowRegistry.h"
-#include "collection/WinCollection.h"
 #include "instruments/MYIROModule.h"
 #include "measure/WinMonitorSpec.h"
 
@@ -40,24 +38,13 @@ protected:
         application->SpectrumType = spectrumType;
     }
 
-    // A window built and opened as the accessor would do it.
     template <typename W>
     W* Open()
     {
-        auto* w = new W;
-        w->Event_Open();
-        w->show();
-        return w;
+        return OpenWindow<W>();
     }
 
-    // A visible collection in front: the current collection.
-    WinCollection* FrontCollection()
-    {
-        collection_ = new WinCollection;
-        collection_->show();
-        windowRegistry().notifyActivated(collection_);
-        return collection_;
-    }
+    WinCollection* FrontCollection() { return collection_ = ShowFrontCollection(); }
 
 private:
     QPointer<WinCollection> collection_;
