@@ -458,3 +458,26 @@ TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasured
     EXPECT_EQ(s.Geometry, "45:0");
     delete connection;
 }
+
+TEST_F(AcquireI1ProTest, LightWindowSkipsAFailedStoredReadingAndTakesTheRest)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Flash(*application, message)) << message;
+    application->SpectrumType = 0;
+    i1.Control<void (*)(int)>("Sim_SetFlashCount")(6);
+    i1.Target(kLightSource);
+    WinCollection* c = Front();
+    auto* w = new FormedEmis;
+    w->FldNMeasure->setText("3");
+    i1.Fail("I1_GetSpectrum", 2, 52);
+    i1.ClearLog();
+    auto record = std::make_shared<Specimen>();
+    w->GetSpecimeni1(record);
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_EQ(Calls("I1_GetOption(0,LastError)"), 1);
+    EXPECT_EQ(Calls("I1_GetSpectrum"), 6);
+    // Readings 1, 3 and 4 make the first specimen; 5 and 6 wait for a third.
+    EXPECT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(w->cursample, 3);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 3 of 3");
+}
