@@ -98,6 +98,9 @@ WinInstrument* WinInstrument::Instance()
 {
     if (!gInstance) {
         gInstance = new WinInstrument;
+        // Placed before it is ever shown, so showing it records no other place.
+        if (App* a = app())
+            gInstance->MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
         gInstance->Event_Open();
     }
     return gInstance.data();
