@@ -40,8 +40,7 @@ protected:
 
 TEST_F(WinInstrumentConnect, ColorEyeXTHConnectsReflectiveReadyForItsWhiteStep)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = Connect("ColorEye XTH");
     EXPECT_EQ(w->TxtConnect->text(), "Connected to ColorEye SN XTH0001234");
     EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(0, 160, 0));
@@ -65,8 +64,7 @@ TEST_F(WinInstrumentConnect, ColorEyeXTHConnectsReflectiveReadyForItsWhiteStep)
 
 TEST_F(WinInstrumentConnect, SpectrolinoWaitsForAPortThenOffersThreeTypes)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::Spectrolino);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("Spectrolino");
     EXPECT_FALSE(w->BtnConnect->isEnabled());
@@ -102,9 +100,8 @@ TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.accessory);
-        InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
+        InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::PhotoResearch);
         sim.Accessory = c.accessory;
-        AttachSimulator(rec, sim);
         WinInstrument* w = Connect("Photo Research");
         EXPECT_EQ(application->InstrumentName, "PR-655");
         EXPECT_EQ(w->PopInstrument->currentText(), "Photo Research");
@@ -128,8 +125,7 @@ TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
 
 TEST_F(WinInstrumentConnect, APortMustBeChosenBeforeConnectingOrDisconnecting)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("ColorEye XTH");
     ASSERT_TRUE(w->BtnConnect->isEnabled());

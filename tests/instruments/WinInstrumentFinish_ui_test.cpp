@@ -92,9 +92,11 @@ TEST_F(WinInstrumentFinish, AReflectiveCalibrationOpensTheSpecimenWindowAtItsPla
 
     // An open window is not made again: it moves to its place and comes forward.
     refl->move(10, 10);
+    application->WMeasSpecReflLeft = 260;
+    application->WMeasSpecReflTop = 150;
     w->FinishCalibration(true);
     EXPECT_EQ(Shown("WinMeasSpecRefl"), refl);
-    EXPECT_EQ(refl->pos(), QPoint(230, 140));
+    EXPECT_EQ(refl->pos(), QPoint(260, 150));
 }
 
 TEST_F(WinInstrumentFinish, LightForAChartPromptsForTheFilterAndOpensNothing)
@@ -141,8 +143,7 @@ TEST_F(WinInstrumentFinish, AnI1Pro3RefusingItsModeIsNotConnected)
 
 TEST_F(WinInstrumentFinish, ClosingEndsMeasuringAndTheSerialConnection)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("ColorEye XTH");
     w->PopPort->setCurrentIndex(0);

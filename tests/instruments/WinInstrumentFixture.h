@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "instruments/WinInstrument.h"
 
+#include "SerialSim.h"
 #include "SimFixture.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class WinInstrumentTest : public SimTest {
 protected:
@@ -47,7 +49,19 @@ protected:
         return rows;
     }
 
+    // A simulated serial instrument on the next port handed out. It outlives
+    // the window, whose closing may still talk to it.
+    InstrumentSimulator& NewSim(InstrumentSimulator::Kind kind)
+    {
+        sims_.push_back(std::make_unique<InstrumentSimulator>(kind));
+        AttachSimulator(rec, *sims_.back());
+        return *sims_.back();
+    }
+
     SimLibrary i1{"libi1Pro.so"};
     SimLibrary i1Pro3{"libi1Pro3.so"};
     std::unique_ptr<App> application;
+
+private:
+    std::vector<std::unique_ptr<InstrumentSimulator>> sims_;
 };
