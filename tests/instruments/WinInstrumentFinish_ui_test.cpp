@@ -7,9 +7,12 @@
 #include "measure/WinMeasSpecTrans.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -186,6 +189,78 @@ TEST_F(WinInstrumentFinish, ClosingEndsAMyiroConnectionAndWithoutOneClosesNoWind
     CloseWindow();
     EXPECT_NE(Shown("WinMeasSpecTrans"), nullptr);
     EXPECT_FALSE(application->MeasSpecSelected);
+}
+
+// The user's road: choose, pick the type, click Calibrate.
+TEST_F(WinInstrumentFinish, AnI1ProCalibratedOnTheWhiteTileOpensTheReflectiveWindow)
+{
+    WinInstrument* w = ChooseI1("i1Pro");
+    w->PopType->setCurrentText("Reflective");
+    application->MeasSpecSelected = true;
+    application->WMeasSpecReflLeft = 200;
+    application->WMeasSpecReflTop = 90;
+    i1.Target(WhiteTile);
+    w->BtnCalibrate->click();
+    EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+    EXPECT_EQ(w->TxtCalibrate->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_TRUE(w->TxtCalibrate->font().bold());
+    QWidget* refl = Shown("WinMeasSpecRefl");
+    ASSERT_NE(refl, nullptr);
+    EXPECT_EQ(refl->pos(), QPoint(200, 90));
+    EXPECT_TRUE(application->InstrumentConnected);
+}
+
+TEST_F(WinInstrumentFinish, AnI1Pro3TransmissiveOpensItsWindowOnlyAfterTheLightBox)
+{
+    WinInstrument* w = ChooseI1("i1Pro3(LA)");
+    w->PopType->setCurrentText("Transmissive");
+    application->MeasSpecSelected = true;
+    w->BtnCalibrate->click();
+    EXPECT_EQ(Shown("WinMeasSpecTrans"), nullptr);
+    EXPECT_FALSE(application->InstrumentConnected);
+    i1Pro3.Target(LightBox);
+    w->BtnCalibrate->click();
+    EXPECT_NE(Shown("WinMeasSpecTrans"), nullptr);
+    EXPECT_EQ(application->SpecimenType, "Transmissive");
+}
+
+// Presses the FD-7's button a while into the calibration's wait.
+class PressingPlatform : public RecordingPlatform {
+public:
+    std::function<void()> Press;
+    int64_t PressAt = 0;
+    void WaitTicks(int64_t ticks) override
+    {
+        RecordingPlatform::WaitTicks(ticks);
+        if (Press && Now >= PressAt) {
+            Press();
+            Press = nullptr;
+        }
+    }
+};
+
+TEST_F(WinInstrumentFinish, TheFD7CalibratesWhenItsButtonIsPressedDuringTheWait)
+{
+    PressingPlatform pressing;
+    pressing.UseDynamicLoader = true;
+    setPlatform(&pressing);
+    SimLibrary fd7{"libfxAPI.so"};
+    fd7.Reset();
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("FD-7");
+    w->BtnConnect->click();
+    w->PopType->setCurrentText("Emissive-Light");
+    application->MeasSpecSelected = true;
+    pressing.PressAt = pressing.Now + 5 * 60;
+    pressing.Press = [&] { fd7.Control<void (*)(int)>("Sim_PressButton")(1); };
+    w->BtnCalibrate->click();
+    EXPECT_GE(pressing.Now, pressing.PressAt);
+    EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+    EXPECT_FALSE(w->BtnCalibrate->isEnabled());
+    EXPECT_EQ(pressing.MessageTexts(), std::vector<std::string>{"Attach the ambient filter to the FD-7"});
+    EXPECT_NE(Shown("WinMeasSpecEmis"), nullptr);
+    CloseWindow();
+    setPlatform(&rec);
 }
 
 TEST_F(WinInstrumentFinish, MovingRemembersTheLastPlace)
