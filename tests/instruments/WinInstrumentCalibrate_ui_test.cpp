@@ -18,19 +18,6 @@ const QColor kBlack(0, 0, 0), kGreen(0, 160, 0), kRed(224, 0, 0);
 
 class WinInstrumentCalibrate : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
-    void TearDown() override
-    {
-        WinInstrumentTest::TearDown();
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        ColorEyeXTH::SerConXTH.reset();
-    }
     WinInstrument* ChooseRow(int row)
     {
         WinInstrument* w = WinInstrument::Instance();

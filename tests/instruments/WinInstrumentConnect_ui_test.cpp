@@ -14,19 +14,6 @@ namespace {
 
 class WinInstrumentConnect : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
-    void TearDown() override
-    {
-        WinInstrumentTest::TearDown();
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        ColorEyeXTH::SerConXTH.reset();
-    }
     // Chooses the instrument and the first port, then presses Connect.
     WinInstrument* Connect(const char* instrument)
     {

@@ -18,28 +18,14 @@ namespace {
 
 class WinInstrumentFinish : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
     void TearDown() override
     {
         for (QWidget* window : App::AllWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
         WinInstrumentTest::TearDown();
-        ColorEyeXTH::SerConXTH.reset();
     }
-    // The measuring window of that class when it is shown.
-    static QWidget* Shown(const char* className)
-    {
-        for (QWidget* window : App::AllWindows())
-            if (window->inherits(className) && window->isVisible())
-                return window;
-        return nullptr;
-    }
+    static QWidget* Shown(const char* className) { return ShownWindow(className); }
     static int ShownMeasuringWindows()
     {
         int n = 0;

@@ -9,6 +9,8 @@
 #include "instruments/Spectrolino.h"
 #include "instruments/WinInstrument.h"
 
+#include "WinInstrumentFixture.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,13 +75,7 @@ protected:
         w->PopPort->setCurrentIndex(w->PopPort->count() - 1);
         w->BtnConnect->click();
     }
-    static bool Shown(const char* className)
-    {
-        for (QWidget* window : App::AllWindows())
-            if (window->inherits(className) && window->isVisible())
-                return true;
-        return false;
-    }
+    static bool Shown(const char* className) { return ShownWindow(className) != nullptr; }
     static QColor Colour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
     void TearDown() override
     {
