@@ -245,7 +245,10 @@ TEST_F(WinInstrumentFinish, TheFD7CalibratesWhenItsButtonIsPressedDuringTheWait)
     EXPECT_FALSE(w->BtnCalibrate->isEnabled());
     EXPECT_EQ(pressing.MessageTexts(), std::vector<std::string>{"Attach the ambient filter to the FD-7"});
     EXPECT_NE(Shown("WinMeasSpecEmis"), nullptr);
+    // Closing the connection window ends the FD-7's connection and its window.
     CloseWindow();
+    EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
+    EXPECT_EQ(Shown("WinMeasSpecEmis"), nullptr);
     setPlatform(&rec);
 }
 
