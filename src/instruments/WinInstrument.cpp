@@ -2,10 +2,10 @@
 
 #include "app/App.h"
 #include "app/FormControls.h"
-#include "common/Platform.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
+#include "common/Platform.h"
 #include "instruments/CalibrationRules.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3.h"
@@ -26,11 +26,11 @@
 #include <QCoreApplication>
 
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
