@@ -1,0 +1,160 @@
+#pragma once
+// What the reflective and the transmissive chart-measuring windows share: the
+// form, the measuring run (Start and Stop), the chart map, chart loading, the
+// repeat-count and production-date fields and the audio signals. Each window
+// adds its own polling, its Measure button and its acquisitions.
+#include "app/AppWindow.h"
+#include "charts/ChartFile.h"
+#include "charts/ChartRun.h"
+#include "charts/WinDefineChartEditor.h"
+#include "collection/CollectionWidgets.h"
+#include "instruments/VendorLibrary.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class Specimen;
+
+class WinMeasChart : public AppWindow, public ChartRun {
+    Q_OBJECT
+public:
+    // Geometry that differs between the two forms.
+    struct Form {
+        const char* Title;
+        ChartFile::ChartType Type;
+        int Width, Height;
+        int Canvas;          // the map's side
+        int ChartGroupHeight;
+        int InstructionTop, InstructionWidth, InstructionHeight;
+        int MeasurementHeight;
+        int AudioLeft;
+        int NoteLeft, NoteHeight;
+        int CaptionLeft, CaptionWidth;
+        int RoutingTop, RoutingWidth, RoutingHeight;
+        int CollectionTop, DifferenceTop, RouteTop;
+        int ButtonsTop;
+        bool Backing;
+        bool MeasureAfterLoading; // Measure enabled by loading a chart
+    };
+
+    ~WinMeasChart() override;
+
+    QGroupBox* GroupBox2 = nullptr;
+    QPushButton* BtnOpenChart = nullptr;
+    QLabel* TxtChartName = nullptr;
+    QGroupBox* GrpChart = nullptr;
+    ChartCanvas* CanChart = nullptr;
+    QLabel* TxtInstructions = nullptr;
+    QGroupBox* GrpMeasurement = nullptr;
+    QLabel* TxtBacking = nullptr;   // reflective only
+    QLabel* StaticText2 = nullptr;
+    QLineEdit* FldNMeasure = nullptr;
+    CollectionWidgets::UpDownArrows* UpDnNMeasure = nullptr;
+    QComboBox* CmbBacking = nullptr; // reflective only
+    QLabel* TxtMeasureNum = nullptr;
+    QCheckBox* ChkAudio = nullptr;
+    QLabel* TxtBacking1 = nullptr;
+    QPlainTextEdit* FldAcquireNotes = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QPlainTextEdit* FldInfoNotes = nullptr;
+    QLineEdit* FldProdDate = nullptr;
+    QLineEdit* FldManufacturer = nullptr;
+    QLineEdit* FldOriginator = nullptr;
+    QLineEdit* FldSerialNum = nullptr;
+    QLabel* TxtAcquireDate = nullptr;
+    QLineEdit* FldMaterial = nullptr;
+    QTimer* Timer1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* ChkDifference = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QComboBox* PopRouteDiff = nullptr;
+    QPushButton* BtnMeasure = nullptr;
+    QPushButton* BtnStartStop = nullptr;
+
+    // The timer's period; the tick clock's scale shortens it in end-to-end runs.
+    static int TimerPeriodMs();
+    // The note player's instrument; the platform's tones carry none.
+    static constexpr int NotePlayer1Instrument = 99;
+
+    // Handlers.
+    void BtnOpenChart_Action() { ChartOpen(); }
+    void CanChart_Paint(QPainter& g);
+    bool CanChart_MouseDown(int64_t x, int64_t y);
+    void FldNMeasure_TextChange();
+    void UpDnNMeasure_Down();
+    void UpDnNMeasure_Up();
+    void FldProdDate_LostFocus();
+    void FldProdDate_Open();
+    void FldProdDate_GotFocus();
+    virtual void Timer1_Action() = 0;
+    virtual void BtnMeasure_Action() = 0;
+    void BtnStartStop_Action();
+    void Event_Open();
+    void Event_Close();
+    void Event_Moved();
+
+    // Methods.
+    void ChartOpen();
+    void ClearSpecimen();
+    void AudioDone(bool audio);
+    void AudioNext(bool audio);
+    virtual void Flushi1() {}
+    virtual void Flushi1Pro3() {}
+
+    // True while the run goes: the caption reads "Stop".
+    bool Measuring() const;
+    // An acquisition ends by handing the timer back: it repeats again only
+    // while the run goes, so a Measure press while stopped leaves it off.
+    void ResumePolling();
+    void PausePolling();
+    // Runs one acquisition or instrument query of a tick or of Measure; an
+    // error escaping it is shown once and ends the run as Stop does. False
+    // then.
+    template <typename F>
+    bool RunAcquisition(F&& step);
+
+protected:
+    explicit WinMeasChart(const Form& form);
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // Where the window's position is remembered.
+    virtual void RememberPosition(int64_t left, int64_t top) = 0;
+    // The end of every tick and Measure press: the front collection's Save
+    // As becomes available.
+    void EnableFrontSaveAs();
+    // A new, empty record for one tick or one press of Measure.
+    static std::shared_ptr<Specimen> NewTickRecord();
+
+private:
+    void CreateControls();
+    void StartRun();
+    void StopRun();
+    void ShowInstruction();
+    void PlaySignal(int note, bool audio);
+
+    Form form_;
+    bool opened_ = false;
+};
+
+template <typename F>
+bool WinMeasChart::RunAcquisition(F&& step)
+{
+    if (RunInstrumentAction(std::forward<F>(step)))
+        return true;
+    StopRun();
+    return false;
+}
