@@ -363,8 +363,12 @@ void WinMeasChart::ShowInstruction() { TxtInstructions->setText(Q(Instruction())
 void WinMeasChart::ChartOpen()
 {
     ChartFile::ChartData chart;
-    if (!ChartEditing::OpenWithDialog(form_.Type, chart))
-        return;
+    if (ChartEditing::OpenWithDialog(form_.Type, chart))
+        ChartLoaded(chart);
+}
+
+void WinMeasChart::ChartLoaded(const ChartFile::ChartData& chart)
+{
     if (chart.Name)
         TxtChartName->setText(Q(*chart.Name));
     if (chart.Manufacturer)

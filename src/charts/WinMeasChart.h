@@ -106,6 +106,9 @@ public:
 
     // Methods.
     void ChartOpen();
+    // Shows a chart read from a file: its name and fields, its patches on
+    // the map, the first patch current and Start enabled when it has any.
+    void ChartLoaded(const ChartFile::ChartData& chart);
     void ClearSpecimen();
     void AudioDone(bool audio);
     void AudioNext(bool audio);
