@@ -1,5 +1,6 @@
 #include "collection/AppendedAverage.h"
 
+#include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -104,9 +105,7 @@ bool MakeAppendedAverage(const std::vector<const Specimen*>& selected, Specimen&
         result.DataOriginal[j] = mean[j] / dn;
         result.DataMin[j] = lo[j];
         result.DataMax[j] = hi[j];
-        // The one-pass variance can come out a hair below zero.
-        const double variance = (sumSq[j] - sum[j] * sum[j] / dn) / static_cast<double>(n - 1);
-        result.DataStdDev[j] = variance > 0 ? std::sqrt(variance) : 0.0;
+        result.DataStdDev[j] = SpecModule::SampleStdDev(sum[j], sumSq[j], static_cast<int64_t>(n));
     }
     result.DataStart = start;
     result.DataEnd = end;

@@ -74,7 +74,12 @@ int64_t Spectrolino_Initialize(int64_t portIndex)
     NewSerialLink(SerConLino);
     if (!SerConLino->Open(portIndex, 9600))
         return -1;
-    return Acknowledged("; 0", 11, ": 11", 30) ? 9600 : 0;
+    // Silence at the port is no instrument there: the caller says it could not connect.
+    try {
+        return Acknowledged("; 0", 11, ": 11", 30) ? 9600 : 0;
+    } catch (const SerialReplyError&) {
+        return 0;
+    }
 }
 
 std::string Spectrolino_GetSerialNumber()

@@ -219,9 +219,16 @@ void CalculateStatistics4(double a, double b, double c, double d,
     mean = sum / 4.0;
     min = std::min(std::min(a, b), std::min(c, d));
     max = std::max(std::max(a, b), std::max(c, d));
-    // The one-pass formula can round four equal readings to a tiny negative variance.
-    const double variance = (sumsq - sum * sum / 4.0) / 3.0;
-    sd = variance > 0.0 ? std::sqrt(variance) : 0.0;
+    sd = SampleStdDev(sum, sumsq, 4);
+}
+
+double SampleStdDev(double sum, double sumSquares, int64_t n)
+{
+    if (n <= 1)
+        return 0.0;
+    const double dn = static_cast<double>(n);
+    const double variance = (sumSquares - sum * sum / dn) / (dn - 1.0);
+    return variance > 0.0 ? std::sqrt(variance) : 0.0;
 }
 
 void Wait(int64_t ticks)

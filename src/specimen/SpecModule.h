@@ -32,6 +32,11 @@ Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
 void CalculateStatistics(int64_t n, const std::vector<double>& values,
                          double& mean, double& min, double& max, double& sd);
 
+// Sample standard deviation (divisor n - 1) of n values from their sum and sum
+// of squares: 0 for n of 1 or less and where the one-pass formula rounds the
+// variance a hair below zero, so never NaN.
+double SampleStdDev(double sum, double sumSquares, int64_t n);
+
 // Mean, minimum, maximum and sample standard deviation (divisor 3) of four values.
 void CalculateStatistics4(double a, double b, double c, double d,
                           double& mean, double& min, double& max, double& sd);

@@ -263,6 +263,7 @@ TEST(SpectrolinoPort, OpeningFailsWithoutWritingAndAgainClosesThePrevious)
     rec.SerialPortsToHand.push_back(std::move(closed));
     EXPECT_EQ(Spectrolino_Initialize(0), -1);
     EXPECT_TRUE(log->empty());
+    EXPECT_EQ(Spectrolino_Initialize(0), 0); // a port where nothing answers
 
     InstrumentSimulator sim(InstrumentSimulator::Kind::Spectrolino);
     auto firstLog = AttachSimulator(rec, sim)->Log;

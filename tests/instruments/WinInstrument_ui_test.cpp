@@ -3,7 +3,7 @@
 #include "instruments/WinInstrument.h"
 
 #include "SerialSim.h"
-#include "SimFixture.h"
+#include "WinInstrumentFixture.h"
 #include "instruments/PRxxx.h"
 
 #include <QComboBox>
@@ -12,40 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-class WinInstrumentTest : public SimTest {
-protected:
-    void SetUp() override
-    {
-        SimTest::SetUp();
-        rec.SerialPorts = {"ttyS0", "ttyUSB0"};
-        i1.Reset();
-        i1Pro3.Reset();
-        application = std::make_unique<App>();
-    }
-    void TearDown() override
-    {
-        if (WinInstrument* w = WinInstrument::Existing())
-            w->close();
-        application.reset();
-        SimTest::TearDown();
-    }
-    void SetDevices(const SimLibrary& lib, int n, const char* type) const
-    {
-        lib.Control<void (*)(int, const char*)>("Sim_SetDevices")(n, type);
-    }
-    static QStringList Rows(const QComboBox* list)
-    {
-        QStringList rows;
-        for (int i = 0; i < list->count(); ++i)
-            rows << list->itemText(i);
-        return rows;
-    }
-
-    SimLibrary i1{"libi1Pro.so"};
-    SimLibrary i1Pro3{"libi1Pro3.so"};
-    std::unique_ptr<App> application;
-};
 
 TEST_F(WinInstrumentTest, AFreshWindowShowsOnlyTheInstrumentGroup)
 {

@@ -1,0 +1,253 @@
+// Connecting the serial instruments with the Connect button, the port guard,
+// failed connections and the device cap, through the window.
+#include "SerialSim.h"
+#include "WinInstrumentFixture.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/PRxxx.h"
+#include "instruments/Spectrolino.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class WinInstrumentConnect : public WinInstrumentTest {
+protected:
+    void SetUp() override
+    {
+        WinInstrumentTest::SetUp();
+        SetDevices(i1, 0, "i1Pro");
+        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+    }
+    void TearDown() override
+    {
+        WinInstrumentTest::TearDown();
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        ColorEyeXTH::SerConXTH.reset();
+    }
+    // Chooses the instrument and the first port, then presses Connect.
+    WinInstrument* Connect(const char* instrument)
+    {
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentText(instrument);
+        w->PopPort->setCurrentIndex(0);
+        w->BtnConnect->click();
+        return w;
+    }
+};
+
+TEST_F(WinInstrumentConnect, ColorEyeXTHConnectsReflectiveReadyForItsWhiteStep)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
+    AttachSimulator(rec, sim);
+    WinInstrument* w = Connect("ColorEye XTH");
+    EXPECT_EQ(w->TxtConnect->text(), "Connected to ColorEye SN XTH0001234");
+    EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_EQ(application->InstrumentSerialNumber, "XTH0001234");
+    EXPECT_EQ(w->LblInstrSerNum->text(), "XTH0001234");
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    EXPECT_FALSE(w->PopInstrument->isEnabled());
+    // "Reflective" is selected at once, so the type handling ran.
+    EXPECT_EQ(w->PopType->currentText(), "Reflective");
+    EXPECT_EQ(application->SpectrumType, 3);
+    EXPECT_EQ(w->BtnCalibrate->text(), "White Calibrate");
+    EXPECT_TRUE(w->BtnCalibrate->isEnabled());
+    EXPECT_EQ(w->TxtCalibrate->text(), "Place the XTH on the white calibration tile, then click White Calibrate.");
+    EXPECT_EQ(Rows(w->CmbGeometry), (QStringList{"Sphere-SCI", "Sphere-SCE", "Sphere-SCI+SCE"}));
+    EXPECT_EQ(Rows(w->PopAperture), (QStringList{"5 mm", "10 mm"}));
+    EXPECT_TRUE(w->PopAperture->isEnabled());
+    EXPECT_EQ(w->TxtIlluminant->text(), "Xenon");
+    EXPECT_FALSE(w->GrpOptions->isHidden());
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(WinInstrumentConnect, SpectrolinoWaitsForAPortThenOffersThreeTypes)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
+    AttachSimulator(rec, sim);
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("Spectrolino");
+    EXPECT_FALSE(w->BtnConnect->isEnabled());
+    w->PopPort->setCurrentIndex(1);
+    EXPECT_TRUE(w->BtnConnect->isEnabled());
+    w->BtnConnect->click();
+    EXPECT_EQ(w->TxtConnect->text(), "Connected to Spectrolino SN 123456");
+    EXPECT_EQ(w->LblInstrSerNum->text(), "123456");
+    EXPECT_EQ(Rows(w->PopType), (QStringList{"Emissive-Monitor", "Reflective", "Transmissive"}));
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_TRUE(w->PopType->isEnabled());
+    EXPECT_EQ(Rows(w->PopFilter), (QStringList{"None", "D65", "UV-Cut", "Polarizer"}));
+    EXPECT_TRUE(w->PopFilter->isEnabled());
+    EXPECT_FALSE(w->CmbGeometry->isEnabled());
+    EXPECT_EQ(w->TxtIlluminant->text(), "A");
+    EXPECT_TRUE(w->GrpCalibration->isHidden());
+
+    w->PopType->setCurrentText("Transmissive");
+    EXPECT_EQ(w->TxtCalibrate->text(), "Place the Spectrolino on the white calibration tile, then click Calibrate.");
+    EXPECT_EQ(w->BtnCalibrate->text(), "Calibrate");
+}
+
+TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
+{
+    struct Case {
+        const char* accessory;
+        QStringList types;
+        int selected;
+        const char* caption;
+    } cases[] = {
+        {"MS-75", {"Emissive-Monitor", "Reflective", "Transmissive"}, -1, "Calibrate"},
+        {"CR-70", {"Emissive-Light"}, 0, "Next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accessory);
+        InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
+        sim.Accessory = c.accessory;
+        AttachSimulator(rec, sim);
+        WinInstrument* w = Connect("Photo Research");
+        EXPECT_EQ(application->InstrumentName, "PR-655");
+        EXPECT_EQ(w->PopInstrument->currentText(), "Photo Research");
+        EXPECT_EQ(w->TxtConnect->text(), "Connected to PR-655");
+        EXPECT_EQ(application->InstrumentSerialNumber, "60123456");
+        EXPECT_EQ(Rows(w->PopType), c.types);
+        EXPECT_EQ(w->PopType->currentIndex(), c.selected);
+        EXPECT_EQ(w->BtnCalibrate->text(), c.caption);
+        EXPECT_TRUE(w->PopAperture->isEnabled());
+        if (c.selected == 0) {
+            EXPECT_FALSE(w->GrpCalibration->isHidden());
+            EXPECT_TRUE(w->BtnCalibrate->isEnabled());
+            EXPECT_EQ(w->TxtGeometry->text(), "0/d");
+        } else {
+            EXPECT_EQ(Rows(w->CmbIlluminant), (QStringList{"M0", "M1", "M2", "M3"}));
+        }
+        CloseWindow();
+        PRxxx::SerConPR.reset();
+    }
+}
+
+TEST_F(WinInstrumentConnect, APortMustBeChosenBeforeConnectingOrDisconnecting)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
+    AttachSimulator(rec, sim);
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("ColorEye XTH");
+    ASSERT_TRUE(w->BtnConnect->isEnabled());
+    w->BtnConnect->click();
+    ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"A port must be selected before connecting to the instrument."});
+    EXPECT_EQ(rec.Beeps, 0);
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
+
+    w->PopPort->setCurrentIndex(0);
+    w->BtnConnect->click();
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect");
+    {
+        const QSignalBlocker block(w->PopPort);
+        w->PopPort->setCurrentIndex(-1);
+    }
+    w->BtnConnect->click();
+    EXPECT_EQ(rec.MessageTexts().size(), 2u);
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    EXPECT_TRUE(ColorEyeXTH::SerConXTH->IsOpen());
+}
+
+// Nothing answers at the port: a failed connection keeps the serial number
+// shown before and starts no type.
+TEST_F(WinInstrumentConnect, FailedSerialConnectionsKeepTheEarlierSerialNumber)
+{
+    struct Case {
+        const char* instrument;
+        const char* message;
+    } cases[] = {
+        {"ColorEye XTH", "Unable to connect to the ColorEye XTH."},
+        {"Spectrolino", "Unable to connect to the Spectrolino."},
+        {"Photo Research", "Unable to connect to the Photo Research instrument."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        application->InstrumentSerialNumber = "earlier";
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        const int64_t before = rec.Now;
+        WinInstrument* w = Connect(c.instrument);
+        EXPECT_LE(rec.Now - before, 60 * 60); // within a minute of the instrument's clock
+        ASSERT_FALSE(rec.Messages.empty());
+        EXPECT_EQ(rec.Messages.back().Text, c.message);
+        EXPECT_EQ(rec.Beeps, 1);
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
+        EXPECT_FALSE(w->PopInstrument->isEnabled());
+        EXPECT_FALSE(w->PopType->isEnabled());
+        EXPECT_EQ(w->PopType->currentIndex(), -1);
+        EXPECT_FALSE(w->GrpOptions->isHidden());
+        CloseWindow();
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        ColorEyeXTH::SerConXTH.reset();
+    }
+}
+
+TEST_F(WinInstrumentConnect, AnI1DeviceWhoseSerialNumberCannotBeReadStaysUnchosen)
+{
+    struct Case {
+        const SimLibrary* lib;
+        const char* type;
+        const char* function;
+        int64_t code;
+        const char* message;
+    } cases[] = {
+        {&i1, "i1Pro", "I1_GetOption", 52, "i1Pro error reported: Device communication error"},
+        {&i1Pro3, "i1Pro3(SA)", "I1PRO3_GetOption", 11, "i1Pro3 error reported: Device not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetDevices(i1, 0, "i1Pro");
+        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+        SetDevices(*c.lib, 1, c.type);
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        WinInstrument* w = WinInstrument::Instance();
+        c.lib->Fail(c.function, 1, c.code);
+        w->PopInstrument->setCurrentIndex(0);
+        ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(rec.Beeps, 1);
+        EXPECT_EQ(application->InstrumentName, c.type);
+        EXPECT_TRUE(w->PopInstrument->isEnabled());
+        EXPECT_EQ(w->TxtConnect->text(), "No instrument connected");
+        EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(224, 0, 0));
+        EXPECT_TRUE(w->GrpOptions->isHidden());
+        EXPECT_FALSE(w->GrpConnection->isHidden());
+        EXPECT_TRUE(w->PopPort->isHidden());
+        CloseWindow();
+    }
+}
+
+TEST_F(WinInstrumentConnect, AtMostNineDevicesOfEachFamilyAreListed)
+{
+    SetDevices(i1, 11, "i1Pro");
+    SetDevices(i1Pro3, 10, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    EXPECT_EQ(w->PopInstrument->count(), 9 + 9 + 6);
+    EXPECT_EQ(application->ni1Devices, 9);
+    EXPECT_EQ(application->ni1Pro3Devices, 9);
+    EXPECT_EQ(w->PopInstrument->itemText(18), "MYIRO-1");
+    // The last i1Pro3 row names the ninth i1Pro3.
+    w->PopInstrument->setCurrentIndex(17);
+    EXPECT_EQ(application->i1Pro3Device, application->i1Pro3DeviceList[8]);
+    EXPECT_EQ(w->TxtConnect->text().toStdString(), "Connected to " + w->PopInstrument->itemText(17).replace(" ", " SN ").toStdString());
+
+    i1.ClearLog();
+    i1Pro3.ClearLog();
+    w->close();
+    auto closes = [](const SimLibrary& lib, const char* function) {
+        const auto calls = lib.Calls();
+        return std::count_if(calls.begin(), calls.end(),
+                             [&](const std::string& c) { return c.rfind(function, 0) == 0; });
+    };
+    EXPECT_EQ(closes(i1, "I1_CloseDevice"), 9);
+    EXPECT_EQ(closes(i1Pro3, "I1PRO3_CloseDevice"), 9);
+}
+
+} // namespace
