@@ -1,10 +1,13 @@
-// The chart file reading rules, under each of the three chart types, and a
-// written file read back.
+// The chart file reading rules, under each of the three chart types, a
+// written file read back, and the chart-measuring windows' loading with the
+// map laid out and clicked.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "charts/ChartFile.h"
+#include "charts/ChartMap.h"
+#include "charts/ChartRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ChartFile::ChartData again;
         if (ChartFile::Read(written, type, again) != ChartFile::ReadStatus::Ok || again.Rows.size() != chart.Rows.size())
             __builtin_trap();
+        if (type == ChartFile::ChartType::EmissiveMonitor)
+            continue;
+        ChartRun run;
+        run.LoadChart(chart, type);
+        const ChartMap::Drawing map = ChartMap::Layout(run, 480, 480);
+        if (map.Patches.size() != static_cast<size_t>(run.npatches) && !map.Patches.empty())
+            __builtin_trap();
+        for (int64_t x = 0; x < 480; x += 37)
+            ChartMap::Pick(run, x, x / 2);
+        run.SetPatchPointer(run.npatches);
     }
     return 0;
 }
