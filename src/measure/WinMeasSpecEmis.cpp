@@ -1,5 +1,7 @@
 #include "measure/WinMeasSpecEmis.h"
 
+#include <QPointer>
+
 namespace {
 QPointer<WinMeasSpecEmis> gInstance;
 }
@@ -7,12 +9,15 @@ QPointer<WinMeasSpecEmis> gInstance;
 WinMeasSpecEmis* WinMeasSpecEmis::Instance()
 {
     if (!gInstance)
-        gInstance = new WinMeasSpecEmis;
+        new WinMeasSpecEmis;
     return gInstance.data();
 }
 
-WinMeasSpecEmis::WinMeasSpecEmis() : AppWindow(Qt::Tool)
+WinMeasSpecEmis* WinMeasSpecEmis::Existing() { return gInstance.data(); }
+
+WinMeasSpecEmis::WinMeasSpecEmis()
 {
+    gInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecEmis"));
     setWindowTitle(QStringLiteral("Measure Light Specimens"));
     SetContentSize(420, 360, true);

@@ -1,5 +1,7 @@
 #include "measure/WinMeasSpecEmisMon.h"
 
+#include <QPointer>
+
 namespace {
 QPointer<WinMeasSpecEmisMon> gInstance;
 }
@@ -7,12 +9,15 @@ QPointer<WinMeasSpecEmisMon> gInstance;
 WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance()
 {
     if (!gInstance)
-        gInstance = new WinMeasSpecEmisMon;
+        new WinMeasSpecEmisMon;
     return gInstance.data();
 }
 
-WinMeasSpecEmisMon::WinMeasSpecEmisMon() : AppWindow(Qt::Tool)
+WinMeasSpecEmisMon* WinMeasSpecEmisMon::Existing() { return gInstance.data(); }
+
+WinMeasSpecEmisMon::WinMeasSpecEmisMon()
 {
+    gInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecEmisMon"));
     setWindowTitle(QStringLiteral("Measure Monitor Specimens"));
     SetContentSize(420, 360, true);

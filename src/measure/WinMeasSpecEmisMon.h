@@ -1,17 +1,27 @@
 #pragma once
 // The "Measure Monitor Specimens" window (its form and behaviour are still to come).
-#include "app/AppWindow.h"
+#include "measure/MeasureWindow.h"
 
-#include <QString>
+#include <memory>
 
-#include <cstdint>
+class Specimen;
 
-class WinMeasSpecEmisMon : public AppWindow {
+class WinMeasSpecEmisMon : public MeasureWindow {
     Q_OBJECT
 public:
     // The one instance, created on first use.
     static WinMeasSpecEmisMon* Instance();
+    // The open window, if there is one; never creates it.
+    static WinMeasSpecEmisMon* Existing();
 
-private:
+    // The acquisitions; a working record is filled and, when it completes a
+    // specimen, stored as it is in the current collection.
+    virtual void GetSpecimeni1(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimen();
+
+protected:
     WinMeasSpecEmisMon();
 };

@@ -1,19 +1,238 @@
 #include "measure/WinMeasSpecRefl.h"
 
+#include "app/App.h"
+#include "collection/WinCollection.h"
+#include "common/Platform.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/Instrument.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/PRxxx.h"
+#include "instruments/SerialLink.h"
+#include "instruments/Spectrolino.h"
+#include "instruments/VendorLibrary.h"
+#include "instruments/eXactModule.h"
+#include "specimen/Specimen.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace MeasureRules;
+
 namespace {
+
 QPointer<WinMeasSpecRefl> gInstance;
+
+void EnableSaveAsOnCurrentCollection()
+{
+    if (WinCollection* collection = app()->GetFrontDocWindow())
+        collection->EnableSaveAs = true;
 }
+
+} // namespace
 
 WinMeasSpecRefl* WinMeasSpecRefl::Instance()
 {
-    if (!gInstance)
-        gInstance = new WinMeasSpecRefl;
+    if (!gInstance) {
+        new WinMeasSpecRefl;
+        gInstance->Event_Open();
+    }
     return gInstance.data();
 }
 
-WinMeasSpecRefl::WinMeasSpecRefl() : AppWindow(Qt::Tool)
+WinMeasSpecRefl* WinMeasSpecRefl::Existing() { return gInstance.data(); }
+
+WinMeasSpecRefl::WinMeasSpecRefl()
 {
+    gInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecRefl"));
     setWindowTitle(QStringLiteral("Measure Reflective Specimens"));
-    SetContentSize(420, 360, true);
+    SetContentSize(340, 635, false);
+    CreateSpecimenForm({105, 275, 389, 106, 502, 95, 605, true});
+}
+
+// --- Opening, closing, moving ---
+
+void WinMeasSpecRefl::Event_Open()
+{
+    App* a = app();
+    OpenNamingAndCount();
+    const OpenControls controls = ReflectiveOpen(a->InstrumentName, a->InstrumentConnected);
+    BtnStartStop->setEnabled(controls.startEnabled);
+    BtnMeasure->setEnabled(controls.measureEnabled);
+    SetCountControlsEnabled(controls.countEnabled);
+    nsamples = 1;
+    cursample = 1;
+    ClearSpecimen();
+}
+
+void WinMeasSpecRefl::Event_Close()
+{
+    StopPolling();
+    BtnStartStop->setText(QStringLiteral("Start"));
+    BtnMeasure->setEnabled(false);
+    if (MeasureInstrumentName(app()->InstrumentName) == "Photo Research")
+        RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
+}
+
+void WinMeasSpecRefl::Event_Moved()
+{
+    App* a = app();
+    a->WMeasSpecReflLeft = x();
+    a->WMeasSpecReflTop = y();
+}
+
+// --- Start and Stop ---
+
+void WinMeasSpecRefl::BtnStartStop_Action()
+{
+    App* a = app();
+    if (BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
+        std::fill(avgdata.begin(), avgdata.begin() + 401, 0.0);
+        if (a->currentInstrument) {
+            RunInstrumentAction([&] { a->currentInstrument->PrepareToMeasure(); });
+            BtnMeasure->setEnabled(true);
+        } else {
+            const StartStopStep step = ReflectiveStart(a->InstrumentName);
+            RunInstrumentAction([&] {
+                if (step.flush == Flush::I1)
+                    Flushi1();
+                else if (step.flush == Flush::I1Pro3)
+                    Flushi1Pro3();
+                if (step.xthTrigger)
+                    if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
+                        ColorEyeXTH::ColorEyeXTH_Trigger(code);
+            });
+            ApplyButtonChange(step.measure);
+        }
+        StartPolling();
+        BtnStartStop->setText(QStringLiteral("Stop"));
+        return;
+    }
+    StopPolling();
+    BtnStartStop->setText(QStringLiteral("Start"));
+    const StartStopStep step = ReflectiveStop(a->InstrumentName);
+    if (step.xthReset)
+        RunInstrumentAction([] { ColorEyeXTH::ColorEyeXTH_Reset(); });
+    ApplyButtonChange(step.measure);
+    ClearSpecimen();
+    SetCountControlsEnabled(true);
+}
+
+// --- Polling ---
+
+void WinMeasSpecRefl::Timer1_Action()
+{
+    App* a = app();
+    const TickPlan plan = ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
+    RunInstrumentAction([&] {
+        bool waiting = false;
+        switch (plan.query) {
+        case TickQuery::None: break;
+        case TickQuery::XthReply: XthTick(); break;
+        case TickQuery::Always: waiting = true; break;
+        case TickQuery::I1Button: waiting = I1ProModule::I1ButtonPressed(a->i1Device); break;
+        case TickQuery::I1Pro3Button: waiting = I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device); break;
+        case TickQuery::MyiroCompleted: waiting = MYIROModule::isMeasureCompleted; break;
+        case TickQuery::EXactDataReady:
+            waiting = eXactModule::eXact_IsDataReady();
+            if (waiting)
+                eXactModule::eXact_GetSpectralSetCount();
+            break;
+        }
+        if (waiting)
+            RunAcquisition(plan.acquisition, plan.set);
+    });
+    EnableSaveAsOnCurrentCollection();
+}
+
+void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
+{
+    std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
+    switch (acquisition) {
+    case Acquisition::None: break;
+    case Acquisition::I1: GetSpecimeni1(); break;
+    case Acquisition::I1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
+    case Acquisition::I1Pro3: GetSpecimeni1Pro3(); break;
+    case Acquisition::I1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
+    case Acquisition::I1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
+    case Acquisition::EXact: GetSpecimen_eXact(set); break;
+    case Acquisition::EXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
+    case Acquisition::FD7: GetSpecimenFD7(working); break;
+    case Acquisition::XTH: RunXthReadings(); break;
+    case Acquisition::Spectrolino: GetSpecimenSpectrolino(working); break;
+    case Acquisition::SpectrolinoAfterTrigger:
+        if (Spectrolino::Spectrolino_TriggerMeasurement() == 1)
+            GetSpecimenSpectrolino(working);
+        break;
+    case Acquisition::PRxxx: GetSpecimenPRxxx(working); break;
+    case Acquisition::Generic: GetSpecimen(); break;
+    case Acquisition::Generic_M0M1M2: GetSpecimen_M0M1M2(); break;
+    }
+}
+
+// One XTH step of a tick: gather the reply the trigger started, or arm the
+// instrument again while measuring.
+void WinMeasSpecRefl::XthTick()
+{
+    App* a = app();
+    const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+    if (!ColorEyeXTH::xthtriggered) {
+        if (IsMeasuring() && code != 0)
+            ColorEyeXTH::ColorEyeXTH_Trigger(code);
+        return;
+    }
+    try {
+        if (!ColorEyeXTH::ColorEyeXTH_CollectTrigger())
+            return; // the rest of the reply comes on later ticks
+    } catch (const SerialReplyError& e) {
+        // A reply that stalls, overflows or cannot be read is dropped, so the next
+        // tick can arm the instrument again.
+        ColorEyeXTH::xthtriggered = false;
+        ShowInstrumentError(e);
+        return;
+    }
+    if (code != 0 && !ColorEyeXTH::ColorEyeXTH_GetTriggerData(code)) {
+        // Reading the previous data again would store it as a new specimen.
+        ColorEyeXTH::xthbuf.clear();
+        platform().MsgBox("The ColorEye XTH sent a reading that cannot be read.");
+        return;
+    }
+    TakeXthReadings();
+}
+
+// The Measure press with the XTH reads what the instrument sent after its own button.
+void WinMeasSpecRefl::RunXthReadings()
+{
+    App* a = app();
+    if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
+        ColorEyeXTH::ColorEyeXTH_GetTriggerData(code);
+    TakeXthReadings();
+}
+
+// SCI, SCE or both by the geometry, each into a working record of its own.
+void WinMeasSpecRefl::TakeXthReadings()
+{
+    for (int64_t mode : XthReadings(app()->InstrumentGeometry)) {
+        std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
+        GetSpecimenXTH(mode, working);
+    }
+}
+
+// --- Measure ---
+
+void WinMeasSpecRefl::BtnMeasure_Action()
+{
+    App* a = app();
+    RunInstrumentAction([&] {
+        if (a->currentInstrument)
+            a->currentInstrument->Measure();
+        else
+            RunAcquisition(ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant), 0);
+    });
+    EnableSaveAsOnCurrentCollection();
 }

@@ -1,17 +1,32 @@
 #pragma once
-// The "Measure Transmissive Specimens" window (its form and behaviour are still to come).
-#include "app/AppWindow.h"
+// The "Measure Transmissive Specimens" window: the reflective window's form
+// without the backing and surface boxes.
+#include "measure/MeasureWindow.h"
 
-#include <QString>
+#include <memory>
 
-#include <cstdint>
+class Specimen;
 
-class WinMeasSpecTrans : public AppWindow {
+class WinMeasSpecTrans : public MeasureWindow {
     Q_OBJECT
 public:
-    // The one instance, created on first use.
+    // The one instance, created (and opened) on first use.
     static WinMeasSpecTrans* Instance();
+    // The open window, if there is one; never creates it.
+    static WinMeasSpecTrans* Existing();
 
-private:
+    void Event_Open();
+
+    // The acquisitions; a working record is filled and, when it completes a
+    // specimen, stored as it is in the current collection.
+    virtual void GetSpecimeni1(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen);
+    virtual void GetSpecimen();
+
+protected:
+    // Tests derive from the window to record the acquisitions it calls; the
+    // newest window made is the instance.
     WinMeasSpecTrans();
 };
