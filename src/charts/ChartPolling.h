@@ -1,72 +1,19 @@
 #pragma once
-// Which acquisition of a chart-measuring window a timer tick or the Measure
-// button runs, by the connected instrument and its measurement condition, and
-// the ColorEye XTH's trigger codes. Names compare without regard to case.
-#include <cstdint>
-#include <string>
+// What the chart-measuring windows poll and read beyond the specimen windows'
+// rules: the transmissive window reads only the i1Pro and the i1Pro3 on its
+// ticks, and on Measure also the Photo Research instruments, always in one
+// condition; and a chart patch is measured in one ColorEye XTH geometry.
+#include "measure/MeasureRules.h"
+
 #include <string_view>
 
 namespace ChartPolling {
 
-// The acquisition members of the windows.
-enum class Acquisition {
-    None,
-    GetSpecimeni1,
-    GetSpecimeni1_M0M1M2,
-    GetSpecimeni1Pro3,
-    GetSpecimeni1Pro3_M0M1M2,
-    GetSpecimeni1Pro3_M3,
-    GetSpecimenPRxxx,
-    GetSpecimenSpectrolino,
-    GetSpecimenFD7,
-    GetSpecimenXTH,
-    GetSpecimen_eXact,
-    GetSpecimen_eXact_M0M2M3,
-    GetSpecimen,
-    GetSpecimen_M0M1M2,
-};
-std::string Name(Acquisition a);
+MeasureRules::TickPlan TransmissiveTick(std::string_view instrumentName);
+MeasureRules::Acquisition TransmissiveMeasure(std::string_view instrumentName);
 
-// What a tick asks the instrument before it reads.
-enum class Signal {
-    None,            // nothing to do on a tick
-    Every,           // the acquisition asks the instrument itself
-    XthReply,        // the armed ColorEye XTH's reply has arrived
-    eXactDataReady,  // the eXact holds a measurement
-    I1Button,        // the i1Pro's button was pressed
-    I1Pro3Button,    // the i1Pro3's button was pressed
-    MyiroCompleted,  // the MYIRO-1 library reported a measurement
-};
-
-struct Call {
-    Acquisition Member = Acquisition::None;
-    // The eXact's spectral set, or the XTH's data (0 SCI, 1 SCE).
-    int64_t Argument = 0;
-};
-
-// "Photo Research" for every name beginning "PR", else the name.
-std::string Family(std::string_view instrumentName);
-
-// The reflective window.
-Signal ReflTickSignal(std::string_view instrument);
-Call ReflTickCall(std::string_view instrument, std::string_view geometry, std::string_view illuminant,
-                  std::string_view filter);
-Call ReflMeasureCall(std::string_view instrument, std::string_view geometry, std::string_view illuminant);
-
-// The transmissive window reads only the i1Pro, the i1Pro3 and, on Measure,
-// the Photo Research instruments, always in a single condition.
-Signal TransTickSignal(std::string_view instrument);
-Call TransTickCall(std::string_view instrument);
-Call TransMeasureCall(std::string_view instrument);
-
-// The ColorEye XTH trigger code for a geometry and aperture; 0 for none.
-int64_t XthTriggerCode(std::string_view geometry, std::string_view aperture);
-// The same for reading a reply into one geometry's data: the combined
-// geometry has none.
-int64_t XthReadCode(std::string_view geometry, std::string_view aperture);
-
-// A chart patch receives one specimen, so the combined geometry is refused.
-bool XthGeometryRefused(std::string_view instrument, std::string_view geometry);
+// A patch receives one specimen, so the combined geometry is refused at Start.
+bool XthGeometryRefused(std::string_view instrumentName, std::string_view geometry);
 inline constexpr const char* kXthGeometryRefused =
     "** Error ** Charts are measured in one geometry; choose Sphere-SCI or Sphere-SCE in the Instrument "
     "Connection window.";

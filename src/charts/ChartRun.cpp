@@ -1,7 +1,7 @@
 #include "charts/ChartRun.h"
 
-#include "collection/DateParse.h"
 #include "common/NumberFormat.h"
+#include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ void ChartRun::ClearReadings()
     PatchRecord.reset();
 }
 
-std::string ChartRun::ClearedLabel() const { return "Measuring 1 of " + std::to_string(nsamples); }
+std::string ChartRun::ClearedLabel() const { return MeasureRules::ClearedProgress(nsamples); }
 
 Specimen& ChartRun::BeginReading()
 {
@@ -119,7 +119,7 @@ bool ChartRun::CountReading()
 
 std::string ChartRun::NextReadingLabel() const
 {
-    return "Measure " + std::to_string(cursample) + " of " + std::to_string(nsamples);
+    return MeasureRules::MeasureProgress(cursample, nsamples);
 }
 
 std::shared_ptr<Specimen> ChartRun::CompletePatch(Color specimenColor)
@@ -131,41 +131,3 @@ std::shared_ptr<Specimen> ChartRun::CompletePatch(Color specimenColor)
     AdvancePatchPointer();
     return std::move(PatchRecord);
 }
-
-namespace ChartCount {
-
-namespace {
-int64_t Read(std::string_view text) { return TruncateToInt64(ValLocal(text)); }
-} // namespace
-
-int64_t Normalised(std::string_view text) { return std::max<int64_t>(Read(text), 1); }
-
-std::string Stepped(std::string_view text, int64_t step)
-{
-    const int64_t n = Read(text);
-    // The arrows stay within 1 to 99; only typing goes beyond.
-    const int64_t next = step > 0 ? (n >= 99 ? 99 : n + 1) : (n <= 1 ? 1 : n - 1);
-    return std::to_string(next);
-}
-
-} // namespace ChartCount
-
-namespace ChartDate {
-
-bool Normalise(const std::string& typed, std::string& normalised)
-{
-    std::size_t chars = 0;
-    for (unsigned char c : typed)
-        chars += (c & 0xC0) != 0x80;
-    // The field holds a date alone: longer text is no date, even when its
-    // first ten characters are one.
-    if (chars > 10)
-        return false;
-    std::string out;
-    if (!ParseDateISO8601(typed, out))
-        return false;
-    normalised = out;
-    return true;
-}
-
-} // namespace ChartDate

@@ -82,17 +82,3 @@ struct ChartRun {
     // finished record.
     std::shared_ptr<Specimen> CompletePatch(Color specimenColor);
 };
-
-// The repeat-count field: the count a text stands for (cut toward zero, at
-// least 1) and the text the arrows put in the field (1 to 99).
-namespace ChartCount {
-int64_t Normalised(std::string_view text);
-std::string Stepped(std::string_view text, int64_t step);
-} // namespace ChartCount
-
-// The production-date field: "YYYY-MM-DD", "YYYY-MM" or "YYYY" for a date the
-// field accepts; false for one it replaces by its placeholder.
-namespace ChartDate {
-inline constexpr const char* kPlaceholder = "YYYY-MM-DD";
-bool Normalise(const std::string& typed, std::string& normalised);
-} // namespace ChartDate

@@ -5,6 +5,7 @@
 #include "app/QtPlatform.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
+#include "measure/MeasureRules.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
@@ -43,7 +44,10 @@ void SetTextColor(QLineEdit* field, const QColor& color)
     field->setPalette(pal);
 }
 
-bool IsPlaceholder(const QString& text) { return text.compare(QLatin1String(ChartDate::kPlaceholder), Qt::CaseInsensitive) == 0; }
+const QString kDatePlaceholder = QString::fromUtf8(MeasureRules::kDatePlaceholder.data(),
+                                                   static_cast<qsizetype>(MeasureRules::kDatePlaceholder.size()));
+
+bool IsPlaceholder(const QString& text) { return MeasureRules::IsDatePlaceholder(text.toStdString()); }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height, const char* title)
 {
@@ -141,7 +145,7 @@ void WinMeasChart::CreateControls()
     const QPoint g1(10, 60);
     FldInfoNotes = MakeArea(GroupBox1, "FldInfoNotes", g1, 134, 211, 182, 44);
     FldProdDate = MakeField(GroupBox1, "FldProdDate", g1, 134, 144, 182, 18);
-    FldProdDate->setPlaceholderText(QLatin1String(ChartDate::kPlaceholder));
+    FldProdDate->setPlaceholderText(kDatePlaceholder);
     SetTextColor(FldProdDate, kGrey);
     FldManufacturer = MakeField(GroupBox1, "FldManufacturer", g1, 134, 80, 182, 18);
     FldOriginator = MakeField(GroupBox1, "FldOriginator", g1, 134, 166, 182, 18);
@@ -248,7 +252,7 @@ void WinMeasChart::StartRun()
     const bool prepared = RunInstrumentAction([&] {
         const std::string aperture = a ? a->InstrumentAperture : std::string();
         if (EqualsIgnoringCase(name, "ColorEye XTH")) {
-            if (const int64_t code = ChartPolling::XthTriggerCode(geometry, aperture))
+            if (const int64_t code = MeasureRules::XthTriggerCode(geometry, aperture))
                 ColorEyeXTH::ColorEyeXTH_Trigger(code);
         } else if (EqualsIgnoringCase(name, "i1Pro")) {
             Flushi1();
@@ -337,7 +341,7 @@ void WinMeasChart::Event_Close()
     BtnStartStop->setText(QStringLiteral("Start"));
     BtnMeasure->setEnabled(false);
     App* a = app();
-    if (a && ChartPolling::Family(a->InstrumentName) == "Photo Research")
+    if (a && MeasureRules::MeasureInstrumentName(a->InstrumentName) == "Photo Research")
         RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
 }
 
@@ -423,7 +427,7 @@ bool WinMeasChart::CanChart_MouseDown(int64_t x, int64_t y)
 
 void WinMeasChart::FldNMeasure_TextChange()
 {
-    const int64_t n = ChartCount::Normalised(FldNMeasure->text().toStdString());
+    const int64_t n = MeasureRules::RepeatCount(FldNMeasure->text().toStdString());
     nsamples = n;
     const QString text = QString::number(n);
     // The rewrite comes back here once and finds nothing to change.
@@ -432,11 +436,11 @@ void WinMeasChart::FldNMeasure_TextChange()
     TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + FldNMeasure->text());
 }
 
-void WinMeasChart::UpDnNMeasure_Up() { FldNMeasure->setText(Q(ChartCount::Stepped(FldNMeasure->text().toStdString(), +1))); }
+void WinMeasChart::UpDnNMeasure_Up() { FldNMeasure->setText(Q(MeasureRules::CountAfterUp(FldNMeasure->text().toStdString()))); }
 
 void WinMeasChart::UpDnNMeasure_Down()
 {
-    FldNMeasure->setText(Q(ChartCount::Stepped(FldNMeasure->text().toStdString(), -1)));
+    FldNMeasure->setText(Q(MeasureRules::CountAfterDown(FldNMeasure->text().toStdString())));
 }
 
 void WinMeasChart::FldProdDate_Open()
@@ -454,11 +458,10 @@ void WinMeasChart::FldProdDate_GotFocus()
 
 void WinMeasChart::FldProdDate_LostFocus()
 {
-    std::string date;
-    if (ChartDate::Normalise(FldProdDate->text().toStdString(), date)) {
-        FldProdDate->setText(Q(date));
+    if (const std::optional<std::string> date = MeasureRules::NormaliseProductionDate(FldProdDate->text().toStdString())) {
+        FldProdDate->setText(Q(*date));
         return;
     }
     SetTextColor(FldProdDate, kGrey);
-    FldProdDate->setText(QLatin1String(ChartDate::kPlaceholder));
+    FldProdDate->setText(kDatePlaceholder);
 }

@@ -8,12 +8,13 @@
 #include "instruments/MYIROModule.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/eXactModule.h"
+#include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
 
 #include <QPointer>
 
-using ChartPolling::Acquisition;
-using ChartPolling::Signal;
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
 
 namespace {
 
@@ -73,13 +74,17 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
     const App* a = app();
     if (!a)
         return;
-    switch (ChartPolling::ReflTickSignal(a->InstrumentName)) {
-    case Signal::None:
+    const MeasureRules::TickPlan plan =
+        MeasureRules::ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
+    int64_t argument = plan.set;
+    switch (plan.query) {
+    case TickQuery::None:
         return;
-    case Signal::Every:
+    case TickQuery::Always:
         break;
-    case Signal::XthReply: {
-        const int64_t code = ChartPolling::XthReadCode(a->InstrumentGeometry, a->InstrumentAperture);
+    case TickQuery::XthReply: {
+        const int64_t data = XthData(a->InstrumentGeometry);
+        const int64_t code = data < 0 ? 0 : MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
         if (!ColorEyeXTH::xthtriggered) {
             // The reading was collected on an earlier tick: arm for the next.
             if (Measuring() && code != 0)
@@ -93,29 +98,34 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
             ColorEyeXTH::xthbuf.clear();
             throw SerialReplyError("The ColorEye XTH sent a reading that cannot be read.");
         }
+        argument = data;
         break;
     }
-    case Signal::eXactDataReady:
+    case TickQuery::EXactDataReady:
         if (!eXactModule::eXact_IsDataReady())
             return;
         eXactModule::eXact_GetSpectralSetCount();
         break;
-    case Signal::I1Button:
+    case TickQuery::I1Button:
         if (!I1ProModule::I1ButtonPressed(a->i1Device))
             return;
         break;
-    case Signal::I1Pro3Button:
+    case TickQuery::I1Pro3Button:
         if (!I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device))
             return;
         break;
-    case Signal::MyiroCompleted:
+    case TickQuery::MyiroCompleted:
         if (!MYIROModule::isMeasureCompleted)
             return;
         break;
     }
-    Acquire(ChartPolling::ReflTickCall(a->InstrumentName, a->InstrumentGeometry, a->InstrumentIlluminant,
-                                       a->InstrumentFilter),
-            specimen);
+    Acquire(plan.acquisition, argument, specimen);
+}
+
+int64_t WinMeasChartRefl::XthData(const std::string& geometry)
+{
+    const std::vector<int64_t> readings = MeasureRules::XthReadings(geometry);
+    return readings.size() == 1 ? readings[0] : -1;
 }
 
 void WinMeasChartRefl::BtnMeasure_Action()
@@ -130,37 +140,43 @@ void WinMeasChartRefl::BtnMeasure_Action()
             a->currentInstrument->Measure();
             return;
         }
-        const ChartPolling::Call call =
-            ChartPolling::ReflMeasureCall(a->InstrumentName, a->InstrumentGeometry, a->InstrumentIlluminant);
-        if (call.Member == Acquisition::GetSpecimenXTH) {
-            ColorEyeXTH::ColorEyeXTH_Measure(ChartPolling::XthReadCode(a->InstrumentGeometry, a->InstrumentAperture));
+        Acquisition acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);
+        int64_t argument = 0;
+        if (acquisition == Acquisition::XTH) {
+            argument = XthData(a->InstrumentGeometry);
+            const int64_t code = MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+            if (argument < 0 || code == 0)
+                return;
+            ColorEyeXTH::ColorEyeXTH_Measure(code);
             if (!ColorEyeXTH::xthdataavailable)
                 return;
-        } else if (call.Member == Acquisition::GetSpecimenSpectrolino) {
+        } else if (acquisition == Acquisition::SpectrolinoAfterTrigger) {
             if (Spectrolino::Spectrolino_TriggerMeasurement() != 1)
                 return;
+            acquisition = Acquisition::Spectrolino;
         }
-        Acquire(call, *record);
+        Acquire(acquisition, argument, *record);
     });
     EnableFrontSaveAs();
 }
 
-void WinMeasChartRefl::Acquire(const ChartPolling::Call& call, Specimen& specimen)
+void WinMeasChartRefl::Acquire(Acquisition acquisition, int64_t argument, Specimen& specimen)
 {
-    switch (call.Member) {
+    switch (acquisition) {
     case Acquisition::None: break;
-    case Acquisition::GetSpecimeni1: GetSpecimeni1(); break;
-    case Acquisition::GetSpecimeni1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
-    case Acquisition::GetSpecimeni1Pro3: GetSpecimeni1Pro3(); break;
-    case Acquisition::GetSpecimeni1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
-    case Acquisition::GetSpecimeni1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
-    case Acquisition::GetSpecimenPRxxx: GetSpecimenPRxxx(specimen); break;
-    case Acquisition::GetSpecimenSpectrolino: GetSpecimenSpectrolino(specimen); break;
-    case Acquisition::GetSpecimenFD7: GetSpecimenFD7(specimen); break;
-    case Acquisition::GetSpecimenXTH: GetSpecimenXTH(call.Argument, specimen); break;
-    case Acquisition::GetSpecimen_eXact: GetSpecimen_eXact(call.Argument); break;
-    case Acquisition::GetSpecimen_eXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
-    case Acquisition::GetSpecimen: GetSpecimen(); break;
-    case Acquisition::GetSpecimen_M0M1M2: GetSpecimen_M0M1M2(); break;
+    case Acquisition::I1: GetSpecimeni1(); break;
+    case Acquisition::I1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
+    case Acquisition::I1Pro3: GetSpecimeni1Pro3(); break;
+    case Acquisition::I1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
+    case Acquisition::I1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
+    case Acquisition::EXact: GetSpecimen_eXact(argument); break;
+    case Acquisition::EXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
+    case Acquisition::FD7: GetSpecimenFD7(specimen); break;
+    case Acquisition::XTH: GetSpecimenXTH(argument, specimen); break;
+    case Acquisition::Spectrolino:
+    case Acquisition::SpectrolinoAfterTrigger: GetSpecimenSpectrolino(specimen); break;
+    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
+    case Acquisition::Generic: GetSpecimen(); break;
+    case Acquisition::Generic_M0M1M2: GetSpecimen_M0M1M2(); break;
     }
 }

@@ -3,10 +3,11 @@
 // patches of a reflective chart one after another with any connected
 // instrument, polling the self-triggering ones and reading the others on
 // Measure.
-#include "charts/ChartPolling.h"
 #include "charts/WinMeasChart.h"
+#include "measure/MeasureRules.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class WinMeasChartRefl : public WinMeasChart {
@@ -48,5 +49,8 @@ protected:
 private:
     // Asks the instrument whether it has a reading, then runs its acquisition.
     void Poll(Specimen& specimen);
-    void Acquire(const ChartPolling::Call& call, Specimen& specimen);
+    // `argument` is the eXact's spectral set or the XTH's data.
+    void Acquire(MeasureRules::Acquisition acquisition, int64_t argument, Specimen& specimen);
+    // The XTH data a chart takes in a geometry: 0 SCI, 1 SCE, -1 for none.
+    static int64_t XthData(const std::string& geometry);
 };

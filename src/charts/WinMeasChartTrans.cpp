@@ -3,12 +3,13 @@
 #include "app/App.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "charts/ChartPolling.h"
 #include "specimen/Specimen.h"
 
 #include <QPointer>
 
-using ChartPolling::Acquisition;
-using ChartPolling::Signal;
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
 
 namespace {
 
@@ -62,19 +63,20 @@ void WinMeasChartTrans::Timer1_Action()
         const App* a = app();
         if (!a)
             return;
-        switch (ChartPolling::TransTickSignal(a->InstrumentName)) {
-        case Signal::I1Button:
+        const MeasureRules::TickPlan plan = ChartPolling::TransmissiveTick(a->InstrumentName);
+        switch (plan.query) {
+        case TickQuery::I1Button:
             if (!I1ProModule::I1ButtonPressed(a->i1Device))
                 return;
             break;
-        case Signal::I1Pro3Button:
+        case TickQuery::I1Pro3Button:
             if (!I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device))
                 return;
             break;
         default:
             return;
         }
-        Acquire(ChartPolling::TransTickCall(a->InstrumentName), *record);
+        Acquire(plan.acquisition, *record);
     });
     EnableFrontSaveAs();
 }
@@ -84,17 +86,17 @@ void WinMeasChartTrans::BtnMeasure_Action()
     const auto record = NewTickRecord();
     RunAcquisition([&] {
         if (const App* a = app())
-            Acquire(ChartPolling::TransMeasureCall(a->InstrumentName), *record);
+            Acquire(ChartPolling::TransmissiveMeasure(a->InstrumentName), *record);
     });
     EnableFrontSaveAs();
 }
 
-void WinMeasChartTrans::Acquire(const ChartPolling::Call& call, Specimen& specimen)
+void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
 {
-    switch (call.Member) {
-    case Acquisition::GetSpecimeni1: GetSpecimeni1(specimen); break;
-    case Acquisition::GetSpecimeni1Pro3: GetSpecimeni1Pro3(specimen); break;
-    case Acquisition::GetSpecimenPRxxx: GetSpecimenPRxxx(specimen); break;
+    switch (acquisition) {
+    case Acquisition::I1: GetSpecimeni1(specimen); break;
+    case Acquisition::I1Pro3: GetSpecimeni1Pro3(specimen); break;
+    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
     default: break;
     }
 }

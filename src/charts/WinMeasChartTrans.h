@@ -2,8 +2,8 @@
 // The "Measure Transmissive Chart" window: the transmissive twin of the
 // reflective chart window, reading the i1Pro and i1Pro3 from their buttons
 // and on Measure, and the Photo Research instruments on Measure.
-#include "charts/ChartPolling.h"
 #include "charts/WinMeasChart.h"
+#include "measure/MeasureRules.h"
 
 #include <cstdint>
 
@@ -32,5 +32,5 @@ protected:
     void RememberPosition(int64_t left, int64_t top) override;
 
 private:
-    void Acquire(const ChartPolling::Call& call, Specimen& specimen);
+    void Acquire(MeasureRules::Acquisition acquisition, Specimen& specimen);
 };

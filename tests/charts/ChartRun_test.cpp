@@ -1,6 +1,7 @@
 #include "charts/ChartMap.h"
 #include "charts/ChartRun.h"
 #include "common/NumberFormat.h"
+#include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -188,22 +189,24 @@ TEST(ChartRunReadings, PastTheChartNoPatchIsColoured)
     EXPECT_EQ(run.curpatchname, "Untitled-1");
 }
 
-TEST(ChartCount, TypedAndSteppedCounts)
+// The chart windows' count and date fields follow the specimen windows' rules.
+TEST(ChartFields, TypedAndSteppedCounts)
 {
     const char saved = DecimalSeparator();
     SetDecimalSeparator('.');
     const std::pair<const char*, int64_t> typed[] = {{"abc", 1}, {"0", 1}, {"-4", 1}, {"", 1}, {"2.9", 2}, {"150", 150}};
     for (const auto& [text, n] : typed)
-        EXPECT_EQ(ChartCount::Normalised(text), n) << text;
+        EXPECT_EQ(MeasureRules::RepeatCount(text), n) << text;
     const std::tuple<const char*, int64_t, const char*> steps[] = {
         {"99", +1, "99"}, {"150", +1, "99"}, {"150", -1, "149"}, {"1", -1, "1"}, {"5", +1, "6"}, {"5", -1, "4"},
         {"99999999999999999999", +1, "99"}, {"-99999999999999999999", -1, "1"}};
     for (const auto& [text, step, result] : steps)
-        EXPECT_EQ(ChartCount::Stepped(text, step), result) << text << " " << step;
+        EXPECT_EQ(step > 0 ? MeasureRules::CountAfterUp(text) : MeasureRules::CountAfterDown(text), result)
+            << text << " " << step;
     SetDecimalSeparator(saved);
 }
 
-TEST(ChartDate, AcceptedAndRejectedDates)
+TEST(ChartFields, AcceptedAndRejectedDates)
 {
     const std::pair<const char*, const char*> accepted[] = {
         {"2020", "2020"},           {"202005", "2020-05"},       {"2020-5", "2020-05"},
@@ -212,15 +215,11 @@ TEST(ChartDate, AcceptedAndRejectedDates)
         {"2999", "2999"},           {"2020-00-15", "2020"},      {"2020-05-00", "2020-05"},
         {"2021-02-31", "2021-02-31"}, {"2020-5-3-9", "2020-05-03"}};
     for (const auto& [typed, result] : accepted) {
-        std::string out;
-        EXPECT_TRUE(ChartDate::Normalise(typed, out)) << typed;
-        EXPECT_EQ(out, result);
+        EXPECT_EQ(MeasureRules::NormaliseProductionDate(typed).value_or("refused"), result) << typed;
     }
     const char* rejected[] = {"",      "1000",    "3000",    "2020-13-01", "2020-05-32", "2020/05/03",
                               "20-5-2020", "20205", "2020050", "yyyy-mm-dd", "2020-05-03 10:15"};
     for (const char* typed : rejected) {
-        std::string out = "kept";
-        EXPECT_FALSE(ChartDate::Normalise(typed, out)) << typed;
-        EXPECT_EQ(out, "kept");
+        EXPECT_FALSE(MeasureRules::NormaliseProductionDate(typed)) << typed;
     }
 }
