@@ -5,6 +5,7 @@
 #include "app/QtPlatform.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
+#include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
@@ -30,24 +31,12 @@ using namespace FormControls;
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
 const QColor kFrameBlue(46, 111, 253);
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
-void SetTextColor(QLineEdit* field, const QColor& color)
-{
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Text, color);
-    field->setPalette(pal);
-}
-
-const QString kDatePlaceholder = QString::fromUtf8(MeasureRules::kDatePlaceholder.data(),
-                                                   static_cast<qsizetype>(MeasureRules::kDatePlaceholder.size()));
-
-bool IsPlaceholder(const QString& text) { return MeasureRules::IsDatePlaceholder(text.toStdString()); }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height, const char* title)
 {
@@ -145,8 +134,7 @@ void WinMeasChart::CreateControls()
     const QPoint g1(10, 60);
     FldInfoNotes = MakeArea(GroupBox1, "FldInfoNotes", g1, 134, 211, 182, 44);
     FldProdDate = MakeField(GroupBox1, "FldProdDate", g1, 134, 144, 182, 18);
-    FldProdDate->setPlaceholderText(kDatePlaceholder);
-    SetTextColor(FldProdDate, kGrey);
+    MeasureControls::PrepareDateField(FldProdDate);
     FldManufacturer = MakeField(GroupBox1, "FldManufacturer", g1, 134, 80, 182, 18);
     FldOriginator = MakeField(GroupBox1, "FldOriginator", g1, 134, 166, 182, 18);
     FldSerialNum = MakeField(GroupBox1, "FldSerialNum", g1, 134, 122, 182, 18);
@@ -300,18 +288,9 @@ void WinMeasChart::ClearSpecimen()
     TxtMeasureNum->setText(Q(ClearedLabel()));
 }
 
-void WinMeasChart::PlaySignal(int note, bool audio)
-{
-    if (!audio)
-        return;
-    platform().PlayNote(note, 127);
-    platform().WaitTicks(30);
-    platform().PlayNote(note, 0);
-}
+void WinMeasChart::AudioNext(bool audio) { MeasureControls::PlaySignal(NotePlayer1, audio, MeasureControls::kNextNote); }
 
-void WinMeasChart::AudioNext(bool audio) { PlaySignal(90, audio); }
-
-void WinMeasChart::AudioDone(bool audio) { PlaySignal(72, audio); }
+void WinMeasChart::AudioDone(bool audio) { MeasureControls::PlaySignal(NotePlayer1, audio, MeasureControls::kDoneNote); }
 
 std::shared_ptr<Specimen> WinMeasChart::NewTickRecord() { return std::make_shared<Specimen>(); }
 
@@ -425,43 +404,14 @@ bool WinMeasChart::CanChart_MouseDown(int64_t x, int64_t y)
 
 // --- Repeat count and production date ---
 
-void WinMeasChart::FldNMeasure_TextChange()
-{
-    const int64_t n = MeasureRules::RepeatCount(FldNMeasure->text().toStdString());
-    nsamples = n;
-    const QString text = QString::number(n);
-    // The rewrite comes back here once and finds nothing to change.
-    if (FldNMeasure->text() != text)
-        FldNMeasure->setText(text);
-    TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + FldNMeasure->text());
-}
+void WinMeasChart::FldNMeasure_TextChange() { nsamples = MeasureControls::CountChanged(FldNMeasure, TxtMeasureNum); }
 
-void WinMeasChart::UpDnNMeasure_Up() { FldNMeasure->setText(Q(MeasureRules::CountAfterUp(FldNMeasure->text().toStdString()))); }
+void WinMeasChart::UpDnNMeasure_Up() { MeasureControls::CountUp(FldNMeasure); }
 
-void WinMeasChart::UpDnNMeasure_Down()
-{
-    FldNMeasure->setText(Q(MeasureRules::CountAfterDown(FldNMeasure->text().toStdString())));
-}
+void WinMeasChart::UpDnNMeasure_Down() { MeasureControls::CountDown(FldNMeasure); }
 
-void WinMeasChart::FldProdDate_Open()
-{
-    if (!IsPlaceholder(FldProdDate->text()))
-        SetTextColor(FldProdDate, Qt::black);
-}
+void WinMeasChart::FldProdDate_Open() { MeasureControls::DateFieldOpened(FldProdDate); }
 
-void WinMeasChart::FldProdDate_GotFocus()
-{
-    SetTextColor(FldProdDate, Qt::black);
-    if (IsPlaceholder(FldProdDate->text()))
-        FldProdDate->clear();
-}
+void WinMeasChart::FldProdDate_GotFocus() { MeasureControls::DateFieldFocused(FldProdDate); }
 
-void WinMeasChart::FldProdDate_LostFocus()
-{
-    if (const std::optional<std::string> date = MeasureRules::NormaliseProductionDate(FldProdDate->text().toStdString())) {
-        FldProdDate->setText(Q(*date));
-        return;
-    }
-    SetTextColor(FldProdDate, kGrey);
-    FldProdDate->setText(kDatePlaceholder);
-}
+void WinMeasChart::FldProdDate_LostFocus() { MeasureControls::DateFieldLeft(FldProdDate); }

@@ -9,6 +9,7 @@
 #include "charts/WinDefineChartEditor.h"
 #include "collection/CollectionWidgets.h"
 #include "instruments/VendorLibrary.h"
+#include "measure/MeasureControls.h"
 
 #include <QWidget>
 
@@ -84,8 +85,7 @@ public:
 
     // The timer's period; the tick clock's scale shortens it in end-to-end runs.
     static int TimerPeriodMs();
-    // The note player's instrument; the platform's tones carry none.
-    static constexpr int NotePlayer1Instrument = 99;
+    MeasureControls::NotePlayer NotePlayer1;
 
     // Handlers.
     void BtnOpenChart_Action() { ChartOpen(); }
@@ -147,7 +147,6 @@ private:
     void StartRun();
     void StopRun();
     void ShowInstruction();
-    void PlaySignal(int note, bool audio);
 
     Form form_;
     bool opened_ = false;
