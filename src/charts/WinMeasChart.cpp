@@ -288,6 +288,32 @@ void WinMeasChart::ClearSpecimen()
     TxtMeasureNum->setText(Q(ClearedLabel()));
 }
 
+Specimen& WinMeasChart::StartReading()
+{
+    if (BeginsPatch()) {
+        FldNMeasure->setEnabled(false);
+        UpDnNMeasure->setEnabled(false);
+    }
+    return BeginReading();
+}
+
+void WinMeasChart::ReadingDone()
+{
+    TxtMeasureNum->setText(Q(NextReadingLabel()));
+    AudioNext(ChkAudio->isChecked());
+}
+
+void WinMeasChart::PatchDone(Color specimenColor)
+{
+    CompletePatch(specimenColor);
+    FldNMeasure->setEnabled(true);
+    UpDnNMeasure->setEnabled(true);
+    TxtMeasureNum->setText(Q(MeasureRules::MeasureProgress(1, nsamples)));
+    AudioDone(ChkAudio->isChecked());
+    ShowInstruction();
+    CanChart->repaint();
+}
+
 void WinMeasChart::AudioNext(bool audio) { MeasureControls::PlaySignal(NotePlayer1, audio, MeasureControls::kNextNote); }
 
 void WinMeasChart::AudioDone(bool audio) { MeasureControls::PlaySignal(NotePlayer1, audio, MeasureControls::kDoneNote); }

@@ -115,6 +115,15 @@ public:
     virtual void Flushi1() {}
     virtual void Flushi1Pro3() {}
 
+    // The reading cycle as the acquisitions run it. A reading begins with
+    // StartReading, which gives the record of the patch in progress (the
+    // first reading of a patch locks the count). CountReading then tells
+    // whether it completed the patch: the acquisition adds the record to the
+    // collection and calls PatchDone with its colour; otherwise ReadingDone.
+    Specimen& StartReading();
+    void ReadingDone();
+    void PatchDone(Color specimenColor);
+
     // True while the run goes: the caption reads "Stop".
     bool Measuring() const;
     // An acquisition ends by handing the timer back: it repeats again only

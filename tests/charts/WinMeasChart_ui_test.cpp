@@ -442,13 +442,15 @@ TEST_F(ChartWindowTest, StopAfterTwoOfThreeReadingsMeasuresThePatchAgainFromItsF
     std::vector<std::shared_ptr<Specimen>> done;
     // One reading as an acquisition takes it.
     w->R.During = [w, &done] {
-        Specimen& record = w->BeginReading();
-        record.NMeasurements = w->cursample;
-        if (w->CountReading()) {
-            done.push_back(w->CompletePatch(Color(1, 2, 3)));
-            done.back()->Id1 = w->pid[0];
+        Specimen& record = w->StartReading();
+        ++record.NMeasurements; // readings gathered in this record
+        if (!w->CountReading()) {
+            w->ReadingDone();
+            return;
         }
-        w->TxtMeasureNum->setText(QString::fromStdString(w->NextReadingLabel()));
+        record.Id1 = w->curpatchname;
+        done.push_back(w->PatchRecord);
+        w->PatchDone(Color(1, 2, 3));
     };
     w->ChartLoaded(TransmissiveChart());
     w->FldNMeasure->setText(QStringLiteral("3"));
@@ -456,6 +458,8 @@ TEST_F(ChartWindowTest, StopAfterTwoOfThreeReadingsMeasuresThePatchAgainFromItsF
     w->BtnMeasure->click();
     w->BtnMeasure->click();
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 3 of 3");
+    EXPECT_FALSE(w->FldNMeasure->isEnabled());
+    EXPECT_EQ(rec.Notes.size(), 4u); // two "next" signals
     w->BtnStartStop->click();
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 1 of 3");
     EXPECT_EQ(w->pindex, 0);
@@ -467,8 +471,13 @@ TEST_F(ChartWindowTest, StopAfterTwoOfThreeReadingsMeasuresThePatchAgainFromItsF
         w->BtnMeasure->click();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]->NMeasurements, 3); // the readings after Stop only
+    EXPECT_EQ(done[0]->Id1, "T1");
     EXPECT_EQ(w->prgb[0], Color(1, 2, 3));
     EXPECT_EQ(w->pindex, 1);
+    EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: T2");
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 3");
+    EXPECT_TRUE(w->FldNMeasure->isEnabled());
+    EXPECT_EQ(rec.Notes.back(), std::make_pair(72, 0));
 }
 
 TEST_F(ChartWindowTest, CountFieldAndArrows)
