@@ -154,7 +154,8 @@ void WinMeasChart::CreateControls()
 
     GroupBox3 = MakeGroup(c, "GroupBox3", 10, f.RoutingTop, f.RoutingWidth, f.RoutingHeight, "Specimen Routing");
     const QPoint g3(10, f.RoutingTop);
-    ChkDifference = MakeCheck(GroupBox3, "ChkDifference", g3, 22, f.DifferenceTop, 80, 20, "Difference - ", false, false);
+    // Wide enough for its caption in this font; the pop-up beside it is drawn over its last pixel.
+    ChkDifference = MakeCheck(GroupBox3, "ChkDifference", g3, 22, f.DifferenceTop, 84, 20, "Difference - ", false, false);
     CheckBox1 = MakeCheck(GroupBox3, "CheckBox1", g3, 22, f.CollectionTop, 120, 20, "Current collection", true, false);
     CheckBox1->setEnabled(false);
     PopRouteDiff = MakePopup(GroupBox3, "PopRouteDiff", g3, 105, f.RouteTop, 170, 18, {"Reference", "Test"}, 1);

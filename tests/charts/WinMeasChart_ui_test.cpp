@@ -576,3 +576,16 @@ TEST_F(ChartWindowTest, ClosingWhileMeasuringStopsThePolling)
     EXPECT_FALSE(w->BtnMeasure->isEnabled());
     EXPECT_TRUE(rec.Messages.empty());
 }
+
+TEST_F(ChartWindowTest, ReturnPressesMeasureOnlyWhileItIsEnabled)
+{
+    Instrument("i1Pro");
+    RecordingRefl* w = Refl();
+    w->ChartLoaded(ReflectiveChart());
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_TRUE(w->R.Calls.empty());
+    w->BtnStartStop->click();
+    w->R.Calls.clear();
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(w->R.Calls, std::vector<std::string>{"GetSpecimeni1"});
+}
