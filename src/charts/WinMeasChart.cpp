@@ -5,13 +5,13 @@
 #include "app/QtPlatform.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
-#include "measure/MeasureControls.h"
-#include "measure/MeasureRules.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
+#include "measure/MeasureControls.h"
+#include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -36,7 +36,6 @@ const QColor kFrameBlue(46, 111, 253);
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
-
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height, const char* title)
 {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -131,7 +132,8 @@ public:
     void ResumePolling();
     void PausePolling();
     // Runs one acquisition or instrument query of a tick or of Measure; an
-    // error escaping it is shown once and ends the run as Stop does. False
+    // error escaping it (a missing library function, a serial instrument that
+    // does not answer) is shown once and ends the run as Stop does. False
     // then.
     template <typename F>
     bool RunAcquisition(F&& step);
@@ -164,8 +166,14 @@ private:
 template <typename F>
 bool WinMeasChart::RunAcquisition(F&& step)
 {
-    if (RunInstrumentAction(std::forward<F>(step)))
+    try {
+        step();
         return true;
-    StopRun();
-    return false;
+    } catch (const std::exception& e) {
+        // Polling stops before the message shows, so no tick meets the dialog.
+        PausePolling();
+        ShowInstrumentError(e);
+        StopRun();
+        return false;
+    }
 }

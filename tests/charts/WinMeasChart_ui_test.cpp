@@ -589,3 +589,15 @@ TEST_F(ChartWindowTest, ReturnPressesMeasureOnlyWhileItIsEnabled)
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_EQ(w->R.Calls, std::vector<std::string>{"GetSpecimeni1"});
 }
+
+TEST_F(ChartWindowTest, AnyErrorOfAMeasurePressIsShownOnceAndEndsTheRun)
+{
+    Instrument("PR-655");
+    RecordingTrans* w = Trans();
+    w->R.During = [] { throw std::runtime_error("The Photo Research instrument sent no reading."); };
+    w->ChartLoaded(TransmissiveChart());
+    w->BtnStartStop->click();
+    w->BtnMeasure->click();
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The Photo Research instrument sent no reading."});
+    ExpectState(w, {"Start", true, false, false, true});
+}
