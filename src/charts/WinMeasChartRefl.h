@@ -4,6 +4,7 @@
 // instrument, polling the self-triggering ones and reading the others on
 // Measure.
 #include "charts/WinMeasChart.h"
+#include "measure/ConditionSeries.h"
 #include "measure/MeasureRules.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ public:
 
     // Running sums of the acquisitions that read several conditions at once.
     std::vector<double> avgdataM0, avgdataM1, avgdataM2, avgdataM3; // 36 elements each
+    // The eXact's M0, M2 and M3 readings of the patch in progress.
+    ConditionPass conditionPass;
 
     void Timer1_Action() override;
     void BtnMeasure_Action() override;

@@ -133,3 +133,13 @@ bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vec
     spectrum = std::move(read);
     return true;
 }
+
+void DrainI1Samples(const I1Functions& lib, void* device, bool (*buttonPressed)(void*))
+{
+    std::vector<double> scratch(401);
+    const int64_t held = std::min<int64_t>(lib.GetNumberOfAvailableSamples(device), kMaxStoredSamples);
+    for (int64_t i = 0; i < held; ++i)
+        lib.GetSpectrum(device, scratch, 0);
+    if (buttonPressed(device))
+        lib.GetSpectrum(device, scratch, 0);
+}

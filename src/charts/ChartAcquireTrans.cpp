@@ -1,0 +1,56 @@
+// The transmissive chart window's i1Pro and i1Pro3 readings: one reading per
+// press of the instrument's button or of Measure, taken as transmittance
+// against the light-box reference.
+#include "app/App.h"
+#include "charts/ChartAcquisition.h"
+#include "charts/WinMeasChartTrans.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/I1Reading.h"
+
+#include <QtGlobal> // members of the windows: built with the Qt layer
+
+namespace {
+
+using ChartAcquisition::Completion;
+
+// One triggered reading at sample index 0, refused (a beep, nothing counted)
+// when any call of it fails.
+void I1Reading(WinMeasChartTrans& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
+{
+    ChartAcquisition::TimerPause pause(w);
+    if (!ChartAcquisition::LightBoxReady())
+        return;
+    std::vector<std::vector<double>> spectra;
+    int64_t code = 0;
+    if (!TakeI1Reading(lib, device, plan, spectra, code)) {
+        AcquisitionCycle::Refuse();
+        return;
+    }
+    Completion c;
+    c.Grid = kI1ProGrid;
+    c.Route = true;
+    c.Relative = true;
+    ChartAcquisition::TakeReading(w, spectra.front(), c);
+}
+
+} // namespace
+
+void WinMeasChartTrans::GetSpecimeni1(Specimen&)
+{
+    I1Reading(*this, I1ProFunctions(), app()->i1Device, I1ReadingPlan{{}, {std::string()}, false});
+}
+
+void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
+{
+    const App& a = *app();
+    I1Reading(*this, I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
+}
+
+void WinMeasChartTrans::Flushi1() { DrainI1Samples(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed); }
+
+void WinMeasChartTrans::Flushi1Pro3()
+{
+    DrainI1Samples(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+}
