@@ -6,9 +6,7 @@
 
 void WinMeasChartRefl::GetSpecimeni1() {}
 void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) {}
-void WinMeasChartRefl::GetSpecimenXTH(int64_t, Specimen&) {}
 void WinMeasChartRefl::Flushi1() {}
-void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&) {}
 void WinMeasChartRefl::GetSpecimeni1_M0M1M2() {}
 void WinMeasChartRefl::Flushi1Pro3() {}
 void WinMeasChartRefl::GetSpecimeni1Pro3() {}
@@ -18,4 +16,3 @@ void WinMeasChartRefl::GetSpecimen() {}
 void WinMeasChartRefl::GetSpecimen_M0M1M2() {}
 
 void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) {}
-void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&) {}

@@ -1,6 +1,7 @@
 #include "charts/ChartPolling.h"
 
 #include "common/TextCompare.h"
+#include "instruments/Spectrolino.h"
 
 namespace ChartPolling {
 
@@ -13,6 +14,9 @@ MeasureRules::TickPlan TransmissiveTick(std::string_view instrumentName)
         return {TickQuery::I1Button, Acquisition::I1};
     if (EqualsIgnoringCase(instrumentName, "i1Pro3(LA)") || EqualsIgnoringCase(instrumentName, "i1Pro3(SA)"))
         return {TickQuery::I1Pro3Button, Acquisition::I1Pro3};
+    // Read as in the reflective window: at every tick, and on Measure after a trigger.
+    if (EqualsIgnoringCase(instrumentName, "Spectrolino"))
+        return {TickQuery::Always, Acquisition::Spectrolino};
     return {};
 }
 
@@ -20,7 +24,14 @@ Acquisition TransmissiveMeasure(std::string_view instrumentName)
 {
     if (MeasureRules::MeasureInstrumentName(instrumentName) == "Photo Research")
         return Acquisition::PRxxx;
+    if (EqualsIgnoringCase(instrumentName, "Spectrolino"))
+        return Acquisition::SpectrolinoAfterTrigger;
     return TransmissiveTick(instrumentName).acquisition;
+}
+
+Acquisition TriggerSpectrolino()
+{
+    return Spectrolino::Spectrolino_TriggerMeasurement() == 1 ? Acquisition::Spectrolino : Acquisition::None;
 }
 
 bool XthGeometryRefused(std::string_view instrumentName, std::string_view geometry)

@@ -1,12 +1,12 @@
 #include "charts/WinMeasChartRefl.h"
 
 #include "app/App.h"
+#include "charts/ChartPolling.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIROModule.h"
-#include "instruments/Spectrolino.h"
 #include "instruments/eXactModule.h"
 #include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
@@ -151,9 +151,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
             if (!ColorEyeXTH::xthdataavailable)
                 return;
         } else if (acquisition == Acquisition::SpectrolinoAfterTrigger) {
-            if (Spectrolino::Spectrolino_TriggerMeasurement() != 1)
-                return;
-            acquisition = Acquisition::Spectrolino;
+            acquisition = ChartPolling::TriggerSpectrolino();
         }
         Acquire(acquisition, argument, *record);
     });

@@ -73,6 +73,8 @@ void WinMeasChartTrans::Timer1_Action()
             if (!I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device))
                 return;
             break;
+        case TickQuery::Always:
+            break;
         default:
             return;
         }
@@ -85,8 +87,13 @@ void WinMeasChartTrans::BtnMeasure_Action()
 {
     const auto record = NewTickRecord();
     RunAcquisition([&] {
-        if (const App* a = app())
-            Acquire(ChartPolling::TransmissiveMeasure(a->InstrumentName), *record);
+        const App* a = app();
+        if (!a)
+            return;
+        Acquisition acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);
+        if (acquisition == Acquisition::SpectrolinoAfterTrigger)
+            acquisition = ChartPolling::TriggerSpectrolino();
+        Acquire(acquisition, *record);
     });
     EnableFrontSaveAs();
 }
@@ -97,6 +104,7 @@ void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
     case Acquisition::I1: GetSpecimeni1(specimen); break;
     case Acquisition::I1Pro3: GetSpecimeni1Pro3(specimen); break;
     case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
+    case Acquisition::Spectrolino: GetSpecimenSpectrolino(specimen); break;
     default: break;
     }
 }

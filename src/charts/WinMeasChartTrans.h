@@ -1,7 +1,8 @@
 #pragma once
 // The "Measure Transmissive Chart" window: the transmissive twin of the
 // reflective chart window, reading the i1Pro and i1Pro3 from their buttons
-// and on Measure, and the Photo Research instruments on Measure.
+// and on Measure, the Spectrolino at every tick and on Measure, and the Photo
+// Research instruments on Measure.
 #include "charts/WinMeasChart.h"
 #include "measure/MeasureRules.h"
 
@@ -24,7 +25,6 @@ public:
     virtual void GetSpecimeni1(Specimen& specimen);
     virtual void GetSpecimeni1Pro3(Specimen& specimen);
     virtual void GetSpecimenPRxxx(Specimen& specimen);
-    // No tick and no Measure press reads the Spectrolino here.
     virtual void GetSpecimenSpectrolino(Specimen& specimen);
 
 protected:

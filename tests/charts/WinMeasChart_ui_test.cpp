@@ -290,7 +290,7 @@ TEST_F(ChartWindowTest, TransmissiveTickAndMeasureDispatch)
         {"i1Pro3(LA)", "GetSpecimeni1Pro3", "GetSpecimeni1Pro3"},
         {"i1Pro3(SA)", "GetSpecimeni1Pro3", "GetSpecimeni1Pro3"},
         {"PR-655", "", "GetSpecimenPRxxx"},
-        {"Spectrolino", "", ""},
+        {"Spectrolino", "GetSpecimenSpectrolino", ""}, // Measure: no trigger acknowledged without a port
         {"ColorEye XTH", "", ""},
         {"eXact", "", ""},
     };

@@ -1,0 +1,74 @@
+// The chart windows' readings of the serial instruments: the ColorEye XTH's
+// data set of a trigger or measure reply, and the Spectrolino's reading
+// whenever it holds one (after a press of its button, or of Measure).
+#include "app/App.h"
+#include "charts/ChartAcquisition.h"
+#include "charts/WinMeasChartRefl.h"
+#include "charts/WinMeasChartTrans.h"
+#include "common/TextCompare.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/Spectrolino.h"
+#include "measure/AcquisitionGrids.h"
+
+#include <QtGlobal> // members of the windows: built with the Qt layer
+
+#include <stdexcept>
+
+using AcquisitionGrids::Acquisition;
+using ChartAcquisition::Completion;
+
+namespace {
+
+// The reading the Spectrolino holds, if any; false leaves the patch as it was.
+bool SpectrolinoReading(std::vector<double>& x)
+{
+    if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1)
+        return false;
+    x.assign(static_cast<std::size_t>(kI1ProGrid.NumData), 0.0);
+    return Spectrolino::Spectrolino_GetSpectrum(x) >= 0;
+}
+
+} // namespace
+
+void WinMeasChartRefl::GetSpecimenXTH(int64_t data, Specimen&)
+{
+    ChartAcquisition::TimerPause pause(*this);
+    Completion c;
+    c.Grid = AcquisitionGrids::GridOf(Acquisition::XTH);
+    c.WithSerialNumber = true;
+    const std::vector<double>& set = data == 0 ? ColorEyeXTH::xthdatasci : ColorEyeXTH::xthdatasce;
+    const std::vector<double> reading(set.begin(), set.begin() + static_cast<std::ptrdiff_t>(c.Grid.NumData));
+    ChartAcquisition::TakeReading(*this, reading, c);
+    // The next trigger reply is gathered from its start.
+    ColorEyeXTH::xthbuf.clear();
+}
+
+void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&)
+{
+    ChartAcquisition::TimerPause pause(*this);
+    std::vector<double> x;
+    if (!SpectrolinoReading(x))
+        return;
+    if (EqualsIgnoringCase(app()->InstrumentFilter, "UV-Cut"))
+        AcquisitionGrids::CutUV(x);
+    Completion c;
+    c.Grid = kI1ProGrid;
+    ChartAcquisition::TakeReading(*this, x, c);
+}
+
+void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)
+{
+    ChartAcquisition::TimerPause pause(*this);
+    std::vector<double> x;
+    if (!SpectrolinoReading(x))
+        return;
+    // Polled at every tick: without a light box the run stops, so the
+    // message comes once.
+    std::string message;
+    if (!RelativeReferenceReady(*app(), message))
+        throw std::runtime_error(message);
+    Completion c;
+    c.Grid = kI1ProGrid;
+    c.Relative = true;
+    ChartAcquisition::TakeReading(*this, x, c);
+}
