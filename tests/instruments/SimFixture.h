@@ -48,7 +48,7 @@ private:
     std::string file_;
 };
 
-enum SimTarget { Nothing = 0, WhiteTile = 1, LightBox = 2, Sample = 3, LightSource = 4, Display = 5 };
+enum SimTarget { Nothing = 0, WhiteTile = 1, LightBox = 2, Sample = 3, LightSource = 4, Screen = 5 }; // a display; "Display" is a type of X11
 
 class SimTest : public ::testing::Test {
 protected:
