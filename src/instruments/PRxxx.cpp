@@ -8,6 +8,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <array>
 
 namespace PRxxx {
@@ -237,16 +238,23 @@ std::string AccessoryName(int64_t number)
     return praccname[static_cast<std::size_t>(number)];
 }
 
-bool ParseReading(const std::string& reply, Reading& reading, std::string& message)
+bool ParseReading(const std::string& reply, Reading& reading, std::string& message, bool upTo780)
 {
     std::string body = reply;
     if (!body.empty() && body.back() == '>')
         body.pop_back();
     reading = Reading{};
-    reading.Status = body.size() > 4 ? FieldInteger(body.substr(4, 5)) : 0;
-    reading.Accessory = FieldInteger(NthField(NthField(body, "\r\n", 2), ",", 2));
+    // The status opens the line after the command's echo ("M5" or "R5,...").
+    const std::string status = NthField(body, "\r\n", 2);
+    reading.Status = FieldInteger(NthField(status, ",", 1));
+    reading.Accessory = FieldInteger(NthField(status, ",", 2));
     if (reading.Status != 0)
         return true;
+    if (AccessoryName(reading.Accessory).empty()) {
+        message = "** Error ** The instrument reported accessory number " + std::to_string(reading.Accessory) +
+                  ", which is not one of the " + std::to_string(praccname.size()) + " it listed.";
+        return false;
+    }
     const double second = Val(TrimWhite(NthField(NthField(body, "\r\n", 4), ",", 1)));
     const int64_t inc = TruncateToInt64(second - 380.0);
     if (inc < 1) {
@@ -257,19 +265,27 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
     const int64_t last =
         blank == std::string::npos ? 0 : FieldInteger(TrimWhite(NthField(body.substr(blank + 1), ",", 1)));
     const int64_t points = last >= 380 ? (last - 380) / inc + 1 : 0;
-    if (points < 2 || points > static_cast<int64_t>(Specimen::kRawSize) || inc > 3000) {
+    if (points < 2 || points > static_cast<int64_t>(Specimen::kRawSize) || inc > 3000 || (upTo780 && last > 780)) {
         message = "** Error ** The instrument sent a reading from 380 to " + std::to_string(last) + " nm in steps of " +
                   std::to_string(inc) + " nm.";
         return false;
     }
+    // Without its first spectral line the values cannot be placed.
     const std::size_t start = body.find(" 380,");
-    const std::vector<std::string> lines = SplitAll(start == std::string::npos ? body : body.substr(start + 1), '\r');
-    if (static_cast<int64_t>(lines.size()) < points) {
+    if (start == std::string::npos) {
+        message = "** Error ** The instrument's reading has no value at 380 nm.";
+        return false;
+    }
+    const std::vector<std::string> lines = SplitAll(body.substr(start + 1), '\r');
+    // A missing line must not pass for a value of 0.
+    const auto blankLine = [](const std::string& line) { return TrimWhite(line).empty(); };
+    if (static_cast<int64_t>(lines.size()) < points ||
+        std::any_of(lines.begin(), lines.begin() + points, blankLine)) {
         message = "** Error ** The instrument's reading ends before " + std::to_string(last) + " nm.";
         return false;
     }
     reading.Increment = inc;
-    reading.LastNm = 380 + (points - 1) * inc;
+    reading.LastNm = last;
     reading.Points = points;
     reading.Values.resize(static_cast<std::size_t>(points));
     for (int64_t i = 0; i < points; ++i) {

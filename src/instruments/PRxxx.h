@@ -28,9 +28,11 @@ inline int64_t prnpts = 0;
 inline int64_t prtype = 0;
 inline bool prdoimport = false;
 
-// Time limits of a reply, in ticks: queries and the readings.
+// Time limits of a reply, in ticks: queries, the readings and the stored
+// files and measurements (a long reply at 9600 baud takes several seconds).
 constexpr int64_t kQueryLimit = 10 * 60;
 constexpr int64_t kReadingLimit = 120 * 60;
+constexpr int64_t kStoredLimit = 30 * 60;
 
 bool PRxxx_Connect(int64_t port);
 // Writes the text one character at a time, waiting `ticks` after each.
@@ -59,16 +61,18 @@ bool PRxxx_SetAperture(int64_t aperture);
 // A reply to "M5" or "R5" taken apart.
 struct Reading {
     int64_t Status = 0;
-    int64_t Accessory = 0;   // the accessory number as sent (check it against praccname)
+    int64_t Accessory = 0;   // the accessory number as sent
     int64_t Increment = 0;   // nm
-    int64_t LastNm = 0;      // the reply's last wavelength
+    int64_t LastNm = 0;      // the reply's last wavelength, whole nm
     int64_t Points = 0;      // (LastNm - 380) / Increment + 1
     std::vector<double> Values; // Points values from 380 nm on
 };
 // Takes a reading apart. A non-zero status leaves the spectrum empty and is
-// no failure here. False and a message when the reply holds no spectrum, a
-// grid that does not fit 380 to 3380 nm, or fewer lines than its grid.
-bool ParseReading(const std::string& reply, Reading& reading, std::string& message);
+// no failure here. False and a message when the accessory number is not one
+// the instrument listed, the step is below 1 nm, the grid does not fit 380 to
+// 3380 nm (or 780 nm when `upTo780`: readings divided by a reference on the
+// 1 nm grid), or the reply holds no line at 380 nm or fewer lines than its grid.
+bool ParseReading(const std::string& reply, Reading& reading, std::string& message, bool upTo780 = false);
 // The accessory name of a reading's number, empty when the number is not one
 // of the instrument's accessories.
 std::string AccessoryName(int64_t number);

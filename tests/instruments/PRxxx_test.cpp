@@ -176,7 +176,14 @@ std::string Reading(int64_t inc, int64_t last, double value = 0.001234, const ch
     return r + ">";
 }
 
-TEST(PRxxxReading, GridFollowsTheReplysOwnLastWavelength)
+// The accessories a connected instrument listed.
+class PRxxxReading : public ::testing::Test {
+protected:
+    void SetUp() override { PRxxx::praccname = {"MS-75", "CR-70", "MS-2.5X"}; }
+    void TearDown() override { PRxxx::praccname.clear(); }
+};
+
+TEST_F(PRxxxReading, GridFollowsTheReplysOwnLastWavelength)
 {
     struct Case {
         int64_t Inc, Last, Points, LastNm;
@@ -195,7 +202,7 @@ TEST(PRxxxReading, GridFollowsTheReplysOwnLastWavelength)
     }
 }
 
-TEST(PRxxxReading, StatusCodesAndBrokenReplies)
+TEST_F(PRxxxReading, StatusCodesAndBrokenReplies)
 {
     PRxxx::Reading r;
     std::string message;
@@ -211,6 +218,62 @@ TEST(PRxxxReading, StatusCodesAndBrokenReplies)
     std::string cut = Reading(5, 500);
     cut.insert(cut.size() - 1, " 780,1.000e-03");
     EXPECT_FALSE(PRxxx::ParseReading(cut, r, message));
+}
+
+TEST_F(PRxxxReading, OffGridLastWavelengthAndTheValueInTheLastNineCharacters)
+{
+    // 779 nm at 2 nm: 200.5 points cut down to 200; the end stays at 779.
+    std::string r = "M5\r\n00000,0,1,0\r\n";
+    for (int64_t nm = 380; nm <= 778; nm += 2)
+        r += " " + std::to_string(nm) + ",  junk 1.234e-02\r\n";
+    r += " 779,1.234e-02\r\n>";
+    PRxxx::Reading reading;
+    std::string message;
+    ASSERT_TRUE(PRxxx::ParseReading(r, reading, message));
+    EXPECT_EQ(reading.Points, 200);
+    EXPECT_EQ(reading.LastNm, 779);
+    EXPECT_DOUBLE_EQ(reading.Values[0], 0.01234);
+    EXPECT_DOUBLE_EQ(reading.Values[199], 0.01234);
+}
+
+TEST_F(PRxxxReading, ValuesFromOutsideAreCheckedBeforeUse)
+{
+    const std::string good = Reading(5, 780);
+    std::string noFirst = good;
+    noFirst.replace(noFirst.find(" 380,"), 5, " 381,");
+    std::string gap = good;
+    gap.replace(gap.find(" 400,"), gap.find("\r\n", gap.find(" 400,")) - gap.find(" 400,"), " ");
+    std::string otherAccessory = good;
+    otherAccessory.replace(otherAccessory.find(",0,1,0"), 6, ",9,1,0");
+    struct Case {
+        std::string Reply;
+        bool UpTo780;
+        bool Accepted;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {good, true, true, ""},
+        {otherAccessory, false, false,
+         "** Error ** The instrument reported accessory number 9, which is not one of the 3 it listed."},
+        {noFirst, false, false, "** Error ** The instrument's reading has no value at 380 nm."},
+        {gap, false, false, "** Error ** The instrument's reading ends before 780 nm."},
+        {Reading(5, 830), false, true, ""},
+        {Reading(5, 830), true, false, "** Error ** The instrument sent a reading from 380 to 830 nm in steps of 5 nm."},
+        {Reading(1, 3380), false, true, ""}, // 3001 points: the arrays' whole length
+        {Reading(1, 3381), false, false,
+         "** Error ** The instrument sent a reading from 380 to 3381 nm in steps of 1 nm."},
+        {Reading(5, 780).replace(Reading(5, 780).find(" 385,"), 5, " 380,"), false, false,
+         "The instrument is not returning any data."},
+    };
+    for (const Case& c : cases) {
+        PRxxx::Reading r;
+        std::string message;
+        EXPECT_EQ(PRxxx::ParseReading(c.Reply, r, message, c.UpTo780), c.Accepted) << c.Message;
+        EXPECT_EQ(message, c.Message);
+        if (!c.Accepted) {
+            EXPECT_TRUE(r.Values.empty());
+        }
+    }
 }
 
 TEST(PRxxxErrors, EveryStatusCodeHasItsText)

@@ -46,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         switch (pick % 8) {
         case 0: {
+            // A reading as the measuring windows and the stored-file import take it.
+            PRxxx::praccname = {"MS-75", "CR-70", "MS-2.5X"};
             PRxxx::Reading r;
             std::string message;
-            PRxxx::ParseReading(reply, r, message);
+            PRxxx::ParseReading(reply, r, message, (pick >> 3) & 1);
             break;
         }
         case 1:

@@ -88,14 +88,22 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Receive(const std::
     return out;
 }
 
-std::string InstrumentSimulator::PRReading(bool stored)
+const InstrumentSimulator::StoredFile* InstrumentSimulator::FindStored(const std::string& name) const
+{
+    for (const StoredFile& f : Stored)
+        if (f.Name == name)
+            return &f;
+    return nullptr;
+}
+
+std::string InstrumentSimulator::PRReading(const std::string& accessory)
 {
     ++readingNumber_;
     const bool error = Misbehave == "error";
     std::string status = error ? Format("%05.0f", static_cast<double>(Status)) : "00000";
     if (error && Status < 0)
         status = "-" + Format("%04.0f", static_cast<double>(-Status));
-    int64_t accessoryNumber = Accessory == "MS-75" ? 0 : Accessory.rfind("CR", 0) == 0 ? 1 : 2;
+    int64_t accessoryNumber = accessory == "MS-75" ? 0 : accessory.rfind("CR", 0) == 0 ? 1 : 2;
     if (Misbehave == "range")
         accessoryNumber = 9;
     std::string reply = status + "," + std::to_string(accessoryNumber) + ",1,0\r\n";
@@ -112,7 +120,6 @@ std::string InstrumentSimulator::PRReading(bool stored)
     }
     if (Misbehave == "range")
         reply += " " + std::to_string(end) + ",1.000e-03\r\n";
-    (void)stored;
     return reply;
 }
 
@@ -134,15 +141,23 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::PhotoResearch(const
         body = "00000,0,1 deg,0\r\n00000,1,1/4 deg,0\r\n";
     else if (command == "D602")
         body = "00000," + Accessory + ",0\r\n";
-    else if (command == "D411")
-        body = range ? "00000\r\nRUN1,99999999\r\n" : "00000\r\nRUN1,2\r\nRUN2,1\r\n";
-    else if (command.rfind("D412,", 0) == 0)
-        body = "00000\r\n1,12-01-2026 10:00:00\r\n2,12-01-2026 10:05:00\r\n";
-    else if (command.rfind("R5,", 0) == 0) {
-        body = PRReading(true);
+    else if (command == "D411") {
+        body = "00000\r\n";
+        for (const StoredFile& f : Stored)
+            body += f.Name + "," + std::to_string(range ? 99999999 : f.Count) + "\r\n";
+    } else if (command.rfind("D412,", 0) == 0) {
+        const StoredFile* f = FindStored(command.substr(5));
+        body = f ? "00000\r\n" : "00001\r\n";
+        for (int64_t k = 1; f && k <= f->Count; ++k)
+            body += std::to_string(k) + ",3-7-2012 14:0" + std::to_string(k % 10) + ":33\r\n";
+    } else if (command.rfind("R5,", 0) == 0) {
+        // R5,<measurement>,<file>
+        const std::size_t comma = command.find(',', 3);
+        const StoredFile* f = comma == std::string::npos ? nullptr : FindStored(command.substr(comma + 1));
+        body = f ? PRReading(f->Accessory) : "-0001,0,1,0\r\n";
         delay = 10;
     } else if (command == "M5") {
-        body = PRReading(false);
+        body = PRReading(Accessory);
         delay = 120;
     } else if (command.rfind("SF", 0) == 0 || command == "C" || command == "E")
         body = "00000\r\n";
@@ -274,7 +289,19 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Control(const std::
         End = std::atoll(value.c_str());
     else if (word == "status")
         Status = std::atoll(value.c_str());
-    else if (word == "misbehave")
+    else if (word == "stored") {
+        std::istringstream fields(value);
+        StoredFile f{"", 0, "MS-75"};
+        fields >> f.Name >> f.Count >> f.Accessory;
+        bool replaced = false;
+        for (StoredFile& g : Stored)
+            if (g.Name == f.Name) {
+                g = f;
+                replaced = true;
+            }
+        if (!replaced && !f.Name.empty())
+            Stored.push_back(f);
+    } else if (word == "misbehave")
         Misbehave = value.empty() ? "none" : value;
     return {};
 }

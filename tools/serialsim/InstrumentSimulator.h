@@ -27,6 +27,8 @@ public:
     //   filter <code>           Spectrolino filter code
     //   increment <nm> / end <nm>  Photo Research grid
     //   status <code>           Photo Research reading status
+    //   stored <name> <count> <accessory>  a Photo Research measurement file
+    //                           (added, or replaced when the name is stored)
     //   misbehave <how>         none, never (no reply end), split (one byte a
     //                           tick), error, range (counts and indices out of
     //                           range), garbled (a line that is no data)
@@ -45,13 +47,22 @@ public:
     int64_t Status = -8;
     std::string Misbehave = "none";
     double Target = 0.5;
+    // Photo Research measurement files: name, number of measurements, and
+    // the accessory they were taken with.
+    struct StoredFile {
+        std::string Name;
+        int64_t Count;
+        std::string Accessory;
+    };
+    std::vector<StoredFile> Stored = {{"RUN1", 2, "MS-75"}, {"RUN2", 1, "CR-70"}};
 
 private:
     std::vector<Chunk> Answer(int64_t delay, const std::string& bytes);
     std::vector<Chunk> PhotoResearch(const std::string& command);
     std::vector<Chunk> Spectrolino(const std::string& command);
     std::vector<Chunk> ColorEye(const std::string& command);
-    std::string PRReading(bool stored);
+    std::string PRReading(const std::string& accessory);
+    const StoredFile* FindStored(const std::string& name) const;
     std::string XTHReply(int64_t condition);
 
     Kind kind_;
