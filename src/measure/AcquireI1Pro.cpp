@@ -108,6 +108,13 @@ void LightFailure(void* device)
     platform().Beep();
 }
 
+// The light window's "Lighting - Test light sources" box, found by its name.
+bool LightingTicked(const QWidget& w)
+{
+    const auto* box = w.findChild<QCheckBox*>(QStringLiteral("ChkLighting"));
+    return box && box->isChecked();
+}
+
 } // namespace
 
 void WinMeasSpecRefl::GetSpecimeni1() { SingleReading(*this, kReflective, std::make_shared<Specimen>()); }
@@ -140,7 +147,7 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
             }
             const auto x = ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
             const bool complete = TakeReading(*this, x);
-            AfterReading(*this, kLight, complete, specimen, ChkLighting && ChkLighting->isChecked());
+            AfterReading(*this, kLight, complete, specimen, LightingTicked(*this));
             // A record once filed is never written again.
             if (complete)
                 specimen = std::make_shared<Specimen>();
