@@ -5,7 +5,6 @@
 #include "common/TextCompare.h"
 #include "instruments/InstrumentRules.h"
 
-
 namespace MeasureRules {
 
 namespace {
