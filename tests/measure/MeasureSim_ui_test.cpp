@@ -5,6 +5,7 @@
 #include "MeasureWindowFixture.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
 
 #include <QLineEdit>
@@ -199,4 +200,22 @@ TEST_F(MeasureXthTest, MeasurePressReadsTheLastTriggerWithoutSending)
     w->BtnMeasure_Action();
     EXPECT_EQ(WrittenSince(from), "");
     EXPECT_EQ(w->calls, (std::vector<std::string>{"GetSpecimenXTH 1"}));
+}
+
+TEST_F(MeasureWindowTest, ClosingWithAPhotoResearchLeavesRemoteMode)
+{
+    auto link = std::make_unique<TestSerialPort>();
+    TestSerialPort* port = link.get();
+    port->Open(0, 9600);
+    PRxxx::SerConPR = std::move(link);
+    application->InstrumentName = "PR-655";
+    application->InstrumentConnected = true;
+    RecordingRefl* w = OpenRefl();
+    EXPECT_FALSE(w->BtnStartStop->isEnabled());
+    EXPECT_TRUE(w->BtnMeasure->isEnabled());
+    w->close();
+    EXPECT_EQ(port->Written(), "Q");
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(application->InstrumentConnected);
+    PRxxx::SerConPR.reset();
 }

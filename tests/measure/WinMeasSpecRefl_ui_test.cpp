@@ -200,10 +200,16 @@ TEST_F(MeasureWindowTest, TicksReadOnlyWhatTheInstrumentHasWaiting)
     ASSERT_EQ(w->records.size(), 2u);
     EXPECT_NE(w->records[0], w->records[1]);
 
+    // A tick that reads nothing still marks the current collection.
+    WinCollection* collection = application->NewCollectionWindow();
+    collection->show();
+    collection->EnableSaveAs = false;
     w->calls.clear();
     application->InstrumentName = "SpectroScan";
     w->Timer1_Action();
     EXPECT_TRUE(w->calls.empty());
+    EXPECT_TRUE(collection->EnableSaveAs);
+    collection->close();
 }
 
 TEST_F(MeasureWindowTest, NamingFollowsTheFieldsAndAdvancesAfterAStoredSpecimen)
