@@ -202,6 +202,7 @@ protected:
     void ApplyButtonChange(MeasureRules::ButtonChange change);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using FormControls::FindControl;
 
@@ -147,6 +148,17 @@ TEST_F(MeasureWindowTest, AMeasurementWhileStoppedLeavesPollingOff)
     Click(w->BtnMeasure);
     EXPECT_EQ(w->calls, (std::vector<std::string>{"GetSpecimeni1"}));
     EXPECT_FALSE(w->Timer1->isActive());
+
+    // Return in a text field presses Measure; in the note area it starts a new line.
+    w->show();
+    QTest::keyClick(w->FldIdentifier2, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
+    QTest::keyClick(w->FldInfoNotes, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), "\n");
+    w->BtnMeasure->setEnabled(false);
+    QTest::keyClick(w->FldIdentifier2, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
 }
 
 TEST_F(MeasureWindowTest, MeasurePressPicksTheAcquisitionAndMarksTheCollection)
