@@ -1,11 +1,11 @@
 #include "measure/MeasureWindow.h"
 
+#include "app/App.h"
 #include "app/FormControls.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/VendorLibrary.h"
-#include "app/App.h"
 #include "specimen/SpecModule.h"
 
 #include <QCheckBox>
