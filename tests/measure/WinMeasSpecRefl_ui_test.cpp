@@ -57,7 +57,10 @@ TEST_F(MeasureWindowTest, ReflectiveFormBeforeAndAfterOpening)
 
 TEST_F(MeasureWindowTest, TransmissiveFormHasNoBackingOrSurface)
 {
-    WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
+    struct Trans : WinMeasSpecTrans {};
+    auto* w = new Trans;
+    EXPECT_EQ(w->TxtExampleId->text(), "Untitled-1");
+    w->Event_Open();
     EXPECT_EQ(w->windowTitle(), "Measure Transmissive Specimens");
     EXPECT_EQ(w->ContentWidth(), 340);
     EXPECT_EQ(w->ContentHeight(), 622);
@@ -76,6 +79,19 @@ TEST_F(MeasureWindowTest, TransmissiveFormHasNoBackingOrSurface)
     EXPECT_EQ(f.Surface, "N/A");
     // The next request returns the same window.
     EXPECT_EQ(WinMeasSpecTrans::Instance(), w);
+
+    // Tab order: the count, the measurement note, then "Audio tone"; the
+    // originator straight to the specimen note.
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto tabFrom = [&](QWidget* from) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tabFrom(w->FldNMeasure), w->FldAcquireNotes);
+    EXPECT_EQ(tabFrom(w->FldAcquireNotes), w->ChkAudio);
+    EXPECT_EQ(tabFrom(w->FldOriginator), w->FldInfoNotes);
 }
 
 TEST_F(MeasureWindowTest, OpeningSetsTheButtonsByInstrument)
