@@ -1,12 +1,11 @@
 // The reflective window against the simulated i1Pro library and the
 // simulated ColorEye XTH on a test link.
-#include "instruments/SimFixture.h"
-
 #include "MeasureWindowFixture.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
+#include "instruments/SimLibrary.h"
 
 #include <QLineEdit>
 
