@@ -10,9 +10,13 @@
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
+#include "app/CustomListBox.h"
+#include "measure/Filing.h"
+#include "specimen/Specimen.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +161,62 @@ void BM_SaveChartCollection(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A measured specimen filed into the open chart: added, its row made the only
+// selected one, one refresh. Arg 0 deselects row by row (a refresh per row
+// that was selected), Arg 1 is Filing::FileSpecimen; the second argument is
+// how many rows were selected before.
+std::shared_ptr<Specimen> MeasuredPatch(int64_t k)
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "Measured " + std::to_string(k);
+    s->Type = 3;
+    s->DataStart = 380;
+    s->DataEnd = 730;
+    s->DataInc = 10;
+    s->NumData = 36;
+    for (std::size_t j = 0; j < 36; ++j)
+        s->DataOriginal[j] = 0.2 + 0.6 * static_cast<double>((j + static_cast<std::size_t>(k)) % 36) / 35.0;
+    return s;
+}
+
+void FileRowByRow(WinCollection& w, std::shared_ptr<Specimen> s)
+{
+    w.AddSpecimen(std::move(s));
+    QItemSelectionModel* selection = w.LstId->selectionModel();
+    const int rows = w.ListModel()->rowCount();
+    for (int r = 0; r < rows; ++r)
+        selection->select(w.ListModel()->index(r, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selection->select(w.ListModel()->index(rows - 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void BM_FileMeasuredSpecimen(benchmark::State& state)
+{
+    WinCollection& w = OpenWindow(0);
+    const bool filing = state.range(0) == 1;
+    const int selectedBefore = static_cast<int>(state.range(1));
+    int64_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QItemSelection before;
+        const int rows = w.ListModel()->rowCount();
+        for (int r = rows - selectedBefore; r < rows; ++r)
+            before.select(w.ListModel()->index(r, 0), w.ListModel()->index(r, 0));
+        w.LstId->selectionModel()->select(before, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        auto s = MeasuredPatch(k++);
+        state.ResumeTiming();
+        if (filing)
+            Filing::FileSpecimen(w, s);
+        else
+            FileRowByRow(w, s);
+        QApplication::processEvents();  // the one refresh and paint
+    }
+    state.counters["rows"] = w.ListModel()->rowCount();
+}
+BENCHMARK(BM_FileMeasuredSpecimen)
+    ->Args({0, 1})->Args({1, 1})->Args({0, 100})->Args({1, 100})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

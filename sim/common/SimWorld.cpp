@@ -29,12 +29,12 @@ double Planck(double nm, double kelvin)
     return std::pow(nm, -5.0) / (std::exp(c2 / (nm * kelvin)) - 1.0);
 }
 
+} // namespace
+
 double Transmittance(double nm)
 {
     return 0.05 + 0.8 * Bell(nm, 500 + 60 * world().variant, 70);
 }
-
-} // namespace
 
 World& world()
 {

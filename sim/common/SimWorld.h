@@ -24,6 +24,8 @@ void ResetWorld();
 
 // Reflectance factor (0..1) of the target under condition 0 M0, 1 M1, 2 M2, 3 M3.
 double Reflectance(double nm, int condition);
+// Transmittance factor (0..1) of the sample of the current variant.
+double Transmittance(double nm);
 // Relative radiance of what the instrument sees in emission (about 1 at its peak):
 // a sample lies on the light box, so it passes the box's light times its transmittance.
 double Emission(double nm);

@@ -216,6 +216,18 @@ public:
         std::memcpy(buffer, d->samples[index][condition].data(), 36 * sizeof(float));
         return 0;
     }
+    // The values of a sample of the last trigger under the condition now chosen,
+    // as GetSpectrum would hand them over; 14 when there is no such sample.
+    int64_t LastReading(int64_t index, float* buffer)
+    {
+        for (auto& d : devices_)
+            if (d->open && index >= 0 && index < static_cast<int64_t>(d->samples.size())) {
+                const int condition = d->index == "M1" ? 1 : d->index == "M2" ? 2 : 0;
+                std::memcpy(buffer, d->samples[index][condition].data(), 36 * sizeof(float));
+                return 0;
+            }
+        return 14;
+    }
     int64_t Button(void* h)
     {
         int64_t code = 0;
@@ -360,4 +372,6 @@ private:
     SIM_EXPORT void Sim_PressButton() { Lib().PressButton(); }                                        \
     SIM_EXPORT void Sim_Unplug() { Lib().Unplug(); }                                                  \
     SIM_EXPORT void Sim_ReportSampleCount(int64_t n) { Lib().ReportSamples(n); }                      \
-    SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }
+    SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }                            \
+    SIM_EXPORT double Sim_Transmittance(double nm) { return sim::Transmittance(nm); }                \
+    SIM_EXPORT int64_t Sim_LastReading(int64_t index, float* buffer) { return Lib().LastReading(index, buffer); }

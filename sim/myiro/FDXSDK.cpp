@@ -33,6 +33,7 @@ struct State {
     std::array<std::array<float, 36>, 3> reflective{};
     std::array<float, 75> emissive{};
     int outcome = 3; // event that ends a measurement: 3 completed, 4 failed, 0 none
+    bool failNext = false;
     bool eventThread = false;
     int64_t reportedCount = -1;
 };
@@ -115,7 +116,8 @@ void TakeMeasurement()
 {
     State& s = S();
     const uint32_t needed = s.measureType == 0 ? 0 : s.measureType == 2 ? 1 : 2;
-    if (!s.calibrated.count(needed) || s.outcome == 4) {
+    if (!s.calibrated.count(needed) || s.outcome == 4 || s.failNext) {
+        s.failNext = false;
         Send(4);
         return;
     }
@@ -338,5 +340,7 @@ SIM_EXPORT void Sim_SetPortCount(uint32_t n) { S().ports = n; }
 SIM_EXPORT void Sim_SetEventThread(int on) { S().eventThread = on != 0; }
 // 3 completes every later measurement, 4 makes it fail, 0 leaves it without an event.
 SIM_EXPORT void Sim_SetMeasureOutcome(int event) { S().outcome = event; }
+// Only the next measurement fails (event 4, nothing measured); later ones end as set.
+SIM_EXPORT void Sim_FailNextMeasurement() { S().failNext = true; }
 SIM_EXPORT void Sim_ReportSampleCount(int64_t n) { S().reportedCount = n; }
 SIM_EXPORT int Sim_SoundSetting() { return S().sound; }

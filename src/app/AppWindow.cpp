@@ -5,6 +5,9 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <limits>
+
 AppWindow::AppWindow(Qt::WindowFlags flags, bool withMenuBar) : QMainWindow(nullptr, flags)
 {
     content_ = new QWidget(this);
@@ -36,4 +39,15 @@ void AppWindow::SetBackgroundColor(const QColor& color)
     QPalette pal = content_->palette();
     pal.setColor(QPalette::Window, color);
     content_->setPalette(pal);
+}
+
+void AppWindow::ShowAt(int64_t left, int64_t top)
+{
+    auto toInt = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    move(toInt(left), toInt(top));
+    show();
+    raise();
+    activateWindow();
 }

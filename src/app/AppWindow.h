@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
+
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     int Top() const { return y(); }
     void SetLeft(int left) { move(left, y()); }
     void SetTop(int top) { move(x(), top); }
+    // Places the window at a remembered left and top, shows it and brings it to the front.
+    void ShowAt(int64_t left, int64_t top);
 
 private:
     QWidget* content_ = nullptr;

@@ -30,19 +30,6 @@
 namespace {
 QPointer<WinTools> gWinTools;
 
-int ToInt(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-void ShowAt(AppWindow* w, int64_t left, int64_t top)
-{
-    w->move(ToInt(left), ToInt(top));
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 void BringToFront(QWidget* w)
 {
     w->show();
@@ -154,17 +141,17 @@ void WinTools::ShowMeasuringWindows(bool chart)
     if (a->InstrumentConnected) {
         if (chart) {
             switch (a->SpectrumType) {
-            case 1: ShowAt(WinMeasChartEmisMon::Instance(), a->WMeasChartEmisMonLeft, a->WMeasChartEmisMonTop); break;
-            case 3: ShowAt(WinMeasChartRefl::Instance(), a->WMeasChartReflLeft, a->WMeasChartReflTop); break;
-            case 4: ShowAt(WinMeasChartTrans::Instance(), a->WMeasChartTransLeft, a->WMeasChartTransTop); break;
+            case 1: WinMeasChartEmisMon::Instance()->ShowAt(a->WMeasChartEmisMonLeft, a->WMeasChartEmisMonTop); break;
+            case 3: WinMeasChartRefl::Instance()->ShowAt(a->WMeasChartReflLeft, a->WMeasChartReflTop); break;
+            case 4: WinMeasChartTrans::Instance()->ShowAt(a->WMeasChartTransLeft, a->WMeasChartTransTop); break;
             default: break;
             }
         } else {
             switch (a->SpectrumType) {
-            case 0: ShowAt(WinMeasSpecEmis::Instance(), a->WMeasSpecEmisLeft, a->WMeasSpecEmisTop); break;
-            case 1: ShowAt(WinMeasSpecEmisMon::Instance(), a->WMeasSpecEmisMonLeft, a->WMeasSpecEmisMonTop); break;
-            case 3: ShowAt(WinMeasSpecRefl::Instance(), a->WMeasSpecReflLeft, a->WMeasSpecReflTop); break;
-            case 4: ShowAt(WinMeasSpecTrans::Instance(), a->WMeasSpecTransLeft, a->WMeasSpecTransTop); break;
+            case 0: WinMeasSpecEmis::Instance()->ShowAt(a->WMeasSpecEmisLeft, a->WMeasSpecEmisTop); break;
+            case 1: WinMeasSpecEmisMon::Instance()->ShowAt(a->WMeasSpecEmisMonLeft, a->WMeasSpecEmisMonTop); break;
+            case 3: WinMeasSpecRefl::Instance()->ShowAt(a->WMeasSpecReflLeft, a->WMeasSpecReflTop); break;
+            case 4: WinMeasSpecTrans::Instance()->ShowAt(a->WMeasSpecTransLeft, a->WMeasSpecTransTop); break;
             default: break;
             }
         }
@@ -174,7 +161,7 @@ void WinTools::ShowMeasuringWindows(bool chart)
         a->MeasChartSelected = true;
     else
         a->MeasSpecSelected = true;
-    ShowAt(connection, a->WInstrumentLeft, a->WInstrumentTop);
+    connection->ShowAt(a->WInstrumentLeft, a->WInstrumentTop);
 }
 
 void WinTools::Event_Moved()

@@ -38,22 +38,25 @@ bool IsNumber(const std::string& field)
     return !t.empty() && t.find_first_not_of("0123456789.-+eE") == std::string::npos;
 }
 
-// The 40 values of the set starting at 1-based line `first`; false when incomplete.
-bool ReadSet(const std::vector<std::string>& lines, std::size_t first, std::array<double, 40>& set)
+// The values of the set starting at 1-based line `first`, up to the first
+// one missing or unreadable; returns how many (40 for a whole set).
+int64_t ReadSet(const std::vector<std::string>& lines, std::size_t first, std::array<double, 40>& set)
 {
+    int64_t found = 0;
     for (std::size_t k = 0; k < 7; ++k) {
         const std::size_t line = first - 1 + k;
         if (line >= lines.size())
-            return false;
+            return found;
         const int64_t count = k < 6 ? 6 : 4;
         for (int64_t j = 0; j < count; ++j) {
             const std::string field = NthField(lines[line], ",", j + 1);
             if (!IsNumber(field))
-                return false;
+                return found;
             set[6 * k + static_cast<std::size_t>(j)] = Val(TrimWhite(field)) * 0.01;
+            ++found;
         }
     }
-    return true;
+    return found;
 }
 
 bool CalibrateWith(const char* command, int64_t waitTicks, std::size_t tested)
@@ -69,8 +72,24 @@ bool CalibrateWith(const char* command, int64_t waitTicks, std::size_t tested)
 
 } // namespace
 
-bool ParseReply(const std::string& reply, int64_t condition)
+int64_t ValuesExpected(int64_t condition)
 {
+    switch (condition) {
+    case 1:
+    case 2:
+    case 4:
+    case 8: return 40;
+    case 3:
+    case 12: return 80;
+    default: return 0;
+    }
+}
+
+int64_t ParseReply(const std::string& reply, int64_t condition)
+{
+    const int64_t expected = ValuesExpected(condition);
+    if (expected == 0)
+        return 0;
     std::vector<std::string> lines;
     for (std::size_t start = 0;;) {
         const std::size_t at = reply.find("\r\n", start);
@@ -80,18 +99,18 @@ bool ParseReply(const std::string& reply, int64_t condition)
         start = at + 2;
     }
     std::array<double, 40> first{}, second{};
-    const bool two = condition == 3 || condition == 12;
+    const bool two = expected == 80;
     const bool sce = condition == 1 || condition == 8;
-    const bool sci = condition == 2 || condition == 4;
-    if (!two && !sce && !sci)
-        return true;
-    if (!ReadSet(lines, 2, first) || (two && !ReadSet(lines, 11, second)))
-        return false;
+    int64_t found = ReadSet(lines, 2, first);
+    if (two)
+        found += ReadSet(lines, 11, second);
+    if (found < expected)
+        return found;
     std::vector<double>& firstTarget = sce ? xthdatasce : xthdatasci;
     std::copy(first.begin(), first.end(), firstTarget.begin());
     if (two)
         std::copy(second.begin(), second.end(), xthdatasce.begin());
-    return true;
+    return found;
 }
 
 std::string ColorEyeXTH_Initialize(int64_t portIndex)
@@ -158,12 +177,12 @@ void ColorEyeXTH_Measure(int64_t condition)
     std::string reply;
     GatherReply(port(), reply, [](const std::string& r) { return !r.empty() && r.back() == '>'; }, kReplyLimit,
                 kMaxReply, kInstrument, command);
-    if (!ParseReply(reply, condition))
+    if (ParseReply(reply, condition) < ValuesExpected(condition))
         throw SerialReplyError("The ColorEye XTH sent a reading that cannot be read.");
     xthdataavailable = true;
 }
 
-bool ColorEyeXTH_GetTriggerData(int64_t condition)
+int64_t ColorEyeXTH_GetTriggerData(int64_t condition)
 {
     return ParseReply(xthbuf, condition);
 }

@@ -32,8 +32,8 @@ void ColorEyeXTH_Trigger(int64_t condition);
 std::string ColorEyeXTH_Reset();
 // Throws SerialReplyError when the reply does not complete in time or cannot be read.
 void ColorEyeXTH_Measure(int64_t condition);
-// Parses xthbuf; false, with the arrays unchanged, when it holds no complete reading.
-bool ColorEyeXTH_GetTriggerData(int64_t condition);
+// Parses xthbuf as ParseReply does and returns the values it found.
+int64_t ColorEyeXTH_GetTriggerData(int64_t condition);
 
 // One timer tick of a trigger cycle: appends what has arrived to xthbuf; true
 // (and xthtriggered cleared) once it ends with ">". Throws SerialReplyError,
@@ -41,9 +41,12 @@ bool ColorEyeXTH_GetTriggerData(int64_t condition);
 // its bound or stalls past the limit.
 bool ColorEyeXTH_CollectTrigger();
 
-// Stores the reading sets of a reply for a condition code into the arrays.
-// False, storing nothing, when a set's lines or values are missing or not
-// numbers; a code that is no condition stores nothing and is true.
-bool ParseReply(const std::string& reply, int64_t condition);
+// The values a reply for a condition code carries: 40 a set; 0 for a code
+// that is no condition.
+int64_t ValuesExpected(int64_t condition);
+// Reads the sets of a reply for a condition code and returns how many values
+// it found, each set counted up to its first missing or unreadable value.
+// The arrays change only when all ValuesExpected values were found.
+int64_t ParseReply(const std::string& reply, int64_t condition);
 
 } // namespace ColorEyeXTH

@@ -164,7 +164,11 @@ bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& 
     const int64_t start = p.Ticks();
     for (;;) {
         std::array<int64_t, 4> words{};
-        FD_GetButtonStatus(FDDevice, words);
+        // A failing status call would never report the button: waiting on is pointless.
+        if (const int64_t status = FD_GetButtonStatus(FDDevice, words)) {
+            message = "The FD-7 did not report its button (error " + std::to_string(status) + "). Calibration cancelled.";
+            return false;
+        }
         if (words[1] != 0)
             break;
         if (p.Ticks() - start >= kButtonTimeLimit) {

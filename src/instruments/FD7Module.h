@@ -45,7 +45,8 @@ void Disconnect();
 // 2, "M2 (UV Cut)" 160); false for another choice.
 bool ConditionValue(const std::string& choice, int64_t& value);
 // Sets the condition (reflective only), calls calibrating(), waits for the
-// button, calibrates and sets the measurement mode. False with the message.
+// button (at most a minute, ending early when its status cannot be read),
+// calibrates and sets the measurement mode. False with the message.
 bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& calibrating, std::string& message);
 // One reading when the button's trigger element is set: pressed tells
 // whether it was; a non-zero status is a failed measurement.

@@ -16,7 +16,7 @@ public:
     static constexpr int64_t kMeasureFailed = -1005;    // the instrument reported a failed measurement
     static constexpr int64_t kDisconnected = -1006;     // the instrument was unplugged
     static constexpr int64_t kPortListTooLong = -1007;  // more ports than anyone attaches
-    // How long a light-box reading may take, in ticks of 1/60 s.
+    // How long a started measurement may take, in ticks of 1/60 s.
     static constexpr int64_t kMeasureTimeLimit = 600;
     static constexpr uint32_t kMaxPorts = 64;
 
@@ -47,10 +47,13 @@ public:
     // The text of one of the driver's own results; "" for a library code.
     static std::string ResultText(int64_t code);
 
+    // Waits, at most kMeasureTimeLimit, for the event that ends a started
+    // measurement: 0 completed, kMeasureFailed, kDisconnected or kMeasureTimeout.
+    static int64_t WaitForMeasurement();
+
 private:
     int64_t ReadOnce(int32_t calcType, std::vector<double>& data);
     int64_t CopyReading(uint32_t count, const std::vector<float>& buffer, std::vector<double>& data);
-    int64_t WaitForMeasurement();
 
     AppState& app_;
 };

@@ -3,6 +3,12 @@
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "common/Platform.h"
+#include "charts/WinMeasChartEmisMon.h"
+#include "charts/WinMeasChartRefl.h"
+#include "charts/WinMeasChartTrans.h"
+#include "instruments/CalibrationRules.h"
+#include "instruments/I1Pro.h"
+#include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/PRxxx.h"
@@ -12,10 +18,15 @@
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "instruments/eXactModule.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "measure/WinMeasSpecTrans.h"
 
 #include <QCoreApplication>
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -184,6 +195,7 @@ void WinInstrument::CreateControls()
     connect(PopAperture, &QComboBox::currentIndexChanged, this, [this] { PopAperture_Change(); });
     connect(CmbIlluminant, &QComboBox::currentIndexChanged, this, [this] { CmbIlluminant_Change(); });
     connect(CmbGeometry, &QComboBox::currentTextChanged, this, [this] { CmbGeometry_TextChanged(); });
+    connect(BtnCalibrate, &QPushButton::clicked, this, [this] { BtnCalibrate_Action(); });
 }
 
 void WinInstrument::Event_Open()
@@ -215,6 +227,60 @@ void WinInstrument::Event_Close()
         return;
     closed_ = true;
     CloseEnumeratedDevices();
+    App* a = app();
+    if (!a)
+        return;
+    if (a->InstrumentConnected) {
+        // As Disconnect does, so nothing keeps polling an instrument that goes.
+        CloseMeasuringWindows();
+        const std::string key = IsPhotoResearchFamily(a->InstrumentName) ? "Photo Research" : a->InstrumentName;
+        RunInstrumentAction([&] { EndConnection(key); });
+    }
+    a->InstrumentConnected = false;
+    a->MeasSpecSelected = false;
+    a->MeasChartSelected = false;
+}
+
+void WinInstrument::moveEvent(QMoveEvent* event)
+{
+    AppWindow::moveEvent(event);
+    Event_Moved();
+}
+
+void WinInstrument::Event_Moved()
+{
+    if (App* a = app()) {
+        a->WInstrumentLeft = x();
+        a->WInstrumentTop = y();
+    }
+}
+
+void WinInstrument::CloseMeasuringWindows()
+{
+    static const char* const kMeasuringWindows[] = {"WinMeasSpecRefl",     "WinMeasSpecEmisMon", "WinMeasSpecEmis",
+                                                    "WinMeasChartEmisMon", "WinMeasChartRefl",   "WinMeasSpecTrans",
+                                                    "WinMeasChartTrans"};
+    for (QWidget* window : App::AllWindows())
+        for (const char* name : kMeasuringWindows)
+            if (window->inherits(name)) {
+                window->close();
+                break;
+            }
+}
+
+void WinInstrument::EndConnection(const std::string& key)
+{
+    if (key == "ColorEye XTH")
+        ColorEyeXTH::ColorEyeXTH_Disconnect();
+    else if (key == "eXact")
+        eXactModule::eXact_Disconnect();
+    else if (key == "FD-7")
+        FD7Module::Disconnect();
+    else if (key == "MYIRO-1") {
+        if (App* a = app(); a && a->currentInstrument)
+            a->currentInstrument->Disconnect();
+    } else if (key == "Photo Research")
+        PRxxx::PRxxx_Close();
 }
 
 void WinInstrument::CloseEnumeratedDevices()
@@ -666,9 +732,342 @@ void WinInstrument::CalibrationStep(const std::string& name)
     }
 }
 
-void WinInstrument::FinishCalibration(bool)
+void WinInstrument::ShowCalibrating(bool black)
+{
+    if (black)
+        SetTextColor(TxtCalibrate, 0, 0, 0);
+    TxtCalibrate->setText(QStringLiteral("Calibrating..."));
+    TxtCalibrate->repaint();
+}
+
+void WinInstrument::SetCalibrateCaption(const char* caption) { BtnCalibrate->setText(QString::fromUtf8(caption)); }
+
+bool WinInstrument::CalibrateCaptionIs(const char* caption) const
+{
+    return BtnCalibrate->text() == QLatin1String(caption);
+}
+
+void WinInstrument::BtnCalibrate_Action()
+{
+    bool calibrated = false;
+    // A library or function that cannot be found, or a serial instrument that
+    // stops answering, ends the click as a failed calibration.
+    if (!RunInstrumentAction([&] { calibrated = CalibrateWithFlow(); })) {
+        calibrated = false;
+        ShowCalibrationFailed("Calibration failed.");
+        BtnCalibrate->setEnabled(true);
+    }
+    FinishCalibration(calibrated);
+}
+
+bool WinInstrument::CalibrateWithFlow()
+{
+    App* a = app();
+    if (!a)
+        return false;
+    const std::string type = PopType->currentIndex() < 0 ? std::string() : PopType->currentText().toStdString();
+    switch (CalibrationRules::FlowFor(a->currentInstrument != nullptr, a->InstrumentName)) {
+    case CalibrationRules::Flow::InstrumentObject: return CalibrateInstrumentObject(type);
+    case CalibrationRules::Flow::eXact:
+        if (eXactModule::eXact_CalibrateStep("Auto"))
+            return true;
+        ShowCalibrationFailed("Calibration failed.");
+        return false;
+    case CalibrationRules::Flow::FD7: return CalibrateFD7(type);
+    case CalibrationRules::Flow::I1Pro: return CalibrateI1Pro(type);
+    case CalibrationRules::Flow::I1Pro3: return CalibrateI1Pro3(type);
+    case CalibrationRules::Flow::ColorEyeXTH: return CalibrateColorEye();
+    case CalibrationRules::Flow::PhotoResearch: return CalibratePhotoResearch(type);
+    case CalibrationRules::Flow::Spectrolino: return CalibrateSpectrolino(type);
+    case CalibrationRules::Flow::None: break;
+    }
+    return false;
+}
+
+bool WinInstrument::CalibrateInstrumentObject(const std::string& type)
+{
+    ShowCalibrating(true);
+    const int64_t mode = Instrument::MeasureModeFromName(type);
+    if (app()->currentInstrument->Calibrate(mode < 0 ? Instrument::Reflective : mode) != 0) {
+        ShowCalibrationFailed("Calibration failed.");
+        return false;
+    }
+    // Only the text: this flow shows no success colours.
+    TxtCalibrate->setText(QStringLiteral("Calibrated"));
+    return true;
+}
+
+bool WinInstrument::CalibrateFD7(const std::string& type)
+{
+    // Stays disabled whatever the outcome, until the window enables it again.
+    BtnCalibrate->setEnabled(false);
+    std::string message;
+    if (!FD7Module::Calibrate(type == "Reflective", fdmeasmode, [this] { ShowCalibrating(true); }, message)) {
+        ShowCalibrationFailed(message);
+        return false;
+    }
+    ShowCalibrationSuccess();
+    return true;
+}
+
+bool WinInstrument::CalibrateI1Pro(const std::string& type)
+{
+    App* a = app();
+    BtnCalibrate->setEnabled(false);
+    std::string condition;
+    if (a->i1Revision != "E") {
+        std::string answer;
+        int64_t length = 0;
+        if (I1ProModule::I1GetOption(a->i1Device, "HasUVcutFilter", answer, length) != 0)
+            answer.clear();
+        if (answer == "0") {
+            a->InstrumentFilter = "None";
+            condition = "M0 (Illum. A)";
+        } else if (answer == "1") {
+            a->InstrumentFilter = "UV-Cut";
+            condition = "M2 (UV Cut)";
+        }
+    } else {
+        a->InstrumentFilter = "None";
+        condition = CmbIlluminant->currentText().toStdString();
+    }
+    ShowCalibrating(true);
+    bool calibrated = false;
+    if (CalibrateCaptionIs("Calibrate")) {
+        std::string message;
+        bool ok = false;
+        if (type == "Emissive-Monitor")
+            ok = I1Pro::Calibrate_i1_EmissiveSpot(*a, message);
+        else if (type == "Emissive-Light")
+            ok = I1Pro::Calibrate_i1_AmbientSpot(*a, message);
+        else if (type == "Emissive-Flash")
+            ok = I1Pro::Calibrate_i1_Flash(*a, message);
+        else if (type == "Reflective" && CmbIlluminant->currentText() == QLatin1String("M0+M1+M2"))
+            ok = I1Pro::Calibrate_i1_DualReflectanceSpot(*a, message);
+        else if (type == "Reflective")
+            ok = I1Pro::Calibrate_i1_ReflectanceSpot(*a, a->i1Revision, condition, message);
+        else if (type == "Transmissive")
+            ok = I1Pro::Calibrate_i1_Transmissive(*a, message);
+        else {
+            BtnCalibrate->setEnabled(true);
+            return false;
+        }
+        if (!ok) {
+            ShowCalibrationFailed(message);
+        } else if (type == "Transmissive") {
+            SetCalibrateCaption("Calibrate Trans.");
+            TxtCalibrate->setText(
+                QStringLiteral("Place the i1Pro on the light box measurement spot then click Calibrate Trans."));
+        } else {
+            ShowCalibrationSuccess();
+            calibrated = true;
+        }
+    } else if (CalibrateCaptionIs("Calibrate Trans.")) {
+        TxtCalibrate->repaint();
+        if (I1Pro::Calibrate_i1_Transmissive2(*a)) {
+            ShowCalibrationSuccess();
+            calibrated = true;
+        } else {
+            ShowCalibrationFailed("Calibration failed.");
+            SetCalibrateCaption("Calibrate");
+        }
+    }
+    BtnCalibrate->setEnabled(true);
+    return calibrated;
+}
+
+bool WinInstrument::CalibrateI1Pro3(const std::string& type)
+{
+    App* a = app();
+    BtnCalibrate->setEnabled(false);
+    if (EqualsIgnoringCase(a->InstrumentName, "i1Pro3(LA)")) {
+        if (I1Pro3::IsM3HeadMounted(*a) && CmbIlluminant->currentText() == QLatin1String("M3 (Polarized)"))
+            a->InstrumentFilter = "Polarizer";
+    } else {
+        a->InstrumentFilter = "None";
+    }
+    bool calibrated = false;
+    if (CalibrateCaptionIs("Calibrate")) {
+        ShowCalibrating(true);
+        const bool ok = a->InstrumentFilter == "Polarizer" ? I1Pro3::Calibrate_i1Pro3_AllM3Modes(*a)
+                                                           : I1Pro3::Calibrate_i1Pro3_AllModes(*a);
+        if (!ok) {
+            // The light-box step follows only a calibration that succeeded.
+            ShowCalibrationFailed("Calibration failed.");
+        } else if (type == "Transmissive") {
+            std::string message;
+            if (I1Pro3::Calibrate_i1Pro3_Transmissive(*a, message)) {
+                SetCalibrateCaption("Calibrate Trans.");
+                TxtCalibrate->setText(
+                    QStringLiteral("Place the i1Pro3 on the light box measurement spot then click Calibrate Trans."));
+            } else {
+                ShowCalibrationFailed(message);
+            }
+        } else {
+            ShowCalibrationSuccess();
+            calibrated = true;
+        }
+    } else if (CalibrateCaptionIs("Calibrate Trans.")) {
+        TxtCalibrate->setText(QStringLiteral("Calibrating..."));
+        TxtCalibrate->repaint();
+        if (I1Pro3::Calibrate_i1Pro3_Transmissive2(*a)) {
+            ShowCalibrationSuccess();
+            calibrated = true;
+        } else {
+            ShowCalibrationFailed("Calibration failed.");
+            SetCalibrateCaption("Calibrate");
+        }
+    }
+    BtnCalibrate->setEnabled(true);
+    // The remaining time is shown once a calibration succeeded.
+    if (calibrated)
+        CalibrationSuccessful = true;
+    GetExpireTime_i1Pro3();
+    return calibrated;
+}
+
+bool WinInstrument::CalibrateColorEye()
+{
+    if (CalibrateCaptionIs("White Calibrate")) {
+        if (!ColorEyeXTH::ColorEyeXTH_CalibrateW()) {
+            ShowCalibrationFailed("White calibration failed.");
+            return false;
+        }
+        SetCalibrateCaption("Black Calibrate");
+        SetTextColor(TxtCalibrate, 0, 0, 0);
+        SetBold(TxtCalibrate, false);
+        TxtCalibrate->setText(QStringLiteral(
+            "Remove the white tile, point the opening toward a dark area, then click Black Calibrate."));
+        return false;
+    }
+    if (CalibrateCaptionIs("Black Calibrate")) {
+        if (!ColorEyeXTH::ColorEyeXTH_CalibrateB()) {
+            ShowCalibrationFailed("Black calibration failed.");
+            return false;
+        }
+        SetCalibrateCaption("White Calibrate");
+        ShowCalibrationSuccess();
+        return true;
+    }
+    return false;
+}
+
+bool WinInstrument::CalibratePhotoResearch(const std::string& type)
+{
+    // An emissive type needs no calibration: "Next" goes straight on.
+    if (CalibrateCaptionIs("Next"))
+        return true;
+    BtnCalibrate->setEnabled(false);
+    ShowCalibrating(false);
+    bool calibrated = false;
+    if (type == "Reflective" || type == "Transmissive") {
+        App* a = app();
+        calibrated = type == "Reflective" ? PRxxx::PRxxx_Calibrate_Refl(*a) : PRxxx::PRxxx_Calibrate_Trans(*a);
+        if (calibrated)
+            ShowCalibrationSuccess();
+        else
+            ShowCalibrationFailed("Calibration failed.");
+    }
+    BtnCalibrate->setEnabled(true);
+    return calibrated;
+}
+
+bool WinInstrument::CalibrateSpectrolino(const std::string& type)
+{
+    App* a = app();
+    // Stays disabled unless a step below enables it.
+    BtnCalibrate->setEnabled(false);
+    ShowCalibrating(false);
+    if (CalibrateCaptionIs("Calibrate")) {
+        std::string message;
+        if (!Spectrolino::Spectrolino_Calibrate(*a, message)) {
+            ShowCalibrationFailed(message);
+            return false;
+        }
+        if (type == "Transmissive") {
+            BtnCalibrate->setEnabled(true);
+            SetCalibrateCaption("Calibrate Trans.");
+            TxtCalibrate->setText(
+                QStringLiteral("Place the Spectrolino on the light box measurement spot then click Calibrate Trans."));
+            return false;
+        }
+        ShowCalibrationSuccess();
+        return true;
+    }
+    if (CalibrateCaptionIs("Calibrate Trans.")) {
+        ShowCalibrating(false);
+        if (Spectrolino::Spectrolino_CalibrateTrans(*a)) {
+            ShowCalibrationSuccess();
+            return true;
+        }
+        ShowCalibrationFailed("Calibration failed.");
+        SetCalibrateCaption("Calibrate");
+        BtnCalibrate->setEnabled(true);
+    }
+    return false;
+}
+
+void WinInstrument::FinishCalibration(bool calibrated)
 {
     ++FinishCalibrationCalls;
+    FinishCalibrationLast = calibrated;
+    App* a = app();
+    if (!calibrated || !a)
+        return;
+    a->InstrumentConnected = true;
+    auto shown = [](const QComboBox* list, const QLabel* label) {
+        return (list->isHidden() ? label->text() : list->currentText()).toStdString();
+    };
+    a->InstrumentFilter = shown(PopFilter, TxtFilter);
+    a->InstrumentGeometry = shown(CmbGeometry, TxtGeometry);
+    a->InstrumentAperture = shown(PopAperture, TxtAperture);
+    a->SpecimenType = PopType->currentIndex() < 0 ? std::string() : PopType->currentText().toStdString();
+    const std::string condition = CmbIlluminant->currentText().toStdString();
+    Instrument* driver = a->currentInstrument.get();
+
+    bool modeSet = true;
+    const bool ran = RunInstrumentAction([&] {
+        if (driver) {
+            if (const int64_t mode = Instrument::MeasureModeFromName(a->SpecimenType); mode >= 0)
+                driver->SetMeasureMode(mode);
+        } else if (const auto mode = CalibrationRules::I1Pro3MeasurementMode(a->InstrumentName, a->SpecimenType,
+                                                                            condition)) {
+            modeSet = I1Pro3Module::I1Pro3SetOption(a->i1Pro3Device, "MeasurementMode", *mode) == 0;
+        }
+    });
+    if (!ran || !modeSet) {
+        // An instrument left in another mode would measure the wrong thing.
+        a->InstrumentConnected = false;
+        ShowCalibrationFailed("Calibration failed setting the measurement mode.");
+        return;
+    }
+
+    const CalibrationRules::Condition c = CalibrationRules::ConditionAfterCalibration(
+        driver != nullptr, a->InstrumentName, a->i1Revision, condition, shown(CmbIlluminant, TxtIlluminant));
+    if (c.illuminant)
+        a->InstrumentIlluminant = *c.illuminant;
+    if (c.filter)
+        a->InstrumentFilter = *c.filter;
+
+    if (const std::string_view prompt = CalibrationRules::AmbientFilterPrompt(a->SpecimenType, a->InstrumentName);
+        !prompt.empty())
+        platform().MsgBox(std::string(prompt));
+
+    using W = CalibrationRules::MeasuringWindow;
+    switch (CalibrationRules::WindowAfterCalibration(a->SpecimenType, a->MeasSpecSelected, a->MeasChartSelected)) {
+    case W::SpecRefl: WinMeasSpecRefl::Instance()->ShowAt(a->WMeasSpecReflLeft, a->WMeasSpecReflTop); break;
+    case W::SpecTrans: WinMeasSpecTrans::Instance()->ShowAt(a->WMeasSpecTransLeft, a->WMeasSpecTransTop); break;
+    case W::SpecEmis: WinMeasSpecEmis::Instance()->ShowAt(a->WMeasSpecEmisLeft, a->WMeasSpecEmisTop); break;
+    case W::SpecEmisMon:
+        WinMeasSpecEmisMon::Instance()->ShowAt(a->WMeasSpecEmisMonLeft, a->WMeasSpecEmisMonTop);
+        break;
+    case W::ChartRefl: WinMeasChartRefl::Instance()->ShowAt(a->WMeasChartReflLeft, a->WMeasChartReflTop); break;
+    case W::ChartTrans: WinMeasChartTrans::Instance()->ShowAt(a->WMeasChartTransLeft, a->WMeasChartTransTop); break;
+    case W::ChartEmisMon:
+        WinMeasChartEmisMon::Instance()->ShowAt(a->WMeasChartEmisMonLeft, a->WMeasChartEmisMonTop);
+        break;
+    case W::None: break;
+    }
 }
 
 void WinInstrument::CmbIlluminant_Change()
@@ -897,21 +1296,11 @@ void WinInstrument::Disconnect()
     App* a = app();
     if (!a)
         return;
-    // Every measuring window goes, so none keeps polling a disconnected instrument.
-    for (QWidget* window : App::AllWindows()) {
-        const QString name = window->objectName();
-        if (name.startsWith(QLatin1String("WinMeasSpec")) || name.startsWith(QLatin1String("WinMeasChart")))
-            window->close();
-    }
+    CloseMeasuringWindows();
     const std::string key = InstrumentKey(PopInstrument->currentText().toStdString());
-    const std::string name = a->InstrumentName;
     RunInstrumentAction([&] {
-        if (key == "ColorEye XTH") {
-            ColorEyeXTH::ColorEyeXTH_Disconnect();
-        } else if (key == "eXact") {
-            eXactModule::eXact_Disconnect();
-        } else if (key == "FD-7") {
-            FD7Module::Disconnect();
+        EndConnection(key);
+        if (key == "FD-7") {
             const QSignalBlocker block(PopInstrument);
             PopInstrument->setCurrentIndex(-1);
         } else if (key == "i1Pro") {
@@ -927,12 +1316,7 @@ void WinInstrument::Disconnect()
                     i1Open_[device.tablePosition] = false;
                 }
             }
-        } else if (key == "MYIRO-1") {
-            if (a->currentInstrument)
-                a->currentInstrument->Disconnect();
         } else if (key == "Photo Research" || key == "Spectrolino") {
-            if (key == "Photo Research")
-                PRxxx::PRxxx_Close();
             TxtPort->hide();
             const QSignalBlocker block(PopPort);
             PopPort->setCurrentIndex(-1);

@@ -66,6 +66,7 @@ public:
 
     void Event_Open();
     void Event_Close();
+    void Event_Moved();
 
     void InitFilter(const std::string& list);
     void InitAperture(const std::string& list);
@@ -85,16 +86,22 @@ public:
     void PopPort_Change();
     void PopBaud_Change();
     void PopType_Change();
-    // Completes the connection without a calibration; counted until the
-    // calibration flow fills it in.
-    void FinishCalibration(bool);
+    // One step of the connected instrument's calibration; ends by handing
+    // its outcome to FinishCalibration.
+    void BtnCalibrate_Action();
+    // With true: the instrument settings, its measuring mode and condition,
+    // then the measuring window asked for. False changes nothing.
+    void FinishCalibration(bool calibrated);
+    // What FinishCalibration was handed, for tests.
     int FinishCalibrationCalls = 0;
+    bool FinishCalibrationLast = false;
 
     // The device rows of the last enumeration, in row order.
     const std::vector<InstrumentRules::DeviceRow>& DeviceRows() const { return deviceRows_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     WinInstrument();
@@ -112,6 +119,24 @@ private:
     // or nullopt when no instrument connected.
     std::optional<int> ConnectCase(const std::string& key, int port);
     void Disconnect();
+    // Closes every measuring window that exists, so none polls an instrument going away.
+    static void CloseMeasuringWindows();
+    // Ends the connection of an instrument the window keeps open by its key.
+    static void EndConnection(const std::string& key);
+
+    // The calibration flows; each returns the flag handed to FinishCalibration.
+    bool CalibrateWithFlow();
+    bool CalibrateInstrumentObject(const std::string& type);
+    bool CalibrateFD7(const std::string& type);
+    bool CalibrateI1Pro(const std::string& type);
+    bool CalibrateI1Pro3(const std::string& type);
+    bool CalibrateColorEye();
+    bool CalibratePhotoResearch(const std::string& type);
+    bool CalibrateSpectrolino(const std::string& type);
+    // "Calibrating..." redrawn at once; in black for the library instruments.
+    void ShowCalibrating(bool black);
+    void SetCalibrateCaption(const char* caption);
+    bool CalibrateCaptionIs(const char* caption) const;
 
     void PopFilter_Change();
     void PopAperture_Change();

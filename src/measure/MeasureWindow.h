@@ -82,6 +82,9 @@ public:
     std::vector<double> avgdata = std::vector<double>(3001);
     std::vector<double> sumx = std::vector<double>(3001);
     std::vector<double> sumx2 = std::vector<double>(3001);
+    // Sums, sums of squares and running extremes of the specimen under way;
+    // its first reading starts it afresh.
+    Series series;
 
     // --- Measuring state ---
     // The caption of BtnStartStop is the measuring state.

@@ -77,16 +77,23 @@ TEST_F(ColorEyeXTHTest, ParseTakesSixValuesALineAndFourOnTheSeventh)
     for (int k = 0; k < 6; ++k)
         reply += "1,2,3,4,5,6,99\r\n";
     reply += "7,8,9,45.6,77\r\n>";
-    ASSERT_TRUE(ParseReply(reply, 4));
+    ASSERT_EQ(ParseReply(reply, 4), 40);
     EXPECT_DOUBLE_EQ(xthdatasci[0], 0.01);
     EXPECT_DOUBLE_EQ(xthdatasci[6], 0.01);
     EXPECT_DOUBLE_EQ(xthdatasci[39], 0.456);
     EXPECT_EQ(xthdatasci[40], -1.0);
-    // Missing or garbled values store nothing.
-    EXPECT_FALSE(ParseReply("header\r\n1,2,3\r\n>", 4));
+    // Missing or garbled values store nothing, and the count tells how far the reply went.
+    EXPECT_EQ(ParseReply("header\r\n1,2,3\r\n>", 4), 3);
     reply.replace(reply.find("45.6"), 4, "x#?");
-    EXPECT_FALSE(ParseReply(reply, 4));
+    EXPECT_EQ(ParseReply(reply, 4), 39);
     EXPECT_DOUBLE_EQ(xthdatasci[39], 0.456);
+    // Both sets of a combined code must be whole: the first alone is not a reading.
+    EXPECT_EQ(ParseReply(reply.substr(0, reply.find("7,8,9")) + "7,8,9,1\r\n", 12), 40);
+    EXPECT_DOUBLE_EQ(xthdatasci[39], 0.456);
+    EXPECT_EQ(ValuesExpected(12), 80);
+    EXPECT_EQ(ValuesExpected(2), 40);
+    EXPECT_EQ(ParseReply(reply, 7), 0);
+    EXPECT_EQ(ValuesExpected(7), 0);
 }
 
 TEST_F(ColorEyeXTHTest, TriggerReplyIsCollectedIntoTheBuffer)
@@ -102,7 +109,7 @@ TEST_F(ColorEyeXTHTest, TriggerReplyIsCollectedIntoTheBuffer)
     }
     ASSERT_TRUE(complete);
     EXPECT_FALSE(xthtriggered);
-    ASSERT_TRUE(ColorEyeXTH_GetTriggerData(12));
+    ASSERT_EQ(ColorEyeXTH_GetTriggerData(12), 80);
     EXPECT_NE(xthdatasce[0], -1.0); // both sets
     EXPECT_NE(xthdatasci[0], -1.0);
     EXPECT_EQ(xthbuf.back(), '>');

@@ -213,6 +213,21 @@ TEST_F(MYIROTest, EveryFailureOfTheLightBoxEndsItWithNothingWritten)
     EXPECT_EQ(driver.Calibrate(Instrument::Transmissive), 0);
 }
 
+TEST_F(MYIROTest, OneMeasurementFailsOnDemandAndTheNextCompletes)
+{
+    Connected(Instrument::Reflective);
+    sim.Target(Sample);
+    sim.Control<void (*)()>("Sim_FailNextMeasurement")();
+    driver.Measure();
+    EXPECT_EQ(MYIRO::WaitForMeasurement(), MYIRO::kMeasureFailed);
+    EXPECT_FALSE(isMeasureCompleted);
+    driver.Measure();
+    EXPECT_EQ(MYIRO::WaitForMeasurement(), 0);
+    std::vector<double> data;
+    EXPECT_EQ(driver.GetSpecimenReflective(0, data), 0);
+    EXPECT_GT(data[20], 0.0);
+}
+
 TEST_F(MYIROTest, UnpluggingEndsTheWaitAndLaterCallsFail)
 {
     Connected(Instrument::EmissiveLight);

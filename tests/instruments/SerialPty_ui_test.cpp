@@ -154,7 +154,7 @@ TEST_F(SerialPty, ColorEyeConnectsCalibratesMeasuresAndDisconnects)
         complete = ColorEyeXTH::ColorEyeXTH_CollectTrigger();
     }
     ASSERT_TRUE(complete);
-    EXPECT_TRUE(ColorEyeXTH::ColorEyeXTH_GetTriggerData(12));
+    EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_GetTriggerData(12), 80);
 
     Control("misbehave never");
     ExpectMessageWithin([] { ColorEyeXTH::ColorEyeXTH_Measure(2); },

@@ -1,0 +1,83 @@
+#include "measure/WinMonitorSpec.h"
+
+#include "measure/MonitorPatch.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<WinMonitorSpec> gInstance;
+
+class SwatchCanvas : public QWidget {
+public:
+    SwatchCanvas(WinMonitorSpec* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter g(this);
+        owner_->CanSwatch_Paint(g);
+    }
+
+private:
+    WinMonitorSpec* owner_;
+};
+
+} // namespace
+
+WinMonitorSpec* WinMonitorSpec::Instance()
+{
+    if (!gInstance) {
+        gInstance = new WinMonitorSpec;
+        gInstance->show();
+    }
+    return gInstance.data();
+}
+
+WinMonitorSpec* WinMonitorSpec::Existing() { return gInstance.data(); }
+
+void WinMonitorSpec::HideIfBuilt()
+{
+    if (gInstance)
+        gInstance->hide();
+}
+
+WinMonitorSpec::WinMonitorSpec()
+    : AppWindow(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowMinMaxButtonsHint,
+                false)
+{
+    setObjectName(QStringLiteral("WinMonitorSpec"));
+    setWindowTitle(QStringLiteral("Measure Monitor"));
+    SetBackgroundColor(Qt::white);
+    SetContentSize(400, 400, true);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    auto* layout = new QVBoxLayout(Content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    CanSwatch = new SwatchCanvas(this, Content());
+    CanSwatch->setObjectName(QStringLiteral("CanSwatch"));
+    CanSwatch->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(CanSwatch);
+}
+
+void WinMonitorSpec::CanSwatch_Paint(QPainter& g)
+{
+    const QColor colour(MonitorPatch::SwatchComponent(SwatchRed), MonitorPatch::SwatchComponent(SwatchGreen),
+                        MonitorPatch::SwatchComponent(SwatchBlue));
+    g.fillRect(QRect(0, 0, CanSwatch->width(), CanSwatch->height()), colour);
+}
+
+void WinMonitorSpec::SetSwatch(int64_t red, int64_t green, int64_t blue)
+{
+    SwatchRed = red;
+    SwatchGreen = green;
+    SwatchBlue = blue;
+    CanSwatch->update();
+}
+
+void WinMonitorSpec::closeEvent(QCloseEvent* event) { event->ignore(); }
