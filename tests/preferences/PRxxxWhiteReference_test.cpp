@@ -73,7 +73,11 @@ protected:
         out.write(reinterpret_cast<const char*>(d.b.data()), static_cast<std::streamsize>(d.b.size() - cut));
     }
 
-    std::string path = (std::filesystem::temp_directory_path() / "white_reference_test.vantorel").string();
+    // One file per test: ctest runs the tests of this file side by side.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        (std::string("white_reference_") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vantorel"))
+                           .string();
     AppState state;
     std::shared_ptr<Specimen> earlier;
 };
