@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,6 +276,31 @@ TEST_F(WinImportPRxxxTest, AStalledReplyEndsTheImportAndKeepsWhatWasRead)
     EXPECT_NE(rec.MessageTexts()[0].find("1 specimen of RUN1 was imported"), std::string::npos);
     EXPECT_TRUE(w->BtnImport->isEnabled());
     EXPECT_FALSE(w->Busy());
+}
+
+TEST_F(WinImportPRxxxTest, NothingStartsWhileAnImportRunsAndClosingWaitsForItsEnd)
+{
+    WinImportPRxxx* w = Connected();
+    QPointer<WinImportPRxxx> guard(w);
+    std::size_t writtenInChooser = 0;
+    // The chooser's modal loop is the one place where input reaches the window mid-import.
+    answer = [&](WinPRxxxType& t) {
+        writtenInChooser = port->Written().size();
+        w->BtnImport_Action();
+        w->BtnConnect_Action();
+        w->close();
+        EXPECT_EQ(port->Written().size(), writtenInChooser);
+        EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+        t.BtnDone_Action();
+    };
+    Select(w, {0});
+    w->BtnImport->click();
+    ASSERT_TRUE(Titled("RUN1"));
+    EXPECT_EQ(Titled("RUN1")->gnspec, 2); // emissive monitor: read directly
+    // The close asked for during the import came after it: the instrument was released.
+    EXPECT_EQ(port->Written().back(), 'Q');
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
 }
 
 TEST_F(WinImportPRxxxTest, TheChooserPreselectsFromTheLastAnswerAndKeepsDonesChoice)
