@@ -6,6 +6,7 @@
 #include "instruments/SerialSim.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/VisibleCollections.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,23 +45,12 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(WinImportPRxxx::Existing()), static_cast<QWidget*>(WinPRxxxType::Existing())})
             if (w)
                 w->close();
-        for (WinCollection* w : Collections()) {
-            w->ListModified = false;
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseCollectionsUnsaved();
         PRxxx::SerConPR.reset();
         PRxxx::praccname.clear();
         AppWindowTest::TearDown();
     }
-    static std::vector<WinCollection*> Collections()
-    {
-        std::vector<WinCollection*> all;
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w); c && c->isVisible())
-                all.push_back(c);
-        return all;
-    }
+    static std::vector<WinCollection*> Collections() { return VisibleCollections(); }
     static WinCollection* Titled(const QString& title)
     {
         for (WinCollection* w : Collections())

@@ -12,6 +12,7 @@
 #include "measure/WinMeasSpecTrans.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/VisibleCollections.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,10 +27,7 @@ class SerialAcquisitionTest : public AppWindowTest {
 protected:
     void TearDown() override
     {
-        for (QWidget* w : App::AllWindows()) {
-            if (auto* c = qobject_cast<WinCollection*>(w))
-                c->ListModified = false;
-        }
+        CloseCollectionsUnsaved();
         for (QWidget* w : App::AllWindows())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -85,14 +83,7 @@ protected:
         RunInstrumentAction([&] { w->GetSpecimenSpectrolino(record); });
         return record;
     }
-    static std::vector<WinCollection*> Collections()
-    {
-        std::vector<WinCollection*> all;
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w); c && c->isVisible())
-                all.push_back(c);
-        return all;
-    }
+    static std::vector<WinCollection*> Collections() { return VisibleCollections(); }
 
     InstrumentSimulator pr{InstrumentSimulator::Kind::PhotoResearch};
     InstrumentSimulator lino{InstrumentSimulator::Kind::Spectrolino};
