@@ -48,10 +48,11 @@ protected:
         a.InstrumentConnected = true;
         a.InstrumentSerialNumber = "60123456";
         a.SpectrumType = type;
-        if (type == 3)
+        if (type == 3) {
             ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(a));
-        else if (type == 4)
+        } else if (type == 4) {
             ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(a));
+        }
     }
     void ConnectSpectrolino(int64_t type)
     {
@@ -64,8 +65,9 @@ protected:
         a.InstrumentSerialNumber = "123456";
         a.InstrumentFilter = "None";
         a.SpectrumType = type;
-        if (type == 4)
+        if (type == 4) {
             ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(a));
+        }
     }
     // A press of Measure as the window hands it to the acquisition, with a
     // new record; an instrument that stops answering is shown as the windows show it.
@@ -242,6 +244,83 @@ TEST_F(SerialAcquisitionTest, SpectrolinoExtremesSpanEveryReadingOfASpecimen)
     EXPECT_NEAR(s.DataOriginal[0], 0.3 * shape, 1e-9);
     EXPECT_EQ(s.NMeasurements, 3);
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 3");
+}
+
+TEST_F(SerialAcquisitionTest, PhotoResearchMonitorAndLightKeepTheInstrumentsValues)
+{
+    ConnectPR(1);
+    WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Instance();
+    EXPECT_FALSE(w->BtnStartStop->isEnabled());
+    w->FldNMeasure->setText("2");
+    w->BtnMeasure->click();
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    w->BtnMeasure->click();
+    ASSERT_EQ(Collections().size(), 1u);
+    const Specimen& s = *Collections()[0]->spec[0];
+    EXPECT_EQ(s.Type, 1);
+    EXPECT_EQ(s.Surface, "N/A");
+    EXPECT_EQ(s.Backing, "N/A");
+    EXPECT_TRUE(s.InstrSerNum.empty());
+    EXPECT_NEAR(s.DataOriginal[0], 0.5 * 0.65 * 1.015, 1e-3);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
+
+    // The light window needs a cosine receptor.
+    application->SpectrumType = 0;
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Instance();
+    light->BtnMeasure->click();
+    EXPECT_EQ(rec.MessageTexts().back(), "The CR-xxx must be mounted and selected for emissive light measurements.");
+    pr.Control("accessory CR-70");
+    light->BtnMeasure->click();
+    EXPECT_EQ(Collections()[0]->gnspec, 2);
+    EXPECT_EQ(Collections()[0]->spec[1]->Type, 0);
+}
+
+TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLightWindowReadsDirectly)
+{
+    ConnectSpectrolino(4);
+    WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
+    w->BtnStartStop->click();
+    lino.Control("target 0.25");
+    w->BtnMeasure->click();
+    ASSERT_EQ(Collections().size(), 1u);
+    const Specimen& s = *Collections()[0]->spec[0];
+    // Light box at level 0.5, specimen at 0.25, both in the instrument's emissive units.
+    EXPECT_NEAR(s.DataOriginal[10], 0.5, 1e-6);
+    EXPECT_EQ(s.Surface, "N/A");
+    EXPECT_TRUE(s.InstrSerNum.empty());
+
+    application->RelSpecDefined = false;
+    Press(lino, *linoPort, "button");
+    w->Timer1_Action();
+    EXPECT_EQ(rec.MessageTexts().back(), kNoLightBoxReference);
+    EXPECT_FALSE(w->IsMeasuring());
+    EXPECT_EQ(Collections()[0]->gnspec, 1);
+
+    // The light window has no caller for it: called directly.
+    application->SpectrumType = 0;
+    application->InstrumentFilter = "UV-Cut";
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Instance();
+    Press(lino, *linoPort, "button");
+    auto record = ReadSpectrolino(light);
+    ASSERT_EQ(Collections()[0]->gnspec, 2);
+    EXPECT_EQ(record->Type, 0);
+    EXPECT_EQ(record->Backing, "N/A");
+    EXPECT_EQ(record->DataOriginal[1], 0.0);
+    EXPECT_GT(record->DataOriginal[2], 0.0);
+}
+
+TEST_F(SerialAcquisitionTest, SpectrolinoMonitorDividesByAThousand)
+{
+    ConnectSpectrolino(1);
+    WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Instance();
+    w->BtnStartStop->click();
+    Press(lino, *linoPort, "button");
+    w->Timer1_Action();
+    ASSERT_EQ(Collections().size(), 1u);
+    EXPECT_NEAR(Collections()[0]->spec[0]->DataOriginal[0], 0.5 * 0.65 / 1000.0, 1e-7);
+    EXPECT_TRUE(w->Timer1->isActive());
+    w->BtnStartStop->click();
+    EXPECT_FALSE(w->Timer1->isActive());
 }
 
 } // namespace
