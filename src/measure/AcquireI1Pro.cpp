@@ -5,7 +5,7 @@
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/I1ProModule.h"
-#include "measure/AcquisitionCycle.h"
+#include "measure/Filing.h"
 #include "measure/I1ProCycle.h"
 #include "measure/Series.h"
 #include "measure/WinMeasSpecEmis.h"
@@ -21,9 +21,34 @@ namespace {
 
 constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
 
-using AcquisitionCycle::RunCycle;
-using AcquisitionCycle::LightingTicked;
-using AcquisitionCycle::TakeReading;
+// Runs one acquisition with polling paused. A failure that leaves it (a
+// missing library function) stops the window as its Stop button does, so the
+// failure is shown once rather than on every tick.
+template <typename F>
+void RunCycle(MeasureWindow& w, F&& body)
+{
+    MeasureWindow::PollingPause pause(w);
+    try {
+        body();
+    } catch (...) {
+        if (w.IsMeasuring())
+            w.BtnStartStop_Action();
+        throw;
+    }
+}
+
+// Folds one conditioned reading into the specimen under way; true when it
+// is the last of the N.
+bool TakeReading(MeasureWindow& w, const std::vector<double>& x)
+{
+    if (w.cursample <= 1) {
+        w.SetCountControlsEnabled(false);
+        w.series.Reset(kI1ProGrid.NumData);
+    }
+    w.series.Add(x);
+    ++w.cursample;
+    return w.nsamples < w.cursample;
+}
 
 // After an accepted reading: the progress towards the next one, or the
 // completed specimen stored and handed on.
@@ -35,9 +60,16 @@ void AfterReading(MeasureWindow& w, int64_t type, bool complete, const std::shar
         w.ShowProgress(I1ProgressText(type, w.cursample, w.nsamples));
         return;
     }
-    AcquisitionCycle::Complete(w, s, w.EntryFieldsSnapshot(),
-                               {type == kTransmissive, type == kReflective, kI1ProGrid,
-                                I1ReadyText(type, w.nsamples), toLighting});
+    const App& a = *app();
+    std::string message;
+    if (type == kTransmissive)
+        StoreRelative(w.series, a, *s, message); // the reference was checked before the reading
+    else
+        w.series.Store(*s);
+    FillSpecimen(*s, w.EntryFieldsSnapshot(), a, type == kReflective, kI1ProGrid, SqlDateTimeNow());
+    if (w.TxtAcquireDate)
+        w.TxtAcquireDate->setText(QString::fromStdString(s->AcquireDate));
+    Filing::HandOff(w, s, I1ReadyText(type, w.nsamples), toLighting);
 }
 
 // One triggered reading at sample index 0, for every window but the light window.
@@ -76,6 +108,12 @@ void LightFailure(void* device)
     platform().Beep();
 }
 
+// The light window's "Lighting - Test light sources" box, found by its name.
+bool LightingTicked(const QWidget& w)
+{
+    const auto* box = w.findChild<QCheckBox*>(QStringLiteral("ChkLighting"));
+    return box && box->isChecked();
+}
 
 } // namespace
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-using AcquisitionCycle::RunCycle;
-using AcquisitionCycle::TakeReading;
-
 constexpr const char* kNotCalibrated =
     "The Photo Research instrument has not been calibrated. Calibrate it before measuring reflective specimens.";
 constexpr const char* kOtherGrid =
@@ -32,9 +29,9 @@ constexpr const char* kOtherGrid =
 bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmissiveType; }
 
 // One reading into the window's series; the press that completes it stores the specimen.
-void PRxxxReading(MeasureWindow& w, int64_t kind, const std::shared_ptr<Specimen>& s)
+void PRxxxReading(MeasureWindow& w, int64_t kind)
 {
-    RunCycle(w, [&] {
+    AcquisitionCycle::Run(w, [&] {
         const App& a = *app();
         std::string message;
         // Without its reference a relative reading would divide by nothing.
@@ -73,18 +70,14 @@ void PRxxxReading(MeasureWindow& w, int64_t kind, const std::shared_ptr<Specimen
 
         const std::vector<double> x =
             Relative(kind) ? PRxxxRelativeReading(r.Values, r.Increment, kind, a) : r.Values;
-        if (!TakeReading(w, x)) {
-            w.AudioNext(w.AudioOn());
-            w.ShowProgress(MeasureRules::MeasureProgress(w.cursample, w.nsamples));
-            return;
-        }
-        MeasureFields fields = w.EntryFieldsSnapshot();
-        if (kind == kTransmissiveType)
-            fields.Surface = fields.Backing = ""; // the window has neither box
-        AcquisitionCycle::Complete(w, s, fields,
-                                   {false, Relative(kind), SpectralGrid{380, r.LastNm, r.Increment, r.Points},
-                                    MeasureRules::MeasureProgress(1, w.nsamples),
-                                    kind == kLightType && AcquisitionCycle::LightingTicked(w)});
+        AcquisitionCycle::Completion how;
+        how.Grid = SpectralGrid{380, r.LastNm, r.Increment, r.Points};
+        how.WithSerialNumber = Relative(kind);
+        how.RouteTo = kind == kLightType ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
+        AcquisitionCycle::TakeReading(w, w.series, x, how, [kind](Specimen& done) {
+            if (kind == kTransmissiveType)
+                done.Surface = done.Backing = ""; // the window has neither box
+        });
     });
 }
 
@@ -92,20 +85,24 @@ void PRxxxReading(MeasureWindow& w, int64_t kind, const std::shared_ptr<Specimen
 
 void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
-    PRxxxReading(*this, kReflectiveType, specimen);
+    (void)specimen; // each completed specimen is a record of its own
+    PRxxxReading(*this, kReflectiveType);
 }
 
 void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
-    PRxxxReading(*this, kTransmissiveType, specimen);
+    (void)specimen;
+    PRxxxReading(*this, kTransmissiveType);
 }
 
 void WinMeasSpecEmis::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
-    PRxxxReading(*this, kLightType, specimen);
+    (void)specimen;
+    PRxxxReading(*this, kLightType);
 }
 
 void WinMeasSpecEmisMon::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
-    PRxxxReading(*this, kMonitorType, specimen);
+    (void)specimen;
+    PRxxxReading(*this, kMonitorType);
 }

@@ -18,18 +18,15 @@
 
 namespace {
 
-using AcquisitionCycle::RunCycle;
-
-void SpectrolinoReading(MeasureWindow& w, int64_t type, const std::shared_ptr<Specimen>& s)
+void SpectrolinoReading(MeasureWindow& w, int64_t type)
 {
-    RunCycle(w, [&] {
+    AcquisitionCycle::Run(w, [&] {
         const App& a = *app();
         std::string message;
         // Without the light box measured there is nothing to divide by: take
         // nothing and stop polling, so the message comes once.
         if (type == kTransmissiveType && !RelativeReferenceReady(a, message)) {
-            if (w.IsMeasuring())
-                w.BtnStartStop_Action();
+            AcquisitionCycle::Halt(w);
             platform().MsgBox(message);
             return;
         }
@@ -39,15 +36,12 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type, const std::shared_ptr<Sp
         if (Spectrolino::Spectrolino_GetSpectrum(raw) < 0)
             return;
         const auto x = ConditionSpectrolinoReading(raw, type, a.InstrumentFilter);
-        if (!AcquisitionCycle::TakeReading(w, x)) {
-            w.AudioNext(w.AudioOn());
-            w.ShowProgress(MeasureRules::MeasureProgress(w.cursample, w.nsamples));
-            return;
-        }
-        AcquisitionCycle::Complete(w, s, w.EntryFieldsSnapshot(),
-                                   {type == kTransmissiveType, type == kReflectiveType, kI1ProGrid,
-                                    MeasureRules::MeasureProgress(1, w.nsamples),
-                                    type == kLightType && AcquisitionCycle::LightingTicked(w)});
+        AcquisitionCycle::Completion how;
+        how.Grid = kI1ProGrid; // 380 to 730 nm at 10 nm, as the i1Pro
+        how.WithSerialNumber = type == kReflectiveType;
+        how.Relative = type == kTransmissiveType;
+        how.RouteTo = type == kLightType ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
+        AcquisitionCycle::TakeReading(w, w.series, x, how);
     });
 }
 
@@ -55,20 +49,24 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type, const std::shared_ptr<Sp
 
 void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
-    SpectrolinoReading(*this, kReflectiveType, specimen);
+    (void)specimen; // each completed specimen is a record of its own
+    SpectrolinoReading(*this, kReflectiveType);
 }
 
 void WinMeasSpecTrans::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
-    SpectrolinoReading(*this, kTransmissiveType, specimen);
+    (void)specimen; // each completed specimen is a record of its own
+    SpectrolinoReading(*this, kTransmissiveType);
 }
 
 void WinMeasSpecEmis::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
-    SpectrolinoReading(*this, kLightType, specimen);
+    (void)specimen; // each completed specimen is a record of its own
+    SpectrolinoReading(*this, kLightType);
 }
 
 void WinMeasSpecEmisMon::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
-    SpectrolinoReading(*this, kMonitorType, specimen);
+    (void)specimen; // each completed specimen is a record of its own
+    SpectrolinoReading(*this, kMonitorType);
 }

@@ -301,12 +301,13 @@ TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLight
     application->InstrumentFilter = "UV-Cut";
     WinMeasSpecEmis* light = WinMeasSpecEmis::Instance();
     Press(lino, *linoPort, "button");
-    auto record = ReadSpectrolino(light);
+    ReadSpectrolino(light);
     ASSERT_EQ(Collections()[0]->gnspec, 2);
-    EXPECT_EQ(record->Type, 0);
-    EXPECT_EQ(record->Backing, "N/A");
-    EXPECT_EQ(record->DataOriginal[1], 0.0);
-    EXPECT_GT(record->DataOriginal[2], 0.0);
+    const Specimen& lamp = *Collections()[0]->spec[1];
+    EXPECT_EQ(lamp.Type, 0);
+    EXPECT_EQ(lamp.Backing, "N/A");
+    EXPECT_EQ(lamp.DataOriginal[1], 0.0);
+    EXPECT_GT(lamp.DataOriginal[2], 0.0);
 }
 
 TEST_F(SerialAcquisitionTest, SpectrolinoMonitorDividesByAThousand)
