@@ -5,7 +5,6 @@
 #include "common/Platform.h"
 #include "instruments/Spectrolino.h"
 #include "measure/AcquisitionCycle.h"
-#include "measure/MeasureRules.h"
 #include "measure/SerialAcquisition.h"
 #include "measure/Series.h"
 #include "measure/WinMeasSpecEmis.h"
