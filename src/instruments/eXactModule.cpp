@@ -94,6 +94,12 @@ std::vector<int64_t> SetsToRead(const std::string& illuminant, const std::string
     return {};
 }
 
+std::string MissingSetMessage(int64_t count, int64_t set)
+{
+    return "** Error ** The eXact delivered " + std::to_string(count) + " spectral sets; this condition needs set " +
+           std::to_string(set) + ". Nothing was read.";
+}
+
 bool ReadReading(const std::string& illuminant, const std::string& filter,
                  std::vector<std::vector<double>>& spectra, std::string& message)
 {
@@ -103,8 +109,7 @@ bool ReadReading(const std::string& illuminant, const std::string& filter,
     const std::vector<int64_t> sets = SetsToRead(illuminant, filter);
     for (int64_t set : sets) {
         if (set >= count) {
-            message = "** Error ** The eXact delivered " + std::to_string(count) +
-                      " spectral sets; this condition needs set " + std::to_string(set) + ". Nothing was read.";
+            message = MissingSetMessage(count, set);
             return false;
         }
     }

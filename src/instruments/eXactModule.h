@@ -29,6 +29,8 @@ bool ConditionSettings(const std::string& condition, std::string& illuminant, st
 // The sets a reading under the stored illuminant and filter consists of; none
 // for a combination that reads nothing.
 std::vector<int64_t> SetsToRead(const std::string& illuminant, const std::string& filter);
+// The message when a reading holds `count` sets and the condition needs `set`.
+std::string MissingSetMessage(int64_t count, int64_t set);
 // One reading after a ready report: the set count, then each set of the
 // condition. False with a message when the reading lacks a set it needs, so
 // no missing set becomes a spectrum of zeros.

@@ -75,7 +75,7 @@ void RouteToDifference(const Specimen& specimen, int route)
 }
 
 WinCollection& HandOff(MeasureWindow& w, std::shared_ptr<Specimen> specimen, const std::string& readyText,
-                       bool toLighting)
+                       bool toLighting, bool toDifference)
 {
     WinCollection& collection = TargetCollection();
     FileSpecimen(collection, std::move(specimen));
@@ -90,7 +90,7 @@ WinCollection& HandOff(MeasureWindow& w, std::shared_ptr<Specimen> specimen, con
     if (toLighting)
         if (const auto routed = FirstSelectedSpecimen(collection))
             RouteToLighting(*routed);
-    if (w.ChkDifference && w.ChkDifference->isChecked())
+    if (toDifference && w.ChkDifference && w.ChkDifference->isChecked())
         if (const auto routed = FirstSelectedSpecimen(collection))
             RouteToDifference(*routed, w.PopRouteDiff ? w.PopRouteDiff->currentIndex() : kRouteNone);
     return collection;

@@ -45,7 +45,8 @@ void RouteToDifference(const Specimen& specimen, int route);
 // completion tone; the collection marked modified; then a copy to the
 // Lighting window when `toLighting`, and to the Difference window when the
 // window's ChkDifference is ticked. Returns the collection filed into.
+// Acquisitions that never route to the Difference window pass toDifference false.
 WinCollection& HandOff(MeasureWindow& window, std::shared_ptr<Specimen> specimen, const std::string& readyText,
-                       bool toLighting);
+                       bool toLighting, bool toDifference = true);
 
 } // namespace Filing

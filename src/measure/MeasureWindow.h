@@ -82,6 +82,8 @@ public:
     // Sums, sums of squares and running extremes of the specimen under way;
     // its first reading starts it afresh.
     Series series;
+    // The ColorEye XTH's SCE readings of a two-set reply, apart from the SCI ones.
+    Series SceSeries;
 
     // --- Measuring state ---
     // The caption of BtnStartStop is the measuring state.

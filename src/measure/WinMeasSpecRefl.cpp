@@ -196,7 +196,7 @@ void WinMeasSpecRefl::XthTick()
         ShowInstrumentError(e);
         return;
     }
-    if (code != 0 && !ColorEyeXTH::ColorEyeXTH_GetTriggerData(code)) {
+    if (code != 0 && ColorEyeXTH::ColorEyeXTH_GetTriggerData(code) < ColorEyeXTH::ValuesExpected(code)) {
         // Reading the previous data again would store it as a new specimen.
         ColorEyeXTH::xthbuf.clear();
         platform().MsgBox("The ColorEye XTH sent a reading that cannot be read.");

@@ -1,6 +1,6 @@
 // The chart file reading rules, under each of the three chart types, a
-// written file read back, and the chart-measuring windows' loading with the
-// map laid out and clicked.
+// written file read back, the chart-measuring windows' loading with the map
+// laid out and clicked, and the difference map's reading.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "charts/ChartFile.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartRun.h"
+#include "difference/DiffChartMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ChartMap::Pick(run, x, x / 2);
         run.SetPatchPointer(run.npatches);
     }
+    // The difference map's reading: never more patches than the file holds rows.
+    DiffChartMap::Chart map;
+    if (DiffChartMap::Read(text, map) == DiffChartMap::ReadStatus::Ok && map.Patches.size() > size)
+        __builtin_trap();
     return 0;
 }
