@@ -59,7 +59,7 @@ int64_t ChartRun::LoadChart(const ChartFile::ChartData& chart, ChartFile::ChartT
 
     // A chart that never says how many patches it has, or says none, stores
     // none: patches without a row would have no place on the map.
-    const std::size_t stored = chart.NumberOfSets && *chart.NumberOfSets > 0 ? chart.Rows.size() : 0;
+    const std::size_t stored = chart.Sets && *chart.Sets > 0 ? chart.Rows.size() : 0;
     npatches = static_cast<int64_t>(stored);
     for (auto* v : {&pid, &psurface})
         v->assign(stored, std::string());
