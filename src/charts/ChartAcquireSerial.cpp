@@ -1,14 +1,19 @@
-// The chart windows' readings of the serial instruments: the ColorEye XTH's
-// data set of a trigger or measure reply, and the Spectrolino's reading
-// whenever it holds one (after a press of its button, or of Measure).
+// The chart windows' readings of the serial instruments: the Photo Research
+// reading at each press of Measure, relative to the calibration reference;
+// the ColorEye XTH's data set of a trigger or measure reply; and the
+// Spectrolino's reading whenever it holds one (after a press of its button,
+// or of Measure).
 #include "app/App.h"
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
 #include "common/TextCompare.h"
 #include "instruments/ColorEyeXTH.h"
+#include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
 #include "measure/AcquisitionGrids.h"
+#include "measure/SerialAcquisition.h"
+#include "specimen/Specimen.h"
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
@@ -28,7 +33,30 @@ bool SpectrolinoReading(std::vector<double>& x)
     return Spectrolino::Spectrolino_GetSpectrum(x) >= 0;
 }
 
+// One press of Measure; the timer keeps whatever it was doing.
+void PRxxxReading(WinMeasChart& w, int64_t type)
+{
+    const App& a = *app();
+    if (!PRxxxReferenceReady(type, a))
+        return;
+    PRxxx::Reading r;
+    if (!TakePRxxxReading(type, true, !w.BeginsPatch(), a, r))
+        return;
+    Completion c;
+    c.Grid = SpectralGrid{380, r.LastNm, r.Increment, r.Points};
+    c.Route = true;
+    ChartAcquisition::TakeReading(w, PRxxxRelativeReading(r.Values, r.Increment, type, a), c, [&r](Specimen& s) {
+        s.DataVStart = 380;
+        s.DataVEnd = 780;
+        s.DataVNumData = r.Points;
+    });
+}
+
 } // namespace
+
+void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, kReflectiveType); }
+
+void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, kTransmissiveType); }
 
 void WinMeasChartRefl::GetSpecimenXTH(int64_t data, Specimen&)
 {

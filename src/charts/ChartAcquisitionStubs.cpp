@@ -5,7 +5,6 @@
 #include <QObject> // members of Qt windows
 
 void WinMeasChartRefl::GetSpecimeni1() {}
-void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) {}
 void WinMeasChartRefl::Flushi1() {}
 void WinMeasChartRefl::GetSpecimeni1_M0M1M2() {}
 void WinMeasChartRefl::Flushi1Pro3() {}
@@ -15,4 +14,3 @@ void WinMeasChartRefl::GetSpecimeni1Pro3_M3() {}
 void WinMeasChartRefl::GetSpecimen() {}
 void WinMeasChartRefl::GetSpecimen_M0M1M2() {}
 
-void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) {}

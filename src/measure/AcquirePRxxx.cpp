@@ -3,7 +3,6 @@
 // transmissive windows store each reading relative to the calibration
 // reference; the light and monitor windows keep the instrument's values.
 #include "app/App.h"
-#include "common/Platform.h"
 #include "instruments/PRxxx.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/SerialAcquisition.h"
@@ -19,11 +18,6 @@
 
 namespace {
 
-constexpr const char* kNotCalibrated =
-    "The Photo Research instrument has not been calibrated. Calibrate it before measuring reflective specimens.";
-constexpr const char* kOtherGrid =
-    "** Error ** The instrument's wavelengths differ from those of the first reading of this specimen; the "
-    "reading was not taken.";
 
 bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmissiveType; }
 
@@ -32,40 +26,11 @@ void PRxxxReading(MeasureWindow& w, int64_t kind)
 {
     AcquisitionCycle::Run(w, [&] {
         const App& a = *app();
-        std::string message;
-        // Without its reference a relative reading would divide by nothing.
-        if (Relative(kind) && !RelativeReferenceReady(a, message)) {
-            platform().MsgBox(kind == kReflectiveType ? kNotCalibrated : message);
+        if (Relative(kind) && !PRxxxReferenceReady(kind, a))
             return;
-        }
-        const std::string reply = PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit);
         PRxxx::Reading r;
-        const bool parsed = PRxxx::ParseReading(reply, r, message, Relative(kind));
-        if (r.Status != 0) {
-            PRxxx::PRxxx_Error(r.Status);
+        if (!TakePRxxxReading(kind, false, w.cursample > 1, a, r))
             return;
-        }
-        const std::string accessory = PRxxx::AccessoryName(r.Accessory);
-        std::string wrongAccessory;
-        if (accessory.empty()) {
-            platform().MsgBox(message);
-            return;
-        }
-        if (!PRxxxAccessoryFits(kind, accessory, wrongAccessory)) {
-            platform().MsgBox(wrongAccessory);
-            return;
-        }
-        if (!parsed) {
-            platform().MsgBox(message);
-            return;
-        }
-        // The readings of one specimen are averaged point by point.
-        if (w.cursample > 1 && (r.Points != w.series.Points() || r.Increment != PRxxx::prnminc)) {
-            platform().MsgBox(kOtherGrid);
-            return;
-        }
-        PRxxx::prnminc = r.Increment;
-        PRxxx::prnpts = r.Points;
 
         const std::vector<double> x =
             Relative(kind) ? PRxxxRelativeReading(r.Values, r.Increment, kind, a) : r.Values;

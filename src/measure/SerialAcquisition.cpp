@@ -1,19 +1,22 @@
 #include "measure/SerialAcquisition.h"
 
 #include "app/AppState.h"
+#include "common/Platform.h"
 #include "common/TextCompare.h"
+#include "instruments/PRxxx.h"
 #include "measure/Series.h"
 #include "specimen/Specimen.h"
 
-bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message)
+bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens)
 {
+    auto lens = [&] { return anyMsLens ? StartsWithIgnoringCase(name, "MS") : EqualsIgnoringCase(name, "MS-75"); };
     switch (type) {
     case kReflectiveType:
         message = "The MS-75 lens must be mounted and selected for reflective measurements.";
-        return EqualsIgnoringCase(name, "MS-75");
+        return lens();
     case kTransmissiveType:
         message = "The MS-75 lens must be mounted and selected for transmissive measurements.";
-        return EqualsIgnoringCase(name, "MS-75");
+        return lens();
     case kLightType:
         message = "The CR-xxx must be mounted and selected for emissive light measurements.";
         return StartsWithIgnoringCase(name, "CR");
@@ -22,6 +25,54 @@ bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& mess
         message = "The MS-75 lens must be mounted and selected for reflective measurements.";
         return StartsWithIgnoringCase(name, "MS");
     }
+}
+
+bool PRxxxReferenceReady(int64_t type, const AppState& app)
+{
+    std::string message;
+    // Without its reference a relative reading would divide by nothing.
+    if (RelativeReferenceReady(app, message))
+        return true;
+    platform().MsgBox(type == kReflectiveType ? "The Photo Research instrument has not been calibrated. Calibrate it "
+                                                "before measuring reflective specimens."
+                                              : message);
+    return false;
+}
+
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppState& app, PRxxx::Reading& r)
+{
+    const bool relative = type == kReflectiveType || type == kTransmissiveType;
+    std::string message;
+    const bool parsed = PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), r, message, relative);
+    if (r.Status != 0) {
+        PRxxx::PRxxx_Error(r.Status);
+        return false;
+    }
+    const std::string accessory = PRxxx::AccessoryName(r.Accessory);
+    std::string wrongAccessory;
+    if (accessory.empty()) {
+        platform().MsgBox(message);
+        return false;
+    }
+    if (!PRxxxAccessoryFits(type, accessory, wrongAccessory, anyMsLens)) {
+        platform().MsgBox(wrongAccessory);
+        return false;
+    }
+    if (!parsed) {
+        platform().MsgBox(message);
+        return false;
+    }
+    // Readings are divided by the reference point by point and averaged so.
+    const Specimen* ref = relative && app.RelSpecimen ? app.RelSpecimen.get() : nullptr;
+    const bool offReference = ref && ref->DataInc > 0 && (ref->DataInc != r.Increment || ref->NumData != r.Points);
+    const bool offSeries = continuing && (r.Points != PRxxx::prnpts || r.Increment != PRxxx::prnminc);
+    if (offReference || offSeries) {
+        platform().MsgBox(kPRxxxOtherGrid);
+        return false;
+    }
+    PRxxx::prnminc = r.Increment;
+    PRxxx::prnpts = r.Points;
+    return true;
 }
 
 std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int64_t increment, int64_t type,

@@ -8,15 +8,38 @@
 #include <vector>
 
 struct AppState;
+namespace PRxxx {
+struct Reading;
+}
 
 // Spectrum types of the four windows.
 inline constexpr int64_t kLightType = 0, kMonitorType = 1, kReflectiveType = 3, kTransmissiveType = 4;
 
 // True when the accessory suits the window's type: "MS-75" exactly for
 // reflective and transmissive readings, a name beginning "CR" for light and
-// one beginning "MS" for the monitor (letter case ignored). Otherwise false
-// with the window's text in `message`.
-bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message);
+// one beginning "MS" for the monitor (letter case ignored); with `anyMsLens`
+// any name beginning "MS" also serves reflective and transmissive readings
+// (the chart windows). Otherwise false with the window's text in `message`.
+bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens = false);
+
+// Relative readings (reflective and transmissive types) need the calibration
+// reference: without it the message asking for the calibration shows, false.
+bool PRxxxReferenceReady(int64_t type, const AppState& app);
+
+// A reading on another grid than the calibration's or the specimen's first.
+inline constexpr const char* kPRxxxOtherGrid =
+    "** Error ** The instrument's wavelengths differ from those of its calibration or of the first reading of this "
+    "specimen; the reading was not taken. Calibrate the instrument again.";
+
+// One Photo Research reading for a window of `type`: "M5" sent, its reply
+// gathered within the reading time limit (a reply that never ends throws
+// SerialReplyError) and checked: the instrument's status (its error shown),
+// the accessory (see PRxxxAccessoryFits), the grid (up to 780 nm for
+// relative readings), and that it is the grid of the calibration reference
+// for relative readings and, where `continuing` (not the first reading of a
+// specimen), of the readings before it. False with the message shown; true
+// leaves the grid in PRxxx::prnminc and PRxxx::prnpts.
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppState& app, PRxxx::Reading& r);
 
 // A reflective or transmissive Photo Research reading (values from 380 nm at
 // `increment` nm, up to 780 nm) relative to app.RelSpecimen: value over the

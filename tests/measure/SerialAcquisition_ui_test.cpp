@@ -6,6 +6,7 @@
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "lighting/WinLighting.h"
+#include "measure/SerialAcquisition.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
@@ -183,9 +184,7 @@ TEST_F(SerialAcquisitionTest, PhotoResearchReadingOnAnotherGridIsRefusedMidSerie
     PressPR(w);
     pr.Control("increment 10");
     PressPR(w);
-    EXPECT_EQ(rec.MessageTexts().back(),
-              "** Error ** The instrument's wavelengths differ from those of the first reading of this specimen; the "
-              "reading was not taken.");
+    EXPECT_EQ(rec.MessageTexts().back(), kPRxxxOtherGrid);
     EXPECT_EQ(w->cursample, 2);
     pr.Control("increment 5");
     PressPR(w);
