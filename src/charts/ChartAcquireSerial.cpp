@@ -7,7 +7,6 @@
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
-#include "common/TextCompare.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
@@ -77,11 +76,9 @@ void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&)
     std::vector<double> x;
     if (!SpectrolinoReading(x))
         return;
-    if (EqualsIgnoringCase(app()->InstrumentFilter, "UV-Cut"))
-        AcquisitionGrids::CutUV(x);
     Completion c;
     c.Grid = kI1ProGrid;
-    ChartAcquisition::TakeReading(*this, x, c);
+    ChartAcquisition::TakeReading(*this, ConditionSpectrolinoReading(x, kReflectiveType, app()->InstrumentFilter), c);
 }
 
 void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)

@@ -1,0 +1,271 @@
+// The chart windows' Photo Research, Spectrolino and ColorEye XTH readings
+// against the simulated instruments on test links.
+#include "charts/WinMeasChartRefl.h"
+#include "charts/WinMeasChartTrans.h"
+#include "collection/WinCollection.h"
+#include "difference/WinDifference.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/PRxxx.h"
+#include "instruments/SerialSim.h"
+#include "instruments/Spectrolino.h"
+#include "measure/SerialAcquisition.h"
+#include "specimen/Specimen.h"
+#include "support/AppWindowTest.h"
+#include "support/VisibleCollections.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+ChartFile::ChartData ThreePatches(ChartFile::ChartType type)
+{
+    const bool reflective = type == ChartFile::ChartType::Reflective;
+    std::string text = std::string("Vantorel 5 Chart\nCHART_TYPE\t\"") + (reflective ? "Reflective" : "Transmissive") +
+                       "\"\nCHART_WIDTH\t30\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n";
+    for (int i = 0; i < 3; ++i)
+        text += "\"A" + std::to_string(i + 1) + "\"\t" + (reflective ? "\"matte\"\t" : "") + std::to_string(10 * i) +
+                "\t0\t10\t10\n";
+    text += "END_DATA\n";
+    ChartFile::ChartData chart;
+    EXPECT_EQ(ChartFile::Read(text, type, chart), ChartFile::ReadStatus::Ok);
+    return chart;
+}
+
+class ChartSerialTest : public AppWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete WinMeasChartRefl::Existing();
+        delete WinMeasChartTrans::Existing();
+        delete WinDifference::Existing();
+        CloseCollectionsUnsaved();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        PRxxx::praccname.clear();
+        AppWindowTest::TearDown();
+    }
+    void ConnectPR(int64_t type)
+    {
+        rec.SerialPorts = {"ttyS0"};
+        prPort = AttachSimulator(rec, pr);
+        ASSERT_TRUE(PRxxx::PRxxx_Connect(0));
+        PRxxx::PRxxx_GetAccessories();
+        App& a = *application;
+        a.InstrumentName = "PR-655";
+        a.InstrumentConnected = true;
+        a.InstrumentSerialNumber = "60123456";
+        a.SpectrumType = type;
+        ASSERT_TRUE(type == 3 ? PRxxx::PRxxx_Calibrate_Refl(a) : PRxxx::PRxxx_Calibrate_Trans(a));
+    }
+    void ConnectSpectrolino(int64_t type)
+    {
+        rec.SerialPorts = {"ttyS0"};
+        linoPort = AttachSimulator(rec, lino);
+        ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+        App& a = *application;
+        a.InstrumentName = "Spectrolino";
+        a.InstrumentConnected = true;
+        a.InstrumentFilter = "None";
+        a.SpectrumType = type;
+        if (type == 4) {
+            ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(a));
+        }
+    }
+    template <typename W>
+    W* Open(const char* count)
+    {
+        W* w = W::Instance();
+        w->ChartLoaded(ThreePatches(std::is_same_v<W, WinMeasChartRefl> ? ChartFile::ChartType::Reflective
+                                                                           : ChartFile::ChartType::Transmissive));
+        w->FldNMeasure->setText(count);
+        w->BtnMeasure->setEnabled(true);
+        return w;
+    }
+    static WinCollection* Only()
+    {
+        const auto all = VisibleCollections();
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+
+    InstrumentSimulator pr{InstrumentSimulator::Kind::PhotoResearch};
+    InstrumentSimulator lino{InstrumentSimulator::Kind::Spectrolino};
+    TestSerialPort* prPort = nullptr;
+    TestSerialPort* linoPort = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChartSerialTest, PhotoResearchMeasurePressesFillTheChartAndRoute)
+{
+    ConnectPR(3);
+    auto* w = Open<WinMeasChartRefl>("2");
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(0);
+    for (int k = 0; k < 7; ++k)
+        w->BtnMeasure->click();
+    WinCollection* c = Only();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->gnspec, 3);
+    const char* names[] = {"A1", "A2", "A3"};
+    for (int r = 0; r < 3; ++r) {
+        const Specimen& s = *c->spec[static_cast<std::size_t>(r)];
+        EXPECT_EQ(s.Id1, names[r]);
+        EXPECT_EQ(s.NumData, 81);
+        EXPECT_EQ(s.DataInc, 5);
+        EXPECT_EQ(s.DataEnd, 780);
+        EXPECT_EQ(s.DataVNumData, 81);
+        EXPECT_EQ(s.InstrSerNum, "");
+        EXPECT_EQ(s.Model, "");
+        EXPECT_EQ(s.NMeasurements, 2);
+        EXPECT_GT(s.DataOriginal[40], 0.9); // the white-level target against its own calibration
+    }
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
+    EXPECT_FALSE(w->Timer1->isActive()); // Measure leaves the timer alone
+    ASSERT_NE(WinDifference::Existing(), nullptr);
+    EXPECT_TRUE(WinDifference::Existing()->isVisible());
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
+{
+    ConnectPR(4);
+    auto* w = Open<WinMeasChartTrans>("2");
+    w->BtnMeasure->click(); // reading 1 of 2
+    ASSERT_EQ(w->cursample, 2);
+    struct Case {
+        const char* Control;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"accessory CR-70", "The MS-75 lens must be mounted and selected for transmissive measurements."},
+        {"misbehave garbled", "The instrument is not returning any data."},
+        {"end 830", "** Error ** The instrument sent a reading from 380 to 830 nm in steps of 5 nm."},
+        {"status -8", "Error: Weak light \xE2\x80\x93 insufficient signal."},
+        {"increment 4", kPRxxxOtherGrid},
+    };
+    for (const Case& k : cases) {
+        pr.Control("accessory MS-75");
+        pr.Control("misbehave none");
+        pr.Control("end 780");
+        pr.Control("increment 5");
+        pr.Control(k.Control);
+        if (std::string(k.Control).rfind("status", 0) == 0)
+            pr.Control("misbehave error");
+        w->BtnMeasure->click();
+        ASSERT_FALSE(rec.Messages.empty()) << k.Control;
+        EXPECT_EQ(rec.MessageTexts().back(), k.Message) << k.Control;
+        EXPECT_EQ(w->cursample, 2) << k.Control;
+    }
+    EXPECT_EQ(Only(), nullptr);
+    // A lower-case lens name is still the lens.
+    pr.Control("accessory ms-75");
+    pr.Control("misbehave none");
+    pr.Control("end 780");
+    pr.Control("increment 5");
+    w->BtnMeasure->click();
+    ASSERT_NE(Only(), nullptr);
+    EXPECT_LE(Only()->spec[0]->DataOriginal[40], 1.0);
+
+    // Without a reference nothing is asked of the instrument.
+    application->RelSpecDefined = false;
+    const std::size_t written = prPort->Written().size();
+    w->BtnMeasure->click();
+    EXPECT_EQ(prPort->Written().size(), written);
+    EXPECT_EQ(rec.MessageTexts().back(), kNoLightBoxReference);
+
+    // A reply that never ends stops at its limit and ends the run.
+    application->RelSpecDefined = true;
+    w->BtnStartStop->click();
+    pr.Control("misbehave never");
+    const int64_t start = rec.Now;
+    w->BtnMeasure->click();
+    EXPECT_LE(rec.Now - start, 60 + PRxxx::kReadingLimit);
+    EXPECT_EQ(rec.MessageTexts().back(), "The Photo Research instrument did not answer \"M5\" within 120 s.");
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_EQ(Only()->gnspec, 1);
+}
+
+TEST_F(ChartSerialTest, SpectrolinoIsReadWhenItHoldsAReadingAndCutUnderUvCut)
+{
+    ConnectSpectrolino(3);
+    application->InstrumentFilter = "UV-Cut";
+    auto* w = Open<WinMeasChartRefl>("1");
+    w->BtnStartStop->click();
+    w->Timer1_Action(); // nothing held
+    EXPECT_EQ(Only(), nullptr);
+    Press(lino, *linoPort, "button");
+    w->Timer1_Action();
+    ASSERT_NE(Only(), nullptr);
+    const Specimen& s = *Only()->spec[0];
+    EXPECT_EQ(s.Id1, "A1");
+    EXPECT_EQ(s.DataOriginal[1], 0.0);
+    EXPECT_GT(s.DataOriginal[2], 0.0);
+    EXPECT_EQ(s.InstrSerNum, "");
+    EXPECT_TRUE(w->Timer1->isActive());
+    // Measure triggers, then reads.
+    w->BtnMeasure->click();
+    EXPECT_EQ(Only()->gnspec, 2);
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(ChartSerialTest, SpectrolinoTransmissiveTicksAndMeasureAgainstTheLightBox)
+{
+    ConnectSpectrolino(4);
+    auto* w = Open<WinMeasChartTrans>("1");
+    w->BtnStartStop->click();
+    lino.Control("target 0.25");
+    Press(lino, *linoPort, "button");
+    w->Timer1_Action();
+    w->BtnMeasure->click();
+    ASSERT_NE(Only(), nullptr);
+    ASSERT_EQ(Only()->gnspec, 2);
+    EXPECT_NEAR(Only()->spec[0]->DataOriginal[10], 0.5, 1e-6);
+    EXPECT_EQ(Only()->spec[1]->Id1, "A2");
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    // Without the light box the run stops with one message.
+    application->RelSpecDefined = false;
+    Press(lino, *linoPort, "button");
+    w->Timer1_Action();
+    EXPECT_EQ(rec.MessageTexts().back(), kNoLightBoxReference);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(Only()->gnspec, 2);
+}
+
+TEST_F(ChartSerialTest, ColorEyeDataSetIsOneReadingAndItsBufferIsEmptied)
+{
+    application->InstrumentName = "ColorEye XTH";
+    application->InstrumentSerialNumber = "XTH0001234";
+    application->InstrumentGeometry = "Sphere-SCE";
+    application->SpectrumType = 3;
+    auto* w = Open<WinMeasChartRefl>("2");
+    Specimen record;
+    for (double level : {0.2, 0.4}) {
+        for (std::size_t i = 0; i < 40; ++i) {
+            ColorEyeXTH::xthdatasci[i] = 0.9;
+            ColorEyeXTH::xthdatasce[i] = level;
+        }
+        ColorEyeXTH::xthbuf = "00,8\r\n>";
+        w->GetSpecimenXTH(1, record);
+        EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
+    }
+    ASSERT_NE(Only(), nullptr);
+    const Specimen& s = *Only()->spec[0];
+    EXPECT_EQ(s.DataStart, 360);
+    EXPECT_EQ(s.DataEnd, 750);
+    EXPECT_EQ(s.NumData, 40);
+    EXPECT_EQ(s.InstrSerNum, "XTH0001234");
+    EXPECT_EQ(s.Geometry, "Sphere-SCE");
+    EXPECT_NEAR(s.DataOriginal[39], 0.3, 1e-12);
+    EXPECT_NEAR(s.DataStdDev[39], std::sqrt(0.02), 1e-12);
+    EXPECT_EQ(WinDifference::Existing(), nullptr);
+}
