@@ -1,0 +1,423 @@
+// The FD-7, eXact and MYIRO-1 acquisitions of the specimen windows against
+// the simulated vendor libraries: readings, series, filing, routing and
+// every refused reading.
+#include "MeasureWindowFixture.h"
+#include "collection/WinCollection.h"
+#include "difference/WinDifference.h"
+#include "instruments/FD7Module.h"
+#include "instruments/MYIRO.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/VendorLibrary.h"
+#include "instruments/eXactModule.h"
+#include "lighting/WinLighting.h"
+#include "specimen/Specimen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+// The Sim_* controls of one simulated library.
+class SimLibrary {
+public:
+    explicit SimLibrary(std::string file) : file_(std::move(file)) {}
+    template <typename Fn>
+    Fn Control(const char* name) const
+    {
+        return VendorFn<Fn>(file_, name);
+    }
+    void Reset() const { Control<void (*)()>("Sim_Reset")(); }
+    void Target(int kind) const { Control<void (*)(int, int)>("Sim_SetTarget")(kind, 0); }
+    void NoiseFree() const { Control<void (*)(int)>("Sim_SetNoiseFree")(1); }
+    void Fail(const char* function, int64_t nth, int64_t code) const
+    {
+        Control<void (*)(const char*, int64_t, int64_t)>("Sim_FailCall")(function, nth, code);
+    }
+
+private:
+    std::string file_;
+};
+
+enum { kWhite = 1, LightBox = 2, Sample = 3, LightSource = 4 };
+
+class AcquisitionTest : public MeasureWindowTest {
+protected:
+    void SetUp() override
+    {
+        MeasureWindowTest::SetUp();
+        rec.UseDynamicLoader = true;
+        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        for (const SimLibrary* lib : {&fd7, &exact, &myiro}) {
+            lib->Reset();
+            lib->NoiseFree();
+        }
+        for (auto* flag : {&MYIROModule::isMeasureCompleted, &MYIROModule::isMeasureFailed,
+                           &MYIROModule::isDisConnect})
+            *flag = false;
+        application->RelSpecimen = std::make_shared<Specimen>();
+    }
+    void TearDown() override
+    {
+        if (FD7Module::FDDevice)
+            FD7Module::FD_CloseDevice(FD7Module::FDDevice);
+        application->currentInstrument.reset();
+        delete WinLighting::Existing();
+        delete WinDifference::Existing();
+        for (QWidget* w : App::AllWindows())
+            if (auto* c = qobject_cast<WinCollection*>(w)) {
+                c->ListModified = false;
+                delete c;
+            }
+        MeasureWindowTest::TearDown();
+        unsetenv("VANTOREL_FRAMEWORKS");
+    }
+
+    // The instrument as the connection window leaves it, then the window opened.
+    WinMeasSpecRefl* OpenFor(const std::string& instrument, int64_t type = 3)
+    {
+        application->InstrumentName = instrument;
+        application->InstrumentConnected = true;
+        application->SpectrumType = type;
+        return WinMeasSpecRefl::Instance();
+    }
+
+    void ConnectFD7(bool reflective)
+    {
+        std::string message;
+        ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
+        fd7.Target(kWhite);
+        fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+        ASSERT_TRUE(FD7Module::Calibrate(reflective, 0, nullptr, message)) << message;
+        fd7.Target(reflective ? Sample : LightSource);
+    }
+    void ConnectExact()
+    {
+        ASSERT_TRUE(eXactModule::eXact_Connect());
+        exact.Target(kWhite);
+        ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
+        exact.Target(Sample);
+    }
+    void PressFD7(int word) { fd7.Control<void (*)(int)>("Sim_PressButton")(word); }
+
+    std::shared_ptr<MYIRO> ConnectMYIRO(int64_t mode)
+    {
+        auto driver = std::make_shared<MYIRO>(*application);
+        EXPECT_EQ(driver->Connect(), 0);
+        driver->SetMeasureMode(mode);
+        myiro.Target(mode == Instrument::Transmissive ? LightBox : kWhite);
+        EXPECT_EQ(driver->Calibrate(mode), 0);
+        driver->SetMeasureMode(mode);
+        myiro.Target(Sample);
+        application->currentInstrument = driver;
+        return driver;
+    }
+
+    WinCollection* Front() const { return application->GetFrontDocWindow(); }
+    std::size_t Filed() const { return Front() ? Front()->spec.size() : 0; }
+
+    SimLibrary fd7{"libfxAPI.so"};
+    SimLibrary exact{"libeXact.so"};
+    SimLibrary myiro{"libFDXSDK.so"};
+};
+
+} // namespace
+
+TEST_F(AcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWord)
+{
+    ConnectFD7(true);
+    application->InstrumentFilter = "UV-Cut";
+    application->InstrumentSerialNumber = "7000123";
+    WinMeasSpecRefl* w = OpenFor("FD-7");
+    w->FldNMeasure->setText("2");
+    w->FldIdentifier1->setText("Tile");
+    Click(w->BtnStartStop);
+
+    w->Timer1_Action(); // no press
+    PressFD7(0);        // the light window's word
+    w->Timer1_Action();
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_EQ(Filed(), 0u);
+
+    PressFD7(1);
+    w->Timer1_Action();
+    EXPECT_EQ(w->cursample, 2);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    EXPECT_FALSE(w->FldNMeasure->isEnabled());
+    PressFD7(1);
+    w->Timer1_Action();
+    ASSERT_EQ(Filed(), 1u);
+    const Specimen& s = *Front()->spec[0];
+    EXPECT_EQ(s.Id1, "Tile");
+    EXPECT_EQ(s.Instrument, "FD-7");
+    EXPECT_EQ(s.InstrSerNum, "7000123");
+    EXPECT_EQ(s.NMeasurements, 2);
+    EXPECT_EQ(s.DataStart, 380);
+    EXPECT_EQ(s.DataInc, 10);
+    EXPECT_EQ(s.NumData, 36);
+    EXPECT_EQ(s.DataOriginal[0], 0.0); // UV cut at 380 and 390 nm
+    EXPECT_EQ(s.DataMax[1], 0.0);
+    EXPECT_GT(s.DataOriginal[2], 0.0);
+    EXPECT_EQ(s.DataStdDev[2], 0.0); // two equal readings
+    EXPECT_EQ(s.DataOriginal[36], 0.0);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
+    EXPECT_EQ(w->TxtAcquireDate->text().toStdString(), s.AcquireDate);
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(AcquisitionTest, FD7TriggerOrFetchThatFailsIsNoReading)
+{
+    ConnectFD7(true);
+    WinMeasSpecRefl* w = OpenFor("FD-7");
+    w->FldNMeasure->setText("2");
+    Click(w->BtnStartStop);
+    for (const char* failing : {"DIDoMeasurement", "DIGetSpectrum"}) {
+        const int beeps = rec.Beeps;
+        fd7.Fail(failing, 1, 0x80000007);
+        PressFD7(1);
+        w->Timer1_Action();
+        EXPECT_EQ(rec.Beeps, beeps + 1) << failing;
+        EXPECT_EQ(w->cursample, 1) << failing; // no reading of zeros counted
+        EXPECT_TRUE(w->Timer1->isActive()) << failing;
+    }
+    EXPECT_EQ(Filed(), 0u);
+}
+
+TEST_F(AcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
+{
+    ConnectExact();
+    WinMeasSpecRefl* w = OpenFor("eXact");
+    Click(w->BtnStartStop);
+    auto press = [&] { exact.Control<void (*)()>("Sim_PressButton")(); };
+    const struct {
+        const char* Illuminant;
+        const char* Filter;
+        int64_t Set;
+    } cases[] = {{"A", "None", 0}, {"D50", "UV-Cut", 0}, {"A", "UV-Cut", 1}, {"A", "Polarizer", 2}};
+    std::size_t filed = 0;
+    for (const auto& c : cases) {
+        application->InstrumentIlluminant = c.Illuminant;
+        application->InstrumentFilter = c.Filter;
+        w->Timer1_Action(); // nothing ready
+        EXPECT_EQ(Filed(), filed);
+        press();
+        w->Timer1_Action();
+        std::vector<double> expected(31);
+        eXactModule::eXact_GetSpectrum(c.Set, expected);
+        ASSERT_EQ(Filed(), ++filed) << c.Illuminant << " " << c.Filter;
+        const Specimen& s = *Front()->spec.back();
+        EXPECT_EQ(s.DataStart, 400);
+        EXPECT_EQ(s.DataEnd, 700);
+        EXPECT_EQ(s.NumData, 31);
+        EXPECT_EQ(s.InstrIlluminant, c.Illuminant);
+        EXPECT_DOUBLE_EQ(s.DataOriginal[30], expected[30]) << c.Set;
+        EXPECT_DOUBLE_EQ(s.DataOriginal[0], expected[0]) << c.Set;
+    }
+    // A condition outside the table reads nothing.
+    application->InstrumentFilter = "D65";
+    press();
+    w->Timer1_Action();
+    EXPECT_EQ(Filed(), filed);
+}
+
+TEST_F(AcquisitionTest, eXactSetTheReadingLacksIsRefusedWithAMessage)
+{
+    ConnectExact();
+    WinMeasSpecRefl* w = OpenFor("eXact");
+    application->InstrumentIlluminant = "A";
+    application->InstrumentFilter = "Polarizer";
+    Click(w->BtnStartStop);
+    exact.Control<void (*)(int64_t)>("Sim_SetSetCount")(1);
+    exact.Control<void (*)()>("Sim_PressButton")();
+    w->Timer1_Action();
+    EXPECT_EQ(Filed(), 0u);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, eXactModule::MissingSetMessage(1, 2));
+    // Stopped, so the message does not come back at every tick.
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
+TEST_F(AcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesTheSpecimen)
+{
+    ConnectMYIRO(Instrument::Reflective);
+    application->InstrumentIlluminant = "M2";
+    application->InstrumentFilter = "None";
+    WinMeasSpecRefl* w = OpenFor("MYIRO-1");
+    w->FldIdentifier1->setText("Leaf");
+    Click(w->BtnStartStop);
+    w->Timer1_Action(); // nothing measured yet
+    EXPECT_EQ(Filed(), 0u);
+    Click(w->BtnMeasure);
+    EXPECT_TRUE(MYIROModule::isMeasureCompleted);
+    std::vector<double> m2;
+    application->currentInstrument->GetSpecimenReflective(2, m2);
+    MYIROModule::isMeasureCompleted = true;
+    w->Timer1_Action();
+    ASSERT_EQ(Filed(), 1u);
+    const Specimen& s = *Front()->spec[0];
+    EXPECT_EQ(s.Id1, "Leaf");
+    EXPECT_EQ(s.NumData, 36);
+    EXPECT_EQ(s.DataOriginal[0], 0.0); // M2 cuts 380 and 390 nm
+    EXPECT_DOUBLE_EQ(s.DataOriginal[20], m2[20]);
+    EXPECT_EQ(s.DataStdDev[20], 0.0); // one reading
+    EXPECT_FALSE(MYIROModule::isMeasureCompleted);
+    w->Timer1_Action(); // the same measurement is not taken twice
+    EXPECT_EQ(Filed(), 1u);
+}
+
+TEST_F(AcquisitionTest, MYIROReadingWithoutValuesIsNoReading)
+{
+    auto driver = ConnectMYIRO(Instrument::Reflective);
+    WinMeasSpecRefl* w = OpenFor("MYIRO-1");
+    w->FldNMeasure->setText("2");
+    Click(w->BtnStartStop);
+    // A failed measurement leaves nothing to read; the library's success with
+    // no values must not become a reading of zeros.
+    myiro.Control<void (*)()>("Sim_FailNextMeasurement")();
+    Click(w->BtnMeasure);
+    MYIROModule::isMeasureCompleted = true;
+    w->GetSpecimen();
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_EQ(w->cursample, 1);
+    // Fewer values than the sample count.
+    Click(w->BtnMeasure);
+    myiro.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(0);
+    w->GetSpecimen();
+    EXPECT_EQ(rec.Beeps, 2);
+    EXPECT_EQ(w->cursample, 1);
+    // A sample count the series arrays cannot hold.
+    myiro.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(-1);
+    driver->SamplesCount = 3002;
+    w->GetSpecimen();
+    EXPECT_EQ(rec.Beeps, 3);
+    EXPECT_EQ(Filed(), 0u);
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(AcquisitionTest, NoInstrumentObjectTakesNoReadingAndRaisesNothing)
+{
+    WinMeasSpecRefl* w = OpenFor("MYIRO-1");
+    Click(w->BtnStartStop);
+    MYIROModule::isMeasureCompleted = true;
+    w->Timer1_Action();
+    w->GetSpecimen_M0M1M2();
+    EXPECT_EQ(Filed(), 0u);
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(rec.Beeps, 0);
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(AcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
+{
+    ConnectMYIRO(Instrument::Reflective);
+    application->InstrumentIlluminant = "M0";
+    application->InstrumentFilter = "UV-Cut";
+    WinMeasSpecRefl* w = OpenFor("MYIRO-1");
+
+    // Refused start: one beep, nothing else.
+    myiro.Fail("FDX_StartMeasurement", 1, -1);
+    w->GetSpecimenRemoteMYIRO();
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_TRUE(rec.Messages.empty());
+
+    // A failed measurement, and one that never ends, count nothing and say so.
+    myiro.Control<void (*)()>("Sim_FailNextMeasurement")();
+    w->GetSpecimenRemoteMYIRO();
+    myiro.Control<void (*)(int)>("Sim_SetMeasureOutcome")(0);
+    const int64_t before = rec.Now;
+    w->GetSpecimenRemoteMYIRO();
+    EXPECT_LE(rec.Now - before, MYIRO::kMeasureTimeLimit);
+    ASSERT_EQ(rec.Messages.size(), 2u);
+    EXPECT_EQ(rec.Messages[0].Text, MYIRO::ResultText(MYIRO::kMeasureFailed));
+    EXPECT_EQ(rec.Messages[1].Text, MYIRO::ResultText(MYIRO::kMeasureTimeout));
+    EXPECT_EQ(Filed(), 0u);
+    EXPECT_EQ(w->cursample, 1);
+
+    myiro.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
+    w->GetSpecimenRemoteMYIRO();
+    ASSERT_EQ(Filed(), 1u);
+    const Specimen& s = *Front()->spec[0];
+    EXPECT_EQ(s.DataStart, 380);
+    EXPECT_EQ(s.NumData, 36);
+    EXPECT_EQ(s.DataOriginal[1], 0.0);
+    EXPECT_GT(s.DataOriginal[2], 0.0);
+
+    // Unplugged: said so at once.
+    myiro.Control<void (*)()>("Sim_Unplug")();
+    w->GetSpecimenRemoteMYIRO();
+    EXPECT_EQ(Filed(), 1u);
+    EXPECT_FALSE(rec.Messages.empty());
+}
+
+// Which acquisitions hand their specimen to the Difference window.
+TEST_F(AcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWindow)
+{
+    ConnectFD7(true);
+    ConnectExact();
+    ConnectMYIRO(Instrument::Reflective);
+    application->InstrumentIlluminant = "A";
+    application->InstrumentFilter = "None";
+    WinMeasSpecRefl* w = OpenFor("FD-7");
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(0);
+    Click(w->BtnStartStop);
+
+    auto references = [] { return WinDifference::Existing() ? WinDifference::Existing()->ref.size() : 0u; };
+    const struct {
+        const char* Name;
+        std::function<void()> Take;
+        std::size_t Routed;
+    } cases[] = {
+        {"reflective FD-7", [&] { PressFD7(1); w->Timer1_Action(); }, 0},
+        {"eXact", [&] { exact.Control<void (*)()>("Sim_PressButton")(); w->GetSpecimen_eXact(0); }, 1},
+        {"remote MYIRO-1", [&] { w->GetSpecimenRemoteMYIRO(); }, 1},
+        {"MYIRO-1", [&] { Click(w->BtnMeasure); w->GetSpecimen(); }, 1},
+    };
+    std::size_t filed = 0, routed = 0;
+    for (const auto& c : cases) {
+        c.Take();
+        EXPECT_EQ(Filed(), ++filed) << c.Name;
+        routed += c.Routed;
+        EXPECT_EQ(references(), routed) << c.Name;
+    }
+    ASSERT_NE(WinDifference::Existing(), nullptr);
+    EXPECT_TRUE(WinDifference::Existing()->isVisible());
+    // The routed entry is a copy of the filed specimen.
+    EXPECT_NE(WinDifference::Existing()->ref.back().get(), Front()->spec.back().get());
+    EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Front()->spec.back()->Id1);
+}
+
+TEST_F(AcquisitionTest, AfterStopNoPressOrEventIsTaken)
+{
+    ConnectFD7(true);
+    WinMeasSpecRefl* w = OpenFor("FD-7");
+    Click(w->BtnStartStop);
+    Click(w->BtnStartStop);
+    EXPECT_FALSE(w->Timer1->isActive());
+    PressFD7(1);
+    // Even a call after Stop leaves polling off.
+    std::shared_ptr<Specimen> record = std::make_shared<Specimen>();
+    w->GetSpecimenFD7(record);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+}
+
+TEST_F(AcquisitionTest, AMissingLibraryFunctionIsShownOnceAndStopsMeasuring)
+{
+    ConnectFD7(true);
+    WinMeasSpecRefl* w = OpenFor("FD-7");
+    Click(w->BtnStartStop);
+    setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
+    std::shared_ptr<Specimen> record = std::make_shared<Specimen>();
+    w->GetSpecimenFD7(record);
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+}
