@@ -7,7 +7,7 @@
 #include "instruments/FD7Module.h"
 #include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
-#include "instruments/VendorLibrary.h"
+#include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
 #include "lighting/WinLighting.h"
 #include "specimen/Specimen.h"
@@ -22,27 +22,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The Sim_* controls of one simulated library.
-class SimLibrary {
-public:
-    explicit SimLibrary(std::string file) : file_(std::move(file)) {}
-    template <typename Fn>
-    Fn Control(const char* name) const
-    {
-        return VendorFn<Fn>(file_, name);
-    }
-    void Reset() const { Control<void (*)()>("Sim_Reset")(); }
-    void Target(int kind) const { Control<void (*)(int, int)>("Sim_SetTarget")(kind, 0); }
-    void NoiseFree() const { Control<void (*)(int)>("Sim_SetNoiseFree")(1); }
-    void Fail(const char* function, int64_t nth, int64_t code) const
-    {
-        Control<void (*)(const char*, int64_t, int64_t)>("Sim_FailCall")(function, nth, code);
-    }
-
-private:
-    std::string file_;
-};
 
 enum { kWhite = 1, LightBox = 2, Sample = 3, LightSource = 4 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The Sim_* controls of the simulated vendor libraries, for tests.
+#include "instruments/VendorLibrary.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The Sim_* controls of one simulated library, reached through the same load.
+class SimLibrary {
+public:
+    explicit SimLibrary(std::string file) : file_(std::move(file)) {}
+
+    template <typename Fn>
+    Fn Control(const char* name) const
+    {
+        return VendorFn<Fn>(file_, name);
+    }
+    void Reset() const { Control<void (*)()>("Sim_Reset")(); }
+    void ClearLog() const { Control<void (*)()>("Sim_ClearLog")(); }
+    void Target(int kind, int variant = 0) const { Control<void (*)(int, int)>("Sim_SetTarget")(kind, variant); }
+    void NoiseFree() const { Control<void (*)(int)>("Sim_SetNoiseFree")(1); }
+    // The nth call of function (from now) fails with the code.
+    void Fail(const char* function, int64_t nth, int64_t code) const
+    {
+        Control<void (*)(const char*, int64_t, int64_t)>("Sim_FailCall")(function, nth, code);
+    }
+    std::vector<std::string> Calls() const
+    {
+        auto log = Control<int64_t (*)(char*, int64_t)>("Sim_CallLog");
+        std::string text(static_cast<std::size_t>(log(nullptr, 0)) + 1, '\0');
+        log(text.data(), static_cast<int64_t>(text.size()));
+        std::vector<std::string> calls;
+        std::istringstream in(text.c_str());
+        for (std::string line; std::getline(in, line);)
+            calls.push_back(line);
+        return calls;
+    }
+
+private:
+    std::string file_;
+};
