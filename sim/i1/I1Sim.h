@@ -35,6 +35,7 @@ public:
         unplugged_ = false;
         reportedSamples_ = -1;
         flashCount_ = 3;
+        storedSamples_ = 1;
         AddDevices(1, pro3_ ? "i1Pro3(LA)" : "i1Pro");
     }
 
@@ -79,6 +80,7 @@ public:
     void Unplug() { unplugged_ = true; }
     void ReportSamples(int64_t n) { reportedSamples_ = n; }
     void SetFlashCount(int n) { flashCount_ = n; }
+    void SetStoredSamples(int n) { storedSamples_ = n; }
 
     // --- the library functions ---
     int64_t GetDevices(void*** slot, int64_t& count)
@@ -181,7 +183,7 @@ public:
         const bool m3 = d->mode.find("M3") != std::string::npos;
         const bool flash = d->mode == "AmbientLightScan" && d->recognition == "RecognitionFlash";
         d->samples.clear();
-        for (int s = 0; s < (flash ? flashCount_ : 1); ++s) {
+        for (int s = 0; s < (flash ? flashCount_ : storedSamples_); ++s) {
             std::array<std::array<float, 36>, 4> reading{};
             const double v = NextVariation();
             for (int c = 0; c < 4; ++c)
@@ -281,6 +283,7 @@ private:
     bool unplugged_ = false;
     int64_t reportedSamples_ = -1;
     int flashCount_ = 3;
+    int storedSamples_ = 1; // samples a spot trigger leaves, as after readings taken off line
 };
 
 } // namespace sim
@@ -373,5 +376,6 @@ private:
     SIM_EXPORT void Sim_Unplug() { Lib().Unplug(); }                                                  \
     SIM_EXPORT void Sim_ReportSampleCount(int64_t n) { Lib().ReportSamples(n); }                      \
     SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }                            \
+    SIM_EXPORT void Sim_SetStoredSamples(int n) { Lib().SetStoredSamples(n); }                      \
     SIM_EXPORT double Sim_Transmittance(double nm) { return sim::Transmittance(nm); }                \
     SIM_EXPORT int64_t Sim_LastReading(int64_t index, float* buffer) { return Lib().LastReading(index, buffer); }

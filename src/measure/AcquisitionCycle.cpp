@@ -71,14 +71,15 @@ void FileAndReset(MeasureWindow& window, const std::vector<std::shared_ptr<Speci
     WinCollection& collection = Filing::TargetCollection();
     for (std::size_t i = 0; i + 1 < specimens.size(); ++i)
         Filing::FileSpecimen(collection, specimens[i]);
-    const bool toDifference = completion.RouteTo == Route::Difference;
+    const bool toDifference =
+        completion.RouteTo == Route::Difference || completion.RouteTo == Route::LightingThenDifference;
     if (toDifference && window.ChkDifference && window.ChkDifference->isChecked()) {
         const int route = window.PopRouteDiff ? window.PopRouteDiff->currentIndex() : Filing::kRouteNone;
         for (std::size_t i = 0; i + 1 < specimens.size(); ++i)
             Filing::RouteToDifference(*specimens[i], route);
     }
     bool toLighting = false;
-    if (completion.RouteTo == Route::Lighting)
+    if (completion.RouteTo == Route::Lighting || completion.RouteTo == Route::LightingThenDifference)
         if (auto* lighting = window.findChild<QCheckBox*>(QStringLiteral("ChkLighting")))
             toLighting = lighting->isChecked();
     const std::string ready = completion.MeasuringWhenDone ? MeasureRules::ClearedProgress(window.nsamples)

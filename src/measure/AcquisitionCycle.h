@@ -18,7 +18,7 @@ class Specimen;
 
 namespace AcquisitionCycle {
 
-enum class Route { None, Lighting, Difference };
+enum class Route { None, Lighting, Difference, LightingThenDifference };
 
 // How an acquisition's specimens are completed.
 struct Completion {

@@ -7,23 +7,15 @@
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
-void WinMeasSpecRefl::GetSpecimeni1Pro3() {}
-void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() {}
-void WinMeasSpecRefl::GetSpecimeni1_M0M1M2() {}
-void WinMeasSpecRefl::GetSpecimeni1Pro3_M0M1M2() {}
-void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3() {}
 void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecRefl::GetSpecimen_M0M1M2() {}
 
-void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecTrans::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
 
-void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecEmis::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecEmis::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
 
-void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecEmisMon::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecEmisMon::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}

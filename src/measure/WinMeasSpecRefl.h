@@ -2,6 +2,7 @@
 // The "Measure Reflective Specimens" window: names and describes reflective
 // specimens and measures them with the connected instrument, one at a time
 // with Measure or continuously with Start and Stop.
+#include "measure/ConditionSeries.h"
 #include "measure/MeasureWindow.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     std::vector<double> avgdataM1 = std::vector<double>(36);
     std::vector<double> avgdataM2 = std::vector<double>(36);
     std::vector<double> avgdataM3 = std::vector<double>(36);
+    // The multi-condition pass under way: one series and specimen per condition.
+    ConditionPass conditionPass;
 
     void Event_Open();
     void Event_Close() override;

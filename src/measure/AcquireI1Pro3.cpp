@@ -1,0 +1,134 @@
+// The i1Pro3 acquisitions of the four specimen windows and the reflective
+// window's M3 reading: one reading per press of the instrument's button or of
+// Measure (the light window takes every sample the instrument holds), N
+// readings to a specimen. A refused library call ends the reading with
+// nothing counted.
+#include "app/App.h"
+#include "common/Platform.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/I1Reading.h"
+#include "measure/Series.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "measure/WinMeasSpecTrans.h"
+#include "specimen/Specimen.h"
+
+#include <QtGlobal> // members of the windows: built with the Qt layer
+
+using namespace AcquisitionCycle;
+
+namespace {
+
+// The reflective window tells the library's text; the others only beep.
+void Refused(int64_t code, bool withMessage)
+{
+    Refuse();
+    if (withMessage)
+        platform().MsgBox(I1ErrorMessage(I1Pro3Functions(), code));
+}
+
+// One reading at sample index 0 as the window takes it; false when refused.
+bool Read(I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
+{
+    const App& a = *app();
+    std::vector<std::vector<double>> spectra;
+    int64_t code = 0;
+    if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(reading, a.InstrumentIlluminant), spectra,
+                       code)) {
+        Refused(code, withMessage);
+        return false;
+    }
+    x = ConditionI1Pro3Reading(reading, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
+    return true;
+}
+
+void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
+{
+    Run(w, [&] {
+        std::vector<double> x;
+        if (!Read(reading, true, x))
+            return;
+        Completion c;
+        c.RouteTo = Route::Difference;
+        TakeReading(w, w.series, x, c);
+    });
+}
+
+// The caller's record becomes the one filed, so its variable refers to it.
+void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed)
+{
+    if (filed)
+        caller = filed;
+}
+
+} // namespace
+
+void WinMeasSpecRefl::GetSpecimeni1Pro3() { Reflective(*this, I1Pro3Reading::Reflective); }
+
+// Never reached for an "i1Pro3(SA)": the windows choose it only for the "i1Pro3(LA)".
+void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::ReflectiveM3); }
+
+void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
+{
+    Run(*this, [&] {
+        std::string message;
+        if (!RelativeReferenceReady(*app(), message)) {
+            platform().MsgBox(message);
+            return;
+        }
+        std::vector<double> x;
+        if (!Read(I1Pro3Reading::Transmissive, false, x))
+            return;
+        Completion c;
+        c.WithSerialNumber = false;
+        c.Relative = true;
+        c.RouteTo = Route::Difference;
+        Keep(specimen, TakeReading(*this, series, x, c));
+    });
+}
+
+void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
+{
+    Run(*this, [&] {
+        std::vector<double> x;
+        if (!Read(I1Pro3Reading::Monitor, false, x))
+            return;
+        Completion c;
+        c.WithSerialNumber = false;
+        c.MeasuringWhileGoing = true;
+        c.MeasuringWhenDone = true;
+        Keep(specimen, TakeReading(*this, series, x, c));
+    });
+}
+
+void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
+{
+    Run(*this, [&] {
+        const App& a = *app();
+        const I1Functions& lib = I1Pro3Functions();
+        const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, a.InstrumentIlluminant);
+        int64_t code = 0;
+        if (!TriggerI1Reading(lib, a.i1Pro3Device, plan, code)) {
+            Refuse();
+            return;
+        }
+        Completion c;
+        c.WithSerialNumber = false;
+        c.MeasuringWhenDone = true;
+        c.RouteTo = Route::LightingThenDifference;
+        // Each sample is one reading; a series completed before the last one
+        // is filed in its own new record, and the next series takes another.
+        const int64_t count = StoredSampleCount(lib, a.i1Pro3Device);
+        for (int64_t k = 0; k < count; ++k) {
+            std::vector<double> raw;
+            if (!FetchStoredSample(lib, a.i1Pro3Device, k, raw, code)) {
+                Refuse();
+                continue;
+            }
+            const auto x = ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter,
+                                                  a.InstrumentIlluminant);
+            Keep(specimen, TakeReading(*this, series, x, c));
+        }
+    });
+}

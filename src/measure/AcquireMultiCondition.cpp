@@ -1,0 +1,85 @@
+// The reflective window's multi-condition readings: one trigger of an i1Pro
+// or i1Pro3 under "M0+M1+M2", or one ready eXact reading under "M0+M2+M3",
+// yields a spectrum per condition; after N readings one specimen per
+// condition is filed, in condition order, and routed together.
+#include "app/App.h"
+#include "common/Platform.h"
+#include "formats/TextExport.h"
+#include "instruments/eXactModule.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/ConditionSeries.h"
+#include "measure/I1Reading.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "specimen/Specimen.h"
+
+#include <QtGlobal> // members of the windows: built with the Qt layer
+
+using namespace AcquisitionCycle;
+
+namespace {
+
+// Folds one reading of every condition into the window's pass and, at the
+// last reading, files the condition specimens.
+void TakeConditionReading(WinMeasSpecRefl& w, ConditionReader reader,
+                          const std::vector<std::vector<double>>& spectra)
+{
+    const ConditionMethod& method = ConditionMethodOf(reader);
+    // A pass another acquisition began holds no sums of these conditions:
+    // this reading starts a new one.
+    if (w.cursample <= 1 || !w.conditionPass.HeldBy(method)) {
+        w.cursample = 1;
+        w.SetCountControlsEnabled(false);
+        w.conditionPass.Start(method);
+    }
+    w.conditionPass.Add(spectra);
+    Completion c;
+    c.Grid = method.Grid;
+    c.RouteTo = Route::Difference;
+    if (!Count(w, c))
+        return;
+    const std::string date = SqlDateTimeNow();
+    FileAndReset(w, w.conditionPass.Finish([&](const Series& series) { return Complete(w, series, c, date); }),
+                 c);
+}
+
+void I1Reading(WinMeasSpecRefl& w, ConditionReader reader, const I1Functions& lib, void* device)
+{
+    Run(w, [&] {
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        if (!TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(reader)), spectra, code)) {
+            Refuse();
+            if (reader == ConditionReader::I1Pro3)
+                platform().MsgBox(I1ErrorMessage(lib, code));
+            return;
+        }
+        TakeConditionReading(w, reader, spectra);
+    });
+}
+
+} // namespace
+
+void WinMeasSpecRefl::GetSpecimeni1_M0M1M2()
+{
+    I1Reading(*this, ConditionReader::I1Pro, I1ProFunctions(), app()->i1Device);
+}
+
+void WinMeasSpecRefl::GetSpecimeni1Pro3_M0M1M2()
+{
+    I1Reading(*this, ConditionReader::I1Pro3, I1Pro3Functions(), app()->i1Pro3Device);
+}
+
+void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
+{
+    Run(*this, [&] {
+        const ConditionMethod& method = ConditionMethodOf(ConditionReader::eXact);
+        std::vector<std::vector<double>> spectra;
+        std::string message;
+        // A reading with fewer sets than the conditions is refused whole.
+        if (!eXactModule::ReadReading(method.InstrumentIlluminant, app()->InstrumentFilter, spectra, message)) {
+            platform().MsgBox(message);
+            return;
+        }
+        TakeConditionReading(*this, ConditionReader::eXact, spectra);
+    });
+}
