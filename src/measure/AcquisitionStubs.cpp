@@ -9,7 +9,6 @@
 
 void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
-void WinMeasSpecRefl::GetSpecimen_M0M1M2() {}
 
 void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecTrans::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}

@@ -400,3 +400,45 @@ TEST_F(AcquisitionTest, AMissingLibraryFunctionIsShownOnceAndStopsMeasuring)
     EXPECT_FALSE(w->Timer1->isActive());
     setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
 }
+
+TEST_F(AcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoReading)
+{
+    ConnectMYIRO(Instrument::Reflective);
+    application->InstrumentIlluminant = "M0+M1+M2";
+    WinMeasSpecRefl* w = OpenFor("MYIRO-1");
+    w->ChkAutoNaming->setChecked(false);
+    w->FldIdentifier1->setText("Leaf");
+    Click(w->BtnStartStop);
+
+    // The M0 or M1 read failing refuses the pass as the M2 read does (two
+    // library calls a condition).
+    for (int nth : {1, 3, 5}) {
+        Click(w->BtnMeasure);
+        myiro.Fail("FDX_GetMeasureData", nth, 7);
+        w->Timer1_Action();
+        EXPECT_EQ(rec.Beeps, (nth + 1) / 2);
+        EXPECT_EQ(Filed(), 0u);
+        EXPECT_EQ(w->cursample, 1);
+    }
+    Click(w->BtnMeasure);
+    std::vector<std::vector<double>> read(3);
+    for (int64_t c = 0; c < 3; ++c)
+        application->currentInstrument->GetSpecimenReflective(c, read[c]);
+    MYIROModule::isMeasureCompleted = true;
+    w->Timer1_Action();
+    ASSERT_EQ(Filed(), 3u);
+    const auto& spec = Front()->spec;
+    const char* ids[] = {"Leaf M0", "Leaf M1", "Leaf M2"};
+    const char* conditions[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(spec[c]->Id1, ids[c]);
+        EXPECT_EQ(spec[c]->InstrIlluminant, conditions[c]);
+        EXPECT_EQ(spec[c]->NumData, 36);
+        EXPECT_EQ(spec[c]->AcquireDate, spec[0]->AcquireDate);
+        EXPECT_DOUBLE_EQ(spec[c]->DataOriginal[20], read[c][20]);
+    }
+    EXPECT_GT(spec[0]->DataOriginal[0], 0.0);
+    EXPECT_EQ(spec[2]->DataOriginal[0], 0.0); // M2 without 380 and 390 nm
+    EXPECT_EQ(spec[2]->DataOriginal[1], 0.0);
+    EXPECT_EQ(Front()->SelectedRows(), std::vector<int>{2});
+}
