@@ -1,15 +1,27 @@
 #include "measure/WinMeasSpecEmis.h"
 
+#include "app/FormControls.h"
+#include "measure/WindowControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
+
 QPointer<WinMeasSpecEmis> gInstance;
-}
+constexpr auto kKind = WindowPolicy::MeasureWindowKind::Light;
+
+} // namespace
 
 WinMeasSpecEmis* WinMeasSpecEmis::Instance()
 {
-    if (!gInstance)
+    if (!gInstance) {
         new WinMeasSpecEmis;
+        gInstance->Event_Open();
+    }
     return gInstance.data();
 }
 
@@ -20,5 +32,41 @@ WinMeasSpecEmis::WinMeasSpecEmis()
     gInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecEmis"));
     setWindowTitle(QStringLiteral("Measure Light Specimens"));
-    SetContentSize(420, 360, true);
+    SetContentSize(340, 615, false);
+    CreateSpecimenForm({105, 250, 360, 108, 470, 110, 585, false});
+    WindowControl::PlaceInfoColumns(GroupBox1, 22, 100, 126, 194);
+    TxtExampleId->setText(QStringLiteral("Untitled-0"));
+    TxtMeasureNum->setText(QString::fromUtf8(WindowPolicy::PolicyOf(kKind).initialProgress));
+
+    // Routing: the Lighting window's test light sources sit between the
+    // current collection and the Difference window.
+    const QPoint routing(10, 470);
+    ChkLighting = FormControls::MakeCheck(GroupBox2, "ChkLighting", routing, 22, 509, 200, 20,
+                                          "Lighting - Test light sources", false, false);
+    ChkDifference->setGeometry(22 - routing.x(), 531 - routing.y(), 80, 20);
+    PopRouteDiff->setGeometry(105 - routing.x(), 532 - routing.y(), 170, 18);
+    setTabOrder(ChkDifference, CheckBox1);
+    setTabOrder(CheckBox1, ChkLighting);
+    setTabOrder(ChkLighting, PopRouteDiff);
 }
+
+void WinMeasSpecEmis::Event_Open()
+{
+    OpenNamingAndCount();
+    WindowControl::Open(*this, kKind);
+}
+
+void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kKind); }
+
+void WinMeasSpecEmis::Event_Moved()
+{
+    App* a = app();
+    a->WMeasSpecEmisLeft = x();
+    a->WMeasSpecEmisTop = y();
+}
+
+void WinMeasSpecEmis::BtnStartStop_Action() { WindowControl::StartStop(*this, kKind); }
+
+void WinMeasSpecEmis::BtnMeasure_Action() { WindowControl::Measure(*this, kKind); }
+
+void WinMeasSpecEmis::Timer1_Action() { WindowControl::Tick(*this, kKind); }

@@ -1,18 +1,32 @@
 #pragma once
-// The "Measure Light Specimens" window (its form and behaviour are still to come).
+// The "Measure Light Specimens" window: names and describes light sources and
+// measures them with the connected instrument, by Measure or, while started,
+// by the instrument's own button; each specimen goes to the current
+// collection and, as chosen, to the Lighting and Difference windows.
 #include "measure/MeasureWindow.h"
 
 #include <memory>
 
+class QCheckBox;
 class Specimen;
 
 class WinMeasSpecEmis : public MeasureWindow {
     Q_OBJECT
 public:
-    // The one instance, created on first use.
+    // The one instance, created (and opened) on first use.
     static WinMeasSpecEmis* Instance();
     // The open window, if there is one; never creates it.
     static WinMeasSpecEmis* Existing();
+
+    QCheckBox* ChkLighting = nullptr;
+
+    void Event_Open();
+    void Event_Close() override;
+    void Event_Moved() override;
+
+    void BtnStartStop_Action() override;
+    void BtnMeasure_Action() override;
+    void Timer1_Action() override;
 
     // The acquisitions; a working record is filled and, when it completes a
     // specimen, stored as it is in the current collection.
@@ -24,5 +38,7 @@ public:
     virtual void GetSpecimen();
 
 protected:
+    // Tests derive from the window to record the acquisitions it calls; the
+    // newest window made is the instance.
     WinMeasSpecEmis();
 };

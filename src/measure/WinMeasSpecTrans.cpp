@@ -1,11 +1,13 @@
 #include "measure/WinMeasSpecTrans.h"
 
 #include "app/App.h"
+#include "measure/WindowControl.h"
 
 #include <QPointer>
 
 namespace {
 QPointer<WinMeasSpecTrans> gInstance;
+constexpr auto kKind = WindowPolicy::MeasureWindowKind::Transmissive;
 }
 
 WinMeasSpecTrans* WinMeasSpecTrans::Instance()
@@ -31,6 +33,20 @@ WinMeasSpecTrans::WinMeasSpecTrans()
 void WinMeasSpecTrans::Event_Open()
 {
     OpenNamingAndCount();
-    nsamples = 1;
-    cursample = 1;
+    WindowControl::Open(*this, kKind);
 }
+
+void WinMeasSpecTrans::Event_Close() { WindowControl::Close(*this, kKind); }
+
+void WinMeasSpecTrans::Event_Moved()
+{
+    App* a = app();
+    a->WMeasSpecTransLeft = x();
+    a->WMeasSpecTransTop = y();
+}
+
+void WinMeasSpecTrans::BtnStartStop_Action() { WindowControl::StartStop(*this, kKind); }
+
+void WinMeasSpecTrans::BtnMeasure_Action() { WindowControl::Measure(*this, kKind); }
+
+void WinMeasSpecTrans::Timer1_Action() { WindowControl::Tick(*this, kKind); }

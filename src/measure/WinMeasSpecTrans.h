@@ -16,6 +16,12 @@ public:
     static WinMeasSpecTrans* Existing();
 
     void Event_Open();
+    void Event_Close() override;
+    void Event_Moved() override;
+
+    void BtnStartStop_Action() override;
+    void BtnMeasure_Action() override;
+    void Timer1_Action() override;
 
     // The acquisitions; a working record is filled and, when it completes a
     // specimen, stored as it is in the current collection.

@@ -1,6 +1,7 @@
 #include "measure/WindowPolicy.h"
 
-#include "instruments/InstrumentRules.h"
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
 
 namespace WindowPolicy {
 
@@ -10,65 +11,54 @@ bool IsI1Pro3(std::string_view name) { return name == "i1Pro3(LA)" || name == "i
 
 } // namespace
 
-std::string MeasureName(std::string_view instrumentName)
+Acquisition OnMeasure(MeasureWindowKind kind, std::string_view instrumentName)
 {
-    if (InstrumentRules::IsPhotoResearchFamily(instrumentName))
-        return "Photo Research";
-    return std::string(instrumentName);
-}
-
-Reading OnMeasure(MeasureWindowKind kind, std::string_view instrumentName, bool hasDriver)
-{
-    // The transmissive window never looks at a driver object.
-    if (hasDriver && kind != MeasureWindowKind::Transmissive)
-        return {Acquisition::StartMeasurement, Gate::Always};
-    const std::string name = MeasureName(instrumentName);
+    const std::string name = MeasureRules::MeasureInstrumentName(instrumentName);
     if (name == "i1Pro")
-        return {Acquisition::I1, Gate::Always};
+        return Acquisition::I1;
     if (IsI1Pro3(name))
-        return {Acquisition::I1Pro3, Gate::Always};
+        return Acquisition::I1Pro3;
     if (name == "Photo Research")
-        return {Acquisition::PRxxx, Gate::Always};
+        return Acquisition::PRxxx;
     if (name == "Spectrolino" && kind != MeasureWindowKind::Light)
-        return {Acquisition::Spectrolino, Gate::SpectrolinoTriggered};
-    return {};
+        return Acquisition::SpectrolinoAfterTrigger;
+    return Acquisition::None;
 }
 
-Reading OnTick(MeasureWindowKind kind, std::string_view instrumentName)
+MeasureRules::TickPlan OnTick(MeasureWindowKind kind, std::string_view instrumentName)
 {
     if (instrumentName == "i1Pro")
-        return {Acquisition::I1, Gate::I1ButtonPressed};
+        return {TickQuery::I1Button, Acquisition::I1};
     if (IsI1Pro3(instrumentName))
-        return {Acquisition::I1Pro3, Gate::I1Pro3ButtonPressed};
-    // The acquisition itself asks whether a reading or a button press is waiting.
+        return {TickQuery::I1Pro3Button, Acquisition::I1Pro3};
+    // These acquisitions ask the instrument themselves whether a reading or a press is waiting.
     if (instrumentName == "Spectrolino" && kind != MeasureWindowKind::Light)
-        return {Acquisition::Spectrolino, Gate::Always};
+        return {TickQuery::Always, Acquisition::Spectrolino};
     if (instrumentName == "FD-7" && kind == MeasureWindowKind::Light)
-        return {Acquisition::FD7, Gate::Always};
+        return {TickQuery::Always, Acquisition::FD7};
     if (instrumentName == "MYIRO-1")
-        return {Acquisition::Generic, Gate::MeasureCompleted};
+        return {TickQuery::MyiroCompleted, Acquisition::Generic};
     return {};
 }
 
-OpeningButtons Opening(bool connected, std::string_view instrumentName)
+MeasureRules::OpenControls Opening(bool connected, std::string_view instrumentName)
 {
     if (!connected)
-        return {false, false};
-    // A Photo Research instrument is read only by Measure.
-    if (MeasureName(instrumentName) == "Photo Research")
-        return {false, true};
-    return {true, false};
+        return {false, false, true};
+    if (MeasureRules::MeasureInstrumentName(instrumentName) == "Photo Research")
+        return {false, true, true};
+    return {true, false, true};
 }
 
-Drain StartDrain(MeasureWindowKind kind, std::string_view instrumentName)
+MeasureRules::Flush StartDrain(MeasureWindowKind kind, std::string_view instrumentName)
 {
     if (kind != MeasureWindowKind::Transmissive)
-        return Drain::None;
+        return MeasureRules::Flush::None;
     if (instrumentName == "i1Pro")
-        return Drain::I1;
+        return MeasureRules::Flush::I1;
     if (IsI1Pro3(instrumentName))
-        return Drain::I1Pro3;
-    return Drain::None;
+        return MeasureRules::Flush::I1Pro3;
+    return MeasureRules::Flush::None;
 }
 
 bool MeasureEnabledAfterStart(MeasureWindowKind kind, std::string_view instrumentName)
@@ -78,9 +68,11 @@ bool MeasureEnabledAfterStart(MeasureWindowKind kind, std::string_view instrumen
 
 const Policy& PolicyOf(MeasureWindowKind kind)
 {
-    static const Policy transmissive{400, true, true, "Measure 1 of 1", false, true, false, false};
-    static const Policy light{400, false, false, "Measuring 1 of 1", true, false, true, false};
-    static const Policy monitor{3000, true, false, "Measuring 1 of 1", true, false, false, true};
+    // clearLast, clearOnOpen, initialProgress, startsDriverOnMeasure, enableSaveAs,
+    // stopOnClose, hideSwatchOnStop, swatchFollowsWindow
+    static const Policy transmissive{400, true, "Measure 1 of 1", false, false, true, false, false};
+    static const Policy light{400, false, "Measuring 1 of 1", true, true, false, true, false};
+    static const Policy monitor{3000, true, "Measuring 1 of 1", true, true, false, false, true};
     switch (kind) {
     case MeasureWindowKind::Transmissive: return transmissive;
     case MeasureWindowKind::Light: return light;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace WindowPolicy;
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
 
 namespace {
 
@@ -15,35 +17,29 @@ TEST(WindowPolicy, MeasurePressRunsTheAcquisitionOfEachWindow)
     const struct {
         MeasureWindowKind kind;
         const char* name;
-        bool driver;
-        Reading reading;
+        Acquisition acquisition;
     } cases[] = {
-        {kTrans, "i1Pro", false, {Acquisition::I1}},
-        {kTrans, "i1Pro3(LA)", false, {Acquisition::I1Pro3}},
-        {kTrans, "i1Pro3(SA)", false, {Acquisition::I1Pro3}},
-        {kTrans, "PR-655", false, {Acquisition::PRxxx}},
-        {kTrans, "Photo Research", false, {Acquisition::PRxxx}},
-        {kTrans, "Spectrolino", false, {Acquisition::Spectrolino, Gate::SpectrolinoTriggered}},
-        // The transmissive window never starts a driver's measurement.
-        {kTrans, "MYIRO-1", true, {}},
-        {kTrans, "FD-7", false, {}},
-        {kTrans, "SpectroScan T", false, {}},
-        {kLight, "i1Pro", false, {Acquisition::I1}},
-        {kLight, "PR-730", false, {Acquisition::PRxxx}},
-        {kLight, "Spectrolino", false, {}},
-        {kLight, "FD-7", false, {}},
-        {kLight, "MYIRO-1", true, {Acquisition::StartMeasurement}},
-        // A driver object wins over whatever the name says.
-        {kLight, "i1Pro", true, {Acquisition::StartMeasurement}},
-        {kMon, "i1Pro3(SA)", false, {Acquisition::I1Pro3}},
-        {kMon, "Spectrolino", false, {Acquisition::Spectrolino, Gate::SpectrolinoTriggered}},
-        {kMon, "ColorEye XTH", false, {}},
-        {kMon, "SpectroScan", false, {}},
-        {kMon, "MYIRO-1", true, {Acquisition::StartMeasurement}},
-        {kMon, "", false, {}},
+        {kTrans, "i1Pro", Acquisition::I1},
+        {kTrans, "i1Pro3(LA)", Acquisition::I1Pro3},
+        {kTrans, "i1Pro3(SA)", Acquisition::I1Pro3},
+        {kTrans, "PR-655", Acquisition::PRxxx},
+        {kTrans, "Photo Research", Acquisition::PRxxx},
+        {kTrans, "Spectrolino", Acquisition::SpectrolinoAfterTrigger},
+        {kTrans, "MYIRO-1", Acquisition::None},
+        {kTrans, "FD-7", Acquisition::None},
+        {kTrans, "SpectroScan T", Acquisition::None},
+        {kLight, "i1Pro", Acquisition::I1},
+        {kLight, "PR-730", Acquisition::PRxxx},
+        {kLight, "Spectrolino", Acquisition::None},
+        {kLight, "FD-7", Acquisition::None},
+        {kMon, "i1Pro3(SA)", Acquisition::I1Pro3},
+        {kMon, "Spectrolino", Acquisition::SpectrolinoAfterTrigger},
+        {kMon, "ColorEye XTH", Acquisition::None},
+        {kMon, "SpectroScan", Acquisition::None},
+        {kMon, "", Acquisition::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OnMeasure(c.kind, c.name, c.driver), c.reading) << static_cast<int>(c.kind) << ' ' << c.name;
+        EXPECT_EQ(OnMeasure(c.kind, c.name), c.acquisition) << static_cast<int>(c.kind) << ' ' << c.name;
 }
 
 TEST(WindowPolicy, TickPollsByTheNameUnchanged)
@@ -51,46 +47,54 @@ TEST(WindowPolicy, TickPollsByTheNameUnchanged)
     const struct {
         MeasureWindowKind kind;
         const char* name;
-        Reading reading;
+        TickQuery query;
+        Acquisition acquisition;
     } cases[] = {
-        {kTrans, "i1Pro", {Acquisition::I1, Gate::I1ButtonPressed}},
-        {kTrans, "i1Pro3(LA)", {Acquisition::I1Pro3, Gate::I1Pro3ButtonPressed}},
-        {kTrans, "Spectrolino", {Acquisition::Spectrolino}},
-        {kTrans, "MYIRO-1", {Acquisition::Generic, Gate::MeasureCompleted}},
-        // A Photo Research instrument is read only by Measure.
-        {kTrans, "PR-655", {}},
-        {kTrans, "Photo Research", {}},
-        {kTrans, "FD-7", {}},
-        {kLight, "FD-7", {Acquisition::FD7}},
-        {kLight, "Spectrolino", {}},
-        {kLight, "MYIRO-1", {Acquisition::Generic, Gate::MeasureCompleted}},
-        {kLight, "i1Pro3(SA)", {Acquisition::I1Pro3, Gate::I1Pro3ButtonPressed}},
-        {kMon, "i1Pro", {Acquisition::I1, Gate::I1ButtonPressed}},
-        {kMon, "Spectrolino", {Acquisition::Spectrolino}},
-        {kMon, "FD-7", {}},
-        {kMon, "SpectroScan T", {}},
+        {kTrans, "i1Pro", TickQuery::I1Button, Acquisition::I1},
+        {kTrans, "i1Pro3(LA)", TickQuery::I1Pro3Button, Acquisition::I1Pro3},
+        {kTrans, "Spectrolino", TickQuery::Always, Acquisition::Spectrolino},
+        {kTrans, "MYIRO-1", TickQuery::MyiroCompleted, Acquisition::Generic},
+        {kTrans, "PR-655", TickQuery::None, Acquisition::None},
+        {kTrans, "Photo Research", TickQuery::None, Acquisition::None},
+        {kTrans, "FD-7", TickQuery::None, Acquisition::None},
+        {kLight, "FD-7", TickQuery::Always, Acquisition::FD7},
+        {kLight, "Spectrolino", TickQuery::None, Acquisition::None},
+        {kLight, "MYIRO-1", TickQuery::MyiroCompleted, Acquisition::Generic},
+        {kLight, "i1Pro3(SA)", TickQuery::I1Pro3Button, Acquisition::I1Pro3},
+        {kMon, "i1Pro", TickQuery::I1Button, Acquisition::I1},
+        {kMon, "Spectrolino", TickQuery::Always, Acquisition::Spectrolino},
+        {kMon, "FD-7", TickQuery::None, Acquisition::None},
+        {kMon, "SpectroScan T", TickQuery::None, Acquisition::None},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(OnTick(c.kind, c.name), c.reading) << static_cast<int>(c.kind) << ' ' << c.name;
+    for (const auto& c : cases) {
+        const MeasureRules::TickPlan plan = OnTick(c.kind, c.name);
+        EXPECT_EQ(plan.query, c.query) << static_cast<int>(c.kind) << ' ' << c.name;
+        EXPECT_EQ(plan.acquisition, c.acquisition) << static_cast<int>(c.kind) << ' ' << c.name;
+    }
 }
 
 TEST(WindowPolicy, OpeningButtonsByConnectionAndInstrument)
 {
-    EXPECT_EQ(Opening(false, "i1Pro"), (OpeningButtons{false, false}));
-    EXPECT_EQ(Opening(false, "PR-655"), (OpeningButtons{false, false}));
-    EXPECT_EQ(Opening(true, "PR-655"), (OpeningButtons{false, true}));
-    EXPECT_EQ(Opening(true, "Photo Research"), (OpeningButtons{false, true}));
+    auto buttons = [](bool connected, const char* name) {
+        const MeasureRules::OpenControls c = Opening(connected, name);
+        return std::pair(c.startEnabled, c.measureEnabled);
+    };
+    EXPECT_EQ(buttons(false, "i1Pro"), std::pair(false, false));
+    EXPECT_EQ(buttons(false, "PR-655"), std::pair(false, false));
+    EXPECT_EQ(buttons(true, "PR-655"), std::pair(false, true));
+    EXPECT_EQ(buttons(true, "Photo Research"), std::pair(false, true));
     for (const char* name : {"i1Pro", "i1Pro3(SA)", "Spectrolino", "MYIRO-1", "FD-7", "ColorEye XTH"})
-        EXPECT_EQ(Opening(true, name), (OpeningButtons{true, false})) << name;
+        EXPECT_EQ(buttons(true, name), std::pair(true, false)) << name;
 }
 
 TEST(WindowPolicy, StartDrainsOnlyInTheTransmissiveWindowAndKeepsMeasureOffForTheFD7)
 {
-    EXPECT_EQ(StartDrain(kTrans, "i1Pro"), Drain::I1);
-    EXPECT_EQ(StartDrain(kTrans, "i1Pro3(LA)"), Drain::I1Pro3);
-    EXPECT_EQ(StartDrain(kTrans, "Spectrolino"), Drain::None);
-    EXPECT_EQ(StartDrain(kLight, "i1Pro"), Drain::None);
-    EXPECT_EQ(StartDrain(kMon, "i1Pro3(SA)"), Drain::None);
+    using MeasureRules::Flush;
+    EXPECT_EQ(StartDrain(kTrans, "i1Pro"), Flush::I1);
+    EXPECT_EQ(StartDrain(kTrans, "i1Pro3(LA)"), Flush::I1Pro3);
+    EXPECT_EQ(StartDrain(kTrans, "Spectrolino"), Flush::None);
+    EXPECT_EQ(StartDrain(kLight, "i1Pro"), Flush::None);
+    EXPECT_EQ(StartDrain(kMon, "i1Pro3(SA)"), Flush::None);
     EXPECT_FALSE(MeasureEnabledAfterStart(kLight, "FD-7"));
     EXPECT_TRUE(MeasureEnabledAfterStart(kLight, "i1Pro"));
     EXPECT_TRUE(MeasureEnabledAfterStart(kTrans, "FD-7"));
@@ -105,13 +109,11 @@ TEST(WindowPolicy, PerWindowDifferences)
     EXPECT_EQ(t.clearLast, 400);
     EXPECT_EQ(l.clearLast, 400);
     EXPECT_EQ(m.clearLast, 3000);
-    EXPECT_TRUE(t.clearOnOpen);
-    EXPECT_FALSE(l.clearOnOpen);
-    EXPECT_TRUE(m.clearOnOpen);
+    EXPECT_TRUE(t.clearOnOpen && !l.clearOnOpen && m.clearOnOpen);
     EXPECT_STREQ(t.initialProgress, "Measure 1 of 1");
     EXPECT_STREQ(l.initialProgress, "Measuring 1 of 1");
     EXPECT_STREQ(m.initialProgress, "Measuring 1 of 1");
-    EXPECT_TRUE(t.enableCountOnOpen && !l.enableCountOnOpen && !m.enableCountOnOpen);
+    EXPECT_TRUE(!t.startsDriverOnMeasure && l.startsDriverOnMeasure && m.startsDriverOnMeasure);
     EXPECT_TRUE(!t.enableSaveAs && l.enableSaveAs && m.enableSaveAs);
     EXPECT_TRUE(t.stopOnClose && !l.stopOnClose && !m.stopOnClose);
     EXPECT_TRUE(!t.hideSwatchOnStop && l.hideSwatchOnStop && !m.hideSwatchOnStop);

@@ -1,0 +1,112 @@
+#include "measure/WindowControl.h"
+
+#include "collection/WinCollection.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/PRxxx.h"
+#include "measure/WinMonitorSpec.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace WindowControl {
+
+using MeasureRules::Flush;
+using MeasureRules::TickQuery;
+
+namespace {
+
+bool MeasuringAMonitor() { return app()->SpectrumType == WindowPolicy::kMonitorSpectrumType; }
+
+} // namespace
+
+void Open(MeasureWindow& w, MeasureWindowKind kind)
+{
+    App* a = app();
+    const MeasureRules::OpenControls controls = WindowPolicy::Opening(a->InstrumentConnected, a->InstrumentName);
+    w.BtnStartStop->setEnabled(controls.startEnabled);
+    w.BtnMeasure->setEnabled(controls.measureEnabled);
+    w.nsamples = 1;
+    w.cursample = 1;
+    if (WindowPolicy::PolicyOf(kind).clearOnOpen)
+        w.ClearSpecimen();
+}
+
+void StartStop(MeasureWindow& w, MeasureWindowKind kind)
+{
+    App* a = app();
+    if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
+        std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
+        // What the instrument took before Start must not become specimens.
+        const Flush drain = WindowPolicy::StartDrain(kind, a->InstrumentName);
+        RunInstrumentAction([&] {
+            if (drain == Flush::I1)
+                w.Flushi1();
+            else if (drain == Flush::I1Pro3)
+                w.Flushi1Pro3();
+        });
+        w.StartPolling();
+        w.BtnStartStop->setText(QStringLiteral("Stop"));
+        w.BtnMeasure->setEnabled(WindowPolicy::MeasureEnabledAfterStart(kind, a->InstrumentName));
+        return;
+    }
+    w.StopPolling();
+    w.BtnStartStop->setText(QStringLiteral("Start"));
+    if (WindowPolicy::PolicyOf(kind).hideSwatchOnStop && MeasuringAMonitor())
+        WinMonitorSpec::HideIfBuilt();
+    w.BtnMeasure->setEnabled(false);
+    w.ClearSpecimen();
+    w.SetCountControlsEnabled(true);
+}
+
+void Close(MeasureWindow& w, MeasureWindowKind kind)
+{
+    const WindowPolicy::Policy& policy = WindowPolicy::PolicyOf(kind);
+    // The timer goes with the window; no tick may reach a window on its way out.
+    w.StopPolling();
+    if (policy.stopOnClose) {
+        w.BtnStartStop->setText(QStringLiteral("Start"));
+        w.BtnMeasure->setEnabled(false);
+    }
+    if (MeasureRules::MeasureInstrumentName(app()->InstrumentName) == "Photo Research")
+        RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
+    if (policy.swatchFollowsWindow && MeasuringAMonitor())
+        WinMonitorSpec::HideIfBuilt();
+}
+
+void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft, int fieldWidth)
+{
+    for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<QLabel*>(child);
+        const bool caption = label && (label->alignment() & Qt::AlignRight);
+        const QRect r = child->geometry();
+        if (caption)
+            child->setGeometry(labelLeft - box->x(), r.y(), labelWidth, r.height());
+        else
+            child->setGeometry(fieldLeft - box->x(), r.y(), fieldWidth, r.height());
+    }
+}
+
+void EnableSaveAsOnCurrentCollection()
+{
+    if (WinCollection* collection = app()->GetFrontDocWindow())
+        collection->EnableSaveAs = true;
+}
+
+bool ReadingWaiting(TickQuery query)
+{
+    App* a = app();
+    switch (query) {
+    case TickQuery::Always: return true;
+    case TickQuery::I1Button: return I1ProModule::I1ButtonPressed(a->i1Device);
+    case TickQuery::I1Pro3Button: return I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device);
+    case TickQuery::MyiroCompleted: return MYIROModule::isMeasureCompleted;
+    default: return false;
+    }
+}
+
+} // namespace WindowControl

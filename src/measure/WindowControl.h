@@ -1,0 +1,87 @@
+#pragma once
+// Measuring control shared by the light, monitor and transmissive specimen
+// windows, each by its own policy: opening, Start and Stop, closing, the
+// Measure press and the polling tick.
+#include "app/App.h"
+#include "instruments/Instrument.h"
+#include "instruments/Spectrolino.h"
+#include "instruments/VendorLibrary.h"
+#include "measure/MeasureWindow.h"
+#include "measure/WindowPolicy.h"
+#include "specimen/Specimen.h"
+
+#include <memory>
+
+namespace WindowControl {
+
+using WindowPolicy::MeasureWindowKind;
+
+// Buttons and counters for the connected instrument, once the window has
+// opened its naming and count fields.
+void Open(MeasureWindow& w, MeasureWindowKind kind);
+// Start or Stop by the button's caption.
+void StartStop(MeasureWindow& w, MeasureWindowKind kind);
+void Close(MeasureWindow& w, MeasureWindowKind kind);
+
+// Moves the captions and fields of a "Specimen Information" box to the
+// window's columns (window coordinates); the rows stay where they are.
+void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft, int fieldWidth);
+
+// Keeps the current collection's Save As available.
+void EnableSaveAsOnCurrentCollection();
+// Whether a tick's question to the instrument finds a reading to take.
+bool ReadingWaiting(MeasureRules::TickQuery query);
+
+// Runs the window's acquisition, each with a new working record.
+template <typename W>
+void RunAcquisition(W& w, MeasureRules::Acquisition acquisition)
+{
+    using MeasureRules::Acquisition;
+    std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
+    switch (acquisition) {
+    case Acquisition::I1: w.GetSpecimeni1(working); break;
+    case Acquisition::I1Pro3: w.GetSpecimeni1Pro3(working); break;
+    case Acquisition::PRxxx: w.GetSpecimenPRxxx(working); break;
+    case Acquisition::Spectrolino: w.GetSpecimenSpectrolino(working); break;
+    case Acquisition::SpectrolinoAfterTrigger:
+        if (Spectrolino::Spectrolino_TriggerMeasurement() == 1)
+            w.GetSpecimenSpectrolino(working);
+        break;
+    case Acquisition::FD7:
+        if constexpr (requires { w.GetSpecimenFD7(working); })
+            w.GetSpecimenFD7(working);
+        break;
+    case Acquisition::Generic: w.GetSpecimen(); break;
+    default: break;
+    }
+}
+
+template <typename W>
+void Measure(W& w, MeasureWindowKind kind)
+{
+    App* a = app();
+    const WindowPolicy::Policy& policy = WindowPolicy::PolicyOf(kind);
+    RunInstrumentAction([&] {
+        // The reading of a started measurement is taken by a later tick.
+        if (policy.startsDriverOnMeasure && a->currentInstrument)
+            a->currentInstrument->Measure();
+        else
+            RunAcquisition(w, WindowPolicy::OnMeasure(kind, a->InstrumentName));
+    });
+    if (policy.enableSaveAs)
+        EnableSaveAsOnCurrentCollection();
+}
+
+template <typename W>
+void Tick(W& w, MeasureWindowKind kind)
+{
+    const MeasureRules::TickPlan plan = WindowPolicy::OnTick(kind, app()->InstrumentName);
+    RunInstrumentAction([&] {
+        if (ReadingWaiting(plan.query))
+            RunAcquisition(w, plan.acquisition);
+    });
+    if (WindowPolicy::PolicyOf(kind).enableSaveAs)
+        EnableSaveAsOnCurrentCollection();
+}
+
+} // namespace WindowControl
