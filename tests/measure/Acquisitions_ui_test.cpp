@@ -10,6 +10,8 @@
 #include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
 #include "lighting/WinLighting.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -46,6 +48,10 @@ protected:
         if (FD7Module::FDDevice)
             FD7Module::FD_CloseDevice(FD7Module::FDDevice);
         application->currentInstrument.reset();
+        for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
+                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
+            if (w)
+                w->close();
         delete WinLighting::Existing();
         delete WinDifference::Existing();
         for (QWidget* w : App::AllWindows())
@@ -441,4 +447,111 @@ TEST_F(AcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoRe
     EXPECT_EQ(spec[2]->DataOriginal[0], 0.0); // M2 without 380 and 390 nm
     EXPECT_EQ(spec[2]->DataOriginal[1], 0.0);
     EXPECT_EQ(Front()->SelectedRows(), std::vector<int>{2});
+}
+
+TEST_F(AcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
+{
+    ConnectFD7(false);
+    application->InstrumentName = "FD-7";
+    application->InstrumentConnected = true;
+    application->SpectrumType = 0;
+    application->InstrumentFilter = "UV-Cut"; // the light window makes no filter test
+    application->InstrumentSerialNumber = "7000123";
+    WinMeasSpecEmis* w = WinMeasSpecEmis::Instance();
+    w->ChkLighting->setChecked(true);
+    w->ChkDifference->setChecked(true);
+    Click(w->BtnStartStop);
+    PressFD7(1); // the reflective window's word
+    w->Timer1_Action();
+    EXPECT_EQ(Filed(), 0u);
+
+    PressFD7(0);
+    w->Timer1_Action();
+    ASSERT_EQ(Filed(), 1u);
+    const Specimen& s = *Front()->spec[0];
+    EXPECT_EQ(s.DataStart, 360);
+    EXPECT_EQ(s.DataEnd, 730);
+    EXPECT_EQ(s.DataInc, 5);
+    EXPECT_EQ(s.NumData, 75);
+    EXPECT_GT(s.DataOriginal[0], 0.0);
+    EXPECT_LT(s.DataMax[74], 5.0); // mW divided by 1000
+    EXPECT_EQ(s.Surface, "N/A");
+    EXPECT_EQ(s.Backing, "N/A");
+    EXPECT_EQ(s.InstrSerNum, "");
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 1 of 1");
+    ASSERT_NE(WinLighting::Existing(), nullptr);
+    EXPECT_EQ(WinLighting::Existing()->src_spec.size(), 1u);
+    EXPECT_TRUE(WinLighting::Existing()->EnableExportCRI);
+    EXPECT_EQ(WinDifference::Existing(), nullptr);
+}
+
+TEST_F(AcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
+{
+    auto driver = ConnectMYIRO(Instrument::EmissiveLight);
+    myiro.Target(LightSource);
+    application->InstrumentName = "MYIRO-1";
+    application->InstrumentConnected = true;
+    application->InstrumentFilter = "None";
+    application->InstrumentIlluminant = "M2"; // cuts nothing of a light reading
+    application->SpectrumType = 0;
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Instance();
+    Click(light->BtnStartStop);
+    Click(light->BtnMeasure);
+    std::vector<double> raw;
+    driver->GetSpecimenEmissive(raw);
+    MYIROModule::isMeasureCompleted = true;
+    light->Timer1_Action();
+    ASSERT_EQ(Filed(), 1u);
+    EXPECT_EQ(Front()->spec[0]->NumData, 75);
+    EXPECT_DOUBLE_EQ(Front()->spec[0]->DataOriginal[0], raw[0]); // not scaled, not cut
+    EXPECT_EQ(light->TxtMeasureNum->text(), "Measure 1 of 1");
+
+    driver->SetMeasureMode(Instrument::EmissiveMonitor);
+    ASSERT_EQ(driver->Calibrate(Instrument::EmissiveMonitor), 0);
+    application->SpectrumType = 1;
+    WinMeasSpecEmisMon* monitor = WinMeasSpecEmisMon::Instance();
+    monitor->FldNMeasure->setText("2");
+    Click(monitor->BtnStartStop);
+    for (int reading = 1; reading <= 2; ++reading) {
+        Click(monitor->BtnMeasure);
+        monitor->Timer1_Action();
+        if (reading == 1) {
+            EXPECT_EQ(monitor->TxtMeasureNum->text(), "Measuring 2 of 2");
+        }
+    }
+    driver->GetSpecimenEmissiveMonitor(raw);
+    ASSERT_EQ(Filed(), 2u);
+    EXPECT_DOUBLE_EQ(Front()->spec[1]->DataOriginal[40], raw[40] / 1000.0);
+    EXPECT_EQ(monitor->TxtMeasureNum->text(), "Measuring 1 of 2");
+}
+
+TEST_F(AcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance)
+{
+    auto driver = ConnectMYIRO(Instrument::EmissiveLight);
+    application->InstrumentName = "MYIRO-1";
+    application->InstrumentConnected = true;
+    application->SpectrumType = 4;
+    WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
+    Click(w->BtnStartStop);
+    MYIROModule::isMeasureCompleted = true;
+    w->Timer1_Action();
+    EXPECT_EQ(Filed(), 0u);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, kNoLightBoxReference);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+
+    // The light box as the reference, then the same box measured again: 1.0.
+    driver->SetMeasureMode(Instrument::Transmissive);
+    myiro.Target(LightBox);
+    ASSERT_EQ(driver->Calibrate(Instrument::Transmissive), 0);
+    ASSERT_TRUE(application->RelSpecDefined);
+    driver->SetMeasureMode(Instrument::EmissiveLight);
+    Click(w->BtnStartStop);
+    driver->Measure();
+    w->Timer1_Action();
+    ASSERT_EQ(Filed(), 1u);
+    const Specimen& s = *Front()->spec[0];
+    EXPECT_EQ(s.NumData, 75);
+    EXPECT_NEAR(s.DataOriginal[40], 1.0, 1e-6);
+    EXPECT_DOUBLE_EQ(s.DataMax[40], application->RelSpecimen->DataOriginal[40]); // raw, not relative
 }
