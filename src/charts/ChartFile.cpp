@@ -203,7 +203,10 @@ ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
         else if (key == "LR_DESCRIPTION") read.DescribeLR = QuotedValue(line);
         else if (key == "MANUFACTURER") read.Manufacturer = QuotedValue(line);
         else if (key == "MATERIAL") read.Material = QuotedValue(line);
-        else if (key == "NUMBER_OF_SETS") sets = TruncateToInt64(ValAnySeparator(TabField(line, 2)));
+        else if (key == "NUMBER_OF_SETS") {
+            sets = TruncateToInt64(ValAnySeparator(TabField(line, 2)));
+            read.NumberOfSets = sets;
+        }
         else if (key == "BEGIN_DATA") {
             // The count is tested after each row, so the first row is taken
             // even when no positive count came before.

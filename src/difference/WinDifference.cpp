@@ -17,6 +17,7 @@
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceSettingsFile.h"
 #include "difference/WinDiffExport.h"
+#include "difference/WinDiffGraphChart.h"
 #include "formats/TextExport.h"
 #include "graph/G2DGroup.h"
 #include "specimen/Specimen.h"
@@ -356,7 +357,13 @@ void WinDifference::UpdateObsIllum()
 
 // --- Panel and settings buttons ---
 
-void WinDifference::BtnShowChart_Action() {}
+void WinDifference::BtnShowChart_Action()
+{
+    WinDiffGraphChart* map = WinDiffGraphChart::Instance();
+    map->show();
+    map->raise();
+    map->activateWindow();
+}
 
 void WinDifference::BvlDeltaE_Action()
 {

@@ -6,18 +6,17 @@
 #include "app/QtPlatform.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
+#include "app/ImageSave.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -27,26 +26,6 @@
 namespace {
 
 constexpr int BarSize = 16;
-
-struct ImageFormat {
-    const char* Extension;
-    const char* Format;
-    int Quality; // -1: the writer's default
-};
-
-constexpr ImageFormat SaveFormats[] = {
-    {".jpg", "jpeg", 100}, {".jpeg", "jpeg", 100}, {".jfif", "jpeg", 100}, {".jpe", "jpeg", 100},
-    {".png", "png", 100},  {".tif", "tiff", -1},   {".tiff", "tiff", -1},  {".jfx", "tiff", -1},
-    {".gif", "gif", -1},
-};
-
-std::string LowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // The key as the zoom keys know it; with Ctrl held Qt gives no text.
 QString KeyText(const QKeyEvent* e)
@@ -423,18 +402,7 @@ void Graph2D::SaveGraph()
     if (path.empty())
         return;
 
-    // Only the file's own name decides the format, not a folder with a period.
-    const size_t slash = path.find_last_of("/\\");
-    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const int64_t dot = SpecModule::FindFileExtension(fileName);
-    const ImageFormat* format = nullptr;
-    if (dot > 0) {
-        // FindFileExtension counts characters; the extension is ASCII when it matches.
-        const std::string ext = LowerAscii(fileName.substr(fileName.rfind('.')));
-        for (const ImageFormat& f : SaveFormats)
-            if (ext == f.Extension)
-                format = &f;
-    }
+    const ImageFormat* format = ImageFormatForFile(path);
     if (!format) {
         platform().MsgBox("The graph was not saved. Give the file name one of the extensions .jpg, .jpeg, .jfif, "
                           ".jpe, .png, .tif, .tiff, .jfx or .gif.");
@@ -465,24 +433,5 @@ void Graph2D::SaveGraph()
         std::swap(screenPicture, offscreen_);
     }
 
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        platform().MsgBox("** Error ** Unable to save the graph.");
-        return;
-    }
-    QImageWriter writer(&file, format->Format);
-    if (format->Quality >= 0)
-        writer.setQuality(format->Quality);
-    if (!writer.canWrite()) {
-        file.cancelWriting();
-        platform().MsgBox(writer.error() == QImageWriter::UnsupportedFormatError
-                              ? "Unsupported format on this platform. Choose a different format."
-                              : "** Error ** Unable to save the graph.");
-        return;
-    }
-    if (!writer.write(picture) || !file.commit()) {
-        file.cancelWriting();
-        platform().MsgBox("** Error ** Unable to save the graph.");
-    }
+    WriteImageFile(picture, path, *format, "** Error ** Unable to save the graph.");
 }

@@ -43,8 +43,9 @@ WinMeasSpecEmis::WinMeasSpecEmis()
     const QPoint routing(10, 470);
     ChkLighting = FormControls::MakeCheck(GroupBox2, "ChkLighting", routing, 22, 509, 200, 20,
                                           "Lighting - Test light sources", false, false);
-    ChkDifference->setGeometry(22 - routing.x(), 531 - routing.y(), 80, 20);
-    PopRouteDiff->setGeometry(105 - routing.x(), 532 - routing.y(), 170, 18);
+    // The Difference row moves down a row; its caption keeps the width it needs.
+    ChkDifference->move(ChkDifference->x(), 531 - routing.y());
+    PopRouteDiff->move(PopRouteDiff->x(), 532 - routing.y());
     setTabOrder(ChkDifference, CheckBox1);
     setTabOrder(CheckBox1, ChkLighting);
     setTabOrder(ChkLighting, PopRouteDiff);

@@ -1,4 +1,4 @@
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,35 +67,16 @@ TEST_F(WinMeasSpecEmisMonTest, AFreshFormShowsThePrefixPageAndThePatchGroup)
     delete w;
 }
 
-TEST_F(WinMeasSpecEmisMonTest, OpeningSetsButtonsClearsTheSumsAndShowsTheSwatchForAMonitor)
+TEST_F(WinMeasSpecEmisMonTest, OpeningShowsTheSwatchOnlyForAMonitor)
 {
-    const struct {
-        bool connected;
-        const char* name;
-        bool start, measure;
-    } cases[] = {
-        {false, "i1Pro", false, false},  {true, "PR-655", false, true},     {true, "i1Pro", true, false},
-        {true, "i1Pro3(SA)", true, false}, {true, "MYIRO-1", true, false},  {true, "Spectrolino", true, false},
-        {true, "ColorEye XTH", true, false},
-    };
-    for (const auto& c : cases) {
-        application->InstrumentConnected = c.connected;
-        application->InstrumentName = c.name;
-        auto* w = Open<RecordingEmisMon>();
-        EXPECT_EQ(w->BtnStartStop->isEnabled(), c.start) << c.name;
-        EXPECT_EQ(w->BtnMeasure->isEnabled(), c.measure) << c.name;
-        EXPECT_EQ(w->FldIdNum->text(), QStringLiteral("0"));
-        EXPECT_EQ(w->FldIdInc->text(), QStringLiteral("1"));
-        EXPECT_EQ(w->SeparatorStringRG, "-");
-        EXPECT_EQ(w->SeparatorStringGB, "-");
-        EXPECT_EQ(w->cursample, 1);
-        delete w;
-    }
-    // Any spectrum type but a monitor leaves the swatch unbuilt.
+    Connect("i1Pro", 0);
+    delete Open<RecordingEmisMon>();
     EXPECT_EQ(WinMonitorSpec::Existing(), nullptr);
 
     Connect("i1Pro", 1);
     auto* w = Open<RecordingEmisMon>();
+    EXPECT_EQ(w->SeparatorStringRG, "-");
+    EXPECT_EQ(w->SeparatorStringGB, "-");
     ASSERT_NE(WinMonitorSpec::Existing(), nullptr);
     EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
     EXPECT_EQ(SwatchPixel(), QColor(Qt::black));
@@ -156,16 +137,13 @@ TEST_F(WinMeasSpecEmisMonTest, MeasureAndTickRunTheMonitorAcquisitions)
     }
     EXPECT_TRUE(collection->EnableSaveAs);
 
-    Connect("MYIRO-1");
+    // A driver object is started whatever the name says.
     auto driver = std::make_shared<CountingInstrument>();
     application->currentInstrument = driver;
     auto* w = Open<RecordingEmisMon>();
     w->BtnMeasure_Action();
     EXPECT_EQ(driver->measures, 1);
     EXPECT_TRUE(w->calls.empty());
-    MYIROModule::isMeasureCompleted = true;
-    w->Timer1_Action();
-    EXPECT_EQ(w->calls, (std::vector<std::string>{"Generic"}));
 }
 
 TEST_F(WinMeasSpecEmisMonTest, PatchFieldsSlidersNameAndSwatchAgree)

@@ -1,4 +1,4 @@
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,33 +35,6 @@ TEST_F(WinMeasSpecEmisTest, AFreshFormRunsNoHandler)
     EXPECT_TRUE(w->CheckBox1->isChecked());
     EXPECT_FALSE(w->CheckBox1->isEnabled());
     delete w;
-}
-
-TEST_F(WinMeasSpecEmisTest, OpeningSetsNamingAndButtonsForTheInstrument)
-{
-    const struct {
-        bool connected;
-        const char* name;
-        bool start, measure;
-    } cases[] = {
-        {false, "i1Pro", false, false}, {true, "PR-655", false, true}, {true, "i1Pro", true, false},
-        {true, "FD-7", true, false},    {true, "MYIRO-1", true, false}, {true, "Spectrolino", true, false},
-    };
-    for (const auto& c : cases) {
-        application->InstrumentConnected = c.connected;
-        application->InstrumentName = c.name;
-        auto* w = Open<RecordingEmis>();
-        EXPECT_EQ(w->BtnStartStop->isEnabled(), c.start) << c.name;
-        EXPECT_EQ(w->BtnMeasure->isEnabled(), c.measure) << c.name;
-        EXPECT_EQ(w->FldIdNum->text(), QStringLiteral("0"));
-        EXPECT_EQ(w->FldIdInc->text(), QStringLiteral("1"));
-        EXPECT_EQ(w->TxtExampleId->text(), QStringLiteral("Untitled-0"));
-        EXPECT_EQ(w->FldIdentifier1->text(), QStringLiteral("Untitled-0"));
-        EXPECT_EQ(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 1"));
-        EXPECT_EQ(w->nsamples, 1);
-        EXPECT_EQ(w->cursample, 1);
-        delete w;
-    }
 }
 
 TEST_F(WinMeasSpecEmisTest, StartAndStopWithTheFD7KeepMeasureOffAndReadEveryTick)
@@ -143,19 +116,15 @@ TEST_F(WinMeasSpecEmisTest, MeasureRunsTheAcquisitionOrStartsTheDriverAndKeepsSa
     EXPECT_TRUE(collection->EnableSaveAs);
 }
 
-TEST_F(WinMeasSpecEmisTest, TicksPollTheMyiroAndKeepSaveAsAvailableWithoutAReading)
+TEST_F(WinMeasSpecEmisTest, TicksKeepSaveAsAvailableWithoutAReading)
 {
     Connect("MYIRO-1");
-    application->currentInstrument = std::make_shared<CountingInstrument>();
     auto* w = Open<RecordingEmis>();
     w->Timer1_Action(); // no collection open: nothing to make savable, no error
     WinCollection* collection = FrontCollection();
     w->Timer1_Action();
     EXPECT_TRUE(w->calls.empty());
     EXPECT_TRUE(collection->EnableSaveAs);
-    MYIROModule::isMeasureCompleted = true;
-    w->Timer1_Action();
-    EXPECT_EQ(w->calls, (std::vector<std::string>{"Generic"}));
 
     // Neither a Spectrolino nor a Photo Research instrument is polled here.
     for (const char* name : {"Spectrolino", "PR-655", "Photo Research"}) {

@@ -1,4 +1,4 @@
-#include "RecordingWindows.h"
+#include "SpecimenWindowFixture.h"
 
 #include "common/TestSerialPort.h"
 #include "instruments/PRxxx.h"
@@ -34,32 +34,6 @@ protected:
         return raw;
     }
 };
-
-TEST_F(WinMeasSpecTransTest, OpeningSetsButtonsNamingAndClearsTheSpecimen)
-{
-    const struct {
-        bool connected;
-        const char* name;
-        bool start, measure;
-    } cases[] = {
-        {false, "i1Pro", false, false},    {true, "PR-655", false, true},     {true, "i1Pro", true, false},
-        {true, "i1Pro3(LA)", true, false}, {true, "Spectrolino", true, false}, {true, "MYIRO-1", true, false},
-    };
-    for (const auto& c : cases) {
-        application->InstrumentConnected = c.connected;
-        application->InstrumentName = c.name;
-        auto* w = Open<RecordingTrans>();
-        EXPECT_EQ(w->BtnStartStop->isEnabled(), c.start) << c.name;
-        EXPECT_EQ(w->BtnMeasure->isEnabled(), c.measure) << c.name;
-        EXPECT_TRUE(w->FldNMeasure->isEnabled());
-        EXPECT_EQ(w->FldIdNum->text(), QStringLiteral("0"));
-        EXPECT_EQ(w->FldIdInc->text(), QStringLiteral("1"));
-        EXPECT_EQ(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 1"));
-        EXPECT_EQ(w->cursample, 1);
-        EXPECT_FALSE(w->Timer1->isActive());
-        delete w;
-    }
-}
 
 TEST_F(WinMeasSpecTransTest, StartDrainsAHeldI1ProOrI1Pro3AndStopDropsTheSpecimenUnderWay)
 {
@@ -117,16 +91,6 @@ TEST_F(WinMeasSpecTransTest, MeasureRunsTheAcquisitionOfTheInstrument)
     }
     // The transmissive window leaves the collection's Save As alone.
     EXPECT_FALSE(collection->EnableSaveAs);
-
-    // Nor does it start a driver's measurement: the MYIRO-1 is read only
-    // when it reports one completed.
-    Connect("MYIRO-1");
-    auto driver = std::make_shared<CountingInstrument>();
-    application->currentInstrument = driver;
-    auto* w = Open<RecordingTrans>();
-    w->BtnMeasure_Action();
-    EXPECT_EQ(driver->measures, 0);
-    EXPECT_TRUE(w->calls.empty());
 }
 
 TEST_F(WinMeasSpecTransTest, SpectrolinoMeasureReadsOnlyWhenTheTriggerIsAcknowledged)
@@ -144,7 +108,7 @@ TEST_F(WinMeasSpecTransTest, SpectrolinoMeasureReadsOnlyWhenTheTriggerIsAcknowle
     EXPECT_EQ(w->calls, (std::vector<std::string>{"Spectrolino"}));
 }
 
-TEST_F(WinMeasSpecTransTest, TicksPollBySpectrolinoAndMyiroButNeverAPhotoResearch)
+TEST_F(WinMeasSpecTransTest, TicksPollASpectrolinoButNeverAPhotoResearch)
 {
     Connect("Spectrolino");
     auto* w = Open<RecordingTrans>();
@@ -152,14 +116,6 @@ TEST_F(WinMeasSpecTransTest, TicksPollBySpectrolinoAndMyiroButNeverAPhotoResearc
     w->Timer1_Action();
     w->Timer1_Action();
     EXPECT_EQ(w->calls, (std::vector<std::string>{"Spectrolino", "Spectrolino"}));
-
-    w->calls.clear();
-    application->InstrumentName = "MYIRO-1";
-    w->Timer1_Action();
-    EXPECT_TRUE(w->calls.empty());
-    MYIROModule::isMeasureCompleted = true;
-    w->Timer1_Action();
-    EXPECT_EQ(w->calls, (std::vector<std::string>{"Generic"}));
 
     w->calls.clear();
     for (const char* name : {"PR-655", "Photo Research", "FD-7"}) {

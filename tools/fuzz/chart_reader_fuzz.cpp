@@ -1,10 +1,11 @@
-// The chart file reading rules, under each of the three chart types, and a
-// written file read back.
+// The chart file reading rules, under each of the three chart types, a
+// written file read back, and the difference map's reading.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "charts/ChartFile.h"
+#include "difference/DiffChartMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,5 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ChartFile::Read(written, type, again) != ChartFile::ReadStatus::Ok || again.Rows.size() != chart.Rows.size())
             __builtin_trap();
     }
+    // The difference map's reading: never more patches than the file holds rows.
+    DiffChartMap::Chart map;
+    if (DiffChartMap::Read(text, map) == DiffChartMap::ReadStatus::Ok && map.Patches.size() > size)
+        __builtin_trap();
     return 0;
 }

@@ -1,0 +1,59 @@
+#include "app/ImageSave.h"
+
+#include "common/Platform.h"
+#include "common/TextCompare.h"
+#include "specimen/SpecModule.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr ImageFormat kFormats[] = {
+    {".jpg", "jpeg", 100}, {".jpeg", "jpeg", 100}, {".jfif", "jpeg", 100}, {".jpe", "jpeg", 100},
+    {".png", "png", 100},  {".tif", "tiff", -1},   {".tiff", "tiff", -1},  {".jfx", "tiff", -1},
+    {".gif", "gif", -1},
+};
+
+} // namespace
+
+const ImageFormat* ImageFormatForFile(const std::string& path)
+{
+    // Only the file's own name decides the format, not a folder with a period.
+    const size_t slash = path.find_last_of("/\\");
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (SpecModule::FindFileExtension(fileName) <= 0)
+        return nullptr;
+    const std::string ext = fileName.substr(fileName.rfind('.'));
+    for (const ImageFormat& f : kFormats)
+        if (EqualsIgnoringCase(ext, f.Extension))
+            return &f;
+    return nullptr;
+}
+
+bool WriteImageFile(const QImage& picture, const std::string& path, const ImageFormat& format,
+                    const std::string& failureMessage)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        platform().MsgBox(failureMessage);
+        return false;
+    }
+    QImageWriter writer(&file, format.Format);
+    if (format.Quality >= 0)
+        writer.setQuality(format.Quality);
+    if (!writer.canWrite()) {
+        file.cancelWriting();
+        platform().MsgBox(writer.error() == QImageWriter::UnsupportedFormatError
+                              ? "Unsupported format on this platform. Choose a different format."
+                              : failureMessage);
+        return false;
+    }
+    if (!writer.write(picture) || !file.commit()) {
+        file.cancelWriting();
+        platform().MsgBox(failureMessage);
+        return false;
+    }
+    return true;
+}

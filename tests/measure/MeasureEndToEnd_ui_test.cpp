@@ -1,0 +1,265 @@
+// Calibrating through the connection window against the simulated
+// instruments opens the measuring window of the type chosen; each press or
+// tick there runs the acquisition of the instrument. Acquisitions that are
+// not built yet are recorded by a stand-in window that takes the instrument's
+// place once the real one has opened.
+#include "RecordingWindows.h"
+
+#include "InstrumentSimulator.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/PRxxx.h"
+#include "instruments/SerialSim.h"
+#include "instruments/Spectrolino.h"
+#include "instruments/WinInstrumentFixture.h"
+#include "measure/WinMonitorSpec.h"
+#include "support/Tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// The stand-in reads a completed measurement through the driver, as the
+// acquisition does, so the driver's completion is taken once.
+template <typename W>
+class DriverReading : public W {
+public:
+    void GetSpecimen() override
+    {
+        W::GetSpecimen();
+        std::vector<double> data;
+        app()->currentInstrument->GetSpecimenEmissive(data);
+    }
+};
+
+class MeasureEndToEnd : public WinInstrumentTest {
+protected:
+    static void SetUpTestSuite() { FillTables(); }
+    void SetUp() override
+    {
+        WinInstrumentTest::SetUp();
+        SetDevices(i1, 0, "i1Pro");
+        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
+        MYIROModule::isMeasureCompleted = false;
+        application->MeasSpecSelected = true;
+    }
+    void TearDown() override
+    {
+        for (QWidget* window : App::AllWindows())
+            if (window->objectName().startsWith("WinMeas"))
+                window->close();
+        delete WinMonitorSpec::Existing();
+        delete collection_.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinInstrumentTest::TearDown();
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        MYIROModule::isMeasureCompleted = false;
+    }
+
+    WinInstrument* Choose(const char* instrument, const char* type)
+    {
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentText(instrument);
+        w->PopType->setCurrentText(type);
+        return w;
+    }
+    TestSerialPort* ConnectSerial(const char* instrument, const char* type, InstrumentSimulator& sim)
+    {
+        TestSerialPort* port = AttachSimulator(rec, sim);
+        WinInstrument* w = Choose(instrument, type);
+        w->PopPort->setCurrentIndex(0);
+        w->BtnConnect->click();
+        return port;
+    }
+    // Calibrates until the connection window reports success.
+    static void Calibrate(WinInstrument* w, int clicks = 1)
+    {
+        for (int i = 0; i < clicks; ++i)
+            w->BtnCalibrate_Action();
+        ASSERT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+    }
+    // The stand-in in place of the window the calibration opened, opened as
+    // that window was.
+    template <typename Stand, typename Real>
+    Stand* StandIn(Real* opened)
+    {
+        EXPECT_TRUE(opened && opened->isVisible());
+        delete opened;
+        return OpenWindow<Stand>();
+    }
+    static void Click(QPushButton* b) { b->click(); }
+    WinCollection* FrontCollection() { return collection_ = ShowFrontCollection(); }
+
+private:
+    QPointer<WinCollection> collection_;
+};
+
+TEST_F(MeasureEndToEnd, TransmissiveI1Pro3DrainsOnStartAndReadsAButtonPressAtTheNextTick)
+{
+    SetDevices(i1Pro3, 1, "i1Pro3(SA)");
+    WinInstrument* c = Choose("i1Pro3(SA)", "Transmissive");
+    c->PopInstrument->setCurrentIndex(0);
+    c->PopType->setCurrentText("Transmissive");
+    c->BtnCalibrate_Action();
+    i1Pro3.Target(LightBox);
+    Calibrate(c);
+    WinMeasSpecTrans* opened = WinMeasSpecTrans::Existing();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->BtnStartStop->isEnabled());
+    EXPECT_FALSE(opened->BtnMeasure->isEnabled());
+
+    auto* w = StandIn<RecordingTrans>(opened);
+    w->realDrain = true;
+    i1Pro3.Control<void (*)()>("Sim_PressButton")(); // pressed before Start: drained
+    Click(w->BtnStartStop);
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"Flushi1Pro3"}));
+    w->calls.clear();
+    w->Timer1_Action();
+    EXPECT_TRUE(w->calls.empty());
+    i1Pro3.Control<void (*)()>("Sim_PressButton")();
+    w->Timer1_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"i1Pro3"}));
+    w->calls.clear();
+    w->BtnMeasure_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"i1Pro3"}));
+    Click(w->BtnStartStop);
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
+TEST_F(MeasureEndToEnd, TransmissiveSpectrolinoReadsAfterAnAcknowledgedTrigger)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
+    ConnectSerial("Spectrolino", "Transmissive", sim);
+    WinInstrument* c = WinInstrument::Instance();
+    c->PopType->setCurrentText("Transmissive");
+    Calibrate(c, 2);
+    auto* w = StandIn<RecordingTrans>(WinMeasSpecTrans::Existing());
+
+    Click(w->BtnStartStop);
+    w->BtnMeasure_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"Spectrolino"}));
+    sim.Misbehave = "error"; // the trigger is answered with an error code
+    w->calls.clear();
+    w->BtnMeasure_Action();
+    EXPECT_TRUE(w->calls.empty());
+    EXPECT_TRUE(rec.Messages.empty());
+    sim.Misbehave = "none";
+    w->Timer1_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"Spectrolino"}));
+}
+
+TEST_F(MeasureEndToEnd, TransmissivePhotoResearchMeasuresOnlyByMeasureAndLeavesRemoteModeOnClose)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
+    TestSerialPort* port = ConnectSerial("Photo Research", "Transmissive", sim);
+    WinInstrument* c = WinInstrument::Instance();
+    c->PopType->setCurrentText("Transmissive");
+    Calibrate(c);
+    WinMeasSpecTrans* opened = WinMeasSpecTrans::Existing();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->BtnStartStop->isEnabled());
+    EXPECT_TRUE(opened->BtnMeasure->isEnabled());
+
+    auto* w = StandIn<RecordingTrans>(opened);
+    Click(w->BtnMeasure);
+    Click(w->BtnMeasure);
+    w->Timer1_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"PRxxx", "PRxxx"}));
+    EXPECT_FALSE(w->Timer1->isActive());
+
+    const std::size_t before = port->Written().size();
+    w->close();
+    EXPECT_EQ(port->Written().substr(before), "Q");
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST_F(MeasureEndToEnd, LightFD7ReadsAtEveryTickWithMeasureOff)
+{
+    SimLibrary fd7{"libfxAPI.so"};
+    fd7.Reset();
+    WinInstrument* c = Choose("FD-7", "Emissive-Light");
+    c->BtnConnect->click();
+    c->PopType->setCurrentText("Emissive-Light");
+    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+    Calibrate(c);
+    auto* w = StandIn<RecordingEmis>(WinMeasSpecEmis::Existing());
+    WinCollection* collection = FrontCollection();
+
+    Click(w->BtnStartStop);
+    EXPECT_FALSE(w->BtnMeasure->isEnabled());
+    w->Timer1_Action();
+    w->Timer1_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"FD7", "FD7"}));
+    EXPECT_TRUE(collection->EnableSaveAs);
+    Click(w->BtnStartStop);
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
+TEST_F(MeasureEndToEnd, LightMyiroMeasureStartsAReadingTakenOnceAtTheNextTick)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    WinInstrument* c = Choose("MYIRO-1", "Emissive-Light");
+    Calibrate(c);
+    ASSERT_NE(application->currentInstrument, nullptr);
+    auto* w = StandIn<DriverReading<RecordingEmis>>(WinMeasSpecEmis::Existing());
+
+    Click(w->BtnStartStop);
+    Click(w->BtnMeasure);
+    EXPECT_TRUE(w->calls.empty()); // the reading waits for the tick
+    ASSERT_TRUE(MYIROModule::isMeasureCompleted);
+    w->Timer1_Action();
+    w->Timer1_Action();
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"Generic"}));
+}
+
+TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
+{
+    SetDevices(i1, 1, "i1Pro");
+    WinInstrument* c = WinInstrument::Instance();
+    c->PopInstrument->setCurrentIndex(0);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    i1.Target(WhiteTile);
+    Calibrate(c);
+    ASSERT_EQ(application->SpectrumType, 1);
+    WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(WinMonitorSpec::Existing(), nullptr);
+    EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
+    WinCollection* collection = FrontCollection();
+
+    w->ChkRGBName->click();
+    w->CmbSeparatorGB->setCurrentIndex(3); // "none"
+    w->FldRed->setText(QStringLiteral("255"));
+    w->FldRed_LostFocus();
+    w->SldGrn->setValue(128);
+    EXPECT_EQ(w->TxtExampleId->text(), QStringLiteral("R255-G128B0"));
+    const QImage swatch = WinMonitorSpec::Existing()->CanSwatch->grab().toImage();
+    EXPECT_EQ(swatch.pixelColor(10, 10), QColor(255, 128, 0));
+
+    i1.Target(Display);
+    Click(w->BtnStartStop);
+    w->Timer1_Action();
+    EXPECT_EQ(collection->gnspec, 0);
+    i1.Control<void (*)()>("Sim_PressButton")();
+    w->Timer1_Action();
+    ASSERT_EQ(collection->gnspec, 1);
+    EXPECT_EQ(collection->spec[0]->Id1, "R255-G128B0");
+    EXPECT_EQ(collection->spec[0]->Type, 1);
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    Click(w->BtnStartStop);
+    EXPECT_FALSE(w->Timer1->isActive());
+    w->close();
+    EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
+}
+
+} // namespace
