@@ -41,12 +41,17 @@ void AppWindow::SetBackgroundColor(const QColor& color)
     content_->setPalette(pal);
 }
 
-void AppWindow::ShowAt(int64_t left, int64_t top)
+void AppWindow::MoveTo(int64_t left, int64_t top)
 {
     auto toInt = [](int64_t v) {
         return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     move(toInt(left), toInt(top));
+}
+
+void AppWindow::ShowAt(int64_t left, int64_t top)
+{
+    MoveTo(left, top);
     show();
     raise();
     activateWindow();

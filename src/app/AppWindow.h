@@ -29,7 +29,9 @@ public:
     int Top() const { return y(); }
     void SetLeft(int left) { move(left, y()); }
     void SetTop(int top) { move(x(), top); }
-    // Places the window at a remembered left and top, shows it and brings it to the front.
+    // Places the window at a remembered left and top (clamped to the screen's range).
+    void MoveTo(int64_t left, int64_t top);
+    // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
 
 private:

@@ -135,10 +135,12 @@ void WinTools::ShowMeasuringWindows(bool chart)
 {
     App* a = app();
     WinInstrument* connection = WinInstrument::Instance();
-    BringToFront(connection);
-    if (chart ? a->MeasSpecSelected : a->MeasChartSelected)
+    if (chart ? a->MeasSpecSelected : a->MeasChartSelected) {
+        BringToFront(connection);
         return;
+    }
     if (a->InstrumentConnected) {
+        BringToFront(connection);
         if (chart) {
             switch (a->SpectrumType) {
             case 1: WinMeasChartEmisMon::Instance()->ShowAt(a->WMeasChartEmisMonLeft, a->WMeasChartEmisMonTop); break;

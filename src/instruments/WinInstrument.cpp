@@ -2,10 +2,10 @@
 
 #include "app/App.h"
 #include "app/FormControls.h"
-#include "common/Platform.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
+#include "common/Platform.h"
 #include "instruments/CalibrationRules.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3.h"
@@ -26,11 +26,11 @@
 #include <QCoreApplication>
 
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -98,6 +98,9 @@ WinInstrument* WinInstrument::Instance()
 {
     if (!gInstance) {
         gInstance = new WinInstrument;
+        // Placed before it is ever shown, so showing it records no other place.
+        if (App* a = app())
+            gInstance->MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
         gInstance->Event_Open();
     }
     return gInstance.data();
@@ -863,14 +866,7 @@ bool WinInstrument::CalibrateI1Pro(const std::string& type)
             calibrated = true;
         }
     } else if (CalibrateCaptionIs("Calibrate Trans.")) {
-        TxtCalibrate->repaint();
-        if (I1Pro::Calibrate_i1_Transmissive2(*a)) {
-            ShowCalibrationSuccess();
-            calibrated = true;
-        } else {
-            ShowCalibrationFailed("Calibration failed.");
-            SetCalibrateCaption("Calibrate");
-        }
+        calibrated = CalibrateLightBox(I1Pro::Calibrate_i1_Transmissive2);
     }
     BtnCalibrate->setEnabled(true);
     return calibrated;
@@ -908,15 +904,7 @@ bool WinInstrument::CalibrateI1Pro3(const std::string& type)
             calibrated = true;
         }
     } else if (CalibrateCaptionIs("Calibrate Trans.")) {
-        TxtCalibrate->setText(QStringLiteral("Calibrating..."));
-        TxtCalibrate->repaint();
-        if (I1Pro3::Calibrate_i1Pro3_Transmissive2(*a)) {
-            ShowCalibrationSuccess();
-            calibrated = true;
-        } else {
-            ShowCalibrationFailed("Calibration failed.");
-            SetCalibrateCaption("Calibrate");
-        }
+        calibrated = CalibrateLightBox(I1Pro3::Calibrate_i1Pro3_Transmissive2);
     }
     BtnCalibrate->setEnabled(true);
     // The remaining time is shown once a calibration succeeded.
@@ -949,6 +937,19 @@ bool WinInstrument::CalibrateColorEye()
         ShowCalibrationSuccess();
         return true;
     }
+    return false;
+}
+
+bool WinInstrument::CalibrateLightBox(bool (*measure)(AppState&))
+{
+    ShowCalibrating(false);
+    if (measure(*app())) {
+        ShowCalibrationSuccess();
+        return true;
+    }
+    // The next click starts again from the first step.
+    ShowCalibrationFailed("Calibration failed.");
+    SetCalibrateCaption("Calibrate");
     return false;
 }
 
@@ -995,13 +996,8 @@ bool WinInstrument::CalibrateSpectrolino(const std::string& type)
         return true;
     }
     if (CalibrateCaptionIs("Calibrate Trans.")) {
-        ShowCalibrating(false);
-        if (Spectrolino::Spectrolino_CalibrateTrans(*a)) {
-            ShowCalibrationSuccess();
+        if (CalibrateLightBox(Spectrolino::Spectrolino_CalibrateTrans))
             return true;
-        }
-        ShowCalibrationFailed("Calibration failed.");
-        SetCalibrateCaption("Calibrate");
         BtnCalibrate->setEnabled(true);
     }
     return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct AppState;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -133,6 +134,8 @@ private:
     bool CalibrateColorEye();
     bool CalibratePhotoResearch(const std::string& type);
     bool CalibrateSpectrolino(const std::string& type);
+    // The light-box step of a two-click transmissive calibration.
+    bool CalibrateLightBox(bool (*measure)(AppState&));
     // "Calibrating..." redrawn at once; in black for the library instruments.
     void ShowCalibrating(bool black);
     void SetCalibrateCaption(const char* caption);

@@ -76,9 +76,11 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
         const ConditionMethod& method = ConditionMethodOf(ConditionReader::eXact);
         std::vector<std::vector<double>> spectra;
         std::string message;
-        // A reading with fewer sets than the conditions is refused whole.
+        // A reading with fewer sets than the conditions is refused whole, and
+        // measuring stops: the instrument would report it ready at every tick.
         if (!eXactModule::ReadReading(method.InstrumentIlluminant, app()->InstrumentFilter, spectra, message)) {
             platform().MsgBox(message);
+            Halt(*this);
             return;
         }
         TakeConditionReading(*this, ConditionReader::eXact, spectra);

@@ -1,5 +1,6 @@
 #pragma once
-// The Sim_* controls of the simulated vendor libraries, for tests.
+// The Sim_* controls of a simulated vendor library, reached through the same
+// load as the application's own calls.
 #include "instruments/VendorLibrary.h"
 
 #include <cstdint>

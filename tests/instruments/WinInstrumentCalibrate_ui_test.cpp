@@ -18,28 +18,14 @@ const QColor kBlack(0, 0, 0), kGreen(0, 160, 0), kRed(224, 0, 0);
 
 class WinInstrumentCalibrate : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
-    void TearDown() override
-    {
-        WinInstrumentTest::TearDown();
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        ColorEyeXTH::SerConXTH.reset();
-    }
     WinInstrument* ChooseRow(int row)
     {
         WinInstrument* w = WinInstrument::Instance();
         w->PopInstrument->setCurrentIndex(row);
         return w;
     }
-    WinInstrument* ConnectSerial(const char* instrument, InstrumentSimulator& sim)
+    WinInstrument* ConnectSerial(const char* instrument)
     {
-        AttachSimulator(rec, sim);
         WinInstrument* w = WinInstrument::Instance();
         w->PopInstrument->setCurrentText(instrument);
         w->PopPort->setCurrentIndex(0);
@@ -292,8 +278,8 @@ TEST_F(WinInstrumentCalibrate, I1Pro3TransmissiveTakesTwoClicksAfterASuccessfulF
 
 TEST_F(WinInstrumentCalibrate, ColorEyeCalibratesWhiteThenBlack)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    WinInstrument* w = ConnectSerial("ColorEye XTH", sim);
+    InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
+    WinInstrument* w = ConnectSerial("ColorEye XTH");
     ASSERT_EQ(w->BtnCalibrate->text(), "White Calibrate");
 
     sim.Misbehave = "error";
@@ -319,8 +305,8 @@ TEST_F(WinInstrumentCalibrate, ColorEyeCalibratesWhiteThenBlack)
 
 TEST_F(WinInstrumentCalibrate, PhotoResearchCalibratesReflectiveAndGoesOnWithNext)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
-    WinInstrument* w = ConnectSerial("Photo Research", sim);
+    InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::PhotoResearch);
+    WinInstrument* w = ConnectSerial("Photo Research");
     w->PopType->setCurrentText("Reflective");
     ExpectAfter(Click(w), "Calibrate", true, true);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
@@ -345,8 +331,8 @@ TEST_F(WinInstrumentCalibrate, PhotoResearchCalibratesReflectiveAndGoesOnWithNex
 
 TEST_F(WinInstrumentCalibrate, SpectrolinoTransitions)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
-    WinInstrument* w = ConnectSerial("Spectrolino", sim);
+    InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::Spectrolino);
+    WinInstrument* w = ConnectSerial("Spectrolino");
     w->PopType->setCurrentText("Reflective");
     ExpectAfter(Click(w), "Calibrate", false, true);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");

@@ -10,23 +10,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 class WinInstrumentConnect : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
-    void TearDown() override
-    {
-        WinInstrumentTest::TearDown();
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        ColorEyeXTH::SerConXTH.reset();
-    }
     // Chooses the instrument and the first port, then presses Connect.
     WinInstrument* Connect(const char* instrument)
     {
@@ -40,8 +29,7 @@ protected:
 
 TEST_F(WinInstrumentConnect, ColorEyeXTHConnectsReflectiveReadyForItsWhiteStep)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = Connect("ColorEye XTH");
     EXPECT_EQ(w->TxtConnect->text(), "Connected to ColorEye SN XTH0001234");
     EXPECT_EQ(w->TxtConnect->palette().color(QPalette::WindowText), QColor(0, 160, 0));
@@ -65,8 +53,7 @@ TEST_F(WinInstrumentConnect, ColorEyeXTHConnectsReflectiveReadyForItsWhiteStep)
 
 TEST_F(WinInstrumentConnect, SpectrolinoWaitsForAPortThenOffersThreeTypes)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::Spectrolino);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("Spectrolino");
     EXPECT_FALSE(w->BtnConnect->isEnabled());
@@ -102,9 +89,8 @@ TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.accessory);
-        InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
+        InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::PhotoResearch);
         sim.Accessory = c.accessory;
-        AttachSimulator(rec, sim);
         WinInstrument* w = Connect("Photo Research");
         EXPECT_EQ(application->InstrumentName, "PR-655");
         EXPECT_EQ(w->PopInstrument->currentText(), "Photo Research");
@@ -128,8 +114,7 @@ TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
 
 TEST_F(WinInstrumentConnect, APortMustBeChosenBeforeConnectingOrDisconnecting)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("ColorEye XTH");
     ASSERT_TRUE(w->BtnConnect->isEnabled());
@@ -187,6 +172,62 @@ TEST_F(WinInstrumentConnect, FailedSerialConnectionsKeepTheEarlierSerialNumber)
         Spectrolino::SerConLino.reset();
         ColorEyeXTH::SerConXTH.reset();
     }
+}
+
+// The FD-7 opened but not usable: closed again, its message without a beep,
+// the options shown and no type started.
+TEST_F(WinInstrumentConnect, FailedFD7ConnectionsCloseTheDeviceAndKeepTheEarlierSerialNumber)
+{
+    SimLibrary fd7{"libfxAPI.so"};
+    struct Case {
+        std::function<void()> arrange;
+        const char* message;
+    } cases[] = {
+        {[&] { fd7.Fail("DIGetProperty", 1, 3); }, "FD-7 problem setting remote mode"},
+        {[&] { fd7.Fail("DIGetDevInfo", 1, 3); }, "FD-7 problem getting the serial number"},
+        {[&] { fd7.Control<void (*)(uint32_t)>("Sim_SetModel")(7); }, "No FD-7 instrument was found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fd7.Reset();
+        c.arrange();
+        application->InstrumentSerialNumber = "earlier";
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentText("FD-7");
+        w->BtnConnect->click();
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(rec.Beeps, 0);
+        EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
+        EXPECT_FALSE(w->GrpOptions->isHidden());
+        EXPECT_FALSE(w->PopType->isEnabled());
+        CloseWindow();
+    }
+}
+
+TEST_F(WinInstrumentConnect, AnEXactOrMyiroThatDoesNotConnectSaysSo)
+{
+    SimLibrary exact{"libeXact.so"};
+    exact.Reset();
+    exact.Control<void (*)(int)>("Sim_SetPresent")(0);
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("eXact");
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Unable to connect to the eXact"});
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
+
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Control<void (*)(uint32_t)>("Sim_SetPortCount")(0);
+    w->PopInstrument->setCurrentText("MYIRO-1");
+    EXPECT_EQ(w->TxtConnect->text(), "Failed to connect to MYIRO-1");
+    EXPECT_EQ(rec.Beeps, 2);
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
 }
 
 TEST_F(WinInstrumentConnect, AnI1DeviceWhoseSerialNumberCannotBeReadStaysUnchosen)

@@ -7,36 +7,25 @@
 #include "measure/WinMeasSpecTrans.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
 class WinInstrumentFinish : public WinInstrumentTest {
 protected:
-    void SetUp() override
-    {
-        WinInstrumentTest::SetUp();
-        SetDevices(i1, 0, "i1Pro");
-        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-    }
     void TearDown() override
     {
         for (QWidget* window : App::AllWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
         WinInstrumentTest::TearDown();
-        ColorEyeXTH::SerConXTH.reset();
     }
-    // The measuring window of that class when it is shown.
-    static QWidget* Shown(const char* className)
-    {
-        for (QWidget* window : App::AllWindows())
-            if (window->inherits(className) && window->isVisible())
-                return window;
-        return nullptr;
-    }
+    static QWidget* Shown(const char* className) { return ShownWindow(className); }
     static int ShownMeasuringWindows()
     {
         int n = 0;
@@ -92,9 +81,11 @@ TEST_F(WinInstrumentFinish, AReflectiveCalibrationOpensTheSpecimenWindowAtItsPla
 
     // An open window is not made again: it moves to its place and comes forward.
     refl->move(10, 10);
+    application->WMeasSpecReflLeft = 260;
+    application->WMeasSpecReflTop = 150;
     w->FinishCalibration(true);
     EXPECT_EQ(Shown("WinMeasSpecRefl"), refl);
-    EXPECT_EQ(refl->pos(), QPoint(230, 140));
+    EXPECT_EQ(refl->pos(), QPoint(260, 150));
 }
 
 TEST_F(WinInstrumentFinish, LightForAChartPromptsForTheFilterAndOpensNothing)
@@ -141,8 +132,7 @@ TEST_F(WinInstrumentFinish, AnI1Pro3RefusingItsModeIsNotConnected)
 
 TEST_F(WinInstrumentFinish, ClosingEndsMeasuringAndTheSerialConnection)
 {
-    InstrumentSimulator sim{InstrumentSimulator::Kind::ColorEyeXTH};
-    AttachSimulator(rec, sim);
+    NewSim(InstrumentSimulator::Kind::ColorEyeXTH);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentText("ColorEye XTH");
     w->PopPort->setCurrentIndex(0);
@@ -185,6 +175,81 @@ TEST_F(WinInstrumentFinish, ClosingEndsAMyiroConnectionAndWithoutOneClosesNoWind
     CloseWindow();
     EXPECT_NE(Shown("WinMeasSpecTrans"), nullptr);
     EXPECT_FALSE(application->MeasSpecSelected);
+}
+
+// The user's road: choose, pick the type, click Calibrate.
+TEST_F(WinInstrumentFinish, AnI1ProCalibratedOnTheWhiteTileOpensTheReflectiveWindow)
+{
+    WinInstrument* w = ChooseI1("i1Pro");
+    w->PopType->setCurrentText("Reflective");
+    application->MeasSpecSelected = true;
+    application->WMeasSpecReflLeft = 200;
+    application->WMeasSpecReflTop = 90;
+    i1.Target(WhiteTile);
+    w->BtnCalibrate->click();
+    EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+    EXPECT_EQ(w->TxtCalibrate->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_TRUE(w->TxtCalibrate->font().bold());
+    QWidget* refl = Shown("WinMeasSpecRefl");
+    ASSERT_NE(refl, nullptr);
+    EXPECT_EQ(refl->pos(), QPoint(200, 90));
+    EXPECT_TRUE(application->InstrumentConnected);
+}
+
+TEST_F(WinInstrumentFinish, AnI1Pro3TransmissiveOpensItsWindowOnlyAfterTheLightBox)
+{
+    WinInstrument* w = ChooseI1("i1Pro3(LA)");
+    w->PopType->setCurrentText("Transmissive");
+    application->MeasSpecSelected = true;
+    w->BtnCalibrate->click();
+    EXPECT_EQ(Shown("WinMeasSpecTrans"), nullptr);
+    EXPECT_FALSE(application->InstrumentConnected);
+    i1Pro3.Target(LightBox);
+    w->BtnCalibrate->click();
+    EXPECT_NE(Shown("WinMeasSpecTrans"), nullptr);
+    EXPECT_EQ(application->SpecimenType, "Transmissive");
+}
+
+// Presses the FD-7's button a while into the calibration's wait.
+class PressingPlatform : public RecordingPlatform {
+public:
+    std::function<void()> Press;
+    int64_t PressAt = 0;
+    void WaitTicks(int64_t ticks) override
+    {
+        RecordingPlatform::WaitTicks(ticks);
+        if (Press && Now >= PressAt) {
+            Press();
+            Press = nullptr;
+        }
+    }
+};
+
+TEST_F(WinInstrumentFinish, TheFD7CalibratesWhenItsButtonIsPressedDuringTheWait)
+{
+    PressingPlatform pressing;
+    pressing.UseDynamicLoader = true;
+    setPlatform(&pressing);
+    SimLibrary fd7{"libfxAPI.so"};
+    fd7.Reset();
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentText("FD-7");
+    w->BtnConnect->click();
+    w->PopType->setCurrentText("Emissive-Light");
+    application->MeasSpecSelected = true;
+    pressing.PressAt = pressing.Now + 5 * 60;
+    pressing.Press = [&] { fd7.Control<void (*)(int)>("Sim_PressButton")(1); };
+    w->BtnCalibrate->click();
+    EXPECT_GE(pressing.Now, pressing.PressAt);
+    EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+    EXPECT_FALSE(w->BtnCalibrate->isEnabled());
+    EXPECT_EQ(pressing.MessageTexts(), std::vector<std::string>{"Attach the ambient filter to the FD-7"});
+    EXPECT_NE(Shown("WinMeasSpecEmis"), nullptr);
+    // Closing the connection window ends the FD-7's connection and its window.
+    CloseWindow();
+    EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
+    EXPECT_EQ(Shown("WinMeasSpecEmis"), nullptr);
+    setPlatform(&rec);
 }
 
 TEST_F(WinInstrumentFinish, MovingRemembersTheLastPlace)

@@ -2,8 +2,12 @@
 // The instrument connection window against the simulated vendor libraries:
 // a fresh application object per test, the window closed after it.
 #include "app/App.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/PRxxx.h"
+#include "instruments/Spectrolino.h"
 #include "instruments/WinInstrument.h"
 
+#include "SerialSim.h"
 #include "SimFixture.h"
 
 #include <QCoreApplication>
@@ -11,6 +15,16 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
+
+// The window of that class when it is shown, or null.
+inline QWidget* ShownWindow(const char* className)
+{
+    for (QWidget* window : App::AllWindows())
+        if (window->inherits(className) && window->isVisible())
+            return window;
+    return nullptr;
+}
 
 class WinInstrumentTest : public SimTest {
 protected:
@@ -20,12 +34,18 @@ protected:
         rec.SerialPorts = {"ttyS0", "ttyUSB0"};
         i1.Reset();
         i1Pro3.Reset();
+        // No device attached unless a test attaches some.
+        SetDevices(i1, 0, "i1Pro");
+        SetDevices(i1Pro3, 0, "i1Pro3(LA)");
         application = std::make_unique<App>();
     }
     void TearDown() override
     {
         CloseWindow();
         application.reset();
+        PRxxx::SerConPR.reset();
+        Spectrolino::SerConLino.reset();
+        ColorEyeXTH::SerConXTH.reset();
         SimTest::TearDown();
     }
     // Closes the window and lets it go, so the next Instance() is a fresh one.
@@ -47,7 +67,19 @@ protected:
         return rows;
     }
 
+    // A simulated serial instrument on the next port handed out. It outlives
+    // the window, whose closing may still talk to it.
+    InstrumentSimulator& NewSim(InstrumentSimulator::Kind kind)
+    {
+        sims_.push_back(std::make_unique<InstrumentSimulator>(kind));
+        AttachSimulator(rec, *sims_.back());
+        return *sims_.back();
+    }
+
     SimLibrary i1{"libi1Pro.so"};
     SimLibrary i1Pro3{"libi1Pro3.so"};
     std::unique_ptr<App> application;
+
+private:
+    std::vector<std::unique_ptr<InstrumentSimulator>> sims_;
 };

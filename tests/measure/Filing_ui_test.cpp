@@ -1,9 +1,7 @@
 // Filing a measured specimen: the target collection, the selection and the
 // routes to the Lighting and Difference windows.
-#include "collection/WinCollectionFixture.h"
-#include "difference/WinDifference.h"
+#include "FilingFixture.h"
 #include "lighting/LightSources.h"
-#include "lighting/WinLighting.h"
 #include "measure/Filing.h"
 #include "common/ScopedFlag.h"
 
@@ -11,25 +9,11 @@
 
 namespace {
 
-class FilingTest : public CollectionWindowTest {
+class FilingRoutesTest : public FilingTest {
 protected:
-    void TearDown() override
-    {
-        delete WinLighting::Existing();
-        delete WinDifference::Existing();
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
-                delete c;
-            }
-        CollectionWindowTest::TearDown();
-    }
-
     WinCollection* FrontCollection(int rows)
     {
-        WinCollection* w = NewWindow("Measured");
-        w->show();
-        windowRegistry().notifyActivated(w);
+        WinCollection* w = Front();
         {
             const ScopedFlag bulk(w->UpdateInProgress);
             for (int r = 0; r < rows; ++r)
@@ -43,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(FilingTest, NewRowBecomesTheOnlySelectedRowInOneChange)
+TEST_F(FilingRoutesTest, NewRowBecomesTheOnlySelectedRowInOneChange)
 {
     WinCollection* w = FrontCollection(500);
     Select(*w, {3, 120, 499});
@@ -62,7 +46,7 @@ TEST_F(FilingTest, NewRowBecomesTheOnlySelectedRowInOneChange)
     EXPECT_EQ(w->LstId->selectionModel()->currentIndex().row(), 500);
 }
 
-TEST_F(FilingTest, WithoutACollectionWindowANewUntitledOneTakesIt)
+TEST_F(FilingRoutesTest, WithoutACollectionWindowANewUntitledOneTakesIt)
 {
     ASSERT_EQ(application->GetFrontDocWindow(), nullptr);
     WinCollection& target = Filing::TargetCollection();
@@ -76,7 +60,7 @@ TEST_F(FilingTest, WithoutACollectionWindowANewUntitledOneTakesIt)
     EXPECT_EQ(&Filing::TargetCollection(), &target);
 }
 
-TEST_F(FilingTest, DifferenceRoutesOpenTheClosedWindow)
+TEST_F(FilingRoutesTest, DifferenceRoutesOpenTheClosedWindow)
 {
     WinCollection* w = FrontCollection(2);
     struct Case {
@@ -96,7 +80,7 @@ TEST_F(FilingTest, DifferenceRoutesOpenTheClosedWindow)
     }
 }
 
-TEST_F(FilingTest, LightingGetsACopyAsTestSourceAndTheCriExport)
+TEST_F(FilingRoutesTest, LightingGetsACopyAsTestSourceAndTheCriExport)
 {
     WinCollection* w = FrontCollection(0);
     auto light = LightFromIlluminant(1, "A");

@@ -3,6 +3,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "measure/ConditionSeries.h"
 #include "measure/I1Reading.h"
+#include "measure/Series.h"
 
 using namespace I1Pro3Module;
 
@@ -171,4 +172,30 @@ TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
                                                      "I1PRO3_GetSpectrum(0,2)", "I1PRO3_GetSpectrum(0,3)"}));
     sim.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(1000000);
     EXPECT_EQ(StoredSampleCount(lib, device), kMaxStoredSamples);
+}
+
+TEST(I1Pro3Series, TransmissiveAndLightFiguresOfThreeReadings)
+{
+    // Raw 100, 300, 200 against a reference of 400 (SD 10, threshold 30).
+    const double raw[] = {100, 300, 200};
+    const double running[] = {0.25, 0.5, 0.5};
+    Series t(36);
+    for (int k = 0; k < 3; ++k) {
+        t.Add(ConditionI1Pro3Reading(I1Pro3Reading::Transmissive, std::vector<double>(36, raw[k]), "UV-Cut", "M2"));
+        EXPECT_DOUBLE_EQ(RelativeTransmittance(t.Sum(5), t.Count(), 400, 10, 30), running[k]);
+    }
+    EXPECT_EQ(t.Min(0), 100.0);
+    EXPECT_EQ(t.Max(0), 300.0);
+    EXPECT_DOUBLE_EQ(t.StdDev(0), 100.0);
+
+    // Light 1000, 3000, 2000 in the library's unit.
+    Series light(36);
+    for (double v : {1000.0, 3000.0, 2000.0})
+        light.Add(ConditionI1Pro3Reading(I1Pro3Reading::Light, std::vector<double>(36, v), "", ""));
+    EXPECT_DOUBLE_EQ(light.Mean(7), 2.0);
+    EXPECT_DOUBLE_EQ(light.Min(7), 1.0);
+    EXPECT_DOUBLE_EQ(light.Max(7), 3.0);
+    EXPECT_DOUBLE_EQ(light.StdDev(7), 1.0);
+    EXPECT_DOUBLE_EQ(light.Sum(7), 6.0);
+    EXPECT_DOUBLE_EQ(light.SumSquares(7), 14.0);
 }

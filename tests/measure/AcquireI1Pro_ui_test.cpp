@@ -1,0 +1,483 @@
+// The i1Pro acquisitions of the specimen windows against the simulated i1Pro
+// library, loaded by name as the application loads it.
+#include "AcquisitionFixture.h"
+#include "instruments/I1Pro.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/SimLibrary.h"
+#include "instruments/WinInstrument.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "measure/WinMeasSpecTrans.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// What the simulated instrument looks at.
+enum { kLightBox = 2, kSample = 3, kLightSource = 4 };
+
+// The light and monitor windows with the shared form their own forms will
+// carry, and the light window's Lighting box.
+class FormedEmis : public WinMeasSpecEmis {
+public:
+    FormedEmis()
+    {
+        CreateSpecimenForm({105, 252, 363, 110, 480, 99, 590, false});
+        ChkLighting = new QCheckBox(QStringLiteral("Lighting - Test light sources"), this);
+        ChkLighting->setObjectName(QStringLiteral("ChkLighting"));
+        OpenNamingAndCount();
+        nsamples = 1;
+        cursample = 1;
+    }
+    QCheckBox* ChkLighting = nullptr;
+};
+
+class FormedEmisMon : public WinMeasSpecEmisMon {
+public:
+    FormedEmisMon()
+    {
+        CreateSpecimenForm({105, 252, 363, 110, 480, 99, 590, false});
+        ChkDifference->hide(); // no routing in this window
+        ChkDifference = nullptr;
+        PopRouteDiff = nullptr;
+        OpenNamingAndCount();
+        nsamples = 1;
+        cursample = 1;
+    }
+};
+
+class AcquireI1ProTest : public AcquisitionTest {
+protected:
+    void SetUp() override
+    {
+        AcquisitionTest::SetUp();
+        OpenDevice();
+        application->InstrumentName = "i1Pro";
+        application->InstrumentSerialNumber = "1000001";
+    }
+
+    // The simulated i1Pro, reset, found and opened as the connection opens it.
+    void OpenDevice()
+    {
+        i1.Reset();
+        std::array<void*, 9> list{};
+        int64_t count = 0;
+        I1ProModule::I1GetDevices(list, count);
+        application->i1Device = list[0];
+        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    }
+    void CalibrateReflective()
+    {
+        std::string message;
+        ASSERT_TRUE(I1Pro::Calibrate_i1_ReflectanceSpot(*application, "D", "M0 (Illum. A)", message)) << message;
+        application->SpectrumType = 3;
+        i1.Target(kSample);
+    }
+    WinMeasSpecRefl* OpenRefl(const char* count)
+    {
+        WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
+        w->FldNMeasure->setText(count);
+        return w;
+    }
+    void Press() const { i1.Control<void (*)()>("Sim_PressButton")(); }
+    // The values the simulated instrument handed over for its last reading.
+    std::vector<double> LastReading() const
+    {
+        std::array<float, 36> values{};
+        EXPECT_EQ(i1.Control<int64_t (*)(int64_t, float*)>("Sim_LastReading")(0, values.data()), 0);
+        return {values.begin(), values.end()};
+    }
+    int Calls(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& c : i1.Calls())
+            n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    SimLibrary i1{"libi1Pro.so"};
+};
+
+} // namespace
+
+TEST_F(AcquireI1ProTest, ReflectiveButtonPressesMakeOneSpecimenOfThreeReadings)
+{
+    CalibrateReflective();
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("3");
+    w->ChkAudio->setChecked(true);
+    w->FldIdentifier1->setText("patch A");
+    w->BtnStartStop->click();
+    ASSERT_EQ(w->BtnStartStop->text(), "Stop");
+
+    std::vector<std::vector<double>> readings;
+    const char* labels[] = {"Measure 2 of 3", "Measure 3 of 3", "Measure 1 of 3"};
+    for (const char* label : labels) {
+        Press();
+        w->Timer1_Action();
+        readings.push_back(LastReading());
+        EXPECT_EQ(w->TxtMeasureNum->text(), label);
+        EXPECT_TRUE(w->Timer1->isActive());
+        EXPECT_EQ(w->FldNMeasure->isEnabled(), readings.size() == 3);
+    }
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    const Specimen& s = *Row(*c, 0);
+    for (std::size_t j = 0; j < 36; ++j) {
+        const double a = readings[0][j], b = readings[1][j], d = readings[2][j];
+        const double mean = (a + b + d) / 3;
+        const double sd = std::sqrt(((a - mean) * (a - mean) + (b - mean) * (b - mean) + (d - mean) * (d - mean)) / 2);
+        EXPECT_NEAR(s.DataOriginal[j], mean, 1e-12);
+        EXPECT_EQ(s.DataMin[j], std::min({a, b, d}));
+        EXPECT_EQ(s.DataMax[j], std::max({a, b, d}));
+        EXPECT_NEAR(s.DataStdDev[j], sd, 1e-9);
+    }
+    EXPECT_GT(s.DataStdDev[20], 0.0); // the readings differ a little
+    EXPECT_EQ(s.Id1, "patch A");
+    EXPECT_EQ(s.Instrument, "i1Pro");
+    EXPECT_EQ(s.InstrSerNum, "1000001");
+    EXPECT_EQ(s.Type, 3);
+    EXPECT_EQ(s.NMeasurements, 3);
+    EXPECT_EQ(std::vector<int64_t>({s.DataStart, s.DataEnd, s.DataInc, s.NumData}),
+              std::vector<int64_t>({380, 730, 10, 36}));
+    EXPECT_EQ(w->TxtAcquireDate->text().toStdString(), s.AcquireDate);
+    EXPECT_EQ(c->SelectedRows(), std::vector<int>{0});
+    // The progress tone after readings 1 and 2, the completion tone after 3.
+    const std::vector<std::pair<int, int>> notes = {{90, 127}, {90, 0}, {90, 127}, {90, 0}, {72, 127}, {72, 0}};
+    EXPECT_EQ(rec.Notes, notes);
+}
+
+TEST_F(AcquireI1ProTest, UvCutReadingOfOneIsTheSpectrumWithoutItsUvBand)
+{
+    CalibrateReflective();
+    i1.NoiseFree();
+    application->InstrumentFilter = "UV-Cut";
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("1");
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+    const std::vector<double> reading = LastReading();
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    const Specimen& s = *Row(*c, 0);
+    for (std::size_t j = 0; j < 36; ++j) {
+        const double expected = j < 2 ? 0.0 : reading[j];
+        EXPECT_EQ(s.DataOriginal[j], expected) << j;
+        EXPECT_EQ(s.DataMin[j], expected);
+        EXPECT_EQ(s.DataMax[j], expected);
+        EXPECT_EQ(s.DataStdDev[j], 0.0);
+    }
+    EXPECT_GT(reading[0], 0.0);
+    EXPECT_EQ(s.DataOriginal[36], 0.0);
+}
+
+TEST_F(AcquireI1ProTest, AfterStopAPressTakesNothingAfterStartItDoes)
+{
+    CalibrateReflective();
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("3");
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+    Press();
+    w->Timer1_Action();
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 3 of 3");
+    w->BtnStartStop->click(); // Stop
+    EXPECT_FALSE(w->Timer1->isActive());
+    Press();
+    i1.ClearLog();
+    // The timer is off: nothing ticks. Start drains the held press, then the
+    // next three readings make a specimen of their own.
+    EXPECT_EQ(Calls("I1_TriggerMeasurement"), 0);
+    w->BtnStartStop->click();
+    for (int k = 0; k < 3; ++k) {
+        Press();
+        w->Timer1_Action();
+    }
+    EXPECT_EQ(Calls("I1_TriggerMeasurement"), 3);
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(Row(*c, 0)->NMeasurements, 3);
+}
+
+TEST_F(AcquireI1ProTest, WithNoCollectionWindowANewUntitledOneReceivesIt)
+{
+    CalibrateReflective();
+    WinMeasSpecRefl* w = OpenRefl("1");
+    w->BtnStartStop->click();
+    ASSERT_EQ(application->GetFrontDocWindow(), nullptr);
+    Press();
+    w->Timer1_Action();
+    WinCollection* c = application->GetFrontDocWindow();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->windowTitle().startsWith("Untitled"));
+    EXPECT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(AcquireI1ProTest, FailuresEndTheReadingAtOnceAndCountNothing)
+{
+    struct Case {
+        const char* name;
+        const char* function; // a failing call, or null
+        bool unplug;
+        int beeps;
+    } cases[] = {
+        {"trigger", "I1_TriggerMeasurement", false, 1},
+        {"read", "I1_GetSpectrum", false, 1},
+        {"unplugged", nullptr, true, 1},
+    };
+    for (const Case& k : cases) {
+        OpenDevice();
+        CalibrateReflective();
+        WinCollection* c = Front();
+        WinMeasSpecRefl* w = OpenRefl("2");
+        w->BtnStartStop->click();
+        Press();
+        w->Timer1_Action(); // reading 1 of 2
+        ASSERT_EQ(w->cursample, 2);
+        if (k.function)
+            i1.Fail(k.function, 1, 52);
+        if (k.unplug)
+            i1.Control<void (*)()>("Sim_Unplug")();
+        rec.Beeps = 0;
+        Press();
+        w->BtnMeasure->click();
+        EXPECT_EQ(rec.Beeps, k.beeps) << k.name;
+        EXPECT_EQ(w->cursample, 2) << k.name;
+        EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2") << k.name;
+        EXPECT_EQ(w->series.Count(), 1) << k.name;
+        EXPECT_EQ(c->ListModel()->rowCount(), 0) << k.name;
+        EXPECT_TRUE(w->Timer1->isActive()) << k.name;
+        delete w;
+        delete c;
+    }
+}
+
+TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
+{
+    CalibrateReflective();
+    // The library as installed, less the trigger.
+    auto press = i1.Control<void (*)()>("Sim_PressButton");
+    std::map<std::string, void*> symbols;
+    for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
+                          "I1_GetOption", "I1_SetOption"})
+        symbols[f] = VendorFunction("libi1Pro.so", f);
+    rec.AddLibrary("libi1Pro.so", symbols);
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("1");
+    w->BtnStartStop->click();
+    rec.Messages.clear();
+    press();
+    w->Timer1_Action();
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_NE(rec.Messages[0].Text.find("I1_TriggerMeasurement"), std::string::npos);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(c->ListModel()->rowCount(), 0);
+    EXPECT_EQ(w->cursample, 1);
+}
+
+TEST_F(AcquireI1ProTest, TransmissiveNeedsTheLightBoxThenGivesTheSampleTransmittance)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive(*application, message)) << message;
+    application->SpectrumType = 4;
+    i1.NoiseFree();
+    WinCollection* c = Front();
+    WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
+    auto record = std::make_shared<Specimen>();
+    i1.ClearLog();
+    w->GetSpecimeni1(record);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, kNoLightBoxReference);
+    EXPECT_EQ(Calls("I1_TriggerMeasurement"), 0);
+    EXPECT_EQ(w->cursample, 1);
+
+    i1.Target(kLightBox);
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive2(*application));
+    i1.Target(kSample);
+    w->GetSpecimeni1(record);
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    const Specimen& s = *Row(*c, 0);
+    const std::vector<double> raw = LastReading();
+    auto transmittance = i1.Control<double (*)(double)>("Sim_Transmittance");
+    for (std::size_t j = 0; j < 36; ++j) {
+        EXPECT_NEAR(s.DataOriginal[j], transmittance(380.0 + 10.0 * j), 1e-6) << j;
+        EXPECT_EQ(s.DataMax[j], raw[j]); // the raw reading
+    }
+    EXPECT_EQ(s.Type, 4);
+    EXPECT_EQ(s.InstrSerNum, "");
+    EXPECT_EQ(s.Surface, "N/A");
+}
+
+TEST_F(AcquireI1ProTest, LightWindowFilesTwoRecordsFromSixStoredReadingsAndRoutesBoth)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Flash(*application, message)) << message;
+    application->SpectrumType = 0;
+    i1.Control<void (*)(int)>("Sim_SetFlashCount")(6);
+    i1.Target(kLightSource);
+    i1.NoiseFree();
+    WinCollection* c = Front();
+    auto* w = new FormedEmis;
+    w->FldNMeasure->setText("3");
+    w->ChkLighting->setChecked(true);
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(1); // Test
+    auto record = std::make_shared<Specimen>();
+    const std::shared_ptr<Specimen> first = record;
+    w->GetSpecimeni1(record);
+
+    ASSERT_EQ(c->ListModel()->rowCount(), 2);
+    EXPECT_EQ(Row(*c, 0), first);
+    EXPECT_NE(record, first); // a fresh record for whatever follows
+    const Specimen& a = *Row(*c, 0);
+    const Specimen& b = *Row(*c, 1);
+    // Reading k of the flash is 1 / (k + 1) of the first: records of readings 1-3 and 4-6.
+    const std::size_t j = 20;
+    EXPECT_NEAR(b.DataOriginal[j] / a.DataOriginal[j], (1.0 / 4 + 1.0 / 5 + 1.0 / 6) / (1.0 + 1.0 / 2 + 1.0 / 3), 1e-6);
+    EXPECT_NEAR(a.DataMax[j] / a.DataMin[j], 3.0, 1e-6);
+    EXPECT_NEAR(b.DataMax[j] / b.DataMin[j], 6.0 / 4.0, 1e-6);
+    EXPECT_LT(a.DataMax[j], 1.0); // divided by 1000
+    EXPECT_EQ(c->SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 1 of 3");
+
+    WinLighting* l = WinLighting::Existing();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->LstTestSrc->rowCount(), 2);
+    EXPECT_TRUE(l->EnableExportCRI);
+    WinDifference* d = WinDifference::Existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->LstTest->model()->rowCount(), 2);
+    EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
+}
+
+TEST_F(AcquireI1ProTest, LightWindowReadsNothingWhenNoSampleIsStored)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
+    i1.Target(kLightSource);
+    i1.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(0);
+    Front();
+    auto* w = new FormedEmis;
+    auto record = std::make_shared<Specimen>();
+    i1.ClearLog();
+    w->GetSpecimeni1(record);
+    EXPECT_EQ(Calls("I1_GetSpectrum"), 0);
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_EQ(rec.Beeps, 0);
+}
+
+TEST_F(AcquireI1ProTest, MonitorWindowDividesByAThousandAndRoutesNothing)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
+    application->SpectrumType = 1;
+    i1.Control<void (*)(double, double, double)>("Sim_SetDisplayColor")(1, 1, 1);
+    WinCollection* c = Front();
+    auto* w = new FormedEmisMon;
+    w->FldNMeasure->setText("3");
+    auto record = std::make_shared<Specimen>();
+    w->GetSpecimeni1(record);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 2 of 3");
+    const std::vector<double> raw = LastReading();
+    EXPECT_NEAR(w->series.Sum(23), raw[23] / 1000.0, 1e-15);
+    w->GetSpecimeni1(record);
+    w->GetSpecimeni1(record);
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(Row(*c, 0)->Type, 1);
+    EXPECT_EQ(WinDifference::Existing(), nullptr);
+    EXPECT_EQ(WinLighting::Existing(), nullptr);
+}
+
+TEST_F(AcquireI1ProTest, AutoNamingAdvancesAfterTheSpecimenAndRoutesItAsTest)
+{
+    CalibrateReflective();
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = OpenRefl("1");
+    w->FldIdRoot->setText("Untitled");
+    w->CmbSeparator->setCurrentText("-");
+    w->PopNumDigits->setCurrentIndex(1);
+    w->FldIdNum->setText("9");
+    w->FldIdInc->setText("1");
+    if (!w->ChkAutoNaming->isChecked())
+        w->ChkAutoNaming->click();
+    ASSERT_EQ(w->FldIdentifier1->text(), "Untitled-09");
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(1); // "Test", with the Difference window closed
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(Row(*c, 0)->Id1, "Untitled-09");
+    EXPECT_EQ(w->FldIdNum->text(), "10");
+    EXPECT_EQ(w->TxtExampleId->text(), "Untitled-10");
+    EXPECT_EQ(w->FldIdentifier1->text(), "Untitled-10");
+    EXPECT_EQ(w->FldIdentifier1->selectedText(), "Untitled-10"); // one reading per specimen
+    WinDifference* d = WinDifference::Existing();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->LstTest->model()->rowCount(), 1);
+    EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
+}
+
+TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasuredByTheButton)
+{
+    application->InstrumentName.clear();
+    application->InstrumentConnected = false;
+    WinInstrument* connection = WinInstrument::Instance();
+    connection->PopInstrument->setCurrentIndex(0); // the i1Pro
+    ASSERT_EQ(application->InstrumentName, "i1Pro");
+    connection->PopType->setCurrentText("Reflective");
+    application->MeasSpecSelected = true;
+    connection->BtnCalibrate->click(); // on the white tile
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    i1.Target(kSample);
+    i1.NoiseFree();
+
+    WinCollection* c = Front();
+    w->BtnStartStop->click();
+    Press();
+    w->Timer1_Action();
+    ASSERT_EQ(c->ListModel()->rowCount(), 1);
+    const Specimen& s = *Row(*c, 0);
+    const std::vector<double> reading = LastReading();
+    for (std::size_t j = 0; j < 36; ++j)
+        EXPECT_EQ(s.DataOriginal[j], reading[j]);
+    EXPECT_EQ(s.Instrument, "i1Pro");
+    EXPECT_EQ(s.Type, 3);
+    EXPECT_EQ(s.Geometry, "45:0");
+    delete connection;
+}
+
+TEST_F(AcquireI1ProTest, LightWindowSkipsAFailedStoredReadingAndTakesTheRest)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Flash(*application, message)) << message;
+    application->SpectrumType = 0;
+    i1.Control<void (*)(int)>("Sim_SetFlashCount")(6);
+    i1.Target(kLightSource);
+    WinCollection* c = Front();
+    auto* w = new FormedEmis;
+    w->FldNMeasure->setText("3");
+    i1.Fail("I1_GetSpectrum", 2, 52);
+    i1.ClearLog();
+    auto record = std::make_shared<Specimen>();
+    w->GetSpecimeni1(record);
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_EQ(Calls("I1_GetOption(0,LastError)"), 1);
+    EXPECT_EQ(Calls("I1_GetSpectrum"), 6);
+    // Readings 1, 3 and 4 make the first specimen; 5 and 6 wait for a third.
+    EXPECT_EQ(c->ListModel()->rowCount(), 1);
+    EXPECT_EQ(w->cursample, 3);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 3 of 3");
+}
