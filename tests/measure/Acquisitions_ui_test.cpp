@@ -1,7 +1,7 @@
 // The FD-7, eXact and MYIRO-1 acquisitions of the specimen windows against
 // the simulated vendor libraries: readings, series, filing, routing and
 // every refused reading.
-#include "MeasureWindowFixture.h"
+#include "AcquisitionFixture.h"
 #include "collection/WinCollection.h"
 #include "difference/WinDifference.h"
 #include "instruments/FD7Module.h"
@@ -27,13 +27,11 @@ namespace {
 
 enum { kWhite = 1, LightBox = 2, Sample = 3, LightSource = 4 };
 
-class AcquisitionTest : public MeasureWindowTest {
+class VendorAcquisitionTest : public AcquisitionTest {
 protected:
     void SetUp() override
     {
-        MeasureWindowTest::SetUp();
-        rec.UseDynamicLoader = true;
-        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        AcquisitionTest::SetUp();
         for (const SimLibrary* lib : {&fd7, &exact, &myiro}) {
             lib->Reset();
             lib->NoiseFree();
@@ -41,26 +39,13 @@ protected:
         for (auto* flag : {&MYIROModule::isMeasureCompleted, &MYIROModule::isMeasureFailed,
                            &MYIROModule::isDisConnect})
             *flag = false;
-        application->RelSpecimen = std::make_shared<Specimen>();
     }
     void TearDown() override
     {
         if (FD7Module::FDDevice)
             FD7Module::FD_CloseDevice(FD7Module::FDDevice);
         application->currentInstrument.reset();
-        for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
-            if (w)
-                w->close();
-        delete WinLighting::Existing();
-        delete WinDifference::Existing();
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
-                delete c;
-            }
-        MeasureWindowTest::TearDown();
-        unsetenv("VANTOREL_FRAMEWORKS");
+        AcquisitionTest::TearDown();
     }
 
     // The instrument as the connection window leaves it, then the window opened.
@@ -103,8 +88,9 @@ protected:
         return driver;
     }
 
-    WinCollection* Front() const { return application->GetFrontDocWindow(); }
-    std::size_t Filed() const { return Front() ? Front()->spec.size() : 0; }
+    WinCollection* Current() const { return application->GetFrontDocWindow(); }
+    std::size_t Filed() const { return Current() ? Current()->spec.size() : 0; }
+    static void Click(QPushButton* b) { b->click(); }
 
     SimLibrary fd7{"libfxAPI.so"};
     SimLibrary exact{"libeXact.so"};
@@ -113,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(AcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWord)
+TEST_F(VendorAcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWord)
 {
     ConnectFD7(true);
     application->InstrumentFilter = "UV-Cut";
@@ -137,7 +123,7 @@ TEST_F(AcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWord)
     PressFD7(1);
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Front()->spec[0];
+    const Specimen& s = *Current()->spec[0];
     EXPECT_EQ(s.Id1, "Tile");
     EXPECT_EQ(s.Instrument, "FD-7");
     EXPECT_EQ(s.InstrSerNum, "7000123");
@@ -155,7 +141,7 @@ TEST_F(AcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWord)
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
-TEST_F(AcquisitionTest, FD7TriggerOrFetchThatFailsIsNoReading)
+TEST_F(VendorAcquisitionTest, FD7TriggerOrFetchThatFailsIsNoReading)
 {
     ConnectFD7(true);
     WinMeasSpecRefl* w = OpenFor("FD-7");
@@ -173,7 +159,7 @@ TEST_F(AcquisitionTest, FD7TriggerOrFetchThatFailsIsNoReading)
     EXPECT_EQ(Filed(), 0u);
 }
 
-TEST_F(AcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
+TEST_F(VendorAcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
 {
     ConnectExact();
     WinMeasSpecRefl* w = OpenFor("eXact");
@@ -195,7 +181,7 @@ TEST_F(AcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
         std::vector<double> expected(31);
         eXactModule::eXact_GetSpectrum(c.Set, expected);
         ASSERT_EQ(Filed(), ++filed) << c.Illuminant << " " << c.Filter;
-        const Specimen& s = *Front()->spec.back();
+        const Specimen& s = *Current()->spec.back();
         EXPECT_EQ(s.DataStart, 400);
         EXPECT_EQ(s.DataEnd, 700);
         EXPECT_EQ(s.NumData, 31);
@@ -210,7 +196,7 @@ TEST_F(AcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
     EXPECT_EQ(Filed(), filed);
 }
 
-TEST_F(AcquisitionTest, eXactSetTheReadingLacksIsRefusedWithAMessage)
+TEST_F(VendorAcquisitionTest, eXactSetTheReadingLacksIsRefusedWithAMessage)
 {
     ConnectExact();
     WinMeasSpecRefl* w = OpenFor("eXact");
@@ -228,7 +214,7 @@ TEST_F(AcquisitionTest, eXactSetTheReadingLacksIsRefusedWithAMessage)
     EXPECT_FALSE(w->Timer1->isActive());
 }
 
-TEST_F(AcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesTheSpecimen)
+TEST_F(VendorAcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesTheSpecimen)
 {
     ConnectMYIRO(Instrument::Reflective);
     application->InstrumentIlluminant = "M2";
@@ -245,7 +231,7 @@ TEST_F(AcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesTheSpec
     MYIROModule::isMeasureCompleted = true;
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Front()->spec[0];
+    const Specimen& s = *Current()->spec[0];
     EXPECT_EQ(s.Id1, "Leaf");
     EXPECT_EQ(s.NumData, 36);
     EXPECT_EQ(s.DataOriginal[0], 0.0); // M2 cuts 380 and 390 nm
@@ -256,7 +242,7 @@ TEST_F(AcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesTheSpec
     EXPECT_EQ(Filed(), 1u);
 }
 
-TEST_F(AcquisitionTest, MYIROReadingWithoutValuesIsNoReading)
+TEST_F(VendorAcquisitionTest, MYIROReadingWithoutValuesIsNoReading)
 {
     auto driver = ConnectMYIRO(Instrument::Reflective);
     WinMeasSpecRefl* w = OpenFor("MYIRO-1");
@@ -285,7 +271,7 @@ TEST_F(AcquisitionTest, MYIROReadingWithoutValuesIsNoReading)
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
-TEST_F(AcquisitionTest, NoInstrumentObjectTakesNoReadingAndRaisesNothing)
+TEST_F(VendorAcquisitionTest, NoInstrumentObjectTakesNoReadingAndRaisesNothing)
 {
     WinMeasSpecRefl* w = OpenFor("MYIRO-1");
     Click(w->BtnStartStop);
@@ -298,7 +284,7 @@ TEST_F(AcquisitionTest, NoInstrumentObjectTakesNoReadingAndRaisesNothing)
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
-TEST_F(AcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
+TEST_F(VendorAcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
 {
     ConnectMYIRO(Instrument::Reflective);
     application->InstrumentIlluminant = "M0";
@@ -327,7 +313,7 @@ TEST_F(AcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
     myiro.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
     w->GetSpecimenRemoteMYIRO();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Front()->spec[0];
+    const Specimen& s = *Current()->spec[0];
     EXPECT_EQ(s.DataStart, 380);
     EXPECT_EQ(s.NumData, 36);
     EXPECT_EQ(s.DataOriginal[1], 0.0);
@@ -341,7 +327,7 @@ TEST_F(AcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
 }
 
 // Which acquisitions hand their specimen to the Difference window.
-TEST_F(AcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWindow)
+TEST_F(VendorAcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWindow)
 {
     ConnectFD7(true);
     ConnectExact();
@@ -374,11 +360,11 @@ TEST_F(AcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWindow)
     ASSERT_NE(WinDifference::Existing(), nullptr);
     EXPECT_TRUE(WinDifference::Existing()->isVisible());
     // The routed entry is a copy of the filed specimen.
-    EXPECT_NE(WinDifference::Existing()->ref.back().get(), Front()->spec.back().get());
-    EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Front()->spec.back()->Id1);
+    EXPECT_NE(WinDifference::Existing()->ref.back().get(), Current()->spec.back().get());
+    EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Current()->spec.back()->Id1);
 }
 
-TEST_F(AcquisitionTest, AfterStopNoPressOrEventIsTaken)
+TEST_F(VendorAcquisitionTest, AfterStopNoPressOrEventIsTaken)
 {
     ConnectFD7(true);
     WinMeasSpecRefl* w = OpenFor("FD-7");
@@ -393,7 +379,7 @@ TEST_F(AcquisitionTest, AfterStopNoPressOrEventIsTaken)
     EXPECT_EQ(w->BtnStartStop->text(), "Start");
 }
 
-TEST_F(AcquisitionTest, AMissingLibraryFunctionIsShownOnceAndStopsMeasuring)
+TEST_F(VendorAcquisitionTest, AMissingLibraryFunctionIsShownOnceAndStopsMeasuring)
 {
     ConnectFD7(true);
     WinMeasSpecRefl* w = OpenFor("FD-7");
@@ -407,7 +393,7 @@ TEST_F(AcquisitionTest, AMissingLibraryFunctionIsShownOnceAndStopsMeasuring)
     setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
 }
 
-TEST_F(AcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoReading)
+TEST_F(VendorAcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoReading)
 {
     ConnectMYIRO(Instrument::Reflective);
     application->InstrumentIlluminant = "M0+M1+M2";
@@ -433,7 +419,7 @@ TEST_F(AcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoRe
     MYIROModule::isMeasureCompleted = true;
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 3u);
-    const auto& spec = Front()->spec;
+    const auto& spec = Current()->spec;
     const char* ids[] = {"Leaf M0", "Leaf M1", "Leaf M2"};
     const char* conditions[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
     for (std::size_t c = 0; c < 3; ++c) {
@@ -446,10 +432,10 @@ TEST_F(AcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedReadIsNoRe
     EXPECT_GT(spec[0]->DataOriginal[0], 0.0);
     EXPECT_EQ(spec[2]->DataOriginal[0], 0.0); // M2 without 380 and 390 nm
     EXPECT_EQ(spec[2]->DataOriginal[1], 0.0);
-    EXPECT_EQ(Front()->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(Current()->SelectedRows(), std::vector<int>{2});
 }
 
-TEST_F(AcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
+TEST_F(VendorAcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
 {
     ConnectFD7(false);
     application->InstrumentName = "FD-7";
@@ -468,7 +454,7 @@ TEST_F(AcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
     PressFD7(0);
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Front()->spec[0];
+    const Specimen& s = *Current()->spec[0];
     EXPECT_EQ(s.DataStart, 360);
     EXPECT_EQ(s.DataEnd, 730);
     EXPECT_EQ(s.DataInc, 5);
@@ -485,7 +471,7 @@ TEST_F(AcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
     EXPECT_EQ(WinDifference::Existing(), nullptr);
 }
 
-TEST_F(AcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
+TEST_F(VendorAcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
 {
     auto driver = ConnectMYIRO(Instrument::EmissiveLight);
     myiro.Target(LightSource);
@@ -502,8 +488,8 @@ TEST_F(AcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
     MYIROModule::isMeasureCompleted = true;
     light->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    EXPECT_EQ(Front()->spec[0]->NumData, 75);
-    EXPECT_DOUBLE_EQ(Front()->spec[0]->DataOriginal[0], raw[0]); // not scaled, not cut
+    EXPECT_EQ(Current()->spec[0]->NumData, 75);
+    EXPECT_DOUBLE_EQ(Current()->spec[0]->DataOriginal[0], raw[0]); // not scaled, not cut
     EXPECT_EQ(light->TxtMeasureNum->text(), "Measure 1 of 1");
 
     driver->SetMeasureMode(Instrument::EmissiveMonitor);
@@ -521,11 +507,11 @@ TEST_F(AcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
     }
     driver->GetSpecimenEmissiveMonitor(raw);
     ASSERT_EQ(Filed(), 2u);
-    EXPECT_DOUBLE_EQ(Front()->spec[1]->DataOriginal[40], raw[40] / 1000.0);
+    EXPECT_DOUBLE_EQ(Current()->spec[1]->DataOriginal[40], raw[40] / 1000.0);
     EXPECT_EQ(monitor->TxtMeasureNum->text(), "Measuring 1 of 2");
 }
 
-TEST_F(AcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance)
+TEST_F(VendorAcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance)
 {
     auto driver = ConnectMYIRO(Instrument::EmissiveLight);
     application->InstrumentName = "MYIRO-1";
@@ -550,7 +536,7 @@ TEST_F(AcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance)
     driver->Measure();
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Front()->spec[0];
+    const Specimen& s = *Current()->spec[0];
     EXPECT_EQ(s.NumData, 75);
     EXPECT_NEAR(s.DataOriginal[40], 1.0, 1e-6);
     EXPECT_DOUBLE_EQ(s.DataMax[40], application->RelSpecimen->DataOriginal[40]); // raw, not relative
