@@ -364,7 +364,7 @@ TEST_F(VendorAcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWi
     EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Current()->spec.back()->Id1);
 }
 
-TEST_F(VendorAcquisitionTest, AfterStopNoPressOrEventIsTaken)
+TEST_F(VendorAcquisitionTest, AfterStopNoTickTakesAPressAndAReadingLeavesPollingOff)
 {
     ConnectFD7(true);
     WinMeasSpecRefl* w = OpenFor("FD-7");
