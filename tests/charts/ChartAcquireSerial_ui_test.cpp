@@ -6,12 +6,14 @@
 #include "difference/WinDifference.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
+#include "instruments/SerialInstruments.h"
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
 #include "measure/SerialAcquisition.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
 #include "support/VisibleCollections.h"
+#include "ChartFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,19 +25,6 @@
 
 namespace {
 
-ChartFile::ChartData ThreePatches(ChartFile::ChartType type)
-{
-    const bool reflective = type == ChartFile::ChartType::Reflective;
-    std::string text = std::string("Vantorel 5 Chart\nCHART_TYPE\t\"") + (reflective ? "Reflective" : "Transmissive") +
-                       "\"\nCHART_WIDTH\t30\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n";
-    for (int i = 0; i < 3; ++i)
-        text += "\"A" + std::to_string(i + 1) + "\"\t" + (reflective ? "\"matte\"\t" : "") + std::to_string(10 * i) +
-                "\t0\t10\t10\n";
-    text += "END_DATA\n";
-    ChartFile::ChartData chart;
-    EXPECT_EQ(ChartFile::Read(text, type, chart), ChartFile::ReadStatus::Ok);
-    return chart;
-}
 
 class ChartSerialTest : public AppWindowTest {
 protected:
@@ -51,39 +40,15 @@ protected:
         PRxxx::praccname.clear();
         AppWindowTest::TearDown();
     }
-    void ConnectPR(int64_t type)
-    {
-        rec.SerialPorts = {"ttyS0"};
-        prPort = AttachSimulator(rec, pr);
-        ASSERT_TRUE(PRxxx::PRxxx_Connect(0));
-        PRxxx::PRxxx_GetAccessories();
-        App& a = *application;
-        a.InstrumentName = "PR-655";
-        a.InstrumentConnected = true;
-        a.InstrumentSerialNumber = "60123456";
-        a.SpectrumType = type;
-        ASSERT_TRUE(type == 3 ? PRxxx::PRxxx_Calibrate_Refl(a) : PRxxx::PRxxx_Calibrate_Trans(a));
-    }
-    void ConnectSpectrolino(int64_t type)
-    {
-        rec.SerialPorts = {"ttyS0"};
-        linoPort = AttachSimulator(rec, lino);
-        ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
-        App& a = *application;
-        a.InstrumentName = "Spectrolino";
-        a.InstrumentConnected = true;
-        a.InstrumentFilter = "None";
-        a.SpectrumType = type;
-        if (type == 4) {
-            ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(a));
-        }
-    }
+    void ConnectPR(int64_t type) { ConnectPhotoResearch(rec, *application, pr, prPort, type); }
+    void ConnectSpectrolino(int64_t type) { ::ConnectSpectrolino(rec, *application, lino, linoPort, type); }
     template <typename W>
     W* Open(const char* count)
     {
         W* w = W::Instance();
-        w->ChartLoaded(ThreePatches(std::is_same_v<W, WinMeasChartRefl> ? ChartFile::ChartType::Reflective
-                                                                           : ChartFile::ChartType::Transmissive));
+        w->ChartLoaded(TestChart(std::is_same_v<W, WinMeasChartRefl> ? ChartFile::ChartType::Reflective
+                                                                      : ChartFile::ChartType::Transmissive,
+                                 3));
         w->FldNMeasure->setText(count);
         w->BtnMeasure->setEnabled(true);
         return w;

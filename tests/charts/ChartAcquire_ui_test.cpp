@@ -13,6 +13,7 @@
 #include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
 #include "measure/AcquisitionFixture.h"
+#include "ChartFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,20 +28,6 @@ namespace {
 
 enum { kWhite = 1, kLightBox = 2, kSample = 3 };
 
-ChartFile::ChartData ThreePatches(ChartFile::ChartType type)
-{
-    const bool reflective = type == ChartFile::ChartType::Reflective;
-    std::string text = std::string("Vantorel 5 Chart\nCHART_TYPE\t\"") + (reflective ? "Reflective" : "Transmissive") +
-                       "\"\nCHART_WIDTH\t30\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n";
-    const char* surfaces[] = {"matte", "gloss", "satin"};
-    for (int i = 0; i < 3; ++i)
-        text += "\"A" + std::to_string(i + 1) + "\"\t" + (reflective ? std::string("\"") + surfaces[i] + "\"\t" : "") +
-                std::to_string(10 * i) + "\t0\t10\t10\n";
-    text += "END_DATA\n";
-    ChartFile::ChartData chart;
-    EXPECT_EQ(ChartFile::Read(text, type, chart), ChartFile::ReadStatus::Ok);
-    return chart;
-}
 
 class ChartAcquireTest : public AcquisitionTest {
 protected:
@@ -64,7 +51,7 @@ protected:
     W* Open(const char* count, ChartFile::ChartType type)
     {
         W* w = W::Instance();
-        w->ChartLoaded(ThreePatches(type));
+        w->ChartLoaded(TestChart(type, 3));
         w->FldNMeasure->setText(count);
         return w;
     }

@@ -9,6 +9,7 @@
 #include "instruments/SerialSim.h"
 #include "instruments/VendorLibrary.h"
 #include "support/AppWindowTest.h"
+#include "ChartFixtures.h"
 #include "ChartWindowRecorders.h"
 
 #include <QProcess>
@@ -21,17 +22,6 @@ namespace {
 constexpr int kScale = 20;
 constexpr int64_t kPeriod = 60; // ticks between two timer ticks
 
-ChartFile::ChartData OnePatchChart(ChartFile::ChartType type)
-{
-    const bool reflective = type == ChartFile::ChartType::Reflective;
-    const std::string text = std::string("Vantorel 5 Chart\nCHART_TYPE\t\"") +
-                             (reflective ? "Reflective" : "transmissive") +
-                             "\"\nCHART_WIDTH\t10\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n" +
-                             (reflective ? "\"A1\"\t\"matte\"\t0\t0\t5\t5\n" : "\"A1\"\t0\t0\t5\t5\n") + "END_DATA\n";
-    ChartFile::ChartData chart;
-    EXPECT_EQ(ChartFile::Read(text, type, chart), ChartFile::ReadStatus::Ok);
-    return chart;
-}
 
 class ColorEyeRoad : public AppWindowTest {
 protected:
@@ -53,7 +43,7 @@ protected:
         application->InstrumentGeometry = "Sphere-SCI";
         application->InstrumentAperture = "10 mm";
         w = new RecordingRefl;
-        w->ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+        w->ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     }
     void TearDown() override
     {
@@ -167,7 +157,7 @@ TEST_F(ButtonRoad, AnI1ProButtonReachesItsMemberOnTheNextTick)
     application->InstrumentName = "i1Pro";
 
     RecordingTrans trans;
-    trans.ChartLoaded(OnePatchChart(ChartFile::ChartType::Transmissive));
+    trans.ChartLoaded(TestChart(ChartFile::ChartType::Transmissive, 1));
     trans.BtnStartStop->click();
     trans.R.Calls.clear();
     trans.Timer1_Action();
@@ -192,7 +182,7 @@ TEST_F(ButtonRoad, AnI1Pro3ButtonReachesItsMemberOnTheNextTick)
     application->InstrumentIlluminant = "M3";
 
     RecordingRefl refl;
-    refl.ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+    refl.ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     refl.BtnStartStop->click();
     EXPECT_EQ(refl.R.Calls, std::vector<std::string>{"Flushi1Pro3"});
     refl.R.Calls.clear();
@@ -215,7 +205,7 @@ TEST_F(ButtonRoad, TheCombinedColorEyeGeometryArmsNothing)
     application->InstrumentAperture = "5 mm";
 
     RecordingRefl refl;
-    refl.ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+    refl.ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     refl.BtnStartStop->click();
     EXPECT_EQ(rec.MessageTexts().back(), "** Error ** Charts are measured in one geometry; choose Sphere-SCI or "
                                          "Sphere-SCE in the Instrument Connection window.");

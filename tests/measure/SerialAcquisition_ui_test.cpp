@@ -2,6 +2,7 @@
 // against the simulated instruments.
 #include "collection/WinCollection.h"
 #include "instruments/PRxxx.h"
+#include "instruments/SerialInstruments.h"
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
@@ -37,39 +38,8 @@ protected:
         PRxxx::praccname.clear();
         AppWindowTest::TearDown();
     }
-    // A Photo Research instrument connected and calibrated for `type`.
-    void ConnectPR(int64_t type)
-    {
-        rec.SerialPorts = {"ttyS0"};
-        prPort = AttachSimulator(rec, pr);
-        ASSERT_TRUE(PRxxx::PRxxx_Connect(0));
-        PRxxx::PRxxx_GetAccessories();
-        App& a = *application;
-        a.InstrumentName = "PR-655";
-        a.InstrumentConnected = true;
-        a.InstrumentSerialNumber = "60123456";
-        a.SpectrumType = type;
-        if (type == 3) {
-            ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(a));
-        } else if (type == 4) {
-            ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(a));
-        }
-    }
-    void ConnectSpectrolino(int64_t type)
-    {
-        rec.SerialPorts = {"ttyS0"};
-        linoPort = AttachSimulator(rec, lino);
-        ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
-        App& a = *application;
-        a.InstrumentName = "Spectrolino";
-        a.InstrumentConnected = true;
-        a.InstrumentSerialNumber = "123456";
-        a.InstrumentFilter = "None";
-        a.SpectrumType = type;
-        if (type == 4) {
-            ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(a));
-        }
-    }
+    void ConnectPR(int64_t type) { ConnectPhotoResearch(rec, *application, pr, prPort, type); }
+    void ConnectSpectrolino(int64_t type) { ::ConnectSpectrolino(rec, *application, lino, linoPort, type); }
     // A press of Measure as the window hands it to the acquisition, with a
     // new record; an instrument that stops answering is shown as the windows show it.
     template <typename W>
