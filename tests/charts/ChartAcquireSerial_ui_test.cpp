@@ -139,6 +139,13 @@ TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
     ASSERT_NE(Only(), nullptr);
     EXPECT_LE(Only()->spec[0]->DataOriginal[40], 1.0);
 
+    // A patch's first reading on another grid than the calibration's is refused too.
+    pr.Control("increment 4");
+    w->BtnMeasure->click();
+    EXPECT_EQ(rec.MessageTexts().back(), kPRxxxOtherGrid);
+    EXPECT_EQ(w->cursample, 1);
+    pr.Control("increment 5");
+
     // Without a reference nothing is asked of the instrument.
     application->RelSpecDefined = false;
     const std::size_t written = prPort->Written().size();

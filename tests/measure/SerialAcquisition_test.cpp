@@ -28,6 +28,12 @@ TEST(PRxxxAccessory, EachWindowTakesItsOwnAccessory)
         std::string message;
         EXPECT_EQ(PRxxxAccessoryFits(c.Type, c.Name, message), c.Fits) << c.Type << " " << c.Name;
     }
+    // The chart windows take any lens of the MS family, and still no other.
+    for (const Case& c : std::vector<Case>{{kReflectiveType, "MS-75X", true}, {kTransmissiveType, "ms-2.5X", true},
+                                           {kTransmissiveType, "CR-250", false}, {kReflectiveType, "M", false}}) {
+        std::string message;
+        EXPECT_EQ(PRxxxAccessoryFits(c.Type, c.Name, message, true), c.Fits) << c.Type << " " << c.Name;
+    }
     std::string message;
     PRxxxAccessoryFits(kTransmissiveType, "CR-250", message);
     EXPECT_EQ(message, "The MS-75 lens must be mounted and selected for transmissive measurements.");
