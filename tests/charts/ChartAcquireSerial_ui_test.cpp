@@ -241,3 +241,26 @@ TEST_F(ChartSerialTest, ColorEyeDataSetIsOneReadingAndItsBufferIsEmptied)
     EXPECT_NEAR(s.DataStdDev[39], std::sqrt(0.02), 1e-12);
     EXPECT_EQ(WinDifference::Existing(), nullptr);
 }
+
+TEST_F(ChartSerialTest, AnInstrumentWithoutAnOpenPortStopsTheRunWithOneMessage)
+{
+    application->RelSpecDefined = true;
+    application->RelSpecimen = std::make_shared<Specimen>();
+    for (const char* instrument : {"Spectrolino", "PR-655"}) {
+        SCOPED_TRACE(instrument);
+        application->InstrumentName = instrument;
+        application->SpectrumType = 3;
+        auto* w = Open<WinMeasChartRefl>("1");
+        w->BtnStartStop->click();
+        ASSERT_EQ(w->BtnStartStop->text(), "Stop");
+        rec.Messages.clear();
+        if (std::string(instrument) == "Spectrolino")
+            w->Timer1_Action();
+        else
+            w->BtnMeasure->click();
+        EXPECT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(w->BtnStartStop->text(), "Start");
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_EQ(Only(), nullptr);
+    }
+}
