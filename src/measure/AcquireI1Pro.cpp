@@ -6,6 +6,7 @@
 #include "common/Platform.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/I1Acquisition.h"
 #include "measure/I1ProCycle.h"
 #include "measure/I1Reading.h"
 #include "measure/Series.h"
@@ -18,6 +19,8 @@
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 using namespace AcquisitionCycle;
+using I1Acquisition::Keep;
+using I1Acquisition::WindowCompletion;
 
 namespace {
 
@@ -48,13 +51,6 @@ void LightRefused(void* device)
     Refuse();
 }
 
-// The caller's record becomes the one filed, so its variable refers to it.
-void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed)
-{
-    if (filed)
-        caller = filed;
-}
-
 } // namespace
 
 void WinMeasSpecRefl::GetSpecimeni1()
@@ -63,9 +59,7 @@ void WinMeasSpecRefl::GetSpecimeni1()
         std::vector<double> x;
         if (!Read(kReflective, x))
             return;
-        Completion c;
-        c.RouteTo = Route::Difference;
-        TakeReading(*this, series, x, c);
+        TakeReading(*this, series, x, WindowCompletion(kReflective));
     });
 }
 
@@ -81,11 +75,7 @@ void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
         std::vector<double> x;
         if (!Read(kTransmissive, x))
             return;
-        Completion c;
-        c.WithSerialNumber = false;
-        c.Relative = true;
-        c.RouteTo = Route::Difference;
-        Keep(specimen, TakeReading(*this, series, x, c));
+        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kTransmissive)));
     });
 }
 
@@ -95,11 +85,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
         std::vector<double> x;
         if (!Read(kMonitor, x))
             return;
-        Completion c;
-        c.WithSerialNumber = false;
-        c.MeasuringWhileGoing = true;
-        c.MeasuringWhenDone = true;
-        Keep(specimen, TakeReading(*this, series, x, c));
+        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kMonitor)));
     });
 }
 
@@ -114,22 +100,11 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
             LightRefused(a.i1Device);
             return;
         }
-        Completion c;
-        c.WithSerialNumber = false;
-        c.MeasuringWhenDone = true;
-        c.RouteTo = Route::LightingThenDifference;
-        // Each stored sample is one reading; a failed one adds nothing and the
-        // rest are still taken. A series completed before the last sample is
-        // filed in its own record, and the next series takes another.
-        const int64_t count = StoredSampleCount(lib, a.i1Device);
-        for (int64_t k = 0; k < count; ++k) {
-            std::vector<double> raw;
-            if (!FetchStoredSample(lib, a.i1Device, k, raw, code)) {
-                LightRefused(a.i1Device);
-                continue;
-            }
-            Keep(specimen, TakeReading(*this, series, ConditionI1Reading(raw, kLight, a.InstrumentFilter,
-                                                                         a.InstrumentIlluminant), c));
-        }
+        I1Acquisition::TakeStoredSamples(
+            *this, lib, a.i1Device,
+            [&](const std::vector<double>& raw) {
+                return ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
+            },
+            [&] { LightRefused(a.i1Device); }, specimen);
     });
 }
