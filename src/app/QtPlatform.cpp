@@ -42,11 +42,15 @@ std::string folderOf(QStandardPaths::StandardLocation location)
 
 } // namespace
 
-QtPlatform::QtPlatform()
+QtPlatform::QtPlatform() : clockScale_(ClockScale())
 {
     clock_.start();
-    if (const char* scale = std::getenv("VANTOREL_CLOCK_SCALE"))
-        clockScale_ = std::clamp<int64_t>(std::atoll(scale), 1, 1000);
+}
+
+int64_t QtPlatform::ClockScale()
+{
+    const char* scale = std::getenv("VANTOREL_CLOCK_SCALE");
+    return scale ? std::clamp<int64_t>(std::atoll(scale), 1, 1000) : 1;
 }
 
 QtPlatform::~QtPlatform() = default;

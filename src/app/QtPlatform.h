@@ -45,6 +45,10 @@ public:
     // Qt layer paints on it after PrintDialog returned true.
     QPrinter& printer();
 
+    // How many times faster than real time the tick clock runs: 1, or
+    // VANTOREL_CLOCK_SCALE (end-to-end tests). Timers of the windows follow it.
+    static int64_t ClockScale();
+
     // The user's decimal separator: the second character of 1.1 written
     // with one decimal in the user's number format.
     static char localeDecimalSeparator();

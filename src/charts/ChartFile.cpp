@@ -205,7 +205,7 @@ ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
         else if (key == "MATERIAL") read.Material = QuotedValue(line);
         else if (key == "NUMBER_OF_SETS") {
             sets = TruncateToInt64(ValAnySeparator(TabField(line, 2)));
-            read.NumberOfSets = sets;
+            read.Sets = sets;
         }
         else if (key == "BEGIN_DATA") {
             // The count is tested after each row, so the first row is taken

@@ -59,7 +59,7 @@ struct ChartData {
     std::optional<std::string> DescribeLR;
     std::optional<std::string> Manufacturer;
     std::optional<std::string> Material;
-    std::optional<int64_t> NumberOfSets;  // the last NUMBER_OF_SETS, truncated
+    std::optional<int64_t> Sets;  // NUMBER_OF_SETS, cut toward zero
     std::vector<Row> Rows;  // fields in file order, as for Write
 };
 

@@ -73,4 +73,9 @@ std::vector<std::string> DigitRows(int64_t n) {
     return {"4"};
 }
 
+RowPatch ReadRow(const std::vector<std::string>& row) {
+    auto number = [&row](std::size_t i) { return i < row.size() ? TruncateToInt64(ValAnySeparator(row[i])) : 0; };
+    return {row.empty() ? std::string() : row[0], number(1), number(2), number(3)};
+}
+
 }  // namespace MonitorChart

@@ -36,6 +36,14 @@ uint32_t RampTint(RampColor color);
 // "R", "G", "B" with each value in three digits: R128-G000-B255.
 std::string RgbName(const Patch& p, std::string_view sepRG, std::string_view sepGB);
 
+// A row of a monitor chart file: the ID and the three values as written
+// (either decimal separator, cut toward zero; a missing field reads 0).
+struct RowPatch {
+    std::string Id;
+    int64_t R = 0, G = 0, B = 0;
+};
+RowPatch ReadRow(const std::vector<std::string>& row);
+
 // The digit counts offered for n samples per dimension, smallest first.
 std::vector<std::string> DigitRows(int64_t n);
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,12 +163,24 @@ bool CancelClose(const Document& d)
 
 }  // namespace ChartEditing
 
-ChartCanvas::ChartCanvas(QWidget* parent, Paint paint) : QWidget(parent), paint_(std::move(paint)) {}
+ChartCanvas::ChartCanvas(QWidget* parent, Paint paint, Click click)
+    : QWidget(parent), paint_(std::move(paint)), click_(std::move(click))
+{
+}
 
 void ChartCanvas::paintEvent(QPaintEvent*)
 {
     QPainter g(this);
     paint_(g);
+}
+
+void ChartCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (click_ && click_(at.x(), at.y()))
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 WinDefineChartEditor::WinDefineChartEditor(ChartFile::ChartType type, const char* objectName, const char* title)

@@ -23,18 +23,22 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 
-// The preview canvas: paints through its window's handler.
+// A chart canvas: paints, and takes clicks, through its window's handlers.
 class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
     using Paint = std::function<void(QPainter& g)>;
-    ChartCanvas(QWidget* parent, Paint paint);
+    // Returns true when the click was handled.
+    using Click = std::function<bool(int x, int y)>;
+    ChartCanvas(QWidget* parent, Paint paint, Click click = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Paint paint_;
+    Click click_;
 };
 
 // The steps every chart editor shares, whatever its form.

@@ -518,11 +518,10 @@ void WinDefineChartEmisMon::ChartOpen()
     if (chart.Name)
         FldChartName->setText(Q(*chart.Name));
     LstPatch->setUpdatesEnabled(false);
-    auto number = [](const ChartFile::Row& row, std::size_t i) {
-        return i < row.size() ? TruncateToInt64(ValAnySeparator(row[i])) : 0;
-    };
-    for (const ChartFile::Row& row : chart.Rows)
-        AddPatchToList(row.empty() ? std::string() : row[0], number(row, 1), number(row, 2), number(row, 3));
+    for (const ChartFile::Row& row : chart.Rows) {
+        const MonitorChart::RowPatch p = MonitorChart::ReadRow(row);
+        AddPatchToList(p.Id, p.R, p.G, p.B);
+    }
     LstPatch->setUpdatesEnabled(true);
     SetChartMonModified();
 }

@@ -1,8 +1,43 @@
 #include "charts/WinMeasChartRefl.h"
 
+#include "app/App.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/Instrument.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/Spectrolino.h"
+#include "instruments/eXactModule.h"
+#include "measure/MeasureRules.h"
+#include "specimen/Specimen.h"
+
+#include <QPointer>
+
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
+
 namespace {
+
 QPointer<WinMeasChartRefl> gInstance;
-}
+
+const WinMeasChart::Form kForm{
+    "Measure Reflective Chart Patches Individually",
+    ChartFile::ChartType::Reflective,
+    845, 560,
+    480, 535,       // canvas, chart group height
+    520, 462, 20,   // instruction top, width, height
+    120,            // measurement group height
+    230,            // audio box left
+    14, 40,         // note caption left, note height
+    30, 100,        // information captions left, width
+    405, 320, 110,  // routing group top, width, height
+    423, 448, 451,  // current collection, difference, route tops
+    525,            // buttons top
+    true,           // backing
+    false,          // Measure enabled by loading
+};
+
+} // namespace
 
 WinMeasChartRefl* WinMeasChartRefl::Instance()
 {
@@ -11,9 +46,137 @@ WinMeasChartRefl* WinMeasChartRefl::Instance()
     return gInstance.data();
 }
 
-WinMeasChartRefl::WinMeasChartRefl() : AppWindow(Qt::Tool)
+WinMeasChartRefl* WinMeasChartRefl::Existing() { return gInstance.data(); }
+
+WinMeasChartRefl::WinMeasChartRefl()
+    : WinMeasChart(kForm), avgdataM0(36), avgdataM1(36), avgdataM2(36), avgdataM3(36)
 {
     setObjectName(QStringLiteral("WinMeasChartRefl"));
-    setWindowTitle(QStringLiteral("Measure Reflective Chart Patches Individually"));
-    SetContentSize(640, 480, true);
+}
+
+void WinMeasChartRefl::RememberPosition(int64_t left, int64_t top)
+{
+    if (App* a = app()) {
+        a->WMeasChartReflLeft = left;
+        a->WMeasChartReflTop = top;
+    }
+}
+
+void WinMeasChartRefl::Timer1_Action()
+{
+    const auto record = NewTickRecord();
+    RunAcquisition([&] { Poll(*record); });
+    EnableFrontSaveAs();
+}
+
+void WinMeasChartRefl::Poll(Specimen& specimen)
+{
+    const App* a = app();
+    if (!a)
+        return;
+    const MeasureRules::TickPlan plan =
+        MeasureRules::ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
+    int64_t argument = plan.set;
+    switch (plan.query) {
+    case TickQuery::None:
+        return;
+    case TickQuery::Always:
+        break;
+    case TickQuery::XthReply: {
+        const int64_t data = XthData(a->InstrumentGeometry);
+        const int64_t code = data < 0 ? 0 : MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+        if (!ColorEyeXTH::xthtriggered) {
+            // The reading was collected on an earlier tick: arm for the next.
+            if (Measuring() && code != 0)
+                ColorEyeXTH::ColorEyeXTH_Trigger(code);
+            return;
+        }
+        // The driver gathers the reply; it is taken on the tick that sees its end.
+        if (!ColorEyeXTH::ColorEyeXTH_CollectTrigger() || code == 0)
+            return;
+        if (!ColorEyeXTH::ColorEyeXTH_GetTriggerData(code)) {
+            ColorEyeXTH::xthbuf.clear();
+            throw SerialReplyError("The ColorEye XTH sent a reading that cannot be read.");
+        }
+        argument = data;
+        break;
+    }
+    case TickQuery::EXactDataReady:
+        if (!eXactModule::eXact_IsDataReady())
+            return;
+        eXactModule::eXact_GetSpectralSetCount();
+        break;
+    case TickQuery::I1Button:
+        if (!I1ProModule::I1ButtonPressed(a->i1Device))
+            return;
+        break;
+    case TickQuery::I1Pro3Button:
+        if (!I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device))
+            return;
+        break;
+    case TickQuery::MyiroCompleted:
+        if (!MYIROModule::isMeasureCompleted)
+            return;
+        break;
+    }
+    Acquire(plan.acquisition, argument, specimen);
+}
+
+int64_t WinMeasChartRefl::XthData(const std::string& geometry)
+{
+    const std::vector<int64_t> readings = MeasureRules::XthReadings(geometry);
+    return readings.size() == 1 ? readings[0] : -1;
+}
+
+void WinMeasChartRefl::BtnMeasure_Action()
+{
+    const auto record = NewTickRecord();
+    RunAcquisition([&] {
+        const App* a = app();
+        if (!a)
+            return;
+        // The MYIRO-1 measures now and is collected by a tick once it reports.
+        if (a->currentInstrument) {
+            a->currentInstrument->Measure();
+            return;
+        }
+        Acquisition acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);
+        int64_t argument = 0;
+        if (acquisition == Acquisition::XTH) {
+            argument = XthData(a->InstrumentGeometry);
+            const int64_t code = MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+            if (argument < 0 || code == 0)
+                return;
+            ColorEyeXTH::ColorEyeXTH_Measure(code);
+            if (!ColorEyeXTH::xthdataavailable)
+                return;
+        } else if (acquisition == Acquisition::SpectrolinoAfterTrigger) {
+            if (Spectrolino::Spectrolino_TriggerMeasurement() != 1)
+                return;
+            acquisition = Acquisition::Spectrolino;
+        }
+        Acquire(acquisition, argument, *record);
+    });
+    EnableFrontSaveAs();
+}
+
+void WinMeasChartRefl::Acquire(Acquisition acquisition, int64_t argument, Specimen& specimen)
+{
+    switch (acquisition) {
+    case Acquisition::None: break;
+    case Acquisition::I1: GetSpecimeni1(); break;
+    case Acquisition::I1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
+    case Acquisition::I1Pro3: GetSpecimeni1Pro3(); break;
+    case Acquisition::I1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
+    case Acquisition::I1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
+    case Acquisition::EXact: GetSpecimen_eXact(argument); break;
+    case Acquisition::EXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
+    case Acquisition::FD7: GetSpecimenFD7(specimen); break;
+    case Acquisition::XTH: GetSpecimenXTH(argument, specimen); break;
+    case Acquisition::Spectrolino:
+    case Acquisition::SpectrolinoAfterTrigger: GetSpecimenSpectrolino(specimen); break;
+    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
+    case Acquisition::Generic: GetSpecimen(); break;
+    case Acquisition::Generic_M0M1M2: GetSpecimen_M0M1M2(); break;
+    }
 }

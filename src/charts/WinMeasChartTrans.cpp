@@ -1,8 +1,38 @@
 #include "charts/WinMeasChartTrans.h"
 
+#include "app/App.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "charts/ChartPolling.h"
+#include "specimen/Specimen.h"
+
+#include <QPointer>
+
+using MeasureRules::Acquisition;
+using MeasureRules::TickQuery;
+
 namespace {
+
 QPointer<WinMeasChartTrans> gInstance;
-}
+
+const WinMeasChart::Form kForm{
+    "Measure Transmissive Chart",
+    ChartFile::ChartType::Transmissive,
+    785, 520,
+    420, 495,       // canvas, chart group height
+    464, 420, 30,   // instruction top, width, height
+    110,            // measurement group height
+    20,             // audio box left
+    15, 30,         // note caption left, note height
+    16, 114,        // information captions left, width
+    380, 314, 97,   // routing group top, width, height
+    398, 425, 425,  // current collection, difference, route tops
+    485,            // buttons top
+    false,          // backing
+    true,           // Measure enabled by loading
+};
+
+} // namespace
 
 WinMeasChartTrans* WinMeasChartTrans::Instance()
 {
@@ -11,9 +41,62 @@ WinMeasChartTrans* WinMeasChartTrans::Instance()
     return gInstance.data();
 }
 
-WinMeasChartTrans::WinMeasChartTrans() : AppWindow(Qt::Tool)
+WinMeasChartTrans* WinMeasChartTrans::Existing() { return gInstance.data(); }
+
+WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
 {
     setObjectName(QStringLiteral("WinMeasChartTrans"));
-    setWindowTitle(QStringLiteral("Measure Transmissive Chart"));
-    SetContentSize(640, 480, true);
+}
+
+void WinMeasChartTrans::RememberPosition(int64_t left, int64_t top)
+{
+    if (App* a = app()) {
+        a->WMeasChartTransLeft = left;
+        a->WMeasChartTransTop = top;
+    }
+}
+
+void WinMeasChartTrans::Timer1_Action()
+{
+    const auto record = NewTickRecord();
+    RunAcquisition([&] {
+        const App* a = app();
+        if (!a)
+            return;
+        const MeasureRules::TickPlan plan = ChartPolling::TransmissiveTick(a->InstrumentName);
+        switch (plan.query) {
+        case TickQuery::I1Button:
+            if (!I1ProModule::I1ButtonPressed(a->i1Device))
+                return;
+            break;
+        case TickQuery::I1Pro3Button:
+            if (!I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device))
+                return;
+            break;
+        default:
+            return;
+        }
+        Acquire(plan.acquisition, *record);
+    });
+    EnableFrontSaveAs();
+}
+
+void WinMeasChartTrans::BtnMeasure_Action()
+{
+    const auto record = NewTickRecord();
+    RunAcquisition([&] {
+        if (const App* a = app())
+            Acquire(ChartPolling::TransmissiveMeasure(a->InstrumentName), *record);
+    });
+    EnableFrontSaveAs();
+}
+
+void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
+{
+    switch (acquisition) {
+    case Acquisition::I1: GetSpecimeni1(specimen); break;
+    case Acquisition::I1Pro3: GetSpecimeni1Pro3(specimen); break;
+    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
+    default: break;
+    }
 }

@@ -137,7 +137,7 @@ ReadStatus Read(std::string_view text, Chart& chart)
         chart.ChartSizeV = ValAnySeparator(*data.Height);
     // The patches are the rows the file holds, never more than it announces.
     const std::size_t announced =
-        data.NumberOfSets ? static_cast<std::size_t>(std::max<int64_t>(0, *data.NumberOfSets)) : chart.Patches.size();
+        data.Sets ? static_cast<std::size_t>(std::max<int64_t>(0, *data.Sets)) : chart.Patches.size();
     const std::size_t count = std::min(announced, data.Rows.size());
     std::vector<Patch> patches(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,4 +1,5 @@
 #include "measure/MeasureWindow.h"
+#include "measure/MeasureControls.h"
 
 #include "app/FormControls.h"
 #include "common/Platform.h"
@@ -25,23 +26,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-void SetTextColor(QLineEdit* field, const QColor& color)
-{
-    QPalette p = field->palette();
-    p.setColor(QPalette::Text, color);
-    field->setPalette(p);
-}
-
-const QColor kPlaceholderGrey(160, 160, 160);
-
-// Notes of the two signals.
-constexpr int kNextNote = 90;
-constexpr int kDoneNote = 72;
-constexpr int64_t kSignalTicks = 30;
-
 } // namespace
-
-void MeasureWindow::NotePlayer::PlayNote(int note, int velocity) { platform().PlayNote(note, velocity); }
 
 MeasureWindow::MeasureWindow() : AppWindow(Qt::Tool)
 {
@@ -137,18 +122,11 @@ void MeasureWindow::ChkAutoNaming_Action()
 
 // --- Repeat count ---
 
-void MeasureWindow::FldNMeasure_TextChange()
-{
-    const int64_t n = RepeatCount(S(FldNMeasure->text()));
-    nsamples = n;
-    // Writing the normalised text back raises this handler once more, with no change.
-    FldNMeasure->setText(Q(std::to_string(n)));
-    TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + FldNMeasure->text());
-}
+void MeasureWindow::FldNMeasure_TextChange() { nsamples = MeasureControls::CountChanged(FldNMeasure, TxtMeasureNum); }
 
-void MeasureWindow::UpDnNMeasure_Down() { FldNMeasure->setText(Q(CountAfterDown(S(FldNMeasure->text())))); }
+void MeasureWindow::UpDnNMeasure_Down() { MeasureControls::CountDown(FldNMeasure); }
 
-void MeasureWindow::UpDnNMeasure_Up() { FldNMeasure->setText(Q(CountAfterUp(S(FldNMeasure->text())))); }
+void MeasureWindow::UpDnNMeasure_Up() { MeasureControls::CountUp(FldNMeasure); }
 
 void MeasureWindow::SetCountControlsEnabled(bool enabled)
 {
@@ -160,28 +138,11 @@ void MeasureWindow::ShowProgress(const std::string& text) { TxtMeasureNum->setTe
 
 // --- Production date ---
 
-void MeasureWindow::FldProdDate_Open()
-{
-    if (!IsDatePlaceholder(S(FldProdDate->text())))
-        SetTextColor(FldProdDate, Qt::black);
-}
+void MeasureWindow::FldProdDate_Open() { MeasureControls::DateFieldOpened(FldProdDate); }
 
-void MeasureWindow::FldProdDate_GotFocus()
-{
-    SetTextColor(FldProdDate, Qt::black);
-    if (IsDatePlaceholder(S(FldProdDate->text())))
-        FldProdDate->clear();
-}
+void MeasureWindow::FldProdDate_GotFocus() { MeasureControls::DateFieldFocused(FldProdDate); }
 
-void MeasureWindow::FldProdDate_LostFocus()
-{
-    if (auto date = NormaliseProductionDate(S(FldProdDate->text()))) {
-        FldProdDate->setText(Q(*date));
-        return;
-    }
-    SetTextColor(FldProdDate, kPlaceholderGrey);
-    FldProdDate->setText(Q(std::string(kDatePlaceholder)));
-}
+void MeasureWindow::FldProdDate_LostFocus() { MeasureControls::DateFieldLeft(FldProdDate); }
 
 // --- Entry fields ---
 
@@ -226,18 +187,9 @@ void MeasureWindow::ClearSpecimen()
 
 bool MeasureWindow::AudioOn() const { return ChkAudio && ChkAudio->isChecked(); }
 
-void MeasureWindow::PlaySignal(bool sound, int note)
-{
-    if (!sound)
-        return;
-    NotePlayer1.PlayNote(note, 127);
-    SpecModule::Wait(kSignalTicks);
-    NotePlayer1.PlayNote(note, 0);
-}
+void MeasureWindow::AudioNext(bool sound) { MeasureControls::PlaySignal(NotePlayer1, sound, MeasureControls::kNextNote); }
 
-void MeasureWindow::AudioNext(bool sound) { PlaySignal(sound, kNextNote); }
-
-void MeasureWindow::AudioDone(bool sound) { PlaySignal(sound, kDoneNote); }
+void MeasureWindow::AudioDone(bool sound) { MeasureControls::PlaySignal(NotePlayer1, sound, MeasureControls::kDoneNote); }
 
 // --- Draining a held i1Pro or i1Pro3 ---
 
@@ -340,8 +292,7 @@ void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)
     auto field = [&](const char* name, int row) { return MakeField(GroupBox1, name, info, 118, rowTop(row), 204, 18); };
     FldInfoNotes = MakeArea(GroupBox1, "FldInfoNotes", info, 118, rowTop(10 + surfaceRows) + 2, 204, 44);
     FldProdDate = field("FldProdDate", 7);
-    FldProdDate->setPlaceholderText(QString::fromUtf8(kDatePlaceholder.data(), kDatePlaceholder.size()));
-    SetTextColor(FldProdDate, kPlaceholderGrey);
+    MeasureControls::PrepareDateField(FldProdDate);
     FldManufacturer = field("FldManufacturer", 4);
     FldIdentifier3 = field("FldIdentifier3", 2);
     FldIdentifier2 = field("FldIdentifier2", 1);

@@ -7,6 +7,7 @@
 // its own form and assigns the controls below; a control a window lacks
 // stays null and is skipped.
 #include "app/AppWindow.h"
+#include "measure/MeasureControls.h"
 #include "collection/CollectionWidgets.h"
 #include "measure/MeasureRules.h"
 #include "measure/Series.h"
@@ -33,11 +34,7 @@ class MeasureWindow : public AppWindow {
 public:
     using UpDownArrows = CollectionWidgets::UpDownArrows;
 
-    // The platform's note player: notes go through the platform's seam.
-    struct NotePlayer {
-        int Instrument = 99;
-        void PlayNote(int note, int velocity);
-    };
+    using NotePlayer = MeasureControls::NotePlayer;
 
     // --- Controls shared by the four forms ---
     QCheckBox* ChkAutoNaming = nullptr;
@@ -212,7 +209,6 @@ public:
     virtual void Event_Moved() {}
 
 private:
-    void PlaySignal(bool sound, int note);
     bool closed_ = false;
 };
 

@@ -70,3 +70,15 @@ TEST(MonitorNames, DigitRowsFollowTheCube) {
     for (int n : {5, 9}) EXPECT_EQ(DigitRows(n), (std::vector<std::string>{"3", "4"})) << n;
     for (int n : {10, 17}) EXPECT_EQ(DigitRows(n), (std::vector<std::string>{"4"})) << n;
 }
+
+TEST(MonitorChart, RowsReadAsWritten) {
+    const MonitorChart::RowPatch full = MonitorChart::ReadRow({"R128-G000-B255", "128", "0,9", "255"});
+    EXPECT_EQ(full.Id, "R128-G000-B255");
+    EXPECT_EQ(full.R, 128);
+    EXPECT_EQ(full.G, 0);
+    EXPECT_EQ(full.B, 255);
+    const MonitorChart::RowPatch shortRow = MonitorChart::ReadRow({"x", "7"});
+    EXPECT_EQ(shortRow.R, 7);
+    EXPECT_EQ(shortRow.B, 0);
+    EXPECT_EQ(MonitorChart::ReadRow({}).Id, "");
+}

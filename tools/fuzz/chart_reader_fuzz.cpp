@@ -1,10 +1,13 @@
 // The chart file reading rules, under each of the three chart types, a
-// written file read back, and the difference map's reading.
+// written file read back, the chart-measuring windows' loading with the map
+// laid out and clicked, and the difference map's reading.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "charts/ChartFile.h"
+#include "charts/ChartMap.h"
+#include "charts/ChartRun.h"
 #include "difference/DiffChartMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ChartFile::ChartData again;
         if (ChartFile::Read(written, type, again) != ChartFile::ReadStatus::Ok || again.Rows.size() != chart.Rows.size())
             __builtin_trap();
+        if (type == ChartFile::ChartType::EmissiveMonitor)
+            continue;
+        ChartRun run;
+        run.LoadChart(chart, type);
+        const ChartMap::Drawing map = ChartMap::Layout(run, 480, 480);
+        if (map.Patches.size() != static_cast<size_t>(run.npatches) && !map.Patches.empty())
+            __builtin_trap();
+        for (int64_t x = 0; x < 480; x += 37)
+            ChartMap::Pick(run, x, x / 2);
+        run.SetPatchPointer(run.npatches);
     }
     // The difference map's reading: never more patches than the file holds rows.
     DiffChartMap::Chart map;

@@ -1,0 +1,228 @@
+// The chart-measuring windows against the simulated instruments: the ColorEye
+// XTH on a pseudo-terminal with both clocks running 20 times faster, and the
+// i1Pro and i1Pro3 through their simulated libraries. Ticks come every 60
+// ticks of the platform clock, the timer's period.
+#include "app/QtPlatform.h"
+#include "instruments/ColorEyeXTH.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/SerialSim.h"
+#include "instruments/VendorLibrary.h"
+#include "support/AppWindowTest.h"
+#include "ChartWindowRecorders.h"
+
+#include <QProcess>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kScale = 20;
+constexpr int64_t kPeriod = 60; // ticks between two timer ticks
+
+ChartFile::ChartData OnePatchChart(ChartFile::ChartType type)
+{
+    const bool reflective = type == ChartFile::ChartType::Reflective;
+    const std::string text = std::string("Vantorel 5 Chart\nCHART_TYPE\t\"") +
+                             (reflective ? "Reflective" : "transmissive") +
+                             "\"\nCHART_WIDTH\t10\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n" +
+                             (reflective ? "\"A1\"\t\"matte\"\t0\t0\t5\t5\n" : "\"A1\"\t0\t0\t5\t5\n") + "END_DATA\n";
+    ChartFile::ChartData chart;
+    EXPECT_EQ(ChartFile::Read(text, type, chart), ChartFile::ReadStatus::Ok);
+    return chart;
+}
+
+class ColorEyeRoad : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        AppWindowTest::SetUp();
+        setenv("VANTOREL_CLOCK_SCALE", std::to_string(kScale).c_str(), 1);
+        sim.setProgram(SERIALSIM_PATH);
+        sim.setArguments({"coloreye"});
+        sim.start();
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        setenv("VANTOREL_SERIAL_PORTS", sim.readLine().trimmed().constData(), 1);
+        qt = std::make_unique<QtPlatform>();
+        setPlatform(qt.get());
+        ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(static_cast<int64_t>(qt->SerialPortNames().size()) - 1),
+                  "XTH0001234");
+        application->InstrumentName = "ColorEye XTH";
+        application->InstrumentGeometry = "Sphere-SCI";
+        application->InstrumentAperture = "10 mm";
+        w = new RecordingRefl;
+        w->ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+    }
+    void TearDown() override
+    {
+        delete w;
+        ColorEyeXTH::SerConXTH.reset();
+        ColorEyeXTH::xthtriggered = false;
+        ColorEyeXTH::xthbuf.clear();
+        sim.write("quit\n");
+        sim.waitForFinished(2000);
+        unsetenv("VANTOREL_CLOCK_SCALE");
+        unsetenv("VANTOREL_SERIAL_PORTS");
+        AppWindowTest::TearDown();
+    }
+    void Control(const char* line)
+    {
+        sim.write(QByteArray(line) + "\n");
+        sim.waitForBytesWritten(1000);
+    }
+    // One timer period, then a tick; true when it ran an acquisition.
+    bool Tick()
+    {
+        const std::size_t before = w->R.Calls.size();
+        qt->WaitTicks(kPeriod);
+        w->Timer1_Action();
+        return w->R.Calls.size() > before;
+    }
+
+    QProcess sim;
+    std::unique_ptr<QtPlatform> qt;
+    RecordingRefl* w = nullptr;
+};
+
+} // namespace
+
+TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
+{
+    w->BtnStartStop->click();
+    Control("button");
+    bool read = false;
+    for (int i = 0; i < 10 && !read; ++i)
+        read = Tick();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(w->R.Calls.back(), "GetSpecimenXTH 0");
+    // The instrument answers with the code it was armed with.
+    EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u) << w->R.XthBuf;
+
+    // Re-armed on the next tick, so the button gives another reading.
+    EXPECT_FALSE(Tick());
+    Control("button");
+    read = false;
+    for (int i = 0; i < 10 && !read; ++i)
+        read = Tick();
+    EXPECT_TRUE(read);
+
+    // Stop's "R" disarms it: the button sends nothing.
+    EXPECT_FALSE(Tick()); // re-arms
+    w->BtnStartStop->click();
+    Control("button");
+    qt->WaitTicks(3 * kPeriod);
+    EXPECT_EQ(ColorEyeXTH::SerConXTH->ReadAvailable(), "");
+}
+
+TEST_F(ColorEyeRoad, AReplySplitOverTicksIsTakenOnTheTickThatSeesItsEnd)
+{
+    Control("misbehave split");
+    w->BtnStartStop->click();
+    Control("button");
+    int partial = 0;
+    bool read = false;
+    for (int i = 0; i < 20 && !read; ++i) {
+        read = Tick();
+        if (!read && !ColorEyeXTH::xthbuf.empty())
+            ++partial;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_GE(partial, 1);
+    EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u);
+    EXPECT_EQ(w->R.XthBuf.back(), '>');
+}
+
+namespace {
+
+// A control of a simulated library, reached through the same loader.
+void SimControl(const char* library, const char* control) { VendorFn<void (*)()>(library, control)(); }
+
+class ButtonRoad : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        AppWindowTest::SetUp();
+        rec.UseDynamicLoader = true;
+        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VANTOREL_FRAMEWORKS");
+        AppWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ButtonRoad, AnI1ProButtonReachesItsMemberOnTheNextTick)
+{
+    SimControl("libi1Pro.so", "Sim_Reset");
+    std::array<void*, 9> list{};
+    int64_t count = 0;
+    I1ProModule::I1GetDevices(list, count);
+    application->i1Device = list[0];
+    ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    application->InstrumentName = "i1Pro";
+
+    RecordingTrans trans;
+    trans.ChartLoaded(OnePatchChart(ChartFile::ChartType::Transmissive));
+    trans.BtnStartStop->click();
+    trans.R.Calls.clear();
+    trans.Timer1_Action();
+    EXPECT_TRUE(trans.R.Calls.empty());
+    SimControl("libi1Pro.so", "Sim_PressButton");
+    trans.Timer1_Action();
+    EXPECT_EQ(trans.R.Calls, std::vector<std::string>{"GetSpecimeni1"});
+    trans.Timer1_Action();
+    EXPECT_EQ(trans.R.Calls.size(), 1u);
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(ButtonRoad, AnI1Pro3ButtonReachesItsMemberOnTheNextTick)
+{
+    SimControl("libi1Pro3.so", "Sim_Reset");
+    std::array<void*, 9> list{};
+    uint32_t count = 0;
+    I1Pro3Module::I1Pro3GetDevices(list, count);
+    application->i1Pro3Device = list[0];
+    ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(application->i1Pro3Device), 0);
+    application->InstrumentName = "i1Pro3(LA)";
+    application->InstrumentIlluminant = "M3";
+
+    RecordingRefl refl;
+    refl.ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+    refl.BtnStartStop->click();
+    EXPECT_EQ(refl.R.Calls, std::vector<std::string>{"Flushi1Pro3"});
+    refl.R.Calls.clear();
+    refl.Timer1_Action();
+    EXPECT_TRUE(refl.R.Calls.empty());
+    SimControl("libi1Pro3.so", "Sim_PressButton");
+    refl.Timer1_Action();
+    EXPECT_EQ(refl.R.Calls, std::vector<std::string>{"GetSpecimeni1Pro3_M3"});
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
+TEST_F(ButtonRoad, TheCombinedColorEyeGeometryArmsNothing)
+{
+    InstrumentSimulator xth(InstrumentSimulator::Kind::ColorEyeXTH);
+    rec.SerialPorts = {"xth"};
+    TestSerialPort* port = AttachSimulator(rec, xth);
+    ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(0), "XTH0001234");
+    application->InstrumentName = "ColorEye XTH";
+    application->InstrumentGeometry = "Sphere-SCI+SCE";
+    application->InstrumentAperture = "5 mm";
+
+    RecordingRefl refl;
+    refl.ChartLoaded(OnePatchChart(ChartFile::ChartType::Reflective));
+    refl.BtnStartStop->click();
+    EXPECT_EQ(rec.MessageTexts().back(), "** Error ** Charts are measured in one geometry; choose Sphere-SCI or "
+                                         "Sphere-SCE in the Instrument Connection window.");
+    EXPECT_EQ(refl.BtnStartStop->text(), "Start");
+    Press(xth, *port, "button");
+    rec.Advance(600);
+    EXPECT_EQ(ColorEyeXTH::SerConXTH->ReadAvailable(), "");
+    EXPECT_EQ(port->Written().find("T "), std::string::npos);
+    ColorEyeXTH::SerConXTH.reset();
+}
