@@ -66,12 +66,8 @@ void WinMeasSpecRefl::GetSpecimeni1()
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        // Without the light-box reference there is nothing to relate the reading to.
-        std::string message;
-        if (!RelativeReferenceReady(*app(), message)) {
-            platform().MsgBox(message);
+        if (!I1Acquisition::LightBoxReady())
             return;
-        }
         std::vector<double> x;
         if (!Read(kTransmissive, x))
             return;

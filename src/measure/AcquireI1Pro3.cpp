@@ -66,11 +66,8 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        std::string message;
-        if (!RelativeReferenceReady(*app(), message)) {
-            platform().MsgBox(message);
+        if (!I1Acquisition::LightBoxReady())
             return;
-        }
         std::vector<double> x;
         if (!Read(I1Pro3Reading::Transmissive, false, x))
             return;

@@ -1,5 +1,7 @@
 #include "measure/I1Acquisition.h"
 
+#include "app/App.h"
+#include "common/Platform.h"
 #include "measure/MeasureWindow.h"
 #include "specimen/Specimen.h"
 
@@ -31,6 +33,15 @@ Completion WindowCompletion(int64_t spectrumType)
         break;
     }
     return c;
+}
+
+bool LightBoxReady()
+{
+    std::string message;
+    if (RelativeReferenceReady(*app(), message))
+        return true;
+    platform().MsgBox(message);
+    return false;
 }
 
 void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed)

@@ -21,6 +21,10 @@ namespace I1Acquisition {
 // Lighting then Difference routes), 1 monitor ("Measuring k of N", no route).
 AcquisitionCycle::Completion WindowCompletion(int64_t spectrumType);
 
+// True when the light-box reference of transmissive readings has been
+// measured; otherwise says so, and no reading may be taken.
+bool LightBoxReady();
+
 // The caller's record becomes the one filed, so its variable refers to it.
 void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed);
 
