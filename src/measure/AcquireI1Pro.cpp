@@ -3,7 +3,6 @@
 // reading the instrument holds), N readings to a specimen. A refused library
 // call ends the reading with a beep and nothing counted.
 #include "app/App.h"
-#include "common/Platform.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"
