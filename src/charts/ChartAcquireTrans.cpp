@@ -7,6 +7,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/I1Acquisition.h"
 #include "measure/I1Reading.h"
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
@@ -20,7 +21,7 @@ using ChartAcquisition::Completion;
 void I1Reading(WinMeasChartTrans& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
 {
     ChartAcquisition::TimerPause pause(w);
-    if (!ChartAcquisition::LightBoxReady())
+    if (!I1Acquisition::LightBoxReady())
         return;
     std::vector<std::vector<double>> spectra;
     int64_t code = 0;

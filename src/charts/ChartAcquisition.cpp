@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "charts/WinMeasChart.h"
 #include "collection/WinCollection.h"
-#include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "measure/Filing.h"
 #include "specimen/SpecModule.h"
@@ -53,15 +52,6 @@ MeasureFields Fields(const WinMeasChart& w)
     f.Surface = w.CurrentSurface();
     f.Backing = w.CmbBacking ? w.CmbBacking->currentText().toStdString() : std::string();
     return f;
-}
-
-bool LightBoxReady()
-{
-    std::string message;
-    if (RelativeReferenceReady(*app(), message))
-        return true;
-    platform().MsgBox(message);
-    return false;
 }
 
 void StoreStatistics(const WinMeasChart& w, Specimen& s, int64_t points, bool relative)

@@ -42,10 +42,6 @@ private:
 // the name of the patch in progress.
 MeasureFields Fields(const WinMeasChart& w);
 
-// A transmissive reading needs a measured light box: otherwise the message
-// asking for the calibration shows and nothing is read.
-bool LightBoxReady();
-
 // Folds x[0 .. Grid.NumData-1] into the patch in progress. The reading that
 // completes the patch makes, files and routes its record, which is returned
 // (`adjust` runs on it before filing); null otherwise. A reading with fewer

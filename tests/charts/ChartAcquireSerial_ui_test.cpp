@@ -35,9 +35,7 @@ protected:
         delete WinDifference::Existing();
         CloseCollectionsUnsaved();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        PRxxx::praccname.clear();
+        ResetSerialInstruments();
         AppWindowTest::TearDown();
     }
     void ConnectPR(int64_t type) { ConnectPhotoResearch(rec, *application, pr, prPort, type); }

@@ -72,6 +72,15 @@ protected:
         application->RelSpecDefined = true;
         application->RelSpecimenThreshold = 1.0;
     }
+    // The simulated eXact, connected and calibrated on its white tile.
+    void ConnectExact()
+    {
+        ASSERT_TRUE(eXactModule::eXact_Connect());
+        exact.Target(kWhite);
+        ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
+        exact.Target(kSample);
+        application->InstrumentName = "eXact";
+    }
     int Calls(const SimLibrary& lib, const std::string& prefix) const
     {
         int n = 0;
@@ -305,11 +314,7 @@ TEST_F(ChartAcquireTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothi
 
 TEST_F(ChartAcquireTest, EXactThreeConditionsMakeThreeSpecimensAndColourThePatchByM3)
 {
-    ASSERT_TRUE(eXactModule::eXact_Connect());
-    exact.Target(kWhite);
-    ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
-    exact.Target(kSample);
-    application->InstrumentName = "eXact";
+    ConnectExact();
     application->InstrumentSerialNumber = "X-1";
     application->InstrumentIlluminant = "M0+M2+M3";
     application->SpectrumType = 3;
@@ -353,11 +358,7 @@ TEST_F(ChartAcquireTest, EXactThreeConditionsMakeThreeSpecimensAndColourThePatch
 
 TEST_F(ChartAcquireTest, EXactOneSetAveragesItsReadings)
 {
-    ASSERT_TRUE(eXactModule::eXact_Connect());
-    exact.Target(kWhite);
-    ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
-    exact.Target(kSample);
-    application->InstrumentName = "eXact";
+    ConnectExact();
     application->InstrumentIlluminant = "A";
     application->InstrumentFilter = "None";
     WinCollection* c = Front();

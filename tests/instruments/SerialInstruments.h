@@ -43,3 +43,11 @@ inline void ConnectSpectrolino(RecordingPlatform& rec, App& a, InstrumentSimulat
         ASSERT_TRUE(Spectrolino::Spectrolino_CalibrateTrans(a));
     }
 }
+
+// The drivers left as before any connection.
+inline void ResetSerialInstruments()
+{
+    PRxxx::SerConPR.reset();
+    Spectrolino::SerConLino.reset();
+    PRxxx::praccname.clear();
+}

@@ -33,9 +33,7 @@ protected:
         for (QWidget* w : App::AllWindows())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PRxxx::SerConPR.reset();
-        Spectrolino::SerConLino.reset();
-        PRxxx::praccname.clear();
+        ResetSerialInstruments();
         AppWindowTest::TearDown();
     }
     void ConnectPR(int64_t type) { ConnectPhotoResearch(rec, *application, pr, prPort, type); }
