@@ -3,6 +3,8 @@
 // i1Pro and i1Pro3 through their simulated libraries. Ticks come every 60
 // ticks of the platform clock, the timer's period.
 #include "app/QtPlatform.h"
+#include "collection/WinCollection.h"
+#include "specimen/Specimen.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -13,6 +15,8 @@
 #include "ChartWindowRecorders.h"
 
 #include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -104,6 +108,37 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
     Control("button");
     qt->WaitTicks(3 * kPeriod);
     EXPECT_EQ(ColorEyeXTH::SerConXTH->ReadAvailable(), "");
+}
+
+TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
+{
+    application->InstrumentSerialNumber = "XTH0001234"; // as the connection window keeps it
+    w->R.ReadXth = true;
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    for (int reading = 1; reading <= 2; ++reading) {
+        EXPECT_FALSE(Tick()); // armed again after the last reading
+        Control("button");
+        bool read = false;
+        for (int i = 0; i < 10 && !read; ++i)
+            read = Tick();
+        ASSERT_TRUE(read) << reading;
+        EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
+    }
+    WinCollection* c = application->GetFrontDocWindow();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->spec.size(), 1u);
+    const Specimen& s = *c->spec[0];
+    EXPECT_EQ(s.Id1, "A1");
+    EXPECT_EQ(s.Surface, "matte");
+    EXPECT_EQ(s.DataStart, 360);
+    EXPECT_EQ(s.NumData, 40);
+    EXPECT_EQ(s.InstrSerNum, "XTH0001234");
+    EXPECT_EQ(s.NMeasurements, 2);
+    EXPECT_GT(s.DataOriginal[20], 0.0);
+    EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
+    c->ListModified = false;
+    delete c;
 }
 
 TEST_F(ColorEyeRoad, AReplySplitOverTicksIsTakenOnTheTickThatSeesItsEnd)

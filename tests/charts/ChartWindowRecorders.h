@@ -14,6 +14,7 @@ struct Recorder {
     std::vector<std::string> Calls;
     std::function<void()> During;
     std::string XthBuf; // the driver's reply as the acquisition found it
+    bool ReadXth = false; // the XTH's calls also take the reading
     void Note(std::string call)
     {
         Calls.push_back(std::move(call));
@@ -27,9 +28,11 @@ public:
     Recorder R;
     void GetSpecimeni1() override { R.Note("GetSpecimeni1"); }
     void GetSpecimenPRxxx(Specimen&) override { R.Note("GetSpecimenPRxxx"); }
-    void GetSpecimenXTH(int64_t data, Specimen&) override
+    void GetSpecimenXTH(int64_t data, Specimen& s) override
     {
         R.XthBuf = ColorEyeXTH::xthbuf;
+        if (R.ReadXth)
+            WinMeasChartRefl::GetSpecimenXTH(data, s);
         ColorEyeXTH::xthbuf.clear();
         R.Note("GetSpecimenXTH " + std::to_string(data));
     }
