@@ -71,6 +71,8 @@ TEST_F(ChartSerialTest, PhotoResearchMeasurePressesFillTheChartAndRoute)
     auto* w = Open<WinMeasChartRefl>("2");
     w->ChkDifference->setChecked(true);
     w->PopRouteDiff->setCurrentIndex(0);
+    // A reply that comes in many pieces is gathered whole.
+    pr.Control("misbehave split");
     for (int k = 0; k < 7; ++k)
         w->BtnMeasure->click();
     WinCollection* c = Only();
