@@ -7,15 +7,5 @@
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
-void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
-void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
 void WinMeasSpecRefl::GetSpecimen_M0M1M2() {}
 
-void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
-void WinMeasSpecTrans::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
-
-void WinMeasSpecEmis::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
-void WinMeasSpecEmis::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
-
-void WinMeasSpecEmisMon::GetSpecimenPRxxx(std::shared_ptr<Specimen>&) {}
-void WinMeasSpecEmisMon::GetSpecimenSpectrolino(std::shared_ptr<Specimen>&) {}
