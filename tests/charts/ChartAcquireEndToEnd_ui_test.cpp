@@ -7,6 +7,7 @@
 #include "difference/WinDifference.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/WinInstrumentFixture.h"
+#include "support/Tables.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ ChartFile::ChartData FourPatchChart()
 
 class ChartEndToEnd : public WinInstrumentTest {
 protected:
+    static void SetUpTestSuite() { FillTables(); }
     void SetUp() override
     {
         WinInstrumentTest::SetUp();

@@ -10,6 +10,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
 #include "instruments/SimLibrary.h"
+#include "support/Tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,7 @@ public:
 
 class ChartAcquireTest : public AcquisitionTest {
 protected:
+    static void SetUpTestSuite() { FillTables(); }
     void TearDown() override
     {
         delete WinMeasChartRefl::Existing();
