@@ -3,6 +3,7 @@
 // of four patches loaded; Start; then presses of the simulated instrument's
 // button (or Measure and the MYIRO-1's completion event) seen by the ticks.
 #include "../measure/RecordingWindows.h"
+#include "FourPatchChart.h"
 #include "charts/WinMeasChartRefl.h"
 #include "difference/WinDifference.h"
 #include "instruments/MYIROModule.h"
@@ -16,17 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-ChartFile::ChartData FourPatchChart()
-{
-    const std::string text =
-        "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\nCHART_WIDTH\t300\nCHART_HEIGHT\t200\nNUMBER_OF_SETS\t4\n"
-        "BEGIN_DATA\n\"P1\"\t\"matte\"\t10\t20\t30\t40\n\"P2\"\t\"matte\"\t50\t20\t30\t40\n"
-        "\"P3\"\t\"gloss\"\t90\t20\t30\t40\n\"P4\"\t\"gloss\"\t130\t20\t30\t40\nEND_DATA\n";
-    ChartFile::ChartData chart;
-    EXPECT_EQ(ChartFile::Read(text, ChartFile::ChartType::Reflective, chart), ChartFile::ReadStatus::Ok);
-    return chart;
-}
 
 class ChartEndToEnd : public WinInstrumentTest {
 protected:

@@ -3,6 +3,7 @@
 // into specimens named after it, the map painted, the next patch framed, and
 // refused readings beeped away without being counted.
 #include "../measure/AcquisitionFixture.h"
+#include "FourPatchChart.h"
 #include "charts/WinMeasChartRefl.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3.h"
@@ -25,17 +26,6 @@ namespace {
 
 enum { kSample = 3 };
 constexpr Color kWhite{255, 255, 255};
-
-ChartFile::ChartData FourPatchChart()
-{
-    const std::string text =
-        "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\nCHART_NAME\t\"Card\"\nCHART_WIDTH\t300\nCHART_HEIGHT\t200\n"
-        "NUMBER_OF_SETS\t4\nBEGIN_DATA\n\"P1\"\t\"matte\"\t10\t20\t30\t40\n\"P2\"\t\"matte\"\t50\t20\t30\t40\n"
-        "\"P3\"\t\"gloss\"\t90\t20\t30\t40\n\"P4\"\t\"gloss\"\t130\t20\t30\t40\nEND_DATA\n";
-    ChartFile::ChartData chart;
-    EXPECT_EQ(ChartFile::Read(text, ChartFile::ChartType::Reflective, chart), ChartFile::ReadStatus::Ok);
-    return chart;
-}
 
 // An instrument object whose reads a test scripts.
 class ScriptedInstrument : public Instrument {
@@ -74,12 +64,7 @@ protected:
     }
     void ConnectI1Pro()
     {
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        OpenI1Pro();
         std::string message;
         ASSERT_TRUE(I1Pro::Calibrate_i1_ReflectanceSpot(*application, "D", "M0 (Illum. A)", message)) << message;
         Settings("i1Pro", "1000001", "M0");
@@ -89,15 +74,7 @@ protected:
     }
     void ConnectI1Pro3(const char* kind, const char* illuminant)
     {
-        pro3.Reset();
-        pro3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, kind);
-        std::array<void*, 9> list{};
-        uint32_t count = 0;
-        I1Pro3Module::I1Pro3GetDevices(list, count);
-        application->i1Pro3Device = list[0];
-        ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
-        ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
-        ASSERT_EQ(I1Pro3Module::I1Pro3SetOption(list[0], "MeasurementMode", "ReflectanceSpot"), 0);
+        OpenI1Pro3(kind);
         Settings(kind, "3000001", illuminant);
         pro3.Target(kSample);
         pro3.NoiseFree();
@@ -120,6 +97,14 @@ protected:
         w->BtnStartStop->click();
         EXPECT_EQ(w->BtnStartStop->text(), "Stop");
         return w;
+    }
+    // A scripted instrument object connected under the condition.
+    std::shared_ptr<ScriptedInstrument> Scripted(const char* illuminant)
+    {
+        auto instrument = std::make_shared<ScriptedInstrument>();
+        application->currentInstrument = instrument;
+        Settings("MYIRO-1", "M1-0001", illuminant);
+        return instrument;
     }
     static void Press(WinMeasChartRefl* w, const SimLibrary& sim)
     {
@@ -291,9 +276,7 @@ TEST_F(ChartAcquireTest, I1Pro3M3SetsItsModeBeforeEveryTriggerAndClearsUv)
 TEST_F(ChartAcquireTest, InstrumentObjectReadingsTakeItsGridAndRefuseWhatItCannotHold)
 {
     WinCollection* c = Front();
-    auto instrument = std::make_shared<ScriptedInstrument>();
-    application->currentInstrument = instrument;
-    Settings("MYIRO-1", "M1-0001", "M2");
+    auto instrument = Scripted("M2");
     WinMeasChartRefl* w = Open("1");
 
     // Out of its reflective mode: more values announced than a reading holds.
@@ -319,9 +302,7 @@ TEST_F(ChartAcquireTest, InstrumentObjectReadingsTakeItsGridAndRefuseWhatItCanno
 TEST_F(ChartAcquireTest, InstrumentObjectThreeConditionsCountOnlyWhenEveryReadSucceeded)
 {
     WinCollection* c = Front();
-    auto instrument = std::make_shared<ScriptedInstrument>();
-    application->currentInstrument = instrument;
-    Settings("MYIRO-1", "M1-0001", "M0+M1+M2");
+    auto instrument = Scripted("M0+M1+M2");
     WinMeasChartRefl* w = Open("2");
 
     instrument->FailingCondition = 1;

@@ -65,16 +65,7 @@ protected:
         application->InstrumentSerialNumber = "1000001";
     }
 
-    // The simulated i1Pro, reset, found and opened as the connection opens it.
-    void OpenDevice()
-    {
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
-    }
+    void OpenDevice() { OpenI1Pro(); }
     void CalibrateReflective()
     {
         std::string message;
