@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -324,6 +325,76 @@ TEST_F(ChartAcquireTest, InstrumentObjectThreeConditionsCountOnlyWhenEveryReadSu
     EXPECT_EQ(c->spec[2]->Id1, "P1 M2");
     EXPECT_EQ(c->spec[2]->DataOriginal[1], 0.0);
     EXPECT_EQ(w->prgb[0], c->spec[2]->SpecColor);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartAcquireTest, AMissingLibraryFunctionIsShownOnceAndEndsTheRun)
+{
+    WinCollection* c = Front();
+    ConnectI1Pro();
+    // The library as installed, less the trigger.
+    auto press = i1.Control<void (*)()>("Sim_PressButton");
+    std::map<std::string, void*> symbols;
+    for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
+                          "I1_GetOption", "I1_SetOption"})
+        symbols[f] = VendorFunction("libi1Pro.so", f);
+    rec.AddLibrary("libi1Pro.so", symbols);
+    WinMeasChartRefl* w = Open("2");
+    rec.Messages.clear();
+    press();
+    w->Timer1_Action();
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_NE(rec.Messages[0].Text.find("I1_TriggerMeasurement"), std::string::npos);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(c->spec.empty());
+    EXPECT_EQ(w->cursample, 1);
+}
+
+TEST_F(ChartAcquireTest, DrainFetchesWhatIsHeldAndOneMoreForAPressedButton)
+{
+    struct Case {
+        int64_t held;
+        bool pressed;
+        int fetches;
+    } cases[] = {{0, false, 0}, {3, false, 3}, {3, true, 4}, {0, true, 1}};
+    ConnectI1Pro();
+    WinMeasChartRefl* w = WinMeasChartRefl::Instance();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.held) + (k.pressed ? " pressed" : ""));
+        i1.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(k.held);
+        if (k.pressed)
+            i1.Control<void (*)()>("Sim_PressButton")();
+        i1.ClearLog();
+        w->Flushi1();
+        int fetches = 0;
+        for (const std::string& call : i1.Calls())
+            fetches += call.rfind("I1_GetSpectrum", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(fetches, k.fetches);
+    }
+}
+
+TEST_F(ChartAcquireTest, StopInTheMiddleOfAPatchDropsItsReadings)
+{
+    WinCollection* c = Front();
+    ConnectI1Pro();
+    WinMeasChartRefl* w = Open("2");
+    i1.QueueFactors({4.0, 1.0, 0.5});
+    Press(w, i1);
+    w->BtnStartStop->click(); // Stop
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_TRUE(w->FldNMeasure->isEnabled());
+    w->BtnStartStop->click(); // Start again: the same patch from its first reading
+    Press(w, i1);
+    Press(w, i1);
+    ASSERT_EQ(c->spec.size(), 1u);
+    const Specimen& s = *c->spec[0];
+    EXPECT_EQ(s.Id1, "P1");
+    EXPECT_NEAR(s.DataMin[10], s.DataMax[10] / 2, 1e-6); // the 4.0 reading is gone
+    EXPECT_EQ(WinDifference::Existing(), nullptr);       // not routed while unticked
 }
 
 } // namespace
