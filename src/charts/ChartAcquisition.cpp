@@ -72,9 +72,12 @@ std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& 
     const App& a = *app();
     if (ChartMembers::ClearsUV(row, a.InstrumentIlluminant, a.InstrumentFilter))
         AcquisitionGrids::CutUV(values);
+    // Readings of another length cannot join the patch's: it begins again.
+    if (w.series.Points() != grid.NumData)
+        w.cursample = 1;
     const bool first = w.BeginsPatch() || !w.PatchRecord;
     Specimen& record = w.StartReading();
-    if (first || w.series.Points() != grid.NumData)
+    if (first)
         w.series.Reset(grid.NumData);
     w.series.Add(values);
     // The window's sums and the record's running extremes follow the series.
