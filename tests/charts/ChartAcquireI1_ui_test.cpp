@@ -335,13 +335,8 @@ TEST_F(ChartAcquireTest, AMissingLibraryFunctionIsShownOnceAndEndsTheRun)
 {
     WinCollection* c = Front();
     ConnectI1Pro();
-    // The library as installed, less the trigger.
     auto press = i1.Control<void (*)()>("Sim_PressButton");
-    std::map<std::string, void*> symbols;
-    for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
-                          "I1_GetOption", "I1_SetOption"})
-        symbols[f] = VendorFunction("libi1Pro.so", f);
-    rec.AddLibrary("libi1Pro.so", symbols);
+    WithoutI1ProTrigger();
     WinMeasChartRefl* w = Open("2");
     rec.Messages.clear();
     press();

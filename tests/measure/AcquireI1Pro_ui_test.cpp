@@ -224,13 +224,8 @@ TEST_F(AcquireI1ProTest, FailuresEndTheReadingAtOnceAndCountNothing)
 TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
 {
     CalibrateReflective();
-    // The library as installed, less the trigger.
     auto press = i1.Control<void (*)()>("Sim_PressButton");
-    std::map<std::string, void*> symbols;
-    for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
-                          "I1_GetOption", "I1_SetOption"})
-        symbols[f] = VendorFunction("libi1Pro.so", f);
-    rec.AddLibrary("libi1Pro.so", symbols);
+    WithoutI1ProTrigger();
     WinCollection* c = Front();
     WinMeasSpecRefl* w = OpenRefl("1");
     w->BtnStartStop->click();

@@ -6,6 +6,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/VendorLibrary.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 class AcquisitionTest : public FilingTest {
 protected:
@@ -45,6 +48,15 @@ protected:
         I1ProModule::I1GetDevices(list, count);
         application->i1Device = list[0];
         ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    }
+    // The simulated i1Pro library as installed, less its trigger.
+    void WithoutI1ProTrigger()
+    {
+        std::map<std::string, void*> symbols;
+        for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
+                              "I1_GetOption", "I1_SetOption"})
+            symbols[f] = VendorFunction("libi1Pro.so", f);
+        rec.AddLibrary("libi1Pro.so", symbols);
     }
     // The simulated i1Pro3 of the given kind, opened and calibrated in every
     // mode it lists, then left in `mode`, as calibration leaves it.
