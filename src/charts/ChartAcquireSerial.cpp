@@ -10,16 +10,14 @@
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
-#include "measure/AcquisitionGrids.h"
 #include "measure/SerialAcquisition.h"
-#include "specimen/Specimen.h"
+#include "measure/Series.h"
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 #include <stdexcept>
 
-using AcquisitionGrids::Acquisition;
-using ChartAcquisition::Completion;
+using ChartMembers::Member;
 
 namespace {
 
@@ -33,7 +31,7 @@ bool SpectrolinoReading(std::vector<double>& x)
 }
 
 // One press of Measure; the timer keeps whatever it was doing.
-void PRxxxReading(WinMeasChart& w, int64_t type)
+void PRxxxReading(WinMeasChart& w, Member member, int64_t type)
 {
     const App& a = *app();
     if (!PRxxxReferenceReady(type, a))
@@ -41,59 +39,51 @@ void PRxxxReading(WinMeasChart& w, int64_t type)
     PRxxx::Reading r;
     if (!TakePRxxxReading(type, true, !w.BeginsPatch(), a, r))
         return;
-    Completion c;
-    c.Grid = SpectralGrid{380, r.LastNm, r.Increment, r.Points};
-    c.Route = true;
-    ChartAcquisition::TakeReading(w, PRxxxRelativeReading(r.Values, r.Increment, type, a), c, [&r](Specimen& s) {
-        s.DataVStart = 380;
-        s.DataVEnd = 780;
-        s.DataVNumData = r.Points;
-    });
+    ChartAcquisition::TakeReading(w, ChartMembers::RowOf(member), PRxxxRelativeReading(r.Values, r.Increment, type, a),
+                                  SpectralGrid{380, r.LastNm, r.Increment, r.Points});
 }
 
 } // namespace
 
-void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, kReflectiveType); }
+void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, Member::PRxxx, kReflectiveType); }
 
-void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, kTransmissiveType); }
+void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, Member::TransPRxxx, kTransmissiveType); }
 
 void WinMeasChartRefl::GetSpecimenXTH(int64_t data, Specimen&)
 {
-    ChartAcquisition::TimerPause pause(*this);
-    Completion c;
-    c.Grid = AcquisitionGrids::GridOf(Acquisition::XTH);
-    c.WithSerialNumber = true;
-    const std::vector<double>& set = data == 0 ? ColorEyeXTH::xthdatasci : ColorEyeXTH::xthdatasce;
-    const std::vector<double> reading(set.begin(), set.begin() + static_cast<std::ptrdiff_t>(c.Grid.NumData));
-    ChartAcquisition::TakeReading(*this, reading, c);
-    // The next trigger reply is gathered from its start.
-    ColorEyeXTH::xthbuf.clear();
+    ChartAcquisition::Paused(*this, [this, data] {
+        const ChartMembers::Row& row = ChartMembers::RowOf(Member::XTH);
+        const std::vector<double>& set = data == 0 ? ColorEyeXTH::xthdatasci : ColorEyeXTH::xthdatasce;
+        const std::vector<double> reading(set.begin(), set.begin() + static_cast<std::ptrdiff_t>(row.Grid.NumData));
+        ChartAcquisition::TakeReading(*this, row, reading, row.Grid);
+        // The next trigger reply is gathered from its start.
+        ColorEyeXTH::xthbuf.clear();
+    });
 }
 
 void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&)
 {
-    ChartAcquisition::TimerPause pause(*this);
-    std::vector<double> x;
-    if (!SpectrolinoReading(x))
-        return;
-    Completion c;
-    c.Grid = kI1ProGrid;
-    ChartAcquisition::TakeReading(*this, ConditionSpectrolinoReading(x, kReflectiveType, app()->InstrumentFilter), c);
+    ChartAcquisition::Paused(*this, [this] {
+        std::vector<double> x;
+        if (!SpectrolinoReading(x))
+            return;
+        const ChartMembers::Row& row = ChartMembers::RowOf(Member::Spectrolino);
+        ChartAcquisition::TakeReading(*this, row, x, row.Grid);
+    });
 }
 
 void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)
 {
-    ChartAcquisition::TimerPause pause(*this);
-    std::vector<double> x;
-    if (!SpectrolinoReading(x))
-        return;
-    // Polled at every tick: without a light box the run stops, so the
-    // message comes once.
-    std::string message;
-    if (!RelativeReferenceReady(*app(), message))
-        throw std::runtime_error(message);
-    Completion c;
-    c.Grid = kI1ProGrid;
-    c.Relative = true;
-    ChartAcquisition::TakeReading(*this, x, c);
+    ChartAcquisition::Paused(*this, [this] {
+        std::vector<double> x;
+        if (!SpectrolinoReading(x))
+            return;
+        // Polled at every tick: without a light box the run stops, so the
+        // message comes once.
+        std::string message;
+        if (!RelativeReferenceReady(*app(), message))
+            throw std::runtime_error(message);
+        const ChartMembers::Row& row = ChartMembers::RowOf(Member::TransSpectrolino);
+        ChartAcquisition::TakeReading(*this, row, x, row.Grid);
+    });
 }

@@ -14,44 +14,43 @@
 
 namespace {
 
-using ChartAcquisition::Completion;
+using ChartMembers::Member;
 
 // One triggered reading at sample index 0, refused (a beep, nothing counted)
 // when any call of it fails.
-void I1Reading(WinMeasChartTrans& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
+void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
 {
-    ChartAcquisition::TimerPause pause(w);
-    if (!I1Acquisition::LightBoxReady())
-        return;
-    std::vector<std::vector<double>> spectra;
-    int64_t code = 0;
-    if (!TakeI1Reading(lib, device, plan, spectra, code)) {
-        AcquisitionCycle::Refuse();
-        return;
-    }
-    Completion c;
-    c.Grid = kI1ProGrid;
-    c.Route = true;
-    c.Relative = true;
-    ChartAcquisition::TakeReading(w, spectra.front(), c);
+    ChartAcquisition::Paused(w, [&] {
+        if (!I1Acquisition::LightBoxReady())
+            return;
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        if (!TakeI1Reading(lib, device, plan, spectra, code)) {
+            AcquisitionCycle::Refuse();
+            return;
+        }
+        const ChartMembers::Row& row = ChartMembers::RowOf(member);
+        ChartAcquisition::TakeReading(w, row, spectra.front(), row.Grid);
+    });
 }
 
 } // namespace
 
 void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 {
-    I1Reading(*this, I1ProFunctions(), app()->i1Device, I1ReadingPlan{{}, {std::string()}, false});
+    I1Reading(*this, Member::TransI1, I1ProFunctions(), app()->i1Device, I1ReadingPlan{{}, {std::string()}, false});
 }
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
     const App& a = *app();
-    I1Reading(*this, I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
+    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), a.i1Pro3Device,
+              I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
 }
 
-void WinMeasChartTrans::Flushi1() { DrainI1Samples(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed); }
+void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed); }
 
 void WinMeasChartTrans::Flushi1Pro3()
 {
-    DrainI1Samples(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+    DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
 }

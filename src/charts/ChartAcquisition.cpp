@@ -1,11 +1,10 @@
 #include "charts/ChartAcquisition.h"
 
 #include "app/App.h"
-#include "charts/WinMeasChart.h"
 #include "collection/WinCollection.h"
 #include "formats/TextExport.h"
+#include "measure/AcquisitionGrids.h"
 #include "measure/Filing.h"
-#include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -14,115 +13,133 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace ChartAcquisition {
 
 namespace {
 
-std::string Text(const QLineEdit* field) { return field ? field->text().toStdString() : std::string(); }
-std::string Text(const QPlainTextEdit* area) { return area ? area->toPlainText().toStdString() : std::string(); }
+std::string S(const QString& text) { return text.toStdString(); }
 
-} // namespace
-
-TimerPause::TimerPause(WinMeasChart& w) : w_(w), exceptions_(std::uncaught_exceptions())
+void RequireValues(const std::vector<double>& values, int64_t points)
 {
-    w_.PausePolling();
+    if (points < 1 || static_cast<int64_t>(values.size()) < points)
+        throw std::out_of_range("a chart reading shorter than its grid");
 }
 
-TimerPause::~TimerPause()
+// Files the patch's specimens in order, the last one's row the only
+// selection, paints the patch in the colouring specimen's colour, frames the
+// next patch and routes the specimens in order where the member routes.
+void FilePatch(WinMeasChart& w, const ChartMembers::Row& row, const std::vector<std::shared_ptr<Specimen>>& specimens)
 {
-    if (std::uncaught_exceptions() == exceptions_)
-        w_.ResumePolling();
-}
-
-MeasureFields Fields(const WinMeasChart& w)
-{
-    MeasureFields f;
-    f.Identifier1 = w.curpatchname;
-    f.Material = Text(w.FldMaterial);
-    f.Manufacturer = Text(w.FldManufacturer);
-    f.SerialNum = Text(w.FldSerialNum);
-    f.ProdDate = Text(w.FldProdDate);
-    f.Originator = Text(w.FldOriginator);
-    f.InfoNotes = Text(w.FldInfoNotes);
-    f.AcquireNotes = Text(w.FldAcquireNotes);
-    f.NMeasure = Text(w.FldNMeasure);
-    f.Surface = w.CurrentSurface();
-    f.Backing = w.CmbBacking ? w.CmbBacking->currentText().toStdString() : std::string();
-    return f;
-}
-
-void StoreStatistics(const WinMeasChart& w, Specimen& s, int64_t points, bool relative)
-{
-    const App& a = *app();
-    const int64_t n = std::max<int64_t>(w.nsamples, 1);
-    for (int64_t j = 0; j < points; ++j) {
-        const auto i = static_cast<std::size_t>(j);
-        s.DataOriginal[i] = relative ? RelativeTransmittance(w.avgdata[i], n, a.RelSpecimen->DataOriginal[i],
-                                                             a.RelSpecimen->DataStdDev[i], a.RelSpecimenThreshold)
-                                     : w.avgdata[i] / static_cast<double>(n);
-        s.DataStdDev[i] = SpecModule::SampleStdDev(w.sumx[i], w.sumx2[i], n);
-    }
-}
-
-std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const std::vector<double>& x, const Completion& c,
-                                      const std::function<void(Specimen&)>& adjust)
-{
-    const int64_t points = c.Grid.NumData;
-    if (points < 1 || points > Series::kMaxPoints || static_cast<int64_t>(x.size()) < points)
-        throw std::out_of_range("a chart reading holds fewer values than its grid");
-    const App& a = *app();
-    // Checked before anything is counted, so a refused reading changes nothing.
-    if (c.Relative && !(a.RelSpecDefined && a.RelSpecimen))
-        throw std::logic_error("a transmissive chart reading without a light-box reference");
-
-    const bool first = w.BeginsPatch();
-    Specimen& s = w.StartReading();
-    for (int64_t j = 0; j < points; ++j) {
-        const auto i = static_cast<std::size_t>(j);
-        if (first) {
-            s.DataMin[i] = s.DataMax[i] = x[i];
-            s.DataStdDev[i] = 0.0;
-        }
-        w.avgdata[i] += x[i];
-        s.DataMin[i] = std::min(s.DataMin[i], x[i]);
-        s.DataMax[i] = std::max(s.DataMax[i], x[i]);
-        w.sumx[i] += x[i];
-        w.sumx2[i] += x[i] * x[i];
-    }
-    const bool complete = w.CountReading();
-    s.Type = a.SpectrumType;
-    if (!complete) {
-        w.ReadingDone();
-        return nullptr;
-    }
-
-    StoreStatistics(w, s, points, c.Relative);
-    FillSpecimen(s, Fields(w), a, c.WithSerialNumber, c.Grid, SqlDateTimeNow());
-    w.TxtAcquireDate->setText(QString::fromStdString(s.AcquireDate));
-    if (adjust)
-        adjust(s);
-    const std::shared_ptr<Specimen> record = w.PatchRecord;
-    FileAndAdvance(w, {record}, c.Route);
-    return record;
-}
-
-void FileAndAdvance(WinMeasChart& w, const std::vector<std::shared_ptr<Specimen>>& specimens, bool route)
-{
-    if (specimens.empty())
-        return;
+    w.TxtAcquireDate->setText(QString::fromStdString(specimens.front()->AcquireDate));
     WinCollection& collection = Filing::TargetCollection();
     for (const auto& s : specimens)
         Filing::FileSpecimen(collection, s);
-    w.PatchDone(specimens.back()->SpecColor);
+    w.PatchDone(specimens.at(ChartMembers::ColouringSpecimen(row))->SpecColor);
     collection.SetListModified();
-    if (route && w.ChkDifference && w.ChkDifference->isChecked()) {
-        const int role = w.PopRouteDiff ? w.PopRouteDiff->currentIndex() : Filing::kRouteNone;
+    if (row.RoutesToDifference && w.ChkDifference->isChecked()) {
+        const int route = w.PopRouteDiff->currentIndex();
         for (const auto& s : specimens)
-            Filing::RouteToDifference(*s, role);
+            Filing::RouteToDifference(*s, route);
     }
+}
+
+} // namespace
+
+MeasureFields PatchFields(const WinMeasChart& w, const ChartMembers::Row& row)
+{
+    MeasureFields f;
+    f.Identifier1 = w.curpatchname;
+    f.Material = S(w.FldMaterial->text());
+    f.Manufacturer = S(w.FldManufacturer->text());
+    f.Model = ChartMembers::ModelOf(row, *app());
+    f.SerialNum = S(w.FldSerialNum->text());
+    f.ProdDate = S(w.FldProdDate->text());
+    f.Originator = S(w.FldOriginator->text());
+    f.InfoNotes = S(w.FldInfoNotes->toPlainText());
+    f.AcquireNotes = S(w.FldAcquireNotes->toPlainText());
+    f.NMeasure = S(w.FldNMeasure->text());
+    f.Surface = w.CurrentSurface();
+    f.Backing = w.CmbBacking ? S(w.CmbBacking->currentText()) : std::string();
+    return f;
+}
+
+std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& row, std::vector<double> values,
+                                      const SpectralGrid& grid)
+{
+    RequireValues(values, grid.NumData);
+    const App& a = *app();
+    // The members ask for the light box before reading.
+    if (row.Relative && !(a.RelSpecDefined && a.RelSpecimen))
+        throw std::logic_error("a transmissive chart reading without a light-box reference");
+    if (ChartMembers::ClearsUV(row, a.InstrumentIlluminant, a.InstrumentFilter))
+        AcquisitionGrids::CutUV(values);
+    // Readings of another length cannot join the patch's: it begins again.
+    if (w.series.Points() != grid.NumData)
+        w.cursample = 1;
+    const bool first = w.BeginsPatch() || !w.PatchRecord;
+    Specimen& record = w.StartReading();
+    if (first)
+        w.series.Reset(grid.NumData);
+    w.series.Add(values);
+    // The window's sums and the record's running extremes follow the series.
+    for (int64_t i = 0; i < grid.NumData && i < static_cast<int64_t>(w.avgdata.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        w.avgdata[k] = w.sumx[k] = w.series.Sum(i);
+        w.sumx2[k] = w.series.SumSquares(i);
+        record.DataMin[k] = w.series.Min(i);
+        record.DataMax[k] = w.series.Max(i);
+    }
+    record.Type = a.SpectrumType;
+    if (!w.CountReading()) {
+        w.ReadingDone();
+        return nullptr;
+    }
+    std::shared_ptr<Specimen> specimen = w.PatchRecord;
+    std::string message;
+    if (row.Relative)
+        StoreRelative(w.series, a, *specimen, message);
+    else
+        w.series.Store(*specimen);
+    FillSpecimen(*specimen, PatchFields(w, row), a, row.WithSerialNumber, grid, SqlDateTimeNow());
+    FilePatch(w, row, {specimen});
+    return specimen;
+}
+
+std::vector<std::shared_ptr<Specimen>> TakeConditionReading(WinMeasChart& w, const ChartMembers::Row& row,
+                                                            const std::vector<std::vector<double>>& spectra)
+{
+    if (!row.Conditions)
+        throw std::logic_error("a condition reading of a single-condition member");
+    const ConditionMethod& method = *row.Conditions;
+    if (spectra.size() != method.Conditions.size())
+        throw std::out_of_range("a condition reading without every condition");
+    for (const auto& spectrum : spectra)
+        RequireValues(spectrum, method.Grid.NumData);
+    // A pass another member began holds no sums of these conditions.
+    if (!w.conditionPass.HeldBy(method))
+        w.cursample = 1;
+    const bool first = w.BeginsPatch();
+    w.StartReading();
+    if (first)
+        w.conditionPass.Start(method);
+    w.conditionPass.Add(spectra);
+    if (!w.CountReading()) {
+        w.ReadingDone();
+        return {};
+    }
+    const App& a = *app();
+    const MeasureFields fields = PatchFields(w, row);
+    const std::string date = SqlDateTimeNow();
+    auto specimens = w.conditionPass.Finish([&](const Series& series) {
+        auto s = std::make_shared<Specimen>();
+        series.Store(*s);
+        FillSpecimen(*s, fields, a, row.WithSerialNumber, method.Grid, date);
+        return s;
+    });
+    FilePatch(w, row, specimens);
+    return specimens;
 }
 
 } // namespace ChartAcquisition

@@ -1,14 +1,13 @@
 #pragma once
-// The reading cycle every acquisition of the chart windows shares: a reading
-// folded into the sums of the patch in progress, and on the last reading of
-// the patch its record completed from the statistics, the chart information
-// and the instrument settings, filed into the current collection (a new
-// untitled one when none is open), the patch coloured, the pointer moved on
-// and the record routed where the acquisition does.
-#include "measure/Series.h"
+// The reading cycle of a chart patch as every acquisition of the chart
+// windows runs it: the reading folded into the patch's statistics (its first
+// reading restarting them and locking the count), counted, and at the
+// patch's last reading its specimens made from the statistics and the
+// window's fields, filed in the current collection (a new untitled one when
+// none is open), the patch painted and the next one framed, then routed to
+// the Difference window where the member routes.
+#include "charts/ChartMembers.h"
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,46 +16,37 @@ class WinMeasChart;
 
 namespace ChartAcquisition {
 
-struct Completion {
-    SpectralGrid Grid;
-    bool WithSerialNumber = false; // InstrSerNum from the instrument
-    bool Route = false;            // to the Difference window when ChkDifference is ticked
-    bool Relative = false;         // the mean as transmittance against the light box
-};
+// The window's entry fields for a specimen of the patch in progress.
+MeasureFields PatchFields(const WinMeasChart& w, const ChartMembers::Row& row);
 
-// Polling is off while an acquisition runs and repeats again on its ordinary
-// exits; an error leaving it is the caller's, which stops the run.
-class TimerPause {
-public:
-    explicit TimerPause(WinMeasChart& w);
-    ~TimerPause();
-    TimerPause(const TimerPause&) = delete;
-    TimerPause& operator=(const TimerPause&) = delete;
+// One single-condition reading of `grid.NumData` values (fewer throw
+// std::out_of_range before anything changes). 380 and 390 nm are cleared as
+// the member's row says; a relative row's mean is stored as transmittance
+// against the light box, which the member has found measured. Returns the specimen filed, or null while the patch
+// goes on.
+std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& row, std::vector<double> values,
+                                      const SpectralGrid& grid);
 
-private:
-    WinMeasChart& w_;
-    int exceptions_;
-};
+// One reading of every condition of the member's row, in its order (each at
+// least the grid's values, else std::out_of_range before anything changes).
+// Returns the specimens filed, or none while the patch goes on.
+std::vector<std::shared_ptr<Specimen>> TakeConditionReading(WinMeasChart& w, const ChartMembers::Row& row,
+                                                            const std::vector<std::vector<double>>& spectra);
 
-// The chart information as the completed record takes it; Identifier1 is
-// the name of the patch in progress.
-MeasureFields Fields(const WinMeasChart& w);
-
-// Folds x[0 .. Grid.NumData-1] into the patch in progress. The reading that
-// completes the patch makes, files and routes its record, which is returned
-// (`adjust` runs on it before filing); null otherwise. A reading with fewer
-// values throws std::out_of_range and changes nothing.
-std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const std::vector<double>& x, const Completion& c,
-                                      const std::function<void(Specimen&)>& adjust = {});
-
-// The statistics of the patch's sums into elements 0 .. points-1 of the
-// record: the mean (or the transmittance against the light box) and the
-// sample standard deviation.
-void StoreStatistics(const WinMeasChart& w, Specimen& s, int64_t points, bool relative);
-
-// Files the completed records of one patch in order, the last one the only
-// selected row; the patch takes the last one's colour and the window moves
-// on to the next patch; then each is routed when `route` and ChkDifference.
-void FileAndAdvance(WinMeasChart& w, const std::vector<std::shared_ptr<Specimen>>& specimens, bool route);
+// Runs one acquisition with the window's polling off; it polls again
+// afterwards while the run lasts. An error leaving the call leaves polling
+// off for the caller to report.
+template <typename F>
+void Paused(WinMeasChart& w, F&& body);
 
 } // namespace ChartAcquisition
+
+#include "charts/WinMeasChart.h"
+
+template <typename F>
+void ChartAcquisition::Paused(WinMeasChart& w, F&& body)
+{
+    w.PausePolling();
+    body();
+    w.ResumePolling();
+}

@@ -3,8 +3,8 @@
 // patches of a reflective chart one after another with any connected
 // instrument, polling the self-triggering ones and reading the others on
 // Measure.
+#include "charts/ChartMembers.h"
 #include "charts/WinMeasChart.h"
-#include "measure/ConditionSeries.h"
 #include "measure/MeasureRules.h"
 
 #include <cstdint>
@@ -20,8 +20,6 @@ public:
 
     // Running sums of the acquisitions that read several conditions at once.
     std::vector<double> avgdataM0, avgdataM1, avgdataM2, avgdataM3; // 36 elements each
-    // The eXact's M0, M2 and M3 readings of the patch in progress.
-    ConditionPass conditionPass;
 
     void Timer1_Action() override;
     void BtnMeasure_Action() override;
@@ -44,6 +42,9 @@ public:
     virtual void GetSpecimeni1Pro3_M3();
     virtual void GetSpecimen();
     virtual void GetSpecimen_M0M1M2();
+    // Folds one multi-condition reading of the member into the patch, the
+    // per-condition sums following it.
+    void TakeConditions(const ChartMembers::Row& row, const std::vector<std::vector<double>>& spectra);
 
 protected:
     WinMeasChartRefl();

@@ -59,11 +59,12 @@ bool TakeI1Reading(const I1Functions& lib, void* device, const I1ReadingPlan& pl
 // The number of stored samples after an accepted trigger, within 0 .. kMaxStoredSamples.
 int64_t StoredSampleCount(const I1Functions& lib, void* device);
 
-// Fetches and drops what the instrument reports held (at most
-// kMaxStoredSamples, always as sample 0) and one more when its button reports
-// a press, so a run begins with no reading left over. Codes are not examined.
-void DrainI1Samples(const I1Functions& lib, void* device, bool (*buttonPressed)(void*));
-
 // Stored sample k as read; false with the code, the spectrum untouched.
 bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vector<double>& spectrum,
                        int64_t& code);
+
+// Before a measuring run: fetches and drops what the instrument reports held
+// (at most kMaxFlushReadings), and one more when its button reports a press,
+// so the first poll does not take a reading made before Start. Codes are not
+// examined.
+void DrainI1(const I1Functions& lib, void* device, bool (*buttonPressed)(void* device));

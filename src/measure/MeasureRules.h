@@ -121,4 +121,7 @@ struct OpenControls {
 };
 OpenControls ReflectiveOpen(std::string_view instrumentName, bool connected);
 
+// Fetches a flush makes at most, whatever count the library reports.
+inline constexpr int64_t kMaxFlushReadings = 100;
+
 } // namespace MeasureRules

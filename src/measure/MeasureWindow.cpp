@@ -193,17 +193,19 @@ void MeasureWindow::AudioNext(bool sound) { MeasureControls::PlaySignal(NotePlay
 
 void MeasureWindow::AudioDone(bool sound) { MeasureControls::PlaySignal(NotePlayer1, sound, MeasureControls::kDoneNote); }
 
+// --- Draining a held i1Pro or i1Pro3 ---
+
 void MeasureWindow::Flushi1()
 {
     RunInstrumentAction([&] {
-        DrainI1Samples(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed);
+        DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed);
     });
 }
 
 void MeasureWindow::Flushi1Pro3()
 {
     RunInstrumentAction([&] {
-        DrainI1Samples(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+        DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
     });
 }
 

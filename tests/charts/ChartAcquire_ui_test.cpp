@@ -29,7 +29,7 @@ namespace {
 enum { kWhite = 1, kLightBox = 2, kSample = 3 };
 
 
-class ChartAcquireTest : public AcquisitionTest {
+class ChartVendorTest : public AcquisitionTest {
 protected:
     void SetUp() override
     {
@@ -60,9 +60,10 @@ protected:
     {
         return Open<WinMeasChartTrans>(count, ChartFile::ChartType::Transmissive);
     }
-    static void Reading(WinMeasChart& w, double value, const ChartAcquisition::Completion& c)
+    // One value at 380 nm through a member's row.
+    static void Reading(WinMeasChart& w, double value, ChartMembers::Member member = ChartMembers::Member::XTH)
     {
-        ChartAcquisition::TakeReading(w, std::vector<double>(static_cast<std::size_t>(c.Grid.NumData), value), c);
+        ChartAcquisition::TakeReading(w, ChartMembers::RowOf(member), {value}, SpectralGrid{380, 380, 10, 1});
     }
     void LightBox(double value, double deviation)
     {
@@ -95,25 +96,22 @@ protected:
     SimLibrary exact{"libeXact.so"};
 };
 
-const ChartAcquisition::Completion kOneValue{SpectralGrid{380, 380, 10, 1}};
 
 } // namespace
 
-TEST_F(ChartAcquireTest, ThreeReadingsOfAPatchMakeItsSpecimenAndMoveOn)
+TEST_F(ChartVendorTest, ThreeReadingsOfAPatchMakeItsSpecimenAndMoveOn)
 {
     WinCollection* c = Front();
     WinMeasChartRefl* w = Refl("3");
     w->FldMaterial->setText("Paper");
     w->ChkDifference->setChecked(true);
     w->PopRouteDiff->setCurrentIndex(1);
-    Reading(*w, 2, kOneValue);
+    Reading(*w, 2);
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 3");
     EXPECT_FALSE(w->FldNMeasure->isEnabled());
-    Reading(*w, 6, kOneValue);
+    Reading(*w, 6);
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 3 of 3");
-    ChartAcquisition::Completion routed = kOneValue;
-    routed.Route = true;
-    Reading(*w, 4, routed);
+    Reading(*w, 4, ChartMembers::Member::EXact); // a member that routes
 
     ASSERT_EQ(c->ListModel()->rowCount(), 1);
     const Specimen& s = *Row(*c, 0);
@@ -136,16 +134,16 @@ TEST_F(ChartAcquireTest, ThreeReadingsOfAPatchMakeItsSpecimenAndMoveOn)
     EXPECT_TRUE(WinDifference::Existing()->isVisible());
 }
 
-TEST_F(ChartAcquireTest, PastTheLastPatchSpecimensAreUntitledWithTheLastSurface)
+TEST_F(ChartVendorTest, PastTheLastPatchSpecimensAreUntitledWithTheLastSurface)
 {
     WinCollection* c = Front();
     WinMeasChartRefl* w = Refl("1");
     for (double v : {0.1, 0.2, 0.3})
-        Reading(*w, v, kOneValue);
+        Reading(*w, v);
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
     EXPECT_EQ(w->curpindex, 2);
     const std::vector<Color> colours = w->prgb;
-    Reading(*w, 0.4, kOneValue);
+    Reading(*w, 0.4);
     ASSERT_EQ(c->ListModel()->rowCount(), 4);
     EXPECT_EQ(Row(*c, 3)->Id1, "Untitled-0");
     EXPECT_EQ(Row(*c, 3)->Surface, "satin");
@@ -154,22 +152,21 @@ TEST_F(ChartAcquireTest, PastTheLastPatchSpecimensAreUntitledWithTheLastSurface)
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-1");
 }
 
-TEST_F(ChartAcquireTest, WithNoCollectionOpenANewUntitledOneReceivesThePatch)
+TEST_F(ChartVendorTest, WithNoCollectionOpenANewUntitledOneReceivesThePatch)
 {
     WinMeasChartRefl* w = Refl("1");
     ASSERT_EQ(application->GetFrontDocWindow(), nullptr);
-    Reading(*w, 0.5, kOneValue);
+    Reading(*w, 0.5);
     WinCollection* c = application->GetFrontDocWindow();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->spec.size(), 1u);
 }
 
-TEST_F(ChartAcquireTest, TransmittanceIsTheMeanOverTheLightBoxCappedAtOne)
+TEST_F(ChartVendorTest, TransmittanceIsTheMeanOverTheLightBoxCappedAtOne)
 {
     WinCollection* c = Front();
     WinMeasChartTrans* w = Trans("3");
-    ChartAcquisition::Completion relative = kOneValue;
-    relative.Relative = true;
+    const auto relative = ChartMembers::Member::TransSpectrolino;
     LightBox(40, 0);
     for (double v : {10.0, 20.0, 30.0})
         Reading(*w, v, relative);
@@ -187,7 +184,7 @@ TEST_F(ChartAcquireTest, TransmittanceIsTheMeanOverTheLightBoxCappedAtOne)
     EXPECT_DOUBLE_EQ(Row(*c, 1)->DataOriginal[0], 1.0);
 }
 
-TEST_F(ChartAcquireTest, TransmissiveI1ProNeedsTheLightBoxThenMeasuresTheChart)
+TEST_F(ChartVendorTest, TransmissiveI1ProNeedsTheLightBoxThenMeasuresTheChart)
 {
     std::array<void*, 9> list{};
     int64_t count = 0;
@@ -241,7 +238,7 @@ TEST_F(ChartAcquireTest, TransmissiveI1ProNeedsTheLightBoxThenMeasuresTheChart)
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-1");
 }
 
-TEST_F(ChartAcquireTest, TransmissiveI1Pro3ReadsInTheLightBoxMode)
+TEST_F(ChartVendorTest, TransmissiveI1Pro3ReadsInTheLightBoxMode)
 {
     pro3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, "i1Pro3(LA)");
     std::array<void*, 9> list{};
@@ -274,7 +271,7 @@ TEST_F(ChartAcquireTest, TransmissiveI1Pro3ReadsInTheLightBoxMode)
     EXPECT_EQ(w->cursample, 1);
 }
 
-TEST_F(ChartAcquireTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothing)
+TEST_F(ChartVendorTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothing)
 {
     std::string message;
     ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
@@ -312,7 +309,7 @@ TEST_F(ChartAcquireTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothi
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
-TEST_F(ChartAcquireTest, EXactThreeConditionsMakeThreeSpecimensAndColourThePatchByM3)
+TEST_F(ChartVendorTest, EXactThreeConditionsMakeThreeSpecimensAndColourThePatchByM3)
 {
     ConnectExact();
     application->InstrumentSerialNumber = "X-1";
@@ -356,7 +353,7 @@ TEST_F(ChartAcquireTest, EXactThreeConditionsMakeThreeSpecimensAndColourThePatch
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: A2");
 }
 
-TEST_F(ChartAcquireTest, EXactOneSetAveragesItsReadings)
+TEST_F(ChartVendorTest, EXactOneSetAveragesItsReadings)
 {
     ConnectExact();
     application->InstrumentIlluminant = "A";
