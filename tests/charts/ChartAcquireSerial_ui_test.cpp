@@ -105,25 +105,10 @@ TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
     auto* w = Open<WinMeasChartTrans>("2");
     w->BtnMeasure->click(); // reading 1 of 2
     ASSERT_EQ(w->cursample, 2);
-    struct Case {
-        const char* Control;
-        std::string Message;
-    };
-    const std::vector<Case> cases = {
-        {"accessory CR-70", "The MS-75 lens must be mounted and selected for transmissive measurements."},
-        {"misbehave garbled", "The instrument is not returning any data."},
-        {"end 830", "** Error ** The instrument sent a reading from 380 to 830 nm in steps of 5 nm."},
-        {"status -8", "Error: Weak light \xE2\x80\x93 insufficient signal."},
-        {"increment 4", kPRxxxOtherGrid},
-    };
-    for (const Case& k : cases) {
-        pr.Control("accessory MS-75");
-        pr.Control("misbehave none");
-        pr.Control("end 780");
-        pr.Control("increment 5");
-        pr.Control(k.Control);
-        if (std::string(k.Control).rfind("status", 0) == 0)
-            pr.Control("misbehave error");
+    std::vector<PhotoResearchRefusal> cases = TransmissiveRefusals();
+    cases.push_back({"increment 4", kPRxxxOtherGrid});
+    for (const PhotoResearchRefusal& k : cases) {
+        Misbehave(pr, k.Control);
         w->BtnMeasure->click();
         ASSERT_FALSE(rec.Messages.empty()) << k.Control;
         EXPECT_EQ(rec.MessageTexts().back(), k.Message) << k.Control;
@@ -131,10 +116,7 @@ TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
     }
     EXPECT_EQ(Only(), nullptr);
     // A lower-case lens name is still the lens.
-    pr.Control("accessory ms-75");
-    pr.Control("misbehave none");
-    pr.Control("end 780");
-    pr.Control("increment 5");
+    Misbehave(pr, "accessory ms-75");
     w->BtnMeasure->click();
     ASSERT_NE(Only(), nullptr);
     EXPECT_LE(Only()->spec[0]->DataOriginal[40], 1.0);

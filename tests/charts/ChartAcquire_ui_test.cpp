@@ -186,11 +186,8 @@ TEST_F(ChartVendorTest, TransmittanceIsTheMeanOverTheLightBoxCappedAtOne)
 
 TEST_F(ChartVendorTest, TransmissiveI1ProNeedsTheLightBoxThenMeasuresTheChart)
 {
-    std::array<void*, 9> list{};
-    int64_t count = 0;
-    I1ProModule::I1GetDevices(list, count);
-    application->i1Device = list[0];
-    ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    OpenI1Pro();
+    i1.NoiseFree();
     application->InstrumentName = "i1Pro";
     application->SpectrumType = 4;
     std::string message;
@@ -240,13 +237,8 @@ TEST_F(ChartVendorTest, TransmissiveI1ProNeedsTheLightBoxThenMeasuresTheChart)
 
 TEST_F(ChartVendorTest, TransmissiveI1Pro3ReadsInTheLightBoxMode)
 {
-    pro3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, "i1Pro3(LA)");
-    std::array<void*, 9> list{};
-    uint32_t count = 0;
-    I1Pro3Module::I1Pro3GetDevices(list, count);
-    application->i1Pro3Device = list[0];
-    ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
-    ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
+    OpenI1Pro3("i1Pro3(LA)");
+    pro3.NoiseFree();
     application->InstrumentName = "i1Pro3(LA)";
     application->SpectrumType = 4;
     pro3.Target(kLightBox);

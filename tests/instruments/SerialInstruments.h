@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 // Reflective (type 3) and transmissive (4) readings calibrate first.
 inline void ConnectPhotoResearch(RecordingPlatform& rec, App& a, InstrumentSimulator& pr, TestSerialPort*& port,
                                  int64_t type)
@@ -50,4 +53,33 @@ inline void ResetSerialInstruments()
     PRxxx::SerConPR.reset();
     Spectrolino::SerConLino.reset();
     PRxxx::praccname.clear();
+}
+
+// A Photo Research reply that a transmissive reading refuses, with the message
+// shown for it.
+struct PhotoResearchRefusal {
+    const char* Control; // the simulator's control line
+    std::string Message;
+};
+inline const std::vector<PhotoResearchRefusal>& TransmissiveRefusals()
+{
+    static const std::vector<PhotoResearchRefusal> cases = {
+        {"accessory CR-70", "The MS-75 lens must be mounted and selected for transmissive measurements."},
+        {"misbehave garbled", "The instrument is not returning any data."},
+        {"end 830", "** Error ** The instrument sent a reading from 380 to 830 nm in steps of 5 nm."},
+        {"status -8", "Error: Weak light \xE2\x80\x93 insufficient signal."},
+    };
+    return cases;
+}
+
+// The simulator answering well again, then with the refusal's fault.
+inline void Misbehave(InstrumentSimulator& pr, const char* control)
+{
+    for (const char* line : {"accessory MS-75", "misbehave none", "end 780", "increment 5"})
+        pr.Control(line);
+    if (!control)
+        return;
+    pr.Control(control);
+    if (std::string(control).rfind("status", 0) == 0)
+        pr.Control("misbehave error");
 }

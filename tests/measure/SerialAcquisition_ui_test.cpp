@@ -102,23 +102,8 @@ TEST_F(SerialAcquisitionTest, PhotoResearchFailuresTakeNothing)
 {
     ConnectPR(4);
     WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
-    struct Case {
-        const char* Control;
-        std::string Message;
-    };
-    const std::vector<Case> cases = {
-        {"accessory CR-70", "The MS-75 lens must be mounted and selected for transmissive measurements."},
-        {"misbehave garbled", "The instrument is not returning any data."},
-        {"end 830", "** Error ** The instrument sent a reading from 380 to 830 nm in steps of 5 nm."},
-        {"status -8", "Error: Weak light \xE2\x80\x93 insufficient signal."},
-    };
-    for (const Case& c : cases) {
-        pr.Control("accessory MS-75");
-        pr.Control("misbehave none");
-        pr.Control("end 780");
-        pr.Control(c.Control);
-        if (std::string(c.Control).rfind("status", 0) == 0)
-            pr.Control("misbehave error");
+    for (const PhotoResearchRefusal& c : TransmissiveRefusals()) {
+        Misbehave(pr, c.Control);
         PressPR(w);
         ASSERT_FALSE(rec.Messages.empty()) << c.Control;
         EXPECT_EQ(rec.MessageTexts().back(), c.Message) << c.Control;
