@@ -227,6 +227,14 @@ void MeasureWindow::Flushi1Pro3()
     });
 }
 
+void MeasureWindow::DrainHeld(MeasureRules::Flush which)
+{
+    if (which == MeasureRules::Flush::I1)
+        Flushi1();
+    else if (which == MeasureRules::Flush::I1Pro3)
+        Flushi1Pro3();
+}
+
 // --- The common form ---
 
 void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)

@@ -52,13 +52,10 @@ MeasureRules::OpenControls Opening(bool connected, std::string_view instrumentNa
 
 MeasureRules::Flush StartDrain(MeasureWindowKind kind, std::string_view instrumentName)
 {
+    // The transmissive window drains as the reflective one does.
     if (kind != MeasureWindowKind::Transmissive)
         return MeasureRules::Flush::None;
-    if (instrumentName == "i1Pro")
-        return MeasureRules::Flush::I1;
-    if (IsI1Pro3(instrumentName))
-        return MeasureRules::Flush::I1Pro3;
-    return MeasureRules::Flush::None;
+    return MeasureRules::ReflectiveStart(instrumentName).flush;
 }
 
 bool MeasureEnabledAfterStart(MeasureWindowKind kind, std::string_view instrumentName)

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -252,6 +253,38 @@ TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_EQ(c->ListModel()->rowCount(), 0);
     EXPECT_EQ(w->cursample, 1);
+}
+
+TEST_F(AcquireI1ProTest, AButtonQueryThatFailsIsShownOnceAndStopsEveryWindow)
+{
+    // The library as installed, less the button status a tick asks for.
+    std::map<std::string, void*> symbols;
+    for (const char* f : {"I1_GetNumberOfAvailableSamples", "I1_GetSpectrum", "I1_TriggerMeasurement",
+                          "I1_GetOption", "I1_SetOption"})
+        symbols[f] = VendorFunction("libi1Pro.so", f);
+    rec.AddLibrary("libi1Pro.so", symbols);
+    const struct {
+        const char* name;
+        MeasureWindow* (*open)();
+    } windows[] = {
+        {"reflective", [] { return static_cast<MeasureWindow*>(WinMeasSpecRefl::Instance()); }},
+        {"transmissive", [] { return static_cast<MeasureWindow*>(WinMeasSpecTrans::Instance()); }},
+        {"light", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmis::Instance()); }},
+        {"monitor", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmisMon::Instance()); }},
+    };
+    for (const auto& k : windows) {
+        MeasureWindow* w = k.open();
+        w->BtnStartStop->click();
+        ASSERT_EQ(w->BtnStartStop->text(), "Stop") << k.name;
+        rec.Messages.clear();
+        w->Timer1_Action();
+        ASSERT_EQ(rec.Messages.size(), 1u) << k.name;
+        EXPECT_NE(rec.Messages[0].Text.find("I1_GetButtonStatusD"), std::string::npos) << k.name;
+        // No tick follows to show it again.
+        EXPECT_EQ(w->BtnStartStop->text(), "Start") << k.name;
+        EXPECT_FALSE(w->Timer1->isActive()) << k.name;
+        delete w;
+    }
 }
 
 TEST_F(AcquireI1ProTest, TransmissiveNeedsTheLightBoxThenGivesTheSampleTransmittance)
