@@ -1,15 +1,13 @@
 #include "measure/WindowPolicy.h"
 
+#include "instruments/InstrumentRules.h"
+
 using MeasureRules::Acquisition;
 using MeasureRules::TickQuery;
 
 namespace WindowPolicy {
 
-namespace {
-
-bool IsI1Pro3(std::string_view name) { return name == "i1Pro3(LA)" || name == "i1Pro3(SA)"; }
-
-} // namespace
+using InstrumentRules::IsI1Pro3;
 
 Acquisition OnMeasure(MeasureWindowKind kind, std::string_view instrumentName)
 {
