@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -243,12 +242,7 @@ TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
 
 TEST_F(AcquireI1ProTest, AButtonQueryThatFailsIsShownOnceAndStopsEveryWindow)
 {
-    // The library as installed, less the button status a tick asks for.
-    std::map<std::string, void*> symbols;
-    for (const char* f : {"I1_GetNumberOfAvailableSamples", "I1_GetSpectrum", "I1_TriggerMeasurement",
-                          "I1_GetOption", "I1_SetOption"})
-        symbols[f] = VendorFunction("libi1Pro.so", f);
-    rec.AddLibrary("libi1Pro.so", symbols);
+    WithoutI1ProFunction("I1_GetButtonStatusD");
     const struct {
         const char* name;
         MeasureWindow* (*open)();
