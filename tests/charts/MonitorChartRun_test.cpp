@@ -100,7 +100,7 @@ TEST(MonitorChartRun, PatchPointerWrapsAndRestartsBeyondTheChart)
 {
     EXPECT_EQ(NextPatch(0, 2), 1);
     EXPECT_EQ(NextPatch(1, 2), 0);
-    EXPECT_EQ(NextPatch(23, 10), 0); // a shorter chart loaded since
+    EXPECT_EQ(NextPatch(23, 10), 1); // a shorter chart loaded since: patch 0 was measured
     EXPECT_EQ(ValidPatch(23, 10), 0);
     EXPECT_EQ(ValidPatch(4, 10), 4);
     EXPECT_EQ(NextPatch(0, 0), 0);
