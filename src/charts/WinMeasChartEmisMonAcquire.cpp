@@ -1,0 +1,66 @@
+// The readings of the monitor chart window: one reading of the shown patch
+// per call, N to a patch, each patch's specimen named by its identifier.
+#include "app/App.h"
+#include "charts/WinMeasChartEmisMon.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/I1ProCycle.h"
+#include "measure/I1Reading.h"
+
+#include <QtGlobal> // members of the window: built with the Qt layer
+
+using namespace AcquisitionCycle;
+
+namespace {
+
+constexpr int64_t kMonitor = 1;
+
+// The i1Pro family's monitor wording: "Measuring k of N", "Measuring 1 of N".
+Completion I1Completion()
+{
+    Completion c;
+    c.WithSerialNumber = false;
+    c.MeasuringWhileGoing = true;
+    c.MeasuringWhenDone = true;
+    return c;
+}
+
+} // namespace
+
+void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
+{
+    readingPatch_ = p;
+    Run(*this, [&] {
+        const App& a = *app();
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        // A failed trigger or fetch counts nothing.
+        if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
+            Refuse();
+            return;
+        }
+        const auto x = ConditionI1Reading(spectra.front(), kMonitor, a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Completion());
+    });
+}
+
+void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
+{
+    readingPatch_ = p;
+    Run(*this, [&] {
+        const App& a = *app();
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Monitor, a.InstrumentIlluminant),
+                           spectra, code)) {
+            Refuse();
+            return;
+        }
+        const auto x =
+            ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Completion());
+    });
+}
+
+void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p) { readingPatch_ = p; }
+
+void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p) { readingPatch_ = p; }
