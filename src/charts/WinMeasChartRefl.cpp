@@ -94,7 +94,7 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
         // The driver gathers the reply; it is taken on the tick that sees its end.
         if (!ColorEyeXTH::ColorEyeXTH_CollectTrigger() || code == 0)
             return;
-        if (!ColorEyeXTH::ColorEyeXTH_GetTriggerData(code)) {
+        if (ColorEyeXTH::ColorEyeXTH_GetTriggerData(code) < ColorEyeXTH::ValuesExpected(code)) {
             ColorEyeXTH::xthbuf.clear();
             throw SerialReplyError("The ColorEye XTH sent a reading that cannot be read.");
         }

@@ -586,6 +586,34 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
     return complete;
 }
 
+FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)
+{
+    try {
+        BinaryReader r(bytes.data(), bytes.size());
+        const int64_t version = r.ReadInt16();
+        r.ReadInt32(); // the record count: the first record is read whatever it says
+        if (MinRecordBytes(version) == 0)
+            return FirstRecord::UnknownVersion;
+        if (HasDescription(version))
+            r.ReadPString();
+        Specimen s;
+        switch (version) {
+        case 1: ReadRecordV1(r, s); break;
+        case 2:
+        case 3:
+        case 31:
+        case 32: ReadRecordV2To32(r, s, version); break;
+        default: ReadRecordV50(r, s); break;
+        }
+        first = std::move(s);
+        return FirstRecord::Read;
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    } catch (const std::out_of_range&) {
+    }
+    return FirstRecord::Damaged;
+}
+
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options)
 {

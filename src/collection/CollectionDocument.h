@@ -64,6 +64,14 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});
 
+// The first specimen record of a document alone, whatever its record count
+// says (0 included). Read: `first` holds the record. UnknownVersion: a
+// version without a record layout, nothing after the header read. Damaged:
+// the document is cut short or the record holds more samples than a
+// specimen; `first` is then left as it was.
+enum class FirstRecord { Read, UnknownVersion, Damaged };
+FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first);
+
 // The versions a writer exists for.
 inline constexpr int kCollectionVersionCurrent = 50;  // SaveCollectionV5
 inline constexpr int kCollectionVersion3 = 32;        // SaveCollectionV3

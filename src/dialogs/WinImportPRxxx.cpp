@@ -104,12 +104,10 @@ void WinImportPRxxx::CreateControls()
     LstDirectory->setToolTip(QStringLiteral("Select the files to retrieve"));
     LstDirectory->setColumnCount(2);
     LstDirectory->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("#")});
-    LstDirectory->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstDirectory->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LstDirectory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FormControls::SetListDesign(LstDirectory);
     LstDirectory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LstDirectory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LstDirectory->verticalHeader()->hide();
+    LstDirectory->horizontalHeader()->setSectionsClickable(false);
     LstDirectory->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     LstDirectory->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     LstDirectory->horizontalHeader()->resizeSection(1, 30);

@@ -16,6 +16,8 @@
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
+#include <functional>
+
 using namespace AcquisitionCycle;
 using namespace AcquisitionGrids;
 
@@ -27,38 +29,61 @@ SpectralGrid GridOfInstrument(const Instrument& instrument)
             instrument.SamplesCount};
 }
 
-// A reflective reading under the condition of the application's settings,
-// with the UV cut applied; false (after the beep) when it delivered nothing.
-bool ReadReflective(Instrument& instrument, std::vector<double>& reading)
+using Read = std::function<int64_t(Instrument&, std::vector<double>&)>;
+using Prepare = std::function<void(std::vector<double>&)>;
+
+// One reading through the instrument object on the window's series, on the
+// instrument's own grid; a reading that delivered nothing usable beeps.
+void TakeInstrumentReading(MeasureWindow& window, const Read& read, const Prepare& prepare, Completion c)
+{
+    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    if (!instrument)
+        return;
+    Run(window, [&] {
+        std::vector<double> reading;
+        if (!ReadingDelivered(read(*instrument, reading), reading, instrument->SamplesCount)) {
+            Refuse();
+            return;
+        }
+        if (prepare)
+            prepare(reading);
+        c.Grid = GridOfInstrument(*instrument);
+        TakeReading(window, window.series, reading, c);
+    });
+}
+
+// A reflective reading under the condition of the application's settings.
+int64_t ReadReflective(Instrument& instrument, std::vector<double>& reading)
 {
     const App* a = app();
-    const int64_t code =
-        instrument.GetSpecimenReflective(ReflectiveCondition(a->InstrumentIlluminant, a->InstrumentFilter), reading);
-    if (!ReadingDelivered(code, reading, instrument.SamplesCount)) {
-        Refuse();
-        return false;
-    }
-    if (CutsUV(a->InstrumentIlluminant, a->InstrumentFilter, true))
+    return instrument.GetSpecimenReflective(ReflectiveCondition(a->InstrumentIlluminant, a->InstrumentFilter),
+                                            reading);
+}
+
+void CutReflectiveUV(std::vector<double>& reading)
+{
+    if (CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, true))
         CutUV(reading);
-    return true;
+}
+
+int64_t ReadEmissive(Instrument& instrument, std::vector<double>& reading)
+{
+    return instrument.GetSpecimenEmissive(reading);
+}
+
+Completion Routed(Route route, bool withSerialNumber)
+{
+    Completion c;
+    c.RouteTo = route;
+    c.WithSerialNumber = withSerialNumber;
+    return c;
 }
 
 } // namespace
 
 void WinMeasSpecRefl::GetSpecimen()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
-    if (!instrument)
-        return;
-    Run(*this, [&] {
-        std::vector<double> reading;
-        if (!ReadReflective(*instrument, reading))
-            return;
-        Completion c;
-        c.Grid = GridOfInstrument(*instrument);
-        c.RouteTo = Route::Difference;
-        TakeReading(*this, series, reading, c);
-    });
+    TakeInstrumentReading(*this, ReadReflective, CutReflectiveUV, Routed(Route::Difference, true));
 }
 
 void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
@@ -77,86 +102,55 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
             platform().MsgBox(MYIRO::ResultText(code));
             return;
         }
-        std::vector<double> reading;
-        if (!ReadReflective(*instrument, reading))
-            return;
-        Completion c;
+        Completion c = Routed(Route::Difference, true);
         c.Grid = GridOf(Acquisition::RemoteMYIRO);
-        c.RouteTo = Route::Difference;
+        std::vector<double> reading;
+        if (!ReadingDelivered(ReadReflective(*instrument, reading), reading, c.Grid.NumData)) {
+            Refuse();
+            return;
+        }
+        CutReflectiveUV(reading);
         TakeReading(*this, series, reading, c);
     });
 }
 
 void WinMeasSpecEmis::GetSpecimen()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
-    if (!instrument)
-        return;
-    Run(*this, [&] {
-        std::vector<double> reading;
-        const int64_t code = instrument->GetSpecimenEmissive(reading);
-        if (!ReadingDelivered(code, reading, instrument->SamplesCount)) {
-            Refuse();
-            return;
-        }
-        if (CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, false))
-            CutUV(reading);
-        Completion c;
-        c.Grid = GridOfInstrument(*instrument);
-        c.WithSerialNumber = false;
-        c.RouteTo = Route::Lighting;
-        TakeReading(*this, series, reading, c);
-    });
+    TakeInstrumentReading(
+        *this, ReadEmissive,
+        [](std::vector<double>& reading) {
+            if (CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, false))
+                CutUV(reading);
+        },
+        Routed(Route::Lighting, false));
 }
 
 void WinMeasSpecEmisMon::GetSpecimen()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
-    if (!instrument)
-        return;
-    Run(*this, [&] {
-        std::vector<double> reading;
-        const int64_t code = instrument->GetSpecimenEmissiveMonitor(reading);
-        if (!ReadingDelivered(code, reading, instrument->SamplesCount)) {
-            Refuse();
-            return;
-        }
-        for (double& value : reading)
-            value /= 1000.0;
-        Completion c;
-        c.Grid = GridOfInstrument(*instrument);
-        c.WithSerialNumber = false;
-        c.MeasuringWhileGoing = true;
-        c.MeasuringWhenDone = true;
-        TakeReading(*this, series, reading, c);
-    });
+    Completion c = Routed(Route::None, false);
+    c.MeasuringWhileGoing = true;
+    c.MeasuringWhenDone = true;
+    TakeInstrumentReading(
+        *this, [](Instrument& i, std::vector<double>& reading) { return i.GetSpecimenEmissiveMonitor(reading); },
+        [](std::vector<double>& reading) {
+            for (double& value : reading)
+                value /= 1000.0;
+        },
+        c);
 }
 
 void WinMeasSpecTrans::GetSpecimen()
 {
     const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
-    if (!instrument)
+    std::string message;
+    if (instrument && !RelativeReferenceReady(*app(), message)) {
+        // Ask for the light box once, and drop the measurement that cannot be used.
+        instrument->PrepareToMeasure();
+        platform().MsgBox(message);
+        Halt(*this);
         return;
-    Run(*this, [&] {
-        std::string message;
-        if (!RelativeReferenceReady(*app(), message)) {
-            // Ask for the light box once, and drop the measurement that cannot be used.
-            instrument->PrepareToMeasure();
-            platform().MsgBox(message);
-            Halt(*this);
-            return;
-        }
-        std::vector<double> reading;
-        const int64_t code = instrument->GetSpecimenEmissive(reading);
-        if (!ReadingDelivered(code, reading, instrument->SamplesCount)) {
-            Refuse();
-            return;
-        }
-        Completion c;
-        c.Grid = GridOfInstrument(*instrument);
-        c.WithSerialNumber = false;
-        c.RouteTo = Route::Difference;
-        c.Relative = true;
-        TakeReading(*this, series, reading, c);
-    });
+    }
+    Completion c = Routed(Route::Difference, false);
+    c.Relative = true;
+    TakeInstrumentReading(*this, ReadEmissive, nullptr, c);
 }

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"
+#include "instruments/Instrument.h"
 #include "instruments/eXactModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/ConditionSeries.h"
@@ -83,5 +84,26 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
             return;
         }
         TakeConditionReading(*this, ConditionReader::eXact, spectra);
+    });
+}
+
+// Through the instrument object (the MYIRO-1): its three conditions are the
+// i1Pro's, M0, M1 and M2 on 380 to 730 nm, M2 without 380 and 390 nm. A
+// failure of any of the three reads is no reading.
+void WinMeasSpecRefl::GetSpecimen_M0M1M2()
+{
+    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    if (!instrument)
+        return;
+    Run(*this, [&] {
+        std::vector<std::vector<double>> spectra(3);
+        const int64_t code = GetSpecimenReflectiveM0M1M2(*instrument, spectra[0], spectra[1], spectra[2]);
+        const int64_t points = ConditionMethodOf(ConditionReader::I1Pro).Grid.NumData;
+        for (const auto& spectrum : spectra)
+            if (!ReadingDelivered(code, spectrum, points)) {
+                Refuse();
+                return;
+            }
+        TakeConditionReading(*this, ConditionReader::I1Pro, spectra);
     });
 }

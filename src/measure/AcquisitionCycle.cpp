@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -55,7 +54,8 @@ std::shared_ptr<Specimen> Complete(MeasureWindow& window, const Series& series, 
         series.Store(*specimen);
     else if (!StoreRelative(series, *app(), *specimen, message))
         throw std::runtime_error(message);
-    FillSpecimen(*specimen, window.EntryFieldsSnapshot(), *app(), completion.WithSerialNumber, completion.Grid, acquireDate);
+    FillSpecimen(*specimen, window.EntryFieldsSnapshot(), *app(), completion.WithSerialNumber, completion.Grid,
+                 acquireDate);
     return specimen;
 }
 
@@ -88,8 +88,8 @@ void FileAndReset(MeasureWindow& window, const std::vector<std::shared_ptr<Speci
 }
 
 std::shared_ptr<Specimen> TakeReading(MeasureWindow& window, Series& series, const std::vector<double>& values,
-                 const Completion& completion, const std::function<void(Specimen&)>& adjust,
-                 const std::function<void()>& beforeDone)
+                                      const Completion& completion, const std::function<void(Specimen&)>& adjust,
+                                      const std::function<void()>& beforeDone)
 {
     Fold(window, series, values, completion.Grid.NumData);
     if (!Count(window, completion)) {

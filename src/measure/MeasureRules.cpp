@@ -5,25 +5,11 @@
 #include "common/TextCompare.h"
 #include "instruments/InstrumentRules.h"
 
-#include <limits>
-
 namespace MeasureRules {
 
 namespace {
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-
 bool Is(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
-
-std::size_t Utf8CharCount(std::string_view text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
 
 } // namespace
 
@@ -80,7 +66,8 @@ bool IsDatePlaceholder(std::string_view text) { return Is(text, kDatePlaceholder
 
 std::optional<std::string> NormaliseProductionDate(std::string_view text)
 {
-    if (Utf8CharCount(text) > 10)
+    // Longer than a date; bytes beyond ten mean letters a date never has.
+    if (text.size() > 10)
         return std::nullopt;
     std::string normalised;
     if (!ParseDateISO8601(std::string(text), normalised))

@@ -1,18 +1,19 @@
 #include "measure/MeasureWindow.h"
 #include "measure/MeasureControls.h"
 
+#include "app/App.h"
 #include "app/FormControls.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/VendorLibrary.h"
-#include "app/App.h"
 #include "specimen/SpecModule.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -390,6 +391,18 @@ bool MeasureWindow::eventFilter(QObject* watched, QEvent* event)
             FldProdDate_LostFocus();
     }
     return AppWindow::eventFilter(watched, event);
+}
+
+// Measure is the window's default button: Return presses it while it is
+// enabled (a text field passes Return on; a text area keeps it).
+void MeasureWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && BtnMeasure && BtnMeasure->isEnabled()) {
+        BtnMeasure->click();
+        return;
+    }
+    AppWindow::keyPressEvent(event);
 }
 
 void MeasureWindow::closeEvent(QCloseEvent* event)

@@ -201,6 +201,7 @@ protected:
     void ApplyButtonChange(MeasureRules::ButtonChange change);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -212,9 +213,9 @@ private:
     bool closed_ = false;
 };
 
-// Form helpers the four windows share.
+// Form helpers the four windows share: positions are in window coordinates,
+// less `origin`, where given, the top left corner of the container.
 namespace MeasureForm {
-// Window coordinates of a container's top left corner.
 QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                    const char* caption);
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,

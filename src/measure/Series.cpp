@@ -81,15 +81,20 @@ bool RelativeReferenceReady(const AppState& app, std::string& message)
     return false;
 }
 
-double RelativeTransmittance(double sum, int64_t n, double refMean, double refStdDev, double threshold)
+bool ReferenceUsable(double refMean, double refStdDev, double threshold)
 {
     // A dark or unmeasured reference gives no quotient at all.
-    if (refMean <= 0.0 || n < 1)
-        return 0.0;
+    if (refMean <= 0.0)
+        return false;
     // A noisy reference wavelength is unusable; a deviation of 0 passes.
     if (refStdDev > 0.0 && refMean / refStdDev < 5.0)
-        return 0.0;
-    if (threshold > refMean)
+        return false;
+    return threshold <= refMean;
+}
+
+double RelativeTransmittance(double sum, int64_t n, double refMean, double refStdDev, double threshold)
+{
+    if (n < 1 || !ReferenceUsable(refMean, refStdDev, threshold))
         return 0.0;
     return std::min(sum / (refMean * static_cast<double>(n)), 1.0);
 }

@@ -70,6 +70,11 @@ inline constexpr const char* kNoLightBoxReference =
 // kNoLightBoxReference in message, and the reading must not be taken.
 bool RelativeReferenceReady(const AppState& app, std::string& message);
 
+// Whether a reference wavelength can divide: its mean above 0, at least five
+// times its standard deviation (a deviation of 0 passes) and not below the
+// darkness threshold.
+bool ReferenceUsable(double refMean, double refStdDev, double threshold);
+
 // The transmittance factor of one wavelength from the sum of n readings,
 // the reference mean refMean with its standard deviation refStdDev, and the
 // darkness threshold: 0 when the reference is at or below 0, when

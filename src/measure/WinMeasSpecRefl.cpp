@@ -75,15 +75,17 @@ void WinMeasSpecRefl::Event_Close()
     StopPolling();
     BtnStartStop->setText(QStringLiteral("Start"));
     BtnMeasure->setEnabled(false);
-    if (MeasureInstrumentName(app()->InstrumentName) == "Photo Research")
+    App* a = app();
+    if (a && MeasureInstrumentName(a->InstrumentName) == "Photo Research")
         RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
 }
 
 void WinMeasSpecRefl::Event_Moved()
 {
-    App* a = app();
-    a->WMeasSpecReflLeft = x();
-    a->WMeasSpecReflTop = y();
+    if (App* a = app()) {
+        a->WMeasSpecReflLeft = x();
+        a->WMeasSpecReflTop = y();
+    }
 }
 
 // --- Start and Stop ---

@@ -8,6 +8,7 @@
 #include "collection/ViewConditions.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "preferences/PRxxxWhiteReference.h"
 #include "preferences/PreferencesRules.h"
 
 #include <QCloseEvent>
@@ -1021,6 +1022,20 @@ void WinPreferences::FldLightThreshold_LostFocus()
     s.LightThreshold = t;
     if (s.RelSpecDefined)
         s.RelSpecimenThreshold = s.RelSpecimenAverage * t;
+}
+
+void WinPreferences::BtnOpenPRxxxRef_Action()
+{
+    const std::string chosen = platform().OpenFileDialog("", FileTypeRegistry::DialogTypes(DocumentOpenFilter));
+    if (chosen.empty())
+        return;
+    AppState& s = State();
+    const std::string message = LoadPRxxxWhiteReference(chosen, s);
+    if (!message.empty()) {
+        platform().MsgBox(message);
+        return;
+    }
+    TxtPRxxxWhiteReference()->setText(QText(s.PR_RefSpecimen->Id1));
 }
 
 void WinPreferences::BtnOpenLogoFile_Action()

@@ -143,6 +143,8 @@ public:
     void FldMonitor_LostFocus(QLineEdit* field); // the eight chromaticity fields and FldGamma
     void FldLightThreshold_LostFocus();
     void BtnOpenLogoFile_Action();
+    // Loads the Photo Research white reference from a collection document's first specimen.
+    void BtnOpenPRxxxRef_Action();
 
     // Empties the RGB-space popup, adds the names of a comma-separated list
     // and selects the first.

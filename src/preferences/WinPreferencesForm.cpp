@@ -393,6 +393,7 @@ void WinPreferences::ConnectEvents()
         OnLostFocus(f, [this, f] { FldMonitor_LostFocus(f); });
     OnLostFocus(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
     connect(BtnOpenLogoFile(), &QPushButton::clicked, this, [this] { BtnOpenLogoFile_Action(); });
+    connect(BtnOpenPRxxxRef(), &QPushButton::clicked, this, [this] { BtnOpenPRxxxRef_Action(); });
 }
 
 void WinPreferences::OnLostFocus(QLineEdit* field, std::function<void()> handler)

@@ -6,11 +6,13 @@
 #include "instruments/SerialSim.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/VisibleCollections.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,23 +45,12 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(WinImportPRxxx::Existing()), static_cast<QWidget*>(WinPRxxxType::Existing())})
             if (w)
                 w->close();
-        for (WinCollection* w : Collections()) {
-            w->ListModified = false;
-            w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseCollectionsUnsaved();
         PRxxx::SerConPR.reset();
         PRxxx::praccname.clear();
         AppWindowTest::TearDown();
     }
-    static std::vector<WinCollection*> Collections()
-    {
-        std::vector<WinCollection*> all;
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w); c && c->isVisible())
-                all.push_back(c);
-        return all;
-    }
+    static std::vector<WinCollection*> Collections() { return VisibleCollections(); }
     static WinCollection* Titled(const QString& title)
     {
         for (WinCollection* w : Collections())
@@ -275,6 +266,31 @@ TEST_F(WinImportPRxxxTest, AStalledReplyEndsTheImportAndKeepsWhatWasRead)
     EXPECT_NE(rec.MessageTexts()[0].find("1 specimen of RUN1 was imported"), std::string::npos);
     EXPECT_TRUE(w->BtnImport->isEnabled());
     EXPECT_FALSE(w->Busy());
+}
+
+TEST_F(WinImportPRxxxTest, NothingStartsWhileAnImportRunsAndClosingWaitsForItsEnd)
+{
+    WinImportPRxxx* w = Connected();
+    QPointer<WinImportPRxxx> guard(w);
+    std::size_t writtenInChooser = 0;
+    // The chooser's modal loop is the one place where input reaches the window mid-import.
+    answer = [&](WinPRxxxType& t) {
+        writtenInChooser = port->Written().size();
+        w->BtnImport_Action();
+        w->BtnConnect_Action();
+        w->close();
+        EXPECT_EQ(port->Written().size(), writtenInChooser);
+        EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+        t.BtnDone_Action();
+    };
+    Select(w, {0});
+    w->BtnImport->click();
+    ASSERT_TRUE(Titled("RUN1"));
+    EXPECT_EQ(Titled("RUN1")->gnspec, 2); // emissive monitor: read directly
+    // The close asked for during the import came after it: the instrument was released.
+    EXPECT_EQ(port->Written().back(), 'Q');
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
 }
 
 TEST_F(WinImportPRxxxTest, TheChooserPreselectsFromTheLastAnswerAndKeepsDonesChoice)

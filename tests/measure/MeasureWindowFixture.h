@@ -1,8 +1,7 @@
 #pragma once
-// Window tests of the specimen-measuring windows: a reflective window whose
-// acquisitions record their calls (pausing and resuming polling as the real
-// ones do), and a fixture that closes it again.
-#include "measure/WinMeasSpecRefl.h"
+// Window tests of the reflective and transmissive measuring windows: a
+// fixture that opens a recording reflective window and closes both again.
+#include "RecordingRefl.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "support/AppWindowTest.h"
 
@@ -12,58 +11,6 @@
 
 #include <string>
 #include <vector>
-
-class RecordingRefl : public WinMeasSpecRefl {
-public:
-    std::vector<std::string> calls;
-
-    void GetSpecimeni1() override { Record("GetSpecimeni1"); }
-    void GetSpecimeni1Pro3() override { Record("GetSpecimeni1Pro3"); }
-    void GetSpecimeni1Pro3_M3() override { Record("GetSpecimeni1Pro3_M3"); }
-    void GetSpecimeni1_M0M1M2() override { Record("GetSpecimeni1_M0M1M2"); }
-    void GetSpecimeni1Pro3_M0M1M2() override { Record("GetSpecimeni1Pro3_M0M1M2"); }
-    void GetSpecimen_eXact(int64_t set) override { Record("GetSpecimen_eXact " + std::to_string(set)); }
-    void GetSpecimen_eXact_M0M2M3() override { Record("GetSpecimen_eXact_M0M2M3"); }
-    void GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& s) override
-    {
-        Record("GetSpecimenXTH " + std::to_string(mode));
-        records.push_back(s);
-    }
-    void GetSpecimenPRxxx(std::shared_ptr<Specimen>& s) override
-    {
-        calls.push_back("GetSpecimenPRxxx"); // leaves the timer alone
-        records.push_back(s);
-    }
-    void GetSpecimenSpectrolino(std::shared_ptr<Specimen>& s) override
-    {
-        Record("GetSpecimenSpectrolino");
-        records.push_back(s);
-    }
-    void GetSpecimenFD7(std::shared_ptr<Specimen>& s) override
-    {
-        Record("GetSpecimenFD7");
-        records.push_back(s);
-    }
-    void GetSpecimen() override { Record("GetSpecimen"); }
-    void GetSpecimen_M0M1M2() override { Record("GetSpecimen_M0M1M2"); }
-    void Flushi1() override
-    {
-        calls.push_back("Flushi1");
-        if (realFlush)
-            WinMeasSpecRefl::Flushi1();
-    }
-    void Flushi1Pro3() override { calls.push_back("Flushi1Pro3"); }
-
-    std::vector<std::shared_ptr<Specimen>> records;
-    bool realFlush = false;
-
-private:
-    void Record(const std::string& call)
-    {
-        PollingPause pause(*this);
-        calls.push_back(call);
-    }
-};
 
 class MeasureWindowTest : public AppWindowTest {
 protected:

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using FormControls::FindControl;
 
@@ -56,7 +57,10 @@ TEST_F(MeasureWindowTest, ReflectiveFormBeforeAndAfterOpening)
 
 TEST_F(MeasureWindowTest, TransmissiveFormHasNoBackingOrSurface)
 {
-    WinMeasSpecTrans* w = WinMeasSpecTrans::Instance();
+    struct Trans : WinMeasSpecTrans {};
+    auto* w = new Trans;
+    EXPECT_EQ(w->TxtExampleId->text(), "Untitled-1");
+    w->Event_Open();
     EXPECT_EQ(w->windowTitle(), "Measure Transmissive Specimens");
     EXPECT_EQ(w->ContentWidth(), 340);
     EXPECT_EQ(w->ContentHeight(), 622);
@@ -75,6 +79,19 @@ TEST_F(MeasureWindowTest, TransmissiveFormHasNoBackingOrSurface)
     EXPECT_EQ(f.Surface, "N/A");
     // The next request returns the same window.
     EXPECT_EQ(WinMeasSpecTrans::Instance(), w);
+
+    // Tab order: the count, the measurement note, then "Audio tone"; the
+    // originator straight to the specimen note.
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto tabFrom = [&](QWidget* from) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tabFrom(w->FldNMeasure), w->FldAcquireNotes);
+    EXPECT_EQ(tabFrom(w->FldAcquireNotes), w->ChkAudio);
+    EXPECT_EQ(tabFrom(w->FldOriginator), w->FldInfoNotes);
 }
 
 TEST_F(MeasureWindowTest, OpeningSetsTheButtonsByInstrument)
@@ -147,6 +164,17 @@ TEST_F(MeasureWindowTest, AMeasurementWhileStoppedLeavesPollingOff)
     Click(w->BtnMeasure);
     EXPECT_EQ(w->calls, (std::vector<std::string>{"GetSpecimeni1"}));
     EXPECT_FALSE(w->Timer1->isActive());
+
+    // Return in a text field presses Measure; in the note area it starts a new line.
+    w->show();
+    QTest::keyClick(w->FldIdentifier2, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
+    QTest::keyClick(w->FldInfoNotes, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), "\n");
+    w->BtnMeasure->setEnabled(false);
+    QTest::keyClick(w->FldIdentifier2, Qt::Key_Return);
+    EXPECT_EQ(w->calls.size(), 2u);
 }
 
 TEST_F(MeasureWindowTest, MeasurePressPicksTheAcquisitionAndMarksTheCollection)
@@ -200,10 +228,16 @@ TEST_F(MeasureWindowTest, TicksReadOnlyWhatTheInstrumentHasWaiting)
     ASSERT_EQ(w->records.size(), 2u);
     EXPECT_NE(w->records[0], w->records[1]);
 
+    // A tick that reads nothing still marks the current collection.
+    WinCollection* collection = application->NewCollectionWindow();
+    collection->show();
+    collection->EnableSaveAs = false;
     w->calls.clear();
     application->InstrumentName = "SpectroScan";
     w->Timer1_Action();
     EXPECT_TRUE(w->calls.empty());
+    EXPECT_TRUE(collection->EnableSaveAs);
+    collection->close();
 }
 
 TEST_F(MeasureWindowTest, NamingFollowsTheFieldsAndAdvancesAfterAStoredSpecimen)

@@ -93,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)filled;
     const std::vector<uint8_t> bytes(data, data + size);
 
+    // The white-reference loader reads the first record alone.
+    Specimen first;
+    ReadFirstCollectionRecord(bytes, first);
+
     CollectionDocument doc;
     std::string error;
     const bool sound = ReadCollectionDocument(bytes, doc, error);

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestSerialPort.h"
+#include "dialogs/PRxxxImport.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             PRxxx::praccname = {"MS-75", "CR-70", "MS-2.5X"};
             PRxxx::Reading r;
             std::string message;
-            PRxxx::ParseReading(reply, r, message, (pick >> 3) & 1);
+            if (PRxxx::ParseReading(reply, r, message, (pick >> 3) & 1) && r.Status == 0) {
+                // A stored measurement: its list line, its date and its specimen.
+                std::vector<std::string> lines;
+                PRxxxImport::StoredFileLines(reply, lines);
+                const auto line = PRxxxImport::SplitMeasurementLine(lines.empty() ? reply : lines.front());
+                auto s = PRxxxImport::StoredSpecimen(r, line, 3, true, "", "");
+                PRxxxImport::DivideByReference(*s, std::vector<double>(401, (pick >> 4) & 1 ? 0.5 : 0.0));
+                s->Init1nmData();
+            }
             break;
         }
         case 1:

@@ -1,0 +1,107 @@
+// The Photo Research acquisitions of the four specimen windows: one reading
+// per press of Measure, N readings to a specimen. The reflective and
+// transmissive windows store each reading relative to the calibration
+// reference; the light and monitor windows keep the instrument's values.
+#include "app/App.h"
+#include "common/Platform.h"
+#include "instruments/PRxxx.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/SerialAcquisition.h"
+#include "measure/Series.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
+#include "measure/WinMeasSpecRefl.h"
+#include "measure/WinMeasSpecTrans.h"
+#include "specimen/Specimen.h"
+
+#include <QtGlobal> // members of the windows: built with the Qt layer
+
+
+namespace {
+
+constexpr const char* kNotCalibrated =
+    "The Photo Research instrument has not been calibrated. Calibrate it before measuring reflective specimens.";
+constexpr const char* kOtherGrid =
+    "** Error ** The instrument's wavelengths differ from those of the first reading of this specimen; the "
+    "reading was not taken.";
+
+bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmissiveType; }
+
+// One reading into the window's series; the press that completes it stores the specimen.
+void PRxxxReading(MeasureWindow& w, int64_t kind)
+{
+    AcquisitionCycle::Run(w, [&] {
+        const App& a = *app();
+        std::string message;
+        // Without its reference a relative reading would divide by nothing.
+        if (Relative(kind) && !RelativeReferenceReady(a, message)) {
+            platform().MsgBox(kind == kReflectiveType ? kNotCalibrated : message);
+            return;
+        }
+        const std::string reply = PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit);
+        PRxxx::Reading r;
+        const bool parsed = PRxxx::ParseReading(reply, r, message, Relative(kind));
+        if (r.Status != 0) {
+            PRxxx::PRxxx_Error(r.Status);
+            return;
+        }
+        const std::string accessory = PRxxx::AccessoryName(r.Accessory);
+        std::string wrongAccessory;
+        if (accessory.empty()) {
+            platform().MsgBox(message);
+            return;
+        }
+        if (!PRxxxAccessoryFits(kind, accessory, wrongAccessory)) {
+            platform().MsgBox(wrongAccessory);
+            return;
+        }
+        if (!parsed) {
+            platform().MsgBox(message);
+            return;
+        }
+        // The readings of one specimen are averaged point by point.
+        if (w.cursample > 1 && (r.Points != w.series.Points() || r.Increment != PRxxx::prnminc)) {
+            platform().MsgBox(kOtherGrid);
+            return;
+        }
+        PRxxx::prnminc = r.Increment;
+        PRxxx::prnpts = r.Points;
+
+        const std::vector<double> x =
+            Relative(kind) ? PRxxxRelativeReading(r.Values, r.Increment, kind, a) : r.Values;
+        AcquisitionCycle::Completion how;
+        how.Grid = SpectralGrid{380, r.LastNm, r.Increment, r.Points};
+        how.WithSerialNumber = Relative(kind);
+        how.RouteTo = kind == kLightType ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
+        AcquisitionCycle::TakeReading(w, w.series, x, how, [kind](Specimen& done) {
+            if (kind == kTransmissiveType)
+                done.Surface = done.Backing = ""; // the window has neither box
+        });
+    });
+}
+
+} // namespace
+
+void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
+{
+    (void)specimen; // each completed specimen is a record of its own
+    PRxxxReading(*this, kReflectiveType);
+}
+
+void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
+{
+    (void)specimen;
+    PRxxxReading(*this, kTransmissiveType);
+}
+
+void WinMeasSpecEmis::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
+{
+    (void)specimen;
+    PRxxxReading(*this, kLightType);
+}
+
+void WinMeasSpecEmisMon::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
+{
+    (void)specimen;
+    PRxxxReading(*this, kMonitorType);
+}

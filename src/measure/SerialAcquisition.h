@@ -1,0 +1,32 @@
+#pragma once
+// How the specimen windows take a reading from the serial instruments: the
+// Photo Research accessory each window needs and its reading relative to the
+// calibration reference, and the Spectrolino's values as they enter the
+// statistics.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AppState;
+
+// Spectrum types of the four windows.
+inline constexpr int64_t kLightType = 0, kMonitorType = 1, kReflectiveType = 3, kTransmissiveType = 4;
+
+// True when the accessory suits the window's type: "MS-75" exactly for
+// reflective and transmissive readings, a name beginning "CR" for light and
+// one beginning "MS" for the monitor (letter case ignored). Otherwise false
+// with the window's text in `message`.
+bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message);
+
+// A reflective or transmissive Photo Research reading (values from 380 nm at
+// `increment` nm, up to 780 nm) relative to app.RelSpecimen: value over the
+// reference's 1 nm value, 0 where the reference is unusable (see
+// ReferenceUsable), at most 1 for transmissive readings.
+std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int64_t increment, int64_t type,
+                                         const AppState& app);
+
+// A Spectrolino reading of 36 values as it enters the statistics: 380 and
+// 390 nm set to 0 under the filter "UV-Cut" in the reflective and light
+// windows; divided by 1000 in the monitor window; as read otherwise.
+std::vector<double> ConditionSpectrolinoReading(const std::vector<double>& raw, int64_t type,
+                                                const std::string& filter);

@@ -1,0 +1,108 @@
+#include "measure/SerialAcquisition.h"
+
+#include "app/AppState.h"
+#include "measure/Series.h"
+#include "specimen/Specimen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PRxxxAccessory, EachWindowTakesItsOwnAccessory)
+{
+    struct Case {
+        int64_t Type;
+        const char* Name;
+        bool Fits;
+    };
+    const std::vector<Case> cases = {
+        {kReflectiveType, "MS-75", true},    {kReflectiveType, "ms-75", true},
+        {kReflectiveType, "MS-75X", false},  {kReflectiveType, "CR-250", false},
+        {kTransmissiveType, "ms-75", true},  {kTransmissiveType, "MS-2.5X", false},
+        {kLightType, "CR-250", true},        {kLightType, "cr-70", true},
+        {kLightType, "MS-75", false},        {kLightType, "C", false},
+        {kMonitorType, "MS-75X", true},      {kMonitorType, "ms-2.5X", true},
+        {kMonitorType, "CR-250", false},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(PRxxxAccessoryFits(c.Type, c.Name, message), c.Fits) << c.Type << " " << c.Name;
+    }
+    std::string message;
+    PRxxxAccessoryFits(kTransmissiveType, "CR-250", message);
+    EXPECT_EQ(message, "The MS-75 lens must be mounted and selected for transmissive measurements.");
+    PRxxxAccessoryFits(kLightType, "MS-75", message);
+    EXPECT_EQ(message, "The CR-xxx must be mounted and selected for emissive light measurements.");
+    PRxxxAccessoryFits(kMonitorType, "CR-250", message);
+    EXPECT_EQ(message, "The MS-75 lens must be mounted and selected for reflective measurements.");
+}
+
+TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
+{
+    AppState app;
+    app.RelSpecimen = std::make_shared<Specimen>();
+    Specimen& ref = *app.RelSpecimen;
+    std::fill(ref.Data1nm.begin(), ref.Data1nm.end(), 0.5);
+    app.RelSpecimenThreshold = 0.1;
+    // Points at 380, 385, 390, 395 and 400 nm (5 nm steps).
+    ref.DataStdDev[1] = 0.11;  // 0.5 / 0.11 < 5: weak
+    ref.DataStdDev[2] = 0.1;   // exactly 5: usable
+    ref.Data1nm[15] = 0.05;    // below the threshold
+    ref.Data1nm[20] = 0.0;     // never divided by, whatever the threshold
+    app.RelSpecimenThreshold = 0.06;
+    const std::vector<double> values = {0.51, 0.2, 0.25, 0.3, 0.3};
+    const auto refl = PRxxxRelativeReading(values, 5, kReflectiveType, app);
+    const auto trans = PRxxxRelativeReading(values, 5, kTransmissiveType, app);
+    EXPECT_NEAR(refl[0], 1.02, 1e-12); // above the reference, kept
+    EXPECT_EQ(trans[0], 1.0);
+    EXPECT_EQ(refl[1], 0.0);
+    EXPECT_NEAR(refl[2], 0.5, 1e-12);
+    EXPECT_EQ(refl[3], 0.0);
+    EXPECT_EQ(trans[3], 0.0);
+    app.RelSpecimenThreshold = 0.0;
+    EXPECT_EQ(PRxxxRelativeReading(values, 5, kReflectiveType, app)[4], 0.0);
+    EXPECT_EQ(PRxxxRelativeReading(values, 5, kTransmissiveType, app)[4], 0.0);
+}
+
+TEST(SpectrolinoReading, UVCutAndMonitorScale)
+{
+    std::vector<double> raw(36, 120.0);
+    raw[17] = 500.0;
+    raw[3] = -4.0;
+    const auto refl = ConditionSpectrolinoReading(raw, kReflectiveType, "uv-cut");
+    EXPECT_EQ(refl[0], 0.0);
+    EXPECT_EQ(refl[1], 0.0);
+    EXPECT_EQ(refl[2], 120.0);
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, kLightType, "UV-Cut")[1], 0.0);
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, kReflectiveType, "None")[0], 120.0);
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, kTransmissiveType, "UV-Cut")[0], 120.0);
+    const auto monitor = ConditionSpectrolinoReading(raw, kMonitorType, "UV-Cut");
+    EXPECT_DOUBLE_EQ(monitor[0], 0.12);
+    EXPECT_DOUBLE_EQ(monitor[17], 0.5);
+    EXPECT_DOUBLE_EQ(monitor[3], -0.004);
+}
+
+TEST(SpectrolinoReading, TransmittanceOfTheRunningMeanAgainstTheLightBox)
+{
+    // Reference 0.8 with deviation 0.01 and threshold 0.05: readings 0.2 and
+    // then 0.4 give 0.25 after the first and 0.375 after the second.
+    AppState app;
+    app.RelSpecimen = std::make_shared<Specimen>();
+    app.RelSpecimen->DataOriginal[0] = 0.8;
+    app.RelSpecimen->DataStdDev[0] = 0.01;
+    app.RelSpecDefined = true;
+    app.RelSpecimenThreshold = 0.05;
+    Series series(1);
+    Specimen s;
+    std::string message;
+    series.Add({0.2});
+    ASSERT_TRUE(StoreRelative(series, app, s, message));
+    EXPECT_DOUBLE_EQ(s.DataOriginal[0], 0.25);
+    series.Add({0.4});
+    ASSERT_TRUE(StoreRelative(series, app, s, message));
+    EXPECT_DOUBLE_EQ(s.DataOriginal[0], 0.375);
+    EXPECT_DOUBLE_EQ(s.DataMin[0], 0.2);
+    EXPECT_DOUBLE_EQ(s.DataMax[0], 0.4);
+}
+
+} // namespace
