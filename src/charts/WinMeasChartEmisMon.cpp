@@ -236,6 +236,7 @@ void WinMeasChartEmisMon::ShowPatch(int64_t p)
     swatch->SwatchBlue = ChartB.at(static_cast<std::size_t>(p));
     if (swatch->CanSwatch)
         swatch->CanSwatch->repaint();
+    SwatchShown(swatch->SwatchRed, swatch->SwatchGreen, swatch->SwatchBlue);
 }
 
 void WinMeasChartEmisMon::BeginPatch(int64_t p)

@@ -77,6 +77,9 @@ protected:
     // newest window made is the instance.
     WinMeasChartEmisMon();
     void closeEvent(QCloseEvent* event) override;
+    // The swatch shows a patch colour; end-to-end tests point the simulated
+    // instrument at it here.
+    virtual void SwatchShown(int64_t /*red*/, int64_t /*green*/, int64_t /*blue*/) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
