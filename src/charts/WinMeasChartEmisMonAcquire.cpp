@@ -5,6 +5,7 @@
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1ProCycle.h"
 #include "measure/I1Reading.h"
+#include "measure/SerialAcquisition.h"
 
 #include <QtGlobal> // members of the window: built with the Qt layer
 
@@ -61,6 +62,14 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
     });
 }
 
-void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p) { readingPatch_ = p; }
+void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p)
+{
+    readingPatch_ = p;
+    PRxxxReading(*this, kMonitorType);
+}
 
-void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p) { readingPatch_ = p; }
+void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
+{
+    readingPatch_ = p;
+    SpectrolinoReading(*this, kMonitorType);
+}
