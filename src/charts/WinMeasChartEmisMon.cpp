@@ -5,6 +5,10 @@
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/TextCompare.h"
+#include "instruments/Instrument.h"
+#include "instruments/MYIRO.h"
+#include "instruments/MYIROModule.h"
 #include "measure/MeasureRules.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
@@ -275,7 +279,7 @@ bool WinMeasChartEmisMon::UserCancelled()
 
 void WinMeasChartEmisMon::SetPassControls(bool running)
 {
-    passRunning_ = running;
+    passRunning_ = running && !IsMeasuring();
     cancelRequested_ = false;
     if (running)
         qApp->installEventFilter(this);
@@ -296,8 +300,16 @@ void WinMeasChartEmisMon::FinishRun()
 
 void WinMeasChartEmisMon::BtnStartStop_Action()
 {
+    if (IsMeasuring()) {
+        EndPolling(std::string());
+        return;
+    }
     if (passRunning_ || ChartNPatches <= 0)
         return;
+    if (UsesMyiro()) {
+        StartMyiro(false);
+        return;
+    }
     const auto acquisition = MonitorChartRun::ForInstrument(app()->InstrumentName);
     SetPassControls(true);
     MonitorChartRun::Pass pass(ChartNPatches, nsamples);
@@ -321,8 +333,12 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
 
 void WinMeasChartEmisMon::BtnMeasure_Action()
 {
-    if (passRunning_ || ChartNPatches <= 0)
+    if (passRunning_ || IsMeasuring() || ChartNPatches <= 0)
         return;
+    if (UsesMyiro()) {
+        StartMyiro(true);
+        return;
+    }
     const auto acquisition = MonitorChartRun::ForInstrument(app()->InstrumentName);
     const int64_t p = MonitorChartRun::ValidPatch(CurrentPatchNum, ChartNPatches);
     SetPassControls(true);
@@ -370,9 +386,74 @@ void WinMeasChartEmisMon::UpdateChart()
     Settle();
 }
 
-void WinMeasChartEmisMon::Timer1_Action() { WindowControl::EnableSaveAsOnCurrentCollection(); }
+// --- The MYIRO-1: its readings complete on their own and are polled ---
 
-void WinMeasChartEmisMon::GetSpecimen() {}
+bool WinMeasChartEmisMon::UsesMyiro() const
+{
+    return EqualsIgnoringCase(app()->InstrumentName, "MYIRO-1") && app()->currentInstrument != nullptr;
+}
+
+void WinMeasChartEmisMon::StartMyiro(bool onePatch)
+{
+    myiroOnePatch_ = onePatch;
+    BtnStartStop->setText(QStringLiteral("Stop"));
+    BtnStartStop->setEnabled(true);
+    BtnOpenChart->setEnabled(false);
+    BtnMeasure->setEnabled(false);
+    ChkAutoMeasure->setEnabled(false);
+    PrgPatch->setVisible(true);
+    UpdateChart();
+    TxtCurrentPatch->setText(Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
+    app()->currentInstrument->PrepareToMeasure();
+    app()->currentInstrument->Measure();
+    StartPolling();
+}
+
+void WinMeasChartEmisMon::EndPolling(const std::string& message)
+{
+    StopPolling();
+    BtnStartStop->setText(QStringLiteral("Start"));
+    // The patch under way gives no specimen: its readings are dropped.
+    ClearSpecimen();
+    SetPassControls(false);
+    if (!message.empty())
+        platform().MsgBox(message);
+}
+
+void WinMeasChartEmisMon::Timer1_Action()
+{
+    if (IsMeasuring() && UsesMyiro()) {
+        if (MYIROModule::isDisConnect || MYIROModule::isMeasureFailed) {
+            EndPolling(MYIRO::ResultText(MYIROModule::isDisConnect ? MYIRO::kDisconnected : MYIRO::kMeasureFailed));
+        } else if (MYIROModule::isMeasureCompleted) {
+            myiroStored_ = false;
+            GetSpecimen();
+            if (!myiroStored_) {
+                // The next reading of the patch, or the same one again after a refused read.
+                if (IsMeasuring())
+                    app()->currentInstrument->Measure();
+            } else {
+                CurrentPatchNum = MonitorChartRun::NextPatch(CurrentPatchNum, ChartNPatches);
+                if (CurrentPatchNum == 0 || myiroOnePatch_) {
+                    EndPolling(std::string());
+                    if (CurrentPatchNum == 0) {
+                        PrgPatch->setVisible(false);
+                        TxtCurrentPatch->setText(QStringLiteral("Finished"));
+                    } else {
+                        TxtCurrentPatch->setText(
+                            Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
+                    }
+                } else {
+                    UpdateChart();
+                    TxtCurrentPatch->setText(
+                        Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
+                    app()->currentInstrument->Measure();
+                }
+            }
+        }
+    }
+    WindowControl::EnableSaveAsOnCurrentCollection();
+}
 
 // --- Specimen record ---
 

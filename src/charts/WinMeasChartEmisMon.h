@@ -96,9 +96,16 @@ private:
     // Controls that must not act while a pass runs.
     void SetPassControls(bool running);
     void FinishRun();
+    bool UsesMyiro() const;
+    // Shows the current patch, starts its first reading and polls for it.
+    void StartMyiro(bool onePatch);
+    // Polling ends, with the message when there is one.
+    void EndPolling(const std::string& message);
 
     int64_t readingPatch_ = 0;
     bool passRunning_ = false;
     bool cancelRequested_ = false;
     bool closeAfterPass_ = false;
+    bool myiroOnePatch_ = false;
+    bool myiroStored_ = false; // the last MYIRO-1 reading completed its patch
 };

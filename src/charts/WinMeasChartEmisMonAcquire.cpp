@@ -1,6 +1,7 @@
 // The readings of the monitor chart window: one reading of the shown patch
 // per call, N to a patch, each patch's specimen named by its identifier.
 #include "app/App.h"
+#include "instruments/Instrument.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1ProCycle.h"
@@ -72,4 +73,25 @@ void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
 {
     readingPatch_ = p;
     SpectrolinoReading(*this, kMonitorType);
+}
+
+void WinMeasChartEmisMon::GetSpecimen()
+{
+    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    if (!instrument)
+        return;
+    readingPatch_ = CurrentPatchNum;
+    Run(*this, [&] {
+        std::vector<double> reading;
+        if (!ReadingDelivered(instrument->GetSpecimenEmissiveMonitor(reading), reading, instrument->SamplesCount)) {
+            Refuse();
+            return;
+        }
+        for (double& value : reading)
+            value /= 1000.0;
+        Completion c = I1Completion();
+        c.Grid = {instrument->SamplesNmStart, instrument->SamplesNmEnd, instrument->SamplesNmIncrement,
+                  instrument->SamplesCount};
+        myiroStored_ = TakeReading(*this, series, reading, c) != nullptr;
+    });
 }
