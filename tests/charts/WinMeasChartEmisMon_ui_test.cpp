@@ -7,6 +7,8 @@
 #include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/Instrument.h"
+#include "instruments/MYIROModule.h"
 #include "instruments/SimLibrary.h"
 #include "measure/AcquisitionFixture.h"
 #include "measure/WinMonitorSpec.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -72,10 +75,51 @@ private:
     const SimLibrary& sim_;
 };
 
+// A MYIRO-1 stand-in: each started reading completes at once with the
+// colour the display shows, 1500 at 550 nm for a full red.
+class DisplayInstrument : public Instrument {
+public:
+    DisplayInstrument()
+    {
+        SamplesCount = 41;
+        SamplesNmStart = 380;
+        SamplesNmEnd = 780;
+        SamplesNmIncrement = 10;
+    }
+    void Measure() override
+    {
+        ++Measures;
+        MYIROModule::isMeasureCompleted = true;
+    }
+    int64_t GetSpecimenEmissiveMonitor(std::vector<double>& data) override
+    {
+        MYIROModule::isMeasureCompleted = false;
+        data.assign(41, 0.0);
+        data[17] = red * 1500.0 / 255.0;
+        return failNext-- > 0 ? -1 : 0;
+    }
+    int Measures = 0;
+    int64_t red = 0;
+    int failNext = 0;
+};
+
+class MyiroWindow : public WinMeasChartEmisMon {
+public:
+    explicit MyiroWindow(DisplayInstrument& i) : i_(i) { Event_Open(); }
+    void SwatchShown(int64_t r, int64_t, int64_t) override { i_.red = r; }
+
+private:
+    DisplayInstrument& i_;
+};
+
 class MonitorChartTest : public AcquisitionTest {
 protected:
     void TearDown() override
     {
+        MYIROModule::isMeasureCompleted = false;
+        MYIROModule::isMeasureFailed = false;
+        MYIROModule::isDisConnect = false;
+        application->currentInstrument.reset();
         delete WinMeasChartEmisMon::Existing();
         WinMonitorSpec::HideIfBuilt();
         AcquisitionTest::TearDown();
@@ -288,4 +332,56 @@ TEST_F(MonitorChartTest, FailedTriggerLeavesItsPatchWithoutAMixedSpecimen)
     EXPECT_EQ(Row(*c, 0)->Id1, "A2");
     EXPECT_EQ(Row(*c, 1)->Id1, "A3");
     EXPECT_TRUE(w->FldNMeasure->isEnabled());
+}
+
+TEST_F(MonitorChartTest, MyiroTicksWalkTheChartOnePatchAfterItsSpecimen)
+{
+    auto myiro = std::make_shared<DisplayInstrument>();
+    application->currentInstrument = myiro;
+    application->InstrumentName = "MYIRO-1";
+    WinCollection* c = Front();
+    auto* w = new MyiroWindow(*myiro);
+    Load(*w, MonitorChart({{"R", "255", "0", "0"}, {"H", "128", "0", "0"}}));
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    EXPECT_EQ(w->BtnStartStop->text(), "Stop");
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(myiro->Measures, 1);
+    // A refused read counts nothing and is taken again.
+    myiro->failNext = 1;
+    w->Timer1_Action();
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_EQ(w->cursample, 1);
+    for (int tick = 0; tick < 4; ++tick)
+        w->Timer1_Action();
+    ASSERT_EQ(c->ListModel()->rowCount(), 2);
+    EXPECT_EQ(Row(*c, 0)->Id1, "R");
+    EXPECT_DOUBLE_EQ(Row(*c, 0)->DataOriginal[17], 1.5);
+    EXPECT_EQ(Row(*c, 0)->NumData, 41);
+    EXPECT_EQ(Row(*c, 1)->Id1, "H");
+    EXPECT_NEAR(Row(*c, 1)->DataOriginal[17], 128 * 1.5 / 255, 1e-12);
+    EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
+TEST_F(MonitorChartTest, MyiroFailedEventEndsPollingWithAMessage)
+{
+    auto myiro = std::make_shared<DisplayInstrument>();
+    application->currentInstrument = myiro;
+    application->InstrumentName = "MYIRO-1";
+    WinCollection* c = Front();
+    auto* w = new MyiroWindow(*myiro);
+    Load(*w, MonitorChart(kRgb));
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    w->Timer1_Action(); // reading 1 of 2
+    MYIROModule::isMeasureFailed = true;
+    w->Timer1_Action();
+    EXPECT_EQ(rec.MessageTexts().size(), 1u);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->cursample, 1); // the short patch gives no specimen
+    EXPECT_EQ(c->ListModel()->rowCount(), 0);
+    EXPECT_TRUE(w->BtnOpenChart->isEnabled() == application->InstrumentConnected);
 }
