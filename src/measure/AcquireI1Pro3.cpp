@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "common/Platform.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/I1Acquisition.h"
 #include "measure/I1Reading.h"
 #include "measure/Series.h"
 #include "measure/WinMeasSpecEmis.h"
@@ -17,6 +18,8 @@
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 using namespace AcquisitionCycle;
+using I1Acquisition::Keep;
+using I1Acquisition::WindowCompletion;
 
 namespace {
 
@@ -49,17 +52,8 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
         std::vector<double> x;
         if (!Read(reading, true, x))
             return;
-        Completion c;
-        c.RouteTo = Route::Difference;
-        TakeReading(w, w.series, x, c);
+        TakeReading(w, w.series, x, WindowCompletion(3));
     });
-}
-
-// The caller's record becomes the one filed, so its variable refers to it.
-void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed)
-{
-    if (filed)
-        caller = filed;
 }
 
 } // namespace
@@ -72,19 +66,12 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        std::string message;
-        if (!RelativeReferenceReady(*app(), message)) {
-            platform().MsgBox(message);
+        if (!I1Acquisition::LightBoxReady())
             return;
-        }
         std::vector<double> x;
         if (!Read(I1Pro3Reading::Transmissive, false, x))
             return;
-        Completion c;
-        c.WithSerialNumber = false;
-        c.Relative = true;
-        c.RouteTo = Route::Difference;
-        Keep(specimen, TakeReading(*this, series, x, c));
+        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(4)));
     });
 }
 
@@ -94,11 +81,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
         std::vector<double> x;
         if (!Read(I1Pro3Reading::Monitor, false, x))
             return;
-        Completion c;
-        c.WithSerialNumber = false;
-        c.MeasuringWhileGoing = true;
-        c.MeasuringWhenDone = true;
-        Keep(specimen, TakeReading(*this, series, x, c));
+        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(1)));
     });
 }
 
@@ -113,22 +96,11 @@ void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
             Refuse();
             return;
         }
-        Completion c;
-        c.WithSerialNumber = false;
-        c.MeasuringWhenDone = true;
-        c.RouteTo = Route::LightingThenDifference;
-        // Each sample is one reading; a series completed before the last one
-        // is filed in its own new record, and the next series takes another.
-        const int64_t count = StoredSampleCount(lib, a.i1Pro3Device);
-        for (int64_t k = 0; k < count; ++k) {
-            std::vector<double> raw;
-            if (!FetchStoredSample(lib, a.i1Pro3Device, k, raw, code)) {
-                Refuse();
-                continue;
-            }
-            const auto x = ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter,
-                                                  a.InstrumentIlluminant);
-            Keep(specimen, TakeReading(*this, series, x, c));
-        }
+        I1Acquisition::TakeStoredSamples(
+            *this, lib, a.i1Pro3Device,
+            [&](const std::vector<double>& raw) {
+                return ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter, a.InstrumentIlluminant);
+            },
+            Refuse, specimen);
     });
 }

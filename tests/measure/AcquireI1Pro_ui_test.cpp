@@ -25,36 +25,6 @@ namespace {
 // What the simulated instrument looks at.
 enum { kLightBox = 2, kSample = 3, kLightSource = 4 };
 
-// The light and monitor windows with the shared form their own forms will
-// carry, and the light window's Lighting box.
-class FormedEmis : public WinMeasSpecEmis {
-public:
-    FormedEmis()
-    {
-        CreateSpecimenForm({105, 252, 363, 110, 480, 99, 590, false});
-        ChkLighting = new QCheckBox(QStringLiteral("Lighting - Test light sources"), this);
-        ChkLighting->setObjectName(QStringLiteral("ChkLighting"));
-        OpenNamingAndCount();
-        nsamples = 1;
-        cursample = 1;
-    }
-    QCheckBox* ChkLighting = nullptr;
-};
-
-class FormedEmisMon : public WinMeasSpecEmisMon {
-public:
-    FormedEmisMon()
-    {
-        CreateSpecimenForm({105, 252, 363, 110, 480, 99, 590, false});
-        ChkDifference->hide(); // no routing in this window
-        ChkDifference = nullptr;
-        PopRouteDiff = nullptr;
-        OpenNamingAndCount();
-        nsamples = 1;
-        cursample = 1;
-    }
-};
-
 class AcquireI1ProTest : public AcquisitionTest {
 protected:
     void SetUp() override
@@ -326,18 +296,18 @@ TEST_F(AcquireI1ProTest, LightWindowFilesTwoRecordsFromSixStoredReadingsAndRoute
     i1.Target(kLightSource);
     i1.NoiseFree();
     WinCollection* c = Front();
-    auto* w = new FormedEmis;
+    WinMeasSpecEmis* w = WinMeasSpecEmis::Instance();
     w->FldNMeasure->setText("3");
     w->ChkLighting->setChecked(true);
     w->ChkDifference->setChecked(true);
     w->PopRouteDiff->setCurrentIndex(1); // Test
     auto record = std::make_shared<Specimen>();
-    const std::shared_ptr<Specimen> first = record;
     w->GetSpecimeni1(record);
 
+    // Each series has a record of its own; the caller's is the last filed.
     ASSERT_EQ(c->ListModel()->rowCount(), 2);
-    EXPECT_EQ(Row(*c, 0), first);
-    EXPECT_NE(record, first); // a fresh record for whatever follows
+    EXPECT_NE(Row(*c, 0), Row(*c, 1));
+    EXPECT_EQ(record, Row(*c, 1));
     const Specimen& a = *Row(*c, 0);
     const Specimen& b = *Row(*c, 1);
     // Reading k of the flash is 1 / (k + 1) of the first: records of readings 1-3 and 4-6.
@@ -366,7 +336,7 @@ TEST_F(AcquireI1ProTest, LightWindowReadsNothingWhenNoSampleIsStored)
     i1.Target(kLightSource);
     i1.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(0);
     Front();
-    auto* w = new FormedEmis;
+    WinMeasSpecEmis* w = WinMeasSpecEmis::Instance();
     auto record = std::make_shared<Specimen>();
     i1.ClearLog();
     w->GetSpecimeni1(record);
@@ -382,7 +352,7 @@ TEST_F(AcquireI1ProTest, MonitorWindowDividesByAThousandAndRoutesNothing)
     application->SpectrumType = 1;
     i1.Control<void (*)(double, double, double)>("Sim_SetDisplayColor")(1, 1, 1);
     WinCollection* c = Front();
-    auto* w = new FormedEmisMon;
+    WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Instance();
     w->FldNMeasure->setText("3");
     auto record = std::make_shared<Specimen>();
     w->GetSpecimeni1(record);
@@ -467,7 +437,7 @@ TEST_F(AcquireI1ProTest, LightWindowSkipsAFailedStoredReadingAndTakesTheRest)
     i1.Control<void (*)(int)>("Sim_SetFlashCount")(6);
     i1.Target(kLightSource);
     WinCollection* c = Front();
-    auto* w = new FormedEmis;
+    WinMeasSpecEmis* w = WinMeasSpecEmis::Instance();
     w->FldNMeasure->setText("3");
     i1.Fail("I1_GetSpectrum", 2, 52);
     i1.ClearLog();

@@ -5,6 +5,7 @@
 #include "collection/WinCollectionFixture.h"
 #include "difference/WinDifference.h"
 #include "lighting/WinLighting.h"
+#include "support/VisibleCollections.h"
 
 class FilingTest : public CollectionWindowTest {
 protected:
@@ -12,11 +13,7 @@ protected:
     {
         delete WinLighting::Existing();
         delete WinDifference::Existing();
-        for (QWidget* w : App::AllWindows())
-            if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
-                delete c;
-            }
+        CloseCollectionsUnsaved();
         CollectionWindowTest::TearDown();
     }
 
