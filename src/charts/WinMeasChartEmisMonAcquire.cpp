@@ -4,6 +4,7 @@
 #include "instruments/Instrument.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/I1Acquisition.h"
 #include "measure/I1ProCycle.h"
 #include "measure/I1Reading.h"
 #include "measure/SerialAcquisition.h"
@@ -15,16 +16,6 @@ using namespace AcquisitionCycle;
 namespace {
 
 constexpr int64_t kMonitor = 1;
-
-// The i1Pro family's monitor wording: "Measuring k of N", "Measuring 1 of N".
-Completion I1Completion()
-{
-    Completion c;
-    c.WithSerialNumber = false;
-    c.MeasuringWhileGoing = true;
-    c.MeasuringWhenDone = true;
-    return c;
-}
 
 } // namespace
 
@@ -41,7 +32,7 @@ void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
             return;
         }
         const auto x = ConditionI1Reading(spectra.front(), kMonitor, a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Completion());
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
     });
 }
 
@@ -59,7 +50,7 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
         }
         const auto x =
             ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Completion());
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
     });
 }
 
@@ -89,7 +80,7 @@ void WinMeasChartEmisMon::GetSpecimen()
         }
         for (double& value : reading)
             value /= 1000.0;
-        Completion c = I1Completion();
+        Completion c = I1Acquisition::WindowCompletion(kMonitor);
         c.Grid = {instrument->SamplesNmStart, instrument->SamplesNmEnd, instrument->SamplesNmIncrement,
                   instrument->SamplesCount};
         myiroStored_ = TakeReading(*this, series, reading, c) != nullptr;
