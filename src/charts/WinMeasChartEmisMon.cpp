@@ -77,7 +77,7 @@ void WinMeasChartEmisMon::CreateControls()
     using MeasureForm::MakeBox;
 
     // "Measurement"
-    GrpMeasurement = MakeBox(this, "GrpMeasurement", kMeasureOrigin.x(), kMeasureOrigin.y(), 318, 232, "Measurement");
+    GrpMeasurement = MakeBox(Content(), "GrpMeasurement", kMeasureOrigin.x(), kMeasureOrigin.y(), 318, 232, "Measurement");
     auto* m = GrpMeasurement;
     const QPoint mo = kMeasureOrigin;
     StaticText8 = MakeLabel(m, "StaticText8", mo, 14, 286, 150, 18, "Measurements/Specimen:", Qt::AlignRight);
@@ -119,7 +119,7 @@ void WinMeasChartEmisMon::CreateControls()
     BtnMeasure->setDefault(true);
 
     // "Monitor Information"
-    GroupBox1 = MakeBox(this, "GroupBox1", kInfoOrigin.x(), kInfoOrigin.y(), 318, 180, "Monitor Information");
+    GroupBox1 = MakeBox(Content(), "GroupBox1", kInfoOrigin.x(), kInfoOrigin.y(), 318, 180, "Monitor Information");
     auto* g = GroupBox1;
     const QPoint io = kInfoOrigin;
     FldInfoNotes = MakeArea(g, "FldInfoNotes", io, 110, 206, 204, 46);
@@ -137,11 +137,14 @@ void WinMeasChartEmisMon::CreateControls()
     StaticText51 = MakeLabel(g, "StaticText51", io, 14, 236, 92, 18, "Date:", Qt::AlignRight);
     StaticText52 = MakeLabel(g, "StaticText52", io, 14, 206, 92, 18, "Note:", Qt::AlignRight);
     TxtAcquireDate = MakeLabel(g, "TxtAcquireDate", io, 110, 254, 204, 16, "");
-    FldInfoNotes->setGeometry(102, 128, 204, 30);
-    StaticText51->setGeometry(6, 176, 92, 16);
+    // Rows in the box's own coordinates: note, then the acquisition date.
+    FldInfoNotes->setGeometry(102, 126, 204, 28);
+    StaticText52->setGeometry(6, 126, 92, 18);
+    StaticText51->setGeometry(6, 158, 92, 16);
+    TxtAcquireDate->setGeometry(102, 158, 204, 16);
 
     // "Chart"
-    GroupBox2 = MakeBox(this, "GroupBox2", kChartOrigin.x(), kChartOrigin.y(), 318, 70, "Chart");
+    GroupBox2 = MakeBox(Content(), "GroupBox2", kChartOrigin.x(), kChartOrigin.y(), 318, 70, "Chart");
     BtnOpenChart = new QPushButton(QStringLiteral("Open"), GroupBox2);
     BtnOpenChart->setObjectName(QStringLiteral("BtnOpenChart"));
     BtnOpenChart->setGeometry(8, 28, 70, 26);
