@@ -122,7 +122,7 @@ void WinMeasChartEmisMon::CreateControls()
     GroupBox1 = MakeBox(Content(), "GroupBox1", kInfoOrigin.x(), kInfoOrigin.y(), 318, 180, "Monitor Information");
     auto* g = GroupBox1;
     const QPoint io = kInfoOrigin;
-    FldInfoNotes = MakeArea(g, "FldInfoNotes", io, 110, 206, 204, 46);
+    FldInfoNotes = MakeArea(g, "FldInfoNotes", io, 110, 204, 204, 28);
     FldProdDate = MakeField(g, "FldProdDate", io, 110, 160, 204, 20);
     MeasureControls::PrepareDateField(FldProdDate);
     FldManufacturer = MakeField(g, "FldManufacturer", io, 110, 100, 204, 20);
@@ -134,14 +134,10 @@ void WinMeasChartEmisMon::CreateControls()
     StaticText48 = MakeLabel(g, "StaticText48", io, 14, 160, 92, 18, "Production Date:", Qt::AlignRight);
     StaticText49 = MakeLabel(g, "StaticText49", io, 14, 140, 92, 18, "Serial Number:", Qt::AlignRight);
     StaticText50 = MakeLabel(g, "StaticText50", io, 14, 182, 92, 18, "Originator:", Qt::AlignRight);
-    StaticText51 = MakeLabel(g, "StaticText51", io, 14, 236, 92, 18, "Date:", Qt::AlignRight);
-    StaticText52 = MakeLabel(g, "StaticText52", io, 14, 206, 92, 18, "Note:", Qt::AlignRight);
-    TxtAcquireDate = MakeLabel(g, "TxtAcquireDate", io, 110, 254, 204, 16, "");
-    // Rows in the box's own coordinates: note, then the acquisition date.
-    FldInfoNotes->setGeometry(102, 126, 204, 28);
-    StaticText52->setGeometry(6, 126, 92, 18);
-    StaticText51->setGeometry(6, 158, 92, 16);
-    TxtAcquireDate->setGeometry(102, 158, 204, 16);
+    StaticText51 = MakeLabel(g, "StaticText51", io, 14, 236, 92, 16, "Date:", Qt::AlignRight);
+    StaticText52 = MakeLabel(g, "StaticText52", io, 14, 204, 92, 18, "Note:", Qt::AlignRight);
+    TxtAcquireDate = MakeLabel(g, "TxtAcquireDate", io, 110, 236, 204, 16, "");
+
 
     // "Chart"
     GroupBox2 = MakeBox(Content(), "GroupBox2", kChartOrigin.x(), kChartOrigin.y(), 318, 70, "Chart");

@@ -130,6 +130,22 @@ protected:
         ASSERT_EQ(ChartFile::Read(text, ChartFile::ChartType::EmissiveMonitor, data), ChartFile::ReadStatus::Ok);
         w.ChartLoaded(data);
     }
+    // The simulated i1Pro opened and calibrated for emission, as the connection leaves it.
+    void OpenI1Pro()
+    {
+        i1.Reset();
+        std::array<void*, 9> list{};
+        int64_t count = 0;
+        I1ProModule::I1GetDevices(list, count);
+        application->i1Device = list[0];
+        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        std::string message;
+        ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
+        application->InstrumentName = "i1Pro";
+        application->SpectrumType = 1;
+    }
+    SimLibrary i1{"libi1Pro.so"};
+
     static void PostEscape(QWidget* to)
     {
         QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -270,17 +286,7 @@ TEST_F(MonitorChartTest, OpenButtonRefusesAnotherChartType)
 
 TEST_F(MonitorChartTest, I1ProPassMakesOneSpecimenPerPatchFollowingItsColour)
 {
-    SimLibrary i1{"libi1Pro.so"};
-    i1.Reset();
-    std::array<void*, 9> list{};
-    int64_t count = 0;
-    I1ProModule::I1GetDevices(list, count);
-    application->i1Device = list[0];
-    ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
-    std::string message;
-    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
-    application->InstrumentName = "i1Pro";
-    application->SpectrumType = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenI1Pro());
     WinCollection* c = Front();
     auto* w = new SimulatedWindow(i1);
     Load(*w, MonitorChart(kRgb));
@@ -309,17 +315,7 @@ TEST_F(MonitorChartTest, I1ProPassMakesOneSpecimenPerPatchFollowingItsColour)
 
 TEST_F(MonitorChartTest, FailedTriggerLeavesItsPatchWithoutAMixedSpecimen)
 {
-    SimLibrary i1{"libi1Pro.so"};
-    i1.Reset();
-    std::array<void*, 9> list{};
-    int64_t count = 0;
-    I1ProModule::I1GetDevices(list, count);
-    application->i1Device = list[0];
-    ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
-    std::string message;
-    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
-    application->InstrumentName = "i1Pro";
-    application->SpectrumType = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenI1Pro());
     WinCollection* c = Front();
     auto* w = new SimulatedWindow(i1);
     Load(*w, MonitorChart(kRgb));
