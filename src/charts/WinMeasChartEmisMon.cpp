@@ -250,6 +250,9 @@ void WinMeasChartEmisMon::BeginPatch(int64_t p)
 
 void WinMeasChartEmisMon::ClearSpecimen()
 {
+    // Inside a reading only an error that ended it clears the window.
+    if (inReading_)
+        readingFailed_ = true;
     MeasureWindow::ClearSpecimen();
     series.Clear();
     SetCountControlsEnabled(true);
@@ -257,10 +260,12 @@ void WinMeasChartEmisMon::ClearSpecimen()
 
 void WinMeasChartEmisMon::Settle() { platform().WaitTicks(MonitorChartRun::SettleTicks(S(FldNSecs->text()))); }
 
-void WinMeasChartEmisMon::Acquire(MonitorChartRun::Acquisition acquisition, int64_t p)
+bool WinMeasChartEmisMon::Acquire(MonitorChartRun::Acquisition acquisition, int64_t p)
 {
     using MonitorChartRun::Acquisition;
     readingPatch_ = p;
+    readingFailed_ = false;
+    inReading_ = true;
     switch (acquisition) {
         case Acquisition::I1Pro: GetSpecimeni1(p); break;
         case Acquisition::I1Pro3: GetSpecimeni1Pro3(p); break;
@@ -268,6 +273,8 @@ void WinMeasChartEmisMon::Acquire(MonitorChartRun::Acquisition acquisition, int6
         case Acquisition::Spectrolino: GetSpecimenSpectrolino(p); break;
         case Acquisition::None: break;
     }
+    inReading_ = false;
+    return !readingFailed_;
 }
 
 bool WinMeasChartEmisMon::UserCancelled()
@@ -320,8 +327,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
             BeginPatch(step.Patch);
             Settle();
         }
-        Acquire(acquisition, step.Patch);
-        if (UserCancelled())
+        // An instrument that stopped answering has been reported once; the pass ends.
+        if (!Acquire(acquisition, step.Patch) || UserCancelled())
             pass.Stop();
     }
     PrgPatch->setVisible(false);
@@ -346,8 +353,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action()
     BeginPatch(p);
     Settle();
     for (int64_t k = 0; k < nsamples; ++k) {
-        Acquire(acquisition, p);
-        if (UserCancelled())
+        if (!Acquire(acquisition, p) || UserCancelled())
             break;
     }
     CurrentPatchNum = MonitorChartRun::NextPatch(p, ChartNPatches);

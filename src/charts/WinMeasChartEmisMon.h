@@ -89,7 +89,8 @@ private:
     // The patch's gathering starts afresh: nothing of another patch mixes in.
     void BeginPatch(int64_t p);
     void Settle();
-    void Acquire(MonitorChartRun::Acquisition acquisition, int64_t p);
+    // One reading; false when an error ended it (shown once already).
+    bool Acquire(MonitorChartRun::Acquisition acquisition, int64_t p);
     // The user's stop request, tested after each reading: Escape or Ctrl+.
     // among the pending events.
     bool UserCancelled();
@@ -106,6 +107,8 @@ private:
     bool passRunning_ = false;
     bool cancelRequested_ = false;
     bool closeAfterPass_ = false;
+    bool inReading_ = false;
+    bool readingFailed_ = false;
     bool myiroOnePatch_ = false;
     bool myiroStored_ = false; // the last MYIRO-1 reading completed its patch
 };

@@ -105,6 +105,26 @@ TEST_F(MonitorChartSerialTest, PhotoResearchPassGivesEachPatchItsSpecimen)
     EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
 }
 
+TEST_F(MonitorChartSerialTest, AReplyNeverFinishedEndsThePassWithOneMessage)
+{
+    rec.SerialPorts = {"ttyS0"};
+    TestSerialPort* port = AttachSimulator(rec, sim);
+    ASSERT_TRUE(PRxxx::PRxxx_Connect(0));
+    PRxxx::PRxxx_GetAccessories();
+    application->InstrumentName = "PR-655";
+    application->InstrumentConnected = true;
+    application->SpectrumType = 1;
+    SerialChartWindow* w = OpenWindow(*port);
+    sim.Control("misbehave never");
+    w->BtnStartStop->click();
+    ASSERT_EQ(rec.MessageTexts().size(), 1u);
+    EXPECT_NE(rec.MessageTexts()[0].find("not answer"), std::string::npos) << rec.MessageTexts()[0];
+    EXPECT_TRUE(VisibleCollections().empty());
+    EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_TRUE(w->FldNMeasure->isEnabled());
+}
+
 TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
 {
     rec.SerialPorts = {"ttyS0"};
