@@ -18,7 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSlider>
 #include <QPushButton>
 #include <QTimer>
 
@@ -81,10 +83,10 @@ class DisplayInstrument : public Instrument {
 public:
     DisplayInstrument()
     {
-        SamplesCount = 41;
-        SamplesNmStart = 380;
+        SamplesCount = 85; // 360 to 780 nm at 5 nm
+        SamplesNmStart = 360;
         SamplesNmEnd = 780;
-        SamplesNmIncrement = 10;
+        SamplesNmIncrement = 5;
     }
     void Measure() override
     {
@@ -94,8 +96,8 @@ public:
     int64_t GetSpecimenEmissiveMonitor(std::vector<double>& data) override
     {
         MYIROModule::isMeasureCompleted = false;
-        data.assign(41, 0.0);
-        data[17] = red * 1500.0 / 255.0;
+        data.assign(85, 0.0);
+        data[38] = red * 1500.0 / 255.0; // 550 nm
         return failNext-- > 0 ? -1 : 0;
     }
     int Measures = 0;
@@ -352,10 +354,11 @@ TEST_F(MonitorChartTest, MyiroTicksWalkTheChartOnePatchAfterItsSpecimen)
         w->Timer1_Action();
     ASSERT_EQ(c->ListModel()->rowCount(), 2);
     EXPECT_EQ(Row(*c, 0)->Id1, "R");
-    EXPECT_DOUBLE_EQ(Row(*c, 0)->DataOriginal[17], 1.5);
-    EXPECT_EQ(Row(*c, 0)->NumData, 41);
+    EXPECT_DOUBLE_EQ(Row(*c, 0)->DataOriginal[38], 1.5);
+    EXPECT_EQ(Row(*c, 0)->NumData, 85);
+    EXPECT_EQ(Row(*c, 0)->DataStart, 360);
     EXPECT_EQ(Row(*c, 1)->Id1, "H");
-    EXPECT_NEAR(Row(*c, 1)->DataOriginal[17], 128 * 1.5 / 255, 1e-12);
+    EXPECT_NEAR(Row(*c, 1)->DataOriginal[38], 128 * 1.5 / 255, 1e-12);
     EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
     EXPECT_EQ(w->BtnStartStop->text(), "Start");
     EXPECT_FALSE(w->Timer1->isActive());
@@ -380,4 +383,41 @@ TEST_F(MonitorChartTest, MyiroFailedEventEndsPollingWithAMessage)
     EXPECT_EQ(w->cursample, 1); // the short patch gives no specimen
     EXPECT_EQ(c->ListModel()->rowCount(), 0);
     EXPECT_TRUE(w->BtnOpenChart->isEnabled() == application->InstrumentConnected);
+}
+
+TEST_F(MonitorChartTest, SecondsFieldFollowsTheSliderWithinItsRange)
+{
+    auto* w = new RecordedWindow;
+    const struct {
+        const char* typed;
+        int slider;
+        const char* shown;
+    } cases[] = {{"2.34", 23, "2.3"}, {"0.25", 3, "0.3"}, {"0.04", 1, "0.1"}, {"25", 100, "10.0"}, {"abc", 1, "0.1"}};
+    for (const auto& c : cases) {
+        w->FldNSecs->setText(c.typed);
+        w->FldNSecs_LostFocus();
+        EXPECT_EQ(w->SldNSecs->value(), c.slider) << c.typed;
+        EXPECT_EQ(w->FldNSecs->text(), c.shown) << c.typed;
+    }
+}
+
+TEST_F(MonitorChartTest, ClosingDuringAPassStopsItFirst)
+{
+    application->MeasChartSelected = true;
+    QPointer<RecordedWindow> w = new RecordedWindow;
+    Load(*w, MonitorChart(kRgb));
+    w->show();
+    EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
+    std::vector<int64_t> calls;
+    w->onReading = [&](int64_t p) {
+        calls.push_back(p);
+        w->close();
+    };
+    w->BtnStartStop_Action();
+    EXPECT_EQ(calls, std::vector<int64_t>{0});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(application->MeasChartSelected);
+    EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
 }
