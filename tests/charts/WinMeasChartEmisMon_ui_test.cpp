@@ -421,3 +421,29 @@ TEST_F(MonitorChartTest, ClosingDuringAPassStopsItFirst)
     EXPECT_FALSE(application->MeasChartSelected);
     EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
 }
+
+TEST_F(MonitorChartTest, I1Pro3PassMakesOneSpecimenPerPatch)
+{
+    SimLibrary i3{"libi1Pro3.so"};
+    i3.Reset();
+    i3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, "i1Pro3(SA)");
+    std::array<void*, 9> list{};
+    uint32_t count = 0;
+    I1Pro3Module::I1Pro3GetDevices(list, count);
+    application->i1Pro3Device = list[0];
+    ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
+    ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
+    application->InstrumentName = "i1Pro3(SA)";
+    application->SpectrumType = 1;
+    WinCollection* c = Front();
+    auto* w = new SimulatedWindow(i3);
+    Load(*w, MonitorChart(kRgb));
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    ASSERT_EQ(c->ListModel()->rowCount(), 3);
+    auto at = [&](int row, int nm) { return Row(*c, row)->DataOriginal[static_cast<std::size_t>((nm - 380) / 10)]; };
+    EXPECT_EQ(Row(*c, 2)->Id1, "A3");
+    EXPECT_GT(at(0, 620), at(0, 450));
+    EXPECT_GT(at(2, 450), at(2, 620));
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 1 of 2");
+}
