@@ -148,6 +148,19 @@ protected:
     }
     SimLibrary i1{"libi1Pro.so"};
 
+    // A MYIRO-1 window started on a chart, two readings a patch.
+    MyiroWindow* StartMyiro(const std::shared_ptr<DisplayInstrument>& myiro,
+                            const std::vector<std::array<const char*, 4>>& rows)
+    {
+        application->currentInstrument = myiro;
+        application->InstrumentName = "MYIRO-1";
+        auto* w = new MyiroWindow(*myiro);
+        Load(*w, MonitorChart(rows));
+        w->FldNMeasure->setText("2");
+        w->BtnStartStop->click();
+        return w;
+    }
+
     static void PostEscape(QWidget* to)
     {
         QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -335,13 +348,8 @@ TEST_F(MonitorChartTest, FailedTriggerLeavesItsPatchWithoutAMixedSpecimen)
 TEST_F(MonitorChartTest, MyiroTicksWalkTheChartOnePatchAfterItsSpecimen)
 {
     auto myiro = std::make_shared<DisplayInstrument>();
-    application->currentInstrument = myiro;
-    application->InstrumentName = "MYIRO-1";
     WinCollection* c = Front();
-    auto* w = new MyiroWindow(*myiro);
-    Load(*w, MonitorChart({{"R", "255", "0", "0"}, {"H", "128", "0", "0"}}));
-    w->FldNMeasure->setText("2");
-    w->BtnStartStop->click();
+    MyiroWindow* w = StartMyiro(myiro, {{"R", "255", "0", "0"}, {"H", "128", "0", "0"}});
     EXPECT_EQ(w->BtnStartStop->text(), "Stop");
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(myiro->Measures, 1);
@@ -367,13 +375,8 @@ TEST_F(MonitorChartTest, MyiroTicksWalkTheChartOnePatchAfterItsSpecimen)
 TEST_F(MonitorChartTest, MyiroFailedEventEndsPollingWithAMessage)
 {
     auto myiro = std::make_shared<DisplayInstrument>();
-    application->currentInstrument = myiro;
-    application->InstrumentName = "MYIRO-1";
     WinCollection* c = Front();
-    auto* w = new MyiroWindow(*myiro);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
-    w->BtnStartStop->click();
+    MyiroWindow* w = StartMyiro(myiro, kRgb);
     w->Timer1_Action(); // reading 1 of 2
     MYIROModule::isMeasureFailed = true;
     w->Timer1_Action();
