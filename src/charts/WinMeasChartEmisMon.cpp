@@ -364,6 +364,8 @@ void WinMeasChartEmisMon::BtnMeasure_Action()
         TxtCurrentPatch->setText(Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
     }
     SetPassControls(false);
+    // Auto Measure comes back only with the end of a Start pass.
+    ChkAutoMeasure->setEnabled(false);
     FinishRun();
 }
 

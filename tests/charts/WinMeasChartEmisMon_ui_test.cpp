@@ -252,6 +252,7 @@ TEST_F(MonitorChartTest, ManualStepWalksTheChartAndModeSwitchNamesTheNextPatch)
     EXPECT_FALSE(w->PrgPatch->isVisible());
     w->BtnMeasure->click();
     EXPECT_EQ(w->calls, (std::vector<int64_t>{0, 1, 0}));
+    EXPECT_FALSE(w->ChkAutoMeasure->isEnabled());
     w->ChkAutoMeasure->setChecked(true);
     EXPECT_EQ(w->TxtCurrentPatch->text(), "");
 
