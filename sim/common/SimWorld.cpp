@@ -92,6 +92,11 @@ double NextVariation()
 {
     World& w = world();
     const int64_t n = ++w.readings;
+    if (!w.queuedFactors.empty()) {
+        const double f = w.queuedFactors.front();
+        w.queuedFactors.pop_front();
+        return f;
+    }
     return w.noiseFree ? 1.0 : 1.0 + 0.002 * std::sin(1.7 * static_cast<double>(n));
 }
 

@@ -3,6 +3,7 @@
 // target under the instrument, the call log that tests read, and failures a
 // test asks for. Each simulator library holds its own copy.
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #define SIM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -17,6 +18,9 @@ struct World {
     double red = 1, green = 1, blue = 1;
     bool noiseFree = false;
     int64_t readings = 0;
+    // Factors of the next readings, one per measurement, before any variation:
+    // a test knows each press's spectrum exactly.
+    std::deque<double> queuedFactors;
 };
 
 World& world();
@@ -29,7 +33,8 @@ double Transmittance(double nm);
 // Relative radiance of what the instrument sees in emission (about 1 at its peak):
 // a sample lies on the light box, so it passes the box's light times its transmittance.
 double Emission(double nm);
-// The factor of the next reading: a small deterministic variation, 1 when noise-free.
+// The factor of the next reading: the next queued factor when a test queued
+// one, else a small deterministic variation, 1 when noise-free.
 double NextVariation();
 
 void Log(const std::string& call);
@@ -58,6 +63,7 @@ void SetFailure(const char* function, int64_t nth, int64_t code);
         sim::world().blue = b;                                                                \
     }                                                                                         \
     SIM_EXPORT void Sim_SetNoiseFree(int on) { sim::world().noiseFree = on != 0; }           \
+    SIM_EXPORT void Sim_QueueFactor(double f) { sim::world().queuedFactors.push_back(f); }   \
     SIM_EXPORT void Sim_FailCall(const char* function, int64_t nth, int64_t code)            \
     {                                                                                         \
         sim::SetFailure(function, nth, code);                                                 \

@@ -5,6 +5,8 @@
 // acquisitions read and write `pindex`, `cursample` and the sums directly.
 #include "charts/ChartFile.h"
 #include "common/Color.h"
+#include "measure/ConditionSeries.h"
+#include "measure/Series.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,10 @@ struct ChartRun {
     // The record of the patch in progress: made by its first reading and
     // kept until it completes, whatever record a tick hands the acquisition.
     std::shared_ptr<Specimen> PatchRecord;
+    // The statistics of the patch in progress, restarted by its first
+    // reading: one series, or one per condition of a multi-condition reading.
+    Series series;
+    ConditionPass conditionPass;
 
     // Elements of the running sums that clearing zeroes; every instrument's
     // own spectrum fits.

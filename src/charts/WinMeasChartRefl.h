@@ -3,6 +3,7 @@
 // patches of a reflective chart one after another with any connected
 // instrument, polling the self-triggering ones and reading the others on
 // Measure.
+#include "charts/ChartMembers.h"
 #include "charts/WinMeasChart.h"
 #include "measure/MeasureRules.h"
 
@@ -41,6 +42,9 @@ public:
     virtual void GetSpecimeni1Pro3_M3();
     virtual void GetSpecimen();
     virtual void GetSpecimen_M0M1M2();
+    // Folds one multi-condition reading of the member into the patch, the
+    // per-condition sums following it.
+    void TakeConditions(const ChartMembers::Row& row, const std::vector<std::vector<double>>& spectra);
 
 protected:
     WinMeasChartRefl();

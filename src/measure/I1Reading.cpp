@@ -5,6 +5,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "measure/I1ProCycle.h"
+#include "measure/MeasureRules.h"
 
 #include <algorithm>
 
@@ -132,4 +133,14 @@ bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vec
         return false;
     spectrum = std::move(read);
     return true;
+}
+
+void DrainI1(const I1Functions& lib, void* device, bool (*buttonPressed)(void* device))
+{
+    std::vector<double> scratch(401);
+    const int64_t held = std::min<int64_t>(lib.GetNumberOfAvailableSamples(device), MeasureRules::kMaxFlushReadings);
+    for (int64_t i = 0; i < held; ++i)
+        lib.GetSpectrum(device, scratch, 0);
+    if (buttonPressed(device))
+        lib.GetSpectrum(device, scratch, 0);
 }

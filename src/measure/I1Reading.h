@@ -62,3 +62,9 @@ int64_t StoredSampleCount(const I1Functions& lib, void* device);
 // Stored sample k as read; false with the code, the spectrum untouched.
 bool FetchStoredSample(const I1Functions& lib, void* device, int64_t k, std::vector<double>& spectrum,
                        int64_t& code);
+
+// Before a measuring run: fetches and drops what the instrument reports held
+// (at most kMaxFlushReadings), and one more when its button reports a press,
+// so the first poll does not take a reading made before Start. Codes are not
+// examined.
+void DrainI1(const I1Functions& lib, void* device, bool (*buttonPressed)(void* device));

@@ -1,4 +1,5 @@
 #include "measure/MeasureWindow.h"
+#include "measure/I1Reading.h"
 #include "measure/MeasureControls.h"
 
 #include "app/App.h"
@@ -196,36 +197,17 @@ void MeasureWindow::AudioDone(bool sound) { MeasureControls::PlaySignal(NotePlay
 
 // --- Draining a held i1Pro or i1Pro3 ---
 
-namespace {
-
-// Fetches and drops what the instrument reports held, at most a fixed number
-// whatever the count says, and one more when its button reports a press.
-template <typename Count, typename Fetch, typename Button>
-void Drain(void* device, Count count, Fetch fetch, Button button)
-{
-    std::vector<double> scratch(401);
-    const int64_t held = std::min<int64_t>(count(device), kMaxFlushReadings);
-    for (int64_t i = 0; i < held; ++i)
-        fetch(device, scratch, 0);
-    if (button(device))
-        fetch(device, scratch, 0);
-}
-
-} // namespace
-
 void MeasureWindow::Flushi1()
 {
     RunInstrumentAction([&] {
-        Drain(app()->i1Device, I1ProModule::I1GetNumberOfAvailableSamples, I1ProModule::I1GetSpectrum,
-              I1ProModule::I1ButtonPressed);
+        DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed);
     });
 }
 
 void MeasureWindow::Flushi1Pro3()
 {
     RunInstrumentAction([&] {
-        Drain(app()->i1Pro3Device, I1Pro3Module::I1Pro3GetNumberOfAvailableSamples, I1Pro3Module::I1Pro3GetSpectrum,
-              I1Pro3Module::I1Pro3ButtonPressed);
+        DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
     });
 }
 

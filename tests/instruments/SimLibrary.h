@@ -4,6 +4,7 @@
 #include "instruments/VendorLibrary.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ public:
     void ClearLog() const { Control<void (*)()>("Sim_ClearLog")(); }
     void Target(int kind, int variant = 0) const { Control<void (*)(int, int)>("Sim_SetTarget")(kind, variant); }
     void NoiseFree() const { Control<void (*)(int)>("Sim_SetNoiseFree")(1); }
+    // The next measurements read the target times these factors, one each.
+    void QueueFactors(std::initializer_list<double> factors) const
+    {
+        for (double f : factors)
+            Control<void (*)(double)>("Sim_QueueFactor")(f);
+    }
     // The nth call of function (from now) fails with the code.
     void Fail(const char* function, int64_t nth, int64_t code) const
     {

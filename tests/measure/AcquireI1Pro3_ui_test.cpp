@@ -25,19 +25,9 @@ enum { kWhiteTile = 1, kLightBox = 2, kSample = 3, kLightSource = 4, kDisplay = 
 
 class AcquireI1Pro3Test : public AcquisitionTest {
 protected:
-    // The simulated i1Pro3 of the given kind, opened and calibrated in every
-    // mode it lists, then left in `mode`, as calibration leaves it.
     void Connect(const char* kind, const char* illuminant, const char* mode = "ReflectanceSpot")
     {
-        pro3.Reset();
-        pro3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, kind);
-        std::array<void*, 9> list{};
-        uint32_t count = 0;
-        I1Pro3Module::I1Pro3GetDevices(list, count);
-        application->i1Pro3Device = list[0];
-        ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
-        ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
-        ASSERT_EQ(I1Pro3Module::I1Pro3SetOption(list[0], "MeasurementMode", mode), 0);
+        OpenI1Pro3(kind, mode);
         application->InstrumentName = kind;
         application->InstrumentSerialNumber = "3000001";
         application->InstrumentIlluminant = illuminant;

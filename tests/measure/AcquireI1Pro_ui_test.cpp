@@ -35,16 +35,7 @@ protected:
         application->InstrumentSerialNumber = "1000001";
     }
 
-    // The simulated i1Pro, reset, found and opened as the connection opens it.
-    void OpenDevice()
-    {
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
-    }
+    void OpenDevice() { OpenI1Pro(); }
     void CalibrateReflective()
     {
         std::string message;
@@ -233,13 +224,8 @@ TEST_F(AcquireI1ProTest, FailuresEndTheReadingAtOnceAndCountNothing)
 TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
 {
     CalibrateReflective();
-    // The library as installed, less the trigger.
     auto press = i1.Control<void (*)()>("Sim_PressButton");
-    std::map<std::string, void*> symbols;
-    for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
-                          "I1_GetOption", "I1_SetOption"})
-        symbols[f] = VendorFunction("libi1Pro.so", f);
-    rec.AddLibrary("libi1Pro.so", symbols);
+    WithoutI1ProTrigger();
     WinCollection* c = Front();
     WinMeasSpecRefl* w = OpenRefl("1");
     w->BtnStartStop->click();

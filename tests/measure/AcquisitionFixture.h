@@ -2,13 +2,21 @@
 // Acquisition tests against the simulated vendor libraries, loaded by name as
 // the application loads them; the measuring windows they opened closed again.
 #include "FilingFixture.h"
+#include "instruments/I1Pro3.h"
+#include "instruments/I1Pro3Module.h"
+#include "instruments/I1ProModule.h"
+#include "instruments/SimLibrary.h"
+#include "instruments/VendorLibrary.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "specimen/Specimen.h"
 
+#include <array>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 class AcquisitionTest : public FilingTest {
 protected:
@@ -29,5 +37,40 @@ protected:
             delete w;
         unsetenv("VANTOREL_FRAMEWORKS");
         FilingTest::TearDown();
+    }
+
+    // The simulated i1Pro, reset, found and opened as the connection opens it.
+    void OpenI1Pro()
+    {
+        SimLibrary("libi1Pro.so").Reset();
+        std::array<void*, 9> list{};
+        int64_t count = 0;
+        I1ProModule::I1GetDevices(list, count);
+        application->i1Device = list[0];
+        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    }
+    // The simulated i1Pro library as installed, less its trigger.
+    void WithoutI1ProTrigger()
+    {
+        std::map<std::string, void*> symbols;
+        for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
+                              "I1_GetOption", "I1_SetOption"})
+            symbols[f] = VendorFunction("libi1Pro.so", f);
+        rec.AddLibrary("libi1Pro.so", symbols);
+    }
+    // The simulated i1Pro3 of the given kind, opened and calibrated in every
+    // mode it lists, then left in `mode`, as calibration leaves it.
+    void OpenI1Pro3(const char* kind, const char* mode = "ReflectanceSpot")
+    {
+        const SimLibrary pro3("libi1Pro3.so");
+        pro3.Reset();
+        pro3.Control<void (*)(int, const char*)>("Sim_SetDevices")(1, kind);
+        std::array<void*, 9> list{};
+        uint32_t count = 0;
+        I1Pro3Module::I1Pro3GetDevices(list, count);
+        application->i1Pro3Device = list[0];
+        ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
+        ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
+        ASSERT_EQ(I1Pro3Module::I1Pro3SetOption(list[0], "MeasurementMode", mode), 0);
     }
 };

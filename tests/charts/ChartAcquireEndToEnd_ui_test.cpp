@@ -1,0 +1,190 @@
+// Measuring a chart as a user does: the instrument connected and calibrated
+// in the connection window, which opens the reflective chart window; a chart
+// of four patches loaded; Start; then presses of the simulated instrument's
+// button (or Measure and the MYIRO-1's completion event) seen by the ticks.
+#include "../measure/RecordingWindows.h"
+#include "FourPatchChart.h"
+#include "charts/WinMeasChartRefl.h"
+#include "difference/WinDifference.h"
+#include "instruments/MYIROModule.h"
+#include "instruments/WinInstrumentFixture.h"
+#include "support/Tables.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class ChartEndToEnd : public WinInstrumentTest {
+protected:
+    static void SetUpTestSuite() { FillTables(); }
+    void SetUp() override
+    {
+        WinInstrumentTest::SetUp();
+        application->MeasChartSelected = true;
+        application->MeasSpecSelected = false;
+        MYIROModule::isMeasureCompleted = false;
+        collection_ = ShowFrontCollection();
+    }
+    void TearDown() override
+    {
+        delete WinMeasChartRefl::Existing();
+        delete WinDifference::Existing();
+        if (collection_) {
+            collection_->ListModified = false;
+            delete collection_.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WinInstrumentTest::TearDown();
+        MYIROModule::isMeasureCompleted = false;
+    }
+    // Connects and calibrates on the white tile; the chart window opens.
+    WinMeasChartRefl* Connect(const char* instrument, const char* illuminant = nullptr)
+    {
+        WinInstrument* c = WinInstrument::Instance();
+        // A vendor-library device is listed first once attached.
+        if (c->PopInstrument->findText(instrument) >= 0)
+            c->PopInstrument->setCurrentText(instrument);
+        else
+            c->PopInstrument->setCurrentIndex(0);
+        EXPECT_EQ(application->InstrumentName, instrument);
+        c->PopType->setCurrentText("Reflective");
+        if (illuminant) {
+            EXPECT_GE(c->CmbIlluminant->findText(illuminant), 0) << illuminant;
+            c->CmbIlluminant->setCurrentText(illuminant);
+        }
+        c->BtnCalibrate_Action();
+        EXPECT_TRUE(c->FinishCalibrationLast) << c->TxtCalibrate->text().toStdString();
+        WinMeasChartRefl* w = WinMeasChartRefl::Existing();
+        EXPECT_TRUE(w && w->isVisible());
+        if (!w)
+            return nullptr;
+        w->ChartLoaded(FourPatchChart());
+        w->FldNMeasure->setText("2");
+        return w;
+    }
+    // Four patches: their specimen ids, `perPatch` specimens each, the map painted.
+    void ExpectChartMeasured(WinMeasChartRefl* w, const std::vector<std::string>& suffixes)
+    {
+        ASSERT_EQ(collection_->spec.size(), 4 * suffixes.size());
+        std::size_t k = 0;
+        for (const char* patch : {"P1", "P2", "P3", "P4"})
+            for (const std::string& suffix : suffixes) {
+                const Specimen& s = *collection_->spec[k++];
+                EXPECT_EQ(s.Id1, patch + suffix);
+                EXPECT_EQ(s.NMeasurements, 2);
+                for (std::size_t j = 2; j < 36; ++j) {
+                    EXPECT_GT(s.DataOriginal[j], 0.0) << s.Id1 << " " << j;
+                    EXPECT_NEAR(s.DataMin[j], s.DataMax[j] / 2, 1e-6) << s.Id1 << " " << j;
+                    EXPECT_NEAR(s.DataOriginal[j], 0.75 * s.DataMax[j], 1e-6) << s.Id1 << " " << j;
+                }
+            }
+        for (std::size_t p = 0; p < 4; ++p)
+            EXPECT_EQ(w->prgb[p], collection_->spec[(p + 1) * suffixes.size() - 1]->SpecColor);
+        EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
+        EXPECT_TRUE(w->Timer1->isActive());
+    }
+    QPointer<WinCollection> collection_;
+};
+
+TEST_F(ChartEndToEnd, I1ProDrainsAtStartAndMeasuresFourPatchesFromEightPresses)
+{
+    SetDevices(i1, 1, "i1Pro");
+    i1.Target(WhiteTile);
+    WinMeasChartRefl* w = Connect("i1Pro");
+    ASSERT_NE(w, nullptr);
+    i1.Target(Sample);
+    i1.NoiseFree();
+    i1.Control<void (*)()>("Sim_PressButton")(); // before Start: drained
+    w->BtnStartStop->click();
+    w->Timer1_Action();
+    EXPECT_TRUE(collection_->spec.empty());
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
+
+    i1.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
+    for (int press = 0; press < 8; ++press) {
+        i1.Control<void (*)()>("Sim_PressButton")();
+        w->Timer1_Action();
+    }
+    ExpectChartMeasured(w, {""});
+
+    // Unplugged: Measure's reading is refused with a beep and the run goes on.
+    i1.Control<void (*)()>("Sim_Unplug")();
+    const int beeps = rec.Beeps;
+    w->BtnMeasure->click();
+    EXPECT_EQ(rec.Beeps, beeps + 1);
+    EXPECT_EQ(collection_->spec.size(), 4u);
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
+TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
+{
+    struct Case {
+        const char* choice;     // in the connection window
+        const char* illuminant; // the setting it makes
+        std::vector<std::string> suffixes;
+    } cases[] = {{"M0+M1+M2", "M0+M1+M2", {" M0", " M1", " M2"}}, {"M3 (Polarized)", "M3", {""}}};
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.illuminant);
+        i1Pro3.Target(WhiteTile);
+        WinMeasChartRefl* w = Connect("i1Pro3(LA)", k.choice);
+        ASSERT_NE(w, nullptr);
+        // The condition as the chart window reads it.
+        application->InstrumentIlluminant = k.illuminant;
+        i1Pro3.Target(Sample);
+        i1Pro3.NoiseFree();
+        w->BtnStartStop->click();
+        i1Pro3.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
+        for (int press = 0; press < 8; ++press) {
+            i1Pro3.Control<void (*)()>("Sim_PressButton")();
+            w->Timer1_Action();
+        }
+        ExpectChartMeasured(w, k.suffixes);
+        w->BtnStartStop->click();
+        delete w;
+        collection_->ListModified = false;
+        delete collection_.data();
+        collection_ = ShowFrontCollection();
+    }
+}
+
+TEST_F(ChartEndToEnd, MyiroMeasureThenCompletionEventThenTick)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Target(WhiteTile);
+    WinMeasChartRefl* w = Connect("MYIRO-1");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(application->currentInstrument, nullptr);
+    myiro.Target(Sample);
+    myiro.NoiseFree();
+    w->BtnStartStop->click();
+    myiro.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
+    for (int press = 0; press < 8; ++press) {
+        w->BtnMeasure->click();
+        ASSERT_TRUE(MYIROModule::isMeasureCompleted);
+        w->Timer1_Action();
+        w->Timer1_Action(); // taken once
+    }
+    ExpectChartMeasured(w, {""});
+
+    // A measurement that fails adds nothing and leaves the run going.
+    myiro.Control<void (*)()>("Sim_FailNextMeasurement")();
+    const int beeps = rec.Beeps;
+    w->BtnMeasure->click();
+    w->Timer1_Action();
+    EXPECT_EQ(collection_->spec.size(), 4u);
+    EXPECT_EQ(w->cursample, 1);
+    EXPECT_FALSE(MYIROModule::isMeasureCompleted);
+    EXPECT_EQ(rec.Beeps, beeps);
+    EXPECT_TRUE(w->Timer1->isActive());
+    for (const auto& m : rec.Messages)
+        ADD_FAILURE() << m.Text;
+}
+
+} // namespace
