@@ -89,7 +89,9 @@ void MeasureWindow::NamingChanged()
 
 void MeasureWindow::AdvanceNaming()
 {
-    if (ChkAutoNaming->isChecked()) {
+    if (!FldIdentifier1) // a window without naming fields names its specimens itself
+        return;
+    if (ChkAutoNaming && ChkAutoNaming->isChecked()) {
         IdNum = NextIdNum(IdNum, S(FldIdInc->text()));
         FldIdNum->setText(Q(std::to_string(IdNum)));
         FldIdentifier1->setText(TxtExampleId->text());
