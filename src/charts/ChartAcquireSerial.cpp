@@ -22,7 +22,7 @@ using ChartMembers::Member;
 namespace {
 
 // The reading the Spectrolino holds, if any; false leaves the patch as it was.
-bool SpectrolinoReading(std::vector<double>& x)
+bool HeldSpectrolinoReading(std::vector<double>& x)
 {
     if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1)
         return false;
@@ -31,7 +31,7 @@ bool SpectrolinoReading(std::vector<double>& x)
 }
 
 // One press of Measure; the timer keeps whatever it was doing.
-void PRxxxReading(WinMeasChart& w, Member member, int64_t type)
+void PatchPRxxxReading(WinMeasChart& w, Member member, int64_t type)
 {
     const App& a = *app();
     if (!PRxxxReferenceReady(type, a))
@@ -45,9 +45,9 @@ void PRxxxReading(WinMeasChart& w, Member member, int64_t type)
 
 } // namespace
 
-void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, Member::PRxxx, kReflectiveType); }
+void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PatchPRxxxReading(*this, Member::PRxxx, kReflectiveType); }
 
-void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PRxxxReading(*this, Member::TransPRxxx, kTransmissiveType); }
+void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PatchPRxxxReading(*this, Member::TransPRxxx, kTransmissiveType); }
 
 void WinMeasChartRefl::GetSpecimenXTH(int64_t data, Specimen&)
 {
@@ -65,7 +65,7 @@ void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&)
 {
     ChartAcquisition::Paused(*this, [this] {
         std::vector<double> x;
-        if (!SpectrolinoReading(x))
+        if (!HeldSpectrolinoReading(x))
             return;
         const ChartMembers::Row& row = ChartMembers::RowOf(Member::Spectrolino);
         ChartAcquisition::TakeReading(*this, row, x, row.Grid);
@@ -76,7 +76,7 @@ void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)
 {
     ChartAcquisition::Paused(*this, [this] {
         std::vector<double> x;
-        if (!SpectrolinoReading(x))
+        if (!HeldSpectrolinoReading(x))
             return;
         // Polled at every tick: without a light box the run stops, so the
         // message comes once.

@@ -6,11 +6,11 @@
 
 namespace CalibrationRules {
 
+using InstrumentRules::IsI1Pro3;
+
 namespace {
 
 bool Is(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
-
-bool IsI1Pro3(std::string_view name) { return Is(name, "i1Pro3(LA)") || Is(name, "i1Pro3(SA)"); }
 
 } // namespace
 

@@ -39,6 +39,11 @@ bool IsPhotoResearchFamily(std::string_view instrumentName)
         || (instrumentName.size() >= 2 && EqualsIgnoringCase(instrumentName.substr(0, 2), "PR"));
 }
 
+bool IsI1Pro3(std::string_view instrumentName)
+{
+    return EqualsIgnoringCase(instrumentName, "i1Pro3(LA)") || EqualsIgnoringCase(instrumentName, "i1Pro3(SA)");
+}
+
 std::optional<std::int64_t> SpectrumTypeCode(std::string_view typeName)
 {
     if (typeName == "Emissive-Monitor")
@@ -76,7 +81,7 @@ bool AcceptedDeviceType(DeviceRow::Family family, std::string_view typeText)
 {
     if (family == DeviceRow::Family::I1Pro)
         return EqualsIgnoringCase(typeText, "i1Pro");
-    return EqualsIgnoringCase(typeText, "i1Pro3(LA)") || EqualsIgnoringCase(typeText, "i1Pro3(SA)");
+    return IsI1Pro3(typeText);
 }
 
 std::string InstrumentList(const std::vector<DeviceRow>& rows)

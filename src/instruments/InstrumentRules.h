@@ -29,6 +29,9 @@ std::string InstrumentNameFromRow(std::string_view row);
 // Model names reported by a Photo Research instrument start with "PR".
 bool IsPhotoResearchFamily(std::string_view instrumentName);
 
+// "i1Pro3(LA)" or "i1Pro3(SA)", the two i1Pro3 apertures.
+bool IsI1Pro3(std::string_view instrumentName);
+
 // Spectrum type code stored for a specimen type name, if it is one.
 std::optional<std::int64_t> SpectrumTypeCode(std::string_view typeName);
 

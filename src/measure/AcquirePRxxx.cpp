@@ -21,7 +21,8 @@ namespace {
 
 bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmissiveType; }
 
-// One reading into the window's series; the press that completes it stores the specimen.
+} // namespace
+
 void PRxxxReading(MeasureWindow& w, int64_t kind)
 {
     AcquisitionCycle::Run(w, [&] {
@@ -44,8 +45,6 @@ void PRxxxReading(MeasureWindow& w, int64_t kind)
         });
     });
 }
-
-} // namespace
 
 void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {

@@ -15,8 +15,6 @@
 
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
-namespace {
-
 void SpectrolinoReading(MeasureWindow& w, int64_t type)
 {
     AcquisitionCycle::Run(w, [&] {
@@ -43,8 +41,6 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
         AcquisitionCycle::TakeReading(w, w.series, x, how);
     });
 }
-
-} // namespace
 
 void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {

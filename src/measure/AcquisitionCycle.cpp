@@ -7,6 +7,7 @@
 #include "measure/Filing.h"
 #include "measure/I1ProCycle.h"
 #include "measure/MeasureWindow.h"
+#include "measure/WinMeasSpecEmis.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -80,8 +81,9 @@ void FileAndReset(MeasureWindow& window, const std::vector<std::shared_ptr<Speci
     }
     bool toLighting = false;
     if (completion.RouteTo == Route::Lighting || completion.RouteTo == Route::LightingThenDifference)
-        if (auto* lighting = window.findChild<QCheckBox*>(QStringLiteral("ChkLighting")))
-            toLighting = lighting->isChecked();
+        // Only the light window offers the lighting route.
+        if (auto* light = qobject_cast<WinMeasSpecEmis*>(&window); light && light->ChkLighting)
+            toLighting = light->ChkLighting->isChecked();
     const std::string ready = completion.MeasuringWhenDone ? MeasureRules::ClearedProgress(window.nsamples)
                                                            : MeasureRules::MeasureProgress(1, window.nsamples);
     Filing::HandOff(window, specimens.back(), ready, toLighting, toDifference);

@@ -156,7 +156,7 @@ Acquisition ReflectiveMeasure(std::string_view instrumentName, std::string_view 
         return Acquisition::PRxxx;
     if (Is(name, "Spectrolino"))
         return Acquisition::SpectrolinoAfterTrigger;
-    if (Is(name, "i1Pro") || Is(name, "i1Pro3(LA)") || Is(name, "i1Pro3(SA)"))
+    if (Is(name, "i1Pro") || InstrumentRules::IsI1Pro3(name))
         return ReflectiveTick(name, illuminant, "").acquisition;
     return Acquisition::None;
 }
@@ -170,7 +170,7 @@ StartStopStep ReflectiveStart(std::string_view instrumentName)
         return {Flush::None, false, false, ButtonChange::Disable};
     if (Is(name, "i1Pro"))
         return {Flush::I1, false, false, ButtonChange::Enable};
-    if (Is(name, "i1Pro3(LA)") || Is(name, "i1Pro3(SA)"))
+    if (InstrumentRules::IsI1Pro3(name))
         return {Flush::I1Pro3, false, false, ButtonChange::Enable};
     if (Is(name, "Spectrolino"))
         return {Flush::None, false, false, ButtonChange::Enable};
@@ -184,7 +184,7 @@ StartStopStep ReflectiveStop(std::string_view instrumentName)
         return {Flush::None, false, true, ButtonChange::Disable};
     if (Is(name, "FD-7") || Is(name, "MYIRO-1"))
         return {Flush::None, false, false, ButtonChange::Disable};
-    if (Is(name, "i1Pro") || Is(name, "i1Pro3(LA)") || Is(name, "i1Pro3(SA)") || Is(name, "Spectrolino"))
+    if (Is(name, "i1Pro") || InstrumentRules::IsI1Pro3(name) || Is(name, "Spectrolino"))
         return {Flush::None, false, false, ButtonChange::Enable};
     return {};
 }

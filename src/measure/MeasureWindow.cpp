@@ -89,7 +89,9 @@ void MeasureWindow::NamingChanged()
 
 void MeasureWindow::AdvanceNaming()
 {
-    if (ChkAutoNaming->isChecked()) {
+    if (!FldIdentifier1) // a window without naming fields names its specimens itself
+        return;
+    if (ChkAutoNaming && ChkAutoNaming->isChecked()) {
         IdNum = NextIdNum(IdNum, S(FldIdInc->text()));
         FldIdNum->setText(Q(std::to_string(IdNum)));
         FldIdentifier1->setText(TxtExampleId->text());
@@ -207,6 +209,14 @@ void MeasureWindow::Flushi1Pro3()
     RunInstrumentAction([&] {
         DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
     });
+}
+
+void MeasureWindow::DrainHeld(MeasureRules::Flush which)
+{
+    if (which == MeasureRules::Flush::I1)
+        Flushi1();
+    else if (which == MeasureRules::Flush::I1Pro3)
+        Flushi1Pro3();
 }
 
 // --- The common form ---

@@ -129,6 +129,8 @@ public:
     // Drop what an i1Pro or i1Pro3 holds before polling starts.
     virtual void Flushi1();
     virtual void Flushi1Pro3();
+    // The one of the two that Start's step names, if any.
+    void DrainHeld(MeasureRules::Flush which);
 
     // --- Handlers shared by the four forms ---
     void FldIdRoot_TextChange();

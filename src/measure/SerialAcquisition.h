@@ -8,6 +8,7 @@
 #include <vector>
 
 struct AppState;
+class MeasureWindow;
 namespace PRxxx {
 struct Reading;
 }
@@ -53,3 +54,9 @@ std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int6
 // windows; divided by 1000 in the monitor window; as read otherwise.
 std::vector<double> ConditionSpectrolinoReading(const std::vector<double>& raw, int64_t type,
                                                 const std::string& filter);
+
+// One reading of a measuring window of spectrum type `type` into its series;
+// the reading that completes the series files the specimen. Photo Research:
+// "M5" with its reply checked; Spectrolino: the reading the instrument holds.
+void PRxxxReading(MeasureWindow& w, int64_t type);
+void SpectrolinoReading(MeasureWindow& w, int64_t type);

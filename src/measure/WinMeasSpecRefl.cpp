@@ -1,18 +1,14 @@
 #include "measure/WinMeasSpecRefl.h"
 
 #include "app/App.h"
-#include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
-#include "instruments/I1Pro3Module.h"
-#include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
-#include "instruments/MYIROModule.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
-#include "instruments/eXactModule.h"
+#include "measure/WindowControl.h"
 #include "specimen/Specimen.h"
 
 #include <QPointer>
@@ -26,12 +22,6 @@ using namespace MeasureRules;
 namespace {
 
 QPointer<WinMeasSpecRefl> gInstance;
-
-void EnableSaveAsOnCurrentCollection()
-{
-    if (WinCollection* collection = app()->GetFrontDocWindow())
-        collection->EnableSaveAs = true;
-}
 
 } // namespace
 
@@ -101,10 +91,7 @@ void WinMeasSpecRefl::BtnStartStop_Action()
         } else {
             const StartStopStep step = ReflectiveStart(a->InstrumentName);
             RunInstrumentAction([&] {
-                if (step.flush == Flush::I1)
-                    Flushi1();
-                else if (step.flush == Flush::I1Pro3)
-                    Flushi1Pro3();
+                DrainHeld(step.flush);
                 if (step.xthTrigger)
                     if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
                         ColorEyeXTH::ColorEyeXTH_Trigger(code);
@@ -131,25 +118,13 @@ void WinMeasSpecRefl::Timer1_Action()
 {
     App* a = app();
     const TickPlan plan = ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
-    RunInstrumentAction([&] {
-        bool waiting = false;
-        switch (plan.query) {
-        case TickQuery::None: break;
-        case TickQuery::XthReply: XthTick(); break;
-        case TickQuery::Always: waiting = true; break;
-        case TickQuery::I1Button: waiting = I1ProModule::I1ButtonPressed(a->i1Device); break;
-        case TickQuery::I1Pro3Button: waiting = I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device); break;
-        case TickQuery::MyiroCompleted: waiting = MYIROModule::isMeasureCompleted; break;
-        case TickQuery::EXactDataReady:
-            waiting = eXactModule::eXact_IsDataReady();
-            if (waiting)
-                eXactModule::eXact_GetSpectralSetCount();
-            break;
-        }
-        if (waiting)
+    WindowControl::Poll(*this, [&] {
+        if (plan.query == TickQuery::XthReply)
+            XthTick();
+        else if (WindowControl::ReadingWaiting(plan.query))
             RunAcquisition(plan.acquisition, plan.set);
     });
-    EnableSaveAsOnCurrentCollection();
+    WindowControl::EnableSaveAsOnCurrentCollection();
 }
 
 void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
@@ -236,5 +211,5 @@ void WinMeasSpecRefl::BtnMeasure_Action()
         else
             RunAcquisition(ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant), 0);
     });
-    EnableSaveAsOnCurrentCollection();
+    WindowControl::EnableSaveAsOnCurrentCollection();
 }

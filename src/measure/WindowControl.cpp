@@ -5,6 +5,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/PRxxx.h"
+#include "instruments/eXactModule.h"
 #include "measure/WinMonitorSpec.h"
 
 #include <QLabel>
@@ -15,7 +16,6 @@
 
 namespace WindowControl {
 
-using MeasureRules::Flush;
 using MeasureRules::TickQuery;
 
 namespace {
@@ -42,13 +42,7 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
     if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
         std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
         // What the instrument took before Start must not become specimens.
-        const Flush drain = WindowPolicy::StartDrain(kind, a->InstrumentName);
-        RunInstrumentAction([&] {
-            if (drain == Flush::I1)
-                w.Flushi1();
-            else if (drain == Flush::I1Pro3)
-                w.Flushi1Pro3();
-        });
+        w.DrainHeld(WindowPolicy::StartDrain(kind, a->InstrumentName));
         w.StartPolling();
         w.BtnStartStop->setText(QStringLiteral("Stop"));
         w.BtnMeasure->setEnabled(WindowPolicy::MeasureEnabledAfterStart(kind, a->InstrumentName));
@@ -105,6 +99,11 @@ bool ReadingWaiting(TickQuery query)
     case TickQuery::I1Button: return I1ProModule::I1ButtonPressed(a->i1Device);
     case TickQuery::I1Pro3Button: return I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device);
     case TickQuery::MyiroCompleted: return MYIROModule::isMeasureCompleted;
+    case TickQuery::EXactDataReady:
+        if (!eXactModule::eXact_IsDataReady())
+            return false;
+        eXactModule::eXact_GetSpectralSetCount();
+        return true;
     default: return false;
     }
 }

@@ -6,11 +6,13 @@
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
+#include "measure/AcquisitionCycle.h"
 #include "measure/MeasureWindow.h"
 #include "measure/WindowPolicy.h"
 #include "specimen/Specimen.h"
 
 #include <memory>
+#include <utility>
 
 namespace WindowControl {
 
@@ -29,8 +31,18 @@ void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft
 
 // Keeps the current collection's Save As available.
 void EnableSaveAsOnCurrentCollection();
-// Whether a tick's question to the instrument finds a reading to take.
+// Whether a tick's question to the instrument finds a reading to take. The
+// XTH trigger cycle is the reflective window's own and finds none here.
 bool ReadingWaiting(MeasureRules::TickQuery query);
+
+// One polling tick: the question to the instrument, then the acquisition it
+// calls for. A failure of either is shown once and ends measuring, as a
+// failure leaving an acquisition does.
+template <typename F>
+void Poll(MeasureWindow& w, F&& tick)
+{
+    AcquisitionCycle::Run(w, std::forward<F>(tick));
+}
 
 // Runs the window's acquisition, each with a new working record.
 template <typename W>
@@ -76,7 +88,7 @@ template <typename W>
 void Tick(W& w, MeasureWindowKind kind)
 {
     const MeasureRules::TickPlan plan = WindowPolicy::OnTick(kind, app()->InstrumentName);
-    RunInstrumentAction([&] {
+    Poll(w, [&] {
         if (ReadingWaiting(plan.query))
             RunAcquisition(w, plan.acquisition);
     });

@@ -1,15 +1,13 @@
 #include "measure/WindowPolicy.h"
 
+#include "instruments/InstrumentRules.h"
+
 using MeasureRules::Acquisition;
 using MeasureRules::TickQuery;
 
 namespace WindowPolicy {
 
-namespace {
-
-bool IsI1Pro3(std::string_view name) { return name == "i1Pro3(LA)" || name == "i1Pro3(SA)"; }
-
-} // namespace
+using InstrumentRules::IsI1Pro3;
 
 Acquisition OnMeasure(MeasureWindowKind kind, std::string_view instrumentName)
 {
@@ -52,13 +50,10 @@ MeasureRules::OpenControls Opening(bool connected, std::string_view instrumentNa
 
 MeasureRules::Flush StartDrain(MeasureWindowKind kind, std::string_view instrumentName)
 {
+    // The transmissive window drains as the reflective one does.
     if (kind != MeasureWindowKind::Transmissive)
         return MeasureRules::Flush::None;
-    if (instrumentName == "i1Pro")
-        return MeasureRules::Flush::I1;
-    if (IsI1Pro3(instrumentName))
-        return MeasureRules::Flush::I1Pro3;
-    return MeasureRules::Flush::None;
+    return MeasureRules::ReflectiveStart(instrumentName).flush;
 }
 
 bool MeasureEnabledAfterStart(MeasureWindowKind kind, std::string_view instrumentName)

@@ -240,6 +240,33 @@ TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
     EXPECT_EQ(w->cursample, 1);
 }
 
+TEST_F(AcquireI1ProTest, AButtonQueryThatFailsIsShownOnceAndStopsEveryWindow)
+{
+    WithoutI1ProFunction("I1_GetButtonStatusD");
+    const struct {
+        const char* name;
+        MeasureWindow* (*open)();
+    } windows[] = {
+        {"reflective", [] { return static_cast<MeasureWindow*>(WinMeasSpecRefl::Instance()); }},
+        {"transmissive", [] { return static_cast<MeasureWindow*>(WinMeasSpecTrans::Instance()); }},
+        {"light", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmis::Instance()); }},
+        {"monitor", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmisMon::Instance()); }},
+    };
+    for (const auto& k : windows) {
+        MeasureWindow* w = k.open();
+        w->BtnStartStop->click();
+        ASSERT_EQ(w->BtnStartStop->text(), "Stop") << k.name;
+        rec.Messages.clear();
+        w->Timer1_Action();
+        ASSERT_EQ(rec.Messages.size(), 1u) << k.name;
+        EXPECT_NE(rec.Messages[0].Text.find("I1_GetButtonStatusD"), std::string::npos) << k.name;
+        // No tick follows to show it again.
+        EXPECT_EQ(w->BtnStartStop->text(), "Start") << k.name;
+        EXPECT_FALSE(w->Timer1->isActive()) << k.name;
+        delete w;
+    }
+}
+
 TEST_F(AcquireI1ProTest, TransmissiveNeedsTheLightBoxThenGivesTheSampleTransmittance)
 {
     std::string message;

@@ -49,15 +49,17 @@ protected:
         application->i1Device = list[0];
         ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
     }
-    // The simulated i1Pro library as installed, less its trigger.
-    void WithoutI1ProTrigger()
+    // The simulated i1Pro library as installed, less one function.
+    void WithoutI1ProFunction(const std::string& missing)
     {
         std::map<std::string, void*> symbols;
-        for (const char* f : {"I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples", "I1_GetSpectrum",
-                              "I1_GetOption", "I1_SetOption"})
-            symbols[f] = VendorFunction("libi1Pro.so", f);
+        for (const char* f : {"I1_TriggerMeasurement", "I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples",
+                              "I1_GetSpectrum", "I1_GetOption", "I1_SetOption"})
+            if (f != missing)
+                symbols[f] = VendorFunction("libi1Pro.so", f);
         rec.AddLibrary("libi1Pro.so", symbols);
     }
+    void WithoutI1ProTrigger() { WithoutI1ProFunction("I1_TriggerMeasurement"); }
     // The simulated i1Pro3 of the given kind, opened and calibrated in every
     // mode it lists, then left in `mode`, as calibration leaves it.
     void OpenI1Pro3(const char* kind, const char* mode = "ReflectanceSpot")

@@ -8,6 +8,7 @@
 #include "charts/ChartFile.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartRun.h"
+#include "charts/MonitorChartRun.h"
 #include "difference/DiffChartMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -25,8 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ChartFile::ChartData again;
         if (ChartFile::Read(written, type, again) != ChartFile::ReadStatus::Ok || again.Rows.size() != chart.Rows.size())
             __builtin_trap();
-        if (type == ChartFile::ChartType::EmissiveMonitor)
+        if (type == ChartFile::ChartType::EmissiveMonitor) {
+            // The monitor patch table: never more patches than rows, arrays in step.
+            const MonitorChartRun::PatchTable t = MonitorChartRun::LoadPatches(chart);
+            const auto n = static_cast<size_t>(t.ChartNPatches);
+            if (n > chart.Rows.size() || t.ChartId.size() != n || t.ChartR.size() != n || t.ChartG.size() != n ||
+                t.ChartB.size() != n)
+                __builtin_trap();
             continue;
+        }
         ChartRun run;
         run.LoadChart(chart, type);
         const ChartMap::Drawing map = ChartMap::Layout(run, 480, 480);

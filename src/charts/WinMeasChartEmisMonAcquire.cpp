@@ -1,0 +1,88 @@
+// The readings of the monitor chart window: one reading of the shown patch
+// per call, N to a patch, each patch's specimen named by its identifier.
+#include "app/App.h"
+#include "instruments/Instrument.h"
+#include "charts/WinMeasChartEmisMon.h"
+#include "measure/AcquisitionCycle.h"
+#include "measure/I1Acquisition.h"
+#include "measure/I1ProCycle.h"
+#include "measure/I1Reading.h"
+#include "measure/SerialAcquisition.h"
+
+#include <QtGlobal> // members of the window: built with the Qt layer
+
+using namespace AcquisitionCycle;
+
+namespace {
+
+constexpr int64_t kMonitor = 1;
+
+} // namespace
+
+void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
+{
+    readingPatch_ = p;
+    Run(*this, [&] {
+        const App& a = *app();
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        // A failed trigger or fetch counts nothing.
+        if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
+            Refuse();
+            return;
+        }
+        const auto x = ConditionI1Reading(spectra.front(), kMonitor, a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+    });
+}
+
+void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
+{
+    readingPatch_ = p;
+    Run(*this, [&] {
+        const App& a = *app();
+        std::vector<std::vector<double>> spectra;
+        int64_t code = 0;
+        if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Monitor, a.InstrumentIlluminant),
+                           spectra, code)) {
+            Refuse();
+            return;
+        }
+        const auto x =
+            ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+    });
+}
+
+void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p)
+{
+    readingPatch_ = p;
+    PRxxxReading(*this, kMonitorType);
+}
+
+void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
+{
+    readingPatch_ = p;
+    SpectrolinoReading(*this, kMonitorType);
+}
+
+void WinMeasChartEmisMon::GetSpecimen()
+{
+    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    if (!instrument)
+        return;
+    readingPatch_ = CurrentPatchNum;
+    Run(*this, [&] {
+        std::vector<double> reading;
+        if (!ReadingDelivered(instrument->GetSpecimenEmissiveMonitor(reading), reading, instrument->SamplesCount)) {
+            Refuse();
+            return;
+        }
+        for (double& value : reading)
+            value /= 1000.0;
+        Completion c = I1Acquisition::WindowCompletion(kMonitor);
+        c.Grid = {instrument->SamplesNmStart, instrument->SamplesNmEnd, instrument->SamplesNmIncrement,
+                  instrument->SamplesCount};
+        myiroStored_ = TakeReading(*this, series, reading, c) != nullptr;
+    });
+}
