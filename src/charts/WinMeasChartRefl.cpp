@@ -2,10 +2,12 @@
 
 #include "app/App.h"
 #include "charts/ChartPolling.h"
+#include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
+#include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/eXactModule.h"
 #include "measure/MeasureRules.h"
@@ -115,7 +117,7 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
             return;
         break;
     case TickQuery::MyiroCompleted:
-        if (!MYIROModule::isMeasureCompleted)
+        if (!MyiroReadingReady())
             return;
         break;
     }
@@ -128,6 +130,23 @@ int64_t WinMeasChartRefl::XthData(const std::string& geometry)
     return readings.size() == 1 ? readings[0] : -1;
 }
 
+bool WinMeasChartRefl::MyiroReadingReady()
+{
+    using MYIROModule::MeasureEvent;
+    const MeasureEvent event = MYIROModule::PendingMeasureEvent();
+    const bool overdue = myiroStarted_ >= 0 && platform().Ticks() - myiroStarted_ >= MYIRO::kMeasureTimeLimit;
+    if (event == MeasureEvent::None && !overdue)
+        return false;
+    myiroStarted_ = -1;
+    if (event == MeasureEvent::Completed)
+        return true;
+    // Lowered before the message, so a tick during it does not say it again.
+    MYIROModule::isMeasureFailed = false;
+    MYIROModule::isDisConnect = false;
+    platform().MsgBox(MYIRO::ResultText(MYIRO::EventResult(event)));
+    return false;
+}
+
 void WinMeasChartRefl::BtnMeasure_Action()
 {
     const auto record = NewTickRecord();
@@ -138,6 +157,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
         // The MYIRO-1 measures now and is collected by a tick once it reports.
         if (a->currentInstrument) {
             a->currentInstrument->Measure();
+            myiroStarted_ = platform().Ticks();
             return;
         }
         Acquisition acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);

@@ -57,4 +57,9 @@ private:
     void Acquire(MeasureRules::Acquisition acquisition, int64_t argument, Specimen& specimen);
     // The XTH data a chart takes in a geometry: 0 SCI, 1 SCE, -1 for none.
     static int64_t XthData(const std::string& geometry);
+    // True when the MYIRO-1 completed a measurement. A failed, lost or
+    // overdue one is said once and ends the wait.
+    bool MyiroReadingReady();
+
+    int64_t myiroStarted_ = -1; // tick of the pending Measure press, -1 for none
 };

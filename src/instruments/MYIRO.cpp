@@ -97,7 +97,10 @@ int64_t MYIRO::Calibrate(int64_t mode)
 void MYIRO::Measure()
 {
     PrepareToMeasure();
-    FDX_StartMeasurement();
+    // A start the library refuses (an unplugged device) sends no event: the
+    // waiting window learns of it as a failed measurement.
+    if (FDX_StartMeasurement() != 0)
+        isMeasureFailed = true;
 }
 
 void MYIRO::PrepareToMeasure()
@@ -182,16 +185,24 @@ int64_t MYIRO::WaitForMeasurement()
     Platform& p = platform();
     const int64_t start = p.Ticks();
     for (;;) {
-        switch (PendingMeasureEvent()) {
-        case MeasureEvent::Completed: return 0;
-        case MeasureEvent::Failed: return kMeasureFailed;
-        case MeasureEvent::Disconnected: return kDisconnected;
-        case MeasureEvent::None: break;
-        }
+        const MeasureEvent event = PendingMeasureEvent();
+        if (event != MeasureEvent::None)
+            return EventResult(event);
         if (p.Ticks() - start >= kMeasureTimeLimit)
             return kMeasureTimeout;
         p.WaitTicks(1);
     }
+}
+
+int64_t MYIRO::EventResult(MeasureEvent event)
+{
+    switch (event) {
+    case MeasureEvent::Completed: return 0;
+    case MeasureEvent::Failed: return kMeasureFailed;
+    case MeasureEvent::Disconnected: return kDisconnected;
+    case MeasureEvent::None: break;
+    }
+    return kMeasureTimeout;
 }
 
 int64_t MYIRO::CalibrateTransmissive()

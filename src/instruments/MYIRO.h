@@ -3,6 +3,7 @@
 // Emissive-Monitor; Transmissive exists (calibration with a light-box
 // reference, a transmissive reading) but is not offered.
 #include "instruments/Instrument.h"
+#include "instruments/MYIROModule.h"
 
 struct AppState;
 
@@ -50,6 +51,8 @@ public:
     // Waits, at most kMeasureTimeLimit, for the event that ends a started
     // measurement: 0 completed, kMeasureFailed, kDisconnected or kMeasureTimeout.
     static int64_t WaitForMeasurement();
+    // The result an event that ended a measurement stands for (None: its time ran out).
+    static int64_t EventResult(MYIROModule::MeasureEvent event);
 
 private:
     int64_t ReadOnce(int32_t calcType, std::vector<double>& data);

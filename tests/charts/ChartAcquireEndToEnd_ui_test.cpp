@@ -6,6 +6,7 @@
 #include "FourPatchChart.h"
 #include "charts/WinMeasChartRefl.h"
 #include "difference/WinDifference.h"
+#include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/WinInstrumentFixture.h"
 #include "support/Tables.h"
@@ -173,18 +174,64 @@ TEST_F(ChartEndToEnd, MyiroMeasureThenCompletionEventThenTick)
     }
     ExpectChartMeasured(w, {""});
 
-    // A measurement that fails adds nothing and leaves the run going.
-    myiro.Control<void (*)()>("Sim_FailNextMeasurement")();
-    const int beeps = rec.Beeps;
-    w->BtnMeasure->click();
-    w->Timer1_Action();
-    EXPECT_EQ(collection_->spec.size(), 4u);
-    EXPECT_EQ(w->cursample, 1);
-    EXPECT_FALSE(MYIROModule::isMeasureCompleted);
-    EXPECT_EQ(rec.Beeps, beeps);
-    EXPECT_TRUE(w->Timer1->isActive());
-    for (const auto& m : rec.Messages)
-        ADD_FAILURE() << m.Text;
+    w->BtnStartStop->click();
+}
+
+// Each way a MYIRO-1 measurement can end badly is said once, counts nothing,
+// stores nothing, and the next Measure is taken as usual.
+TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
+{
+    struct Case {
+        const char* what;
+        void (*cause)(const SimLibrary&);
+        const char* message;
+    } cases[] = {
+        {"failed event", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_FailNextMeasurement")(); },
+         "The MYIRO-1 reported a failed measurement."},
+        {"disconnected event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(6); },
+         "The MYIRO-1 has been disconnected."},
+        {"no event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(0); },
+         "The MYIRO-1 did not finish the measurement in time."},
+        {"unplugged", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_Unplug")(); },
+         "The MYIRO-1 reported a failed measurement."},
+    };
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Target(WhiteTile);
+    WinMeasChartRefl* w = Connect("MYIRO-1");
+    ASSERT_NE(w, nullptr);
+    myiro.Target(Sample);
+    w->FldNMeasure->setText("9"); // no patch completes here
+    w->BtnStartStop->click();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.cause(myiro);
+        rec.Messages.clear();
+        const int beeps = rec.Beeps;
+        const int64_t reading = w->cursample;
+        w->BtnMeasure->click();
+        // Ticks a second apart until well past the time limit.
+        for (int tick = 0; tick <= MYIRO::kMeasureTimeLimit / 60 + 1; ++tick) {
+            rec.WaitTicks(60);
+            w->Timer1_Action();
+        }
+        ASSERT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(rec.Messages[0].Text, k.message);
+        EXPECT_EQ(rec.Beeps, beeps);
+        EXPECT_TRUE(collection_->spec.empty());
+        EXPECT_EQ(w->cursample, reading);
+        EXPECT_TRUE(w->Timer1->isActive());
+        if (std::string(k.what) == "unplugged")
+            break;
+
+        // The instrument back in order: the next Measure counts as the next reading.
+        myiro.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
+        w->BtnMeasure->click();
+        w->Timer1_Action();
+        EXPECT_EQ(w->cursample, reading + 1);
+        EXPECT_EQ(rec.Messages.size(), 1u);
+    }
+    EXPECT_TRUE(collection_->spec.empty());
 }
 
 } // namespace

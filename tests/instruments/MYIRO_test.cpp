@@ -237,6 +237,11 @@ TEST_F(MYIROTest, UnpluggingEndsTheWaitAndLaterCallsFail)
     EXPECT_EQ(driver.GetSpecimenEmissive(data), 6);
     EXPECT_EQ(data, std::vector<double>(75, 0.0));
     EXPECT_EQ(driver.Calibrate(Instrument::Transmissive), 6);
+    // A measurement the library refuses to start ends its wait at once.
+    const int64_t start = rec.Now;
+    driver.Measure();
+    EXPECT_EQ(MYIRO::WaitForMeasurement(), MYIRO::kMeasureFailed);
+    EXPECT_EQ(rec.Now, start);
 }
 
 TEST_F(MYIROTest, EventsFromTheLibrarysOwnThread)
