@@ -54,8 +54,11 @@ protected:
         EXPECT_EQ(application->InstrumentName, instrument);
         c->PopType->setCurrentText("Reflective");
         if (illuminant) {
-            EXPECT_GE(c->CmbIlluminant->findText(illuminant), 0) << illuminant;
-            c->CmbIlluminant->setCurrentText(illuminant);
+            // Picked from the list: the combo box also takes typed text,
+            // which changes no selection and so applies no condition.
+            const int row = c->CmbIlluminant->findText(illuminant);
+            EXPECT_GE(row, 0) << illuminant;
+            c->CmbIlluminant->setCurrentIndex(row);
         }
         c->BtnCalibrate_Action();
         EXPECT_TRUE(c->FinishCalibrationLast) << c->TxtCalibrate->text().toStdString();
@@ -135,8 +138,7 @@ TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
         i1Pro3.Target(WhiteTile);
         WinMeasChartRefl* w = Connect("i1Pro3(LA)", k.choice);
         ASSERT_NE(w, nullptr);
-        // The condition as the chart window reads it.
-        application->InstrumentIlluminant = k.illuminant;
+        EXPECT_EQ(application->InstrumentIlluminant, k.illuminant);
         i1Pro3.Target(Sample);
         i1Pro3.NoiseFree();
         w->BtnStartStop->click();
