@@ -3,7 +3,7 @@
 // of four patches loaded; Start; then presses of the simulated instrument's
 // button (or Measure and the MYIRO-1's completion event) seen by the ticks.
 #include "../measure/RecordingWindows.h"
-#include "FourPatchChart.h"
+#include "ChartFixtures.h"
 #include "charts/WinMeasChartRefl.h"
 #include "difference/WinDifference.h"
 #include "instruments/MYIRO.h"
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(w && w->isVisible());
         if (!w)
             return nullptr;
-        w->ChartLoaded(FourPatchChart());
+        w->ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 4, "P"));
         w->FldNMeasure->setText("2");
         return w;
     }

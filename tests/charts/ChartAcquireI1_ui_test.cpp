@@ -3,7 +3,7 @@
 // into specimens named after it, the map painted, the next patch framed, and
 // refused readings beeped away without being counted.
 #include "../measure/AcquisitionFixture.h"
-#include "FourPatchChart.h"
+#include "ChartFixtures.h"
 #include "charts/WinMeasChartRefl.h"
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3.h"
@@ -93,7 +93,7 @@ protected:
     WinMeasChartRefl* Open(const char* count)
     {
         WinMeasChartRefl* w = WinMeasChartRefl::Instance();
-        w->ChartLoaded(FourPatchChart());
+        w->ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 4, "P"));
         w->FldNMeasure->setText(count);
         w->BtnStartStop->click();
         EXPECT_EQ(w->BtnStartStop->text(), "Stop");
@@ -140,7 +140,7 @@ TEST_F(ChartAcquireTest, I1ProButtonPressesMeasureTheChartPatchByPatch)
 
     ASSERT_EQ(c->spec.size(), 4u);
     const char* ids[] = {"P1", "P2", "P3", "P4"};
-    const char* surfaces[] = {"matte", "matte", "gloss", "gloss"};
+    const char* surfaces[] = {"matte", "gloss", "satin", "matte"};
     for (std::size_t k = 0; k < 4; ++k) {
         const Specimen& s = *c->spec[k];
         EXPECT_EQ(s.Id1, ids[k]);

@@ -1,14 +1,14 @@
 #pragma once
-// Small charts for the chart-measuring tests: patches A1, A2 ... in a row,
-// 10 units square, with the surfaces matte, gloss and satin in turn on a
-// reflective chart.
+// Small charts for the chart-measuring tests: patches A1, A2 ... (or another
+// prefix) in a row, 10 units square, with the surfaces matte, gloss and
+// satin in turn on a reflective chart.
 #include "charts/ChartFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-inline ChartFile::ChartData TestChart(ChartFile::ChartType type, int patches)
+inline ChartFile::ChartData TestChart(ChartFile::ChartType type, int patches, const std::string& prefix = "A")
 {
     const bool reflective = type == ChartFile::ChartType::Reflective;
     const char* surfaces[] = {"matte", "gloss", "satin"};
@@ -16,7 +16,7 @@ inline ChartFile::ChartData TestChart(ChartFile::ChartType type, int patches)
                        "\"\nCHART_WIDTH\t" + std::to_string(10 * patches) +
                        "\nCHART_HEIGHT\t10\nNUMBER_OF_SETS\t" + std::to_string(patches) + "\nBEGIN_DATA\n";
     for (int i = 0; i < patches; ++i)
-        text += "\"A" + std::to_string(i + 1) + "\"\t" +
+        text += "\"" + prefix + std::to_string(i + 1) + "\"\t" +
                 (reflective ? std::string("\"") + surfaces[i % 3] + "\"\t" : std::string()) + std::to_string(10 * i) +
                 "\t0\t10\t10\n";
     text += "END_DATA\n";
