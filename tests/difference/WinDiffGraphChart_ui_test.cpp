@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 namespace {
@@ -130,20 +131,19 @@ TEST_F(DiffChartWindowTest, ChartPatchesTakeTheZoneColoursOfTheirPairsAndSaveAnd
     NewWindow("Measured");
     WinDifference* diff = WinDifference::Instance();
     diff->AddReference(*Measured("ref", 3, 0.5));
-    const double levels[] = {0.5, 0.52, 0.56, 0.6, 0.66, 0.9};
-    for (int i = 0; i < 6; ++i)
-        diff->AddTest(*Measured("t" + std::to_string(i), 3, levels[i]));
-    // One reference serves six tests, but pairing needs a reference per patch.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 24; ++i)
+        diff->AddTest(*Measured("t" + std::to_string(i), 3, 0.5 + 0.005 * i));
+    // One reference serves every test, but pairing needs a reference per patch.
+    for (int i = 0; i < 23; ++i)
         diff->AddReference(*Measured("ref" + std::to_string(i), 3, 0.5));
     ASSERT_TRUE(diff->EnableDiffExport);
 
     WinDiffGraphChart* w = WinDiffGraphChart::Instance();
-    rec.FileAnswers.push_back(WriteChart("Six.TXT", 3, 2));
+    rec.FileAnswers.push_back(WriteChart("TwentyFour.TXT", 6, 4));
     w->BtnOpenChart->click();
-    EXPECT_EQ(w->LblChartFileName->text(), "Six");
+    EXPECT_EQ(w->LblChartFileName->text(), "TwentyFour");
     ASSERT_TRUE(w->GraphInitialized);
-    ASSERT_EQ(w->NPatches, 6);
+    ASSERT_EQ(w->NPatches, 24);
     EXPECT_EQ(w->Pic_Viewport_Xmax, 3599);
     EXPECT_EQ(w->Pic_Viewport_Ymax, 2399);
     EXPECT_EQ(w->ContentWidth(), 750);
@@ -155,12 +155,17 @@ TEST_F(DiffChartWindowTest, ChartPatchesTakeTheZoneColoursOfTheirPairsAndSaveAnd
         QPainter g(&map);
         w->DrawGraph(g, map.width(), map.height());
     }
-    for (std::size_t i = 0; i < 6; ++i) {
+    std::set<QRgb> zones;
+    for (std::size_t i = 0; i < 24; ++i) {
         EXPECT_DOUBLE_EQ(w->Delta[i], diff->dEab[i]) << i;
-        EXPECT_EQ(PatchPixel(map, *w, i), Q(DiffChartMap::ZoneColor(diff->dEab[i], w->DiffZoneValues))) << i;
+        const QColor pixel = PatchPixel(map, *w, i);
+        EXPECT_EQ(pixel, Q(DiffChartMap::ZoneColor(diff->dEab[i], w->DiffZoneValues))) << i;
+        zones.insert(pixel.rgb());
     }
+    // The pairs span white (no difference) and all five zones.
+    EXPECT_EQ(zones.size(), 6u);
     // The surround fills the gaps between the patches.
-    EXPECT_EQ(map.pixelColor(static_cast<int>(2.5 / 9 * 3599), 10), QColor(0, 0, 0));
+    EXPECT_EQ(map.pixelColor(static_cast<int>(2.5 / 18 * 3599), 10), QColor(0, 0, 0));
 
     // Saved images are the map's own size, in the format the name asks for.
     for (const char* name : {"map.PNG", "map.v2.jpeg"}) {
