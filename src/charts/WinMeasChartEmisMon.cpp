@@ -310,9 +310,10 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
         EndPolling(std::string());
         return;
     }
-    if (passRunning_ || ChartNPatches <= 0)
+    if (passRunning_)
         return;
-    if (UsesMyiro()) {
+    // With no chart the pass below takes no reading and says "Finished".
+    if (UsesMyiro() && ChartNPatches > 0) {
         StartMyiro(false);
         return;
     }
@@ -412,13 +413,14 @@ void WinMeasChartEmisMon::StartMyiro(bool onePatch)
     UpdateChart();
     TxtCurrentPatch->setText(Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
     app()->currentInstrument->PrepareToMeasure();
-    app()->currentInstrument->Measure();
+    MeasureMyiro();
     StartPolling();
 }
 
 void WinMeasChartEmisMon::EndPolling(const std::string& message)
 {
     StopPolling();
+    myiroWatch_.Clear();
     BtnStartStop->setText(QStringLiteral("Start"));
     // The patch under way gives no specimen: its readings are dropped.
     ClearSpecimen();
@@ -430,15 +432,17 @@ void WinMeasChartEmisMon::EndPolling(const std::string& message)
 void WinMeasChartEmisMon::Timer1_Action()
 {
     if (IsMeasuring() && UsesMyiro()) {
-        if (MYIROModule::isDisConnect || MYIROModule::isMeasureFailed) {
-            EndPolling(MYIRO::ResultText(MYIROModule::isDisConnect ? MYIRO::kDisconnected : MYIRO::kMeasureFailed));
-        } else if (MYIROModule::isMeasureCompleted) {
+        const int64_t result = myiroWatch_.Poll();
+        if (result == MYIROWatch::kPending) {
+        } else if (result != 0) {
+            EndPolling(MYIRO::ResultText(result));
+        } else {
             myiroStored_ = false;
             GetSpecimen();
             if (!myiroStored_) {
                 // The next reading of the patch, or the same one again after a refused read.
                 if (IsMeasuring())
-                    app()->currentInstrument->Measure();
+                    MeasureMyiro();
             } else {
                 CurrentPatchNum = MonitorChartRun::NextPatch(CurrentPatchNum, ChartNPatches);
                 if (CurrentPatchNum == 0 || myiroOnePatch_) {
@@ -454,12 +458,18 @@ void WinMeasChartEmisMon::Timer1_Action()
                     UpdateChart();
                     TxtCurrentPatch->setText(
                         Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
-                    app()->currentInstrument->Measure();
+                    MeasureMyiro();
                 }
             }
         }
     }
     WindowControl::EnableSaveAsOnCurrentCollection();
+}
+
+void WinMeasChartEmisMon::MeasureMyiro()
+{
+    app()->currentInstrument->Measure();
+    myiroWatch_.Started();
 }
 
 // --- Specimen record ---

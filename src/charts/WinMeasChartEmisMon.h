@@ -4,6 +4,7 @@
 // the connected instrument read it; each patch becomes one specimen in the
 // current collection.
 #include "charts/MonitorChartRun.h"
+#include "instruments/MYIRO.h"
 #include "measure/MeasureWindow.h"
 
 #include <QString>
@@ -100,6 +101,7 @@ private:
     bool UsesMyiro() const;
     // Shows the current patch, starts its first reading and polls for it.
     void StartMyiro(bool onePatch);
+    void MeasureMyiro();
     // Polling ends, with the message when there is one.
     void EndPolling(const std::string& message);
 
@@ -111,4 +113,5 @@ private:
     bool readingFailed_ = false;
     bool myiroOnePatch_ = false;
     bool myiroStored_ = false; // the last MYIRO-1 reading completed its patch
+    MYIROWatch myiroWatch_;
 };

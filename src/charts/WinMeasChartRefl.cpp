@@ -132,19 +132,14 @@ int64_t WinMeasChartRefl::XthData(const std::string& geometry)
 
 bool WinMeasChartRefl::MyiroReadingReady()
 {
-    using MYIROModule::MeasureEvent;
-    const MeasureEvent event = MYIROModule::PendingMeasureEvent();
-    const bool overdue = myiroStarted_ >= 0 && platform().Ticks() - myiroStarted_ >= MYIRO::kMeasureTimeLimit;
-    if (event == MeasureEvent::None && !overdue)
+    const int64_t result = myiroWatch_.Poll();
+    if (result == MYIROWatch::kPending)
         return false;
-    myiroStarted_ = -1;
-    if (event == MeasureEvent::Completed)
-        return true;
-    // Lowered before the message, so a tick during it does not say it again.
-    MYIROModule::isMeasureFailed = false;
-    MYIROModule::isDisConnect = false;
-    platform().MsgBox(MYIRO::ResultText(MYIRO::EventResult(event)));
-    return false;
+    if (result != 0) {
+        platform().MsgBox(MYIRO::ResultText(result));
+        return false;
+    }
+    return true;
 }
 
 void WinMeasChartRefl::BtnMeasure_Action()
@@ -157,7 +152,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
         // The MYIRO-1 measures now and is collected by a tick once it reports.
         if (a->currentInstrument) {
             a->currentInstrument->Measure();
-            myiroStarted_ = platform().Ticks();
+            myiroWatch_.Started();
             return;
         }
         Acquisition acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);

@@ -5,6 +5,7 @@
 // Measure.
 #include "charts/ChartMembers.h"
 #include "charts/WinMeasChart.h"
+#include "instruments/MYIRO.h"
 #include "measure/MeasureRules.h"
 
 #include <cstdint>
@@ -61,5 +62,5 @@ private:
     // overdue one is said once and ends the wait.
     bool MyiroReadingReady();
 
-    int64_t myiroStarted_ = -1; // tick of the pending Measure press, -1 for none
+    MYIROWatch myiroWatch_; // the pending Measure press
 };

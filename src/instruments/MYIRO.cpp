@@ -205,6 +205,26 @@ int64_t MYIRO::EventResult(MeasureEvent event)
     return kMeasureTimeout;
 }
 
+void MYIROWatch::Started()
+{
+    started_ = platform().Ticks();
+}
+
+int64_t MYIROWatch::Poll()
+{
+    const MeasureEvent event = PendingMeasureEvent();
+    const bool overdue = started_ >= 0 && platform().Ticks() - started_ >= MYIRO::kMeasureTimeLimit;
+    if (event == MeasureEvent::None && !overdue)
+        return kPending;
+    started_ = -1;
+    if (event == MeasureEvent::Completed)
+        return 0;
+    // Lowered before anyone says it, so a tick during the message does not say it again.
+    isMeasureFailed = false;
+    isDisConnect = false;
+    return MYIRO::EventResult(event);
+}
+
 int64_t MYIRO::CalibrateTransmissive()
 {
     if (const int64_t code = FDX_SetCalibration(2))

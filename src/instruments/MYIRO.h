@@ -60,3 +60,18 @@ private:
 
     AppState& app_;
 };
+
+// A measurement a window starts and its timer collects. Poll says kPending
+// while it runs, 0 once it completed; a failed, lost or overdue measurement
+// is returned once as its result code and ends the wait.
+class MYIROWatch {
+public:
+    static constexpr int64_t kPending = 1;
+    void Started();
+    void Clear() { started_ = -1; }
+    int64_t Poll();
+
+private:
+    int64_t started_ = -1; // tick the measurement began, -1 for none
+};
+

@@ -8,6 +8,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
+#include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/SimLibrary.h"
 #include "measure/AcquisitionFixture.h"
@@ -40,6 +41,21 @@ std::string MonitorChart(const std::vector<std::array<const char*, 4>>& rows)
 
 const std::vector<std::array<const char*, 4>> kRgb = {{"A1", "255", "0", "0"}, {"A2", "0", "255", "0"},
                                                       {"A3", "0", "0", "255"}};
+
+// A MYIRO-1 connected through its simulated library and set for the display.
+std::shared_ptr<MYIRO> ConnectSimulatedMyiro(AppState& app)
+{
+    auto driver = std::make_shared<MYIRO>(app);
+    EXPECT_EQ(driver->Connect(), 0);
+    driver->SetMeasureMode(Instrument::EmissiveMonitor);
+    EXPECT_EQ(driver->Calibrate(Instrument::EmissiveMonitor), 0);
+    driver->SetMeasureMode(Instrument::EmissiveMonitor);
+    app.currentInstrument = driver;
+    app.InstrumentName = "MYIRO-1";
+    app.InstrumentConnected = true;
+    app.SpectrumType = 1;
+    return driver;
+}
 
 // Records what the pass asks of the i1Pro acquisition and of the swatch.
 class RecordedWindow : public WinMeasChartEmisMon {
@@ -181,10 +197,12 @@ TEST_F(MonitorChartTest, NewWindowOpensInAutomaticModeWithNothingToMeasure)
     EXPECT_EQ(w->ChartNPatches, 0);
     EXPECT_EQ(w->nsamples, 1);
     EXPECT_EQ(w->cursample, 1);
-    // With no chart nothing is measured.
+    // With no chart nothing is measured; a Start pass finishes at once.
     w->BtnStartStop_Action();
     w->BtnMeasure_Action();
     EXPECT_TRUE(w->calls.empty());
+    EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
+    EXPECT_TRUE(w->ChkAutoMeasure->isEnabled());
 }
 
 TEST_F(MonitorChartTest, StartPassShowsEachPatchWaitsAndReadsItsCount)
@@ -450,4 +468,85 @@ TEST_F(MonitorChartTest, I1Pro3PassMakesOneSpecimenPerPatch)
     EXPECT_GT(at(0, 620), at(0, 450));
     EXPECT_GT(at(2, 450), at(2, 620));
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measuring 1 of 2");
+}
+
+TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
+{
+    SimLibrary fdx{"libFDXSDK.so"};
+    fdx.Reset();
+    auto driver = ConnectSimulatedMyiro(*application);
+    WinCollection* c = Front();
+    auto* w = new SimulatedWindow(fdx);
+    Load(*w, MonitorChart(kRgb));
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    for (int tick = 0; tick < 6; ++tick)
+        w->Timer1_Action();
+    ASSERT_EQ(c->ListModel()->rowCount(), 3);
+    EXPECT_EQ(w->TxtCurrentPatch->text(), "Finished");
+    EXPECT_FALSE(w->Timer1->isActive());
+    auto at = [&](int row, int nm) {
+        const Specimen& s = *Row(*c, row);
+        return s.DataOriginal[static_cast<std::size_t>((nm - s.DataStart) / s.DataInc)];
+    };
+    const char* ids[] = {"A1", "A2", "A3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Row(*c, i)->Id1, ids[i]);
+        EXPECT_EQ(Row(*c, i)->NMeasurements, 2);
+    }
+    EXPECT_GT(at(0, 620), at(0, 450));
+    EXPECT_GT(at(1, 540), at(1, 450));
+    EXPECT_GT(at(2, 450), at(2, 620));
+    EXPECT_TRUE(rec.MessageTexts().empty());
+}
+
+// A failed, unplugged or never-ending MYIRO-1 measurement ends the pass with
+// one message and leaves its patch without a specimen.
+TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
+{
+    struct Case {
+        const char* what;
+        void (*cause)(const SimLibrary&);
+        const char* message;
+    } cases[] = {
+        {"failed event", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_FailNextMeasurement")(); },
+         "The MYIRO-1 reported a failed measurement."},
+        {"disconnected event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(6); },
+         "The MYIRO-1 has been disconnected."},
+        {"no event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(0); },
+         "The MYIRO-1 did not finish the measurement in time."},
+    };
+    SimLibrary fdx{"libFDXSDK.so"};
+    fdx.Reset();
+    auto driver = ConnectSimulatedMyiro(*application);
+    WinCollection* c = Front();
+    auto* w = new SimulatedWindow(fdx);
+    Load(*w, MonitorChart(kRgb));
+    w->FldNMeasure->setText("2");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fdx.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
+        w->BtnStartStop->click();
+        k.cause(fdx); // to the measurement the next tick starts
+        rec.Messages.clear();
+        w->Timer1_Action(); // reading 1 of 2 of the current patch
+        EXPECT_EQ(w->cursample, 2);
+        // Ticks a second apart until well past the time limit.
+        for (int tick = 0; tick <= MYIRO::kMeasureTimeLimit / 60 + 1; ++tick) {
+            rec.WaitTicks(60);
+            w->Timer1_Action();
+        }
+        ASSERT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(rec.Messages[0].Text, k.message);
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_EQ(w->BtnStartStop->text(), "Start");
+        EXPECT_EQ(w->cursample, 1);
+        EXPECT_EQ(c->ListModel()->rowCount(), 0);
+    }
+    // In order again, the same patch is measured whole.
+    fdx.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
+    w->BtnStartStop->click();
+    for (int tick = 0; tick < 6; ++tick)
+        w->Timer1_Action();
+    EXPECT_EQ(c->ListModel()->rowCount(), 3);
 }
