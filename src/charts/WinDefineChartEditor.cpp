@@ -322,11 +322,11 @@ void WinDefineChartEditor::CreateControls()
     FldIdRoot = rfield("FldIdRoot", 26, 572, 100, 18);
     FldIdRoot->setText(QStringLiteral("Untitled"));
     connect(FldIdRoot, &QLineEdit::textChanged, this, [this] { FldIdRoot_TextChange(); });
-    CmbSeparatorRG = MakePopup(rect, "CmbSeparatorRG", page, 130 + dx, 572 + dyField, 50, 18,
+    CmbSeparatorRG = MakePopup(rect, "CmbSeparatorRG", page, 130 + dx, 572 + dyField, 62, 18,
                                {"-", "_", "space", "none"}, 0);
     CmbSeparatorRG->setEditable(true);
     connect(CmbSeparatorRG, &QComboBox::currentTextChanged, this, [this] { CmbSeparatorRG_Change(); });
-    FldIdNum = rfield("FldIdNum", 184, 572, 36, 18);
+    FldIdNum = rfield("FldIdNum", 196, 572, 36, 18);
     FldIdNum->setText(QStringLiteral("0"));
     FldIdNum_Open();
     connect(FldIdNum, &QLineEdit::textChanged, this, [this] { FldIdNum_TextChange(); });

@@ -90,11 +90,15 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
             served.insert({"FileExport", "FileCreateReport"});
         if (w == WinDifference::Instance())
             served.insert({"FileExport", "EditCopy", "EditPaste"});
+        if (w == WinDefineChartEmisMon::Instance())
+            served.insert("FileSaveAs");
+        if (w == WinDiffGraphChart::Instance())
+            served.insert({"FileSaveGraph", "FilePageSetup", "FilePrint"});
         if (w == WinGraph2D::Instance())
             served.insert({"FileSaveGraph", "FilePageSetup", "FilePrint", "EditCopy", "EditPaste"});
         const auto actions = CommandActions(w);
-        if (w->windowFlags().testFlag(Qt::Tool) && actions.empty())
-            continue;  // a palette without menus
+        if ((w->windowFlags().testFlag(Qt::Tool) || w == WinPRxxxType::Instance()) && actions.empty())
+            continue;  // a palette or a chooser without menus
         ASSERT_FALSE(actions.empty());
         std::set<std::string> seen;
         for (const auto& [name, action] : actions) {

@@ -10,6 +10,9 @@
 #include "app/WindowRegistry.h"
 #include "calculator/WinCalculate.h"
 #include "charts/WinDefineChart.h"
+#include "charts/WinDefineChartEmisMon.h"
+#include "charts/WinDefineChartRefl.h"
+#include "charts/WinDefineChartTrans.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
@@ -18,7 +21,9 @@
 #include "colour/WinMakeLightSource.h"
 #include "colour/WinRGBPrimaries.h"
 #include "dialogs/WinImportPRxxx.h"
+#include "dialogs/WinPRxxxType.h"
 #include "dialogs/WinMakeImageFromSpecimens.h"
+#include "difference/WinDiffGraphChart.h"
 #include "difference/WinDifference.h"
 #include "graph/WinGraph2D.h"
 #include "instruments/WinInstrument.h"
@@ -46,7 +51,9 @@ inline std::vector<QWidget*> ShowAllWindows(WinCollection* collection)
         WinMakeImageFromSpecimens::Instance(), WinDifference::Instance(), WinGraph2D::Instance(),
         WinInstrument::Instance(), WinLighting::Instance(), WinMetamerism::Instance(), WinMeasSpecEmis::Instance(),
         WinMeasSpecEmisMon::Instance(), WinMeasSpecRefl::Instance(), WinMeasSpecTrans::Instance(),
-        WinPreferences::Instance(), WinSearch::Instance()};
+        WinPreferences::Instance(), WinSearch::Instance(), WinDefineChartRefl::Instance(),
+        WinDefineChartTrans::Instance(), WinDefineChartEmisMon::Instance(), WinPRxxxType::Instance(),
+        WinDiffGraphChart::Instance()};
     for (QWidget* w : windows)
         if (w) {
             w->show();
