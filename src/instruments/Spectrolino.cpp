@@ -92,7 +92,11 @@ std::string Spectrolino_GetSerialNumber()
     const std::string high = NthField(answer, " ", 31);
     if (low.empty() || high.empty())
         return {};
-    return std::to_string(FieldInteger(low) + 65536 * FieldInteger(high));
+    // Two 16-bit words; other values are a garbled reply, not a serial number.
+    const int64_t lowWord = FieldInteger(low), highWord = FieldInteger(high);
+    if (lowWord < 0 || lowWord > 65535 || highWord < 0 || highWord > 65535)
+        return {};
+    return std::to_string(lowWord + 65536 * highWord);
 }
 
 bool Spectrolino_Reset() { return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30); }

@@ -91,6 +91,12 @@ TEST_F(SpectrolinoTest, AcknowledgementsAreCheckedAtTheAnswersColon)
         serial += " 0";
     AnswerWith(serial + " 57 2");
     EXPECT_EQ(Spectrolino_GetSerialNumber(), "131129"); // 57 + 2 * 65536
+    AnswerWith(serial + " 65535 65535");
+    EXPECT_EQ(Spectrolino_GetSerialNumber(), "4294967295");
+    for (const char* garbled : {" 57 2555555555555555328", " -1 2", " 65536 0"}) {
+        AnswerWith(serial + garbled);
+        EXPECT_EQ(Spectrolino_GetSerialNumber(), "") << garbled;
+    }
     AnswerWith(": 182 83 112 101 99 116 114 111 108 105 110 112 0");
     EXPECT_EQ(Spectrolino_GetSerialNumber(), "");
 }
