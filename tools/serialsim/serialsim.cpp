@@ -3,7 +3,8 @@
 // prints the device path on its first line, then answers on it as the
 // instrument would. Control lines on standard input (see
 // InstrumentSimulator::Control) press the button, change the target and the
-// accessories or make the instrument misbehave. VANTOREL_CLOCK_SCALE speeds
+// accessories or make the instrument misbehave; each is answered "ok" on
+// standard output once taken in. VANTOREL_CLOCK_SCALE speeds
 // its reply timing up as it speeds up the application's clock.
 #include "InstrumentSimulator.h"
 
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
                 if (line == "quit")
                     return 0;
                 schedule(sim.Control(line));
+                // Tests wait for this before relying on the new state.
+                std::printf("ok\n");
+                std::fflush(stdout);
             }
         }
         while (!pending.empty() && pending.front().Due <= Clock::now()) {

@@ -1,0 +1,68 @@
+#pragma once
+// serialsim on a pseudo-terminal, reached through the application's own serial
+// ports and clock, both running `scale` times faster; dialogs are recorded.
+// Test programs that use it define SERIALSIM_PATH.
+#include "app/QtPlatform.h"
+#include "common/RecordingPlatform.h"
+
+#include <QByteArray>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The desktop's serial ports and clock; every dialog recorded as the tests' platform does.
+class PtyPlatform : public RecordingPlatform {
+public:
+    std::vector<std::string> SerialPortNames() override { return qt.SerialPortNames(); }
+    std::unique_ptr<SerialTransport> NewSerialPort() override { return qt.NewSerialPort(); }
+    int64_t Ticks() override { return qt.Ticks(); }
+    void WaitTicks(int64_t ticks) override { qt.WaitTicks(ticks); }
+
+    QtPlatform qt; // takes the clock scale when made
+};
+
+class SerialSimProcess {
+public:
+    // Starts `serialsim <instrument>` ("photoresearch", "spectrolino",
+    // "coloreye"); its port comes last in the platform's list. Make the
+    // platform after this, so that it takes the clock scale.
+    void Start(const char* instrument, int scale)
+    {
+        setenv("VANTOREL_CLOCK_SCALE", std::to_string(scale).c_str(), 1);
+        process.setProgram(SERIALSIM_PATH);
+        process.setArguments({instrument});
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForReadyRead(5000));
+        setenv("VANTOREL_SERIAL_PORTS", process.readLine().trimmed().constData(), 1);
+    }
+    // One control line (see InstrumentSimulator::Control); returns once the
+    // simulator has taken it in.
+    void Control(const std::string& line)
+    {
+        process.write(QByteArray::fromStdString(line) + "\n");
+        process.waitForBytesWritten(1000);
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(5000)) {
+                ADD_FAILURE() << "serialsim did not take \"" << line << "\"";
+                return;
+            }
+        process.readLine();
+    }
+    // Ends the simulator; the application's serial links should be closed first.
+    void Quit()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.write("quit\n");
+            process.waitForFinished(2000);
+        }
+        unsetenv("VANTOREL_CLOCK_SCALE");
+        unsetenv("VANTOREL_SERIAL_PORTS");
+    }
+
+    QProcess process;
+};
