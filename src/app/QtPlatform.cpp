@@ -53,6 +53,8 @@ int64_t QtPlatform::ClockScale()
     return scale ? std::clamp<int64_t>(std::atoll(scale), 1, 1000) : 1;
 }
 
+int QtPlatform::TimerMs(int ms) { return static_cast<int>(std::max<int64_t>(1, ms / ClockScale())); }
+
 QtPlatform::~QtPlatform() = default;
 
 QWidget* QtPlatform::dialogParent()

@@ -48,6 +48,9 @@ public:
     // How many times faster than real time the tick clock runs: 1, or
     // VANTOREL_CLOCK_SCALE (end-to-end tests). Timers of the windows follow it.
     static int64_t ClockScale();
+    // A window timer's period of `ms` milliseconds of that clock, in real
+    // milliseconds (at least 1).
+    static int TimerMs(int ms);
 
     // The user's decimal separator: the second character of 1.1 written
     // with one decimal in the user's number format.

@@ -72,7 +72,7 @@ WinMeasChart::WinMeasChart(const Form& form) : AppWindow(Qt::Tool), form_(form)
 
 WinMeasChart::~WinMeasChart() = default;
 
-int WinMeasChart::TimerPeriodMs() { return static_cast<int>(std::max<int64_t>(1, 1000 / QtPlatform::ClockScale())); }
+int WinMeasChart::TimerPeriodMs() { return QtPlatform::TimerMs(1000); }
 
 void WinMeasChart::CreateControls()
 {

@@ -173,7 +173,7 @@ StartStopStep ReflectiveStart(std::string_view instrumentName)
     if (InstrumentRules::IsI1Pro3(name))
         return {Flush::I1Pro3, false, false, ButtonChange::Enable};
     if (Is(name, "Spectrolino"))
-        return {Flush::None, false, false, ButtonChange::Enable};
+        return {Flush::Spectrolino, false, false, ButtonChange::Enable};
     return {};
 }
 

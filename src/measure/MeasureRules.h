@@ -101,7 +101,8 @@ TickPlan ReflectiveTick(std::string_view instrumentName, std::string_view illumi
 Acquisition ReflectiveMeasure(std::string_view instrumentName, std::string_view illuminant);
 
 enum class ButtonChange { Unchanged, Enable, Disable };
-enum class Flush { None, I1, I1Pro3 };
+// Spectrolino: the reading its button left waiting, if any.
+enum class Flush { None, I1, I1Pro3, Spectrolino };
 
 // What Start or Stop does for an instrument besides the timer and caption.
 struct StartStopStep {

@@ -4,9 +4,11 @@
 
 #include "app/App.h"
 #include "app/FormControls.h"
+#include "app/QtPlatform.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
 
@@ -40,7 +42,7 @@ MeasureWindow::MeasureWindow() : AppWindow(Qt::Tool)
     SetBackgroundColor(QColor(0xCC, 0xCC, 0xCC));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    Timer1->setInterval(QtPlatform::TimerMs(1000));
     Timer1->setSingleShot(false);
 }
 
@@ -51,7 +53,7 @@ bool MeasureWindow::IsMeasuring() const
     return BtnStartStop && BtnStartStop->text().compare(QLatin1String("Stop"), Qt::CaseInsensitive) == 0;
 }
 
-void MeasureWindow::StartPolling() { Timer1->start(1000); }
+void MeasureWindow::StartPolling() { Timer1->start(QtPlatform::TimerMs(1000)); }
 
 void MeasureWindow::StopPolling() { Timer1->stop(); }
 
@@ -217,6 +219,8 @@ void MeasureWindow::DrainHeld(MeasureRules::Flush which)
         Flushi1();
     else if (which == MeasureRules::Flush::I1Pro3)
         Flushi1Pro3();
+    else if (which == MeasureRules::Flush::Spectrolino)
+        RunInstrumentAction([] { Spectrolino::Spectrolino_IsMeasurementAvailable(); }); // asking clears it
 }
 
 // --- The common form ---

@@ -50,6 +50,9 @@ MeasureRules::OpenControls Opening(bool connected, std::string_view instrumentNa
 
 MeasureRules::Flush StartDrain(MeasureWindowKind kind, std::string_view instrumentName)
 {
+    // A button press made while the monitor window was stopped is no specimen either.
+    if (kind == MeasureWindowKind::Monitor && MeasureRules::MeasureInstrumentName(instrumentName) == "Spectrolino")
+        return MeasureRules::Flush::Spectrolino;
     // The transmissive window drains as the reflective one does.
     if (kind != MeasureWindowKind::Transmissive)
         return MeasureRules::Flush::None;

@@ -219,6 +219,7 @@ TEST_F(MeasureRulesTest, StartStopAndOpeningByInstrument)
     EXPECT_EQ(ReflectiveStart("i1Pro").flush, Flush::I1);
     EXPECT_EQ(ReflectiveStart("i1Pro").measure, ButtonChange::Enable);
     EXPECT_EQ(ReflectiveStart("i1Pro3(SA)").flush, Flush::I1Pro3);
+    EXPECT_EQ(ReflectiveStart("Spectrolino").flush, Flush::Spectrolino);
     EXPECT_TRUE(ReflectiveStart("ColorEye XTH").xthTrigger);
     EXPECT_EQ(ReflectiveStart("ColorEye XTH").measure, ButtonChange::Unchanged);
     EXPECT_EQ(ReflectiveStart("FD-7").measure, ButtonChange::Disable);

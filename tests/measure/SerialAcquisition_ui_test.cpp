@@ -274,6 +274,11 @@ TEST_F(SerialAcquisitionTest, SpectrolinoMonitorDividesByAThousand)
     EXPECT_TRUE(w->Timer1->isActive());
     w->BtnStartStop->click();
     EXPECT_FALSE(w->Timer1->isActive());
+    // A press while stopped is dropped at the next Start.
+    Press(lino, *linoPort, "button");
+    w->BtnStartStop->click();
+    w->Timer1_Action();
+    EXPECT_EQ(Collections()[0]->gnspec, 1);
 }
 
 } // namespace

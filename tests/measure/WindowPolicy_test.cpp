@@ -87,12 +87,14 @@ TEST(WindowPolicy, OpeningButtonsByConnectionAndInstrument)
         EXPECT_EQ(buttons(true, name), std::pair(true, false)) << name;
 }
 
-TEST(WindowPolicy, StartDrainsOnlyInTheTransmissiveWindowAndKeepsMeasureOffForTheFD7)
+TEST(WindowPolicy, StartDrainsHeldReadingsWhereTheButtonIsPolledAndKeepsMeasureOffForTheFD7)
 {
     using MeasureRules::Flush;
     EXPECT_EQ(StartDrain(kTrans, "i1Pro"), Flush::I1);
     EXPECT_EQ(StartDrain(kTrans, "i1Pro3(LA)"), Flush::I1Pro3);
-    EXPECT_EQ(StartDrain(kTrans, "Spectrolino"), Flush::None);
+    EXPECT_EQ(StartDrain(kTrans, "Spectrolino"), Flush::Spectrolino);
+    EXPECT_EQ(StartDrain(kMon, "Spectrolino"), Flush::Spectrolino);
+    EXPECT_EQ(StartDrain(kLight, "Spectrolino"), Flush::None);
     EXPECT_EQ(StartDrain(kLight, "i1Pro"), Flush::None);
     EXPECT_EQ(StartDrain(kMon, "i1Pro3(SA)"), Flush::None);
     EXPECT_FALSE(MeasureEnabledAfterStart(kLight, "FD-7"));
