@@ -9,12 +9,12 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SerialSim.h"
+#include "instruments/SerialSimPty.h"
 #include "instruments/VendorLibrary.h"
 #include "support/AppWindowTest.h"
 #include "ChartFixtures.h"
 #include "ChartWindowRecorders.h"
 
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,13 +32,7 @@ protected:
     void SetUp() override
     {
         AppWindowTest::SetUp();
-        setenv("VANTOREL_CLOCK_SCALE", std::to_string(kScale).c_str(), 1);
-        sim.setProgram(SERIALSIM_PATH);
-        sim.setArguments({"coloreye"});
-        sim.start();
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
-        setenv("VANTOREL_SERIAL_PORTS", sim.readLine().trimmed().constData(), 1);
+        sim.Start("coloreye", kScale);
         qt = std::make_unique<QtPlatform>();
         setPlatform(qt.get());
         ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(static_cast<int64_t>(qt->SerialPortNames().size()) - 1),
@@ -55,17 +49,10 @@ protected:
         ColorEyeXTH::SerConXTH.reset();
         ColorEyeXTH::xthtriggered = false;
         ColorEyeXTH::xthbuf.clear();
-        sim.write("quit\n");
-        sim.waitForFinished(2000);
-        unsetenv("VANTOREL_CLOCK_SCALE");
-        unsetenv("VANTOREL_SERIAL_PORTS");
+        sim.Quit();
         AppWindowTest::TearDown();
     }
-    void Control(const char* line)
-    {
-        sim.write(QByteArray(line) + "\n");
-        sim.waitForBytesWritten(1000);
-    }
+    void Control(const char* line) { sim.Control(line); }
     // One timer period, then a tick; true when it ran an acquisition.
     bool Tick()
     {
@@ -75,7 +62,7 @@ protected:
         return w->R.Calls.size() > before;
     }
 
-    QProcess sim;
+    SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
     RecordingRefl* w = nullptr;
 };

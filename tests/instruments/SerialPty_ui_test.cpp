@@ -5,11 +5,11 @@
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
+#include "instruments/SerialSimPty.h"
 #include "instruments/Spectrolino.h"
 #include "specimen/Specimen.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,12 @@ protected:
     // Starts the simulator; returns the port's index in the platform's list.
     int64_t Start(const char* instrument)
     {
-        setenv("VANTOREL_CLOCK_SCALE", std::to_string(kScale).c_str(), 1);
-        sim.setProgram(SERIALSIM_PATH);
-        sim.setArguments({instrument});
-        sim.start();
-        EXPECT_TRUE(sim.waitForStarted(5000));
-        EXPECT_TRUE(sim.waitForReadyRead(5000));
-        const QByteArray path = sim.readLine().trimmed();
-        setenv("VANTOREL_SERIAL_PORTS", path.constData(), 1);
+        sim.Start(instrument, kScale);
         qt = std::make_unique<QtPlatform>();
         setPlatform(qt.get());
         return static_cast<int64_t>(qt->SerialPortNames().size()) - 1;
     }
-    void Control(const char* line)
-    {
-        sim.write(QByteArray(line) + "\n");
-        sim.waitForBytesWritten(1000);
-        qt->WaitTicks(10); // let the simulator take it in
-    }
+    void Control(const char* line) { sim.Control(line); }
     // Runs `step`, which must fail with `message` no later than `limitTicks` of the scaled clock.
     void ExpectMessageWithin(const std::function<void()>& step, const std::string& message, int64_t limitTicks)
     {
@@ -62,13 +50,10 @@ protected:
         Spectrolino::SerConLino.reset();
         ColorEyeXTH::SerConXTH.reset();
         setPlatform(nullptr);
-        sim.write("quit\n");
-        sim.waitForFinished(2000);
-        unsetenv("VANTOREL_CLOCK_SCALE");
-        unsetenv("VANTOREL_SERIAL_PORTS");
+        sim.Quit();
     }
 
-    QProcess sim;
+    SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
     AppState app;
 };

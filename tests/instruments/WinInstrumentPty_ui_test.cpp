@@ -3,10 +3,10 @@
 // serial ports and clock (running 20 times faster on both sides), the vendor
 // libraries by their simulators. Messages are recorded instead of shown.
 #include "app/App.h"
-#include "app/QtPlatform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
+#include "instruments/SerialSimPty.h"
 #include "instruments/WinInstrument.h"
 
 #include "WinInstrumentFixture.h"
@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -27,48 +26,25 @@ namespace {
 
 constexpr int kScale = 20;
 
-class QuietQtPlatform : public QtPlatform {
-public:
-    std::vector<std::string> Messages;
-    int Beeps = 0;
-    void MsgBox(const std::string& text) override { Messages.push_back(text); }
-    MsgButton ShowMessageDialog(const MessageDialog& dialog) override
-    {
-        Messages.push_back(dialog.Message);
-        return MsgButton::Action;
-    }
-    void Beep() override { ++Beeps; }
-};
-
 class WinInstrumentPty : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
-        setenv("VANTOREL_CLOCK_SCALE", std::to_string(kScale).c_str(), 1);
     }
     // Starts serialsim and the connection window that lists its port.
     WinInstrument* Start(const char* instrument)
     {
-        sim.setProgram(SERIALSIM_PATH);
-        sim.setArguments({instrument});
-        sim.start();
-        EXPECT_TRUE(sim.waitForStarted(5000));
-        EXPECT_TRUE(sim.waitForReadyRead(5000));
-        setenv("VANTOREL_SERIAL_PORTS", sim.readLine().trimmed().constData(), 1);
-        qt = std::make_unique<QuietQtPlatform>(); // takes the clock scale when made
-        setPlatform(qt.get());
+        sim.Start(instrument, kScale);
+        pty = std::make_unique<PtyPlatform>();
+        pty->UseDynamicLoader = true; // the vendor libraries' simulators
+        setPlatform(pty.get());
         application = std::make_unique<App>();
         application->MeasSpecSelected = true;
         timer.start();
         return WinInstrument::Instance();
     }
-    void Control(const char* line)
-    {
-        sim.write(QByteArray(line) + "\n");
-        sim.waitForBytesWritten(1000);
-        qt->WaitTicks(10);
-    }
+    void Control(const char* line) { sim.Control(line); }
     void Connect(WinInstrument* w, const char* instrument)
     {
         w->PopInstrument->setCurrentText(instrument);
@@ -90,18 +66,15 @@ protected:
         Spectrolino::SerConLino.reset();
         ColorEyeXTH::SerConXTH.reset();
         setPlatform(nullptr);
-        qt.reset();
-        sim.write("quit\n");
-        sim.waitForFinished(2000);
-        unsetenv("VANTOREL_CLOCK_SCALE");
-        unsetenv("VANTOREL_SERIAL_PORTS");
+        pty.reset();
+        sim.Quit();
         unsetenv("VANTOREL_FRAMEWORKS");
         // Nothing hangs: every road here is a few seconds of the scaled clock.
         EXPECT_LT(timer.elapsed(), 20000);
     }
 
-    QProcess sim;
-    std::unique_ptr<QuietQtPlatform> qt;
+    SerialSimProcess sim;
+    std::unique_ptr<PtyPlatform> pty;
     std::unique_ptr<App> application;
     QElapsedTimer timer;
 };
@@ -127,7 +100,7 @@ TEST_F(WinInstrumentPty, ColorEyeCalibratesWhiteThenBlackAndClosingEndsIt)
     EXPECT_FALSE(Shown("WinMeasSpecRefl"));
     EXPECT_FALSE(ColorEyeXTH::SerConXTH->IsOpen());
     EXPECT_FALSE(application->InstrumentConnected);
-    EXPECT_TRUE(qt->Messages.empty());
+    EXPECT_TRUE(pty->Messages.empty());
 }
 
 TEST_F(WinInstrumentPty, PhotoResearchCalibratesOnTheWhiteTileAndConnectsAgainAfterDisconnecting)
@@ -136,7 +109,7 @@ TEST_F(WinInstrumentPty, PhotoResearchCalibratesOnTheWhiteTileAndConnectsAgainAf
     Connect(w, "Photo Research");
     ASSERT_EQ(application->InstrumentName, "PR-655");
     w->PopType->setCurrentText("Reflective");
-    ASSERT_EQ(qt->Messages.size(), 1u); // no white reference loaded
+    ASSERT_EQ(pty->Messages.size(), 1u); // no white reference loaded
     w->BtnCalibrate->click();
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
     EXPECT_TRUE(Shown("WinMeasSpecRefl"));
@@ -161,7 +134,7 @@ TEST_F(WinInstrumentPty, PhotoResearchWithALightAccessoryGoesOnWithNext)
     w->BtnCalibrate->click();
     EXPECT_TRUE(w->FinishCalibrationLast);
     EXPECT_TRUE(Shown("WinMeasSpecEmis"));
-    EXPECT_TRUE(qt->Messages.empty());
+    EXPECT_TRUE(pty->Messages.empty());
 }
 
 TEST_F(WinInstrumentPty, SpectrolinoTransmissiveTakesTwoClicks)
@@ -190,8 +163,8 @@ TEST_F(WinInstrumentPty, AnInstrumentThatStopsAnsweringFailsWithinItsLimit)
     w->BtnCalibrate->click();
     EXPECT_LE(click.elapsed(), ColorEyeXTH::kReplyLimit * 1000 / 60 / kScale + 2000);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibration failed.");
-    ASSERT_EQ(qt->Messages.size(), 1u);
-    EXPECT_EQ(qt->Messages[0].rfind("The ColorEye XTH did not answer", 0), 0u) << qt->Messages[0];
+    ASSERT_EQ(pty->Messages.size(), 1u);
+    EXPECT_EQ(pty->MessageTexts()[0].rfind("The ColorEye XTH did not answer", 0), 0u) << pty->MessageTexts()[0];
     EXPECT_TRUE(w->BtnCalibrate->isEnabled());
     EXPECT_FALSE(application->InstrumentConnected);
 }

@@ -1,42 +1,23 @@
 // The ColorEye XTH in the reflective window, against serialsim on a
 // pseudo-terminal with both clocks running 20 times faster.
 #include "MeasureWindowFixture.h"
-#include "app/QtPlatform.h"
 #include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
+#include "instruments/SerialSimPty.h"
 #include "specimen/Specimen.h"
 
 #include <QLineEdit>
-#include <QProcess>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
-
-// Serial ports and the clock of the desktop, every dialog recorded.
-class PtyPlatform : public RecordingPlatform {
-public:
-    std::vector<std::string> SerialPortNames() override { return qt.SerialPortNames(); }
-    std::unique_ptr<SerialTransport> NewSerialPort() override { return qt.NewSerialPort(); }
-    int64_t Ticks() override { return qt.Ticks(); }
-    void WaitTicks(int64_t ticks) override { qt.WaitTicks(ticks); }
-
-    QtPlatform qt;
-};
 
 class XTHAcquisitionTest : public MeasureWindowTest {
 protected:
     void SetUp() override
     {
         MeasureWindowTest::SetUp();
-        setenv("VANTOREL_CLOCK_SCALE", "20", 1);
-        sim.setProgram(SERIALSIM_PATH);
-        sim.setArguments({"coloreye"});
-        sim.start();
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
-        setenv("VANTOREL_SERIAL_PORTS", sim.readLine().trimmed().constData(), 1);
+        sim.Start("coloreye", 20);
         pty = std::make_unique<PtyPlatform>();
         setPlatform(pty.get());
         // The simulator's port comes last in the platform's list.
@@ -62,17 +43,9 @@ protected:
         ColorEyeXTH::SerConXTH.reset();
         setPlatform(nullptr);
         pty.reset();
-        sim.write("quit\n");
-        sim.waitForFinished(2000);
-        unsetenv("VANTOREL_CLOCK_SCALE");
-        unsetenv("VANTOREL_SERIAL_PORTS");
+        sim.Quit();
     }
-    void Control(const char* line)
-    {
-        sim.write(QByteArray(line) + "\n");
-        sim.waitForBytesWritten(1000);
-        pty->WaitTicks(10);
-    }
+    void Control(const char* line) { sim.Control(line); }
     // Ticks the window until `done` holds, at most 10 s of the scaled clock.
     bool TickUntil(WinMeasSpecRefl* w, const std::function<bool()>& done)
     {
@@ -88,7 +61,7 @@ protected:
         return c ? c->spec.size() : 0;
     }
 
-    QProcess sim;
+    SerialSimProcess sim;
     std::unique_ptr<PtyPlatform> pty;
 };
 
