@@ -1,7 +1,7 @@
 // The Photo Research and Spectrolino as a user meets them: serialsim on a
 // pseudo-terminal, reached through the Tools palette, the connection window
-// and the application's own serial ports, with both clocks running 40 times
-// faster. Every dialog is recorded; the specimen-type chooser is answered.
+// and the application's own serial ports, with both clocks running faster.
+// Every dialog is recorded; the specimen-type chooser is answered.
 #include "Road.h"
 
 #include "app/ModalWindow.h"
@@ -35,14 +35,18 @@
 
 namespace {
 
-constexpr int kScale = 40;
+// The Photo Research's shortest wait is its 10 s query limit; the
+// Spectrolino's status question has 18 ticks, so its clock runs slower.
+constexpr int kPhotoResearchScale = 60;
+constexpr int kSpectrolinoScale = 20;
 
 class SerialInstrumentRoad : public RoadTest {
 protected:
     // serialsim for `instrument` on the platform's last port.
     void Launch(const char* instrument)
     {
-        sim.Start(instrument, kScale);
+        scale = std::string(instrument) == "spectrolino" ? kSpectrolinoScale : kPhotoResearchScale;
+        sim.Start(instrument, scale);
         pty = std::make_unique<PtyPlatform>();
         // The connection window looks for the vendor libraries too: their simulators.
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
@@ -70,7 +74,7 @@ protected:
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
     static std::size_t Filed(const WinCollection* c) { return c ? c->spec.size() : 0; }
     // Waits `ticks` of the application's clock with the event loop running.
-    static void RunFor(int64_t ticks) { QTest::qWait(static_cast<int>(ticks * 1000 / 60 / kScale)); }
+    void RunFor(int64_t ticks) const { QTest::qWait(static_cast<int>(ticks * 1000 / 60 / scale)); }
 
     void TearDown() override
     {
@@ -89,6 +93,7 @@ protected:
     SerialSimProcess sim;
     std::unique_ptr<PtyPlatform> pty;
     QElapsedTimer elapsed;
+    int scale = 1;
 };
 
 } // namespace
@@ -141,7 +146,7 @@ TEST_F(SerialInstrumentRoad, PhotoResearchMeasurePressesFileTheSimulatedSpectrum
     QElapsedTimer press;
     press.start();
     m->BtnMeasure->click();
-    EXPECT_LE(press.elapsed(), PRxxx::kReadingLimit * 1000 / 60 / kScale + 1500);
+    EXPECT_LE(press.elapsed(), PRxxx::kReadingLimit * 1000 / 60 / scale + 1500);
     ASSERT_EQ(pty->Messages.size(), 2u);
     EXPECT_EQ(pty->MessageTexts().back(), "The Photo Research instrument did not answer \"M5\" within 120 s.");
     EXPECT_EQ(Filed(front), 1u);
