@@ -442,3 +442,47 @@ TEST_F(ChartVendorTest, UnpluggedFD7OrEXactCountsNothing)
         delete c;
     }
 }
+
+// The eXact's worked figures, through its one-set and its M0+M2+M3 rows: the
+// figures in one condition (M2), the others steady at 0.5.
+TEST_F(ChartVendorTest, EXactWorkedFigures)
+{
+    struct Case {
+        const char* count;
+        bool conditions;
+        std::vector<double> readings;
+        double mean, deviation;
+    } cases[] = {
+        {"3", false, {0.2, 0.4, 0.6}, 0.4, 0.2},
+        {"2", true, {0.2, 0.4}, 0.3, std::sqrt(0.02)},
+        {"3", true, {0.30, 0.33, 0.36}, 0.33, 0.03},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.readings.size());
+        WinCollection* c = Front();
+        WinMeasChartRefl* w = Refl(k.count);
+        for (double x : k.readings) {
+            if (k.conditions)
+                ChartAcquisition::TakeConditionReading(
+                    *w, ChartMembers::RowOf(ChartMembers::Member::EXact_M0M2M3),
+                    {std::vector<double>(31, 0.5), std::vector<double>(31, x), std::vector<double>(31, 0.5)});
+            else
+                Reading(*w, x, ChartMembers::Member::EXact);
+        }
+        ASSERT_EQ(c->ListModel()->rowCount(), k.conditions ? 3 : 1);
+        const Specimen& s = *Row(*c, k.conditions ? 1 : 0);
+        const std::size_t j = k.conditions ? 10 : 0;
+        EXPECT_NEAR(s.DataOriginal[j], k.mean, 1e-12);
+        EXPECT_NEAR(s.DataStdDev[j], k.deviation, 1e-12);
+        EXPECT_DOUBLE_EQ(s.DataMin[j], k.readings.front());
+        EXPECT_DOUBLE_EQ(s.DataMax[j], k.readings.back());
+        if (k.conditions) {
+            EXPECT_EQ(Row(*c, 1)->Id1, "A1 M2");
+            EXPECT_DOUBLE_EQ(Row(*c, 0)->DataOriginal[j], 0.5);
+            EXPECT_EQ(Row(*c, 2)->DataStdDev[j], 0.0);
+        }
+        delete w;
+        c->ListModified = false;
+        delete c;
+    }
+}
