@@ -395,6 +395,9 @@ TEST_F(AfterAnFD7, AConnectPressThatConnectsNothingOffersNoType)
         EXPECT_FALSE(application->InstrumentConnected);
         CloseWindow();
     }
+    // Present again for the tests that follow.
+    exact.Reset();
+    myiro.Reset();
 }
 
 // A function missing after the instrument answered: it is let go again, as
