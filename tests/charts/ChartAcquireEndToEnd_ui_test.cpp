@@ -8,6 +8,7 @@
 #include "difference/WinDifference.h"
 #include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
+#include "instruments/MyiroFailures.h"
 #include "instruments/WinInstrumentFixture.h"
 #include "support/Tables.h"
 
@@ -183,20 +184,9 @@ TEST_F(ChartEndToEnd, MyiroMeasureThenCompletionEventThenTick)
 // stores nothing, and the next Measure is taken as usual.
 TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
 {
-    struct Case {
-        const char* what;
-        void (*cause)(const SimLibrary&);
-        const char* message;
-    } cases[] = {
-        {"failed event", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_FailNextMeasurement")(); },
-         "The MYIRO-1 reported a failed measurement."},
-        {"disconnected event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(6); },
-         "The MYIRO-1 has been disconnected."},
-        {"no event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(0); },
-         "The MYIRO-1 did not finish the measurement in time."},
-        {"unplugged", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_Unplug")(); },
-         "The MYIRO-1 reported a failed measurement."},
-    };
+    std::vector<MyiroFailure> cases(MyiroFailures().begin(), MyiroFailures().end());
+    cases.push_back({"unplugged", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_Unplug")(); },
+                     "The MYIRO-1 reported a failed measurement."});
     SimLibrary myiro{"libFDXSDK.so"};
     myiro.Reset();
     myiro.Target(WhiteTile);
@@ -205,7 +195,7 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
     myiro.Target(Sample);
     w->FldNMeasure->setText("9"); // no patch completes here
     w->BtnStartStop->click();
-    for (const Case& k : cases) {
+    for (const MyiroFailure& k : cases) {
         SCOPED_TRACE(k.what);
         k.cause(myiro);
         rec.Messages.clear();

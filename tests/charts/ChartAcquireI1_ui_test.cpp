@@ -245,6 +245,64 @@ TEST_F(ChartAcquireTest, I1Pro3ThreeConditionsFileThreeSpecimensColouredAndRoute
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
+TEST_F(ChartAcquireTest, I1ProThreeConditionsFileEachConditionsSpectrumColouredByM2AndRoutedInOrder)
+{
+    application->SetStartUpValues(); // the display's RGB space, so specimens have colours to tell apart
+    WinCollection* c = Front();
+    OpenI1Pro();
+    std::string message;
+    // The connection window's calibration for "M0+M1+M2": the mode that yields all three.
+    ASSERT_TRUE(I1Pro::Calibrate_i1_DualReflectanceSpot(*application, message)) << message;
+    Settings("i1Pro", "1000001", "M0+M1+M2");
+    i1.Target(kSample);
+    i1.NoiseFree();
+    WinMeasChartRefl* w = Open("2");
+    w->ChkDifference->setChecked(true);
+    w->PopRouteDiff->setCurrentIndex(1); // Test
+    i1.QueueFactors({1.0, 0.5});
+    Press(w, i1);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    EXPECT_TRUE(c->spec.empty());
+    Press(w, i1);
+
+    ASSERT_EQ(c->spec.size(), 3u);
+    const char* conditions[] = {"M0", "M1", "M2"};
+    const char* texts[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
+    auto lastReading = i1.Control<int64_t (*)(int64_t, float*)>("Sim_LastReading");
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(conditions[k]);
+        const Specimen& s = *c->spec[k];
+        EXPECT_EQ(s.Id1, std::string("P1 ") + conditions[k]);
+        EXPECT_EQ(s.InstrIlluminant, texts[k]);
+        EXPECT_EQ(s.InstrSerNum, "1000001");
+        EXPECT_EQ(s.Model, "");
+        EXPECT_EQ(s.NumData, 36);
+        EXPECT_EQ(s.NMeasurements, 2);
+        EXPECT_EQ(s.AcquireDate, c->spec[0]->AcquireDate);
+        // The second press's spectrum of this condition, half of the first's.
+        ASSERT_EQ(I1ProModule::I1SetOption(application->i1Device, "ResultIndexKey", conditions[k]), 0);
+        float half[36];
+        ASSERT_EQ(lastReading(0, half), 0);
+        for (std::size_t j = 0; j < 36; ++j) {
+            const double x = k == 2 && j < 2 ? 0.0 : half[j];
+            EXPECT_NEAR(s.DataOriginal[j], 1.5 * x, 1e-9) << j;
+            EXPECT_NEAR(s.DataMin[j], x, 1e-9) << j;
+            EXPECT_NEAR(s.DataMax[j], 2 * x, 1e-9) << j;
+        }
+        EXPECT_EQ(WinDifference::Existing()->TestOfRow(static_cast<int>(k))->Id1, s.Id1);
+    }
+    // The three conditions are told apart at 440 nm, where the sample glows.
+    EXPECT_NE(c->spec[0]->DataOriginal[6], c->spec[1]->DataOriginal[6]);
+    EXPECT_NE(c->spec[0]->DataOriginal[6], c->spec[2]->DataOriginal[6]);
+    EXPECT_EQ(w->prgb[0], c->spec[2]->SpecColor);
+    EXPECT_NE(w->prgb[0], c->spec[0]->SpecColor);
+    EXPECT_EQ(c->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(w->avgdataM1[10], 0.0);
+    EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: P2");
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(rec.Beeps, 0);
+}
+
 TEST_F(ChartAcquireTest, I1Pro3M3SetsItsModeBeforeEveryTriggerAndClearsUv)
 {
     WinCollection* c = Front();

@@ -36,10 +36,24 @@ protected:
         CloseCollectionsUnsaved();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetSerialInstruments();
+        ColorEyeXTH::SerConXTH.reset();
+        ColorEyeXTH::xthtriggered = false;
+        ColorEyeXTH::xthbuf.clear();
         AppWindowTest::TearDown();
     }
     void ConnectPR(int64_t type) { ConnectPhotoResearch(rec, *application, pr, prPort, type); }
     void ConnectSpectrolino(int64_t type) { ::ConnectSpectrolino(rec, *application, lino, linoPort, type); }
+    // The ColorEye XTH on a test link, measuring SCI through 10 mm (code 4).
+    void ConnectXTH()
+    {
+        rec.SerialPorts = {"xth"};
+        xthPort = AttachSimulator(rec, xth);
+        ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(0), "XTH0001234");
+        application->InstrumentName = "ColorEye XTH";
+        application->InstrumentGeometry = "Sphere-SCI";
+        application->InstrumentAperture = "10 mm";
+        application->SpectrumType = 3;
+    }
     template <typename W>
     W* Open(const char* count)
     {
@@ -59,6 +73,8 @@ protected:
 
     InstrumentSimulator pr{InstrumentSimulator::Kind::PhotoResearch};
     InstrumentSimulator lino{InstrumentSimulator::Kind::Spectrolino};
+    InstrumentSimulator xth{InstrumentSimulator::Kind::ColorEyeXTH};
+    TestSerialPort* xthPort = nullptr;
     TestSerialPort* prPort = nullptr;
     TestSerialPort* linoPort = nullptr;
 };
@@ -245,4 +261,82 @@ TEST_F(ChartSerialTest, AnInstrumentWithoutAnOpenPortStopsTheRunWithOneMessage)
         EXPECT_FALSE(w->Timer1->isActive());
         EXPECT_EQ(Only(), nullptr);
     }
+}
+
+// A reply short of its 40 values, or one that never ends, is said once and
+// ends the run; the patch's earlier reading is dropped and none is counted.
+TEST_F(ChartSerialTest, ColorEyeReplyShortOrNeverFinishedEndsTheRunCountingNothing)
+{
+    const std::string unreadable = "The ColorEye XTH sent a reading that cannot be read.";
+    struct Case {
+        const char* misbehave;
+        bool measure; // Measure's "M" command, else the armed trigger's reply
+        std::string message;
+    } cases[] = {
+        {"range", false, unreadable},
+        {"never", false, "The ColorEye XTH did not finish its reading within 20 s."},
+        {"range", true, unreadable},
+        {"never", true, "The ColorEye XTH did not answer \"M 4\" within 20 s."},
+    };
+    ConnectXTH();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.misbehave) + (k.measure ? " measure" : " trigger"));
+        xth.Control("misbehave none");
+        auto* w = Open<WinMeasChartRefl>("2");
+        w->BtnStartStop->click(); // arms the trigger
+        ASSERT_EQ(w->BtnStartStop->text(), "Stop");
+        auto triggered = [&] {
+            Press(xth, *xthPort, "button");
+            for (int tick = 0; tick < 30 && rec.Messages.empty() && ColorEyeXTH::xthtriggered; ++tick) {
+                rec.Advance(60);
+                w->Timer1_Action();
+            }
+        };
+        // Reading 1 of 2 taken well.
+        if (k.measure)
+            w->BtnMeasure->click();
+        else
+            triggered();
+        ASSERT_EQ(w->cursample, 2);
+        ASSERT_TRUE(rec.Messages.empty());
+
+        xth.Control(std::string("misbehave ") + k.misbehave);
+        const int64_t start = rec.Now;
+        if (k.measure) {
+            w->BtnMeasure->click();
+        } else {
+            w->Timer1_Action(); // armed again
+            ASSERT_TRUE(ColorEyeXTH::xthtriggered);
+            triggered();
+        }
+        ASSERT_EQ(rec.Messages.size(), 1u);
+        EXPECT_EQ(rec.Messages[0].Text, k.message);
+        // The reply's limit (counted from its first bytes, seen at a tick), then
+        // at most the reset's at Stop.
+        EXPECT_LE(rec.Now - start, 2 * ColorEyeXTH::kReplyLimit + 3 * 60);
+        EXPECT_EQ(w->BtnStartStop->text(), "Start");
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_EQ(w->cursample, 1);
+        EXPECT_EQ(Only(), nullptr);
+        EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
+        rec.Messages.clear();
+        delete w;
+    }
+}
+
+TEST_F(ChartSerialTest, PhotoResearchWithoutItsWhiteReferenceAsksForCalibrationAndSendsNothing)
+{
+    ConnectPR(3);
+    auto* w = Open<WinMeasChartRefl>("2");
+    w->BtnMeasure->click(); // reading 1 of 2
+    ASSERT_EQ(w->cursample, 2);
+    application->RelSpecDefined = false;
+    const std::size_t written = prPort->Written().size();
+    w->BtnMeasure->click();
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, "The Photo Research instrument has not been calibrated. Calibrate it before "
+                                    "measuring reflective specimens.");
+    EXPECT_EQ(prPort->Written().size(), written);
+    EXPECT_EQ(w->cursample, 2);
+    EXPECT_EQ(Only(), nullptr);
 }

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -287,6 +288,12 @@ TEST_F(ChartVendorTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothin
     EXPECT_EQ(rec.Beeps, 1);
     EXPECT_EQ(w->cursample, 1);
     EXPECT_TRUE(w->Timer1->isActive());
+    // A spectrum the library does not hand over is no reading of zeros either.
+    fd7.Fail("DIGetSpectrum", 1, 0x80000007);
+    press();
+    w->Timer1_Action();
+    EXPECT_EQ(rec.Beeps, 2);
+    EXPECT_EQ(w->cursample, 1);
     for (int k = 0; k < 2; ++k) {
         press();
         w->Timer1_Action();
@@ -364,4 +371,118 @@ TEST_F(ChartVendorTest, EXactOneSetAveragesItsReadings)
     ASSERT_EQ(c->ListModel()->rowCount(), 1);
     EXPECT_EQ(Row(*c, 0)->Id1, "A1");
     EXPECT_EQ(Row(*c, 0)->NumData, 31);
+}
+
+// An instrument unplugged in the middle of a patch: the reading it had in
+// hand is lost, nothing is counted and no reading of zeros is filed.
+TEST_F(ChartVendorTest, UnpluggedFD7OrEXactCountsNothing)
+{
+    struct Case {
+        const char* instrument;
+        std::function<void()> connect;
+        std::function<void()> press;
+        const SimLibrary& lib;
+        std::function<void(WinMeasChartRefl&)> member; // called straight after, as a tick would
+        int memberBeeps;
+    } cases[] = {
+        {"FD-7",
+         [&] {
+             std::string message;
+             ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
+             fd7.Target(kWhite);
+             fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+             ASSERT_TRUE(FD7Module::Calibrate(true, 0, nullptr, message)) << message;
+             fd7.Target(kSample);
+         },
+         [&] { fd7.Control<void (*)(int)>("Sim_PressButton")(1); }, fd7,
+         [](WinMeasChartRefl& w) {
+             Specimen record;
+             w.GetSpecimenFD7(record);
+         },
+         0}, // no press can be reported
+        {"eXact",
+         [&] {
+             ConnectExact();
+             application->InstrumentIlluminant = "A";
+             application->InstrumentFilter = "None";
+         },
+         [&] { exact.Control<void (*)()>("Sim_PressButton")(); }, exact,
+         [](WinMeasChartRefl& w) {
+             w.GetSpecimen_eXact(0);
+             w.GetSpecimen_eXact_M0M2M3();
+         },
+         2}, // it holds no set to read
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.instrument);
+        k.connect();
+        application->InstrumentName = k.instrument;
+        application->SpectrumType = 3;
+        WinCollection* c = Front();
+        WinMeasChartRefl* w = Refl("2");
+        w->BtnStartStop->click();
+        k.press();
+        w->Timer1_Action();
+        ASSERT_EQ(w->cursample, 2);
+
+        k.press();
+        k.lib.Control<void (*)()>("Sim_Unplug")();
+        const int beeps = rec.Beeps;
+        w->Timer1_Action();
+        EXPECT_EQ(rec.Beeps, beeps);
+        k.member(*w);
+        EXPECT_EQ(rec.Beeps, beeps + k.memberBeeps);
+        EXPECT_TRUE(rec.Messages.empty());
+        EXPECT_EQ(c->ListModel()->rowCount(), 0);
+        EXPECT_EQ(w->cursample, 2);
+        EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+        EXPECT_TRUE(w->Timer1->isActive());
+        delete w;
+        c->ListModified = false;
+        delete c;
+    }
+}
+
+// The eXact's worked figures, through its one-set and its M0+M2+M3 rows: the
+// figures in one condition (M2), the others steady at 0.5.
+TEST_F(ChartVendorTest, EXactWorkedFigures)
+{
+    struct Case {
+        const char* count;
+        bool conditions;
+        std::vector<double> readings;
+        double mean, deviation;
+    } cases[] = {
+        {"3", false, {0.2, 0.4, 0.6}, 0.4, 0.2},
+        {"2", true, {0.2, 0.4}, 0.3, std::sqrt(0.02)},
+        {"3", true, {0.30, 0.33, 0.36}, 0.33, 0.03},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.readings.size());
+        WinCollection* c = Front();
+        WinMeasChartRefl* w = Refl(k.count);
+        for (double x : k.readings) {
+            if (k.conditions)
+                ChartAcquisition::TakeConditionReading(
+                    *w, ChartMembers::RowOf(ChartMembers::Member::EXact_M0M2M3),
+                    {std::vector<double>(31, 0.5), std::vector<double>(31, x), std::vector<double>(31, 0.5)});
+            else
+                Reading(*w, x, ChartMembers::Member::EXact);
+        }
+        ASSERT_EQ(c->ListModel()->rowCount(), k.conditions ? 3 : 1);
+        const Specimen& s = *Row(*c, k.conditions ? 1 : 0);
+        const std::size_t j = k.conditions ? 10 : 0;
+        EXPECT_NEAR(s.DataOriginal[j], k.mean, 1e-12);
+        EXPECT_NEAR(s.DataStdDev[j], k.deviation, 1e-12);
+        EXPECT_DOUBLE_EQ(s.DataMin[j], k.readings.front());
+        EXPECT_DOUBLE_EQ(s.DataMax[j], k.readings.back());
+        if (k.conditions) {
+            EXPECT_EQ(Row(*c, 1)->Id1, "A1 M2");
+            EXPECT_DOUBLE_EQ(Row(*c, 0)->DataOriginal[j], 0.5);
+            EXPECT_EQ(Row(*c, 2)->DataStdDev[j], 0.0);
+        }
+        delete w;
+        c->ListModified = false;
+        delete c;
+    }
 }

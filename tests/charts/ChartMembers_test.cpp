@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace ChartMembers;
 
@@ -14,23 +15,45 @@ TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
         Member member;
         const char* name;
         bool modelIsInstrument;
+        bool withSerial;                    // InstrSerNum from the application
+        bool routes;                        // to the Difference window when ticked
+        bool relative;                      // the mean over the light box
         std::vector<std::string> suffixes;  // empty: one specimen with the instrument's condition
         std::vector<std::string> texts;
         bool uvUnderUvCutFilter;            // a single reading under "UV-Cut" loses 380/390 nm
         bool uvUnderM0;                     // ... under "M0" and no filter
-        bool gridFromInstrument;
+        bool gridFromInstrument;            // else the grid below
+        SpectralGrid grid;
     };
     const std::vector<std::string> m012 = {" M0", " M1", " M2"};
     const std::vector<std::string> t012 = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
+    const SpectralGrid i1{380, 730, 10, 36};
+    const SpectralGrid xth{360, 750, 10, 40};
+    const SpectralGrid exact{400, 700, 10, 31};
     const Case cases[] = {
-        {Member::I1, "GetSpecimeni1", false, {}, {}, true, false, false},
-        {Member::I1_M0M1M2, "GetSpecimeni1_M0M1M2", false, m012, t012, false, false, false},
-        {Member::I1Pro3, "GetSpecimeni1Pro3", true, {}, {}, true, false, false},
-        {Member::I1Pro3_M0M1M2, "GetSpecimeni1Pro3_M0M1M2", false, m012, t012, false, false, false},
-        {Member::I1Pro3_M3, "GetSpecimeni1Pro3_M3", true, {}, {}, true, true, false},
-        {Member::Generic, "GetSpecimen", false, {}, {}, true, false, true},
-        {Member::Generic_M0M1M2, "GetSpecimen_M0M1M2", false, m012, t012, false, false, false},
+        {Member::I1, "GetSpecimeni1", false, true, true, false, {}, {}, true, false, false, i1},
+        {Member::I1_M0M1M2, "GetSpecimeni1_M0M1M2", false, true, true, false, m012, t012, false, false, false, i1},
+        {Member::I1Pro3, "GetSpecimeni1Pro3", true, true, true, false, {}, {}, true, false, false, i1},
+        {Member::I1Pro3_M0M1M2, "GetSpecimeni1Pro3_M0M1M2", false, true, true, false, m012, t012, false, false, false,
+         i1},
+        {Member::I1Pro3_M3, "GetSpecimeni1Pro3_M3", true, true, true, false, {}, {}, true, true, false, i1},
+        {Member::Generic, "GetSpecimen", false, true, true, false, {}, {}, true, false, true, i1},
+        {Member::Generic_M0M1M2, "GetSpecimen_M0M1M2", false, true, true, false, m012, t012, false, false, false, i1},
+        // The Photo Research reading brings its own grid and is already relative to the white tile.
+        {Member::PRxxx, "GetSpecimenPRxxx", false, false, true, false, {}, {}, false, false, true, {}},
+        {Member::XTH, "GetSpecimenXTH", false, true, false, false, {}, {}, false, false, false, xth},
+        {Member::Spectrolino, "GetSpecimenSpectrolino", false, false, false, false, {}, {}, true, false, false, i1},
+        {Member::FD7, "GetSpecimenFD7", false, false, false, false, {}, {}, false, false, false, i1},
+        {Member::EXact, "GetSpecimen_eXact", false, true, true, false, {}, {}, false, false, false, exact},
+        {Member::EXact_M0M2M3, "GetSpecimen_eXact_M0M2M3", false, true, true, false, {" M0", " M2", " M3"},
+         {"M0 (Illum. A)", "M2 (UV Cut)", "M3 (A)"}, false, false, false, exact},
+        {Member::TransI1, "GetSpecimeni1", false, false, true, true, {}, {}, false, false, false, i1},
+        {Member::TransI1Pro3, "GetSpecimeni1Pro3", false, false, true, true, {}, {}, false, false, false, i1},
+        {Member::TransPRxxx, "GetSpecimenPRxxx", false, false, true, false, {}, {}, false, false, true, {}},
+        {Member::TransSpectrolino, "GetSpecimenSpectrolino", false, false, false, true, {}, {}, false, false, false,
+         i1},
     };
+    ASSERT_EQ(std::size(cases), Rows().size()); // every member has its row here
     AppState app;
     app.InstrumentName = "i1Pro3(LA)";
     for (const Case& c : cases) {
@@ -38,15 +61,19 @@ TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
         const Row& row = RowOf(c.member);
         EXPECT_STREQ(row.Name, c.name);
         EXPECT_EQ(ModelOf(row, app), c.modelIsInstrument ? "i1Pro3(LA)" : "");
-        EXPECT_TRUE(row.WithSerialNumber);
-        EXPECT_TRUE(row.RoutesToDifference);
+        EXPECT_EQ(row.WithSerialNumber, c.withSerial);
+        EXPECT_EQ(row.RoutesToDifference, c.routes);
+        EXPECT_EQ(row.Relative, c.relative);
         EXPECT_EQ(ClearsUV(row, "M0", "UV-Cut"), c.uvUnderUvCutFilter);
         EXPECT_EQ(ClearsUV(row, "M0", "None"), c.uvUnderM0);
         EXPECT_EQ(row.GridFromInstrument, c.gridFromInstrument);
-        const SpectralGrid& g = row.Conditions ? row.Conditions->Grid : row.Grid;
-        EXPECT_EQ(g.Start, 380);
-        EXPECT_EQ(g.End, 730);
-        EXPECT_EQ(g.NumData, 36);
+        if (!c.gridFromInstrument) {
+            const SpectralGrid& g = row.Conditions ? row.Conditions->Grid : row.Grid;
+            EXPECT_EQ(g.Start, c.grid.Start);
+            EXPECT_EQ(g.End, c.grid.End);
+            EXPECT_EQ(g.Inc, c.grid.Inc);
+            EXPECT_EQ(g.NumData, c.grid.NumData);
+        }
         std::vector<std::string> suffixes, texts;
         if (row.Conditions)
             for (const MeasurementCondition& m : row.Conditions->Conditions) {
@@ -55,7 +82,8 @@ TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
             }
         EXPECT_EQ(suffixes, c.suffixes);
         EXPECT_EQ(texts, c.texts);
-        // The last specimen filed colours the patch: the M2 one of three.
+        EXPECT_EQ(SpecimensPerPatch(row), c.suffixes.empty() ? 1u : 3u);
+        // The last specimen filed colours the patch: the M2 (or M3) one of three.
         EXPECT_EQ(ColouringSpecimen(row), c.suffixes.empty() ? 0u : 2u);
     }
     EXPECT_TRUE(ClearsUV(RowOf(Member::I1), "m2", "None"));

@@ -10,6 +10,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
+#include "instruments/MyiroFailures.h"
 #include "instruments/SimLibrary.h"
 #include "measure/AcquisitionFixture.h"
 #include "measure/WinMonitorSpec.h"
@@ -504,18 +505,6 @@ TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
 // one message and leaves its patch without a specimen.
 TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
 {
-    struct Case {
-        const char* what;
-        void (*cause)(const SimLibrary&);
-        const char* message;
-    } cases[] = {
-        {"failed event", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_FailNextMeasurement")(); },
-         "The MYIRO-1 reported a failed measurement."},
-        {"disconnected event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(6); },
-         "The MYIRO-1 has been disconnected."},
-        {"no event", [](const SimLibrary& s) { s.Control<void (*)(int)>("Sim_SetMeasureOutcome")(0); },
-         "The MYIRO-1 did not finish the measurement in time."},
-    };
     SimLibrary fdx{"libFDXSDK.so"};
     fdx.Reset();
     auto driver = ConnectSimulatedMyiro(*application);
@@ -523,7 +512,7 @@ TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
     auto* w = new SimulatedWindow(fdx);
     Load(*w, MonitorChart(kRgb));
     w->FldNMeasure->setText("2");
-    for (const Case& k : cases) {
+    for (const MyiroFailure& k : MyiroFailures()) {
         SCOPED_TRACE(k.what);
         fdx.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
         w->BtnStartStop->click();

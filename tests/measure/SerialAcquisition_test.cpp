@@ -70,6 +70,29 @@ TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
     EXPECT_EQ(PRxxxRelativeReading(values, 5, kTransmissiveType, app)[4], 0.0);
 }
 
+TEST(PRxxxRelative, At4nmPointsDivideByTheirWavelengthAndAreJudgedByTheirOwnDeviation)
+{
+    AppState app;
+    app.RelSpecimen = std::make_shared<Specimen>();
+    Specimen& ref = *app.RelSpecimen;
+    std::fill(ref.Data1nm.begin(), ref.Data1nm.end(), 0.5);
+    app.RelSpecimenThreshold = 0.1;
+    // Point 3 lies at 392 nm: Data1nm(12), judged by DataStdDev(3), exactly five times.
+    ref.Data1nm[12] = 0.25;
+    ref.DataStdDev[3] = 0.05;
+    ref.DataStdDev[12] = 1.0; // would make it weak if judged by wavelength
+    std::vector<double> values(11, 0.0);
+    values[3] = 0.1;
+    values[10] = 0.25; // 420 nm, against 0.5
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kReflectiveType, app)[3], 0.4, 1e-12);
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kTransmissiveType, app)[10], 0.5, 1e-12);
+    values[10] = 0.6;
+    EXPECT_EQ(PRxxxRelativeReading(values, 4, kTransmissiveType, app)[10], 1.0);
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kReflectiveType, app)[10], 1.2, 1e-12);
+    ref.DataStdDev[3] = 0.051;
+    EXPECT_EQ(PRxxxRelativeReading(values, 4, kReflectiveType, app)[3], 0.0);
+}
+
 TEST(SpectrolinoReading, UVCutAndMonitorScale)
 {
     std::vector<double> raw(36, 120.0);
