@@ -96,14 +96,11 @@ int64_t FD_GetSpectrum(void* handle, int64_t kind, std::vector<double>& values, 
     return 0;
 }
 
-bool Connect(AppState& app, std::string& message)
+namespace {
+
+// The steps after the device opened; each failure closes it.
+bool ConnectOpened(AppState& app, std::string& message)
 {
-    const int64_t opened = FD_OpenDevice(FDDevice);
-    if (opened != 0 && !FDDevice) {
-        FD_CloseDevice(FDDevice);
-        message = "FD-7 open device error";
-        return false;
-    }
     int64_t remote = 1;
     FD_SetProperty(FDDevice, kPropertyRemote, remote);
     // Only a read-back of 1 shows remote mode: a read that succeeds with
@@ -130,6 +127,30 @@ bool Connect(AppState& app, std::string& message)
     app.InstrumentSerialNumber = serial;
     message.clear();
     return true;
+}
+
+} // namespace
+
+bool Connect(AppState& app, std::string& message)
+{
+    const int64_t opened = FD_OpenDevice(FDDevice);
+    if (opened != 0 && !FDDevice) {
+        FD_CloseDevice(FDDevice);
+        message = "FD-7 open device error";
+        return false;
+    }
+    try {
+        return ConnectOpened(app, message);
+    } catch (const FunctionNotFoundError&) {
+        // A missing function fails the connection like any other step: the
+        // device is not left open in remote mode, nor its handle kept.
+        try {
+            FD_CloseDevice(FDDevice);
+        } catch (const FunctionNotFoundError&) {
+        }
+        FDDevice = nullptr;
+        throw;
+    }
 }
 
 void Disconnect()

@@ -85,6 +85,23 @@ void SetTextColor(QLabel* label, int r, int g, int b)
     label->setPalette(p);
 }
 
+// Runs the steps after an instrument answered. If one raises (a library
+// function not found), the instrument is let go before the error goes on to
+// be shown, so a failed choice leaves nothing connected.
+template <typename Steps, typename Release>
+void ReleasingOnError(Steps&& steps, Release&& release)
+{
+    try {
+        steps();
+    } catch (const FunctionNotFoundError&) {
+        try {
+            release();
+        } catch (const FunctionNotFoundError&) {
+        }
+        throw;
+    }
+}
+
 void SetBold(QLabel* label, bool bold)
 {
     QFont f = label->font();
@@ -576,8 +593,15 @@ void WinInstrument::ChooseMYIRO()
     SetTextColor(TxtConnect, 0, 0, 0);
     TxtConnect->setText(Q("Connecting to " + driver->Name));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (driver->Connect() != 0) {
-        TxtConnect->setText(Q("Failed to connect to " + driver->Name));
+    const QString failed = Q("Failed to connect to " + driver->Name);
+    int64_t code = -1;
+    ReleasingOnError([&] { code = driver->Connect(); },
+                     [&] {
+                         TxtConnect->setText(failed);
+                         driver->Disconnect();
+                     });
+    if (code != 0) {
+        TxtConnect->setText(failed);
         platform().Beep();
         return;
     }
@@ -597,8 +621,18 @@ void WinInstrument::ChooseEXact()
         platform().Beep();
         return;
     }
-    eXactModule::eXact_SetOption("NetProfiler", "Off");
-    a->InstrumentSerialNumber = eXactModule::eXact_GetSerialNum();
+    // Everything the window shows is read first, so a function not found
+    // leaves the window as a failed connection does, the eXact let go.
+    std::string serial, area, position;
+    ReleasingOnError(
+        [&] {
+            eXactModule::eXact_SetOption("NetProfiler", "Off");
+            serial = eXactModule::eXact_GetSerialNum();
+            area = eXactModule::eXact_GetOption("Measurement_Area");
+            position = eXactModule::eXact_Execute("MEAS GET FILTERPOSITION");
+        },
+        [] { eXactModule::eXact_Disconnect(); });
+    a->InstrumentSerialNumber = serial;
     SetTextColor(TxtConnect, 0, 160, 0);
     TxtConnect->setText(Q("Connected to eXact SN " + a->InstrumentSerialNumber));
     InitSerialNumber(a->InstrumentSerialNumber);
@@ -608,8 +642,7 @@ void WinInstrument::ChooseEXact()
     PopType->setEnabled(false);
     InitFilter("None");
     InitGeometry("45/0");
-    InitAperture(eXactModule::eXact_GetOption("Measurement_Area"));
-    const std::string position = eXactModule::eXact_Execute("MEAS GET FILTERPOSITION");
+    InitAperture(area);
     a->eXact_filter_position = static_cast<int64_t>(std::trunc(std::strtod(position.c_str(), nullptr)));
     InitIlluminant("M0 (Illum. A),M1 (D50),M2 (UV Cut),M3 (Polarized),M0+M2+M3");
     a->SpectrumType = 3;

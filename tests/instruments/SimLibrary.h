@@ -1,10 +1,12 @@
 #pragma once
 // The Sim_* controls of a simulated vendor library, reached through the same
 // load as the application's own calls.
+#include "common/RecordingPlatform.h"
 #include "instruments/VendorLibrary.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,3 +51,16 @@ public:
 private:
     std::string file_;
 };
+
+// Makes the platform load the library file as the simulated library less one
+// function: the functions named (Sim_ controls included) are the simulated
+// library's own, the missing one is not found.
+inline void InstallLibraryWithout(RecordingPlatform& rec, const std::string& file,
+                                  std::initializer_list<const char*> functions, const std::string& missing)
+{
+    std::map<std::string, void*> symbols;
+    for (const char* f : functions)
+        if (f != missing)
+            symbols[f] = VendorFunction(file, f);
+    rec.AddLibrary(file, symbols);
+}

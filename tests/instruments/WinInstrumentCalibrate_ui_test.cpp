@@ -329,6 +329,55 @@ TEST_F(WinInstrumentCalibrate, PhotoResearchCalibratesReflectiveAndGoesOnWithNex
     EXPECT_EQ(Colour(w->TxtCalibrate), kRed);
 }
 
+// "Next" or "White Calibrate" left on the button by one choice never makes a
+// click after another choice skip calibrating or do nothing.
+TEST_F(WinInstrumentCalibrate, ACaptionLeftByAnEarlierChoiceNeverSkipsCalibrating)
+{
+    SetDevices(i1, 1, "i1Pro");
+    struct Case {
+        InstrumentSimulator::Kind kind;
+        const char* instrument;
+        const char* type; // or null: the type the connection chose
+        const char* caption;
+    } cases[] = {
+        {InstrumentSimulator::Kind::PhotoResearch, "Photo Research", "Emissive-Monitor", "Next"},
+        {InstrumentSimulator::Kind::ColorEyeXTH, "ColorEye XTH", nullptr, "White Calibrate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        NewSim(c.kind);
+        WinInstrument* w = ConnectSerial(c.instrument);
+        if (c.type)
+            w->PopType->setCurrentText(c.type);
+        ASSERT_EQ(w->BtnCalibrate->text(), c.caption);
+        if (c.type) {
+            // The same instrument, now reflective, calibrates.
+            w->PopType->setCurrentText("Reflective");
+            EXPECT_EQ(w->BtnCalibrate->text(), "Calibrate");
+            ExpectAfter(Click(w), "Calibrate", true, true);
+            EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+            w->PopType->setCurrentText(c.type);
+            ASSERT_EQ(w->BtnCalibrate->text(), c.caption);
+        }
+
+        w->BtnConnect->click(); // disconnect
+        w->PopInstrument->setCurrentIndex(0); // the i1Pro
+        ASSERT_TRUE(application->InstrumentName == "i1Pro");
+        EXPECT_EQ(w->BtnCalibrate->text(), "Calibrate");
+        w->PopType->setCurrentText("Reflective");
+        i1.Target(WhiteTile);
+        i1.ClearLog();
+        ExpectAfter(Click(w), "Calibrate", true, true);
+        EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
+        const auto calls = i1.Calls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [](const std::string& call) { return call.rfind("I1_Calibrate", 0) == 0; }));
+        CloseWindow();
+        PRxxx::SerConPR.reset();
+        ColorEyeXTH::SerConXTH.reset();
+    }
+}
+
 TEST_F(WinInstrumentCalibrate, SpectrolinoTransitions)
 {
     InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::Spectrolino);

@@ -265,6 +265,202 @@ TEST_F(WinInstrumentConnect, AnI1DeviceWhoseSerialNumberCannotBeReadStaysUnchose
     }
 }
 
+// What a failed choice or connection leaves, whatever failed: the six fixed
+// names still listed, the Connection group shown, no specimen type offered.
+void ExpectNoTypeAndTheFixedNames(const WinInstrument* w)
+{
+    EXPECT_FALSE(w->PopType->isEnabled());
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_FALSE(w->GrpConnection->isHidden());
+    const int n = w->PopInstrument->count();
+    ASSERT_GE(n, 6);
+    EXPECT_EQ(w->PopInstrument->itemText(n - 6), "MYIRO-1");
+    EXPECT_EQ(w->PopInstrument->itemText(n - 1), "Photo Research");
+    EXPECT_FALSE(w->TxtConnect->text().startsWith("Connected"));
+}
+
+// A library that cannot be loaded when a device row or a library instrument
+// is chosen: the drivers' message once, and the choice fails as any other.
+TEST_F(WinInstrumentConnect, ALibraryLostBeforeAChoiceIsOneMessageAndAFailedChoice)
+{
+    struct Case {
+        const char* instrument;
+        int row; // or -1: chosen by name
+        const char* library;
+    } cases[] = {
+        {"i1Pro", 0, "libi1Pro.so"},
+        {"i1Pro3(LA)", 1, "libi1Pro3.so"},
+        {"MYIRO-1", -1, "libFDXSDK.so"},
+        {"eXact", -1, "libeXact.so"},
+    };
+    SetDevices(i1, 1, "i1Pro");
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        WinInstrument* w = WinInstrument::Instance();
+        ASSERT_EQ(w->PopInstrument->count(), 8);
+        rec.Messages.clear();
+        setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
+        if (c.row >= 0)
+            w->PopInstrument->setCurrentIndex(c.row);
+        else
+            w->PopInstrument->setCurrentText(c.instrument);
+        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        ASSERT_EQ(rec.MessageTexts().size(), 1u);
+        EXPECT_NE(rec.Messages[0].Text.find(c.library), std::string::npos) << rec.Messages[0].Text;
+        EXPECT_EQ(application->InstrumentName, c.instrument);
+        ExpectNoTypeAndTheFixedNames(w);
+        EXPECT_TRUE(w->PopInstrument->isEnabled()); // the user can choose again
+        EXPECT_TRUE(w->GrpOptions->isHidden());
+        if (std::string(c.instrument) == "MYIRO-1") {
+            EXPECT_EQ(w->TxtConnect->text(), "Failed to connect to MYIRO-1");
+        }
+        CloseWindow();
+    }
+}
+
+TEST_F(WinInstrumentConnect, AnI1ProLibraryLackingItsOptionFunctionFailsTheChoice)
+{
+    SetDevices(i1, 1, "i1Pro");
+    WinInstrument* w = WinInstrument::Instance();
+    InstallLibraryWithout(rec, "libi1Pro.so", {"I1_GetDevices", "I1_OpenDevice", "I1_CloseDevice", "I1_GetOption"},
+                          "I1_GetOption");
+    w->PopInstrument->setCurrentIndex(0);
+    ASSERT_EQ(rec.MessageTexts().size(), 1u);
+    EXPECT_NE(rec.Messages[0].Text.find("I1_GetOption"), std::string::npos);
+    ExpectNoTypeAndTheFixedNames(w);
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+}
+
+// The FD-7 connected, "Reflective" chosen, then disconnected: the type list
+// stays behind in the hidden options group.
+class AfterAnFD7 : public WinInstrumentConnect {
+protected:
+    WinInstrument* LeaveATypeList()
+    {
+        fd7.Reset();
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentText("FD-7");
+        w->BtnConnect->click();
+        w->PopType->setCurrentText("Reflective");
+        EXPECT_EQ(w->PopType->currentText(), "Reflective");
+        w->BtnConnect->click();
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        EXPECT_TRUE(w->PopType->isEnabled());
+        rec.Messages.clear();
+        return w;
+    }
+    SimLibrary fd7{"libfxAPI.so"};
+};
+
+// A press of Connect that connects nothing never offers the list another
+// instrument left, so no calibration can start on an unconnected instrument.
+TEST_F(AfterAnFD7, AConnectPressThatConnectsNothingOffersNoType)
+{
+    SimLibrary exact{"libeXact.so"};
+    SimLibrary myiro{"libFDXSDK.so"};
+    struct Case {
+        const char* instrument;
+        std::function<void()> arrange;
+        std::vector<std::string> messages; // that part of the message
+    } cases[] = {
+        // No connect case for these: the press calls no driver.
+        {"eXact", [&] { exact.Reset(); exact.Control<void (*)(int)>("Sim_SetPresent")(0); },
+         {"Unable to connect to the eXact"}},
+        {"MYIRO-1", [&] { myiro.Reset(); myiro.Control<void (*)(uint32_t)>("Sim_SetPortCount")(0); }, {}},
+        // The FD-7 library lost between the choice and the press.
+        {"FD-7", [] {}, {"libfxAPI.so"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        WinInstrument* w = LeaveATypeList();
+        c.arrange();
+        w->PopInstrument->setCurrentText(c.instrument);
+        ASSERT_TRUE(w->BtnConnect->isEnabled());
+        ASSERT_EQ(w->BtnConnect->text(), "Connect");
+        const int finishes = w->FinishCalibrationCalls;
+        if (std::string(c.instrument) == "FD-7")
+            setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
+        w->BtnConnect->click();
+        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        const std::vector<std::string> got = rec.MessageTexts();
+        ASSERT_EQ(got.size(), c.messages.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NE(got[i].find(c.messages[i]), std::string::npos) << got[i];
+        ExpectNoTypeAndTheFixedNames(w);
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        EXPECT_FALSE(w->PopInstrument->isEnabled());
+        EXPECT_FALSE(w->GrpOptions->isHidden());
+        EXPECT_EQ(w->FinishCalibrationCalls, finishes);
+        EXPECT_FALSE(application->InstrumentConnected);
+        CloseWindow();
+    }
+    // Present again for the tests that follow.
+    exact.Reset();
+    myiro.Reset();
+}
+
+// A function missing after the instrument answered: it is let go again, as
+// after any failed connection, so none stays open (the FD-7 in remote mode)
+// beside a window that reports no connection.
+TEST_F(WinInstrumentConnect, AFunctionMissingAfterTheInstrumentAnsweredLetsItGo)
+{
+    SimLibrary fd7{"libfxAPI.so"};
+    fd7.Reset();
+    auto fd7Open = fd7.Control<int (*)()>("Sim_IsOpen");
+    SimLibrary exact{"libeXact.so"};
+    SimLibrary myiro{"libFDXSDK.so"};
+    exact.Reset();
+    myiro.Reset();
+    auto calledLast = [](const SimLibrary& lib, const char* function) {
+        const auto calls = lib.Calls();
+        return !calls.empty() && calls.back().rfind(function, 0) == 0;
+    };
+    struct Case {
+        const char* instrument;
+        std::function<void()> install;
+        const char* missing;
+        std::function<bool()> letGo;
+    } cases[] = {
+        {"eXact",
+         [&] {
+             InstallLibraryWithout(rec, "libeXact.so",
+                                   {"Connect", "Disconnect", "SetOption", "Sim_ClearLog", "Sim_CallLog"}, "SetOption");
+         },
+         "SetOption", [&] { return calledLast(exact, "Disconnect()"); }},
+        {"MYIRO-1",
+         [&] {
+             InstallLibraryWithout(rec, "libFDXSDK.so",
+                                   {"FDX_RegisterDeviceEventHandler", "FDX_GetDevicePortList", "FDX_Connect",
+                                    "FDX_Disconnect", "FDX_SetSoundSetting", "Sim_ClearLog", "Sim_CallLog"},
+                                   "FDX_SetSoundSetting");
+         },
+         "FDX_SetSoundSetting", [&] { return calledLast(myiro, "FDX_Disconnect()"); }},
+        {"FD-7",
+         [&] {
+             InstallLibraryWithout(rec, "libfxAPI.so",
+                                   {"DIEnumDevice", "DICloseDevice", "DISetProperty", "DIGetProperty", "DIGetDevInfo"},
+                                   "DIGetDevInfo");
+         },
+         "DIGetDevInfo", [&] { return fd7Open() == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        WinInstrument* w = WinInstrument::Instance();
+        rec.Messages.clear();
+        c.install();
+        w->PopInstrument->setCurrentText(c.instrument);
+        if (std::string(c.instrument) == "FD-7")
+            w->BtnConnect->click();
+        ASSERT_EQ(rec.MessageTexts().size(), 1u);
+        EXPECT_NE(rec.Messages[0].Text.find(c.missing), std::string::npos) << rec.Messages[0].Text;
+        EXPECT_TRUE(c.letGo());
+        ExpectNoTypeAndTheFixedNames(w);
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        CloseWindow();
+    }
+}
+
 TEST_F(WinInstrumentConnect, AtMostNineDevicesOfEachFamilyAreListed)
 {
     SetDevices(i1, 11, "i1Pro");

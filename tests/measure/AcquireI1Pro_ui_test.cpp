@@ -411,24 +411,43 @@ TEST_F(AcquireI1ProTest, AutoNamingAdvancesAfterTheSpecimenAndRoutesItAsTest)
     EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
 }
 
+// The reflective road in one piece: connection window, white tile, the
+// measuring window at its place, Start, a button press, Stop, Measure.
 TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasuredByTheButton)
 {
     application->InstrumentName.clear();
     application->InstrumentConnected = false;
+    application->WMeasSpecReflLeft = 210;
+    application->WMeasSpecReflTop = 95;
     WinInstrument* connection = WinInstrument::Instance();
     connection->PopInstrument->setCurrentIndex(0); // the i1Pro
     ASSERT_EQ(application->InstrumentName, "i1Pro");
     connection->PopType->setCurrentText("Reflective");
     application->MeasSpecSelected = true;
     connection->BtnCalibrate->click(); // on the white tile
+    EXPECT_EQ(connection->TxtCalibrate->text(), "Calibrated");
+    EXPECT_EQ(connection->TxtCalibrate->palette().color(QPalette::WindowText), QColor(0, 160, 0));
+    EXPECT_TRUE(application->InstrumentConnected);
     WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), QPoint(210, 95));
     i1.Target(kSample);
     i1.NoiseFree();
 
     WinCollection* c = Front();
+    // Two readings held and a press from before Start are drained, not filed.
+    i1.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(2);
+    Press();
+    i1.ClearLog();
     w->BtnStartStop->click();
+    i1.Control<void (*)(int64_t)>("Sim_ReportSampleCount")(-1);
+    ASSERT_EQ(w->BtnStartStop->text(), "Stop");
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(Calls("I1_GetSpectrum"), 3);
+    w->Timer1_Action();
+    EXPECT_EQ(c->ListModel()->rowCount(), 0);
+
     Press();
     w->Timer1_Action();
     ASSERT_EQ(c->ListModel()->rowCount(), 1);
@@ -439,6 +458,14 @@ TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasured
     EXPECT_EQ(s.Instrument, "i1Pro");
     EXPECT_EQ(s.Type, 3);
     EXPECT_EQ(s.Geometry, "45:0");
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    // Stop, then Measure: the reading is filed and no tick follows.
+    w->BtnStartStop->click();
+    EXPECT_FALSE(w->Timer1->isActive());
+    w->BtnMeasure->click();
+    EXPECT_EQ(c->ListModel()->rowCount(), 2);
+    EXPECT_FALSE(w->Timer1->isActive());
     delete connection;
 }
 

@@ -52,12 +52,10 @@ protected:
     // The simulated i1Pro library as installed, less one function.
     void WithoutI1ProFunction(const std::string& missing)
     {
-        std::map<std::string, void*> symbols;
-        for (const char* f : {"I1_TriggerMeasurement", "I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples",
-                              "I1_GetSpectrum", "I1_GetOption", "I1_SetOption"})
-            if (f != missing)
-                symbols[f] = VendorFunction("libi1Pro.so", f);
-        rec.AddLibrary("libi1Pro.so", symbols);
+        InstallLibraryWithout(rec, "libi1Pro.so",
+                              {"I1_TriggerMeasurement", "I1_GetButtonStatusD", "I1_GetNumberOfAvailableSamples",
+                               "I1_GetSpectrum", "I1_GetOption", "I1_SetOption"},
+                              missing);
     }
     void WithoutI1ProTrigger() { WithoutI1ProFunction("I1_TriggerMeasurement"); }
     // The simulated i1Pro3 of the given kind, opened and calibrated in every
