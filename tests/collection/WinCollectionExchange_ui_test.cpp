@@ -40,7 +40,8 @@ protected:
     {
         const fs::path file = dir / "in.txt";
         Put(file, text);
-        WinCollection* w = NewWindow("in.txt");
+        // Watched before the import, which may close and delete the window.
+        QPointer<WinCollection> w = NewWindow("in.txt");
         w->show();
         w->wcollectionfile = QString::fromStdString(file.string());
         w->ImportCGATS17_ASCII();
