@@ -1,6 +1,6 @@
 // The collection window's CGATS.17 import and its text exports, driven
 // through their entry points with scripted file dialogs.
-#include "WinCollectionFixture.h"
+#include "ImportWindowFixture.h"
 
 #include "formats/Cgats17Export.h"
 #include "formats/Cgats17Import.h"
@@ -12,41 +12,16 @@
 #include <QPlainTextEdit>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ExchangeTest : public CollectionWindowTest {
+class ExchangeTest : public ImportWindowTest {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        dir = fs::temp_directory_path()
-              / ("vantorel_exchange_" + std::to_string(::getpid()) + "_"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        CollectionWindowTest::TearDown();
-        fs::remove_all(dir);
-    }
-
-    // A window titled `title` that imports `text` as the import command would.
     QPointer<WinCollection> ImportText(const std::string& text)
     {
-        const fs::path file = dir / "in.txt";
-        Put(file, text);
-        // Watched before the import, which may close and delete the window.
-        QPointer<WinCollection> w = NewWindow("in.txt");
-        w->show();
-        w->wcollectionfile = QString::fromStdString(file.string());
-        w->ImportCGATS17_ASCII();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return w;
+        return ImportInto("in.txt", text, &WinCollection::ImportCGATS17_ASCII);
     }
 
     // "b", "a", "c" added in that order, listed sorted as a, b, c.
@@ -61,8 +36,6 @@ protected:
         w->LstId_SortColumn(1);
         return w;
     }
-
-    fs::path dir;
 };
 
 const std::string kThreeThenTwo = "CGATS.17\r\n"

@@ -4,48 +4,23 @@
 #include "formats/ChartFileExports.h"
 #include "formats/TextImports.h"
 #include "support/Files.h"
-#include "WinCollectionFixture.h"
+#include "ImportWindowFixture.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ForeignFilesTest : public CollectionWindowTest {
+class ForeignFilesTest : public ImportWindowTest {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        dir = fs::temp_directory_path() / ("vantorel_foreign_" + std::to_string(::getpid()) + "_"
-                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        CollectionWindowTest::TearDown();
-        fs::remove_all(dir);
-    }
-
     QPointer<WinCollection> ImportColorMunki(const std::string& text)
     {
-        const fs::path file = dir / "munki.csv";
-        Put(file, text);
-        QPointer<WinCollection> w = NewWindow("munki.csv");
-        w->show();
-        w->wcollectionfile = QString::fromStdString(file.string());
-        w->ImportColorMunki();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return w;
+        return ImportInto("munki.csv", text, &WinCollection::ImportColorMunki);
     }
-
-    fs::path dir;
 };
 
 const std::string kMunkiHeader = "Name,L*,a*,b*,380 nm,390 nm\n";
