@@ -101,6 +101,13 @@ TEST_F(DiffChartWindowTest, OpensEmptyWithItsZonesAndResizesFreelyBeforeAChart)
     // The Difference window's button shows the same window.
     WinDifference::Instance()->BtnShowChart->click();
     EXPECT_EQ(WinDiffGraphChart::Existing(), w);
+
+    // Its menus print the graph; closing it gives the item back its usual caption.
+    MenuModel& menus = MenuBar1::Instance().Model();
+    w->Event_EnableMenuItems();
+    EXPECT_EQ(menus.FindItem("FilePrint")->Text, "Print Graph...");
+    w->close();
+    EXPECT_EQ(menus.FindItem("FilePrint")->Text, "Print...");
 }
 
 TEST_F(DiffChartWindowTest, ZoneFieldsCheckAndPushTheirLimits)
