@@ -77,7 +77,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
     const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added, AppMonitor()));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -228,7 +228,7 @@ void WinCollection::DeleteSpecimens()
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
             FillColumnData(row);
-            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
         }
     }
     gnspec = listModel_->rowCount();

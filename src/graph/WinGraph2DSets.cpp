@@ -167,7 +167,7 @@ void WinGraph2D::ListSpecimensOf(int set)
         const int row = LstSpecimens->rowCount();
         LstSpecimens->insertRow(row);
         auto* swatch = TextItem(QString());
-        swatch->setIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, s.observer)));
+        swatch->setIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, AppMonitor())));
         LstSpecimens->setItem(row, 0, swatch);
         LstSpecimens->setItem(row, 1, CheckItem(points[i].Visible));
         LstSpecimens->setItem(row, 2, TextItem(Q(s.Id1)));
