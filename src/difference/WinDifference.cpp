@@ -517,8 +517,10 @@ void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEd
         return;
     }
     this->*threshold.Threshold = value;
-    if (threshold.Reevaluates)
+    if (threshold.Reevaluates) {
         CalculatePassFail();
+        SelectTest(SelectedTestRow());
+    }
 }
 
 void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
@@ -675,6 +677,8 @@ void WinDifference::PopPFMetric_Change()
 {
     PassFail = S(PopPFMetric->currentText());
     CalculatePassFail();
+    // The "Test Specimen" group shows the verdict too; keep it with the list.
+    SelectTest(SelectedTestRow());
 }
 
 // --- Viewing conditions ---
@@ -724,6 +728,7 @@ void WinDifference::PopIlluminant_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopObserver_Change()
@@ -736,6 +741,7 @@ void WinDifference::PopObserver_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopViewCond_Change()
@@ -744,6 +750,7 @@ void WinDifference::PopViewCond_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 // --- Graph appearance ---
