@@ -4,6 +4,7 @@
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,7 +103,7 @@ std::optional<double> PositiveLa(std::string_view text)
 
 std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::array<double, 8>& p, double gamma)
 {
-    const bool custom = SameText(name, "Custom");
+    const bool custom = EqualsIgnoringCase(name, "Custom");
     if (p[1] == 0.0)
         return "The white point's y must not be 0.";
     if (custom) {

@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/Preferences.h"
 #include "colour/RgbSpaces.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 #include "collection/ViewConditions.h"
 #include "common/NumberFormat.h"
@@ -247,7 +248,7 @@ void WinPreferences::OpenCollectionDefaults()
         list += (list.empty() ? "" : ",") + n;
     InitRGBSpace(list);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], s.grgbname)) {
+        if (EqualsIgnoringCase(names[i], s.grgbname)) {
             PopRGBSpace()->setCurrentIndex(static_cast<int>(i));
             break;
         }
@@ -344,7 +345,7 @@ void WinPreferences::OpenDifference()
     Fld2000kC()->setText(NumberText(s.DiffkC2000));
     Fld2000kH()->setText(NumberText(s.DiffkH2000));
     for (int row = 0; row < PopPFMetric()->count(); ++row)
-        if (SameText(PopPFMetric()->itemText(row).toStdString(), s.DiffPassFailMetric)) {
+        if (EqualsIgnoringCase(PopPFMetric()->itemText(row).toStdString(), s.DiffPassFailMetric)) {
             PopPFMetric()->setCurrentIndex(row);
             break;
         }
@@ -379,7 +380,7 @@ void WinPreferences::OpenMiscellaneousAndReports()
     }
     FldLightThreshold()->setText(NumberText(s.LightThreshold));
     for (int row = 0; row < PopRGBMonitor()->count(); ++row)
-        if (SameText(PopRGBMonitor()->itemText(row).toStdString(), s.MonRGBName)) {
+        if (EqualsIgnoringCase(PopRGBMonitor()->itemText(row).toStdString(), s.MonRGBName)) {
             PopRGBMonitor()->setCurrentIndex(row);
             break;
         }
@@ -412,7 +413,7 @@ void WinPreferences::Event_Close()
     if (!openComplete_)
         return;
     App& s = State();
-    s.MonRGBChanged = !SameText(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
+    s.MonRGBChanged = !EqualsIgnoringCase(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
     CloseCollectionDefaults();
     if (!CloseMonitorSpace())
         s.MonRGBChanged = false;
@@ -684,7 +685,7 @@ void WinPreferences::ChkLinkRGBToIlluminant_Action()
         RGBSpacesForIlluminant(PopDefIllum()->currentText().toStdString(), ChkLinkRGBToIlluminant()->isChecked());
     InitRGBSpace(JoinNames(names));
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], previous)) {
+        if (EqualsIgnoringCase(names[i], previous)) {
             PopRGBSpace()->setCurrentIndex(static_cast<int>(i));
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "collection/ViewConditions.h"
 #include "colour/Integration.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
 #include <cmath>
@@ -53,7 +54,7 @@ void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
         if (!row.Checked)
             continue;
         for (const SearchSource& source : sources) {
-            if (!SameText(source.Title, row.Title))
+            if (!EqualsIgnoringCase(source.Title, row.Title))
                 continue;
             for (const auto& s : source.Specimens)
                 if (s)
@@ -77,7 +78,7 @@ void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
             if (ClearlyApart(ref->Data1nm.data(), candidate.Data1nm.data(), bound))
                 continue;
             const double r = ColorModule::RMSE(*ref, candidate);
-            if (r < tolerance && !SameText(ref->Id1, candidate.Id1))
+            if (r < tolerance && !EqualsIgnoringCase(ref->Id1, candidate.Id1))
                 matches[i].SpecimenAdd(*c.specimen, *c.title, r);
         }
     }
