@@ -60,27 +60,36 @@ bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
 // single operand has a deviation of 0.
 void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
 {
+    // Specimen by specimen, every wavelength at once: each spectrum is read
+    // straight through, and each wavelength still adds its operands in list
+    // order, so the sums are the same to the last bit.
     const auto k = static_cast<double>(operands.size());
+    std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
+    const std::vector<double>& first = operands.front()->Data1nm;
+    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), lo.begin());
+    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), hi.begin());
+    for (const Specimen* s : operands) {
+        const double* x = s->Data1nm.data();
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            sum[i] += x[i];
+            lo[i] = std::min(lo[i], x[i]);
+            hi[i] = std::max(hi[i], x[i]);
+        }
+    }
+    for (std::size_t i = 0; i < kGrid; ++i)
+        mean[i] = sum[i] / k;
+    for (const Specimen* s : operands) {
+        const double* x = s->Data1nm.data();
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            const double d = x[i] - mean[i];
+            squares[i] += d * d;
+        }
+    }
     for (std::size_t i = 0; i < kGrid; ++i) {
-        double sum = 0;
-        double lo = operands.front()->Data1nm[i];
-        double hi = lo;
-        for (const Specimen* s : operands) {
-            const double x = s->Data1nm[i];
-            sum += x;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-        const double mean = sum / k;
-        double squares = 0;
-        for (const Specimen* s : operands) {
-            const double d = s->Data1nm[i] - mean;
-            squares += d * d;
-        }
-        r.DataOriginal[i] = mean;
-        r.DataMin[i] = lo;
-        r.DataMax[i] = hi;
-        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares / (k - 1))) : 0.0;
+        r.DataOriginal[i] = mean[i];
+        r.DataMin[i] = lo[i];
+        r.DataMax[i] = hi[i];
+        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
