@@ -104,13 +104,15 @@ char Symbol(Operation op)
     return '?';
 }
 
-double Apply(Operation op, double a, double b)
+// `lists`: how many lists the operation combines; two lists floor small
+// divisors, three and four take them as they are.
+double Apply(Operation op, double a, double b, std::size_t lists)
 {
     switch (op) {
     case Operation::Add: return a + b;
     case Operation::Subtract: return a - b;
     case Operation::Multiply: return a * b;
-    case Operation::Divide: return a / SafeDivisor(b);
+    case Operation::Divide: return a / (lists == 2 ? FlooredDivisor(b) : SafeDivisor(b));
     }
     return 0;
 }
@@ -143,10 +145,18 @@ bool NormReferenceFromText(std::string_view text, NormReference& ref)
     return true;
 }
 
-double SafeDivisor(double b)
+double FlooredDivisor(double b)
 {
     if (std::isnan(b) || std::fabs(b) <= kDivisorFloor)
         return b < 0 ? -kDivisorFloor : kDivisorFloor;
+    return b;
+}
+
+double SafeDivisor(double b)
+{
+    // Only what would put an infinity or NaN into the result is replaced.
+    if (std::isnan(b) || b == 0.0)
+        return kDivisorFloor;
     return b;
 }
 
@@ -320,7 +330,7 @@ bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const 
         for (std::size_t i = 0; i < kGrid; ++i) {
             double v = operands.front()->Data1nm[i];
             for (std::size_t l = 1; l < operands.size(); ++l)
-                v = Apply(op, v, operands[l]->Data1nm[i]);
+                v = Apply(op, v, operands[l]->Data1nm[i], operands.size());
             r->DataOriginal[i] = v;
         }
         std::string name = operands.front()->Id1;

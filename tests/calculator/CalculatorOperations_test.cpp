@@ -309,16 +309,20 @@ TEST(CalculatorRowAverage, RowsUpToTheShortestListAndUpToATypeMismatch)
     EXPECT_EQ(plan.StopMessage, "Processing stopped due to a type mismatch at row 0");
 }
 
-TEST(CalculatorDivisor, OnlyTinyZeroOrNaNDivisorsAreReplaced)
+TEST(CalculatorDivisor, TwoListsReplaceTinyZeroOrNaNDivisorsMoreListsOnlyZeroOrNaN)
 {
     struct Case {
-        double b, used;
+        double b, twoLists, moreLists;
     } cases[] = {
-        {0.25, 0.25},   {0.0, 1e-08},  {-0.0, 1e-08},  {1e-08, 1e-08}, {-1e-08, -1e-08}, {5e-09, 1e-08},
-        {-5e-09, -1e-08}, {2e-08, 2e-08}, {-0.1, -0.1}, {std::nan(""), 1e-08},
+        {0.25, 0.25, 0.25},       {0.0, 1e-08, 1e-08},     {-0.0, 1e-08, 1e-08},  {1e-08, 1e-08, 1e-08},
+        {-1e-08, -1e-08, -1e-08}, {5e-09, 1e-08, 5e-09},   {-5e-09, -1e-08, -5e-09},
+        {1e-09, 1e-08, 1e-09},    {2e-08, 2e-08, 2e-08},   {-0.1, -0.1, -0.1},    {-2, -2, -2},
+        {std::nan(""), 1e-08, 1e-08},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SafeDivisor(c.b), c.used) << c.b;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlooredDivisor(c.b), c.twoLists) << c.b;
+        EXPECT_EQ(SafeDivisor(c.b), c.moreLists) << c.b;
+    }
 }
 
 TEST(CalculatorArithmetic, TwoListsEveryPairInListOneMajorOrder)
@@ -372,6 +376,8 @@ TEST(CalculatorArithmetic, ThreeAndFourListsGroupToTheLeft)
         {Operation::Divide, {20, 4, 3, 1}, "a/b/c/d", 20.0 / 4 / 3},
         // Two zero divisors in a row: 1 / 1e-08 / 1e-08, large but finite.
         {Operation::Divide, {1, 0, 0}, "a/b/c", 1e16},
+        // A tiny divisor is taken as it is: 1 / 1e-09 / -2.
+        {Operation::Divide, {1, 1e-09, -2, 1}, "a/b/c/d", -5e8},
     };
     const char* ids[] = {"a", "b", "c", "d"};
     for (const Case& c : cases) {
