@@ -179,6 +179,14 @@ void WinCollection::_CreateControls0()
     listModel_->SelectedRows = [this] { return SelectedRows(); };
     listModel_->DragReorderRows = [this] { return LstId_DragReorderRows(); };
     listModel_->DropText = [this](const QString& text) { LstId_DropObject(text); };
+    // A refresh's list of selected rows is stale once the selection or the rows change.
+    const auto forgetRows = [this] { refreshRows_ = nullptr; };
+    connect(LstId->selectionModel(), &QItemSelectionModel::selectionChanged, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::modelReset, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsInserted, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsRemoved, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsMoved, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::layoutChanged, this, forgetRows);
     connect(LstId->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { LstId_Change(); });
     connect(LstId->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { LstId_SortColumn(col); });
     connect(LstId, &QAbstractItemView::doubleClicked, this, [this] { LstId_DoubleClick(); });

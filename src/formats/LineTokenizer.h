@@ -58,6 +58,12 @@ public:
     std::string_view ReadLine();
     // Lines read so far.
     std::size_t LinesRead() const { return read_; }
+    // True when the last line has been read and no line end closed it: a
+    // file cut inside its last line.
+    bool LastLineUnended() const
+    {
+        return AtEnd() && !text_.empty() && text_.back() != '\n' && text_.back() != '\r';
+    }
 
     // The number of lines ReadLine gives for the whole text.
     static std::size_t CountLines(std::string_view text);

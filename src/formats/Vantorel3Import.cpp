@@ -94,6 +94,10 @@ public:
         line_ = 1;
         try {
             KeywordLoop();
+            // A block may end early and a later one go on; only the end of
+            // the file tells that records are missing.
+            if (rowIndex_ < total_)
+                throw ImportError{FewerRecordsMessage(rowIndex_, total_)};
         } catch (const ImportError& e) {
             Fail(e.message);
         } catch (const std::out_of_range&) {
@@ -200,15 +204,15 @@ private:
     void SpectrumType(const std::string& line)
     {
         const std::string word = GetQuotedString(line);
+        // A word of none of the five types gives the row no type of its
+        // own: it keeps a new specimen's, 0.
+        held_.Type = 0;
         for (int64_t t = 0; t < 5; ++t) {
             if (EqualsIgnoringCase(word, kSpectrumTypeWords[t])) {
                 held_.Type = t;
                 return;
             }
         }
-        throw ImportError{"** Error ** The SPECTRUM_TYPE \"" + word +
-                          "\" is none of Emissive-light, Emissive-monitor, Observer, Reflective and "
-                          "Transmissive" + AtLine(line_)};
     }
 
     // The rows announced must fit in the lines that are left.
@@ -292,6 +296,8 @@ private:
             count += static_cast<int64_t>(CountFields(converted));
             gathered += converted;
         } while (count < declaredFields_);
+        if (reader_.LastLineUnended())
+            throw ImportError{CutRecordMessage(line_)};
         return true;
     }
 
