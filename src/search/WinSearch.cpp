@@ -329,7 +329,9 @@ void WinSearch::BtnSearch_Action()
         const ScopedFlag busy(Updating);
         LstResults->setRowCount(0);
         SearchCompleted = false;
-        SpectralSearch(spec, CollectionRows(), OpenCollections(), Tolerance, matches);
+        const std::size_t lost = SpectralSearch(spec, CollectionRows(), OpenCollections(), Tolerance, matches);
+        for (std::size_t k = 0; k < lost; ++k)
+            platform().MsgBox(kSearchStorageMessage);
         SearchCompleted = true;
     }
     if (LstReference->rowCount() == 0)

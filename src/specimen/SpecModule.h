@@ -39,10 +39,12 @@ inline Color SwatchColor(const Specimen& specimen, const MonitorProfile& monitor
     return SwatchColor(specimen, monitor.White, monitor.XYZtoRGB, monitor.InvGamma);
 }
 
+inline constexpr const char* kStatisticsBoundsMessage = "Out of bounds error in statistics calculations";
+
 // Mean, minimum, maximum and population standard deviation of values[0 .. n-1].
-// An n beyond the array shows "Out of bounds error in statistics calculations" and
-// leaves the outputs alone; n of 0 or less gives 0 for all four.
-void CalculateStatistics(int64_t n, const std::vector<double>& values,
+// An n beyond the array returns false (the caller says kStatisticsBoundsMessage)
+// and leaves the outputs alone; n of 0 or less gives 0 for all four.
+bool CalculateStatistics(int64_t n, const std::vector<double>& values,
                          double& mean, double& min, double& max, double& sd);
 
 // Sample standard deviation (divisor n - 1) of n values from their sum and sum
