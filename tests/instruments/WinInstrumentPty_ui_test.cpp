@@ -129,8 +129,10 @@ TEST_F(WinInstrumentPty, PhotoResearchWithALightAccessoryGoesOnWithNext)
     Connect(w, "Photo Research");
     ASSERT_EQ(w->PopType->currentText(), "Emissive-Light");
     EXPECT_EQ(w->BtnCalibrate->text(), "Next");
-    EXPECT_FALSE(Shown("WinMeasSpecEmis"));
-    // The light type needs no calibration: "Next" goes straight on.
+    // The light type needs no calibration: selecting it went straight on,
+    // and "Next" does so again.
+    EXPECT_TRUE(Shown("WinMeasSpecEmis"));
+    EXPECT_EQ(application->SpectrumType, 0);
     w->BtnCalibrate->click();
     EXPECT_TRUE(w->FinishCalibrationLast);
     EXPECT_TRUE(Shown("WinMeasSpecEmis"));
