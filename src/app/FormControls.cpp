@@ -1,5 +1,6 @@
 #include "app/FormControls.h"
 
+#include "colour/ConditionNames.h"
 #include "graph/Graph2D.h"
 
 #include <QCheckBox>
@@ -110,6 +111,8 @@ private:
     QTableView* list_;
     bool pending_ = false;
 };
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 
@@ -329,6 +332,22 @@ Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
     default:
         return kindDefault;
     }
+}
+
+QStringList IlluminantMenuRows(bool withCustom)
+{
+    QStringList rows;
+    for (std::size_t i = 0; i < kStandardIlluminantCount + (withCustom ? 1 : 0); ++i)
+        rows << FromView(kIlluminantNames[i].menu);
+    return rows;
+}
+
+QStringList ObserverMenuRows()
+{
+    QStringList rows;
+    for (const ConditionName& n : kObserverNames)
+        rows << FromView(n.menu);
+    return rows;
 }
 
 } // namespace FormControls

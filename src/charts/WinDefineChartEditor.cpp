@@ -20,11 +20,11 @@
 #include <filesystem>
 #include <set>
 
-#include "app/AtomicFile.h"
 #include "app/FileTypes.h"
 #include "app/FormControls.h"
 #include "app/Pictures.h"
 #include "charts/ChartLayout.h"
+#include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 
