@@ -121,9 +121,10 @@ protected:
         EXPECT_LT(timer.elapsed(), 20000);
     }
 
-    // The instrument's cable pulled: the simulator and its pseudo-terminal go.
-    void Unplug() const { ::kill(static_cast<pid_t>(sim.process.processId()), SIGKILL); }
-    // Unplugs it `ms` from now, while the caller waits on it.
+    // The instrument's cable pulled: its device goes away.
+    void Unplug() { Control("unplug"); }
+    // The same `ms` from now, while the caller waits on the instrument: the
+    // simulator and its pseudo-terminal go.
     std::thread UnplugIn(int ms) const
     {
         const auto pid = static_cast<pid_t>(sim.process.processId());
