@@ -19,8 +19,6 @@ namespace Preferences {
 
 inline constexpr const char* FileName = "Vantorel 5 Preferences";
 
-// The words of the illuminant codes 0 to 29 (the LED names without hyphen).
-extern const std::array<std::string_view, 30> IlluminantWords;
 // The labels of the Graph 2D axis quantities, positions 0 to 48 (position 23,
 // u', is stored as "v'" and position 24, v', as the empty text).
 extern const std::array<std::string_view, 49> GraphAxisLabels;

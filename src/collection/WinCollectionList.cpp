@@ -227,9 +227,9 @@ void WinCollection::DeleteSpecimens()
             if (!s)
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
-            FillColumnData(row);
             listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
         }
+        listModel_->FillColumns(0, listModel_->rowCount() - 1, ViewSettings());
     }
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));

@@ -4,6 +4,7 @@
 #include "difference/WinDifference.h"
 
 #include "app/App.h"
+#include "app/SelectedRows.h"
 #include "app/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionLabels.h"
@@ -35,14 +36,7 @@ QColor RowSwatch(const Specimen& s, int64_t observer)
     return box.pixelColor(box.width() / 2, box.height() / 2);
 }
 
-std::vector<int> SelectedRowsOf(const QTableView* list)
-{
-    std::vector<int> rows;
-    for (const QModelIndex& idx : list->selectionModel()->selectedRows())
-        rows.push_back(idx.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+std::vector<int> SelectedRowsOf(const QTableView* list) { return ::SelectedRowsOf(list->selectionModel()); }
 
 std::shared_ptr<Specimen> SpecimenOfRow(const SpecimenListModel& model, const std::vector<std::shared_ptr<Specimen>>& a,
                                         int row)

@@ -32,6 +32,12 @@ std::string PushZones(std::array<double, 4>& limits, int k, double v);
 // start-up decimal separator; false for anything else.
 bool ReadWholeNumber(std::string_view text, double& value);
 
+// A monitor chromaticity or gamma as typed: a comma is a decimal comma
+// whatever the locale. Every comma is passed over and the number read is
+// divided by 10 to the count of characters after the first one, so "0,3127"
+// is 0.3127 and "0,31,27" 0.03127. Without a comma, ReadWholeNumber.
+bool ReadMonitorNumber(std::string_view text, double& value);
+
 // The check of a monitor chromaticity field: `channel` 0 white, 1 red,
 // 2 green, 3 blue; `isY` for the y column; `other` the stored other
 // coordinate of the same colour. Empty when the value is accepted.

@@ -3,6 +3,7 @@
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -10,10 +11,15 @@ void SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const st
                                     double metric)
 {
     try {
-        // Room first, so the three appends below cannot fail half-way.
-        Specimens.reserve(Specimens.size() + 1);
-        CollectionName.reserve(CollectionName.size() + 1);
-        Metric1.reserve(Metric1.size() + 1);
+        // Room first, so the three appends below cannot fail half-way; room
+        // that doubles, so a group of n matches is not copied n times.
+        auto roomForOneMore = [](auto& v) {
+            if (v.size() == v.capacity())
+                v.reserve(std::max<std::size_t>(8, 2 * v.size()));
+        };
+        roomForOneMore(Specimens);
+        roomForOneMore(CollectionName);
+        roomForOneMore(Metric1);
         std::string name = collectionName;
         Specimens.push_back(std::move(specimen));
         CollectionName.push_back(std::move(name));
