@@ -5,6 +5,7 @@
 // listener what changed; windows refresh from those notices instead of being
 // refreshed by hand by whoever made the change.
 #include "collection/CollectionModel.h"
+#include "collection/CollectionRead.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,15 +14,6 @@
 #include <vector>
 
 class Specimen;
-
-// The specimens a reader made for a collection, computed under its reading
-// conditions, and what the file says of the collection.
-struct CollectionRead {
-    std::vector<std::shared_ptr<Specimen>> Specimens;
-    bool DescriptionRead = false;
-    std::string Description;
-    int64_t IlluminantIndex = -1;  // the file's illuminant (0 to 29) or -1
-};
 
 // What a session tells about its changes. Rows are row numbers at the time of
 // the notice.

@@ -67,28 +67,43 @@ CollectionImport Refusal(ImportKind kind, std::string message)
     return out;
 }
 
+const KindImporter* ImporterOf(ImportKind kind)
+{
+    for (const KindImporter& row : kImporters)
+        if (row.Kind == kind)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
+
+std::string ImportRefusal(ImportKind kind)
+{
+    if (kind == ImportKind::Vantorel1or2)
+        return kOldTextFormat;
+    return ImporterOf(kind) ? std::string() : kUnknownImportFormat;
+}
+
+CollectionImport ImportCollectionText(std::string_view text, ImportKind kind, const CollectionConditions& conditions)
+{
+    if (std::string refusal = ImportRefusal(kind); !refusal.empty())
+        return Refusal(kind, std::move(refusal));
+    const KindImporter& row = *ImporterOf(kind);
+    CollectionImport out;
+    out.Kind = kind;
+    if (row.Text) {
+        TextImportResult read;
+        row.Text(text, conditions, read);
+        FromText(std::move(read), out);
+    } else {
+        row.Other(text, conditions, out);
+    }
+    return out;
+}
 
 CollectionImport ImportCollectionText(std::string_view text, const CollectionConditions& conditions)
 {
-    const ImportKind kind = RecogniseImportFile(text);
-    if (kind == ImportKind::Vantorel1or2)
-        return Refusal(kind, kOldTextFormat);
-    for (const KindImporter& row : kImporters) {
-        if (row.Kind != kind)
-            continue;
-        CollectionImport out;
-        out.Kind = kind;
-        if (row.Text) {
-            TextImportResult read;
-            row.Text(text, conditions, read);
-            FromText(std::move(read), out);
-        } else {
-            row.Other(text, conditions, out);
-        }
-        return out;
-    }
-    return Refusal(kind, kUnknownImportFormat);
+    return ImportCollectionText(text, RecogniseImportFile(text), conditions);
 }
 
 CollectionImport ImportCollectionFile(const std::string& path, const CollectionConditions& conditions)
@@ -97,4 +112,26 @@ CollectionImport ImportCollectionFile(const std::string& path, const CollectionC
     if (!ReadImportFile(path, text, message))
         return Refusal(ImportKind::None, message);
     return ImportCollectionText(text, conditions);
+}
+
+CollectionImport ImportCollectionFileAs(const std::string& path, ImportKind kind,
+                                        const CollectionConditions& conditions)
+{
+    std::string text, message;
+    if (!ReadImportFile(path, text, message))
+        return Refusal(kind, message);
+    return ImportCollectionText(text, kind, conditions);
+}
+
+CollectionImport ImportCollectionFileWith(const std::string& path, TextImporter importer,
+                                          const CollectionConditions& conditions)
+{
+    std::string text, message;
+    if (!ReadImportFile(path, text, message))
+        return Refusal(ImportKind::None, message);
+    CollectionImport out;
+    TextImportResult read;
+    importer(text, conditions, read);
+    FromText(std::move(read), out);
+    return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // File > Import on the core side: the file is read once, its kind told from
 // its text, and that kind's importer gives one result type whatever the format.
-#include "collection/CollectionSession.h"
+#include "collection/CollectionRead.h"
 #include "formats/ImportRecognition.h"
+#include "formats/TextImports.h"
 #include "specimen/CollectionConditions.h"
 
 #include <cstdint>
@@ -24,8 +25,18 @@ struct CollectionImport : CollectionRead {
 inline constexpr const char* kUnknownImportFormat = "Unknown import file format";
 inline constexpr const char* kOldTextFormat = "Version 1.0 and 2.0 text files cannot be imported.";
 
-// Reads the file once, recognises its kind and runs that kind's importer
-// under `conditions`.
-CollectionImport ImportCollectionFile(const std::string& path, const CollectionConditions& conditions);
-// The same on text already read.
+// Why a file of this kind cannot be imported; empty when it has an importer.
+std::string ImportRefusal(ImportKind kind);
+
+// Runs the importer of `kind` (RecogniseImportFile of the text) under `conditions`.
+CollectionImport ImportCollectionText(std::string_view text, ImportKind kind, const CollectionConditions& conditions);
+// The same, recognising the kind from the text.
 CollectionImport ImportCollectionText(std::string_view text, const CollectionConditions& conditions);
+// Reads the file once and imports its text.
+CollectionImport ImportCollectionFile(const std::string& path, const CollectionConditions& conditions);
+// Reads the file once and runs the importer of `kind` on it, whatever its text says.
+CollectionImport ImportCollectionFileAs(const std::string& path, ImportKind kind,
+                                        const CollectionConditions& conditions);
+// Reads the file once and runs `importer` on it.
+CollectionImport ImportCollectionFileWith(const std::string& path, TextImporter importer,
+                                          const CollectionConditions& conditions);

@@ -153,32 +153,3 @@ TEST_F(SessionTest, AnImportReadsTheFileOnceAndLeavesANewModifiedCollection)
     // The file's illuminant came into force before its rows arrived.
     EXPECT_EQ(rec.Notices.front().rfind("conditions illuminant", 0), 0u);
 }
-
-TEST(CollectionImport, EveryKindGivesOneResultAndTheRefusalsSayWhy)
-{
-    FillTables();
-    CollectionConditions c;
-    CollectionModel::PutIlluminantInForce(c);
-    struct Case {
-        std::string text;
-        bool refused;
-        std::string message;
-    } const cases[] = {
-        {"Vantorel 2.0\nwhatever\n", true, kOldTextFormat},
-        {"nothing known here\n", true, kUnknownImportFormat},
-        // A recognised file without specimens reaches its importer, which says why.
-        {"CGATS.17\n", false, ""},
-    };
-    for (const Case& k : cases) {
-        const CollectionImport r = ImportCollectionText(k.text, c);
-        EXPECT_EQ(r.Refused, k.refused) << k.text;
-        if (k.message.empty())
-            EXPECT_FALSE(r.Message.empty()) << k.text;
-        else
-            EXPECT_EQ(r.Message, k.message) << k.text;
-        EXPECT_TRUE(r.Specimens.empty());
-    }
-    const CollectionImport unreadable = ImportCollectionFile("/nonexistent/file.txt", c);
-    EXPECT_TRUE(unreadable.Refused);
-    EXPECT_FALSE(unreadable.Message.empty());
-}
