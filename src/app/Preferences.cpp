@@ -186,6 +186,7 @@ struct MissingObject {};
 struct ReadContext {
     bool LogoFileRead = false;
     bool BadReference = false;
+    bool MonitorPrimariesRead = false;
 };
 
 using WriteFn = std::function<void(const AppState&, Writer&)>;
@@ -359,6 +360,39 @@ int64_t ReferenceSamples(const Specimen& r)
     return std::clamp<int64_t>(r.NumData, 0, static_cast<int64_t>(r.DataOriginal.size()));
 }
 
+// The monitor's white, matrix and inverse gamma from its chromaticities
+// (white x, y, then red, green and blue x, y), its space and its gamma: a
+// named space takes its own chromaticities and gamma, "Custom" those given.
+void DeriveMonitor(AppState& s, const std::array<double, 8>& p)
+{
+    const bool custom = EqualNoCase(s.MonRGBName, "Custom");
+    // Values that give no usable space keep the default space.
+    if (custom && !ColorModule::CheckCustomRGBSpace(p[2], p[3], p[4], p[5], p[6], p[7], p[0],
+                                                    p[1], s.MonGamma)
+                       .empty()) {
+        s.SetMonitorSRGB();
+        return;
+    }
+    // Without a white y the white is undefined: keep the one there is.
+    const double t = p[1] != 0.0 ? 100.0 / p[1] : 0.0;
+    const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
+    if (p[1] != 0.0 && std::isfinite(white[0]) && std::isfinite(white[2])) {
+        std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
+        std::copy(white.begin(), white.end(), s.MonWhite.begin());
+    }
+    Array2D<double> m(3, 3);
+    double inv = 0;
+    ColorModule::CreateXYZtoRGBMatrix(s.MonRGBName, p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1],
+                                      s.MonGamma, m, inv);
+    if (!UsableSpace(m, inv)) {
+        s.SetMonitorSRGB();
+        return;
+    }
+    CopyInto(s.MonXYZtoRGB, m);
+    s.MonInvGamma = inv;
+    s.MonGamma = 1.0 / inv;
+}
+
 std::vector<Key> ColourSpaceKeys()
 {
     std::vector<Key> keys;
@@ -415,38 +449,14 @@ std::vector<Key> ColourSpaceKeys()
                         }
                         w.Put("MONITOR_PRIMARIES", value);
                     },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         if (s.MonPrimaries.size() < 8 || s.MonWhite.size() < 3)
                             throw MissingObject{};
                         std::array<double, 8> p{};
                         for (std::size_t i = 0; i < 8; ++i)
                             p[i] = l.Real(i + 2).value_or(s.MonPrimaries[i]);
-                        const bool custom = EqualNoCase(s.MonRGBName, "Custom");
-                        // Values that give no usable space keep the default space.
-                        if (custom && !ColorModule::CheckCustomRGBSpace(p[2], p[3], p[4], p[5], p[6], p[7], p[0],
-                                                                        p[1], s.MonGamma)
-                                           .empty()) {
-                            s.SetMonitorSRGB();
-                            return;
-                        }
-                        // Without a white y the white is undefined: keep the one there is.
-                        const double t = p[1] != 0.0 ? 100.0 / p[1] : 0.0;
-                        const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
-                        if (p[1] != 0.0 && std::isfinite(white[0]) && std::isfinite(white[2])) {
-                            std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
-                            std::copy(white.begin(), white.end(), s.MonWhite.begin());
-                        }
-                        Array2D<double> m(3, 3);
-                        double inv = 0;
-                        ColorModule::CreateXYZtoRGBMatrix(s.MonRGBName, p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1],
-                                                          s.MonGamma, m, inv);
-                        if (!UsableSpace(m, inv)) {
-                            s.SetMonitorSRGB();
-                            return;
-                        }
-                        CopyInto(s.MonXYZtoRGB, m);
-                        s.MonInvGamma = inv;
-                        s.MonGamma = 1.0 / inv;
+                        ctx.MonitorPrimariesRead = true;
+                        DeriveMonitor(s, p);
                     }});
 
     // The Photo Research white reference: written only while one is defined.
@@ -834,6 +844,14 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
         }
     } catch (const MissingObject&) {
         // The lines read so far stay applied.
+    }
+
+    // Without a primaries line the monitor is still derived from its space
+    // and gamma, so that reading a file that was written gives the same state.
+    if (!ctx.MonitorPrimariesRead && state.MonPrimaries.size() >= 8 && state.MonWhite.size() >= 3) {
+        std::array<double, 8> p{};
+        std::copy_n(state.MonPrimaries.begin(), 8, p.begin());
+        DeriveMonitor(state, p);
     }
 
     // The picture is only wanted while the report uses a logo.

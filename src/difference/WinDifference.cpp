@@ -438,36 +438,24 @@ void WinDifference::Open_Diff_Settings()
         platform().MsgBox("** Error ** The difference settings file could not be read.");
         return;
     }
+    // The name shows whether or not the file proves to be a settings file.
+    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
     std::map<std::string, std::string> values;
     std::string message;
     if (!ReadDiffSettings(text, values, message)) {
         platform().MsgBox(message);
         return;
     }
-    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
-    // The values are in force at once, as if each field had been committed.
+    // Texts only, as if typed: each field's lost-focus handler checks its
+    // value and puts it in force.
     for (const auto& [key, value] : values) {
-        double number = 0;
-        ReadFieldNumber(value, number);
-        if (key == kPassFailKey) {
-            const QSignalBlocker block(PopPFMetric);
-            PopPFMetric->setCurrentText(Q(value));
-            PassFail = value;
-        }
         for (const ThresholdField& t : ThresholdFields())
-            if (key == t.Key) {
+            if (key == t.Key)
                 FieldOf(t.Field)->setText(Q(value));
-                this->*t.Threshold = number;
-            }
         for (const WeightField& w : WeightFields())
-            if (key == w.Key) {
+            if (key == w.Key)
                 FieldOf(w.Field)->setText(Q(value));
-                this->*w.Weight = number;
-            }
     }
-    CalculateDeltas();
-    CalculatePassFail();
-    SelectTest(SelectedTestRow());
 }
 
 // --- Difference export ---

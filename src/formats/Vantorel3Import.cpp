@@ -336,6 +336,8 @@ private:
         s->AcquireNote = held_.AcquireNote;
         s->Type = held_.Type;
         ApplyConditions(*s, conditions_);
+        if (!result_.Memory.Take(*s))
+            throw ImportError{SpecimenMemory::kImportMessage};
         result_.Specimens.push_back(std::move(s));
     }
 

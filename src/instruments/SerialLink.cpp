@@ -24,11 +24,12 @@ void GatherReply(SerialTransport& port, std::string& reply, const std::function<
     const int64_t start = platform().Ticks();
     for (;;) {
         reply += port.ReadAvailable();
-        if (complete(reply))
-            return;
+        // An overlong reply is garbled even when it ends as a reply should.
         if (reply.size() > maxBytes)
             throw SerialReplyError("The " + instrument + " sent an answer to \"" + command +
                                    "\" that is too long to be one.");
+        if (complete(reply))
+            return;
         if (platform().Ticks() - start >= limitTicks)
             throw SerialReplyError("The " + instrument + " did not answer \"" + command + "\" within " +
                                    std::to_string((limitTicks + 59) / 60) + " s.");

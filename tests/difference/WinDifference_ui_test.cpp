@@ -506,7 +506,7 @@ TEST_F(DifferenceWindowTest, TheSelectedPairShowsItsValuesColouredByTheirThresho
 
 namespace {
 
-TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
+TEST_F(DifferenceWindowTest, OpenedSettingsFillTheFieldsAndEachIsInForceWhenItsFieldCommits)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffsettings_test";
     std::filesystem::create_directories(dir);
@@ -525,18 +525,41 @@ TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
     EXPECT_EQ(other->ThreshdEab, 5.0);
     other->Deltas = other->PassFails = 0;
     rec.FileAnswers.push_back(file);
+    const std::string metric = other->PopPFMetric->currentText().toStdString();
     other->BtnOpenDiffSet_Action();
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
     EXPECT_EQ(other->FldThreshdEab->text(), "2.5");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
+    // Nothing is in force yet, and the metric is the popup's own.
+    EXPECT_EQ(other->ThreshdEab, 5.0);
+    EXPECT_NE(other->CMCl, 2.0);
+    EXPECT_EQ(other->PopPFMetric->currentText().toStdString(), metric);
+    EXPECT_EQ(other->Deltas, 0);
+    EXPECT_EQ(other->PassFails, 0);
+    // Leaving a field commits its value.
+    other->FldThreshdEab_LostFocus();
+    other->FldCMCl_LostFocus();
     EXPECT_EQ(other->ThreshdEab, 2.5);
     EXPECT_EQ(other->CMCl, 2.0);
-    EXPECT_EQ(other->PassFail, "dE2000");
-    EXPECT_EQ(other->PopPFMetric->currentText(), "dE2000");
-    EXPECT_EQ(other->Deltas, 1);
-    EXPECT_EQ(other->PassFails, 1);
 
-    // A file that is not a settings file changes nothing, the name included.
+    // A file with a value no field takes loads it as text; its field refuses
+    // it when it commits. A key missing from the file keeps its field.
+    const std::string odd = (dir / "odd.txt").string();
+    {
+        std::FILE* f = std::fopen(odd.c_str(), "w");
+        std::fputs("Vantorel Difference Settings\nTHRESHOLD_DE_1976\t-3\n", f);
+        std::fclose(f);
+    }
+    rec.FileAnswers.push_back(odd);
+    other->BtnOpenDiffSet_Action();
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(Text(other->LblDiffSetFile), "odd");
+    EXPECT_EQ(other->FldThreshdEab->text(), "-3");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
+    EXPECT_EQ(other->ThreshdEab, 2.5);
+
+    // A file that is not a settings file changes no field; its name shows.
     const std::string bad = (dir / "notes.txt").string();
     {
         std::FILE* f = std::fopen(bad.c_str(), "w");
@@ -546,7 +569,8 @@ TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
     rec.FileAnswers.push_back(bad);
     other->BtnOpenDiffSet_Action();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The file is not a Vantorel difference settings file."});
-    EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
+    EXPECT_EQ(Text(other->LblDiffSetFile), "notes");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
     EXPECT_EQ(other->CMCl, 2.0);
     std::filesystem::remove_all(dir);
     delete w;
