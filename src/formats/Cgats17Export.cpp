@@ -122,7 +122,7 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
             out.append(Format(s->*f.value, f.mask, '.')).append("\t");
         const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (std::size_t k = 0; k < nm.size(); ++k) {
-            const double v = grid[static_cast<std::size_t>(nm[k] - 380)];
+            const double v = ExportSample(*s, grid, nm[k]);
             out += nmText[k];
             out += options.asDecimal ? Format(v, "0.000000", '.') : Format(v * 100.0, "##0.0000", '.');
             out += '\t';

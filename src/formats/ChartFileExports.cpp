@@ -56,9 +56,9 @@ bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relat
         out += Quoted(s->Id1);
         const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (int64_t w : nm) {
-            const auto i = static_cast<std::size_t>(w - 380);
+            const double v = ExportSample(*s, grid, w);
             out += '\t';
-            mask.AppendTo(out, referenceGrid ? grid[i] / (*referenceGrid)[i] : grid[i]);
+            mask.AppendTo(out, referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v);
         }
         out += kCRLF;
     }

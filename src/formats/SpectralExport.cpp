@@ -7,14 +7,20 @@ namespace {
 constexpr int64_t kFirstNm = 380;
 constexpr int64_t kLastNm = 780;
 
+// The samples a specimen holds: NumData, bounded by its sample array.
+int64_t HeldSamples(const Specimen& s)
+{
+    return std::clamp<int64_t>(s.NumData, 0, static_cast<int64_t>(Specimen::RawArray::size()));
+}
+
 // The wavelength of the last sample, bounded by DataEnd; below DataStart when
 // the specimen has no sample.
 __int128 LastSampleNm(const Specimen& s)
 {
     const __int128 start = s.DataStart;
-    if (s.NumData < 1 || s.DataInc < 1 || s.DataEnd < s.DataStart)
+    if (HeldSamples(s) < 1 || s.DataInc < 1 || s.DataEnd < s.DataStart)
         return start - 1;
-    const __int128 bySamples = start + static_cast<__int128>(s.NumData - 1) * s.DataInc;
+    const __int128 bySamples = start + static_cast<__int128>(HeldSamples(s) - 1) * s.DataInc;
     const __int128 byEnd = start + (static_cast<__int128>(s.DataEnd) - start) / s.DataInc * s.DataInc;
     return std::min(bySamples, byEnd);
 }
@@ -34,13 +40,34 @@ std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step)
     const __int128 last = LastSampleNm(first);
     if (step < 1 || last < first.DataStart)
         return nm;
-    // Skip below the grid without stepping through every sample there.
-    __int128 w = first.DataStart;
-    if (w < kFirstNm)
-        w += (kFirstNm - w + step - 1) / step * step;
-    for (; w <= last && w <= kLastNm; w += step)
+    // A spectrum whose own step is far wider than the columns would name more
+    // of them than any measured spectrum has samples: nothing sound to write.
+    if ((last - first.DataStart) / step >= static_cast<__int128>(Specimen::RawArray::size()))
+        return nm;
+    for (__int128 w = first.DataStart; w <= last; w += step)
         nm.push_back(static_cast<int64_t>(w));
     return nm;
+}
+
+double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t nm)
+{
+    if (nm >= kFirstNm && nm <= kLastNm)
+        return grid[static_cast<std::size_t>(nm - kFirstNm)];
+    // Beyond the 1 nm grid: the specimen's own samples, straight between two.
+    const int64_t count = HeldSamples(s);
+    if (count < 1 || s.DataInc < 1 || nm < s.DataStart)
+        return 0.0;
+    const __int128 offset = static_cast<__int128>(nm) - s.DataStart;
+    const __int128 i = offset / s.DataInc, rest = offset % s.DataInc;
+    if (i >= count)
+        return 0.0;
+    const double here = s.DataOriginal[static_cast<std::size_t>(i)];
+    if (rest == 0)
+        return here;
+    if (i + 1 >= count)
+        return 0.0;
+    const double next = s.DataOriginal[static_cast<std::size_t>(i + 1)];
+    return here + (next - here) * static_cast<double>(rest) / static_cast<double>(s.DataInc);
 }
 
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch)
@@ -62,14 +89,19 @@ const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& 
 bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelengths)
 {
     if (wavelengths.empty())
-        return true;
-    if (!GridStep(s.DataInc))
+        return false;
+    // The 1 nm grid is filled only from these steps; beyond it the own samples serve.
+    const bool onGrid = wavelengths.front() <= kLastNm && wavelengths.back() >= kFirstNm;
+    if (onGrid && !GridStep(s.DataInc))
         return false;
     return s.DataStart <= wavelengths.front() && LastSampleNm(s) >= wavelengths.back();
 }
 
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths)
 {
+    if (wavelengths.empty())
+        return "The spectrum of specimen \"" + s.Id1
+               + "\" has no samples that can be exported. No export file will be created.";
     return "The spectrum of specimen \"" + s.Id1 + "\" does not cover " + std::to_string(wavelengths.front())
            + " to " + std::to_string(wavelengths.back())
            + " nm, the wavelengths of the first specimen exported. No export file will be created.";
@@ -84,7 +116,7 @@ const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, cons
     }
     const std::vector<double>& grid = GridSpectrum(reference, scratch);
     for (int64_t w : wavelengths) {
-        if (grid[static_cast<std::size_t>(w - kFirstNm)] == 0.0) {
+        if (ExportSample(reference, grid, w) == 0.0) {
             message = "The relative reference specimen \"" + reference.Id1 + "\" is 0 at " + std::to_string(w)
                       + " nm, so no spectrum can be divided by it. No export file will be created.";
             return nullptr;

@@ -8,21 +8,28 @@
 #include <string>
 #include <vector>
 
-// The wavelengths the first exported specimen's samples lie at, taken every
-// `step` nm from its start (its own step when `step` is 0) up to its last
-// sample, keeping those on the 380..780 nm grid.
+// The wavelengths every exported record writes: from the first exported
+// specimen's start every `step` nm (its own step when `step` is 0) up to its
+// last sample, below 380 and above 780 nm too. Empty when it has no sample.
 std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step = 0);
+
+// The value an export writes for `s` at `nm`: its 1 nm spectrum `grid` (from
+// GridSpectrum) on 380..780 nm, beyond it the specimen's own samples, taken
+// straight between the two around `nm`; 0 where it has none.
+double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t nm);
 
 // The specimen's 1 nm spectrum: Data1nm, or, when it has not been filled,
 // the spectrum resampled into `scratch` (zeros when it cannot be).
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch);
 
 // True when the specimen's own samples reach from the first to the last of
-// the wavelengths at a step the 1 nm grid is filled from, so its grid
-// spectrum holds measured data at each of them.
+// the wavelengths (none is not covered), at a step the 1 nm grid is filled
+// from where they touch 380..780 nm, so ExportSample gives measured data at
+// each of them.
 bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
-// The refusal of an export for a specimen that does not cover them.
+// The refusal of an export for a specimen that does not cover them, or,
+// when there are none, that has no sample to write.
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
 // The specimens of `chosen` whose Type is `type`, in their order.

@@ -108,10 +108,9 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
         }
         const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (int64_t w : nm) {
-            const auto i = static_cast<std::size_t>(w - 380);
-            const double v = referenceGrid ? grid[i] / (*referenceGrid)[i] : grid[i];
+            const double v = ExportSample(*s, grid, w);
             out += '\t';
-            out += Format(v, "0.000000", '.');
+            out += Format(referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v, "0.000000", '.');
         }
         out += kCRLF;
         ++sampleNumber;

@@ -128,6 +128,7 @@ TEST_F(MonitorChartSerialTest, AReplyNeverFinishedEndsThePassWithOneMessage)
 TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
 {
     rec.SerialPorts = {"ttyS0"};
+    sim.WhiteMeasured = true; // calibrated, as the connection window leaves it
     TestSerialPort* port = AttachSimulator(rec, sim);
     ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
     application->InstrumentName = "Spectrolino";

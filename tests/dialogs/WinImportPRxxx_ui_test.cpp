@@ -217,7 +217,8 @@ TEST_F(WinImportPRxxxTest, LightAndLensFilesReadDirectlyAndTheCountIsBoundedByTh
     ASSERT_TRUE(lamp);
     EXPECT_EQ(lamp->gnspec, 2);
     EXPECT_EQ(lamp->spec[1]->Type, 0);
-    EXPECT_NEAR(lamp->spec[0]->DataOriginal[0], 0.5 * 0.65 * 1.01, 1e-3);
+    // Illuminant A at 380 nm is 0.097951 of its 560 nm value.
+    EXPECT_NEAR(lamp->spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
     EXPECT_EQ(chooserShown, 0);
     EXPECT_TRUE(rec.Messages.empty());
 }

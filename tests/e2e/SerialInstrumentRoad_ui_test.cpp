@@ -247,12 +247,13 @@ TEST_F(SerialInstrumentRoad, ImportPRxxxListsTheStoredFilesAndImportsTwoIntoTwoW
     EXPECT_EQ(run1.spec[0]->AcquireDate, "2012-03-07 14:02:33");
     EXPECT_NEAR(run1.spec[0]->DataOriginal[40], 1.02 / 1.01, 2e-3);
     EXPECT_NEAR(run1.spec[1]->DataOriginal[40], 1.03 / 1.01, 2e-3);
-    // Light, read as it is: readings 4 and 5 at 1.00 and 1.01 of level 0.5 x 0.65 at 380 nm.
+    // Light, read as it is: readings 4 and 5 at 1.00 and 1.01 of level 0.5 of
+    // illuminant A, which is 0.097951 of its 560 nm value at 380 nm.
     const WinCollection& lamp = *byTitle["Lamp"];
     ASSERT_EQ(Filed(&lamp), 2u);
     EXPECT_EQ(lamp.spec[0]->Type, 0);
-    EXPECT_NEAR(lamp.spec[0]->DataOriginal[0], 0.5 * 0.65 * 1.00, 1e-3);
-    EXPECT_NEAR(lamp.spec[1]->DataOriginal[0], 0.5 * 0.65 * 1.01, 1e-3);
+    EXPECT_NEAR(lamp.spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.00, 1e-4);
+    EXPECT_NEAR(lamp.spec[1]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
     EXPECT_TRUE(w->BtnImport->isEnabled());
     EXPECT_FALSE(w->Busy());
 }

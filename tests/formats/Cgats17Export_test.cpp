@@ -207,21 +207,21 @@ TEST(Cgats17Export, NumbersUseAPointInEveryLocale)
     EXPECT_NE(text.find("\t52.35\t-3.21\t0.00\t380\t0.050000\t"), std::string::npos);
 }
 
-TEST(Cgats17Export, WavelengthsAreTheFirstSpecimensOnTheGrid)
+TEST(Cgats17Export, WavelengthsAreTheFirstSpecimens)
 {
-    // From 360 nm: 360 and 370 lie off the 1 nm grid and are not written.
+    // From 360 nm: 360 and 370 lie below the 1 nm grid and come from the samples.
     auto first = MakeSpectrum("wide", 3, 360, 730, 10, Ramp);
     // Measured at 5 nm: its own 1 nm spectrum gives the values at 380, 390 ...
-    auto fine = MakeSpectrum("fine", 4, 380, 780, 5, [](int64_t nm) { return nm / 1000.0; });
+    auto fine = MakeSpectrum("fine", 4, 360, 780, 5, [](int64_t nm) { return nm / 1000.0; });
     const DataHalf d = Data(Build({first, fine}, Cgats17ExportOptions{}));
-    EXPECT_EQ(d.fieldCount, "NUMBER_OF_FIELDS\t73");
+    EXPECT_EQ(d.fieldCount, "NUMBER_OF_FIELDS\t77");
     ASSERT_EQ(d.records.size(), 2u);
-    EXPECT_STARTS(d.records[0], "\"wide\"\t380\t0.050000\t390\t");
-    EXPECT_STARTS(d.records[1], "\"fine\"\t380\t0.380000\t390\t0.390000\t400\t");
+    EXPECT_STARTS(d.records[0], "\"wide\"\t360\t0.007500\t370\t0.028750\t380\t0.050000\t390\t");
+    EXPECT_STARTS(d.records[1], "\"fine\"\t360\t0.360000\t370\t0.370000\t380\t0.380000\t390\t0.390000\t400\t");
     EXPECT_ENDS(d.records[1], "\t730\t0.730000\t");
     const auto tabs = [](const std::string& l) { return std::count(l.begin(), l.end(), '\t'); };
-    EXPECT_EQ(tabs(d.records[0]), 73);
-    EXPECT_EQ(tabs(d.records[1]), 73);
+    EXPECT_EQ(tabs(d.records[0]), 77);
+    EXPECT_EQ(tabs(d.records[1]), 77);
 
     // A first specimen of 400 to 700 nm: the pairs run 400 to 700.
     auto narrow = MakeSpectrum("narrow", 3, 400, 700, 10, Ramp);

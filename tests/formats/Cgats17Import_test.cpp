@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "formats/Cgats17Export.h"
 #include "formats/SpecimenFixtures.h"
+#include "formats/SpectralExport.h"
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
@@ -225,16 +226,16 @@ void RoundTrip(int64_t start, int64_t end, int64_t inc, bool asDecimal, char dec
         const Specimen& out = *r.Specimens[i];
         EXPECT_EQ(out.Id1, "patch '" + std::to_string(i) + "'");
         EXPECT_EQ(out.Type, 3);
-        EXPECT_EQ(out.DataStart, std::max<int64_t>(start, 380));
+        EXPECT_EQ(out.DataStart, start);
         EXPECT_EQ(out.DataInc, inc);
-        EXPECT_EQ(out.DataEnd, std::min<int64_t>(end, 780));
+        EXPECT_EQ(out.DataEnd, end);
         EXPECT_EQ(out.Instrument, "i1Pro 3");
         EXPECT_EQ(out.Geometry, "45/0");
         EXPECT_EQ(out.Originator, "QC");
         EXPECT_EQ(out.AcquireDate, "2024-05-06 08:09:10");
         for (int64_t k = 0; k < out.NumData; ++k)
             EXPECT_NEAR(out.DataOriginal[static_cast<std::size_t>(k)],
-                        in.Data1nm[static_cast<std::size_t>(out.DataStart + k * inc - 380)], tolerance);
+                        ExportSample(in, in.Data1nm, out.DataStart + k * inc), tolerance);
         EXPECT_NEAR(out.Lstar, in.Lstar, 1e-4);
         EXPECT_NEAR(out.bstar, in.bstar, 1e-4);
     }

@@ -150,13 +150,14 @@ TEST(XRiteCgatsExport, RelativeSpectraAreDividedByTheReference)
                        "it. No export file will be created.");
 }
 
-TEST(XRiteCgatsExport, WavelengthsEveryTenNanometresOnTheGrid)
+TEST(XRiteCgatsExport, WavelengthsEveryTenNanometresFromTheStart)
 {
-    // 360 to 730 nm at 5 nm: columns every 10 nm from 380 (360 and 370 are off the grid).
+    // 360 to 730 nm at 5 nm: columns every 10 nm from 360, below the 1 nm grid too.
     auto first = MakeSpectrum("five", 3, 360, 730, 5, Ramp);
     auto lines = CrLfLines(Build({first}, {false, "Spot", 1, 0}));
-    EXPECT_EQ(lines[11], "NUMBER_OF_FIELDS\t41");
-    EXPECT_TRUE(lines[13].ends_with("\tLAB_B\tSPECTRAL_NM380\tSPECTRAL_NM390\tSPECTRAL_NM400\tSPECTRAL_NM410\t"
+    EXPECT_EQ(lines[11], "NUMBER_OF_FIELDS\t43");
+    EXPECT_TRUE(lines[13].ends_with("\tLAB_B\tSPECTRAL_NM360\tSPECTRAL_NM370\tSPECTRAL_NM380\tSPECTRAL_NM390\t"
+                                    "SPECTRAL_NM400\tSPECTRAL_NM410\t"
                                     "SPECTRAL_NM420\tSPECTRAL_NM430\tSPECTRAL_NM440\tSPECTRAL_NM450\t"
                                     "SPECTRAL_NM460\tSPECTRAL_NM470\tSPECTRAL_NM480\tSPECTRAL_NM490\t"
                                     "SPECTRAL_NM500\tSPECTRAL_NM510\tSPECTRAL_NM520\tSPECTRAL_NM530\t"

@@ -37,6 +37,7 @@ inline void ConnectSpectrolino(RecordingPlatform& rec, App& a, InstrumentSimulat
     rec.SerialPorts = {"ttyS0"};
     port = AttachSimulator(rec, lino);
     ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+    lino.WhiteMeasured = true; // the white reference the calibration takes
     a.InstrumentName = "Spectrolino";
     a.InstrumentConnected = true;
     a.InstrumentSerialNumber = "123456";

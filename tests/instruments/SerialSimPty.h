@@ -40,18 +40,19 @@ public:
         ASSERT_TRUE(process.waitForReadyRead(5000));
         setenv("VANTOREL_SERIAL_PORTS", process.readLine().trimmed().constData(), 1);
     }
-    // One control line (see InstrumentSimulator::Control); returns once the
-    // simulator has taken it in.
-    void Control(const std::string& line)
+    // One control line (see InstrumentSimulator::Control, and serialsim's
+    // unplug and replug); returns the answer ("ok", "ok <device>" after a
+    // replug, or "error: ...") once the simulator has taken it in.
+    std::string Control(const std::string& line)
     {
         process.write(QByteArray::fromStdString(line) + "\n");
         process.waitForBytesWritten(1000);
         while (!process.canReadLine())
             if (!process.waitForReadyRead(5000)) {
                 ADD_FAILURE() << "serialsim did not take \"" << line << "\"";
-                return;
+                return {};
             }
-        process.readLine();
+        return process.readLine().trimmed().toStdString();
     }
     // Ends the simulator; the application's serial links should be closed first.
     void Quit()

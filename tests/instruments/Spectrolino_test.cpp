@@ -22,6 +22,7 @@ protected:
         SerConLino.reset();
         port = AttachSimulator(rec, sim);
         ASSERT_EQ(Spectrolino_Initialize(1), 9600);
+        sim.WhiteMeasured = true; // readings need the white reference
     }
     void TearDown() override
     {
@@ -127,6 +128,7 @@ TEST_F(SpectrolinoTest, SplitAndLateAnswersAreMatchedToTheirCommand)
     EXPECT_TRUE(Spectrolino_Reset());
     EXPECT_EQ(Spectrolino_GetFilter(), 1);
     sim.Misbehave = "none";
+    sim.WhiteMeasured = true; // the reset forgot it
     // An availability answer left from an earlier poll arrives during the trigger.
     port->Reply(": 18 1 0\r\n", 3);
     EXPECT_EQ(Spectrolino_TriggerMeasurement(), 1);

@@ -21,7 +21,44 @@ double Level(double target, double nm, int64_t reading)
     return target * (0.65 + 0.35 * std::sin((nm - 380.0) / 80.0)) * (1.0 + 0.01 * static_cast<double>(reading % 4));
 }
 
+// CIE D65, 380 to 780 nm in steps of 10 nm.
+constexpr double kD65[41] = {
+    49.9755, 54.6482, 82.7549, 91.486,  93.4318, 86.6823, 104.865, 117.008, 117.812, 114.861, 115.923,
+    108.811, 109.354, 107.802, 104.790, 107.689, 104.405, 104.046, 100.000, 96.3342, 95.788,  88.6856,
+    90.0062, 89.5991, 87.6987, 83.2886, 83.6992, 80.0268, 80.2146, 82.2778, 78.2842, 69.7213, 71.6091,
+    74.349,  61.604,  69.8856, 75.087,  63.5927, 46.4182, 66.8054, 63.3828};
+
+// A blue die with a broad yellow phosphor, before scaling to 560 nm.
+double Led(double nm)
+{
+    const double blue = (nm - 452.0) / 11.0;
+    const double phosphor = (nm - 565.0) / 58.0;
+    return 0.85 * std::exp(-0.5 * blue * blue) + std::exp(-0.5 * phosphor * phosphor);
+}
+
 } // namespace
+
+double InstrumentSimulator::LightSource(const std::string& name, double nm)
+{
+    if (name == "A") {
+        // CIE illuminant A, its defining formula with c2 = 1.435e7 nm K.
+        const double c = 1.435e7 / 2848.0;
+        return std::pow(560.0 / nm, 5.0) * (std::exp(c / 560.0) - 1.0) / (std::exp(c / nm) - 1.0);
+    }
+    if (name == "D65") {
+        if (nm <= 380.0)
+            return kD65[0] / 100.0;
+        if (nm >= 780.0)
+            return kD65[40] / 100.0;
+        const double at = (nm - 380.0) / 10.0;
+        const auto i = static_cast<std::size_t>(at);
+        const double f = at - static_cast<double>(i);
+        return (kD65[i] + f * (kD65[std::min<std::size_t>(i + 1, 40)] - kD65[i])) / 100.0;
+    }
+    if (name == "LED")
+        return Led(nm) / Led(560.0);
+    return std::nan("");
+}
 
 std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Answer(int64_t delay, const std::string& bytes)
 {
@@ -110,13 +147,19 @@ std::string InstrumentSimulator::PRReading(const std::string& accessory)
     if (error)
         return reply;
     const int64_t end = Misbehave == "range" ? 380 + 4000 * Increment : End;
+    // A CR accessory sees a light source: spectral irradiance in W/(m2 nm),
+    // `Target` at 560 nm, kept below 1000 so every value fits its nine characters.
+    const bool light = accessory.rfind("CR", 0) == 0;
     for (int64_t nm = 380; nm <= end && nm <= End; nm += Increment) {
         if (Misbehave == "garbled" && nm == 380 + Increment) {
             reply += " xyz,garbled\r\n";
             continue;
         }
-        reply += " " + std::to_string(nm) + "," + Format("%.3e", Level(Target, static_cast<double>(nm), readingNumber_)) +
-                 "\r\n";
+        const double at = static_cast<double>(nm);
+        const double value = light ? std::min(999.0, Target * LightSource(Light, at) *
+                                                         (1.0 + 0.01 * static_cast<double>(readingNumber_ % 4)))
+                                   : Level(Target, at, readingNumber_);
+        reply += " " + std::to_string(nm) + "," + Format("%.3e", value) + "\r\n";
     }
     if (Misbehave == "range")
         reply += " " + std::to_string(end) + ",1.000e-03\r\n";
@@ -137,8 +180,10 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::PhotoResearch(const
     else if (command == "D116")
         body = range ? "00000,7,MS-75,0\r\n00000,1,CR-70,1\r\n00000,2,MS-2.5X,0\r\n"
                      : "00000,0,MS-75,0\r\n00000,1,CR-70,1\r\n00000,2,MS-2.5X,0\r\n";
-    else if (command == "D117")
-        body = "00000,0,1 deg,0\r\n00000,1,1/4 deg,0\r\n";
+    else if (command == "D117") {
+        for (std::size_t i = 0; i < Apertures.size(); ++i)
+            body += "00000," + std::to_string(i) + "," + Apertures[i] + ",0\r\n";
+    }
     else if (command == "D602")
         body = "00000," + Accessory + ",0\r\n";
     else if (command == "D411") {
@@ -159,7 +204,13 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::PhotoResearch(const
     } else if (command == "M5") {
         body = PRReading(Accessory);
         delay = 120;
-    } else if (command.rfind("SF", 0) == 0 || command == "C" || command == "E")
+    } else if (command.rfind("SF", 0) == 0) {
+        // Only an aperture the model has: its index in decimal, nothing else.
+        const std::string n = command.substr(2);
+        const bool known = !n.empty() && n.size() < 4 && n.find_first_not_of("0123456789") == std::string::npos &&
+                           static_cast<std::size_t>(std::stoi(n)) < Apertures.size();
+        body = known ? "00000\r\n" : "-0099\r\n";
+    } else if (command == "C" || command == "E")
         body = "00000\r\n";
     else
         body = "-0099\r\n";
@@ -201,8 +252,9 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Spectrolino(const s
         answer = available_ ? ":  18    1  0" : ": 18 0 0";
         available_ = false;
     } else if (command == "; 32") {
-        available_ = true;
-        answer = ": 37 0";
+        // Refused until the white reference has been measured.
+        available_ = WhiteMeasured;
+        answer = WhiteMeasured ? ": 37 0" : ": 37 " + std::to_string(kNotCalibrated);
     } else if (command == "; 184 9 0") {
         answer = ": 185 9 0";
         const int64_t count = Misbehave == "range" ? 20 : 36;
@@ -263,15 +315,18 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::ColorEye(const std:
     return Answer(5, "?\r\n");
 }
 
-std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Control(const std::string& line)
+std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Control(const std::string& line, std::string* error)
 {
     std::istringstream in(line);
     std::string word, value;
     in >> word;
     std::getline(in >> std::ws, value);
+    if (error)
+        error->clear();
     if (word == "button") {
+        // The Spectrolino takes no reading before its white calibration.
         if (kind_ == Kind::Spectrolino)
-            available_ = true;
+            available_ = WhiteMeasured;
         if (kind_ == Kind::ColorEyeXTH && armed_ != 0) {
             const int64_t condition = armed_;
             armed_ = 0;
@@ -301,7 +356,15 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Control(const std::
             }
         if (!replaced && !f.Name.empty())
             Stored.push_back(f);
+    } else if (word == "light") {
+        if (std::isnan(LightSource(value, 560.0))) {
+            if (error)
+                *error = "unknown light \"" + value + "\" (A, D65 or LED)";
+        } else
+            Light = value;
     } else if (word == "misbehave")
         Misbehave = value.empty() ? "none" : value;
+    else if (error)
+        *error = "unknown control line \"" + line + "\"";
     return {};
 }

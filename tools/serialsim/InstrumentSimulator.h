@@ -24,6 +24,7 @@ public:
     //   button                  the instrument's button is pressed
     //   target <value>          the level of what is measured
     //   accessory <name>        Photo Research accessory in use (MS-75, CR-70, MS-2.5X)
+    //   light <name>            the source in front of a CR accessory (A, D65, LED)
     //   filter <code>           Spectrolino filter code
     //   increment <nm> / end <nm>  Photo Research grid
     //   status <code>           Photo Research reading status
@@ -32,7 +33,16 @@ public:
     //   misbehave <how>         none, never (no reply end), split (one byte a
     //                           tick), error, range (counts and indices out of
     //                           range), garbled (a line that is no data)
-    std::vector<Chunk> Control(const std::string& line);
+    // A line it does not know, or a value it cannot take, changes nothing and
+    // leaves its reason in `error` ("" when the line was taken).
+    std::vector<Chunk> Control(const std::string& line, std::string* error = nullptr);
+
+    // The light sources a CR accessory sees, relative to 1 at 560 nm: CIE
+    // illuminant A, CIE D65 and a phosphor white LED. NaN for another name.
+    static double LightSource(const std::string& name, double nm);
+    // The Spectrolino's answer code for a reading refused before its white
+    // calibration.
+    static constexpr int64_t kNotCalibrated = 16;
 
     // Spectrolino state that the commands change.
     std::string Mode = "reflective";
@@ -42,6 +52,8 @@ public:
     int64_t Filter = 1;
     // Photo Research state.
     std::string Accessory = "MS-75";
+    std::string Light = "A";
+    std::vector<std::string> Apertures = {"1 deg", "1/4 deg"};
     int64_t Increment = 5;
     int64_t End = 780;
     int64_t Status = -8;

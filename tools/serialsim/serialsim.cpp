@@ -1,18 +1,26 @@
 // Puts a simulated serial instrument on a pseudo-terminal:
-//   serialsim photoresearch|spectrolino|coloreye
+//   serialsim photoresearch|spectrolino|coloreye [--link <path>]
 // prints the device path on its first line, then answers on it as the
 // instrument would. Control lines on standard input (see
 // InstrumentSimulator::Control) press the button, change the target and the
-// accessories or make the instrument misbehave; each is answered "ok" on
-// standard output once taken in. VANTOREL_CLOCK_SCALE speeds
-// its reply timing up as it speeds up the application's clock.
+// accessories or make the instrument misbehave; besides them
+//   unplug   the device goes away as an unplugged USB-serial adapter does
+//   replug   a new device; its path follows the "ok"
+//   quit     ends the simulator
+// Each line is answered on standard output once taken in: "ok", or
+// "error: <why>" for a line it does not take. With --link, <path> is kept as a
+// symbolic link to the device while it is plugged in, so that a program can
+// find it again after a replug. VANTOREL_CLOCK_SCALE speeds its reply timing
+// up as it speeds up the application's clock.
 #include "InstrumentSimulator.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +37,68 @@ struct Pending {
     std::string Bytes;
 };
 
+// One pseudo-terminal: the simulator's end, and the device end held open
+// (raw, so that CR and LF pass unchanged) to keep it alive between the
+// application's connections.
+struct Device {
+    int Master = -1;
+    int Keep = -1;
+    std::string Path;
+
+    bool Plug(std::string& error)
+    {
+        Master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0) {
+            error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+            Unplug();
+            return false;
+        }
+        Path = ptsname(Master);
+        Keep = open(Path.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(Keep, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(Keep, TCSANOW, &raw);
+        return true;
+    }
+    // Closing both ends removes the device; whoever still holds it open gets
+    // errors on every read and write.
+    void Unplug()
+    {
+        if (Keep >= 0)
+            close(Keep);
+        if (Master >= 0)
+            close(Master);
+        Keep = Master = -1;
+        Path.clear();
+    }
+    bool Plugged() const { return Master >= 0; }
+};
+
+void Link(const std::string& link, const std::string& target)
+{
+    if (link.empty())
+        return;
+    unlink(link.c_str());
+    if (!target.empty() && symlink(target.c_str(), link.c_str()) != 0)
+        std::perror("link");
+}
+
+void Answer(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: serialsim photoresearch|spectrolino|coloreye\n");
+    std::string link;
+    if (argc == 4 && std::strcmp(argv[2], "--link") == 0)
+        link = argv[3];
+    if (argc < 2 || (argc != 2 && link.empty())) {
+        std::fprintf(stderr, "usage: serialsim photoresearch|spectrolino|coloreye [--link <path>]\n");
         return 2;
     }
     const std::string which = argv[1];
@@ -53,21 +117,14 @@ int main(int argc, char** argv)
     if (const char* s = std::getenv("VANTOREL_CLOCK_SCALE"))
         scale = std::max(1.0, std::atof(s));
 
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-        std::perror("pseudo-terminal");
+    Device device;
+    std::string why;
+    if (!device.Plug(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
         return 1;
     }
-    const char* path = ptsname(master);
-    // Holding the other end open keeps the terminal alive between the
-    // application's connections, raw so that CR and LF pass unchanged.
-    const int keep = open(path, O_RDWR | O_NOCTTY);
-    termios raw{};
-    tcgetattr(keep, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(keep, TCSANOW, &raw);
-    std::printf("%s\n", path);
-    std::fflush(stdout);
+    Link(link, device.Path);
+    Answer(device.Path);
 
     InstrumentSimulator sim(kind);
     std::deque<Pending> pending;
@@ -81,11 +138,11 @@ int main(int argc, char** argv)
     std::string control;
     bool stdinOpen = true;
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
+        pollfd fds[2] = {{device.Master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
         poll(fds, 2, 2);
-        if (fds[0].revents & POLLIN) {
+        if (device.Plugged() && (fds[0].revents & POLLIN)) {
             char buffer[4096];
-            const ssize_t n = read(master, buffer, sizeof buffer);
+            const ssize_t n = read(device.Master, buffer, sizeof buffer);
             if (n > 0)
                 schedule(sim.Receive(std::string(buffer, static_cast<std::size_t>(n))));
         }
@@ -99,17 +156,40 @@ int main(int argc, char** argv)
             for (std::size_t end; (end = control.find('\n')) != std::string::npos;) {
                 const std::string line = control.substr(0, end);
                 control.erase(0, end + 1);
-                if (line == "quit")
+                // Tests wait for the answer before relying on the new state.
+                if (line == "quit") {
+                    Link(link, "");
                     return 0;
-                schedule(sim.Control(line));
-                // Tests wait for this before relying on the new state.
-                std::printf("ok\n");
-                std::fflush(stdout);
+                }
+                if (line == "unplug") {
+                    if (!device.Plugged()) {
+                        Answer("error: the device is unplugged already");
+                        continue;
+                    }
+                    device.Unplug();
+                    Link(link, "");
+                    pending.clear();
+                    Answer("ok");
+                } else if (line == "replug") {
+                    if (device.Plugged())
+                        Answer("error: the device is plugged in; unplug it first");
+                    else if (!device.Plug(why))
+                        Answer("error: " + why);
+                    else {
+                        // The instrument kept its power and its state; only
+                        // the adapter went away.
+                        Link(link, device.Path);
+                        Answer("ok " + device.Path);
+                    }
+                } else {
+                    schedule(sim.Control(line, &why));
+                    Answer(why.empty() ? "ok" : "error: " + why);
+                }
             }
         }
         while (!pending.empty() && pending.front().Due <= Clock::now()) {
             const std::string& bytes = pending.front().Bytes;
-            if (!bytes.empty() && write(master, bytes.data(), bytes.size()) < 0)
+            if (device.Plugged() && !bytes.empty() && write(device.Master, bytes.data(), bytes.size()) < 0)
                 std::perror("write");
             pending.pop_front();
         }
