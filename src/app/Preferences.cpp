@@ -186,7 +186,9 @@ struct MissingObject {};
 struct ReadContext {
     bool LogoFileRead = false;
     bool BadReference = false;
-    bool MonitorPrimariesRead = false;
+    // A monitor name or gamma was read after the last primaries line (or
+    // there was none): the monitor is derived again once the file is read.
+    bool MonitorDerivationPending = false;
 };
 
 using WriteFn = std::function<void(const AppState&, Writer&)>;
@@ -413,7 +415,7 @@ std::vector<Key> ColourSpaceKeys()
     keys.push_back(BoolKey("LINK_RGB_TO_ILLUMINANT", &AppState::LinkRGBToIlluminant));
     keys.push_back(RealKey("LIGHT_THRESHOLD", &AppState::LightThreshold, "##0.000000E"));
     keys.push_back({"MONITOR_RGB", [](const AppState& s, Writer& w) { w.Put("MONITOR_RGB", Quoted(s.MonRGBName)); },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         const std::string name = l.Text();
                         if (!EqualNoCase(name, "Custom")) {
                             Array2D<double> m(3, 3);
@@ -424,10 +426,11 @@ std::vector<Key> ColourSpaceKeys()
                         }
                         s.MonRGBName = name;
                         s.MonCompand = CompandOf(name);
+                        ctx.MonitorDerivationPending = true;
                     }});
     keys.push_back({"MONITOR_GAMMA",
                     [](const AppState& s, Writer& w) { w.Put("MONITOR_GAMMA", Num(s.MonGamma, "0.00")); },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         const auto g = l.Real(2);
                         if (!g)
                             return;
@@ -438,6 +441,7 @@ std::vector<Key> ColourSpaceKeys()
                             s.MonGamma = 1.0;
                             s.MonInvGamma = 1.0;
                         }
+                        ctx.MonitorDerivationPending = true;
                     }});
     keys.push_back({"MONITOR_PRIMARIES",
                     [](const AppState& s, Writer& w) {
@@ -455,7 +459,7 @@ std::vector<Key> ColourSpaceKeys()
                         std::array<double, 8> p{};
                         for (std::size_t i = 0; i < 8; ++i)
                             p[i] = l.Real(i + 2).value_or(s.MonPrimaries[i]);
-                        ctx.MonitorPrimariesRead = true;
+                        ctx.MonitorDerivationPending = false;
                         DeriveMonitor(s, p);
                     }});
 
@@ -846,9 +850,9 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
         // The lines read so far stay applied.
     }
 
-    // Without a primaries line the monitor is still derived from its space
-    // and gamma, so that reading a file that was written gives the same state.
-    if (!ctx.MonitorPrimariesRead && state.MonPrimaries.size() >= 8 && state.MonWhite.size() >= 3) {
+    // Without a primaries line after them, the monitor's space and gamma are
+    // still derived, so that reading a file that was written gives the same state.
+    if (ctx.MonitorDerivationPending && state.MonPrimaries.size() >= 8 && state.MonWhite.size() >= 3) {
         std::array<double, 8> p{};
         std::copy_n(state.MonPrimaries.begin(), 8, p.begin());
         DeriveMonitor(state, p);

@@ -870,6 +870,9 @@ TEST_F(PreferencesTest, AMonitorGammaWithoutPrimariesReadsToAFixedPoint)
         {"MONITOR_GAMMA\t151", 2.4},
         {"MONITOR_RGB\t\"Adobe 1998\"\nMONITOR_GAMMA\t151", 2.2},
         {"MONITOR_RGB\t\"Custom\"\nMONITOR_GAMMA\t1.8", 1.8},
+        // A gamma after the primaries, or a name alone, is derived all the same.
+        {"MONITOR_PRIMARIES\t0.3127\t0.329\t0.64\t0.33\t0.3\t0.6\t0.15\t0.06\nMONITOR_GAMMA\t2.2", 2.4},
+        {"MONITOR_RGB\t\"Adobe 1998\"", 2.2},
     };
     for (const Case& c : cases) {
         const AppState first = ReadText(c.text);
