@@ -189,6 +189,8 @@ struct ReadContext {
     // A monitor name or gamma was read after the last primaries line (or
     // there was none): the monitor is derived again once the file is read.
     bool MonitorDerivationPending = false;
+    // A field of the defined reference was read after its samples.
+    bool ReferenceChangedAfterDefinition = false;
 };
 
 using WriteFn = std::function<void(const AppState&, Writer&)>;
@@ -362,6 +364,20 @@ int64_t ReferenceSamples(const Specimen& r)
     return std::clamp<int64_t>(r.NumData, 0, static_cast<int64_t>(r.DataOriginal.size()));
 }
 
+// The reference's samples resampled onto the 1 nm grid; false when its
+// step or count describes no spectrum, which is then not taken.
+bool Resampled(Specimen& reference)
+{
+    try {
+        if (reference.NumData < 1)
+            return false;
+        reference.Init1nmData();
+        return true;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
 // The monitor's white, matrix and inverse gamma from its chromaticities
 // (white x, y, then red, green and blue x, y), its space and its gamma: a
 // named space takes its own chromaticities and gamma, "Custom" those given.
@@ -476,10 +492,13 @@ std::vector<Key> ColourSpaceKeys()
         keys.push_back({name, whileDefined([=](const Specimen& r, Writer& w) {
                             w.Put(name, Num(static_cast<double>(r.*m), "###"));
                         }),
-                        [=](const Line& l, AppState& s, ReadContext&) {
+                        [=](const Line& l, AppState& s, ReadContext& ctx) {
                             Specimen& r = Reference(s);
-                            if (const auto v = l.Whole(2))
+                            if (const auto v = l.Whole(2)) {
                                 r.*m = *v;
+                                if (s.PR_RefSpecDefined)
+                                    ctx.ReferenceChangedAfterDefinition = true;
+                            }
                         }});
     };
     field("PRxxx_REF_START", &Specimen::DataStart);
@@ -488,12 +507,15 @@ std::vector<Key> ColourSpaceKeys()
     keys.push_back({"PRxxx_REF_NPTS", whileDefined([](const Specimen& r, Writer& w) {
                         w.Put("PRxxx_REF_NPTS", Num(static_cast<double>(r.NumData), "###"));
                     }),
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         Specimen& r = Reference(s);
                         // The samples live in a fixed array: a count it cannot hold is not taken.
                         const auto n = l.Whole(2);
-                        if (n && *n >= 0 && *n <= static_cast<int64_t>(std::min(Specimen::kRawSize, r.DataOriginal.size())))
+                        if (n && *n >= 0 && *n <= static_cast<int64_t>(std::min(Specimen::kRawSize, r.DataOriginal.size()))) {
                             r.NumData = *n;
+                            if (s.PR_RefSpecDefined)
+                                ctx.ReferenceChangedAfterDefinition = true;
+                        }
                     }});
     keys.push_back({"PRxxx_REF_DEC", whileDefined([](const Specimen& r, Writer& w) {
                         std::string value;
@@ -511,17 +533,13 @@ std::vector<Key> ColourSpaceKeys()
                         for (int64_t i = 0; i < n; ++i)
                             filled.DataOriginal[static_cast<std::size_t>(i)] =
                                 l.Real(static_cast<std::size_t>(i) + 2).value_or(0.0);
-                        // A reference whose step or count describes no spectrum is not taken.
-                        try {
-                            if (filled.NumData < 1)
-                                throw std::out_of_range("a reference without samples");
-                            filled.Init1nmData();
-                        } catch (const std::out_of_range&) {
+                        if (!Resampled(filled)) {
                             ctx.BadReference = true;
                             return;
                         }
                         r = filled;
                         s.PR_RefSpecDefined = true;
+                        ctx.ReferenceChangedAfterDefinition = false;
                     }});
     return keys;
 }
@@ -856,6 +874,18 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
         std::array<double, 8> p{};
         std::copy_n(state.MonPrimaries.begin(), 8, p.begin());
         DeriveMonitor(state, p);
+    }
+
+    // A defined reference whose fields changed after its samples is taken as
+    // the file it writes would give it, or not at all.
+    if (ctx.ReferenceChangedAfterDefinition && state.PR_RefSpecDefined && state.PR_RefSpecimen) {
+        Specimen changed = *state.PR_RefSpecimen;
+        if (Resampled(changed)) {
+            *state.PR_RefSpecimen = changed;
+        } else {
+            state.PR_RefSpecDefined = false;
+            ctx.BadReference = true;
+        }
     }
 
     // The picture is only wanted while the report uses a logo.

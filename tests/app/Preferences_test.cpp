@@ -885,3 +885,27 @@ TEST_F(PreferencesTest, AMonitorGammaWithoutPrimariesReadsToAFixedPoint)
         EXPECT_EQ(again.MonXYZtoRGB, first.MonXYZtoRGB) << c.text;
     }
 }
+
+// Reference fields read after its samples: the reference is taken as the
+// file it writes would give it, or, when that describes no spectrum, not at
+// all; either way the written file reads back to the same state.
+TEST_F(PreferencesTest, AReferenceChangedAfterItsSamplesReadsToAFixedPoint)
+{
+    const std::string reference = "PRxxx_REF_ID\t\"W\"\nPRxxx_REF_START\t380\nPRxxx_REF_END\t400\n"
+                                  "PRxxx_REF_INC\t10\nPRxxx_REF_NPTS\t3\nPRxxx_REF_DEC\t1\t2\t3\t\n";
+    struct Case {
+        const char* after;
+        bool defined;
+    };
+    for (const Case c : {Case{"PRxxx_REF_NPTS\t2\n", true}, Case{"PRxxx_REF_INC\t0\n", false},
+                         Case{"PRxxx_REF_NPTS\t0\n", false}}) {
+        rec.Messages.clear();
+        const AppState first = ReadText(reference + c.after);
+        EXPECT_EQ(first.PR_RefSpecDefined, c.defined) << c.after;
+        EXPECT_EQ(rec.Messages.size(), c.defined ? 0u : 1u) << c.after;
+        const std::string written = Preferences::FileText(first);
+        EXPECT_EQ(Preferences::FileText(ReadText(written)), written) << c.after;
+        if (c.defined)
+            EXPECT_EQ(first.PR_RefSpecimen->Data1nm, ReadText(written).PR_RefSpecimen->Data1nm) << c.after;
+    }
+}

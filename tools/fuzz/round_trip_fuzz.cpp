@@ -73,10 +73,16 @@ void Compare(const char* format, Carries carries, const Specimen& in, const Spec
     }
 }
 
-// `expected`: the specimens the export wrote, in order. Names travel unless
-// `byOrder`; then the n-th specimen read is the n-th written.
+enum class Names {
+    Travel,   // a specimen comes back under its name
+    Quoted,   // ... between the double quotes it was written in (MeasureTool)
+    ByOrder,  // names do not travel: the n-th read is the n-th written
+};
+
+// `expected`: the specimens the export wrote, in order.
 void Check(const char* format, Carries carries, const std::vector<const Specimen*>& expected,
-           const std::vector<std::shared_ptr<Specimen>>& got, const std::string& message, bool byOrder = false)
+           const std::vector<std::shared_ptr<Specimen>>& got, const std::string& message,
+           Names names = Names::Travel)
 {
     if (got.size() > expected.size())
         Finding(format, "more specimens came back than went out", "");
@@ -84,11 +90,12 @@ void Check(const char* format, Carries carries, const std::vector<const Specimen
         Finding(format, "specimens were lost without a message", "");
     std::size_t next = 0;
     for (const auto& out : got) {
-        if (byOrder) {
+        if (names == Names::ByOrder) {
             Compare(format, carries, *expected[next++], *out);
             continue;
         }
-        while (next < expected.size() && expected[next]->Id1 != out->Id1)
+        const auto nameOf = [names](const Specimen& s) { return names == Names::Quoted ? "\"" + s.Id1 + "\"" : s.Id1; };
+        while (next < expected.size() && nameOf(*expected[next]) != out->Id1)
             ++next;
         if (next == expected.size())
             Finding(format, "a specimen came back under another name or out of order", out->Id1);
@@ -165,13 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             message)) {
         TextImportResult r;
         ImportXRiteCGATS17Text(text, conditions, r);
-        Check("X-Rite", Carries::Sampled, reflective, r.Specimens, r.Message, true);
+        Check("X-Rite", Carries::Sampled, reflective, r.Specimens, r.Message, Names::ByOrder);
     }
     text.clear();
     if (BuildMeasureToolText(set, false, nullptr, "1/2/2026", text, message)) {
         TextImportResult r;
         ImportMeasureToolText(text, conditions, r);
-        Check("MeasureTool", Carries::Sampled, reflective, r.Specimens, r.Message);
+        Check("MeasureTool", Carries::Sampled, reflective, r.Specimens, r.Message, Names::Quoted);
     }
 
     // The spreadsheet: it stops, with a message, at the first specimen

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -60,8 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string written = Preferences::FileText(state);
         AppState again = StartUp();
         Preferences::Apply(written, again);
-        if (Preferences::FileText(again) != written)
+        const std::string rewritten = Preferences::FileText(again);
+        if (rewritten != written) {
+            std::size_t at = 0;
+            while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at])
+                ++at;
+            const std::size_t line = written.rfind('\n', at) == std::string::npos ? 0 : written.rfind('\n', at) + 1;
+            std::fprintf(stderr, "written:   %s\nread back: %s\n", written.substr(line, at - line + 40).c_str(),
+                         rewritten.substr(line, at - line + 40).c_str());
             std::abort();
+        }
         break;
     }
     case 2: {
