@@ -1,18 +1,12 @@
 #include "app/FileTypes.h"
 
 #include "collection/FileFormats.h"
+#include "common/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<std::string> Split(std::string_view text, char separator)
 {
@@ -95,7 +89,7 @@ void Register(const RegisteredFileType& type)
 const RegisteredFileType* Find(std::string_view name)
 {
     for (const auto& t : Registered())
-        if (SameText(t.Name, name))
+        if (EqualsIgnoringCase(t.Name, name))
             return &t;
     return nullptr;
 }
@@ -133,7 +127,7 @@ bool Matches(std::string_view typeName, std::string_view fileName)
         return false;
     for (const auto& ext : t->ExtensionList()) {
         std::string suffix = "." + ext;
-        if (fileName.size() >= suffix.size() && SameText(fileName.substr(fileName.size() - suffix.size()), suffix))
+        if (fileName.size() >= suffix.size() && EqualsIgnoringCase(fileName.substr(fileName.size() - suffix.size()), suffix))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "app/FormControls.h"
 
+#include "colour/ConditionNames.h"
 #include "graph/Graph2D.h"
 
 #include <QCheckBox>
@@ -111,6 +112,8 @@ private:
     bool pending_ = false;
 };
 
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 } // namespace
 
 namespace FormControls {
@@ -178,6 +181,22 @@ QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left,
     if (tooltip)
         p->setToolTip(QString::fromUtf8(tooltip));
     return p;
+}
+
+int WidthToShowRows(const QComboBox* c, int atLeast)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    opt.rect = QRect(0, 0, atLeast, c->height());
+    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    // The edit field of an editable box has a small inner margin.
+    return std::max(atLeast, atLeast - room + widest + (c->isEditable() ? 4 : 2));
 }
 
 QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
@@ -329,6 +348,22 @@ Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
     default:
         return kindDefault;
     }
+}
+
+QStringList IlluminantMenuRows(bool withCustom)
+{
+    QStringList rows;
+    for (std::size_t i = 0; i < kStandardIlluminantCount + (withCustom ? 1 : 0); ++i)
+        rows << FromView(kIlluminantNames[i].menu);
+    return rows;
+}
+
+QStringList ObserverMenuRows()
+{
+    QStringList rows;
+    for (const ConditionName& n : kObserverNames)
+        rows << FromView(n.menu);
+    return rows;
 }
 
 } // namespace FormControls

@@ -1,6 +1,6 @@
 #include "app/QtPdf.h"
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "app/RecentsFile.h"
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <fstream>
 #include <stdexcept>

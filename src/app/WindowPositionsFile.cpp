@@ -1,7 +1,7 @@
 #include "app/WindowPositionsFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/TextCompare.h"
-#include "app/AtomicFile.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "app/QtPlatform.h"
 
 #include <QApplication>

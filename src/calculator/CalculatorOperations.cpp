@@ -60,27 +60,36 @@ bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
 // single operand has a deviation of 0.
 void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
 {
+    // Specimen by specimen, every wavelength at once: each spectrum is read
+    // straight through, and each wavelength still adds its operands in list
+    // order, so the sums are the same to the last bit.
     const auto k = static_cast<double>(operands.size());
+    std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
+    const std::vector<double>& first = operands.front()->Data1nm;
+    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), lo.begin());
+    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), hi.begin());
+    for (const Specimen* s : operands) {
+        const double* x = s->Data1nm.data();
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            sum[i] += x[i];
+            lo[i] = std::min(lo[i], x[i]);
+            hi[i] = std::max(hi[i], x[i]);
+        }
+    }
+    for (std::size_t i = 0; i < kGrid; ++i)
+        mean[i] = sum[i] / k;
+    for (const Specimen* s : operands) {
+        const double* x = s->Data1nm.data();
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            const double d = x[i] - mean[i];
+            squares[i] += d * d;
+        }
+    }
     for (std::size_t i = 0; i < kGrid; ++i) {
-        double sum = 0;
-        double lo = operands.front()->Data1nm[i];
-        double hi = lo;
-        for (const Specimen* s : operands) {
-            const double x = s->Data1nm[i];
-            sum += x;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-        const double mean = sum / k;
-        double squares = 0;
-        for (const Specimen* s : operands) {
-            const double d = s->Data1nm[i] - mean;
-            squares += d * d;
-        }
-        r.DataOriginal[i] = mean;
-        r.DataMin[i] = lo;
-        r.DataMax[i] = hi;
-        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares / (k - 1))) : 0.0;
+        r.DataOriginal[i] = mean[i];
+        r.DataMin[i] = lo[i];
+        r.DataMax[i] = hi[i];
+        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
@@ -95,13 +104,15 @@ char Symbol(Operation op)
     return '?';
 }
 
-double Apply(Operation op, double a, double b)
+// `lists`: how many lists the operation combines; two lists floor small
+// divisors, three and four take them as they are.
+double Apply(Operation op, double a, double b, std::size_t lists)
 {
     switch (op) {
     case Operation::Add: return a + b;
     case Operation::Subtract: return a - b;
     case Operation::Multiply: return a * b;
-    case Operation::Divide: return a / SafeDivisor(b);
+    case Operation::Divide: return a / (lists == 2 ? FlooredDivisor(b) : SafeDivisor(b));
     }
     return 0;
 }
@@ -134,10 +145,18 @@ bool NormReferenceFromText(std::string_view text, NormReference& ref)
     return true;
 }
 
-double SafeDivisor(double b)
+double FlooredDivisor(double b)
 {
     if (std::isnan(b) || std::fabs(b) <= kDivisorFloor)
         return b < 0 ? -kDivisorFloor : kDivisorFloor;
+    return b;
+}
+
+double SafeDivisor(double b)
+{
+    // Only what would put an infinity or NaN into the result is replaced.
+    if (std::isnan(b) || b == 0.0)
+        return kDivisorFloor;
     return b;
 }
 
@@ -311,7 +330,7 @@ bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const 
         for (std::size_t i = 0; i < kGrid; ++i) {
             double v = operands.front()->Data1nm[i];
             for (std::size_t l = 1; l < operands.size(); ++l)
-                v = Apply(op, v, operands[l]->Data1nm[i]);
+                v = Apply(op, v, operands[l]->Data1nm[i], operands.size());
             r->DataOriginal[i] = v;
         }
         std::string name = operands.front()->Id1;

@@ -41,9 +41,15 @@ enum class NormReference { Maximum, At560, Wavelength };
 // "Maximum", "560 nm" or "Wavelength"; false for any other text.
 bool NormReferenceFromText(std::string_view text, NormReference& ref);
 
-// The divisor a division uses: one at or below 1e-08 in magnitude, or NaN,
-// becomes 1e-08 with its sign (positive for zero and NaN), so no quotient is
-// infinite; every other divisor, negative ones included, is used as it is.
+// The divisor a division of two lists uses: one at or below 1e-08 in
+// magnitude, or NaN, becomes 1e-08 with its sign (positive for zero and NaN),
+// so no quotient is infinite; every other divisor, negative ones included, is
+// used as it is.
+double FlooredDivisor(double b);
+
+// The divisor a division of three or four lists uses: every divisor as it
+// is, however small; only zero or NaN, whose quotient would be infinite or
+// NaN, becomes 1e-08.
 double SafeDivisor(double b);
 
 // "Average": one specimen "List1 Average" holding, wavelength by wavelength,

@@ -5,30 +5,11 @@
 
 #include "common/NumberFormat.h"
 #include "specimen/SpecimenMemory.h"
+#include "common/QuotedText.h"
+#include "common/TextCompare.h"
 
 namespace ChartFile {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string Bare(std::string_view value) {
-    std::string out(value);
-    for (char& c : out)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return out;
-}
-
-std::string Quoted(std::string_view value) {
-    std::string out = Bare(value);
-    for (char& c : out)
-        if (c == '"') c = '\'';
-    return "\"" + out + "\"";
-}
 
 // Chart files are small; a larger file is not a chart and is not read into
 // memory.
@@ -55,14 +36,14 @@ std::string Write(ChartType type, const ChartInfo& info, const std::vector<Row>&
     line("CHART_TYPE\t" + Quoted(TypeWord(type)));
     line("CHART_NAME\t" + Quoted(info.Name));
     if (type != ChartType::EmissiveMonitor) {
-        std::string units = Upper(info.Units);
+        std::string units = ToUpperAscii(info.Units);
         if (units == "CM" || units == "IN") {
             if (type == ChartType::Transmissive)
                 for (char& c : units) c = static_cast<char>(c - 'A' + 'a');
             line("CHART_UNITS\t" + Quoted(units));
         }
-        line("CHART_WIDTH\t" + Bare(info.Width));
-        line("CHART_HEIGHT\t" + Bare(info.Height));
+        line("CHART_WIDTH\t" + CleanText(info.Width));
+        line("CHART_HEIGHT\t" + CleanText(info.Height));
         line("UL_DESCRIPTION\t" + Quoted(info.DescribeUL));
         line("UR_DESCRIPTION\t" + Quoted(info.DescribeUR));
         line("LL_DESCRIPTION\t" + Quoted(info.DescribeLL));
@@ -97,7 +78,7 @@ std::string Write(ChartType type, const ChartInfo& info, const std::vector<Row>&
         for (std::size_t i = 0; i < fields; ++i) {
             std::string_view cell = i < row.size() ? std::string_view(row[i]) : std::string_view();
             if (i > 0) text += '\t';
-            text += i < quotedFields ? Quoted(cell) : Bare(cell);
+            text += i < quotedFields ? Quoted(cell) : CleanText(cell);
         }
         line(text);
     }
@@ -120,9 +101,9 @@ std::string Message(ReadStatus status, ChartType type) {
     return {};
 }
 
-bool UnitsAreCm(std::string_view unitsValue) { return Upper(unitsValue) == "CM"; }
+bool UnitsAreCm(std::string_view unitsValue) { return ToUpperAscii(unitsValue) == "CM"; }
 
-std::string Key(std::string_view line) { return Upper(line.substr(0, line.find('\t'))); }
+std::string Key(std::string_view line) { return ToUpperAscii(line.substr(0, line.find('\t'))); }
 
 std::string QuotedValue(std::string_view line, int n) {
     std::size_t pos = 0;
@@ -180,9 +161,9 @@ ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
     };
     std::string_view line;
     if (!nextLine(line)) return ReadStatus::NotChartFile;
-    const std::string header = Upper(line);
+    const std::string header = ToUpperAscii(line);
     if (header != "VANTOREL 5 CHART" && header != "VANTOREL 3 CHART") return ReadStatus::NotChartFile;
-    if (!nextLine(line) || Upper(QuotedValue(line)) != Upper(TypeWord(expected)))
+    if (!nextLine(line) || ToUpperAscii(QuotedValue(line)) != ToUpperAscii(TypeWord(expected)))
         return ReadStatus::WrongType;
 
     ChartData read;

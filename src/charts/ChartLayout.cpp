@@ -5,25 +5,17 @@
 #include <limits>
 
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 
 namespace ChartLayout {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
 std::string SeparatorFromText(std::string_view boxText) {
     if (boxText == "-" || boxText == "_") return std::string(boxText);
-    if (EqualsNoCase(boxText, "space")) return " ";
-    if (EqualsNoCase(boxText, "none")) return {};
+    if (EqualsIgnoringCase(boxText, "space")) return " ";
+    if (EqualsIgnoringCase(boxText, "none")) return {};
     return std::string(boxText);
 }
 

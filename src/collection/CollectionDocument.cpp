@@ -1,8 +1,8 @@
 #include "collection/CollectionDocument.h"
 
-#include "common/TextCompare.h"
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
+#include "common/TextCompare.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>

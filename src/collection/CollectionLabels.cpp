@@ -1,34 +1,14 @@
 #include "collection/CollectionLabels.h"
 
 #include "collection/CollectionDocument.h"
-
-#include <array>
-
-namespace {
-constexpr std::array<const char*, 30> kIlluminantShortNames = {
-    "A",    "C",     "D50",   "D55",   "D65",   "D75",    "E",       "F1",    "F2",    "F3",
-    "F4",   "F5",    "F6",    "F7",    "F8",    "F9",     "F10",     "F11",   "F12",   "LEDB1",
-    "LEDB2", "LEDB3", "LEDB4", "LEDB5", "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50", "ID65"};
-} // namespace
-
-std::string IlluminantShortName(int64_t illuminant)
-{
-    if (illuminant >= 0 && illuminant < static_cast<int64_t>(kIlluminantShortNames.size()))
-        return kIlluminantShortNames[static_cast<std::size_t>(illuminant)];
-    return {};
-}
+#include "colour/ConditionNames.h"
 
 std::string ObsIllumCaption(int64_t observer, int64_t illuminant)
 {
-    std::string s;
-    if (observer == 0)
-        s = "2\u00B0/";
-    else if (observer == 1)
-        s = "10\u00B0/";
-    if (illuminant == 30)
-        s += "Cust.";
-    else
-        s += IlluminantShortName(illuminant);
+    std::string s(ObserverWord(observer));
+    if (!s.empty())
+        s += '/';
+    s += IlluminantWord(illuminant);
     return s;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Short texts a collection window builds from its conditions.
+// IlluminantShortName and the other condition names.
+#include "colour/ConditionNames.h"
+
 #include <cstdint>
 #include <string>
 
@@ -8,9 +11,6 @@
 // short name for codes 0 to 29, "Cust." for 30, nothing for another code.
 std::string ObsIllumCaption(int64_t observer, int64_t illuminant);
 
-// The short name of a standard illuminant, code 0 to 29 ("A", "D65",
-// "LEDB1": the LED names without their hyphen); empty for another code.
-std::string IlluminantShortName(int64_t illuminant);
 
 // "1 specimen", "n specimens".
 std::string SpecimenCountText(int64_t rows);

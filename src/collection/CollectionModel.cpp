@@ -3,6 +3,7 @@
 #include "collection/ViewConditions.h"
 #include "colour/ColorModule.h"
 #include "common/GrowVector.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -183,8 +184,8 @@ void CollectionModel::SetRGBSpace(CollectionConditions& c, const std::string& na
     c.minvgamma = inverse;
     c.mgamma = inverse != 0 ? 1.0 / inverse : 0;
     c.compand = 0;
-    if (SameText(c.RGBspace, "sRGB"))
+    if (EqualsIgnoringCase(c.RGBspace, "sRGB"))
         c.compand = 1;
-    else if (SameText(c.RGBspace, "eciRGB v2"))
+    else if (EqualsIgnoringCase(c.RGBspace, "eciRGB v2"))
         c.compand = 2;
 }

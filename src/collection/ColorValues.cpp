@@ -1,7 +1,8 @@
 #include "collection/ColorValues.h"
 
-#include "app/AppState.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -94,54 +95,54 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
 {
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
     const bool chromaticity = HasChromaticity(s);
-    if (EqualNoCase(name, "Spectrum")) {
+    if (EqualsIgnoringCase(name, "Spectrum")) {
         const double maxVal = view.DrawWithOriginalData ? s.MaxVal : s.MaxVal1nm;
         const double nmMax = view.DrawWithOriginalData ? s.NmMax : s.NmMax1nm;
         rows.push_back(Row("Spectrum", "\u2211", Format(s.SumSpectrum, "#0.00"), "Max.",
                            Format(maxVal, "#0.0000"), "nm", Format(nmMax, "###")));
-    } else if (EqualNoCase(name, "CIEXYZ")) {
+    } else if (EqualsIgnoringCase(name, "CIEXYZ")) {
         const std::string y = Format(s.Yt, "#0.00");
         rows.push_back(Row("XYZ", "X", Format(s.Xt, "#0.00"), "Y", y, "Z", Format(s.Zt, "#0.00")));
         if (chromaticity)
             rows.push_back(Row("xyY", "x", Format(s.xc, "0.00000"), "y", Format(s.yc, "0.00000"), "Y", y));
-    } else if (EqualNoCase(name, "CIELAB")) {
+    } else if (EqualsIgnoringCase(name, "CIELAB")) {
         if (!colourSpace)
             return;
         const std::string L = Format(s.Lstar, "#0.00");
         rows.push_back(Row("L*a*b*", "L*", L, "a*", Format(s.astar, "-#0.00"), "b*", Format(s.bstar, "-#0.00")));
         rows.push_back(Row("L*C*h(ab)", "L*", L, "C*", Format(s.Cstarab, "#0.00"), "h", Format(s.hab, "#0.00")));
-    } else if (EqualNoCase(name, "CIELUV")) {
+    } else if (EqualsIgnoringCase(name, "CIELUV")) {
         if (!colourSpace || !chromaticity)  // u* and v* are built on u', v'
             return;
         const std::string L = Format(s.Lstar, "#0.00");
         rows.push_back(Row("L*u*v*", "L*", L, "u*", Format(s.ustar, "-#0.00"), "v*", Format(s.vstar, "-#0.00")));
         rows.push_back(Row("L*C*h(uv)", "L*", L, "C*", Format(s.Cstaruv, "#0.00"), "h", Format(s.huv, "#0.00")));
-    } else if (EqualNoCase(name, "CIECAM02")) {
+    } else if (EqualsIgnoringCase(name, "CIECAM02")) {
         if (!colourSpace || !chromaticity)
             return;
         const std::string J = Format(s.JCAM02, "#0.00");
         rows.push_back(Row("CAM02 JCh", "J", J, "C", Format(s.CCAM02, "#0.00"), "h", Format(s.HCAM02, "#0.00")));
         rows.push_back(Row("CAM02 Jab", "J", J, "ac", Format(s.aCAM02, "-#0.00"), "bc", Format(s.bCAM02, "-#0.00")));
-    } else if (EqualNoCase(name, "DomPurity")) {
+    } else if (EqualsIgnoringCase(name, "DomPurity")) {
         if (!chromaticity)
             return;
         rows.push_back(Row("Dom. wl.", "nm", Format(s.domwave, "-#0.0"), "pe", Format(s.pe, "#0.00")));
-    } else if (EqualNoCase(name, "CIEUCS")) {
+    } else if (EqualsIgnoringCase(name, "CIEUCS")) {
         if (!colourSpace || !chromaticity)
             return;
         rows.push_back(Row("UCS 1976", "u'", Format(s.uprime, "-#0.00000"), "v'", Format(s.vprime, "-#0.00000")));
-    } else if (EqualNoCase(name, "RGB")) {
+    } else if (EqualsIgnoringCase(name, "RGB")) {
         PanelRow row = Row(view.RGBspace, "R", Component(s.SpecColor.r), "G", Component(s.SpecColor.g),
                            "B", Component(s.SpecColor.b));
         if (s.RGBClipped)
             row.Tags[2] = row.Tags[4] = row.Tags[6] = kClippedTag;
         rows.push_back(std::move(row));
-    } else if (EqualNoCase(name, "Indices")) {
+    } else if (EqualsIgnoringCase(name, "Indices")) {
         const bool wi = s.CIEWIAvailable;
         rows.push_back(Row("Indices", "SNI", Format(s.SNI, "-#0.00"), "WI",
                            wi ? Format(s.CIEWI, "#0.00") : "oor", "TI",
                            wi ? Format(s.CIETI, "-#0.00") : "oor"));
-    } else if (EqualNoCase(name, "Photometry")) {
+    } else if (EqualsIgnoringCase(name, "Photometry")) {
         if (s.Type != 0 && s.Type != 1)
             return;
         const bool radiometric = (s.Type == 0 ? view.LightUnits : view.MonitorUnits) == 1;
@@ -150,39 +151,24 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
         rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
                                                  : Format(s.Photometric, "#0.0")));
         rows.push_back(Row("CCT", "", CCTText(s.CCT)));
-    } else if (EqualNoCase(name, "Status_V")) {
+    } else if (EqualsIgnoringCase(name, "Status_V")) {
         if (chromaticity && std::isfinite(s.Vdens))
             rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
-    } else if (EqualNoCase(name, "Status_A")) {
+    } else if (EqualsIgnoringCase(name, "Status_A")) {
         StatusRow(rows, s, "Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualNoCase(name, "Status_E")) {
+    } else if (EqualsIgnoringCase(name, "Status_E")) {
         StatusRow(rows, s, "Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualNoCase(name, "Status_I")) {
+    } else if (EqualsIgnoringCase(name, "Status_I")) {
         StatusRow(rows, s, "Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualNoCase(name, "Status_M")) {
+    } else if (EqualsIgnoringCase(name, "Status_M")) {
         StatusRow(rows, s, "Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualNoCase(name, "Status_T")) {
+    } else if (EqualsIgnoringCase(name, "Status_T")) {
         StatusRow(rows, s, "Status T", s.TdensR, s.TdensG, s.TdensB);
     }
     // "Rendering", "Status_ISO1", "Status_ISO2" and unknown names add no rows.
 }
 
 } // namespace
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 const std::size_t kDisplayItemListSize = LongestTypeList();
 

@@ -31,10 +31,6 @@ inline constexpr std::array<std::string_view, 19> kDisplayGroupNames = {
     "Photometry", "Rendering", "Indices", "Status_V", "Status_ISO1", "Status_ISO2",
     "Status_A", "Status_E", "Status_I", "Status_T", "Status_M"};
 
-// Names of the vocabulary (headings, group names, tags) compare without
-// regard to letter case.
-bool EqualNoCase(std::string_view a, std::string_view b);
-
 // Length of a name list: the most groups any spectrum type has in the table.
 extern const std::size_t kDisplayItemListSize;
 

@@ -2,6 +2,7 @@
 
 #include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -132,15 +133,15 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
 {
     const bool d = kind == PanelKind::Differences;
     const bool colourSpace = ShowsRelativeValues(deciding.Type, view.RelCalculate);
-    if (EqualNoCase(key, "Spectrum")) {
+    if (EqualsIgnoringCase(key, "Spectrum")) {
         rows.push_back(Row("Spectrum", d ? "\u2206\u2211" : "\u00B5\u2211", Text(q.SumSpectrum, "#0.00")));
-    } else if (EqualNoCase(key, "CIEXYZ")) {
+    } else if (EqualsIgnoringCase(key, "CIEXYZ")) {
         const std::string y = Text(q.Yt, "-#0.00");
         rows.push_back(Row("XYZ", d ? "\u0394X" : "\u00B5X", Text(q.Xt, "-#0.00"), d ? "\u0394Y" : "\u00B5Y", y,
                            d ? "\u0394Z" : "\u00B5Z", Text(q.Zt, "-#0.00")));
         rows.push_back(Row("xyY", d ? "\u0394x" : "\u00B5x", Text(q.xc, "-0.00000"), d ? "\u0394y" : "\u00B5y",
                            Text(q.yc, "-0.00000"), d ? "\u0394Y" : "\u00B5Y", y));
-    } else if (EqualNoCase(key, "CIELAB")) {
+    } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (!colourSpace)
             return;
         const std::string L = Text(q.Lstar, "-#0.00");
@@ -149,7 +150,7 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
         rows.push_back(Row(d ? "L*C*H*(ab)" : "L*C*h(ab)", d ? "\u0394L*" : "\u00B5L*", L,
                            d ? "\u0394C*" : "\u00B5C*", Text(q.Cstarab, "-#0.00"),
                            d ? "\u0394H*" : "\u00B5h", Text(q.Hab, "-#0.00")));
-    } else if (EqualNoCase(key, "CIELUV")) {
+    } else if (EqualsIgnoringCase(key, "CIELUV")) {
         if (!colourSpace)
             return;
         const std::string L = Text(q.Lstar, "-#0.00");
@@ -158,7 +159,7 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
         rows.push_back(Row(d ? "L*C*H*s(uv)" : "L*C*hs(uv)", d ? "\u0394L*" : "\u03BCL*", L,
                            d ? "\u0394C*" : "\u03BCC*", Text(q.Cstaruv, "-#0.00"),
                            d ? "\u0394H*" : "\u03BCh", Text(q.Huv, "-#0.00")));
-    } else if (EqualNoCase(key, "CIECAM02")) {
+    } else if (EqualsIgnoringCase(key, "CIECAM02")) {
         if (!colourSpace)
             return;
         const std::string J = Text(q.JCAM02, "-#0.00");
@@ -166,14 +167,14 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
                            Text(q.CCAM02, "-#0.00"), d ? "\u0394H" : "\u00B5H", Text(q.HCAM02, "-#0.00")));
         rows.push_back(Row("CAM02 Jab", d ? "\u0394J" : "\u00B5J", J, d ? "\u0394ac" : "\u00B5ac",
                            Text(q.aCAM02, "-#0.00"), d ? "\u0394bc" : "\u00B5bc", Text(q.bCAM02, "-#0.00")));
-    } else if (EqualNoCase(key, "CIEUCS")) {
+    } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (!colourSpace)
             return;
         rows.push_back(Row("UCS", d ? "\u0394u'" : "\u00B5u'", Text(q.uprime, "-#0.00000"),
                            d ? "\u0394v'" : "\u00B5v'", Text(q.vprime, "-#0.00000")));
-    } else if (EqualNoCase(key, "Indices")) {
+    } else if (EqualsIgnoringCase(key, "Indices")) {
         rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", Text(q.SNI, "-#0.00")));
-    } else if (EqualNoCase(key, "Photometry")) {
+    } else if (EqualsIgnoringCase(key, "Photometry")) {
         if (deciding.Type != 0 && deciding.Type != 1)
             return;
         const bool light = deciding.Type == 0;
@@ -185,17 +186,17 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
             unit = radiometric ? (d ? "\u0394W/(m^2 sr)" : "\u03BCW/(m^2 sr):") : (d ? "\u0394cd/m^2" : "\u03BCcd/m^2:");
         rows.push_back(Row(unit, radiometric ? Text(q.Radiometric, "#0.000") : Text(q.Photometric, "#0.0")));
         rows.push_back(Row(d ? "\u0394CCT:" : "\u03BCCCT:", CCTCell(q)));
-    } else if (EqualNoCase(key, "Status_V")) {
+    } else if (EqualsIgnoringCase(key, "Status_V")) {
         rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", Text(q.Vdens, "-#0.000")));
-    } else if (EqualNoCase(key, "Status_A")) {
+    } else if (EqualsIgnoringCase(key, "Status_A")) {
         StatusRow(rows, d, "Status A", q.AdensR, q.AdensG, q.AdensB);
-    } else if (EqualNoCase(key, "Status_E")) {
+    } else if (EqualsIgnoringCase(key, "Status_E")) {
         StatusRow(rows, d, "Status E", q.EdensR, q.EdensG, q.EdensB);
-    } else if (EqualNoCase(key, "Status_I")) {
+    } else if (EqualsIgnoringCase(key, "Status_I")) {
         StatusRow(rows, d, "Status I", q.IdensR, q.IdensG, q.IdensB);
-    } else if (EqualNoCase(key, "Status_M")) {
+    } else if (EqualsIgnoringCase(key, "Status_M")) {
         StatusRow(rows, d, "Status M", q.MdensR, q.MdensG, q.MdensB);
-    } else if (EqualNoCase(key, "Status_T")) {
+    } else if (EqualsIgnoringCase(key, "Status_T")) {
         StatusRow(rows, d, "Status T", q.TdensR, q.TdensG, q.TdensB);
     }
     // "DomPurity", "RGB", "Rendering", "Status_ISO1" and "Status_ISO2" have no

@@ -1,6 +1,7 @@
 #include "collection/FileFormats.h"
 
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 
 #include <cctype>
 
@@ -28,7 +29,7 @@ std::size_t FindIgnoringCase(const std::string& text, std::string_view what)
     if (what.empty() || what.size() > text.size())
         return std::string::npos;
     for (std::size_t i = 0; i + what.size() <= text.size(); ++i)
-        if (SameText(std::string_view(text).substr(i, what.size()), what))
+        if (EqualsIgnoringCase(std::string_view(text).substr(i, what.size()), what))
             return i;
     return std::string::npos;
 }
@@ -62,7 +63,7 @@ const std::vector<FileFormat>& FileFormats()
 const FileFormat* FindFileFormat(FileFormatKind kind, std::string_view name)
 {
     for (const FileFormat& f : FileFormats())
-        if (f.Kind == kind && SameText(f.Name, name))
+        if (f.Kind == kind && EqualsIgnoringCase(f.Name, name))
             return &f;
     return nullptr;
 }
@@ -88,7 +89,7 @@ const FileFormat* SaveAsFormatForFileName(std::string_view fileName)
         return nullptr;
     const std::string_view ext = fileName.substr(dot);
     for (const FileFormat& f : FileFormats())
-        if (f.Kind == FileFormatKind::Document && f.SaveAs && f.Write && SameText(FirstExtension(f), ext))
+        if (f.Kind == FileFormatKind::Document && f.SaveAs && f.Write && EqualsIgnoringCase(FirstExtension(f), ext))
             return &f;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
 #include <cmath>
@@ -63,7 +64,7 @@ ListColumn FindListColumn(std::string_view heading)
     else if (heading == "y")
         heading = "yc";
     for (std::size_t i = 0; i < kListColumnNames.size(); ++i)
-        if (EqualNoCase(heading, kListColumnNames[i]))
+        if (EqualsIgnoringCase(heading, kListColumnNames[i]))
             return static_cast<ListColumn>(i);
     return ListColumn::None;
 }

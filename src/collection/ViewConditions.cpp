@@ -1,6 +1,8 @@
 #include "collection/ViewConditions.h"
 
+#include "colour/ConditionNames.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 
 #include <algorithm>
 #include <array>
@@ -31,11 +33,6 @@ constexpr const char* kFullList =
 constexpr const char* kD50List = "Beta,Colormatch,eciRGB V2,ProPhoto,ProStar,Wide Gamut";
 constexpr const char* kD65List = "Adobe 1998,Apple,HDTV,SMPTE-C,sRGB";
 
-constexpr std::array<const char*, 31> kIlluminantShort = {
-    "A",     "C",     "D50",   "D55",   "D65",    "D75",     "E",     "F1",    "F2",   "F3",   "F4",
-    "F5",    "F6",    "F7",    "F8",    "F9",     "F10",     "F11",   "F12",   "LEDB1", "LEDB2", "LEDB3",
-    "LEDB4", "LEDB5", "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50",  "ID65",  "Cust."};
-
 std::vector<std::string> Split(std::string_view list)
 {
     std::vector<std::string> parts;
@@ -52,17 +49,10 @@ std::vector<std::string> Split(std::string_view list)
 
 } // namespace
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 const RGBSpaceParams* FindRGBSpace(std::string_view name)
 {
     for (const RGBSpaceParams& s : kSpaces)
-        if (SameText(s.Name, name))
+        if (EqualsIgnoringCase(s.Name, name))
             return &s;
     return nullptr;
 }
@@ -71,27 +61,22 @@ std::vector<std::string> RGBSpacesForIlluminant(std::string_view illuminantRow, 
 {
     if (!linked)
         return Split(kFullList);
-    if (SameText(illuminantRow, "C"))
+    if (EqualsIgnoringCase(illuminantRow, "C"))
         return {"NTSC"};
-    if (SameText(illuminantRow, "D50"))
+    if (EqualsIgnoringCase(illuminantRow, "D50"))
         return Split(kD50List);
-    if (SameText(illuminantRow, "D65"))
+    if (EqualsIgnoringCase(illuminantRow, "D65"))
         return Split(kD65List);
-    if (SameText(illuminantRow, "E"))
+    if (EqualsIgnoringCase(illuminantRow, "E"))
         return {"CIE"};
     return Split(kFullList);
 }
 
 std::string ObsIllumLabel(int64_t observer, int64_t illuminant, bool relative)
 {
-    std::string s;
-    if (observer == 0)
-        s = "2\u00B0";
-    else if (observer == 1)
-        s = "10\u00B0";
+    std::string s(ObserverWord(observer));
     s += "/";
-    if (illuminant >= 0 && illuminant < static_cast<int64_t>(kIlluminantShort.size()))
-        s += kIlluminantShort[static_cast<std::size_t>(illuminant)];
+    s += IlluminantWord(illuminant);
     s += " ";
     s += relative ? "Rel." : "Abs.";
     return s;
@@ -99,11 +84,11 @@ std::string ObsIllumLabel(int64_t observer, int64_t illuminant, bool relative)
 
 bool SurroundForRow(std::string_view row, SurroundFactors& out)
 {
-    if (SameText(row, "dark"))
+    if (EqualsIgnoringCase(row, "dark"))
         out = {0.525, 0.8, 0.8};
-    else if (SameText(row, "dim"))
+    else if (EqualsIgnoringCase(row, "dim"))
         out = {0.59, 0.9, 0.9};
-    else if (SameText(row, "average"))
+    else if (EqualsIgnoringCase(row, "average"))
         out = {0.69, 1.0, 1.0};
     else
         return false;

@@ -47,6 +47,3 @@ int64_t StepWhole(int64_t w, bool up, int64_t lo, int64_t hi);
 // The width list of the specimen list with `columns` columns: "22," then
 // one "*," per visible text column, then "0" for the hidden index column.
 std::string ListWidthText(int columns);
-
-// Case-insensitive equality of two texts (ASCII letters).
-bool SameText(std::string_view a, std::string_view b);

@@ -5,6 +5,7 @@
 #include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
+#include "app/SelectedRows.h"
 #include "app/TextDrop.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
@@ -378,13 +379,9 @@ int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecInde
 
 std::vector<int> WinCollection::SelectedRows() const
 {
-    std::vector<int> rows;
-    if (!LstId || !LstId->selectionModel())
-        return rows;
-    for (const QModelIndex& idx : LstId->selectionModel()->selectedRows())
-        rows.push_back(idx.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    if (refreshRows_)
+        return *refreshRows_;
+    return LstId ? SelectedRowsOf(LstId->selectionModel()) : std::vector<int>();
 }
 
 // --- Focus, drops, painting and resizing of the form ---

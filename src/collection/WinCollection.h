@@ -645,6 +645,8 @@ private:
     };
     std::vector<AnchorInfo> anchors_;
     SpecimenListModel* listModel_ = nullptr;
+    // While a refresh runs: its selected rows, worked out once for every panel.
+    const std::vector<int>* refreshRows_ = nullptr;
     std::vector<std::pair<const QWidget*, QString>> focusTexts_;
     QPointer<QWidget> focusedField_;  // the watched field that has the focus
     bool closingDecided_ = false;

@@ -179,6 +179,14 @@ void WinCollection::_CreateControls0()
     listModel_->SelectedRows = [this] { return SelectedRows(); };
     listModel_->DragReorderRows = [this] { return LstId_DragReorderRows(); };
     listModel_->DropText = [this](const QString& text) { LstId_DropObject(text); };
+    // A refresh's list of selected rows is stale once the selection or the rows change.
+    const auto forgetRows = [this] { refreshRows_ = nullptr; };
+    connect(LstId->selectionModel(), &QItemSelectionModel::selectionChanged, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::modelReset, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsInserted, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsRemoved, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::rowsMoved, this, forgetRows);
+    connect(listModel_, &QAbstractItemModel::layoutChanged, this, forgetRows);
     connect(LstId->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { LstId_Change(); });
     connect(LstId->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { LstId_SortColumn(col); });
     connect(LstId, &QAbstractItemView::doubleClicked, this, [this] { LstId_DoubleClick(); });
@@ -355,7 +363,7 @@ void WinCollection::_CreateControls2()
     const QPoint po = kPanelOrigin;
 
     PopObserver = MakePopup(p1, "PopObserver", po, 821, 352, 80, 16,
-                            {QString::fromUtf8("1931 2\u00B0"), QString::fromUtf8("1964 10\u00B0")}, 0,
+                            ObserverMenuRows(), 0,
                             "Selects the Standard Observer for colorimetric calculations");
     connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
     PopLightUnits = MakePopup(p1, "PopLightUnits", po, 821, 528, 80, 16, {"lx", "W/(m^2)"}, 0,
@@ -440,10 +448,7 @@ void WinCollection::_CreateControls3()
     StaticText24 = MakeLabel(p1, "StaticText24", po, 911, 510, 85, 18, "Monitor", Qt::AlignHCenter);
     Separator9 = MakeSeparator(p1, "Separator9", po, 816, 418, 185, 4);
     PopIlluminant = MakePopup(p1, "PopIlluminant", po, 911, 352, 85, 16,
-                              {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
-                               "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
-                               "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
-                               "LED-BH1", "LED-RGB1", "LED-V1", "LED-V2", "ID50",  "ID65",   "Custom"},
+                              IlluminantMenuRows(true),
                               4, "Selects the Standard Illuminant for colorimetric calculations");
     connect(PopIlluminant, &QComboBox::currentIndexChanged, this, [this] { PopIlluminant_Change(); });
 

@@ -10,6 +10,7 @@
 #include "common/ScopedFlag.h"
 #include "app/App.h"
 #include "app/CustomListBox.h"
+#include "app/SelectedRows.h"
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 #include "collection/SpecimenListModel.h"
@@ -120,10 +121,10 @@ void WinCollection::ShowColorValues(int64_t row)
 void WinCollection::ShowTwoColors()
 {
     bool referenceSet = false;
-    for (int r = 0; r < listModel_->rowCount(); ++r) {
-        if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
-            continue;
+    const std::vector<int> rows = SelectedRows();
+    if (!rows.empty())
         FldIdentifier1->setVisible(false);
+    for (int r : rows) {
         const int64_t i = RowSpecIndex(r);
         if (i < 0 || i >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(i)])
             continue;
@@ -177,14 +178,14 @@ void WinCollection::ShowAverages()
     std::vector<const Specimen*> selection;
     {
         ScopedFlag reading(Selection_In_Progress);
-        for (int r = 0; r < listModel_->rowCount(); ++r) {
-            if (!LstId->selectionModel()->isRowSelected(r, QModelIndex()))
-                continue;
+        const std::vector<int> rows = SelectedRows();
+        if (!rows.empty())
             FldIdentifier1->setVisible(false);
+        selection.reserve(rows.size());
+        for (int r : rows)
             // A row without a specimen of its own cannot enter the means.
             if (const Specimen* s = SpecimenOfRow(*this, r))
                 selection.push_back(s);
-        }
     }
     if (selection.empty())
         return;
@@ -196,7 +197,8 @@ void WinCollection::UpdateList()
     if (UpdateInProgress)
         return;
     const int rowCount = listModel_->rowCount();
-    RefreshPlan plan = PlanUpdateList(UpdateInProgress, rowCount, static_cast<int64_t>(SelectedRows().size()));
+    std::vector<int> rows = SelectedRowsOf(LstId->selectionModel());
+    RefreshPlan plan = PlanUpdateList(UpdateInProgress, rowCount, static_cast<int64_t>(rows.size()));
     if (plan.Panel == RefreshPanel::None)
         return;
     if (plan.SelectLastRow) {
@@ -204,11 +206,19 @@ void WinCollection::UpdateList()
         LstId->selectionModel()->select(last, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         LstId->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
         // The selection may have changed again while the list reported the change.
-        plan = PlanUpdateList(UpdateInProgress, listModel_->rowCount(),
-                              static_cast<int64_t>(SelectedRows().size()));
+        rows = SelectedRowsOf(LstId->selectionModel());
+        plan = PlanUpdateList(UpdateInProgress, listModel_->rowCount(), static_cast<int64_t>(rows.size()));
         if (plan.Panel == RefreshPanel::None)
             return;
     }
+    // Every panel below reads this one list of the selected rows.
+    const std::vector<int>* outer = refreshRows_;
+    refreshRows_ = &rows;
+    struct Restore {
+        const std::vector<int>*& slot;
+        const std::vector<int>* value;
+        ~Restore() { slot = value; }
+    } restore{refreshRows_, outer};
     ClearColorValues();
     switch (plan.Panel) {
     case RefreshPanel::Single:

@@ -17,6 +17,7 @@
 #include "colour/WinRGBPrimaries.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -286,7 +287,7 @@ void WinCollection::PopRGBSpace_Change()
     if (Updating || PopRGBSpace->currentIndex() < 0)
         return;
     const std::string name = S(PopRGBSpace->currentText());
-    if (SameText(name, "Custom")) {
+    if (EqualsIgnoringCase(name, "Custom")) {
         // The space is built from the custom window's values once it accepts them.
         WinRGBPrimaries* custom = WinRGBPrimaries::Instance();
         QObject::disconnect(custom, &WinRGBPrimaries::CustomSpaceAccepted, this, nullptr);
@@ -684,7 +685,7 @@ void WinCollection::Event_Activate()
     PopViewCond->setCurrentIndex(DegreeOfAdapt == 0.8 ? 0 : DegreeOfAdapt == 0.9 ? 1 : 2);
 
     for (int i = 0; i < PopRGBSpace->count(); ++i) {
-        if (SameText(S(PopRGBSpace->itemText(i)), RGBspace)) {
+        if (EqualsIgnoringCase(S(PopRGBSpace->itemText(i)), RGBspace)) {
             PopRGBSpace->setCurrentIndex(i);
             break;
         }

@@ -1,6 +1,7 @@
 // RGB working spaces: XYZ-to-RGB matrices from primary and white chromaticities,
 // and companding to 8-bit display values (power law, IEC 61966-2-1 sRGB, CIE L*).
 #include "colour/RgbSpaces.h"
+#include "common/TextCompare.h"
 
 #include <algorithm>
 #include <array>
@@ -33,16 +34,6 @@ constexpr std::array<RgbSpace, 15> kSpaces = {{
     {"sRGB", 0.64, 0.33, 0.3, 0.6, 0.15, 0.06, 0.3127, 0.329, 2.4},
     {"Wide Gamut", 0.735, 0.265, 0.115, 0.826, 0.157, 0.018, 0.3457, 0.3585, 2.2},
 }};
-
-bool EqualIgnoringCase(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 // The matrix rows Q(c, ·) of the inverse primaries matrix, scaled so the white maps
 // to R = G = B = 1; also returns the determinant and scale factors for checking.
@@ -83,13 +74,13 @@ void CreateXYZtoRGBMatrix(const std::string& name, double xr, double yr, double 
     RgbSpace space{"", 0, 0, 0, 0, 0, 0, 0, 0, 0};
     bool known = false;
     for (const RgbSpace& s : kSpaces) {
-        if (EqualIgnoringCase(name, s.name)) {
+        if (EqualsIgnoringCase(name, s.name)) {
             space = s;
             known = true;
             break;
         }
     }
-    if (!known && EqualIgnoringCase(name, "Custom"))
+    if (!known && EqualsIgnoringCase(name, "Custom"))
         space = {"Custom", xr, yr, xg, yg, xb, yb, xw, yw, gamma};
 
     invGamma = 1.0 / space.gamma;

@@ -1,6 +1,6 @@
 #include "common/RecordingPdf.h"
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <sstream>
 

@@ -2,6 +2,7 @@
 
 #include "app/FormControls.h"
 #include "app/Pictures.h"
+#include "colour/ConditionNames.h"
 #include "common/Platform.h"
 #include "graph/ColorSelector.h"
 
@@ -242,14 +243,11 @@ void WinMakeImageFromSpecimens::_CreateControls1()
     RdoRGB = Make<QRadioButton>(GroupBox2, "RdoRGB", group, 105, 109, 50, 20);
     RdoRGB->setText(QStringLiteral("RGB"));
     Caption(GroupBox2, "Label3", group, 20, 134, 110, "Viewing Conditions", Qt::AlignLeft, true);
-    PopObserver = MakePopup(GroupBox2, "PopObserver", group, 40, 154, 80, 20,
-                            {QString::fromUtf8("1931 2°"), QString::fromUtf8("1964 10°")}, 0);
-    PopIlluminant = MakePopup(GroupBox2, "PopIlluminant", group, 160, 154, 80, 20,
-                              {"A",      "C",      "D50",    "D55",     "D65",      "D75",   "E",      "F1",
-                               "F2",     "F3",     "F4",     "F5",      "F6",       "F7",    "F8",     "F9",
-                               "F10",    "F11",    "F12",    "LEDB1",   "LED-B2",   "LED-B3", "LED-B4", "LED-B5",
-                               "LED-BH1", "LED-RGB1", "LEDV1", "LED-V2", "ID50",    "ID65"},
-                              4);
+    PopObserver = MakePopup(GroupBox2, "PopObserver", group, 40, 154, 80, 20, ObserverMenuRows(), 0);
+    QStringList illuminants = IlluminantMenuRows(false);
+    for (const auto& [row, text] : kImageDialogIlluminantRows)
+        illuminants[static_cast<qsizetype>(row)] = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    PopIlluminant = MakePopup(GroupBox2, "PopIlluminant", group, 160, 154, 80, 20, illuminants, 4);
     Caption(GroupBox2, "Label4", group, 30, 174, 100, "Observer", Qt::AlignHCenter);
     Caption(GroupBox2, "Label5", group, 150, 174, 100, "Illuminant", Qt::AlignHCenter);
     Caption(GroupBox2, "Label6", group, 20, 198, 50, "Surround", Qt::AlignLeft, true);

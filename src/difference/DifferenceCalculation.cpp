@@ -4,6 +4,7 @@
 #include "collection/DifferenceRows.h"
 #include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -114,11 +115,11 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
 double MetricValue(const DifferenceState& d, std::size_t i)
 {
     const std::string& m = d.PassFail;
-    const std::vector<double>* a = EqualNoCase(m, "dE(ab)")    ? &d.dEab
-                                   : EqualNoCase(m, "dE(CMC)") ? &d.dECMC
-                                   : EqualNoCase(m, "dE94")    ? &d.dE94
-                                   : EqualNoCase(m, "dE2000")  ? &d.dE2000
-                                   : EqualNoCase(m, "dCCT")    ? &d.dCCT
+    const std::vector<double>* a = EqualsIgnoringCase(m, "dE(ab)")    ? &d.dEab
+                                   : EqualsIgnoringCase(m, "dE(CMC)") ? &d.dECMC
+                                   : EqualsIgnoringCase(m, "dE94")    ? &d.dE94
+                                   : EqualsIgnoringCase(m, "dE2000")  ? &d.dE2000
+                                   : EqualsIgnoringCase(m, "dCCT")    ? &d.dCCT
                                                                : nullptr;
     if (!a || i >= a->size())
         return kNone;
@@ -128,15 +129,15 @@ double MetricValue(const DifferenceState& d, std::size_t i)
 double MetricThreshold(const DifferenceState& d)
 {
     const std::string& m = d.PassFail;
-    if (EqualNoCase(m, "dE(ab)"))
+    if (EqualsIgnoringCase(m, "dE(ab)"))
         return d.ThreshdEab;
-    if (EqualNoCase(m, "dE(CMC)"))
+    if (EqualsIgnoringCase(m, "dE(CMC)"))
         return d.ThreshdECMC;
-    if (EqualNoCase(m, "dE94"))
+    if (EqualsIgnoringCase(m, "dE94"))
         return d.ThreshdE94;
-    if (EqualNoCase(m, "dE2000"))
+    if (EqualsIgnoringCase(m, "dE2000"))
         return d.ThreshdE2000;
-    if (EqualNoCase(m, "dCCT"))
+    if (EqualsIgnoringCase(m, "dCCT"))
         return d.ThreshdCCT;
     return kNone;
 }
@@ -144,7 +145,7 @@ double MetricThreshold(const DifferenceState& d)
 PassFailStatistics CalculatePassFail(DifferenceState& d)
 {
     const double threshold = MetricThreshold(d);
-    const bool cct = EqualNoCase(d.PassFail, "dCCT");
+    const bool cct = EqualsIgnoringCase(d.PassFail, "dCCT");
     std::vector<std::size_t> slots(d.testpf.size());
     for (std::size_t i = 0; i < slots.size(); ++i) {
         d.testpf[i] = WithinThreshold(MetricValue(d, i), threshold, !cct);
@@ -172,7 +173,7 @@ PassFailStatistics MetricStatistics(const DifferenceState& d, const std::vector<
     double minimum = 0;
     SpecModule::CalculateStatistics(stats.Pairs, values, stats.Mean, minimum, stats.Maximum, stats.StdDev);
     // A temperature difference is as large below the reference as above it.
-    if (EqualNoCase(d.PassFail, "dCCT"))
+    if (EqualsIgnoringCase(d.PassFail, "dCCT"))
         stats.Maximum = largest;
     return stats;
 }

@@ -1,6 +1,7 @@
 #include "difference/DifferenceSettingsFile.h"
 
 #include "collection/ColorValues.h"
+#include "common/TextCompare.h"
 #include "difference/DifferenceState.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ std::string WriteDiffSettings(const std::function<std::string(const std::string&
 bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>& values, std::string& message)
 {
     const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty() || !EqualNoCase(lines[0], kDiffSettingsSignature)) {
+    if (lines.empty() || !EqualsIgnoringCase(lines[0], kDiffSettingsSignature)) {
         message = "The file is not a Vantorel difference settings file.";
         return false;
     }
@@ -115,7 +116,7 @@ bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>&
 
 std::string DiffSettingsDisplayName(std::string_view fileName)
 {
-    if (fileName.size() >= 4 && EqualNoCase(fileName.substr(fileName.size() - 4), ".txt"))
+    if (fileName.size() >= 4 && EqualsIgnoringCase(fileName.substr(fileName.size() - 4), ".txt"))
         return std::string(fileName.substr(0, fileName.size() - 4));
     return std::string(fileName);
 }

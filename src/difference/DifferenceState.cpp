@@ -1,7 +1,8 @@
 #include "difference/DifferenceState.h"
 
-#include "app/AppState.h"
+#include "colour/ConditionNames.h"
 #include "common/NumberFormat.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <cctype>
@@ -157,14 +158,9 @@ bool SurroundFactors(std::string_view row, double& c, double& Nc, double& F)
 
 std::string ObsIllumCaption(int64_t observer, int64_t illuminant, bool relative)
 {
-    static constexpr const char* names[] = {"A",     "C",     "D50",   "D55",   "D65",    "D75",     "E",     "F1",
-                                            "F2",    "F3",    "F4",    "F5",    "F6",     "F7",      "F8",    "F9",
-                                            "F10",   "F11",   "F12",   "LEDB1", "LEDB2",  "LEDB3",   "LEDB4", "LEDB5",
-                                            "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50", "ID65",   "Cust."};
-    std::string caption = observer == 1 ? "10\u00B0" : "2\u00B0";
+    std::string caption(ObserverWord(observer == 1 ? 1 : 0));
     caption += '/';
-    if (illuminant >= 0 && illuminant < static_cast<int64_t>(std::size(names)))
-        caption += names[illuminant];
+    caption += IlluminantWord(illuminant);
     caption += relative ? " Rel" : " Abs";
     return caption;
 }

@@ -4,16 +4,17 @@
 #include "difference/WinDifference.h"
 
 #include "app/App.h"
-#include "app/AtomicFile.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
 #include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/TextCompare.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceSettingsFile.h"
 #include "difference/WinDiffExport.h"
@@ -291,9 +292,9 @@ void WinDifference::SelectTest(int64_t row)
     PnlDensity->setCurrentIndex(page);
     PnlDensityUnit_ = t->Type == 1 ? QStringLiteral(" cd/m^2") : QStringLiteral(" lux");
     for (const ValueLabel& v : PageLabels(page, t->Type))
-        ShowValue(v, i, page == 1 && v.Array == &DifferenceState::dCCT && EqualNoCase(PassFail, "dCCT"));
+        ShowValue(v, i, page == 1 && v.Array == &DifferenceState::dCCT && EqualsIgnoringCase(PassFail, "dCCT"));
     for (const TotalLabel& total : TotalLabels())
-        ShowValue(total.Label, i, EqualNoCase(PassFail, total.Metric));
+        ShowValue(total.Label, i, EqualsIgnoringCase(PassFail, total.Metric));
 
     ColorPatch1->RefSpecimen = rs;
     ColorPatch1->TestSpecimen = t;
@@ -505,8 +506,10 @@ void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEd
         return;
     }
     this->*threshold.Threshold = value;
-    if (threshold.Reevaluates)
+    if (threshold.Reevaluates) {
         CalculatePassFail();
+        SelectTest(SelectedTestRow());
+    }
 }
 
 void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
@@ -663,6 +666,8 @@ void WinDifference::PopPFMetric_Change()
 {
     PassFail = S(PopPFMetric->currentText());
     CalculatePassFail();
+    // The "Test Specimen" group shows the verdict too; keep it with the list.
+    SelectTest(SelectedTestRow());
 }
 
 // --- Viewing conditions ---
@@ -712,6 +717,7 @@ void WinDifference::PopIlluminant_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopObserver_Change()
@@ -724,6 +730,7 @@ void WinDifference::PopObserver_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopViewCond_Change()
@@ -732,6 +739,7 @@ void WinDifference::PopViewCond_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 // --- Graph appearance ---

@@ -84,7 +84,7 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
                 const std::function<void(const std::vector<std::string>&)>& header, const RowReader& fill)
 {
     const CollectionConditions absolute = AbsoluteConditions(conditions);
-    RunImport(result, [&] {
+    RunFramedImport(result, [&] {
         if (TextLineReader::CountLines(text) <= headerLines) {
             result.Message = kNoDataInImportFile;
             return;
@@ -178,7 +178,7 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
 {
     constexpr std::size_t kFirstValueLine = 129, kLastValueLine = 529;
     const CollectionConditions absolute = AbsoluteConditions(conditions);
-    RunImport(result, [&] {
+    RunFramedImport(result, [&] {
         const std::size_t lineCount = TextLineReader::CountLines(text);
         if (lineCount < kLastValueLine)
             throw ImportStop{"** Error ** The Sekonic C-7000 file ends at line " + std::to_string(lineCount)

@@ -115,7 +115,7 @@ std::string GeneralNumber(double value)
 void ImportStellarNetText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     const std::string what = "The StellarNet file";
-    RunImport(result, [&] {
+    RunFramedImport(result, [&] {
         TextLineReader counter(text);
         std::string_view last;
         std::size_t lineCount = 0;
@@ -209,7 +209,7 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
 {
     constexpr std::size_t kChannels = 1024;
     const std::string what = "The SpectraStar SDH-I file";
-    RunImport(result, [&] {
+    RunFramedImport(result, [&] {
         const std::size_t lineCount = TextLineReader::CountLines(text);
         if (lineCount < kChannels + 1)
             throw ImportStop{"** Error ** The SpectraStar SDH-I file holds "

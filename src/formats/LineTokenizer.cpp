@@ -125,23 +125,6 @@ std::string_view FirstField(std::string_view convertedLine)
     return convertedLine.substr(0, convertedLine.find('\t'));
 }
 
-namespace {
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-} // namespace
-
-bool SameKeyword(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view word)
-{
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
-                                [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-    return it != text.end();
-}
-
 std::string_view TrimBlanksAndTabs(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");

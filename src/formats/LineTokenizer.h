@@ -12,6 +12,8 @@
 //
 // Lines are UTF-8. Every character from code 128 up is an ordinary
 // character: nothing is refused and no letter is dropped.
+#include "common/TextCompare.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +39,7 @@ std::size_t CountFields(std::string_view convertedLine);
 // The first field of a converted line: its keyword.
 std::string_view FirstField(std::string_view convertedLine);
 // Keywords and field names compare without regard to ASCII letter case.
-bool SameKeyword(std::string_view a, std::string_view b);
-bool ContainsIgnoringCase(std::string_view text, std::string_view word);
+inline bool SameKeyword(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 // The text without leading and trailing blanks and TABs.
 std::string_view TrimBlanksAndTabs(std::string_view text);
 // The text between a field's first and second double quote (to its end when
@@ -57,6 +58,12 @@ public:
     std::string_view ReadLine();
     // Lines read so far.
     std::size_t LinesRead() const { return read_; }
+    // True when the last line has been read and no line end closed it: a
+    // file cut inside its last line.
+    bool LastLineUnended() const
+    {
+        return AtEnd() && !text_.empty() && text_.back() != '\n' && text_.back() != '\r';
+    }
 
     // The number of lines ReadLine gives for the whole text.
     static std::size_t CountLines(std::string_view text);

@@ -1,6 +1,7 @@
 #include "formats/MetadataRun.h"
 
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
     const std::string Specimen::*texts[] = {
         &Specimen::Aperture, &Specimen::AcquireNote, &Specimen::Backing, &Specimen::Note};
     for (auto field : texts)
-        if (!SameText(a.*field, b.*field))
+        if (!EqualsIgnoringCase(a.*field, b.*field))
             return true;
     if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart)
         return true;
@@ -47,9 +48,9 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
         &Specimen::ProductionDate, &Specimen::Reference,    &Specimen::SerialNumber,
         &Specimen::Surface};
     for (auto field : moreTexts)
-        if (!SameText(a.*field, b.*field))
+        if (!EqualsIgnoringCase(a.*field, b.*field))
             return true;
     if (a.Type != b.Type)
         return true;
-    return !SameText(Day(a.AcquireDate), Day(b.AcquireDate));
+    return !EqualsIgnoringCase(Day(a.AcquireDate), Day(b.AcquireDate));
 }

@@ -1,6 +1,6 @@
 #include "formats/TextExchangeExport.h"
 
-#include "app/Preferences.h"
+#include "colour/ConditionNames.h"
 #include "formats/MetadataRun.h"
 #include "formats/TextExport.h"
 
@@ -58,8 +58,8 @@ const TextGroup* const kTransmissiveStatus[] = {&kStatusV, &kStatusA, &kStatusM}
 
 std::string IlluminantName(const TextExportConditions& c)
 {
-    if (c.illuminantindex >= 0 && c.illuminantindex < static_cast<int64_t>(Preferences::IlluminantWords.size()))
-        return std::string(Preferences::IlluminantWords[static_cast<std::size_t>(c.illuminantindex)]);
+    if (c.illuminantindex >= 0 && c.illuminantindex < static_cast<int64_t>(kStandardIlluminantCount))
+        return IlluminantShortName(c.illuminantindex);
     if (c.illuminantindex == 30)
         return c.CustomIlluminantName;
     return {};

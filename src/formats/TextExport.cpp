@@ -1,38 +1,12 @@
 #include "formats/TextExport.h"
 
-#include "app/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include <unistd.h>
-
-std::string CleanText(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    return out;
-}
-
-std::string Quoted(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            out += ' ';
-        else if (c == '"')
-            out += '\'';
-        else
-            out += c;
-    }
-    out += '"';
-    return out;
-}
 
 std::string KeywordLine(std::string_view keyword, std::string_view value)
 {

@@ -6,6 +6,8 @@
 // Exports build their whole text in memory and hand it to SaveExportText,
 // which writes a temporary file beside the target and renames it over the
 // target only when the write is complete.
+#include "common/QuotedText.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -15,13 +17,6 @@ inline constexpr std::string_view kCRLF = "\r\n";
 // The text files' words for the spectrum types 0 to 4.
 inline constexpr std::array<const char*, 5> kSpectrumTypeWords = {
     "Emissive-light", "Emissive-monitor", "Observer", "Reflective", "Transmissive"};
-
-// The text with every TAB, CR and LF replaced by a blank.
-std::string CleanText(std::string_view text);
-
-// The text in double quotes, cleaned as CleanText does and with every double
-// quote inside replaced by an apostrophe.
-std::string Quoted(std::string_view text);
 
 // keyword TAB value CR LF; the value is written as given.
 std::string KeywordLine(std::string_view keyword, std::string_view value);

@@ -22,6 +22,11 @@ void KeepSpecimen(TextImportResult& result, std::shared_ptr<Specimen> s)
     result.Specimens.push_back(std::move(s));
 }
 
+void SetUnknownErrorMessage(TextImportResult& result)
+{
+    result.Message = std::string(kUnknownImportError) + "\n" + ImportedCountText(result.Specimens.size());
+}
+
 CollectionConditions AbsoluteConditions(const CollectionConditions& conditions)
 {
     CollectionConditions absolute = conditions;
@@ -102,6 +107,18 @@ std::vector<std::string> ReadFormatNames(TextLineReader& lines, int64_t fieldCou
         joined += converted;
     }
     throw ImportStop{kCgatsFormatNotEnded};
+}
+
+std::string FewerRecordsMessage(int64_t read, int64_t announced)
+{
+    return "** Error ** The file ends after " + std::to_string(read) + " of the " + std::to_string(announced)
+           + " records that its NUMBER_OF_SETS announced.";
+}
+
+std::string CutRecordMessage(int64_t line)
+{
+    return "** Error ** The file ends inside the record on line " + std::to_string(line)
+           + ": no line end and no END_DATA follow it, so it is not imported.";
 }
 
 void CheckAnnouncedRows(int64_t count, int64_t linesLeft, const std::string& keyword)

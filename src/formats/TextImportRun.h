@@ -63,6 +63,36 @@ void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
 // when the memory there was at its start has no room for it.
 void KeepSpecimen(TextImportResult& result, std::shared_ptr<Specimen> s);
 
+// The message of a failure that has none of its own, in the importers of
+// instrument and spreadsheet files.
+inline constexpr const char* kUnknownImportError = "Unknown error occurred while processing the import file";
+
+// Sets kUnknownImportError with how many specimens are kept.
+void SetUnknownErrorMessage(TextImportResult& result);
+
+// RunImport for the importers of instrument and spreadsheet files
+// (ColorMunki, Spectro 1, the horizontal spreadsheet, Murakami, Sekonic,
+// StellarNet, SpectraStar): a failure without a message of its own gives
+// kUnknownImportError.
+template <class Body>
+void RunFramedImport(TextImportResult& result, Body&& body)
+{
+    bool unknown = false;
+    RunImport(result, [&] {
+        try {
+            body();
+        } catch (const ImportStop&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            unknown = true;
+        }
+    });
+    if (unknown)
+        SetUnknownErrorMessage(result);
+}
+
 // The given conditions without relative colorimetry: imports never compute
 // against a reference.
 CollectionConditions AbsoluteConditions(const CollectionConditions& conditions);
@@ -88,6 +118,14 @@ bool MarkerBeforeLastLine(std::string_view text, std::string_view marker);
 // up to END_DATA_FORMAT, joined over lines; stops the import when the file
 // ends first or the names are not `fieldCount`.
 std::vector<std::string> ReadFormatNames(TextLineReader& lines, int64_t fieldCount);
+
+// The stop of a file that ends before the records its NUMBER_OF_SETS lines
+// announced: how many of them were read.
+std::string FewerRecordsMessage(int64_t read, int64_t announced);
+
+// The stop at a record that the end of the file cuts: its last line has no
+// line end and no END_DATA follows, so its last value may be cut short.
+std::string CutRecordMessage(int64_t line);
 
 // A row count the file announces must be at least 0 and fit in the lines
 // that are left, each row taking at least one line.

@@ -3,6 +3,7 @@
 
 #include "collection/ViewConditions.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextExport.h"
 #include "formats/TextImportRun.h"
@@ -93,6 +94,10 @@ public:
         line_ = 1;
         try {
             KeywordLoop();
+            // A block may end early and a later one go on; only the end of
+            // the file tells that records are missing.
+            if (rowIndex_ < total_)
+                throw ImportError{FewerRecordsMessage(rowIndex_, total_)};
         } catch (const ImportError& e) {
             Fail(e.message);
         } catch (const std::out_of_range&) {
@@ -138,19 +143,19 @@ private:
             const std::string_view keyword = FirstField(line);
             if (keyword.empty())
                 continue;
-            if (SameText(keyword, "BEGIN_DATA"))
+            if (EqualsIgnoringCase(keyword, "BEGIN_DATA"))
                 DataBlock();
-            else if (SameText(keyword, "BEGIN_DATA_FORMAT"))
+            else if (EqualsIgnoringCase(keyword, "BEGIN_DATA_FORMAT"))
                 DataFormat();
-            else if (SameText(keyword, "NUMBER_OF_SETS"))
+            else if (EqualsIgnoringCase(keyword, "NUMBER_OF_SETS"))
                 NumberOfSets(line);
-            else if (SameText(keyword, "NUMBER_OF_FIELDS"))
+            else if (EqualsIgnoringCase(keyword, "NUMBER_OF_FIELDS"))
                 declaredFields_ = WholeNumber(Second(line));
-            else if (SameText(keyword, "FILE_DESCRIPTOR"))
+            else if (EqualsIgnoringCase(keyword, "FILE_DESCRIPTOR"))
                 result_.Description = GetQuotedString(line);
-            else if (SameText(keyword, "NSAMPLES") || SameText(keyword, "NMEASUREMENTS"))
+            else if (EqualsIgnoringCase(keyword, "NSAMPLES") || EqualsIgnoringCase(keyword, "NMEASUREMENTS"))
                 held_.NMeasurements = WholeNumber(Second(line));
-            else if (SameText(keyword, "SPECTRUM_TYPE"))
+            else if (EqualsIgnoringCase(keyword, "SPECTRUM_TYPE"))
                 SpectrumType(line);
             else if (std::string* text = HeldText(keyword))
                 *text = GetQuotedString(line);
@@ -191,7 +196,7 @@ private:
             {"SURFACE", &HeldMetadata::Surface},
         };
         for (const Entry& e : entries)
-            if (SameText(keyword, e.keyword))
+            if (EqualsIgnoringCase(keyword, e.keyword))
                 return &(held_.*e.field);
         return nullptr;
     }
@@ -199,15 +204,15 @@ private:
     void SpectrumType(const std::string& line)
     {
         const std::string word = GetQuotedString(line);
+        // A word of none of the five types gives the row no type of its
+        // own: it keeps a new specimen's, 0.
+        held_.Type = 0;
         for (int64_t t = 0; t < 5; ++t) {
-            if (SameText(word, kSpectrumTypeWords[t])) {
+            if (EqualsIgnoringCase(word, kSpectrumTypeWords[t])) {
                 held_.Type = t;
                 return;
             }
         }
-        throw ImportError{"** Error ** The SPECTRUM_TYPE \"" + word +
-                          "\" is none of Emissive-light, Emissive-monitor, Observer, Reflective and "
-                          "Transmissive" + AtLine(line_)};
     }
 
     // The rows announced must fit in the lines that are left.
@@ -241,19 +246,19 @@ private:
                               std::to_string(line_) + "."};
         for (int64_t p = 1; p <= static_cast<int64_t>(names.size()); ++p) {
             const std::string_view name = names[static_cast<std::size_t>(p - 1)];
-            if (SameText(name, "SAMPLE_ID1"))
+            if (EqualsIgnoringCase(name, "SAMPLE_ID1"))
                 positions_.Id1 = p;
-            else if (SameText(name, "SAMPLE_ID2"))
+            else if (EqualsIgnoringCase(name, "SAMPLE_ID2"))
                 positions_.Id2 = p;
-            else if (SameText(name, "SAMPLE_ID3"))
+            else if (EqualsIgnoringCase(name, "SAMPLE_ID3"))
                 positions_.Id3 = p;
-            else if (SameText(name, "SPECTRAL_START"))
+            else if (EqualsIgnoringCase(name, "SPECTRAL_START"))
                 positions_.Start = p;
-            else if (SameText(name, "SPECTRAL_END"))
+            else if (EqualsIgnoringCase(name, "SPECTRAL_END"))
                 positions_.End = p;
-            else if (SameText(name, "SPECTRAL_INC"))
+            else if (EqualsIgnoringCase(name, "SPECTRAL_INC"))
                 positions_.Inc = p;
-            else if (SameText(name, "SPECTRAL_VAL") && positions_.FirstValue == -1)
+            else if (EqualsIgnoringCase(name, "SPECTRAL_VAL") && positions_.FirstValue == -1)
                 positions_.FirstValue = p;
         }
     }
@@ -286,11 +291,13 @@ private:
                 throw ImportError{"** Error ** The file ends inside the data block that begins on line " +
                                   std::to_string(blockLine_) + "."};
             const std::string converted = ReadConverted();
-            if (SameText(FirstField(converted), "END_DATA"))
+            if (EqualsIgnoringCase(FirstField(converted), "END_DATA"))
                 return false;
             count += static_cast<int64_t>(CountFields(converted));
             gathered += converted;
         } while (count < declaredFields_);
+        if (reader_.LastLineUnended())
+            throw ImportError{CutRecordMessage(line_)};
         return true;
     }
 

@@ -80,6 +80,10 @@ public:
         try {
             while (!lines_.AtEnd())
                 KeywordLine(ReadConverted());
+            // A block may end early and a later one go on; only the end of
+            // the file tells that records are missing.
+            if (nextIndex_ < setTotal_)
+                throw ImportStop{FewerRecordsMessage(nextIndex_, setTotal_)};
         } catch (const ImportStop&) {
             throw;
         } catch (const std::out_of_range&) {
@@ -194,6 +198,8 @@ private:
                 throw ImportStop{"** Error ** The file ends inside the data block that begins on line "
                                  + std::to_string(blockLine) + "."};
             }
+            if (lines_.LastLineUnended())
+                throw ImportStop{CutRecordMessage(Line())};
             Record(joined);
             ++nextIndex_;
         }

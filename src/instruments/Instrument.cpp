@@ -1,6 +1,7 @@
 #include "instruments/Instrument.h"
 
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 
 namespace {
 const char* const kModeNames[] = {"Reflective", "Emissive-Light", "Emissive-Monitor", "Transmissive"};
@@ -14,7 +15,7 @@ std::string Instrument::MeasureModeName(int64_t mode)
 int64_t Instrument::MeasureModeFromName(const std::string& name)
 {
     for (int64_t mode = 0; mode <= 3; ++mode)
-        if (SameText(name, kModeNames[mode]))
+        if (EqualsIgnoringCase(name, kModeNames[mode]))
             return mode;
     return -1;
 }

@@ -3,6 +3,11 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 
+SerialPortLostError::SerialPortLostError(const std::string& instrument)
+    : SerialReplyError("The " + instrument + " is no longer connected. Check its cable, then connect it again.")
+{
+}
+
 void NewSerialLink(std::unique_ptr<SerialTransport>& link)
 {
     // A port left open would keep the device busy for the new one.
@@ -15,6 +20,8 @@ SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const ch
 {
     if (!link)
         throw SerialReplyError(std::string("The ") + instrument + " is not connected.");
+    if (link->Lost())
+        throw SerialPortLostError(instrument);
     return *link;
 }
 
@@ -30,6 +37,8 @@ void GatherReply(SerialTransport& port, std::string& reply, const std::function<
                                    "\" that is too long to be one.");
         if (complete(reply))
             return;
+        if (port.Lost())
+            throw SerialPortLostError(instrument);
         if (platform().Ticks() - start >= limitTicks)
             throw SerialReplyError("The " + instrument + " did not answer \"" + command + "\" within " +
                                    std::to_string((limitTicks + 59) / 60) + " s.");

@@ -1,6 +1,7 @@
 #include "instruments/eXactModule.h"
 
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 #include "instruments/VendorLibrary.h"
 
 namespace eXactModule {
@@ -78,18 +79,18 @@ bool ConditionSettings(const std::string& condition, std::string& illuminant, st
 
 std::vector<int64_t> SetsToRead(const std::string& illuminant, const std::string& filter)
 {
-    if (SameText(illuminant, "A")) {
-        if (SameText(filter, "None"))
+    if (EqualsIgnoringCase(illuminant, "A")) {
+        if (EqualsIgnoringCase(filter, "None"))
             return {0};
-        if (SameText(filter, "UV-Cut"))
+        if (EqualsIgnoringCase(filter, "UV-Cut"))
             return {1};
-        if (SameText(filter, "Polarizer"))
+        if (EqualsIgnoringCase(filter, "Polarizer"))
             return {2};
         return {};
     }
-    if (SameText(illuminant, "D50"))
+    if (EqualsIgnoringCase(illuminant, "D50"))
         return {0};
-    if (SameText(illuminant, "M0+M2+M3"))
+    if (EqualsIgnoringCase(illuminant, "M0+M2+M3"))
         return {0, 1, 2};
     return {};
 }

@@ -118,7 +118,7 @@ void WinMetamerism::CreateControls()
     connect(PopMI, &QComboBox::currentIndexChanged, this, [this] { PopMI_Change(); });
     StaticText281 = MakeLabel(GroupBox3, "StaticText281", kConditions, 155, 30, 110, 18, "Observer", Qt::AlignHCenter);
     PopObserver = MakePopup(GroupBox3, "PopObserver", kConditions, 155, 50, 110, 16,
-                            {QStringLiteral("1931 2°"), QStringLiteral("1964 10°")}, 0,
+                            ObserverMenuRows(), 0,
                             "Selects the Standard Observer for colorimetric calculations");
     connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
     StaticText2811 = MakeLabel(GroupBox3, "StaticText2811", kConditions, 25, 30, 110, 18, "Type", Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 // trigger reply is one reading, SCI or SCE.
 #include "app/App.h"
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 #include "formats/TextExport.h"
 #include "instruments/ColorEyeXTH.h"
 #include "measure/AcquisitionCycle.h"
@@ -35,7 +36,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
         const std::vector<double> reading(set.begin(), set.begin() + n);
         auto emptyBuffer = [] { ColorEyeXTH::xthbuf.clear(); };
 
-        if (!SameText(app()->InstrumentGeometry, "Sphere-SCI+SCE")) {
+        if (!EqualsIgnoringCase(app()->InstrumentGeometry, "Sphere-SCI+SCE")) {
             if (auto filed = TakeReading(*this, series, reading, c,
                                          [mode](Specimen& s) { MarkCondition(s, mode); }, emptyBuffer))
                 specimen = filed;

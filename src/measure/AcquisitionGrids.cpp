@@ -1,6 +1,7 @@
 #include "measure/AcquisitionGrids.h"
 
 #include "collection/ViewConditions.h"
+#include "common/TextCompare.h"
 #include "instruments/eXactModule.h"
 
 namespace AcquisitionGrids {
@@ -24,23 +25,23 @@ double ValueDivisor(Acquisition acquisition)
 
 int64_t ReflectiveCondition(const std::string& illuminant, const std::string& filter)
 {
-    if (SameText(illuminant, "M0") || SameText(illuminant, "A")) {
-        if (SameText(filter, "D50"))
+    if (EqualsIgnoringCase(illuminant, "M0") || EqualsIgnoringCase(illuminant, "A")) {
+        if (EqualsIgnoringCase(filter, "D50"))
             return 1;
-        if (SameText(filter, "UV-Cut"))
+        if (EqualsIgnoringCase(filter, "UV-Cut"))
             return 2;
         return 0;
     }
-    if (SameText(illuminant, "M1") || SameText(illuminant, "D50"))
+    if (EqualsIgnoringCase(illuminant, "M1") || EqualsIgnoringCase(illuminant, "D50"))
         return 1;
-    if (SameText(illuminant, "M2") || SameText(illuminant, "UV-Cut"))
+    if (EqualsIgnoringCase(illuminant, "M2") || EqualsIgnoringCase(illuminant, "UV-Cut"))
         return 2;
     return 0;
 }
 
 bool CutsUV(const std::string& illuminant, const std::string& filter, bool testIlluminant)
 {
-    return SameText(filter, "UV-Cut") || (testIlluminant && SameText(illuminant, "M2"));
+    return EqualsIgnoringCase(filter, "UV-Cut") || (testIlluminant && EqualsIgnoringCase(illuminant, "M2"));
 }
 
 void CutUV(std::vector<double>& reading)

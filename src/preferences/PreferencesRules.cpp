@@ -1,9 +1,10 @@
 #include "preferences/PreferencesRules.h"
 
-#include "app/Preferences.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
+#include "settings/Preferences.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,6 +80,22 @@ bool ReadWholeNumber(std::string_view text, double& value)
     return std::isfinite(value);
 }
 
+bool ReadMonitorNumber(std::string_view text, double& value)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return ReadWholeNumber(text, value);
+    std::string digits;
+    for (char c : text)
+        if (c != ',')
+            digits += c;
+    double read = 0;
+    if (!ReadWholeNumber(digits, read))
+        return false;
+    value = read / std::pow(10.0, static_cast<double>(text.size() - comma - 1));
+    return true;
+}
+
 std::string CheckChromaticity(int channel, bool isY, double value, double other)
 {
     static constexpr const char* names[] = {"white", "red", "green", "blue"};
@@ -102,7 +119,7 @@ std::optional<double> PositiveLa(std::string_view text)
 
 std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::array<double, 8>& p, double gamma)
 {
-    const bool custom = SameText(name, "Custom");
+    const bool custom = EqualsIgnoringCase(name, "Custom");
     if (p[1] == 0.0)
         return "The white point's y must not be 0.";
     if (custom) {

@@ -2,7 +2,7 @@
 // The rules the Preferences window applies when it moves settings between
 // its controls and the application state, kept apart from the widgets so
 // they can be checked without a window.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +31,12 @@ std::string PushZones(std::array<double, 4>& limits, int k, double v);
 // Reads a text that is wholly a number (blanks around it allowed), with the
 // start-up decimal separator; false for anything else.
 bool ReadWholeNumber(std::string_view text, double& value);
+
+// A monitor chromaticity or gamma as typed: a comma is a decimal comma
+// whatever the locale. Every comma is passed over and the number read is
+// divided by 10 to the count of characters after the first one, so "0,3127"
+// is 0.3127 and "0,31,27" 0.03127. Without a comma, ReadWholeNumber.
+bool ReadMonitorNumber(std::string_view text, double& value);
 
 // The check of a monitor chromaticity field: `channel` 0 white, 1 red,
 // 2 green, 3 blue; `isY` for the y column; `other` the stored other

@@ -2,8 +2,9 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "colour/RgbSpaces.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 #include "collection/ViewConditions.h"
 #include "common/NumberFormat.h"
@@ -164,11 +165,11 @@ void SelectRow(QComboBox* c, int64_t row)
 Color SwatchOf(const ColorSelector* c) { return c->RctColor()->FillColor; }
 void SetSwatch(ColorSelector* c, Color color) { c->RctColor()->SetFillColor(color); }
 
-// A whole number typed into a width field, held within the bounds its
-// handler keeps.
-void StoreWhole(const QLineEdit* f, int64_t lo, int64_t hi, int64_t& setting)
+// A size or width field taken back as the number it holds, cut toward zero;
+// only the field handlers keep the bounds.
+void StoreWhole(const QLineEdit* f, int64_t& setting)
 {
-    setting = PreferencesRules::WholeClamped(Text(f), lo, hi);
+    setting = TruncateToInt64(ValLocal(Text(f)));
 }
 
 // A weight or threshold typed into a field; a number the handler refuses
@@ -247,7 +248,7 @@ void WinPreferences::OpenCollectionDefaults()
         list += (list.empty() ? "" : ",") + n;
     InitRGBSpace(list);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], s.grgbname)) {
+        if (EqualsIgnoringCase(names[i], s.grgbname)) {
             PopRGBSpace()->setCurrentIndex(static_cast<int>(i));
             break;
         }
@@ -344,7 +345,7 @@ void WinPreferences::OpenDifference()
     Fld2000kC()->setText(NumberText(s.DiffkC2000));
     Fld2000kH()->setText(NumberText(s.DiffkH2000));
     for (int row = 0; row < PopPFMetric()->count(); ++row)
-        if (SameText(PopPFMetric()->itemText(row).toStdString(), s.DiffPassFailMetric)) {
+        if (EqualsIgnoringCase(PopPFMetric()->itemText(row).toStdString(), s.DiffPassFailMetric)) {
             PopPFMetric()->setCurrentIndex(row);
             break;
         }
@@ -379,7 +380,7 @@ void WinPreferences::OpenMiscellaneousAndReports()
     }
     FldLightThreshold()->setText(NumberText(s.LightThreshold));
     for (int row = 0; row < PopRGBMonitor()->count(); ++row)
-        if (SameText(PopRGBMonitor()->itemText(row).toStdString(), s.MonRGBName)) {
+        if (EqualsIgnoringCase(PopRGBMonitor()->itemText(row).toStdString(), s.MonRGBName)) {
             PopRGBMonitor()->setCurrentIndex(row);
             break;
         }
@@ -412,7 +413,7 @@ void WinPreferences::Event_Close()
     if (!openComplete_)
         return;
     App& s = State();
-    s.MonRGBChanged = !SameText(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
+    s.MonRGBChanged = !EqualsIgnoringCase(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
     CloseCollectionDefaults();
     if (!CloseMonitorSpace())
         s.MonRGBChanged = false;
@@ -507,21 +508,21 @@ void WinPreferences::CloseGraph2D()
     s.Graph2DBackgroundColor = SwatchOf(CSelGraph2DBackground());
     s.Graph2DDrawWithGroupAttributes = RdoMarker()->isChecked();
     s.Graph2DMarkerColor = SwatchOf(CSelMarker());
-    StoreWhole(FldMarkerSize(), 1, 99, s.Graph2DMarkerSize);
+    StoreWhole(FldMarkerSize(), s.Graph2DMarkerSize);
     s.Graph2DMarkerOutlineColor = SwatchOf(CSelMarkerOutline());
     s.Graph2DConnectPoints = ChkConnect()->isChecked();
     s.Graph2DJoinEnds = ChkJoin()->isChecked();
     s.Graph2DConnectLineColor = SwatchOf(CSelConnect());
-    StoreWhole(FldConnectLineWidth(), 1, 99, s.Graph2DConnectLineWidth);
+    StoreWhole(FldConnectLineWidth(), s.Graph2DConnectLineWidth);
     s.Graph2DPairLineColor = SwatchOf(CSelPair());
-    StoreWhole(FldPairLineWidth(), 1, 99, s.Graph2DPairLineWidth);
+    StoreWhole(FldPairLineWidth(), s.Graph2DPairLineWidth);
     s.Graph2DShowArrows = ChkArrowHeads()->isChecked();
-    StoreWhole(FldArrowLength(), 1, 99, s.Graph2DArrowLength);
-    StoreWhole(FldArrowWidth(), 1, 99, s.Graph2DArrowWidth);
+    StoreWhole(FldArrowLength(), s.Graph2DArrowLength);
+    StoreWhole(FldArrowWidth(), s.Graph2DArrowWidth);
     s.Graph2DShowLocus = ChkShowLocus()->isChecked();
     s.Graph2DLocusType = PopLocus()->currentIndex();
     s.Graph2DLocusColor = SwatchOf(CSelLocus());
-    StoreWhole(FldLocusLineWidth(), 1, 9, s.Graph2DLocusLineWidth);
+    StoreWhole(FldLocusLineWidth(), s.Graph2DLocusLineWidth);
 }
 
 void WinPreferences::CloseDifference()
@@ -573,7 +574,7 @@ void WinPreferences::CloseSearch()
     s.SearchSpecShowGridH = ChkSearchShowGrid()->isChecked();
     s.SearchSpecShowGridV = s.SearchSpecShowGridH;
     s.SearchSpecGridLineColor = SwatchOf(CSelSearchSpecGridColor());
-    StoreWhole(FldSearchLineWidth(), 1, 9, s.SearchSpecLineWidth);
+    StoreWhole(FldSearchLineWidth(), s.SearchSpecLineWidth);
 }
 
 // ---------------------------------------------------------------- handlers
@@ -684,7 +685,7 @@ void WinPreferences::ChkLinkRGBToIlluminant_Action()
         RGBSpacesForIlluminant(PopDefIllum()->currentText().toStdString(), ChkLinkRGBToIlluminant()->isChecked());
     InitRGBSpace(JoinNames(names));
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameText(names[i], previous)) {
+        if (EqualsIgnoringCase(names[i], previous)) {
             PopRGBSpace()->setCurrentIndex(static_cast<int>(i));
             break;
         }
@@ -983,7 +984,7 @@ void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 {
     App& s = State();
     double v = 0;
-    const bool number = PreferencesRules::ReadWholeNumber(Text(field), v);
+    const bool number = PreferencesRules::ReadMonitorNumber(Text(field), v);
     if (field == FldGamma()) {
         if (!number || v < 1e-9)
             return Refuse(field, "The gamma value must be greater than 0.0", NumberText(s.MonGamma));

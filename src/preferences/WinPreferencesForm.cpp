@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/FormControls.h"
-#include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
+#include "settings/Preferences.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -28,10 +28,7 @@ QStringList RowsOf(const char* text)
 {
     const QString t = Q(text);
     if (t == QLatin1String("@ILLUM"))
-        return {"A",      "C",      "D50",    "D55",    "D65",     "D75",    "E",      "F1",
-                "F2",     "F3",     "F4",     "F5",     "F6",      "F7",     "F8",     "F9",
-                "F10",    "F11",    "F12",    "LED-B1", "LED-B2",  "LED-B3", "LED-B4", "LED-B5",
-                "LED-BH1", "LED-RGB1", "LED-V1", "LED-V2", "ID50", "ID65"};
+        return IlluminantMenuRows(false);
     if (t == QLatin1String("@AXES")) {
         QStringList rows;
         for (std::string_view label : Preferences::GraphAxisLabels)

@@ -2,6 +2,7 @@
 
 #include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
+#include "common/TextCompare.h"
 #include "formats/TextExport.h"
 #include "reports/ReportText.h"
 #include "specimen/Specimen.h"
@@ -214,48 +215,48 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     };
     auto status1 = [&](const char* title, double v) { GroupLine(title, {{180, "", Format(v, "-#0.000")}}, line); };
 
-    if (EqualNoCase(key, "Spectrum")) {
+    if (EqualsIgnoringCase(key, "Spectrum")) {
         const bool original = view.DrawWithOriginalData;
         GroupLine("Spectrum",
                   {{180, "nm:", Format(original ? s.NmMax : s.NmMax1nm, "###")},
                    {252, "val:", Format(original ? s.MaxVal : s.MaxVal1nm, "#0.0000")},
                    {324, "\u03A3:", Format(s.SumSpectrum, "#0.00")}},
                   line);
-    } else if (EqualNoCase(key, "CIEXYZ")) {
+    } else if (EqualsIgnoringCase(key, "CIEXYZ")) {
         GroupLine("CIE XYZ",
                   {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
                    {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", Format(s.xc, "0.00000")},
                    {468, "y:", Format(s.yc, "0.00000")}},
                   line);
-    } else if (EqualNoCase(key, "CIELAB")) {
+    } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (colourSpace)
             GroupLine("CIELAB 1976",
                       {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "a*:", Format(s.astar, "-#0.00")},
                        {324, "b*:", Format(s.bstar, "-#0.00")}, {396, "C*:", Format(s.Cstarab, "#0.00")},
                        {468, "h:", Format(s.hab, "#0.00")}},
                       line);
-    } else if (EqualNoCase(key, "CIELUV")) {
+    } else if (EqualsIgnoringCase(key, "CIELUV")) {
         if (colourSpace)
             GroupLine("CIELUV 1976",
                       {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "u*:", Format(s.ustar, "-#0.00")},
                        {324, "v*:", Format(s.vstar, "-#0.00")}, {396, "C*:", Format(s.Cstaruv, "#0.00")},
                        {468, "h:", Format(s.huv, "#0.00")}, {540, "s:", Format(s.suv, "#0.00")}},
                       line);
-    } else if (EqualNoCase(key, "CIECAM02")) {
+    } else if (EqualsIgnoringCase(key, "CIECAM02")) {
         if (colourSpace)
             GroupLine("CIECAM02",
                       {{180, "J:", Format(s.JCAM02, "#0.00")}, {252, "C:", Format(s.CCAM02, "#0.00")},
                        {324, "h:", Format(s.HCAM02, "#0.00")}, {396, "ac:", Format(s.aCAM02, "-#0.00")},
                        {468, "bc:", Format(s.bCAM02, "-#0.00")}},
                       line);
-    } else if (EqualNoCase(key, "DomPurity")) {
+    } else if (EqualsIgnoringCase(key, "DomPurity")) {
         GroupLine("Dom. Wl. & Purity", {{180, "nm:", Format(s.domwave, "-#0.0")}, {252, "pe:", Format(s.pe, "#0.00")}},
                   line);
-    } else if (EqualNoCase(key, "CIEUCS")) {
+    } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (colourSpace)
             GroupLine("CIE 1976 UCS",
                       {{180, "u':", Format(s.uprime, "-#0.00000")}, {252, "v':", Format(s.vprime, "-#0.00000")}}, line);
-    } else if (EqualNoCase(key, "RGB")) {
+    } else if (EqualsIgnoringCase(key, "RGB")) {
         const int64_t y = GroupLine(CleanText(view.RGBspace) + " RGB",
                                     {{180, "R:", Format(s.SpecColor.r, "###")},
                                      {252, "G:", Format(s.SpecColor.g, "###")},
@@ -264,14 +265,14 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         // Where a fourth label would end, apex 7 points above the baseline.
         if (s.RGBClipped)
             pdf_.DrawFigure(triangle_, static_cast<double>(Trunc(396 - 7.2)), static_cast<double>(y - 7));
-    } else if (EqualNoCase(key, "Indices")) {
+    } else if (EqualsIgnoringCase(key, "Indices")) {
         std::vector<Row> rows = {{180, "SNI:", Format(s.SNI, "#0.00")}};
         if (s.CIEWIAvailable) {
             rows.push_back({252, "WI:", Format(s.CIEWI, "#0.00")});
             rows.push_back({324, "TI:", Format(s.CIETI, "-#0.00")});
         }
         GroupLine("Indices", rows, line);
-    } else if (EqualNoCase(key, "Photometry")) {
+    } else if (EqualsIgnoringCase(key, "Photometry")) {
         if (s.Type != 0 && s.Type != 1)
             return;
         const int64_t units = s.Type == 0 ? view.LightUnits : view.MonitorUnits;
@@ -282,21 +283,21 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
             amount = Format(s.Radiometric, "#0.000") + (s.Type == 0 ? " W/(m^2)" : " W/(m^2 sr)");
         GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 ? Format(s.CCT, "#0") + " K" : ""}},
                   line);
-    } else if (EqualNoCase(key, "Status_V")) {
+    } else if (EqualsIgnoringCase(key, "Status_V")) {
         status1("Status V", s.Vdens);
-    } else if (EqualNoCase(key, "Status_ISO1")) {
+    } else if (EqualsIgnoringCase(key, "Status_ISO1")) {
         status1("Status ISO1", s.ISO1dens);
-    } else if (EqualNoCase(key, "Status_ISO2")) {
+    } else if (EqualsIgnoringCase(key, "Status_ISO2")) {
         status1("Status ISO2", s.ISO2dens);
-    } else if (EqualNoCase(key, "Status_A")) {
+    } else if (EqualsIgnoringCase(key, "Status_A")) {
         status3("Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualNoCase(key, "Status_E")) {
+    } else if (EqualsIgnoringCase(key, "Status_E")) {
         status3("Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualNoCase(key, "Status_I")) {
+    } else if (EqualsIgnoringCase(key, "Status_I")) {
         status3("Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualNoCase(key, "Status_M")) {
+    } else if (EqualsIgnoringCase(key, "Status_M")) {
         status3("Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualNoCase(key, "Status_T")) {
+    } else if (EqualsIgnoringCase(key, "Status_T")) {
         status3("Status T", s.TdensR, s.TdensG, s.TdensB);
     }
     // "Rendering" and unknown keys draw nothing and take no line.

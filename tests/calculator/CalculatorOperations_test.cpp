@@ -108,6 +108,43 @@ TEST(CalculatorAverage, MeanExtremesAndSampleDeviationOfTheList)
     EXPECT_EQ(r->NmMax1nm, 500.0);
 }
 
+TEST(CalculatorAverage, ManyOperandsGiveTheSumsOfListOrderToTheLastBit)
+{
+    // Values whose sums round differently in another order: the statistics
+    // must be those of adding the list top to bottom at each wavelength.
+    SpecimenList list;
+    uint64_t x = 56;
+    for (int k = 0; k < 300; ++k) {
+        auto s = Operand("s" + std::to_string(k), 3, 0);
+        for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            s->Data1nm[i] = static_cast<double>(x >> 11) / 9007199254740992.0 * (k % 7 == 0 ? 1e3 : 1.0);
+        }
+        list.push_back(s);
+    }
+    Plan plan;
+    std::string message;
+    ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
+    const auto r = MakeAll(plan).front();
+    const double n = static_cast<double>(list.size());
+    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+        double sum = 0, lo = list.front()->Data1nm[i], hi = lo;
+        for (const auto& s : list) {
+            sum += s->Data1nm[i];
+            lo = std::min(lo, s->Data1nm[i]);
+            hi = std::max(hi, s->Data1nm[i]);
+        }
+        const double mean = sum / n;
+        double squares = 0;
+        for (const auto& s : list)
+            squares += (s->Data1nm[i] - mean) * (s->Data1nm[i] - mean);
+        ASSERT_EQ(r->DataOriginal[i], mean) << i;
+        ASSERT_EQ(r->DataMin[i], lo) << i;
+        ASSERT_EQ(r->DataMax[i], hi) << i;
+        ASSERT_EQ(r->DataStdDev[i], std::sqrt(squares / (n - 1))) << i;
+    }
+}
+
 TEST(CalculatorAverage, OneSpecimenHasNoDeviation)
 {
     Plan plan;
@@ -272,16 +309,20 @@ TEST(CalculatorRowAverage, RowsUpToTheShortestListAndUpToATypeMismatch)
     EXPECT_EQ(plan.StopMessage, "Processing stopped due to a type mismatch at row 0");
 }
 
-TEST(CalculatorDivisor, OnlyTinyZeroOrNaNDivisorsAreReplaced)
+TEST(CalculatorDivisor, TwoListsReplaceTinyZeroOrNaNDivisorsMoreListsOnlyZeroOrNaN)
 {
     struct Case {
-        double b, used;
+        double b, twoLists, moreLists;
     } cases[] = {
-        {0.25, 0.25},   {0.0, 1e-08},  {-0.0, 1e-08},  {1e-08, 1e-08}, {-1e-08, -1e-08}, {5e-09, 1e-08},
-        {-5e-09, -1e-08}, {2e-08, 2e-08}, {-0.1, -0.1}, {std::nan(""), 1e-08},
+        {0.25, 0.25, 0.25},       {0.0, 1e-08, 1e-08},     {-0.0, 1e-08, 1e-08},  {1e-08, 1e-08, 1e-08},
+        {-1e-08, -1e-08, -1e-08}, {5e-09, 1e-08, 5e-09},   {-5e-09, -1e-08, -5e-09},
+        {1e-09, 1e-08, 1e-09},    {2e-08, 2e-08, 2e-08},   {-0.1, -0.1, -0.1},    {-2, -2, -2},
+        {std::nan(""), 1e-08, 1e-08},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SafeDivisor(c.b), c.used) << c.b;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlooredDivisor(c.b), c.twoLists) << c.b;
+        EXPECT_EQ(SafeDivisor(c.b), c.moreLists) << c.b;
+    }
 }
 
 TEST(CalculatorArithmetic, TwoListsEveryPairInListOneMajorOrder)
@@ -335,6 +376,8 @@ TEST(CalculatorArithmetic, ThreeAndFourListsGroupToTheLeft)
         {Operation::Divide, {20, 4, 3, 1}, "a/b/c/d", 20.0 / 4 / 3},
         // Two zero divisors in a row: 1 / 1e-08 / 1e-08, large but finite.
         {Operation::Divide, {1, 0, 0}, "a/b/c", 1e16},
+        // A tiny divisor is taken as it is: 1 / 1e-09 / -2.
+        {Operation::Divide, {1, 1e-09, -2, 1}, "a/b/c/d", -5e8},
     };
     const char* ids[] = {"a", "b", "c", "d"};
     for (const Case& c : cases) {

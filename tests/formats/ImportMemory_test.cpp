@@ -49,10 +49,10 @@ Imported Version3(const std::string& text)
     return Imported{r.Specimens, r.Message};
 }
 
+// A file of the repository: the tests' data folder is tests/data.
 std::string Fixture(const std::string& relative)
 {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-    return Slurp(root / relative);
+    return Slurp(TestDataDir().parent_path().parent_path() / relative);
 }
 
 std::string SpreadsheetText()

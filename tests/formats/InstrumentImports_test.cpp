@@ -5,6 +5,7 @@
 
 #include "common/NumberFormat.h"
 #include "formats/SpecimenFixtures.h"
+#include "formats/TextImportRun.h"
 #include "support/Files.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -28,7 +30,7 @@ TextImportResult Import(TextImporter importer, const std::string& text)
 
 TextImportResult ImportFixture(TextImporter importer, const std::string& name)
 {
-    return Import(importer, Slurp(std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "imports" / name));
+    return Import(importer, Slurp(TestDataDir() / "imports" / name));
 }
 
 double At(const Specimen& s, int64_t nm) { return s.DataOriginal[static_cast<std::size_t>((nm - s.DataStart) / s.DataInc)]; }
@@ -85,6 +87,25 @@ TEST(ColorMunkiImport, HeaderAloneSaysSoAndAFaultKeepsTheSpecimensBefore)
     EXPECT_DOUBLE_EQ(At(*r.Specimens[1], 380), 0.0);
     EXPECT_THAT(r.Message, HasSubstr("two"));
     EXPECT_THAT(r.Message, HasSubstr("2"));
+}
+
+TEST(FramedImports, AFailureWithoutAMessageOfItsOwnIsTheUnknownErrorWithTheCountKept)
+{
+    TextImportResult r;
+    RunFramedImport(r, [&r] {
+        r.Specimens.push_back(std::make_shared<Specimen>());
+        r.Specimens.push_back(std::make_shared<Specimen>());
+        throw std::out_of_range("index");
+    });
+    EXPECT_EQ(r.Message, "Unknown error occurred while processing the import file\n2 specimens were read and are kept.");
+    // A failure that says what it is keeps its own message.
+    TextImportResult own;
+    RunFramedImport(own, [] { throw ImportStop{"** Error ** Own words."}; });
+    EXPECT_EQ(own.Message, "** Error ** Own words. No specimen was read.");
+    // The importers outside the frame keep theirs.
+    TextImportResult other;
+    RunImport(other, [] { throw std::out_of_range("index"); });
+    EXPECT_THAT(other.Message, StartsWith("** Error ** The file could not be read"));
 }
 
 TEST(Spectro1Import, DatesNamesAndValuesFromTheLastColumns)

@@ -5,6 +5,8 @@
 #include "formats/TextImports.h"
 
 #include "collection/CollectionModel.h"
+#include "formats/Cgats17Import.h"
+#include "formats/CutFiles.h"
 #include "formats/ImportRecognition.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/SpectrumTextExport.h"
@@ -27,7 +29,7 @@ using ::testing::Pointwise;
 
 std::filesystem::path DataDir()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "imports";
+    return TestDataDir() / "imports";
 }
 
 TextImportResult Import(TextImporter importer, const std::string& text)
@@ -158,12 +160,57 @@ TEST(Vantorel5Import, FaultsStopWithAMessageAndKeepWhatWasRead)
 
 TEST(Vantorel5Import, EndDataBeforeTheAnnouncedRowsEndsTheBlockAndMakesNoSpecimen)
 {
-    const TextImportResult r = Import(&ImportVantorel5Text,
-                                      "Vantorel\t5.0\nNUMBER_OF_SETS\t3\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
-                                      "SAMPLE_ID1 SPECTRAL_NM SPECTRAL_VAL SPECTRAL_NM SPECTRAL_VAL\nEND_DATA_FORMAT\n"
-                                      "BEGIN_DATA\n\"a\" 400 1\nEND_DATA\nBEGIN_DATA\n\"b\" 400 1 410 2\nEND_DATA\n");
-    EXPECT_EQ(r.Message, "");
+    const std::string head = "Vantorel\t5.0\nNUMBER_OF_SETS\t3\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
+                             "SAMPLE_ID1 SPECTRAL_NM SPECTRAL_VAL SPECTRAL_NM SPECTRAL_VAL\nEND_DATA_FORMAT\n"
+                             "BEGIN_DATA\n\"a\" 400 1\nEND_DATA\nBEGIN_DATA\n\"b\" 400 1 410 2\nEND_DATA\n";
+    // A later block goes on where the first ended: no message while the total is reached.
+    const TextImportResult full =
+        Import(&ImportVantorel5Text, head + "BEGIN_DATA\n\"c\" 400 1 410 2\n\"d\" 400 1 410 2\nEND_DATA\n");
+    EXPECT_EQ(full.Message, "");
+    EXPECT_THAT(Ids(full), ElementsAre("b", "c", "d"));
+    // The end of the file before it says how many of them were read.
+    const TextImportResult r = Import(&ImportVantorel5Text, head);
+    EXPECT_EQ(r.Message, "** Error ** The file ends after 1 of the 3 records that its NUMBER_OF_SETS announced. "
+                         "1 specimen was read and is kept.");
     EXPECT_THAT(Ids(r), ElementsAre("b"));
+}
+
+TEST(Vantorel5Import, ARecordCutByTheEndOfTheFileIsNoSpecimen)
+{
+    const std::string head = "Vantorel\t5.0\nNUMBER_OF_SETS\t2\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
+                             "SAMPLE_ID1 SPECTRAL_NM SPECTRAL_VAL SPECTRAL_NM SPECTRAL_VAL\nEND_DATA_FORMAT\n"
+                             "BEGIN_DATA\n\"a\" 400 1 410 2\n\"b\" 400 1 410 0.1";
+    const TextImportResult cut = Import(&ImportVantorel5Text, head);
+    EXPECT_EQ(cut.Message, "** Error ** The file ends inside the record on line 9: no line end and no END_DATA "
+                           "follow it, so it is not imported. 1 specimen was read and is kept.");
+    EXPECT_THAT(Ids(cut), ElementsAre("a"));
+    const TextImportResult whole = Import(&ImportVantorel5Text, head + "80704\r\n");
+    EXPECT_EQ(whole.Message, "");
+    ASSERT_THAT(Ids(whole), ElementsAre("a", "b"));
+    EXPECT_DOUBLE_EQ(whole.Specimens[1]->DataOriginal[1], 0.180704);
+}
+
+// The file cut at every line end and in the middle of every line: each cut
+// either imports every record or says how many it kept, and what it keeps is
+// as written.
+TEST(Vantorel5Import, EveryCutOfAnExportKeepsWholeRecordsOrSaysHowManyWereKept)
+{
+    const std::vector<std::shared_ptr<Specimen>> spec = {
+        MakeSpectrum("paper", 3, 380, 730, 10, Ramp),
+        MakeSpectrum("film", 4, 400, 700, 10, Ramp),
+        MakeSpectrum("card", 3, 380, 730, 10, [](int64_t nm) { return 0.180704 + nm / 10000.0; }),
+        MakeSpectrum("lamp", 0, 380, 780, 5, [](int64_t nm) { return 0.5 + nm / 1000.0; }),
+    };
+    TextExportOptions options;
+    options.ChkSpectrum = options.ChkXYZ = options.ChkLab = true;
+    TextExportConditions ec;
+    ec.illuminantindex = 4;
+    ec.RGBspace = "sRGB";
+    ec.DrawWithOriginalData = true;
+    std::string text, message;
+    ASSERT_TRUE(Vantorel5::ExportText(spec, {0, 1, 2, 3}, ec, options, text, message)) << message;
+    ExpectEveryCutKeepsWholeRecords(
+        text, spec, [](const std::string& cut) { return Import(&ImportVantorel5Text, cut); }, &ImportedCountText);
 }
 
 // Our own export read back gives the same specimens, on their own sampling

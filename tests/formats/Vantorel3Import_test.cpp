@@ -1,4 +1,5 @@
 #include "formats/Vantorel3Text.h"
+#include "formats/CutFiles.h"
 #include "formats/TextExport.h"
 #include "formats/Vantorel3Fixture.h"
 #include "support/Files.h"
@@ -207,11 +208,10 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
          "** Error ** The file ends inside the data block that begins on line 8.", 2},
         {"file ends inside a row", Head(3) + twoRows + std::vector<std::string>{"\"c\" \"\""},
          "** Error ** The file ends inside the data block that begins on line 8.", 2},
-        {"unknown type word",
-         {"Vantorel\t3.0", "NUMBER_OF_SETS 1", "SPECTRUM_TYPE \"Reflektive\"", "SPECTRAL_START", "x"},
-         "** Error ** The SPECTRUM_TYPE \"Reflektive\" is none of Emissive-light, Emissive-monitor, Observer, "
-         "Reflective and Transmissive on line 3.",
-         0},
+        {"fewer sets than announced", Head(7) + twoRows + std::vector<std::string>{"END_DATA"},
+         "** Error ** The file ends after 2 of the 7 records that its NUMBER_OF_SETS announced.", 2},
+        {"two blocks short of the total", Head(4) + twoRows + std::vector<std::string>{"END_DATA", "BEGIN_DATA", twoRows[0], "END_DATA"},
+         "** Error ** The file ends after 3 of the 4 records that its NUMBER_OF_SETS announced.", 3},
         {"no type word", {"Vantorel\t3.0", "NUMBER_OF_SETS 1", "SPECTRAL_START", "BEGIN_DATA", "\"a\"", "END_DATA"},
          "** Error ** The data block that begins on line 4 has no SPECTRUM_TYPE.", 0},
         {"more sets than lines", {"Vantorel\t3.0", "NUMBER_OF_SETS 1000000000000", "SPECTRAL_START", "x"},
@@ -240,6 +240,43 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
                 << c.what << ": " << r.Message;
         }
     }
+}
+
+TEST(Vantorel3Import, ARecordCutByTheEndOfTheFileIsNoSpecimen)
+{
+    // The last value 0.180704 cut to 0.1: no line end and no END_DATA after it.
+    std::string text = Lines(Head(2) + std::vector<std::string>{"\"a\" \"\" \"\" 400 420 10 1 2 3"});
+    const ImportResult cut = Import(text + "\"b\" \"\" \"\" 400 420 10 1 2 0.1");
+    ASSERT_EQ(cut.Specimens.size(), 1u);
+    EXPECT_EQ(cut.Message, "** Error ** The file ends inside the record on line 10: no line end and no END_DATA "
+                           "follow it, so it is not imported.\nSpecimens imported: 1.");
+    // With its line end the record is whole.
+    const ImportResult whole = Import(text + "\"b\" \"\" \"\" 400 420 10 1 2 0.1\r\n");
+    EXPECT_EQ(whole.Specimens.size(), 2u);
+    EXPECT_EQ(whole.Message, "");
+}
+
+TEST(Vantorel3Import, AnUnknownTypeWordGivesTheRowsTypeZero)
+{
+    std::vector<std::string> lines = Head(1) + std::vector<std::string>{"\"a\" \"\" \"\" 400 420 10 1 2 3", "END_DATA"};
+    lines[2] = "SPECTRUM_TYPE\t\"Reflektive\"";
+    const ImportResult r = Import(Lines(lines));
+    EXPECT_EQ(r.Message, "");
+    ASSERT_EQ(r.Specimens.size(), 1u);
+    EXPECT_EQ(r.Specimens[0]->Type, 0);
+}
+
+// The file cut at every line end and in the middle of every line: each cut
+// either imports every record or says how many it kept, and what it keeps is
+// as written.
+TEST(Vantorel3Import, EveryCutOfAnExportKeepsWholeRecordsOrSaysHowManyWereKept)
+{
+    const CollectionConditions cc = D65Conditions();
+    const auto spec = EveryType(cc);
+    const std::string text = Vantorel3::ExportText(spec, {0, 1, 2, 3, 4}, ExportConditionsOf(cc), ExportOptions::All());
+    ExpectEveryCutKeepsWholeRecords(text, spec, Import, [](std::size_t kept) {
+        return "Specimens imported: " + std::to_string(kept) + ".";
+    });
 }
 
 TEST(Vantorel3Import, AllThreeThousandAndOneValuesAreRead)
@@ -282,10 +319,7 @@ TEST(Vantorel3RoundTrip, EmptyTextsAfterStatedOnesReadBackEmpty)
 // first block's.
 TEST(Vantorel3RoundTrip, FuzzInputReadsBackAsWritten)
 {
-    const char* env = std::getenv("VANTOREL_TEST_DATA");
-    const std::filesystem::path dir =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    const std::string input = Slurp(dir / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
+    const std::string input = Slurp(TestDataDir() / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
     ASSERT_FALSE(input.empty());
     const CollectionConditions cc = D65Conditions();
     const ImportResult first = Vantorel3::ImportVantorel3(input, cc);

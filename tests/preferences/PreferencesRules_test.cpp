@@ -57,6 +57,28 @@ TEST(PreferencesFields, OnlyTextThatIsWhollyANumberReads)
     SetDecimalSeparator('.');
 }
 
+TEST(PreferencesFields, AMonitorNumberTakesACommaAsItsDecimalMark)
+{
+    for (char separator : {'.', ','}) {
+        SetDecimalSeparator(separator);
+        const std::pair<const char*, double> cases[] = {
+            {"0,3127", 0.3127}, {"2,2", 2.2}, {"0,31,27", 0.03127}, {"12,", 12}, {",5", 0.5}, {"-0,5", -0.5},
+        };
+        for (const auto& [text, expected] : cases) {
+            double v = -1;
+            EXPECT_TRUE(ReadMonitorNumber(text, v)) << text << " " << separator;
+            EXPECT_DOUBLE_EQ(v, expected) << text << " " << separator;
+        }
+        double v = -1;
+        EXPECT_FALSE(ReadMonitorNumber("0,3x", v));
+        EXPECT_FALSE(ReadMonitorNumber(",", v));
+    }
+    SetDecimalSeparator('.');
+    double v = -1;
+    EXPECT_TRUE(ReadMonitorNumber("0.3127", v));
+    EXPECT_DOUBLE_EQ(v, 0.3127);
+}
+
 TEST(PreferencesFields, ChromaticitiesAreCheckedAsAPointOfTheDiagram)
 {
     EXPECT_EQ(CheckChromaticity(0, false, 0.3127, 0.329), "");

@@ -1,9 +1,9 @@
 #include "app/App.h"
-#include "app/Preferences.h"
 #include "colour/RgbSpaces.h"
 #include "common/RecordingPlatform.h"
 #include "preferences/PreferencesForm.h"
 #include "preferences/WinPreferences.h"
+#include "settings/Preferences.h"
 #include "specimen/Specimen.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,8 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <filesystem>
@@ -194,17 +196,19 @@ TEST_F(WinPreferencesTest, TheSurroundShownIsStoredWithItsThreeValues)
     EXPECT_DOUBLE_EQ(application->CollChromInductFactor, 0.8);
 }
 
-TEST_F(WinPreferencesTest, ClosingHoldsEachFieldToItsHandlersBounds)
+TEST_F(WinPreferencesTest, ClosingStoresTheGraphSizesCutToWholeNumbers)
 {
     struct Case {
         const char* Text;
-        int64_t CollWidth, Graph2DWidth, Marker, Locus;
+        int64_t CollWidth, Graph2D;
     };
-    // The handlers hold widths to 1..9, Graph 2D widths and the marker size to 1..99.
+    // The collection page's width keeps to 1..9; the Graph 2D page stores the
+    // number its fields hold, cut toward zero: only its handlers bound it.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     const Case cases[] = {
-        {"5", 5, 5, 5, 5},    {"15", 9, 15, 15, 9}, {"150", 9, 99, 99, 9}, {"0", 1, 1, 1, 1},
-        {"-3", 1, 1, 1, 1},  {"abc", 1, 1, 1, 1},  {"99999999999999999999", 9, 99, 99, 9},
-        {"2.9", 2, 2, 2, 2},
+        {"5", 5, 5},     {"15", 9, 15}, {"150", 9, 150}, {"0", 1, 0},
+        {"-3", 1, -3},   {"abc", 1, 0}, {"99999999999999999999", 9, kMax},
+        {"2.9", 2, 2},   {"-2.9", 1, -2},
     };
     for (const Case& c : cases) {
         application->Graph2DConnectLineWidth = 1;
@@ -215,11 +219,13 @@ TEST_F(WinPreferencesTest, ClosingHoldsEachFieldToItsHandlersBounds)
         w->FldConnectLineWidth()->setText(c.Text);
         w->FldMarkerSize()->setText(c.Text);
         w->FldLocusLineWidth()->setText(c.Text);
+        w->FldArrowLength()->setText(c.Text);
         Close(w);
         EXPECT_EQ(application->CollSpecLineWidth, c.CollWidth) << c.Text;
-        EXPECT_EQ(application->Graph2DConnectLineWidth, c.Graph2DWidth) << c.Text;
-        EXPECT_EQ(application->Graph2DMarkerSize, c.Marker) << c.Text;
-        EXPECT_EQ(application->Graph2DLocusLineWidth, c.Locus) << c.Text;
+        EXPECT_EQ(application->Graph2DConnectLineWidth, c.Graph2D) << c.Text;
+        EXPECT_EQ(application->Graph2DMarkerSize, c.Graph2D) << c.Text;
+        EXPECT_EQ(application->Graph2DLocusLineWidth, c.Graph2D) << c.Text;
+        EXPECT_EQ(application->Graph2DArrowLength, c.Graph2D) << c.Text;
     }
 }
 
@@ -512,7 +518,11 @@ TEST_F(WinPreferencesTest, EachRefusalSaysWhyAndStoresNothingEachAcceptanceStore
         {"FldWx", "-0.1", "The white x value must be greater than or equal to 0", "0.3127", wx, 0.3127},
         {"FldGx", "0.5", "The green x and y values must not add up to more than 1", "0.3000", gx, 0.3},
         {"FldWx", "0.3127abc", "The white x value must be a number", "0.3127", wx, 0.3127},
-        {"FldRx", "0,7", "The red x value must be a number", "0.6400", rx, 0.64}, // no comma rule of its own
+        // A comma is a decimal comma: every one is passed over, the first sets the divisor.
+        {"FldWx", "0,3127", "", "0,3127", wx, 0.3127},
+        {"FldGamma", "2,2", "", "2,2", gamma, 2.2},
+        {"FldWx", "0,31,27", "", "0,31,27", wx, 0.03127},
+        {"FldRx", "0,7x", "The red x value must be a number", "0.6400", rx, 0.64},
         {"FldRx", "", "The red x value must be a number", "0.6400", rx, 0.64},
         {"FldRy", "0", "", "0", ry, 0.0}, // only the white's y must be above 0
         {"FldRx", " 0.6 ", "", " 0.6 ", rx, 0.6},

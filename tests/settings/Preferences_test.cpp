@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
@@ -873,6 +873,8 @@ TEST_F(PreferencesTest, AMonitorGammaWithoutPrimariesReadsToAFixedPoint)
         // A gamma after the primaries, or a name alone, is derived all the same.
         {"MONITOR_PRIMARIES\t0.3127\t0.329\t0.64\t0.33\t0.3\t0.6\t0.15\t0.06\nMONITOR_GAMMA\t2.2", 2.4},
         {"MONITOR_RGB\t\"Adobe 1998\"", 2.2},
+        // A white y too small for the file to write counts as none.
+        {"MONITOR_PRIMARIES\t0.3127\t0.00000001\t0.64\t0.33\t0.3\t0.6\t0.15\t0.06", 2.4},
     };
     for (const Case& c : cases) {
         const AppState first = ReadText(c.text);

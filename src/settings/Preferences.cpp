@@ -1,9 +1,12 @@
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 
-#include "app/AtomicFile.h"
+#include "colour/ConditionNames.h"
 #include "colour/RgbSpaces.h"
+#include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/QuotedText.h"
+#include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -19,12 +22,6 @@
 #include <vector>
 
 namespace Preferences {
-
-const std::array<std::string_view, 30> IlluminantWords = {
-    "A",     "C",     "D50",   "D55",   "D65",    "D75",     "E",     "F1",    "F2",   "F3",
-    "F4",    "F5",    "F6",    "F7",    "F8",     "F9",      "F10",   "F11",   "F12",  "LEDB1",
-    "LEDB2", "LEDB3", "LEDB4", "LEDB5", "LEDBH1", "LEDRGB1", "LEDV1", "LEDV2", "ID50", "ID65",
-};
 
 const std::array<std::string_view, 49> GraphAxisLabels = {
     "X", "Y", "Z", "x", "y", "\xE2\x88\x91" /* U+2211 */, "L*", "a*", "b*", "C*(ab)", "h(ab)",
@@ -42,23 +39,6 @@ namespace {
 // Far beyond any file this application writes (a full reference line is
 // under 50 kB); a bigger file is not a preferences file.
 constexpr std::uintmax_t kMaxFileSize = 8u * 1024u * 1024u;
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // True when the field starts with a number the number reader takes.
 bool HoldsNumber(std::string_view field)
@@ -102,7 +82,7 @@ public:
         return std::string(text_.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
     }
 
-    bool IsTrue() const { return EqualNoCase(Text(), "TRUE"); }
+    bool IsTrue() const { return EqualsIgnoringCase(Text(), "TRUE"); }
 
     // Field k (the key is field 1) as a finite number, with "." or ",".
     std::optional<double> Real(std::size_t k) const
@@ -155,23 +135,6 @@ private:
 
 // Numbers always with "." so the file reads the same under every locale.
 std::string Num(double value, std::string_view mask) { return Format(value, mask, '.'); }
-
-// A line break would end the line early and a double quote would end the
-// text early, so neither may stand inside a quoted value.
-std::string Quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\r' || c == '\n')
-            out += ' ';
-        else if (c == '"')
-            out += '\'';
-        else
-            out += c;
-    }
-    out += '"';
-    return out;
-}
 
 std::string BoolWord(bool value) { return value ? "\"TRUE\"" : "\"FALSE\""; }
 
@@ -255,7 +218,7 @@ Key IntegerKey(std::string_view name, int64_t AppState::*m)
 
 Key TextKey(std::string_view name, std::string AppState::*m)
 {
-    return {name, [=](const AppState& s, Writer& w) { w.Put(name, Quoted(s.*m)); },
+    return {name, [=](const AppState& s, Writer& w) { w.Put(name, Quoted(s.*m, QuotedTabs::Keep)); },
             [=](const Line& l, AppState& s, ReadContext&) { s.*m = l.Text(); }};
 }
 
@@ -268,12 +231,12 @@ Key WordKey(std::string_view name, int64_t AppState::*m, std::vector<std::string
             [=](const AppState& s, Writer& w) {
                 const int64_t v = s.*m;
                 if (v >= 0 && v < static_cast<int64_t>(words.size()))
-                    w.Put(name, Quoted(words[static_cast<std::size_t>(v)]));
+                    w.Put(name, Quoted(words[static_cast<std::size_t>(v)], QuotedTabs::Keep));
             },
             [=](const Line& l, AppState& s, ReadContext&) {
                 const std::string text = l.Text();
                 for (std::size_t i = 0; i < words.size(); ++i) {
-                    if (EqualNoCase(text, words[i])) {
+                    if (EqualsIgnoringCase(text, words[i])) {
                         s.*m = static_cast<int64_t>(i);
                         return;
                     }
@@ -288,13 +251,13 @@ Key IlluminantKey(std::string_view name, int64_t AppState::*m)
     return {name,
             [=](const AppState& s, Writer& w) {
                 const int64_t v = s.*m;
-                if (v >= 0 && v < static_cast<int64_t>(IlluminantWords.size()))
-                    w.Put(name, Quoted(IlluminantWords[static_cast<std::size_t>(v)]));
+                if (v >= 0 && v < static_cast<int64_t>(kStandardIlluminantCount))
+                    w.Put(name, Quoted(IlluminantWord(v), QuotedTabs::Keep));
             },
             [=](const Line& l, AppState& s, ReadContext&) {
                 const std::string text = l.Text();
-                for (std::size_t i = 0; i < IlluminantWords.size(); ++i) {
-                    if (EqualNoCase(text, IlluminantWords[i])) {
+                for (std::size_t i = 0; i < kStandardIlluminantCount; ++i) {
+                    if (EqualsIgnoringCase(text, kIlluminantNames[i].word)) {
                         s.*m = static_cast<int64_t>(i);
                         return;
                     }
@@ -310,7 +273,7 @@ Key AxisKey(std::string_view name, int64_t AppState::*m)
             [=](const AppState& s, Writer& w) {
                 const int64_t v = s.*m;
                 if (v >= 0 && v < static_cast<int64_t>(GraphAxisLabels.size()))
-                    w.Put(name, Quoted(GraphAxisLabels[static_cast<std::size_t>(v)]));
+                    w.Put(name, Quoted(GraphAxisLabels[static_cast<std::size_t>(v)], QuotedTabs::Keep));
             },
             [=](const Line& l, AppState& s, ReadContext&) {
                 const std::string text = l.Text();
@@ -327,9 +290,9 @@ Key AxisKey(std::string_view name, int64_t AppState::*m)
 
 int64_t CompandOf(std::string_view name)
 {
-    if (EqualNoCase(name, "sRGB"))
+    if (EqualsIgnoringCase(name, "sRGB"))
         return 1;
-    if (EqualNoCase(name, "eciRGB v2"))
+    if (EqualsIgnoringCase(name, "eciRGB v2"))
         return 2;
     return 0;
 }
@@ -383,7 +346,7 @@ bool Resampled(Specimen& reference)
 // named space takes its own chromaticities and gamma, "Custom" those given.
 void DeriveMonitor(AppState& s, const std::array<double, 8>& p)
 {
-    const bool custom = EqualNoCase(s.MonRGBName, "Custom");
+    const bool custom = EqualsIgnoringCase(s.MonRGBName, "Custom");
     // Values that give no usable space keep the default space.
     if (custom && !ColorModule::CheckCustomRGBSpace(p[2], p[3], p[4], p[5], p[6], p[7], p[0],
                                                     p[1], s.MonGamma)
@@ -391,10 +354,13 @@ void DeriveMonitor(AppState& s, const std::array<double, 8>& p)
         s.SetMonitorSRGB();
         return;
     }
-    // Without a white y the white is undefined: keep the one there is.
-    const double t = p[1] != 0.0 ? 100.0 / p[1] : 0.0;
+    // Without a white y the white is undefined: keep the one there is. A y
+    // the file writes as 0.0000 counts as none, so the file that is written
+    // reads back to the same white.
+    const bool whiteY = std::abs(p[1]) >= 0.00005;
+    const double t = whiteY ? 100.0 / p[1] : 0.0;
     const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
-    if (p[1] != 0.0 && std::isfinite(white[0]) && std::isfinite(white[2])) {
+    if (whiteY && std::isfinite(white[0]) && std::isfinite(white[2])) {
         std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
         std::copy(white.begin(), white.end(), s.MonWhite.begin());
     }
@@ -414,7 +380,7 @@ void DeriveMonitor(AppState& s, const std::array<double, 8>& p)
 std::vector<Key> ColourSpaceKeys()
 {
     std::vector<Key> keys;
-    keys.push_back({"RGB_SPACE", [](const AppState& s, Writer& w) { w.Put("RGB_SPACE", Quoted(s.grgbname)); },
+    keys.push_back({"RGB_SPACE", [](const AppState& s, Writer& w) { w.Put("RGB_SPACE", Quoted(s.grgbname, QuotedTabs::Keep)); },
                     [](const Line& l, AppState& s, ReadContext&) {
                         const std::string name = l.Text();
                         Array2D<double> m(3, 3);
@@ -430,10 +396,10 @@ std::vector<Key> ColourSpaceKeys()
                     }});
     keys.push_back(BoolKey("LINK_RGB_TO_ILLUMINANT", &AppState::LinkRGBToIlluminant));
     keys.push_back(RealKey("LIGHT_THRESHOLD", &AppState::LightThreshold, "##0.000000E"));
-    keys.push_back({"MONITOR_RGB", [](const AppState& s, Writer& w) { w.Put("MONITOR_RGB", Quoted(s.MonRGBName)); },
+    keys.push_back({"MONITOR_RGB", [](const AppState& s, Writer& w) { w.Put("MONITOR_RGB", Quoted(s.MonRGBName, QuotedTabs::Keep)); },
                     [](const Line& l, AppState& s, ReadContext& ctx) {
                         const std::string name = l.Text();
-                        if (!EqualNoCase(name, "Custom")) {
+                        if (!EqualsIgnoringCase(name, "Custom")) {
                             Array2D<double> m(3, 3);
                             double inv = 0;
                             ColorModule::CreateXYZtoRGBMatrix(name, 0, 0, 0, 0, 0, 0, 0, 0, 0, m, inv);
@@ -486,7 +452,7 @@ std::vector<Key> ColourSpaceKeys()
                 write(*s.PR_RefSpecimen, w);
         };
     };
-    keys.push_back({"PRxxx_REF_ID", whileDefined([](const Specimen& r, Writer& w) { w.Put("PRxxx_REF_ID", Quoted(r.Id1)); }),
+    keys.push_back({"PRxxx_REF_ID", whileDefined([](const Specimen& r, Writer& w) { w.Put("PRxxx_REF_ID", Quoted(r.Id1, QuotedTabs::Keep)); }),
                     [](const Line& l, AppState& s, ReadContext&) { Reference(s).Id1 = l.Text(); }});
     auto field = [&](std::string_view name, int64_t Specimen::*m) {
         keys.push_back({name, whileDefined([=](const Specimen& r, Writer& w) {
@@ -700,7 +666,7 @@ std::vector<Key> Graph2DKeys()
     keys.push_back(BoolKey("GRAPH2D_SHOW_SPECTRAL_LOCUS", &AppState::Graph2DShowLocus));
     keys.push_back({"GRAPH2D_LOCUS_TYPE",
                     [](const AppState& s, Writer& w) {
-                        w.Put("GRAPH2D_LOCUS_TYPE", Quoted(s.Graph2DLocusType == 0 ? "1931" : "1964"));
+                        w.Put("GRAPH2D_LOCUS_TYPE", Quoted(s.Graph2DLocusType == 0 ? "1931" : "1964", QuotedTabs::Keep));
                     },
                     [](const Line& l, AppState& s, ReadContext&) { s.Graph2DLocusType = l.Text() == "1931" ? 0 : 1; }});
     keys.push_back(IntegerKey("GRAPH2D_LOCUS_LINE_WIDTH", &AppState::Graph2DLocusLineWidth));
@@ -774,7 +740,7 @@ std::vector<Key> ReportAndSearchKeys()
     keys.push_back({"REPORT_LOGO_FILE",
                     [](const AppState& s, Writer& w) {
                         if (s.PDFReportUseLogo)
-                            w.Put("REPORT_LOGO_FILE", Quoted(s.PDFReportLogoFile.string()));
+                            w.Put("REPORT_LOGO_FILE", Quoted(s.PDFReportLogoFile.string(), QuotedTabs::Keep));
                     },
                     [](const Line& l, AppState& s, ReadContext& ctx) {
                         const std::string path = l.Text();
@@ -812,7 +778,7 @@ const std::unordered_map<std::string, const Key*>& KeyChain()
     static const std::unordered_map<std::string, const Key*> chain = [] {
         std::unordered_map<std::string, const Key*> map;
         for (const Key& key : AllKeys())
-            map.emplace(Upper(key.Name), &key);
+            map.emplace(ToUpperAscii(key.Name), &key);
         const std::pair<const char*, const char*> olderNames[] = {
             {"DEFAULT_OBSERVER", "COLLECTION_OBSERVER"},
             {"DEFAULT_ILLUMINANT", "COLLECTION_ILLUMINANT"},
@@ -860,7 +826,7 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
                 pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
 
             const Line line(raw);
-            const auto found = chain.find(Upper(line.Key()));
+            const auto found = chain.find(ToUpperAscii(line.Key()));
             if (found != chain.end())
                 found->second->Read(line, state, ctx);
         }

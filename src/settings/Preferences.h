@@ -6,7 +6,7 @@
 // Numbers are written with "." whatever the locale, so a file survives a
 // change of locale; the reader takes "." or ",". A number the reader cannot
 // take (missing, not a number, not finite) leaves its setting as it was.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include <array>
 #include <filesystem>
@@ -19,8 +19,6 @@ namespace Preferences {
 
 inline constexpr const char* FileName = "Vantorel 5 Preferences";
 
-// The words of the illuminant codes 0 to 29 (the LED names without hyphen).
-extern const std::array<std::string_view, 30> IlluminantWords;
 // The labels of the Graph 2D axis quantities, positions 0 to 48 (position 23,
 // u', is stored as "v'" and position 24, v', as the empty text).
 extern const std::array<std::string_view, 49> GraphAxisLabels;

@@ -1,0 +1,332 @@
+// What a user does with a large collection once it is open, through the
+// application's own handlers (offscreen, one thread unless the code itself
+// uses more): Select All with its spectrum graph, selections of many separate
+// ranges, deleting every other row, dropping rows into the Difference window
+// and changing its conditions, the spectral search and the calculator's
+// average. The specimens are the printed-chart patches of make_collection.
+#include "AppBench.h"
+#include "ChartCollection.h"
+#include "app/App.h"
+#include "app/CustomListBox.h"
+#include "app/WindowRegistry.h"
+#include "calculator/CalculatorOperations.h"
+#include "collection/SpecimenListModel.h"
+#include "collection/WinCollection.h"
+#include "common/RecordingPlatform.h"
+#include "difference/WinDifference.h"
+#include "graph/Graph2D.h"
+#include "search/SpectralSearch.h"
+#include "specimen/SpecModule.h"
+#include "specimen/Specimen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QSlider>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+namespace {
+
+void ReleaseFreedMemory()
+{
+#if __has_include(<malloc.h>)
+    malloc_trim(0);
+#endif
+}
+
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// A graph drawn away from the window's thread is waited for; one drawn at
+// once needs nothing.
+template <class G>
+void WaitForGraph(G& g)
+{
+    if constexpr (requires { g.WaitForPicture(); })
+        g.WaitForPicture();
+    QApplication::processEvents();
+}
+
+const std::vector<std::shared_ptr<Specimen>>& Patches(int64_t n, uint64_t seed = 20240506)
+{
+    static std::map<std::pair<int64_t, uint64_t>, std::vector<std::shared_ptr<Specimen>>> made;
+    auto& v = made[{n, seed}];
+    if (v.empty()) {
+        ChartCollection::Options options;
+        options.Reflective = n;
+        options.Emissive = 0;
+        options.Seed = seed;
+        v = ChartCollection::MakeSpecimensWithColorimetry(options);
+    }
+    return v;
+}
+
+// One collection window per size, filled without a refresh per row.
+WinCollection& Window(int64_t n)
+{
+    static std::map<int64_t, WinCollection*> windows;
+    WinCollection*& w = windows[n];
+    if (!w) {
+        w = app()->NewCollectionWindow(QStringLiteral("Chart %1").arg(n));
+        w->UpdateInProgress = true;
+        for (const auto& s : Patches(n))
+            w->AddSpecimen(s);
+        w->UpdateInProgress = false;
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+    }
+    return *w;
+}
+
+// Every other row of the window, from the first: `rows / 2` separate ranges.
+QItemSelection EveryOtherRow(WinCollection& w)
+{
+    QItemSelection s;
+    const int rows = w.ListModel()->rowCount();
+    const int last = w.ListModel()->columnCount() - 1;
+    for (int r = 0; r < rows; r += 2)
+        s.select(w.ListModel()->index(r, 0), w.ListModel()->index(r, last));
+    return s;
+}
+
+// The selection made without the refresh it would start.
+void SelectQuietly(WinCollection& w, const QItemSelection& s)
+{
+    w.UpdateInProgress = true;
+    w.LstId->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+    w.UpdateInProgress = false;
+}
+
+// Ctrl+A on the list: the refresh, the spectrum graph of every row, the
+// paint. "MB" is the resident memory the selection holds once drawn.
+void BM_SelectAll(benchmark::State& state)
+{
+    WinCollection& w = Window(state.range(0));
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LstId->selectRow(0);
+        WaitForGraph(*w.SpectrumGraph);
+        ReleaseFreedMemory();
+        const double before = ResidentMB();
+        state.ResumeTiming();
+        w.LstId->selectAll();
+        QApplication::processEvents();
+        WaitForGraph(*w.SpectrumGraph);
+        state.PauseTiming();
+        held = std::max(held, ResidentMB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = held;
+    w.LstId->selectRow(0);
+    WaitForGraph(*w.SpectrumGraph);
+}
+BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The selected rows of a selection of R separate ranges (2R rows, every
+// other one selected).
+void BM_SelectedRows(benchmark::State& state)
+{
+    WinCollection& w = Window(2 * state.range(0));
+    SelectQuietly(w, EveryOtherRow(w));
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = w.SelectedRows().size();
+    state.counters["rows"] = static_cast<double>(n);
+    w.LstId->clearSelection();
+}
+BENCHMARK(BM_SelectedRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The averages panel of that selection.
+void BM_ShowAverages(benchmark::State& state)
+{
+    WinCollection& w = Window(2 * state.range(0));
+    SelectQuietly(w, EveryOtherRow(w));
+    for (auto _ : state)
+        w.ShowAverages();
+    w.LstId->clearSelection();
+}
+BENCHMARK(BM_ShowAverages)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Delete of every other row of 10,000 (5,000 ranges selected).
+void BM_DeleteEveryOtherRow(benchmark::State& state)
+{
+    WinCollection* w = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w) {
+            w->ResetListModified();
+            w->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        w = app()->NewCollectionWindow(QStringLiteral("Deleting"));
+        w->UpdateInProgress = true;
+        for (const auto& s : Patches(10000))
+            w->AddSpecimen(s);
+        w->UpdateInProgress = false;
+        w->show();
+        QApplication::processEvents();
+        SelectQuietly(*w, EveryOtherRow(*w));
+        state.ResumeTiming();
+        w->DeleteSpecimens();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->ListModel()->rowCount();
+    w->ResetListModified();
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_DeleteEveryOtherRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The drag text of the first `n` rows of the window.
+QString DragText(int64_t n)
+{
+    QStringList fields;
+    for (int64_t i = 0; i < n; ++i)
+        fields << QString::number(i);
+    return fields.join(QLatin1Char('\t'));
+}
+
+WinDifference& EmptyDifference()
+{
+    WinDifference* d = WinDifference::Instance();
+    d->LstReference->selectAll();
+    d->DeleteRefSpecimens();
+    d->LstTest->selectAll();
+    d->DeleteTestSpecimens();
+    QApplication::processEvents();
+    return *d;
+}
+
+// The drop reads the front collection window.
+void BringToFront(WinCollection& w)
+{
+    windowRegistry().notifyActivated(&w);
+}
+
+// Rows of the front collection dropped into the Difference window as tests
+// (one reference there already).
+void BM_DropIntoDifference(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    WinCollection& w = Window(n);
+    const QString text = DragText(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        WinDifference& d = EmptyDifference();
+        d.AddReference(*Patches(n)[0]);
+        BringToFront(w);
+        state.ResumeTiming();
+        d.LstTest_DropObject(text);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DropIntoDifference)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+WinDifference& DifferenceWithTests()
+{
+    static WinDifference* d = nullptr;
+    if (!d) {
+        d = &EmptyDifference();
+        d->AddReference(*Patches(10000)[0]);
+        BringToFront(Window(10000));
+        d->LstTest_DropObject(DragText(10000));
+        QApplication::processEvents();
+    }
+    return *d;
+}
+
+// The Difference window's illuminant popup, D65 <-> D50, with 10,000 tests.
+void BM_DifferenceIlluminant(benchmark::State& state)
+{
+    WinDifference& d = DifferenceWithTests();
+    int row = d.PopIlluminant->currentIndex();
+    for (auto _ : state) {
+        row = row == 4 ? 2 : 4;
+        d.PopIlluminant->setCurrentIndex(row);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DifferenceIlluminant)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the La slider with 10,000 tests.
+void BM_DifferenceLaStep(benchmark::State& state)
+{
+    WinDifference& d = DifferenceWithTests();
+    int value = d.SldLa->value();
+    for (auto _ : state) {
+        value = value == 100 ? 101 : 100;
+        d.SldLa->setValue(value);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DifferenceLaStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The spectral search of N references (another chart's patches) over one
+// window's 10,000 candidates at a tolerance of 0.05.
+void BM_SpectralSearch(benchmark::State& state)
+{
+    std::vector<SearchSource> sources{{"Chart", Patches(10000)}};
+    for (auto& s : sources[0].Specimens)
+        if (!s->Data1nmAvailable)
+            s->Init1nmData();
+    const std::vector<SearchCollectionRow> rows{{"Chart", true}};
+    std::vector<std::shared_ptr<Specimen>> references(Patches(10000, 7).begin(),
+                                                      Patches(10000, 7).begin() + state.range(0));
+    std::vector<SearchResultGroup> matches;
+    for (auto _ : state)
+        SpectralSearch(references, rows, sources, 0.05, matches);
+    std::size_t found = 0;
+    for (const auto& g : matches)
+        found += g.Count();
+    state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SpectralSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The calculator's Average of 100,000 specimens.
+void BM_CalculatorAverage(benchmark::State& state)
+{
+    const Calculator::SpecimenList& list = Patches(state.range(0));
+    for (auto _ : state) {
+        Calculator::Plan plan;
+        std::string message;
+        if (!Calculator::PlanAverage(list, "2026-01-01 00:00:00", plan, message))
+            state.SkipWithError(message.c_str());
+        benchmark::DoNotOptimize(plan.Make(0, message));
+    }
+}
+BENCHMARK(BM_CalculatorAverage)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
+    return RunAppBenchmarks(argc, argv, rec, {}, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<WinCollection*>(w))
+                c->ResetListModified();
+    });
+}

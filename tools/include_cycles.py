@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Prints the cycles among the folders of src/ made by the core's #include lines.
+
+A source file is core when neither it nor its header of the same name includes a
+Qt header (the rule the build sorts files by); only core files' includes count,
+since the Qt layer may reach any folder. Each group of folders that include each
+other in a circle is printed on one line, followed by one include line per edge
+inside the group. app/ is the top of the core: a core file elsewhere that
+includes from app/ is printed too. Nothing is printed when all is in order.
+
+    python3 tools/include_cycles.py [--all] [src folder]
+
+--all counts the Qt layer's includes too. Exits 1 when anything is printed.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+TOP = "app"
+QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
+
+
+def includes_qt(path):
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return any(QT_INCLUDE.match(line) for line in f)
+
+
+def is_qt_file(path):
+    stem, _ = os.path.splitext(path)
+    return any(includes_qt(stem + ext) for ext in (".cpp", ".h"))
+
+
+def edges(src, all_files):
+    """Yields (from folder, to folder, file, line number) for each cross-folder include."""
+    for dirpath, _, names in os.walk(src):
+        for name in sorted(names):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(dirpath, name)
+            if not all_files and is_qt_file(path):
+                continue
+            rel = os.path.relpath(path, src)
+            folder = rel.split(os.sep)[0]
+            if folder == rel:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    target = m.group(1).split("/")[0]
+                    if target != folder and os.path.isdir(os.path.join(src, target)):
+                        yield folder, target, rel, number
+
+
+def strongly_connected(graph):
+    """Tarjan's algorithm; returns the components with more than one folder."""
+    index, low, stack, on_stack, result = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(graph.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            component = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                component.append(w)
+                if w == v:
+                    break
+            if len(component) > 1:
+                result.append(sorted(component))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return result
+
+
+def main(argv):
+    all_files = "--all" in argv
+    args = [a for a in argv if a != "--all"]
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    src = args[0] if args else os.path.join(root, "src")
+    graph, where, upward = {}, {}, []
+    for a, b, rel, number in edges(src, all_files):
+        graph.setdefault(a, set()).add(b)
+        where.setdefault((a, b), f"{rel}:{number}")
+        if b == TOP and not all_files:
+            upward.append(f"{rel}:{number}")
+    cycles = strongly_connected(graph)
+    for place in upward:
+        print(f"reaches up: {place} includes from {TOP}/")
+    for component in cycles:
+        print("cycle: " + " ".join(component))
+        members = set(component)
+        for a in component:
+            for b in sorted(graph.get(a, ())):
+                if b in members:
+                    print(f"  {a} -> {b}  ({where[(a, b)]})")
+    return 1 if cycles or upward else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
