@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
@@ -251,6 +252,17 @@ void WinCollection::Event_Deactivate()
 
 void WinCollection::Event_Resizing() {}
 
+
+void WinCollection::showEvent(QShowEvent* event)
+{
+    AppWindow::showEvent(event);
+    // The controls show the window's own conditions from the first show on,
+    // not only once a window manager has activated it.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Event_Activate();
+    }
+}
 
 void WinCollection::changeEvent(QEvent* event)
 {

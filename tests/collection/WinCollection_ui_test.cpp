@@ -269,6 +269,19 @@ TEST_F(WinCollectionTest, OpenEventCopiesTheApplicationsCollectionSettings)
     EXPECT_NEAR(w.mgamma, 2.2, 1e-12);
 }
 
+TEST_F(WinCollectionTest, TheSidePanelShowsTheWindowsConditionsOnceItIsShown)
+{
+    // No activation has reached the window yet: showing it is enough.
+    application->CollObserver = 1;
+    application->CollIlluminant = 6;  // E
+    application->grgbname = "sRGB";
+    WinCollection w;
+    EXPECT_FALSE(w.isActiveWindow());
+    EXPECT_EQ(w.PopObserver->currentIndex(), 1);
+    EXPECT_EQ(w.PopIlluminant->currentText(), "E");
+    EXPECT_EQ(w.PopRGBSpace->currentText(), "sRGB");
+}
+
 TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
 {
     WinCollection w;
