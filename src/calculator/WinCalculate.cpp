@@ -242,7 +242,7 @@ void WinCalculate::DropOn(int n, const QString& text)
     if (text.isEmpty())
         return;
     WinCollection* w = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (w && w->windowTitle().compare(windowTitle(), Qt::CaseInsensitive) == 0)
+    if (w && WindowName(w).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // The drag text of collection rows names specimens of the front collection;
     // anything else changes nothing.
@@ -258,7 +258,7 @@ void WinCalculate::DropOn(int n, const QString& text)
     std::vector<std::shared_ptr<Specimen>> dropped;
     for (int64_t k : indices) {
         if (k >= static_cast<int64_t>(w->spec.size()) || !w->spec[static_cast<std::size_t>(k)]) {
-            platform().MsgBox("** Error ** The collection \"" + w->windowTitle().toStdString() +
+            platform().MsgBox("** Error ** The collection \"" + WindowName(w).toStdString() +
                               "\" holds no specimen " + std::to_string(k) + ". Nothing was added.");
             return;
         }

@@ -186,7 +186,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             return false;
         }
         switch (AskToSaveChanges("Do you want to save the changes you made in the collection \"" +
-                                 windowTitle().toStdString() + "\"?")) {
+                                 WindowName(this).toStdString() + "\"?")) {
         case MsgButton::Action: {
             const std::string chosen =
                 platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()),
@@ -371,6 +371,7 @@ bool WinCollection::_FileCreateReport_Action()
 void WinCollection::SetListModified()
 {
     ListModified = true;
+    setWindowModified(true);
     EnableSave = true;
     EnableSaveAs = true;
 }
@@ -378,6 +379,7 @@ void WinCollection::SetListModified()
 void WinCollection::ResetListModified()
 {
     ListModified = false;
+    setWindowModified(false);
 }
 
 
