@@ -518,8 +518,10 @@ void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEd
         return;
     }
     this->*threshold.Threshold = value;
-    if (threshold.Reevaluates)
+    if (threshold.Reevaluates) {
         CalculatePassFail();
+        SelectTest(SelectedTestRow());
+    }
 }
 
 void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
@@ -676,6 +678,8 @@ void WinDifference::PopPFMetric_Change()
 {
     PassFail = S(PopPFMetric->currentText());
     CalculatePassFail();
+    // The "Test Specimen" group shows the verdict too; keep it with the list.
+    SelectTest(SelectedTestRow());
 }
 
 // --- Viewing conditions ---
@@ -725,6 +729,7 @@ void WinDifference::PopIlluminant_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopObserver_Change()
@@ -737,6 +742,7 @@ void WinDifference::PopObserver_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopViewCond_Change()
@@ -745,6 +751,7 @@ void WinDifference::PopViewCond_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 // --- Graph appearance ---

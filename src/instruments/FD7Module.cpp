@@ -1,8 +1,8 @@
 #include "instruments/FD7Module.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
 #include "instruments/VendorLibrary.h"
+#include "settings/AppState.h"
 
 #include <cstring>
 
@@ -193,7 +193,7 @@ bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& 
         if (words[1] != 0)
             break;
         if (p.Ticks() - start >= kButtonTimeLimit) {
-            message = "The FD-7 button was not pressed within a minute. Calibration cancelled.";
+            message = kButtonTimeoutMessage;
             return false;
         }
         p.WaitTicks(kButtonPollTicks);

@@ -1,10 +1,10 @@
 #include "instruments/PRxxx.h"
 
-#include "app/AppState.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/SerialLink.h"
+#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -123,7 +123,9 @@ void PRxxx_Close()
 {
     if (!SerConPR || !SerConPR->IsOpen())
         return;
-    PRxxx_Send("Q", 20);
+    // A device that went away takes no "Q"; its port is only let go.
+    if (!SerConPR->Lost())
+        PRxxx_Send("Q", 20);
     SerConPR->Close();
 }
 

@@ -1,28 +1,34 @@
 #include "search/SearchResultGroup.h"
 
-#include "common/Platform.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
-void SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName,
+bool SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName,
                                     double metric)
 {
     try {
-        // Room first, so the three appends below cannot fail half-way.
-        Specimens.reserve(Specimens.size() + 1);
-        CollectionName.reserve(CollectionName.size() + 1);
-        Metric1.reserve(Metric1.size() + 1);
+        // Room first, so the three appends below cannot fail half-way; room
+        // that doubles, so a group of n matches is not copied n times.
+        auto roomForOneMore = [](auto& v) {
+            if (v.size() == v.capacity())
+                v.reserve(std::max<std::size_t>(8, 2 * v.size()));
+        };
+        roomForOneMore(Specimens);
+        roomForOneMore(CollectionName);
+        roomForOneMore(Metric1);
         std::string name = collectionName;
         Specimens.push_back(std::move(specimen));
         CollectionName.push_back(std::move(name));
         Metric1.push_back(metric);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox(kSearchStorageMessage);
+        return false;
     } catch (const std::length_error&) {
-        platform().MsgBox(kSearchStorageMessage);
+        return false;
     }
+    return true;
 }
 
 void SearchResultGroup::Sort()

@@ -3,9 +3,12 @@
 #include "collection/ViewConditions.h"
 #include "colour/Integration.h"
 #include "common/TextCompare.h"
+#include "common/ParallelFor.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,9 +39,58 @@ bool ClearlyApart(const double* a, const double* b, double bound)
     return false;
 }
 
+// A spectrum in brief: its mean over the grid and over each band of it, the
+// largest magnitude of its samples (what bounds the rounding of a mean) and
+// where it came from. An RMSE is never below what the means of the bands
+// say: sum over bands of (band width) x (difference of the band means)^2 is
+// at most the sum of squared differences.
+constexpr std::size_t kBands = 8;
+constexpr std::size_t kBandWidth = Specimen::kGridSize / kBands;  // the last band takes the rest
+
+struct Summary {
+    double Mean;
+    double Band[kBands];
+    double Largest;
+    std::size_t Index;
+};
+
+Summary Summarise(const double* x, std::size_t index)
+{
+    Summary out{};
+    double sum = 0;
+    for (std::size_t b = 0; b < kBands; ++b) {
+        const std::size_t from = b * kBandWidth, to = b + 1 == kBands ? Specimen::kGridSize : from + kBandWidth;
+        double band = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            band += x[i];
+            sum += x[i];
+            out.Largest = std::max(out.Largest, std::fabs(x[i]));
+        }
+        out.Band[b] = band / static_cast<double>(to - from);
+    }
+    out.Mean = sum / static_cast<double>(Specimen::kGridSize);
+    out.Index = index;
+    return out;
+}
+
+// True when the bands alone show the sum of squared differences is above
+// `bound`, each band's difference first shrunk by what rounding can have
+// made of it.
+bool BandsApart(const Summary& a, const Summary& b, double bound)
+{
+    const double slack = 1e-12 * (a.Largest + b.Largest);
+    double s = 0;
+    for (std::size_t k = 0; k < kBands; ++k) {
+        const double d = std::max(0.0, std::fabs(a.Band[k] - b.Band[k]) - slack);
+        const double width = static_cast<double>(k + 1 == kBands ? Specimen::kGridSize - k * kBandWidth : kBandWidth);
+        s += width * d * d;
+    }
+    return s > bound;
+}
+
 } // namespace
 
-void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
+std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
                     const std::vector<SearchCollectionRow>& rows, const std::vector<SearchSource>& sources,
                     double tolerance, std::vector<SearchResultGroup>& matches)
 {
@@ -62,26 +114,88 @@ void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
         }
     }
 
+    if (!(tolerance > 0)) {
+        for (std::size_t i = 0; i < references.size(); ++i)
+            matches[i].Sort();
+        return 0;
+    }
     // Well above tolerance² × 401 so rounding never drops a true match.
-    const double bound = tolerance > 0 ? tolerance * tolerance * static_cast<double>(Specimen::kGridSize) * (1 + 1e-9)
-                                       : 0;
-    // Candidates outside, references inside: each candidate's spectrum is
-    // read once while the references stay in the cache.
-    for (const Candidate& c : candidates) {
-        const Specimen& candidate = **c.specimen;
+    const double bound = tolerance * tolerance * static_cast<double>(Specimen::kGridSize) * (1 + 1e-9);
+
+    // An RMSE is never below the difference of the two means, so only
+    // candidates whose mean lies within the tolerance of the reference's can
+    // match. The window is widened by the same relative margin as the bound
+    // and by what rounding can do to a mean of 401 samples.
+    std::vector<Summary> byMean;
+    std::vector<std::size_t> unordered;  // means that are not numbers: always tried
+    byMean.reserve(candidates.size());
+    double largest = 0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        const Specimen& candidate = **candidates[c].specimen;
         if (candidate.Data1nm.size() < Specimen::kGridSize)
             continue;
-        for (std::size_t i = 0; i < references.size(); ++i) {
-            const Specimen* ref = references[i].get();
-            if (!ref || !(tolerance > 0) || ref->Data1nm.size() < Specimen::kGridSize)
-                continue;
-            if (ClearlyApart(ref->Data1nm.data(), candidate.Data1nm.data(), bound))
-                continue;
-            const double r = ColorModule::RMSE(*ref, candidate);
-            if (r < tolerance && !EqualsIgnoringCase(ref->Id1, candidate.Id1))
-                matches[i].SpecimenAdd(*c.specimen, *c.title, r);
+        const Summary m = Summarise(candidate.Data1nm.data(), c);
+        if (std::isnan(m.Mean) || std::isnan(m.Largest))
+            unordered.push_back(c);
+        else {
+            byMean.push_back(m);
+            largest = std::max(largest, m.Largest);
         }
     }
-    for (std::size_t i = 0; i < references.size(); ++i)
+    std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
+
+    // References in the order of their means: the windows of neighbours
+    // overlap, so the candidates they read are still in the cache.
+    std::vector<Summary> refs;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        const Specimen* ref = references[i].get();
+        if (ref && ref->Data1nm.size() >= Specimen::kGridSize)
+            refs.push_back(Summarise(ref->Data1nm.data(), i));
+    }
+    std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
+
+    std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
+    auto tryCandidate = [&](const Specimen& ref, std::size_t i, std::size_t c) {
+        const Specimen& candidate = **candidates[c].specimen;
+        if (ClearlyApart(ref.Data1nm.data(), candidate.Data1nm.data(), bound))
+            return;
+        const double r = ColorModule::RMSE(ref, candidate);
+        if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
+            found[i].emplace_back(c, r);
+    };
+    // Neighbouring references on one thread; each fills its own groups.
+    ParallelFor(refs.size(), 32, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const Summary& m = refs[k];
+            const Specimen& ref = *references[m.Index];
+            if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
+                for (const Summary& c : byMean)
+                    tryCandidate(ref, m.Index, c.Index);
+            } else {
+                const double reach = tolerance * (1 + 1e-9) + 1e-12 * (m.Largest + largest);
+                auto first = std::lower_bound(byMean.begin(), byMean.end(), m.Mean - reach,
+                                              [](const Summary& a, double v) { return a.Mean < v; });
+                for (auto it = first; it != byMean.end() && it->Mean <= m.Mean + reach; ++it)
+                    if (!BandsApart(m, *it, bound))
+                        tryCandidate(ref, m.Index, it->Index);
+            }
+            for (std::size_t c : unordered)
+                tryCandidate(ref, m.Index, c);
+            // The found order, as the candidates stand, then by RMSE keeping
+            // that order among equals as the group's own sort does (a match's
+            // RMSE is a number), so that sort has nothing left to move.
+            auto& f = found[m.Index];
+            std::sort(f.begin(), f.end());
+            std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        }
+    });
+
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        for (const auto& [c, r] : found[i])
+            if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
+                ++lost;
         matches[i].Sort();
+    }
+    return lost;
 }

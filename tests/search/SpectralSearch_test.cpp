@@ -194,3 +194,82 @@ TEST(SpectralSearch, FindsExactlyWhatTheFullRmseFindsNearTheTolerance)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
 }
+
+TEST(SpectralSearch, ManyReferencesGetTheSameGroupsAsTheFullLoop)
+{
+    // References and candidates whose means lie near, at and far beyond the
+    // tolerance of each other, equal means with different shapes, a spectrum
+    // holding no number and one holding an infinity, a window under two rows
+    // and names equal but for case: every group, its order and its RMSEs must
+    // be those of trying every candidate with the full RMSE.
+    const double tolerance = 0.03;
+    uint64_t seed = 56;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53);
+    };
+    auto shaped = [&](const std::string& id, double level, double ripple) {
+        auto s = Flat(id, level);
+        for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
+            s->Data1nm[i] += ripple * std::sin(static_cast<double>(i) * 0.05 + 7 * next()) + 0.002 * (next() - 0.5);
+        return s;
+    };
+    std::vector<SearchSource> sources(3);
+    sources[0].Title = "First";
+    sources[1].Title = "Second";
+    sources[2].Title = "Unchecked";
+    for (int n = 0; n < 600; ++n) {
+        const double level = 0.2 + 0.002 * (n % 100) + (n % 3 == 0 ? tolerance : 0);
+        sources[static_cast<std::size_t>(n % 3)].Specimens.push_back(
+            shaped("C" + std::to_string(n), level, n % 5 == 0 ? 0.03 : 0.005));
+    }
+    sources[0].Specimens.push_back(Flat("flat at the edge", 0.25 + tolerance));
+    sources[1].Specimens.push_back(Flat("no number", std::numeric_limits<double>::quiet_NaN()));
+    sources[1].Specimens.push_back(Flat("infinite", std::numeric_limits<double>::infinity()));
+    sources[1].Specimens.push_back(nullptr);
+    std::vector<std::shared_ptr<Specimen>> references;
+    for (int n = 0; n < 200; ++n)
+        references.push_back(shaped(n % 50 == 0 ? "c" + std::to_string(3 * n) : "R" + std::to_string(n),
+                                    0.2 + 0.001 * n, n % 4 == 0 ? 0.03 : 0.004));
+    references.push_back(Flat("flat", 0.25));
+    references.push_back(Flat("nan reference", std::numeric_limits<double>::quiet_NaN()));
+    references.push_back(nullptr);
+    const std::vector<SearchCollectionRow> rows = {{"first", true}, {"Second", true}, {"Unchecked", false},
+                                                   {"FIRST", true}};
+
+    std::vector<SearchResultGroup> expected(references.size());
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        if (!references[i])
+            continue;
+        for (const SearchCollectionRow& row : rows)
+            for (const SearchSource& source : sources)
+                if (row.Checked && std::equal(row.Title.begin(), row.Title.end(), source.Title.begin(),
+                                              source.Title.end(), [](char a, char b) {
+                                                  return std::tolower(static_cast<unsigned char>(a))
+                                                         == std::tolower(static_cast<unsigned char>(b));
+                                              }))
+                    for (const auto& c : source.Specimens) {
+                        if (!c)
+                            continue;
+                        const double r = ColorModule::RMSE(*references[i], *c);
+                        std::string a = references[i]->Id1, b = c->Id1;
+                        std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+                        std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+                        if (r < tolerance && a != b)
+                            expected[i].SpecimenAdd(c, source.Title, r);
+                    }
+        expected[i].Sort();
+    }
+
+    std::vector<SearchResultGroup> matches;
+    SpectralSearch(references, rows, sources, tolerance, matches);
+    ASSERT_EQ(matches.size(), references.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        EXPECT_EQ(Ids(matches[i]), Ids(expected[i])) << "reference " << i;
+        EXPECT_EQ(matches[i].CollectionName, expected[i].CollectionName) << "reference " << i;
+        EXPECT_EQ(matches[i].Metric1, expected[i].Metric1) << "reference " << i;
+        total += expected[i].Count();
+    }
+    EXPECT_GT(total, 2000u);  // the case is not trivially empty
+}
