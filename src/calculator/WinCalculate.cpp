@@ -472,15 +472,15 @@ bool WinCalculate::Calculate1Spectra()
     std::string message;
     bool planned = false;
     if (op == QLatin1String("Average")) {
-        planned = PlanAverage(speclist1, date, plan, message);
+        planned = AverageList1(speclist1, date, plan, message);
     } else if (op == QLatin1String("Normalize")) {
         NormReference ref;
         if (!NormReferenceFromText(PopNorm->currentText().toStdString(), ref))
             message = "Choose what to normalise by: \"Maximum\", \"560 nm\" or \"Wavelength\".";
         else
-            planned = PlanNormalize(speclist1, ref, ValLocal(value), value, date, plan, message);
+            planned = NormalizeList1(speclist1, ref, ValLocal(value), value, date, plan, message);
     } else if (op == QLatin1String("Scale by")) {
-        planned = PlanScale(speclist1, ValLocal(value), value, date, plan, message);
+        planned = ScaleList1(speclist1, ValLocal(value), value, date, plan, message);
     } else if (op.startsWith(QLatin1String("Average by rows"))) {
         std::vector<SpecimenList> lists = {speclist1, speclist2};
         if (op == QLatin1String("Average by rows Lists 1, 2, 3") ||
