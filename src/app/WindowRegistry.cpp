@@ -90,7 +90,35 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous())) &&
-        watched->isWidgetType())
-        notifyActivated(static_cast<QWidget*>(watched));
+        watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        notifyActivated(window);
+        // A document window come to the front must not cover the floating ones;
+        // dialogs and message boxes stay above them.
+        if (window->isWindow() && window->windowType() == Qt::Window && !isFloating(window))
+            raiseFloating();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowRegistry::setFloating(QWidget* window)
+{
+    window->setProperty("floatsAboveDocuments", true);
+}
+
+bool WindowRegistry::isFloating(const QWidget* window)
+{
+    return window->property("floatsAboveDocuments").toBool();
+}
+
+void WindowRegistry::raiseFloating()
+{
+    prune();
+    // Back-most first, so that they keep their order among themselves.
+    const std::vector<QPointer<QWidget>> order = order_;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        QWidget* w = it->data();
+        if (w && isFloating(w) && w->isVisible() && !w->isMinimized())
+            w->raise();
+    }
 }
