@@ -89,13 +89,19 @@ std::vector<QWidget*> WindowRegistry::windows(bool includeHidden) const
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous())) &&
-        watched->isWidgetType()) {
-        auto* window = static_cast<QWidget*>(watched);
-        notifyActivated(window);
-        // A document window come to the front must not cover the floating ones;
-        // dialogs and message boxes stay above them.
-        if (window->isWindow() && window->windowType() == Qt::Window && !isFloating(window))
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
+    if (activated)
+        notifyActivated(widget);
+    // A document window come to the front (activated, clicked, restored) must
+    // not cover the floating ones; dialogs and message boxes stay above them.
+    const bool toFront = activated || type == QEvent::MouseButtonPress ||
+                         (type == QEvent::WindowStateChange && !widget->isMinimized());
+    if (toFront) {
+        QWidget* window = widget->window();
+        if (window->windowType() == Qt::Window && !isFloating(window) && (!activated || window == widget))
             raiseFloating();
     }
     return QObject::eventFilter(watched, event);
