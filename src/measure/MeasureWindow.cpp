@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "app/QtPlatform.h"
+#include "app/WindowRegistry.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -39,6 +40,7 @@ MeasureWindow::MeasureWindow() : AppWindow(Qt::Tool)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    WindowRegistry::setFloating(this);
     SetBackgroundColor(QColor(0xCC, 0xCC, 0xCC));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
