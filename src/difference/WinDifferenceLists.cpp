@@ -29,13 +29,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The colour a list row shows for its specimen.
-QColor RowSwatch(const Specimen& s, int64_t observer)
-{
-    const QImage box = SpecModule::MakeColorBox(s, observer);
-    return box.pixelColor(box.width() / 2, box.height() / 2);
-}
-
 std::vector<int> SelectedRowsOf(const QTableView* list) { return ::SelectedRowsOf(list->selectionModel()); }
 
 std::shared_ptr<Specimen> SpecimenOfRow(const SpecimenListModel& model, const std::vector<std::shared_ptr<Specimen>>& a,
@@ -127,8 +120,10 @@ bool WinDifference::AddCopy(const Specimen& specimen, bool asTest)
     }
     a[k] = copy;
     SpecimenListModel& model = asTest ? *testModel_ : *refModel_;
-    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy, observer));
-    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
+    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), SpecModule::ColorBoxColor(*copy));
+    // A batch counts its rows once at its end.
+    if (!batch_)
+        SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
     (void)row;
     return true;
 }
@@ -149,10 +144,12 @@ void WinDifference::AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& s
 {
     {
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (const auto& s : specimens)
             if (s)
                 asTest ? AddTest(*s) : AddReference(*s);
     }
+    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, (asTest ? testModel_ : refModel_)->rowCount());
     asTest ? AfterTestsAdded() : AfterReferencesAdded();
 }
 
@@ -396,6 +393,7 @@ void WinDifference::DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& 
     {
         ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (int i = 0; i < n; ++i) {
             progress.Step(i + 1);
             const Specimen& s = *specimens[static_cast<std::size_t>(i)];
