@@ -183,6 +183,22 @@ QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left,
     return p;
 }
 
+int WidthToShowRows(const QComboBox* c, int atLeast)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    opt.rect = QRect(0, 0, atLeast, c->height());
+    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    // The edit field of an editable box has a small inner margin.
+    return std::max(atLeast, atLeast - room + widest + (c->isEditable() ? 4 : 2));
+}
+
 QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
     auto* f = Make<QLineEdit>(parent, name, origin, left, top, width, height);

@@ -23,6 +23,7 @@
 #include "app/FileTypes.h"
 #include "app/FormControls.h"
 #include "app/Pictures.h"
+#include "app/RowReorder.h"
 #include "charts/ChartLayout.h"
 #include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
@@ -206,7 +207,7 @@ void WinDefineChartEditor::CreateControls()
     GroupBox1->setTitle(QStringLiteral("Patches"));
     GroupBox1->setFont(SmallSystem(10, true));
     const QPoint g1(290, 396);
-    LstPatches = Make<QTableWidget>(GroupBox1, "LstPatches", g1, 296, 416, 388, 174);
+    LstPatches = Make<RowReorderTable>(GroupBox1, "LstPatches", g1, 296, 416, 388, 174);
     const QStringList headings = refl ? QStringList{"Id", "Surface", "Left", "Top", "Width", "Height"}
                                       : QStringList{"Id", "Left", "Top", "Width", "Height"};
     const std::vector<int> widths = refl ? std::vector<int>{140, 60, 40, 40, 45, 45}
@@ -316,17 +317,25 @@ void WinDefineChartEditor::CreateControls()
     label(arb, "StaticText44", page, 51, 473, 60, 20, "Id:");
 
     // Naming controls.
-    rlabel("StaticText46", 130, 552, 60, 20, "Separator:", Qt::AlignLeft);
+    QLabel* separatorHeading = rlabel("StaticText46", 130, 552, 60, 20, "Separator:", Qt::AlignLeft);
     rlabel("StaticText45", 26, 552, 120, 20, "Prefix:", Qt::AlignLeft);
     rlabel("StaticText1", 20, 595, 50, 18, "Example:");
     FldIdRoot = rfield("FldIdRoot", 26, 572, 100, 18);
     FldIdRoot->setText(QStringLiteral("Untitled"));
     connect(FldIdRoot, &QLineEdit::textChanged, this, [this] { FldIdRoot_TextChange(); });
-    CmbSeparatorRG = MakePopup(rect, "CmbSeparatorRG", page, 130 + dx, 572 + dyField, 62, 18,
+    CmbSeparatorRG = MakePopup(rect, "CmbSeparatorRG", page, 130 + dx, 572 + dyField, 50, 18,
                                {"-", "_", "space", "none"}, 0);
     CmbSeparatorRG->setEditable(true);
+    // "space" must show whole in the separator box: the box grows to the
+    // left, the prefix field gives up that room, and the value and digits
+    // keep their places.
+    if (const int grow = WidthToShowRows(CmbSeparatorRG, 50) - 50; grow > 0) {
+        CmbSeparatorRG->setGeometry(CmbSeparatorRG->geometry().adjusted(-grow, 0, 0, 0));
+        FldIdRoot->resize(FldIdRoot->width() - grow, FldIdRoot->height());
+        separatorHeading->move(separatorHeading->x() - grow, separatorHeading->y());
+    }
     connect(CmbSeparatorRG, &QComboBox::currentTextChanged, this, [this] { CmbSeparatorRG_Change(); });
-    FldIdNum = rfield("FldIdNum", 196, 572, 36, 18);
+    FldIdNum = rfield("FldIdNum", 184, 572, 36, 18);
     FldIdNum->setText(QStringLiteral("0"));
     FldIdNum_Open();
     connect(FldIdNum, &QLineEdit::textChanged, this, [this] { FldIdNum_TextChange(); });
@@ -516,7 +525,7 @@ void WinDefineChartEditor::AppendRow(const ChartFile::Row& cells)
     for (int col = 0; col < LstPatches->columnCount(); ++col) {
         const std::size_t i = static_cast<std::size_t>(col);
         auto* item = new QTableWidgetItem(i < cells.size() ? Q(cells[i]) : QString());
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         LstPatches->setItem(row, col, item);
     }
 }

@@ -19,6 +19,7 @@
 
 
 #include "app/FormControls.h"
+#include "app/RowReorder.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
 #include "charts/ChartFile.h"
@@ -209,7 +210,7 @@ void WinDefineChartEmisMon::CreateControls()
     const QPoint g1(380, 7);
     BtnOpen = Make<QPushButton>(group, "BtnOpen", g1, 388, 28, 60, 20);
     BtnOpen->setText(QStringLiteral("Open"));
-    LstPatch = Make<QTableWidget>(group, "LstPatch", g1, 385, 54, 248, 180);
+    LstPatch = Make<RowReorderTable>(group, "LstPatch", g1, 385, 54, 248, 180);
     LstPatch->setColumnCount(5);
     LstPatch->setHorizontalHeaderLabels({" ", "R", "G", "B", "Id"});
     LstPatch->setColumnWidth(0, 22);
@@ -225,9 +226,6 @@ void WinDefineChartEmisMon::CreateControls()
     LstPatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstPatch->setIconSize(QSize(20, 11));
     LstPatch->setToolTip(QStringLiteral("List of all patches in the chart"));
-    LstPatch->setDragDropMode(QAbstractItemView::InternalMove);
-    LstPatch->setDragDropOverwriteMode(false);
-    LstPatch->setDefaultDropAction(Qt::MoveAction);
     LstPatch->installEventFilter(this);
     BtnAddPatches = Make<QPushButton>(group, "BtnAddPatches", g1, 400, 244, 60, 20);
     BtnAddPatches->setText(QStringLiteral("+"));

@@ -541,8 +541,10 @@ void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEd
         return;
     }
     this->*threshold.Threshold = value;
-    if (threshold.Reevaluates)
+    if (threshold.Reevaluates) {
         CalculatePassFail();
+        SelectTest(SelectedTestRow());
+    }
 }
 
 void WinDifference::FldThreshdEc_LostFocus() { Threshold_LostFocus(ThresholdNamed("FldThreshdEc"), FldThreshdEc); }
@@ -699,6 +701,8 @@ void WinDifference::PopPFMetric_Change()
 {
     PassFail = S(PopPFMetric->currentText());
     CalculatePassFail();
+    // The "Test Specimen" group shows the verdict too; keep it with the list.
+    SelectTest(SelectedTestRow());
 }
 
 // --- Viewing conditions ---
@@ -748,6 +752,7 @@ void WinDifference::PopIlluminant_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopObserver_Change()
@@ -760,6 +765,7 @@ void WinDifference::PopObserver_Change()
     RecalcColorimetry();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 void WinDifference::PopViewCond_Change()
@@ -768,6 +774,7 @@ void WinDifference::PopViewCond_Change()
     RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
+    SelectTest(SelectedTestRow());
 }
 
 // --- Graph appearance ---

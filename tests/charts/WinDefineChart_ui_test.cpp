@@ -1,9 +1,11 @@
+#include "app/RowReorder.h"
 #include "charts/WinDefineChart.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"
 #include "common/NumberFormat.h"
 #include "common/RecordingPlatform.h"
+#include "support/TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -644,4 +648,145 @@ TEST_F(MonitorEditorTest, SaveOpenAndPrompts)
     w = WinDefineChartEmisMon::Instance();
     EXPECT_EQ(w->LstPatch->rowCount(), 0);
     EXPECT_EQ(w->FldChartName->text(), "Untitled");
+}
+
+namespace {
+
+// Drops the list's selected rows at the upper or lower quarter of `row`, as
+// the end of a drag within the list does.
+void DropAt(QTableWidget* list, int row, bool lower)
+{
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    const int y = lower ? cell.bottom() - cell.height() / 4 : cell.top() + cell.height() / 4;
+    static_cast<RowReorderTable*>(list)->DropSelectedRows(QPoint(cell.center().x(), y));
+}
+
+void SelectRows(QTableWidget* list, std::initializer_list<int> rows)
+{
+    list->clearSelection();
+    for (int r : rows)
+        list->selectionModel()->select(list->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+std::vector<std::string> DataLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    const std::size_t begin = text.find("\nBEGIN_DATA\n") + 12, end = text.find("\nEND_DATA\n", begin);
+    std::istringstream in(text.substr(begin, end + 1 - begin));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ChartEditorTest, DraggedRowsMoveWholeInEveryEditor)
+{
+    struct Editor {
+        const char* what;
+        std::function<QTableWidget*()> make;
+        std::function<bool()> modified;
+        std::function<void()> reset;
+        std::function<bool()> save;
+    };
+    auto grid = [](WinDefineChartEditor* w) {
+        w->FldRectNumH->setText("3");
+        w->FldRectNumV->setText("2");
+        w->FldRectP1ULX->setText("1");
+        w->FldRectP1ULY->setText("2");
+        w->FldRectSizeW->setText("1");
+        w->FldRectSizeH->setText("1");
+        w->FldRectSpaceH->setText("1");
+        w->FldRectSpaceV->setText("1");
+        w->FldIdNum->setText("1");
+        w->BtnAddPatches_Action();
+        return w->LstPatches;
+    };
+    const Editor editors[] = {
+        {"reflective", [&] { return grid(WinDefineChartRefl::Instance()); },
+         [] { return WinDefineChartRefl::Existing()->ChartReflModified(); },
+         [] { WinDefineChartRefl::Existing()->ResetChartReflModified(); },
+         [] { return WinDefineChartRefl::Existing()->ChartSave(); }},
+        {"transmissive", [&] { return grid(WinDefineChartTrans::Instance()); },
+         [] { return WinDefineChartTrans::Existing()->ChartTransModified(); },
+         [] { WinDefineChartTrans::Existing()->ResetChartTransModified(); },
+         [] { return WinDefineChartTrans::Existing()->ChartSave(); }},
+        {"monitor",
+         [] {
+             auto* m = WinDefineChartEmisMon::Instance();
+             m->FldIdNum->setText("1");
+             m->BtnAddPatches_Action();  // eight patches
+             return m->LstPatch;
+         },
+         [] { return WinDefineChartEmisMon::Existing()->ChartMonModified(); },
+         [] { WinDefineChartEmisMon::Existing()->ResetChartMonModified(); },
+         [] { return WinDefineChartEmisMon::Existing()->ChartSave(); }},
+    };
+    int n = 0;
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.what);
+        QTableWidget* list = e.make();
+        list->window()->show();
+        const fs::path before = dir / ("before" + std::to_string(n) + ".txt");
+        const fs::path after = dir / ("after" + std::to_string(n++) + ".txt");
+        rec.FileAnswers = {before.string()};
+        ASSERT_TRUE(e.save());
+        const std::vector<std::string> rows = DataLines(ReadAll(before));
+        ASSERT_GE(rows.size(), 6u);
+        e.reset();
+
+        // The first row onto the lower half of the third: it lands after it,
+        // nothing written over. Then the first and fifth onto the upper half
+        // of the fourth: they land before it, in their order.
+        SelectRows(list, {0});
+        DropAt(list, 2, true);
+        SelectRows(list, {0, 4});
+        DropAt(list, 3, false);
+        std::vector<std::string> expected = rows;
+        std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 3);  // 1 2 0 3 4 5
+        const std::string first = expected[0], fifth = expected[4];
+        expected.erase(expected.begin() + 4);
+        expected.erase(expected.begin());  // 2 0 3 5 ...
+        expected.insert(expected.begin() + 2, {first, fifth});
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 2);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(2) && list->selectionModel()->isRowSelected(3));
+
+        // A drop below the last row puts the row last.
+        SelectRows(list, {1});
+        const QRect last = list->visualRect(list->model()->index(list->rowCount() - 1, 0));
+        static_cast<RowReorderTable*>(list)->DropSelectedRows(QPoint(last.center().x(), last.bottom() + 20));
+        std::rotate(expected.begin() + 1, expected.begin() + 2, expected.end());
+
+        EXPECT_FALSE(e.modified());
+        EXPECT_FALSE(list->window()->isWindowModified());
+        rec.FileAnswers = {after.string()};
+        ASSERT_TRUE(e.save());
+        EXPECT_EQ(DataLines(ReadAll(after)), expected);
+    }
+}
+
+TEST_F(ChartEditorTest, TheNamingRowShowsEveryTextWholeWithoutOverlap)
+{
+    for (WinDefineChartEditor* w : {static_cast<WinDefineChartEditor*>(WinDefineChartRefl::Instance()),
+                                    static_cast<WinDefineChartEditor*>(WinDefineChartTrans::Instance())}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->show();
+        w->FldIdNum->setText("1234");
+        const std::vector<QWidget*> row = {w->FldIdRoot, w->CmbSeparatorRG, w->FldIdNum, w->PopNumDigits};
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_LT(row[i - 1]->geometry().right(), row[i]->geometry().left()) << i;
+        EXPECT_LE(w->PopNumDigits->geometry().right(), w->PopNumDigits->parentWidget()->width());
+
+        // The number's room inside its frame holds four digits.
+        QStyleOptionFrame opt;
+        opt.initFrom(w->FldIdNum);
+        opt.lineWidth = w->FldIdNum->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w->FldIdNum);
+        const int room =
+            w->FldIdNum->style()->subElementRect(QStyle::SE_LineEditContents, &opt, w->FldIdNum).width() - 2 * 2;
+        EXPECT_LE(w->FldIdNum->fontMetrics().horizontalAdvance("1234"), room);
+
+        const auto cut = text_fit::TextsThatDoNotFit(w->TabLayout);
+        EXPECT_TRUE(cut.empty()) << (cut.empty() ? "" : cut.front());
+    }
 }

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <filesystem>
 #include <memory>
@@ -500,6 +501,36 @@ TEST_F(DifferenceWindowTest, TheSelectedPairShowsItsValuesColouredByTheirThresho
     SelectRows(w->LstTest, {0});
     EXPECT_FALSE(w->ColorPatch1->isHidden());
     EXPECT_FALSE(w->LbldEab->text().isEmpty());
+}
+
+// Every change of condition, metric or threshold refreshes the group of the
+// selected pair along with the list, without a new click on the row.
+TEST_F(DifferenceWindowTest, TheSelectedPairsGroupAgreesWithTheListAfterEveryChange)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("ref", 3, 0.5));
+    w->AddTest(*Measured("near", 3, 0.51));
+    w->AddTest(*Measured("far", 3, 0.6));
+    SelectRows(w->LstTest, {1});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"illuminant A", [&] { w->PopIlluminant->setCurrentIndex(0); }},
+        {"10 degree observer", [&] { w->PopObserver->setCurrentIndex(1); }},
+        {"dark surround", [&] { w->PopViewCond->setCurrentText("dark"); }},
+        {"metric dE2000", [&] { w->PopPFMetric->setCurrentText("dE2000"); }},
+        {"threshold above", [&] { Commit(w->FldThreshdE2000, QString::number(w->dE2000[1] + 0.5)); }},
+        {"threshold below", [&] { Commit(w->FldThreshdE2000, QString::number(w->dE2000[1] / 2)); }},
+        {"metric dE(ab)", [&] { w->PopPFMetric->setCurrentText("dE(ab)"); }},
+        {"illuminant D65", [&] { w->PopIlluminant->setCurrentIndex(w->PopIlluminant->findText("D65")); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_EQ(w->testpf.size(), 2u);
+        EXPECT_EQ(w->LblPassFail->text(), w->testpf[1] ? "Pass" : "Fail");
+        EXPECT_EQ(w->LbldEab->text().toStdString(), Format(w->dEab[1], "#0.0"));
+        EXPECT_EQ(w->LbldE2000->text().toStdString(), Format(w->dE2000[1], "#0.0"));
+    }
 }
 
 } // namespace
