@@ -77,7 +77,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
     const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added, AppMonitor()));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -227,7 +227,7 @@ void WinCollection::DeleteSpecimens()
             if (!s)
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
-            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
         }
         listModel_->FillColumns(0, listModel_->rowCount() - 1, ViewSettings());
     }

@@ -95,7 +95,7 @@ bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen
         const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
-        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s));
+        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
     }
     gnspec = ListModel()->rowCount();
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));

@@ -8,7 +8,6 @@
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
-#include "collection/CollectionConditions.h"
 #include "colour/ColorTables.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
@@ -22,6 +21,7 @@
 #include "difference/WinDiffGraphChart.h"
 #include "formats/TextExport.h"
 #include "graph/G2DGroup.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>

@@ -29,6 +29,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The colour a list row shows for its specimen.
+QColor RowSwatch(const Specimen& s)
+{
+    return SpecModule::ColorBoxColor(s, AppMonitor());
+}
+
 std::vector<int> SelectedRowsOf(const QTableView* list) { return ::SelectedRowsOf(list->selectionModel()); }
 
 std::shared_ptr<Specimen> SpecimenOfRow(const SpecimenListModel& model, const std::vector<std::shared_ptr<Specimen>>& a,
@@ -120,7 +126,7 @@ bool WinDifference::AddCopy(const Specimen& specimen, bool asTest)
     }
     a[k] = copy;
     SpecimenListModel& model = asTest ? *testModel_ : *refModel_;
-    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), SpecModule::ColorBoxColor(*copy));
+    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy));
     // A batch counts its rows once at its end.
     if (!batch_)
         SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());

@@ -210,3 +210,8 @@ private:
     // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
 };
+
+namespace ColorModule {
+// Root-mean-square difference of the Data1nm of two specimens.
+double RMSE(const Specimen& first, const Specimen& second);
+} // namespace ColorModule

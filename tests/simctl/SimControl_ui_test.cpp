@@ -4,6 +4,8 @@
 #include "measure/AcquisitionFixture.h"
 #include "instruments/FD7Module.h"
 #include "instruments/I1Pro.h"
+#include "instruments/I1Pro3.h"
+#include "instruments/I1Pro3Module.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -241,5 +244,49 @@ TEST_F(SimControlTest, MyiroButtonReadingsAndAnUnpluggedStartBeeps)
     ASSERT_EQ(driver->Connect(), 0);
     ASSERT_EQ(Ask({"myiro", "target", "white"}), "ok");
     EXPECT_EQ(driver->Calibrate(Instrument::Reflective), 0);
+    delete w;
+}
+
+TEST_F(SimControlTest, I1Pro3MeasuresTheDisplayColourSetByHandAndAnUnpluggedOneBeeps)
+{
+    std::array<void*, 9> list{};
+    uint32_t count = 0;
+    I1Pro3Module::I1Pro3GetDevices(list, count);
+    ASSERT_EQ(Ask({"i1pro3", "reset"}), "ok");
+    I1Pro3Module::I1Pro3GetDevices(list, count);
+    application->i1Pro3Device = list[0];
+    ASSERT_EQ(I1Pro3Module::I1Pro3OpenDevice(list[0]), 0);
+    ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(*application));
+
+    // A monitor reading measures what the display shows, as simctl set it.
+    ASSERT_EQ(I1Pro3Module::I1Pro3SetOption(list[0], "MeasurementMode", "EmissionSpot"), 0);
+    const struct {
+        const char* red;
+        const char* blue;
+        double peakNm;
+    } colours[] = {{"1", "0", 610}, {"0", "1", 450}};
+    for (const auto& c : colours) {
+        ASSERT_EQ(Ask({"i1pro3", "display", c.red, "0", c.blue}), "ok");
+        ASSERT_EQ(I1Pro3Module::I1Pro3TriggerMeasurement(list[0]), 0);
+        std::vector<double> spectrum(36);
+        ASSERT_EQ(I1Pro3Module::I1Pro3GetSpectrum(list[0], spectrum, 0), 0);
+        const auto peak = std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin();
+        EXPECT_EQ(380 + 10 * peak, c.peakNm);
+    }
+
+    ASSERT_EQ(I1Pro3Module::I1Pro3SetOption(list[0], "MeasurementMode", "ReflectanceSpot"), 0);
+    ASSERT_EQ(Ask({"i1pro3", "target", "sample", "0"}), "ok");
+    application->InstrumentSerialNumber = "3000001";
+    Front();
+    WinMeasSpecRefl* w = OpenFor("i1Pro3(LA)", "2");
+    ASSERT_EQ(Ask({"i1pro3", "press"}), "ok");
+    w->Timer1_Action();
+    ASSERT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    ASSERT_EQ(Ask({"i1pro3", "unplug"}), "ok");
+    rec.Beeps = 0;
+    w->BtnMeasure->click();
+    EXPECT_EQ(rec.Beeps, 1);
+    EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
+    EXPECT_EQ(Filed(), 0u);
     delete w;
 }
