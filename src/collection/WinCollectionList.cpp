@@ -11,7 +11,6 @@
 #include "collection/DateParse.h"
 #include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
-#include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
@@ -175,7 +174,6 @@ void WinCollection::LstId_DropObject(const QString& text)
     SetListModified();
     DeselectAll();
     const int last = listModel_->rowCount() - 1;
-    ColorModule::gcurspec = last;
     LstId->selectRow(last);
     LstId->viewport()->repaint();
 }

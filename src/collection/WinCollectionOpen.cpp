@@ -7,7 +7,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
-#include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
@@ -101,7 +100,6 @@ bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
 
     if (gnspec >= 1) {
-        ColorModule::gcurspec = 0;
         LstId->selectRow(0);
         SelectSpecimen();
         LstId->setFocus();
