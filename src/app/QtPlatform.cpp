@@ -3,7 +3,9 @@
 #include "app/QtSerialPort.h"
 #include "app/QtPdf.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,7 +58,10 @@ int64_t QtPlatform::ClockScale()
 
 int QtPlatform::TimerMs(int ms) { return static_cast<int>(std::max<int64_t>(1, ms / ClockScale())); }
 
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform()
+{
+    EndWaiting();
+}
 
 QWidget* QtPlatform::dialogParent()
 {
@@ -286,13 +292,56 @@ void QtPlatform::WaitTicks(int64_t ticks)
 {
     constexpr int64_t longest = int64_t(1) << 40; // keeps the arithmetic in range
     const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60 / clockScale_;
+    // Waits that follow one another without the event loop going idle are one
+    // wait to the user: the busy cursor comes once they pass half a second.
+    if (waitingSince_ < 0) {
+        waitingSince_ = clock_.elapsed();
+        if (!idleWatch_ && QAbstractEventDispatcher::instance()) {
+            idleWatch_ = std::make_unique<QObject>();
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                             idleWatch_.get(), [this] { EndWaiting(); });
+        }
+    }
     for (;;) {
-        // Only pending repaints run: no input, no timers, so no handler is re-entered.
+        // Only repaints run: no input, no timer, no posted call, so no handler
+        // is entered again. Windows uncovered meanwhile get their last picture
+        // back, since the events that would ask for it are not handled now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const qint64 now = clock_.elapsed();
+        if (now - lastRedraw_ >= kRedrawEveryMs) {
+            lastRedraw_ = now;
+            RedrawWindows();
+        }
+        if (!busyCursor_ && now - waitingSince_ >= kBusyAfterMs && qobject_cast<QApplication*>(qApp)) {
+            busyCursor_ = true;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::sync(); // shown now, not when the loop next runs
+        }
         const qint64 left = end - clock_.elapsed();
         if (left <= 0)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
+
+void QtPlatform::RedrawWindows()
+{
+    if (!qobject_cast<QApplication*>(qApp))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized() || !window->windowHandle())
+            continue;
+        if (QBackingStore* store = window->backingStore())
+            store->flush(QRegion(window->rect()), window->windowHandle());
+    }
+}
+
+void QtPlatform::EndWaiting()
+{
+    waitingSince_ = -1;
+    if (busyCursor_) {
+        busyCursor_ = false;
+        QApplication::restoreOverrideCursor();
     }
 }
 

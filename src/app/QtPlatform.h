@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -52,6 +53,15 @@ public:
     // milliseconds (at least 1).
     static int TimerMs(int ms);
 
+    // A wait (or waits one after another) longer than this shows the busy cursor.
+    static constexpr qint64 kBusyAfterMs = 500;
+    // How often a wait puts the windows' last pictures back on the screen.
+    static constexpr qint64 kRedrawEveryMs = 200;
+    // The busy cursor is up: waits have gone on since the event loop was last idle.
+    bool BusyCursorShown() const { return busyCursor_; }
+    // The event loop went idle: the waits are over and the busy cursor goes.
+    void EndWaiting();
+
     // The user's decimal separator: the second character of 1.1 written
     // with one decimal in the user's number format.
     static char localeDecimalSeparator();
@@ -69,6 +79,11 @@ private:
     std::string currentSetup() const;
 
     QElapsedTimer clock_;
+    void RedrawWindows();
+    qint64 lastRedraw_ = 0;
+    qint64 waitingSince_ = -1; // real ms of the first wait since the loop was idle; -1: none
+    bool busyCursor_ = false;
+    std::unique_ptr<QObject> idleWatch_; // ends the waits when the event loop goes idle
     // VANTOREL_CLOCK_SCALE makes ticks pass that many times faster (end-to-end tests).
     int64_t clockScale_ = 1;
     std::unique_ptr<QPrinter> printer_;

@@ -1,5 +1,6 @@
 #include "app/QtSerialPort.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <cstdlib>
@@ -18,12 +19,15 @@ std::vector<std::string> QtSerialPort::PortNames()
 bool QtSerialPort::Open(int64_t index, int32_t baud)
 {
     Close();
+    lost_ = false;
     const std::vector<std::string> names = PortNames();
     if (index < 0 || index >= static_cast<int64_t>(names.size()))
         return false;
-    port_.setPortName(QString::fromStdString(names[static_cast<std::size_t>(index)]));
+    path_ = QString::fromStdString(names[static_cast<std::size_t>(index)]);
+    port_.setPortName(path_);
     port_.setBaudRate(baud);
-    return port_.open(QIODevice::ReadWrite);
+    opened_ = port_.open(QIODevice::ReadWrite);
+    return opened_;
 }
 
 void QtSerialPort::Write(const std::string& bytes)
@@ -57,4 +61,28 @@ void QtSerialPort::Close()
 {
     if (port_.isOpen())
         port_.close();
+    lost_ = false;
+    opened_ = false;
+}
+
+bool QtSerialPort::Lost() const
+{
+    if (lost_ || !opened_)
+        return lost_;
+    if (!port_.isOpen()) {
+        lost_ = true; // closed under us
+        return true;
+    }
+    switch (port_.error()) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::PermissionError:
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError: lost_ = true; break;
+    default:
+        // An unplugged adapter takes its device node with it.
+        lost_ = path_.startsWith('/') && !QFileInfo::exists(path_);
+        break;
+    }
+    return lost_;
 }

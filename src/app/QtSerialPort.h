@@ -20,7 +20,12 @@ public:
     std::string ReadAvailable() override;
     void ClearInput() override;
     void Close() override;
+    bool Lost() const override;
 
 private:
     QSerialPort port_;
+    QString path_; // the device opened
+    // Set once the open port's device has failed or gone; cleared by Open and Close.
+    mutable bool lost_ = false;
+    bool opened_ = false; // open by our own call, not closed since
 };

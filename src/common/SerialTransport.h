@@ -21,4 +21,7 @@ public:
     // Discards what has arrived and not been read.
     virtual void ClearInput() = 0;
     virtual void Close() = 0;
+    // The device went away while open (unplugged, or the system refused it
+    // further access); it will not answer again.
+    virtual bool Lost() const { return false; }
 };

@@ -24,6 +24,8 @@ public:
     // Called after each write with its bytes; queue the answer with Reply.
     std::function<void(TestSerialPort&, const std::string&)> OnWrite;
     bool OpenFails = false;
+    // The device is gone: Lost() reports it from now on.
+    bool Unplugged = false;
 
     // Bytes that arrive `afterTicks` ticks from now.
     void Reply(const std::string& bytes, int64_t afterTicks = 0);
@@ -36,6 +38,7 @@ public:
     std::string ReadAvailable() override;
     void ClearInput() override;
     void Close() override;
+    bool Lost() const override { return Unplugged; }
 
 private:
     struct Chunk {

@@ -193,7 +193,7 @@ bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& 
         if (words[1] != 0)
             break;
         if (p.Ticks() - start >= kButtonTimeLimit) {
-            message = "The FD-7 button was not pressed within a minute. Calibration cancelled.";
+            message = kButtonTimeoutMessage;
             return false;
         }
         p.WaitTicks(kButtonPollTicks);

@@ -23,6 +23,9 @@ constexpr std::size_t kDevInfoSize = 128;
 // The calibration waits for the button with a pause between polls and a limit.
 constexpr int64_t kButtonPollTicks = 6;
 constexpr int64_t kButtonTimeLimit = 60 * 60;
+// The message of a calibration whose button was not pressed in time.
+inline constexpr const char* kButtonTimeoutMessage =
+    "The FD-7 button was not pressed within a minute. Calibration cancelled.";
 
 int64_t FD_OpenDevice(void*& handle);
 // Clears the handle once the library has closed it, so no closed handle is used again.

@@ -123,7 +123,9 @@ void PRxxx_Close()
 {
     if (!SerConPR || !SerConPR->IsOpen())
         return;
-    PRxxx_Send("Q", 20);
+    // A device that went away takes no "Q"; its port is only let go.
+    if (!SerConPR->Lost())
+        PRxxx_Send("Q", 20);
     SerConPR->Close();
 }
 

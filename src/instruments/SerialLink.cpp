@@ -3,6 +3,11 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 
+SerialPortLostError::SerialPortLostError(const std::string& instrument)
+    : SerialReplyError("The " + instrument + " is no longer connected. Check its cable, then connect it again.")
+{
+}
+
 void NewSerialLink(std::unique_ptr<SerialTransport>& link)
 {
     // A port left open would keep the device busy for the new one.
@@ -15,6 +20,8 @@ SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const ch
 {
     if (!link)
         throw SerialReplyError(std::string("The ") + instrument + " is not connected.");
+    if (link->Lost())
+        throw SerialPortLostError(instrument);
     return *link;
 }
 
@@ -26,6 +33,8 @@ void GatherReply(SerialTransport& port, std::string& reply, const std::function<
         reply += port.ReadAvailable();
         if (complete(reply))
             return;
+        if (port.Lost())
+            throw SerialPortLostError(instrument);
         if (reply.size() > maxBytes)
             throw SerialReplyError("The " + instrument + " sent an answer to \"" + command +
                                    "\" that is too long to be one.");

@@ -17,16 +17,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The instrument's port went away (unplugged) while it was in use.
+class SerialPortLostError : public SerialReplyError {
+public:
+    explicit SerialPortLostError(const std::string& instrument);
+};
+
 // Closes the link's previous port, if any, and puts a new closed one there.
 void NewSerialLink(std::unique_ptr<SerialTransport>& link);
 
-// The port of a link; throws SerialReplyError when there is none.
+// The port of a link; throws SerialReplyError when there is none, and
+// SerialPortLostError when its device has gone.
 SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const char* instrument);
 
 // Reads into `reply` until `complete` holds for it. Throws SerialReplyError
 // with "<instrument> did not answer <command> within <n> s." when
 // `limitTicks` pass first, or with "... sent an answer too long ..." when the
-// reply outgrows `maxBytes`. Waits one tick between reads.
+// reply outgrows `maxBytes`, and SerialPortLostError as soon as the port's
+// device has gone. Waits one tick between reads.
 void GatherReply(SerialTransport& port, std::string& reply, const std::function<bool(const std::string&)>& complete,
                  int64_t limitTicks, std::size_t maxBytes, const std::string& instrument, const std::string& command);
 

@@ -34,6 +34,8 @@ std::string Exchange(const std::string& command, int64_t code, int64_t waitTicks
         GatherReply(
             link, reply, [code](const std::string& r) { return !PickAnswer(r, code, false).empty(); },
             kAnswerLimit, kMaxReply, kInstrument, command);
+    } catch (const SerialPortLostError&) {
+        throw;
     } catch (const SerialReplyError&) {
         // Another complete answer is the instrument's refusal, not silence.
         std::string other = PickAnswer(reply, code, true);

@@ -418,6 +418,8 @@ void WinInstrument::InitGeometry(const std::string& list)
 void WinInstrument::InitIlluminant(const std::string& list)
 {
     if (list.empty()) {
+        // No illuminant: none may be taken from an earlier type or instrument.
+        TxtIlluminant->clear();
         TxtIlluminant->hide();
         CmbIlluminant->hide();
         return;
@@ -511,6 +513,11 @@ void WinInstrument::PopInstrument_Change()
     a->currentInstrument.reset();
     // A caption left by another instrument would make Calibrate do nothing or skip calibrating.
     BtnCalibrate->setText(QStringLiteral("Calibrate"));
+    // Port, baud and Connect belong to the instruments that connect with the
+    // button; pressing it for any other would only lock the instrument choice.
+    // The branches below show what their instrument uses.
+    ShowPortControls(false, false);
+    BtnConnect->hide();
     RunInstrumentAction([&] {
         if (EqualsIgnoringCase(name, "i1Pro") || EqualsIgnoringCase(name, "i1Pro3(LA)")
             || EqualsIgnoringCase(name, "i1Pro3(SA)"))
@@ -528,12 +535,11 @@ void WinInstrument::PopInstrument_Change()
             BtnConnect->setEnabled(true);
             BtnConnect->show();
             a->SpectrumType = 3;
-        } else if (EqualsIgnoringCase(name, "Photo Research")) {
-            ShowPortControls(true, false);
-            BtnConnect->setEnabled(false);
-        } else if (EqualsIgnoringCase(name, "Spectrolino")) {
-            ShowPortControls(true, true);
-            BtnConnect->setEnabled(false);
+        } else if (EqualsIgnoringCase(name, "Photo Research") || EqualsIgnoringCase(name, "Spectrolino")) {
+            ShowPortControls(true, EqualsIgnoringCase(name, "Spectrolino"));
+            // Usable once a port is picked; one picked for an earlier choice counts.
+            BtnConnect->setEnabled(!PopPort->currentText().isEmpty());
+            BtnConnect->show();
         }
     });
     GrpConnection->show();
@@ -637,8 +643,9 @@ void WinInstrument::ChooseEXact()
     TxtConnect->setText(Q("Connected to eXact SN " + a->InstrumentSerialNumber));
     InitSerialNumber(a->InstrumentSerialNumber);
     InitType("Reflective");
+    // Shown first, so that selecting the type runs its handling.
+    GrpOptions->show();
     PopType->setCurrentIndex(0);
-    PopType_Change();
     PopType->setEnabled(false);
     InitFilter("None");
     InitGeometry("45/0");
@@ -835,11 +842,14 @@ bool WinInstrument::CalibrateInstrumentObject(const std::string& type)
 
 bool WinInstrument::CalibrateFD7(const std::string& type)
 {
-    // Stays disabled whatever the outcome, until the window enables it again.
+    // Stays disabled whatever the outcome, until the window enables it again,
+    // except after the button's time limit: the user may simply try again.
     BtnCalibrate->setEnabled(false);
     std::string message;
     if (!FD7Module::Calibrate(type == "Reflective", fdmeasmode, [this] { ShowCalibrating(true); }, message)) {
         ShowCalibrationFailed(message);
+        if (message == FD7Module::kButtonTimeoutMessage)
+            BtnCalibrate->setEnabled(true);
         return false;
     }
     ShowCalibrationSuccess();
@@ -1184,6 +1194,9 @@ void WinInstrument::BtnConnect_Action()
     PopInstrument->setEnabled(false);
     if (a)
         LblInstrSerNum->setText(Q(a->InstrumentSerialNumber));
+    // Shown before the type is selected, so that the type's handling runs for
+    // this instrument rather than leaving the last one's type and conditions.
+    GrpOptions->show();
     // A type list left by another instrument must never start calibrating
     // one that did not connect.
     if (typeRow) {
@@ -1203,7 +1216,6 @@ void WinInstrument::BtnConnect_Action()
         const QSignalBlocker block(PopType);
         PopType->setCurrentIndex(-1);
     }
-    GrpOptions->show();
 }
 
 std::optional<int> WinInstrument::ConnectCase(const std::string& key, int port)
@@ -1354,6 +1366,12 @@ void WinInstrument::Disconnect()
     });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TxtCalibrate->clear();
+    // Neither the expiry nor a condition of this instrument may show under the next one.
+    TxtCalExpire->clear();
+    CalibrationSuccessful = false;
+    expire_time = 0;
+    for (QLabel* label : {TxtIlluminant, TxtFilter, TxtAperture, TxtGeometry})
+        label->clear();
     BtnCalibrate->setEnabled(false);
     BtnConnect->setText(QStringLiteral("Connect"));
     PopInstrument->setEnabled(true);

@@ -128,8 +128,10 @@ void Run(MeasureWindow& window, const std::function<void()>& call)
         MeasureWindow::PollingPause pause(window);
         call();
     } catch (const std::exception& e) {
-        platform().MsgBox(e.what());
+        // Polling ends before the message: a tick while it is up would meet the
+        // same failure and stack another one.
         Halt(window);
+        platform().MsgBox(e.what());
     }
 }
 

@@ -166,6 +166,10 @@ void WinMeasSpecRefl::XthTick()
     try {
         if (!ColorEyeXTH::ColorEyeXTH_CollectTrigger())
             return; // the rest of the reply comes on later ticks
+    } catch (const SerialPortLostError&) {
+        // Gone for good: measuring ends with the one message.
+        ColorEyeXTH::xthtriggered = false;
+        throw;
     } catch (const SerialReplyError& e) {
         // A reply that stalls, overflows or cannot be read is dropped, so the next
         // tick can arm the instrument again.

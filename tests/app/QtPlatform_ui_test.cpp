@@ -1,7 +1,9 @@
 #include "app/QtPlatform.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTimer>
@@ -41,6 +43,36 @@ TEST(QtPlatform, WaitKeepsWindowsPainted)
     w.update();
     p.WaitTicks(0);
     EXPECT_GT(w.paints, before);
+}
+
+// Waits one after another are one wait to the user: past half a second the
+// busy cursor shows, until the event loop is idle again.
+TEST(QtPlatform, ALongWaitShowsTheBusyCursorUntilTheEventLoopIsIdle)
+{
+    QtPlatform p;
+    PaintCounter w;
+    w.show();
+    QApplication::processEvents();
+    p.WaitTicks(12); // 0.2 s
+    EXPECT_FALSE(p.BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A repaint asked for in between is drawn within the wait, not after it.
+    const int before = w.paints;
+    w.update();
+    p.WaitTicks(30); // 0.7 s in all
+    EXPECT_GT(w.paints, before);
+    EXPECT_TRUE(p.BusyCursorShown());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    QEventLoop idle;
+    QTimer::singleShot(10, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_FALSE(p.BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A short wait after that is a new one: no busy cursor.
+    p.WaitTicks(12);
+    EXPECT_FALSE(p.BusyCursorShown());
 }
 
 TEST(QtPlatform, ClipboardTextRoundTrips)

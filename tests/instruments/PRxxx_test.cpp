@@ -145,6 +145,36 @@ TEST_F(PRxxxTest, AReplyThatNeverEndsStopsAtItsLimitWithAMessage)
     EXPECT_LE(rec.Now - start, 50 + PRxxx::kQueryLimit + 2);
 }
 
+TEST_F(PRxxxTest, AnInstrumentUnpluggedDuringAReadingFailsAtOnceAndClosesQuietly)
+{
+    Connect();
+    sim.Misbehave = "never";
+    // Gone once the reading command has gone out.
+    auto answer = port->OnWrite;
+    port->OnWrite = [answer](TestSerialPort& p, const std::string& bytes) {
+        answer(p, bytes);
+        if (bytes == "\r")
+            p.Unplugged = true;
+    };
+    const int64_t start = rec.Now;
+    try {
+        PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit);
+        FAIL() << "the lost port went unnoticed";
+    } catch (const SerialPortLostError& e) {
+        EXPECT_STREQ(e.what(), "The Photo Research instrument is no longer connected. Check its cable, then connect "
+                               "it again.");
+    }
+    // The two characters' pacing and a tick, not the reading's 120 s.
+    EXPECT_LE(rec.Now - start, 3 * 10 + 2);
+    // Any further command fails the same way before anything is sent.
+    const std::size_t before = port->Written().size();
+    EXPECT_THROW(PRxxx::PRxxx_GetSerial(), SerialPortLostError);
+    // Closing sends no "Q" to a device that is gone, and lets the port go.
+    PRxxx::PRxxx_Close();
+    EXPECT_EQ(WrittenSince(before), "");
+    EXPECT_FALSE(port->IsOpen());
+}
+
 TEST_F(PRxxxTest, ALateAnswerIsNotTakenForTheNextCommands)
 {
     Connect();

@@ -161,14 +161,20 @@ TEST_F(WinInstrumentFD7, EveryFailureEndsWithItsTextAndTheButtonDisabled)
     EXPECT_FALSE(application->InstrumentConnected);
 }
 
-TEST_F(WinInstrumentFD7, AButtonNeverPressedEndsWithinItsLimit)
+TEST_F(WinInstrumentFD7, AButtonNeverPressedEndsWithinItsLimitAndCalibrateCanBePressedAgain)
 {
     w->PopType->setCurrentText("Reflective");
     const int64_t before = rec.Now;
-    ExpectAfter(Click(w), "Calibrate", false, false);
+    ExpectAfter(Click(w), "Calibrate", true, false);
     EXPECT_EQ(w->TxtCalibrate->text(), "The FD-7 button was not pressed within a minute. Calibration cancelled.");
     EXPECT_GE(rec.Now - before, FD7Module::kButtonTimeLimit);
     EXPECT_LE(rec.Now - before, FD7Module::kButtonTimeLimit + FD7Module::kButtonPollTicks);
+    EXPECT_FALSE(application->InstrumentConnected);
+
+    // The second try, with the button pressed this time, calibrates.
+    Press();
+    ExpectAfter(Click(w), "Calibrate", false, true);
+    EXPECT_TRUE(application->InstrumentConnected);
 }
 
 TEST_F(WinInstrumentCalibrate, I1ProTransitions)

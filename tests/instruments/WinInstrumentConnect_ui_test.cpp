@@ -103,7 +103,9 @@ TEST_F(WinInstrumentConnect, PhotoResearchOffersTypesByTheAccessoryFitted)
         if (c.selected == 0) {
             EXPECT_FALSE(w->GrpCalibration->isHidden());
             EXPECT_TRUE(w->BtnCalibrate->isEnabled());
-            EXPECT_EQ(w->TxtGeometry->text(), "0/d");
+            // The light type's own handling ran: its code and geometry.
+            EXPECT_EQ(application->SpectrumType, 0);
+            EXPECT_EQ(w->TxtGeometry->text(), "d:0");
         } else {
             EXPECT_EQ(Rows(w->CmbIlluminant), (QStringList{"M0", "M1", "M2", "M3"}));
         }

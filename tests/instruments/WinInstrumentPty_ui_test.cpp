@@ -8,6 +8,8 @@
 #include "instruments/Spectrolino.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/WinInstrument.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecRefl.h"
 
 #include "WinInstrumentFixture.h"
 
@@ -15,16 +17,61 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
 constexpr int kScale = 20;
+
+// Runs the event loop, timers included, until `done` holds or `ms` pass.
+bool RunUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+void RunFor(int ms)
+{
+    RunUntil([] { return false; }, ms);
+}
+
+// A message box is modal: while it is up the event loop runs, timers
+// included, for as long as a user takes to read it.
+class ModalPtyPlatform : public PtyPlatform {
+public:
+    void MsgBox(const std::string& text) override
+    {
+        PtyPlatform::MsgBox(text);
+        shownAt.push_back(clock.elapsed());
+        // A box over a box is recorded, not waited on, so a fault ends rather than hangs.
+        if (readingMs > 0 && !up) {
+            up = true;
+            RunFor(readingMs);
+            up = false;
+        }
+    }
+    int readingMs = 0;
+    bool up = false;
+    QElapsedTimer clock;
+    std::vector<qint64> shownAt; // ms of the clock when each message came
+};
 
 class WinInstrumentPty : public ::testing::Test {
 protected:
@@ -36,7 +83,8 @@ protected:
     WinInstrument* Start(const char* instrument)
     {
         sim.Start(instrument, kScale);
-        pty = std::make_unique<PtyPlatform>();
+        pty = std::make_unique<ModalPtyPlatform>();
+        pty->clock.start();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators
         setPlatform(pty.get());
         application = std::make_unique<App>();
@@ -73,8 +121,40 @@ protected:
         EXPECT_LT(timer.elapsed(), 20000);
     }
 
+    // The instrument's cable pulled: its device goes away.
+    void Unplug() { Control("unplug"); }
+    // The same `ms` from now, while the caller waits on the instrument: the
+    // simulator and its pseudo-terminal go.
+    std::thread UnplugIn(int ms) const
+    {
+        const auto pid = static_cast<pid_t>(sim.process.processId());
+        return std::thread([pid, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(pid, SIGKILL);
+        });
+    }
+    // After the loss: one message, the polling off, Disconnect at once and quiet.
+    void ExpectOneMessageThenAQuietDisconnect(WinInstrument* w, MeasureWindow* m, qint64 unpluggedAt,
+                                              const char* instrument)
+    {
+        ASSERT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
+        EXPECT_EQ(pty->MessageTexts()[0], std::string("The ") + instrument +
+                                              " is no longer connected. Check its cable, then connect it again.");
+        EXPECT_LT(pty->shownAt[0] - unpluggedAt, 1000);
+        if (m) {
+            EXPECT_FALSE(m->Timer1->isActive());
+            EXPECT_EQ(m->BtnStartStop->text(), "Start");
+        }
+        QElapsedTimer press;
+        press.start();
+        w->BtnConnect->click(); // Disconnect
+        EXPECT_LT(press.elapsed(), 1000);
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        EXPECT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
+    }
+
     SerialSimProcess sim;
-    std::unique_ptr<PtyPlatform> pty;
+    std::unique_ptr<ModalPtyPlatform> pty;
     std::unique_ptr<App> application;
     QElapsedTimer timer;
 };
@@ -129,8 +209,10 @@ TEST_F(WinInstrumentPty, PhotoResearchWithALightAccessoryGoesOnWithNext)
     Connect(w, "Photo Research");
     ASSERT_EQ(w->PopType->currentText(), "Emissive-Light");
     EXPECT_EQ(w->BtnCalibrate->text(), "Next");
-    EXPECT_FALSE(Shown("WinMeasSpecEmis"));
-    // The light type needs no calibration: "Next" goes straight on.
+    // The light type needs no calibration: selecting it went straight on,
+    // and "Next" does so again.
+    EXPECT_TRUE(Shown("WinMeasSpecEmis"));
+    EXPECT_EQ(application->SpectrumType, 0);
     w->BtnCalibrate->click();
     EXPECT_TRUE(w->FinishCalibrationLast);
     EXPECT_TRUE(Shown("WinMeasSpecEmis"));
@@ -167,6 +249,64 @@ TEST_F(WinInstrumentPty, AnInstrumentThatStopsAnsweringFailsWithinItsLimit)
     EXPECT_EQ(pty->MessageTexts()[0].rfind("The ColorEye XTH did not answer", 0), 0u) << pty->MessageTexts()[0];
     EXPECT_TRUE(w->BtnCalibrate->isEnabled());
     EXPECT_FALSE(application->InstrumentConnected);
+}
+
+// Pulled out in the middle of a reading: the reading fails at once as the
+// call that waited, with one message saying so.
+TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
+{
+    WinInstrument* w = Start("photoresearch");
+    Control("accessory CR-70");
+    Connect(w, "Photo Research");
+    auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
+    ASSERT_NE(m, nullptr);
+    Control("misbehave never");
+    const qint64 unpluggedAt = pty->clock.elapsed() + 300;
+    std::thread unplug = UnplugIn(300);
+    m->BtnMeasure->click();
+    unplug.join();
+    ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
+    EXPECT_EQ(m->cursample, 1);
+}
+
+// Pulled out between the readings of a polled series: one message, however
+// long it stays up, and the polling ends.
+TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPolling)
+{
+    WinInstrument* w = Start("spectrolino");
+    Connect(w, "Spectrolino");
+    w->PopType->setCurrentText("Reflective");
+    w->BtnCalibrate->click();
+    auto* m = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
+    ASSERT_NE(m, nullptr);
+    m->FldNMeasure->setText("3");
+    m->BtnStartStop->click();
+    Control("button");
+    ASSERT_TRUE(RunUntil([&] { return m->cursample == 2; }, 5000));
+    pty->readingMs = 1500; // many ticks while the message is up
+    const qint64 unpluggedAt = pty->clock.elapsed();
+    Unplug();
+    ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
+    RunFor(500);
+    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStopsPolling)
+{
+    WinInstrument* w = Start("coloreye");
+    Connect(w, "ColorEye XTH");
+    w->BtnCalibrate->click();
+    w->BtnCalibrate->click();
+    auto* m = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
+    ASSERT_NE(m, nullptr);
+    m->BtnStartStop->click();
+    RunFor(200);
+    pty->readingMs = 1500;
+    const qint64 unpluggedAt = pty->clock.elapsed();
+    Unplug();
+    ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
+    RunFor(500);
+    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
 }
 
 } // namespace

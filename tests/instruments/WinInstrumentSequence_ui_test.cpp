@@ -1,0 +1,145 @@
+// One instrument after another in the same connection window: nothing the
+// last one set (type, conditions, calibration expiry, a Connect button) is
+// taken for the next.
+#include "SerialSim.h"
+#include "WinInstrumentFixture.h"
+#include "instruments/PRxxx.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+class WinInstrumentSequence : public WinInstrumentTest {
+protected:
+    // An i1Pro calibrated for reflective readings, then disconnected.
+    WinInstrument* AfterAnI1ProSession()
+    {
+        SetDevices(i1, 1, "i1Pro");
+        i1.Target(WhiteTile);
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentIndex(0);
+        w->PopType->setCurrentText("Reflective");
+        w->BtnCalibrate_Action();
+        EXPECT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+        EXPECT_EQ(application->InstrumentAperture, "4 mm");
+        EXPECT_EQ(application->SpectrumType, 3);
+        w->BtnConnect->click(); // Disconnect
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+        return w;
+    }
+    void ConnectOnFirstPort(WinInstrument* w, const char* instrument)
+    {
+        w->PopInstrument->setCurrentText(instrument);
+        w->PopPort->setCurrentIndex(0);
+        w->BtnConnect->click();
+    }
+};
+
+TEST_F(WinInstrumentSequence, APhotoResearchLightAccessoryAfterAnI1ProTakesItsOwnTypeAndConditions)
+{
+    WinInstrument* w = AfterAnI1ProSession();
+    NewSim(InstrumentSimulator::Kind::PhotoResearch).Accessory = "CR-70";
+    ConnectOnFirstPort(w, "Photo Research");
+    ASSERT_EQ(w->PopType->currentText(), "Emissive-Light");
+    EXPECT_EQ(application->SpectrumType, 0);
+    // What the light measurement goes on with is the Photo Research's.
+    EXPECT_TRUE(application->InstrumentConnected);
+    EXPECT_EQ(application->InstrumentAperture, "1 deg");
+    EXPECT_EQ(application->InstrumentGeometry, "d:0");
+    EXPECT_EQ(application->InstrumentFilter, "None");
+    EXPECT_EQ(application->InstrumentIlluminant, "");
+    EXPECT_EQ(w->TxtAperture->text(), "");
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts()[0];
+}
+
+TEST_F(WinInstrumentSequence, AfterDisconnectingNoExpiryOrConditionOfTheLastInstrumentShows)
+{
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    i1Pro3.Target(WhiteTile);
+    WinInstrument* w = WinInstrument::Instance();
+    w->PopInstrument->setCurrentIndex(0);
+    w->PopType->setCurrentText("Reflective");
+    w->BtnCalibrate_Action();
+    ASSERT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+    ASSERT_TRUE(w->TxtCalExpire->text().startsWith("Expires in "));
+    w->BtnConnect->click(); // Disconnect
+    EXPECT_EQ(w->TxtCalExpire->text(), "");
+    for (const QLabel* label : {w->TxtIlluminant, w->TxtFilter, w->TxtAperture, w->TxtGeometry})
+        EXPECT_EQ(label->text(), "") << label->objectName().toStdString();
+
+    // The next instrument shows no expiry of its own either.
+    NewSim(InstrumentSimulator::Kind::Spectrolino);
+    ConnectOnFirstPort(w, "Spectrolino");
+    w->PopType->setCurrentText("Reflective");
+    EXPECT_FALSE(w->GrpCalibration->isHidden());
+    EXPECT_EQ(w->TxtCalExpire->text(), "");
+}
+
+// No press of Connect may lock the instrument choice: the button is offered
+// only to the instruments that connect with it, whatever was chosen before.
+TEST_F(WinInstrumentSequence, ConnectIsOfferedOnlyToTheInstrumentsThatConnectWithIt)
+{
+    SimLibrary exact{"libeXact.so"};
+    exact.Reset();
+    exact.Control<void (*)(int)>("Sim_SetPresent")(0);
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Control<void (*)(uint32_t)>("Sim_SetPortCount")(0);
+    // The libraries outlive the test: both answer again afterwards.
+    struct Restore {
+        SimLibrary& a;
+        SimLibrary& b;
+        ~Restore()
+        {
+            a.Reset();
+            b.Reset();
+        }
+    } restore{exact, myiro};
+    SetDevices(i1, 1, "i1Pro");
+    WinInstrument* w = WinInstrument::Instance();
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+    } failed[] = {
+        {"i1Pro whose serial number cannot be read",
+         [&] {
+             i1.Fail("I1_GetOption", 1, 52);
+             w->PopInstrument->setCurrentIndex(0);
+         }},
+        {"eXact not answering", [&] { w->PopInstrument->setCurrentText("eXact"); }},
+        {"MYIRO-1 not attached", [&] { w->PopInstrument->setCurrentText("MYIRO-1"); }},
+        {"no choice", [&] { w->PopInstrument->setCurrentIndex(-1); }},
+    };
+    for (const char* serial : {"Spectrolino", "Photo Research", "ColorEye XTH", "FD-7"}) {
+        for (const Case& c : failed) {
+            SCOPED_TRACE(std::string(serial) + ", then " + c.name);
+            // A serial instrument chosen first leaves its port picked and Connect usable.
+            w->PopInstrument->setCurrentText(serial);
+            w->PopPort->setCurrentIndex(0);
+            ASSERT_FALSE(w->BtnConnect->isHidden());
+            ASSERT_TRUE(w->BtnConnect->isEnabled());
+            c.choose();
+            EXPECT_TRUE(w->BtnConnect->isHidden());
+            EXPECT_TRUE(w->PopPort->isHidden());
+            EXPECT_TRUE(w->PopBaud->isHidden());
+            EXPECT_TRUE(w->PopInstrument->isEnabled());
+        }
+    }
+    // The serial instruments show it again, the Photo Research and the
+    // Spectrolino disabled until a port is picked.
+    for (const char* serial : {"Spectrolino", "Photo Research"}) {
+        SCOPED_TRACE(serial);
+        w->PopPort->setCurrentIndex(-1);
+        w->PopInstrument->setCurrentText(serial);
+        EXPECT_FALSE(w->BtnConnect->isHidden());
+        EXPECT_FALSE(w->BtnConnect->isEnabled());
+        w->PopPort->setCurrentIndex(0);
+        EXPECT_TRUE(w->BtnConnect->isEnabled());
+    }
+}
+
+} // namespace
