@@ -5,17 +5,19 @@ A source file is core when neither it nor its header of the same name includes a
 Qt header (the rule the build sorts files by); only core files' includes count,
 since the Qt layer may reach any folder. Each group of folders that include each
 other in a circle is printed on one line, followed by one include line per edge
-inside the group. Nothing is printed when there is no cycle.
+inside the group. app/ is the top of the core: a core file elsewhere that
+includes from app/ is printed too. Nothing is printed when all is in order.
 
     python3 tools/include_cycles.py [--all] [src folder]
 
---all counts the Qt layer's includes too. Exits 1 when a cycle is found.
+--all counts the Qt layer's includes too. Exits 1 when anything is printed.
 """
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+TOP = "app"
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
 
 
@@ -92,11 +94,15 @@ def main(argv):
     args = [a for a in argv if a != "--all"]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src = args[0] if args else os.path.join(root, "src")
-    graph, where = {}, {}
+    graph, where, upward = {}, {}, []
     for a, b, rel, number in edges(src, all_files):
         graph.setdefault(a, set()).add(b)
         where.setdefault((a, b), f"{rel}:{number}")
+        if b == TOP and not all_files:
+            upward.append(f"{rel}:{number}")
     cycles = strongly_connected(graph)
+    for place in upward:
+        print(f"reaches up: {place} includes from {TOP}/")
     for component in cycles:
         print("cycle: " + " ".join(component))
         members = set(component)
@@ -104,7 +110,7 @@ def main(argv):
             for b in sorted(graph.get(a, ())):
                 if b in members:
                     print(f"  {a} -> {b}  ({where[(a, b)]})")
-    return 1 if cycles else 0
+    return 1 if cycles or upward else 0
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // by id, a button that sets its status words until they are read, reflective
 // readings (36 values, 380 to 730 nm) and emissive ones in mW (75 values,
 // 360 to 730 nm).
+#include "../common/SimControl.h"
 #include "../common/SimWorld.h"
 
 #include <array>
@@ -71,6 +72,7 @@ bool Failing(const char* f, uint32_t& status)
 
 SIM_EXPORT uint32_t DIEnumDevice(void** cell)
 {
+    sim::ApiGuard guard;
     sim::Log("DIEnumDevice()");
     uint32_t st;
     if (Failing("DIEnumDevice", st))
@@ -84,6 +86,7 @@ SIM_EXPORT uint32_t DIEnumDevice(void** cell)
 
 SIM_EXPORT uint32_t DICloseDevice(void** handle)
 {
+    sim::ApiGuard guard;
     sim::Log("DICloseDevice(" + Name(*handle) + ")");
     uint32_t st;
     if (Failing("DICloseDevice", st))
@@ -98,6 +101,7 @@ SIM_EXPORT uint32_t DICloseDevice(void** handle)
 
 SIM_EXPORT uint32_t DIGetDevInfo(void* h, uint8_t* record)
 {
+    sim::ApiGuard guard;
     sim::Log("DIGetDevInfo(" + Name(h) + ")");
     uint32_t st;
     if (Failing("DIGetDevInfo", st))
@@ -111,6 +115,7 @@ SIM_EXPORT uint32_t DIGetDevInfo(void* h, uint8_t* record)
 
 SIM_EXPORT uint32_t DISetProperty(void* h, int64_t id, int64_t* value)
 {
+    sim::ApiGuard guard;
     sim::Log("DISetProperty(" + Name(h) + "," + std::to_string(id) + "," + std::to_string(*value) + ")");
     uint32_t st;
     if (Failing("DISetProperty", st))
@@ -135,6 +140,7 @@ SIM_EXPORT uint32_t DISetProperty(void* h, int64_t id, int64_t* value)
 
 SIM_EXPORT uint32_t DIGetProperty(void* h, int64_t id, int64_t* value)
 {
+    sim::ApiGuard guard;
     sim::Log("DIGetProperty(" + Name(h) + "," + std::to_string(id) + ")");
     uint32_t st;
     if (Failing("DIGetProperty", st))
@@ -151,6 +157,7 @@ SIM_EXPORT uint32_t DIGetProperty(void* h, int64_t id, int64_t* value)
 
 SIM_EXPORT uint32_t DIGetButtonStatus(void* h, uint8_t* words)
 {
+    sim::ApiGuard guard;
     sim::Log("DIGetButtonStatus(" + Name(h) + ")");
     uint32_t st;
     if (Failing("DIGetButtonStatus", st))
@@ -164,6 +171,7 @@ SIM_EXPORT uint32_t DIGetButtonStatus(void* h, uint8_t* words)
 
 SIM_EXPORT uint32_t DIDoCalibration(void* h, int64_t mode)
 {
+    sim::ApiGuard guard;
     sim::Log("DIDoCalibration(" + Name(h) + "," + std::to_string(mode) + ")");
     uint32_t st;
     if (Failing("DIDoCalibration", st))
@@ -182,6 +190,7 @@ SIM_EXPORT uint32_t DIDoCalibration(void* h, int64_t mode)
 
 SIM_EXPORT uint32_t DIDoMeasurement(void* h)
 {
+    sim::ApiGuard guard;
     sim::Log("DIDoMeasurement(" + Name(h) + ")");
     uint32_t st;
     if (Failing("DIDoMeasurement", st))
@@ -206,6 +215,7 @@ SIM_EXPORT uint32_t DIDoMeasurement(void* h)
 
 SIM_EXPORT uint32_t DIGetSpectrum(void* h, int64_t kind, float* buffer, int64_t count)
 {
+    sim::ApiGuard guard;
     sim::Log("DIGetSpectrum(" + Name(h) + "," + std::to_string(kind) + "," + std::to_string(count) + ")");
     uint32_t st;
     if (Failing("DIGetSpectrum", st))
@@ -223,9 +233,51 @@ SIM_EXPORT uint32_t DIGetSpectrum(void* h, int64_t kind, float* buffer, int64_t 
 
 SIM_COMMON_CONTROLS(ResetLib)
 
+namespace {
+
+// Back on the bus as a fresh device: closed and uncalibrated.
+void Replug()
+{
+    State& s = S();
+    s.unplugged = false;
+    s.open = false;
+    s.remote = 0;
+    s.calibrated.clear();
+    s.measurement.clear();
+    s.words = {};
+}
+
+std::map<std::string, sim::Handler> Handlers()
+{
+    auto h = sim::CommonHandlers(ResetLib);
+    // A press without a word is the button as every window sees it: word 0
+    // for the light window, word 1 for calibration and the reflective ones.
+    h["press"] = [](const sim::Words& a, std::string&) -> std::string {
+        int64_t word = 0;
+        if (a.empty()) {
+            S().words[0] = S().words[1] = 1;
+            return {};
+        }
+        if (a.size() != 1 || !sim::ToInt(a[0], word) || word < 0 || word > 3)
+            return sim::kUsage;
+        S().words[static_cast<std::size_t>(word)] = 1;
+        return {};
+    };
+    h["unplug"] = sim::Plain([] { S().unplugged = true; });
+    h["replug"] = sim::Plain(Replug);
+    h["present"] = sim::Switch([](bool on) { S().present = on; });
+    h["model"] = sim::Number(0, 0xFFFFFFFF, [](int64_t n) { S().model = static_cast<uint32_t>(n); });
+    return h;
+}
+
+const sim::ControlChannel channel("fxAPI", sim::FD7, Handlers());
+
+} // namespace
+
 // Presses the button: status word `word` reads non-zero once.
 SIM_EXPORT void Sim_PressButton(int word) { S().words.at(word) = 1; }
 SIM_EXPORT void Sim_SetPresent(int on) { S().present = on != 0; }
 SIM_EXPORT void Sim_SetModel(uint32_t model) { S().model = model; }
 SIM_EXPORT void Sim_Unplug() { S().unplugged = true; }
+SIM_EXPORT void Sim_Replug() { Replug(); }
 SIM_EXPORT int Sim_IsOpen() { return S().open ? 1 : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 // The simulated i1Pro and i1Pro3: devices found by enumeration, options by key,
 // calibration per measurement mode on the white tile, and readings of the target.
+#include "../common/SimControl.h"
 #include "../common/SimWorld.h"
 
 #include <array>
@@ -78,6 +79,17 @@ public:
     }
     void PressButton() { button_ = true; }
     void Unplug() { unplugged_ = true; }
+    // Back on the bus as a fresh device: closed and uncalibrated.
+    void Replug()
+    {
+        unplugged_ = false;
+        button_ = false;
+        for (auto& d : devices_) {
+            d->open = false;
+            d->calibrated.clear();
+            d->samples.clear();
+        }
+    }
     void ReportSamples(int64_t n) { reportedSamples_ = n; }
     void SetFlashCount(int n) { flashCount_ = n; }
     void SetStoredSamples(int n) { storedSamples_ = n; }
@@ -286,6 +298,39 @@ private:
     int storedSamples_ = 1; // samples a spot trigger leaves, as after readings taken off line
 };
 
+// The control lines of an i1 library besides the common ones.
+inline std::map<std::string, Handler> I1Handlers(I1Sim& lib, void (*reset)())
+{
+    auto h = CommonHandlers(reset);
+    h["press"] = Plain([&lib] { lib.PressButton(); });
+    h["unplug"] = Plain([&lib] { lib.Unplug(); });
+    h["replug"] = Plain([&lib] { lib.Replug(); });
+    auto devices = [&lib](bool replace) {
+        return [&lib, replace](const Words& a, std::string&) -> std::string {
+            int64_t n = 0;
+            if (a.size() != 2 || !ToInt(a[0], n) || n < 0 || n > 16)
+                return kUsage;
+            if (replace)
+                lib.ClearDevices();
+            lib.AddDevices(static_cast<int>(n), a[1]);
+            return {};
+        };
+    };
+    h["devices"] = devices(true);
+    h["adddevices"] = devices(false);
+    h["option"] = [&lib](const Words& a, std::string&) -> std::string {
+        int64_t index = 0;
+        if (a.size() != 3 || !ToInt(a[0], index))
+            return kUsage;
+        lib.SetDeviceOption(static_cast<int>(index), a[1], a[2]);
+        return {};
+    };
+    h["samples"] = Number(-1, 1000, [&lib](int64_t n) { lib.ReportSamples(n); });
+    h["flashes"] = Number(0, 1000, [&lib](int64_t n) { lib.SetFlashCount(static_cast<int>(n)); });
+    h["stored"] = Number(0, 1000, [&lib](int64_t n) { lib.SetStoredSamples(static_cast<int>(n)); });
+    return h;
+}
+
 } // namespace sim
 
 // The library's functions under a prefix, with the given result types of the
@@ -298,42 +343,49 @@ private:
     }                                                                                                 \
     SIM_EXPORT int64_t P##GetButtonStatusD(void* d)                                                   \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "GetButtonStatusD(" + Lib().Name(d) + ")");                                       \
         int64_t c;                                                                                    \
         return Failing(#P "GetButtonStatusD", c) ? c : Lib().Button(d);                               \
     }                                                                                                 \
     SIM_EXPORT int64_t P##GetNumberOfAvailableSamples(void* d)                                        \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "GetNumberOfAvailableSamples(" + Lib().Name(d) + ")");                            \
         int64_t c;                                                                                    \
         return Failing(#P "GetNumberOfAvailableSamples", c) ? c : Lib().AvailableSamples(d);          \
     }                                                                                                 \
     SIM_EXPORT int64_t P##Calibrate(void* d)                                                          \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "Calibrate(" + Lib().Name(d) + ")");                                              \
         int64_t c;                                                                                    \
         return Failing(#P "Calibrate", c) ? c : Lib().Calibrate(d);                                   \
     }                                                                                                 \
     SIM_EXPORT int64_t P##TriggerMeasurement(void* d)                                                 \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "TriggerMeasurement(" + Lib().Name(d) + ")");                                     \
         int64_t c;                                                                                    \
         return Failing(#P "TriggerMeasurement", c) ? c : Lib().Trigger(d);                            \
     }                                                                                                 \
     SIM_EXPORT int64_t P##GetSpectrum(void* d, float* buffer, int64_t index)                          \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "GetSpectrum(" + Lib().Name(d) + "," + std::to_string(index) + ")");              \
         int64_t c;                                                                                    \
         return Failing(#P "GetSpectrum", c) ? c : Lib().GetSpectrum(d, buffer, index);                \
     }                                                                                                 \
     SIM_EXPORT int64_t P##SetOption(void* d, const char* key, const char* value)                      \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "SetOption(" + Lib().Name(d) + "," + key + "," + value + ")");                    \
         int64_t c;                                                                                    \
         return Failing(#P "SetOption", c) ? c : Lib().SetOption(d, key, value);                       \
     }                                                                                                 \
     SIM_EXPORT GetOptionResult P##GetOption(void* d, const char* key, char* buffer, uint32_t* length) \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "GetOption(" + Lib().Name(d) + "," + key + ")");                                  \
         int64_t c;                                                                                    \
         if (Failing(#P "GetOption", c))                                                               \
@@ -342,6 +394,7 @@ private:
     }                                                                                                 \
     SIM_EXPORT GetDevicesResult P##GetDevices(void*** slot, CountType* count)                         \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "GetDevices()");                                                                  \
         int64_t c;                                                                                    \
         int64_t n = 0;                                                                                \
@@ -351,12 +404,14 @@ private:
     }                                                                                                 \
     SIM_EXPORT int64_t P##OpenDevice(void* d)                                                         \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "OpenDevice(" + Lib().Name(d) + ")");                                             \
         int64_t c;                                                                                    \
         return Failing(#P "OpenDevice", c) ? c : Lib().Open(d);                                       \
     }                                                                                                 \
     SIM_EXPORT int64_t P##CloseDevice(void* d)                                                        \
     {                                                                                                 \
+        sim::ApiGuard guard;                                                                          \
         sim::Log(#P "CloseDevice(" + Lib().Name(d) + ")");                                            \
         int64_t c;                                                                                    \
         return Failing(#P "CloseDevice", c) ? c : Lib().Close(d);                                     \
@@ -374,6 +429,7 @@ private:
     }                                                                                                 \
     SIM_EXPORT void Sim_PressButton() { Lib().PressButton(); }                                        \
     SIM_EXPORT void Sim_Unplug() { Lib().Unplug(); }                                                  \
+    SIM_EXPORT void Sim_Replug() { Lib().Replug(); }                                                  \
     SIM_EXPORT void Sim_ReportSampleCount(int64_t n) { Lib().ReportSamples(n); }                      \
     SIM_EXPORT void Sim_SetFlashCount(int n) { Lib().SetFlashCount(n); }                            \
     SIM_EXPORT void Sim_SetStoredSamples(int n) { Lib().SetStoredSamples(n); }                      \

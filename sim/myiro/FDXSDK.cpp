@@ -1,6 +1,7 @@
 // The simulated MYIRO-1 library. Device events reach the registered callback
 // during the call that causes them, or, when asked, from the library's own
 // thread (the causing call waits until the event has been delivered).
+#include "../common/SimControl.h"
 #include "../common/SimWorld.h"
 
 #include <array>
@@ -151,6 +152,7 @@ void ResetLib()
 
 SIM_EXPORT int32_t FDX_RegisterDeviceEventHandler(Callback callback)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_RegisterDeviceEventHandler()");
     int64_t c;
     if (Failing("FDX_RegisterDeviceEventHandler", c))
@@ -161,6 +163,7 @@ SIM_EXPORT int32_t FDX_RegisterDeviceEventHandler(Callback callback)
 
 SIM_EXPORT int32_t FDX_GetDevicePortList(uint8_t* buffer, uint32_t* count, uint32_t limit)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_GetDevicePortList(" + std::to_string(limit) + ")");
     int64_t c;
     if (Failing("FDX_GetDevicePortList", c))
@@ -179,6 +182,7 @@ SIM_EXPORT int32_t FDX_GetDevicePortList(uint8_t* buffer, uint32_t* count, uint3
 
 SIM_EXPORT int32_t FDX_Connect(uint8_t* buffer, uint32_t value)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_Connect(" + std::to_string(value) + ")");
     int64_t c;
     if (Failing("FDX_Connect", c))
@@ -196,6 +200,7 @@ SIM_EXPORT int32_t FDX_Connect(uint8_t* buffer, uint32_t value)
 
 SIM_EXPORT int32_t FDX_Disconnect()
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_Disconnect()");
     int64_t c;
     if (Failing("FDX_Disconnect", c))
@@ -208,6 +213,7 @@ SIM_EXPORT int32_t FDX_Disconnect()
 
 SIM_EXPORT int32_t FDX_SetSoundSetting(uint8_t* setting)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_SetSoundSetting(" + std::to_string(*setting) + ")");
     int64_t c;
     if (Failing("FDX_SetSoundSetting", c))
@@ -220,6 +226,7 @@ SIM_EXPORT int32_t FDX_SetSoundSetting(uint8_t* setting)
 
 SIM_EXPORT int32_t FDX_SetMeasureCondition(const uint8_t* record)
 {
+    sim::ApiGuard guard;
     int32_t type = 0, option = 0;
     std::memcpy(&type, record, 4);
     std::memcpy(&option, record + 4, 4);
@@ -237,6 +244,7 @@ SIM_EXPORT int32_t FDX_SetMeasureCondition(const uint8_t* record)
 
 SIM_EXPORT int32_t FDX_SetCalibration(uint32_t type)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_SetCalibration(" + std::to_string(type) + ")");
     int64_t c;
     if (Failing("FDX_SetCalibration", c))
@@ -251,6 +259,7 @@ SIM_EXPORT int32_t FDX_SetCalibration(uint32_t type)
 
 SIM_EXPORT int32_t FDX_Calibration(uint32_t type)
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_Calibration(" + std::to_string(type) + ")");
     int64_t c;
     if (Failing("FDX_Calibration", c)) {
@@ -273,6 +282,7 @@ SIM_EXPORT int32_t FDX_Calibration(uint32_t type)
 
 SIM_EXPORT int32_t FDX_StartMeasurement()
 {
+    sim::ApiGuard guard;
     sim::Log("FDX_StartMeasurement()");
     int64_t c;
     if (Failing("FDX_StartMeasurement", c))
@@ -323,18 +333,57 @@ SIM_EXPORT int32_t FDX_GetMeasureData(const uint8_t* data, uint32_t* a, uint32_t
 
 SIM_COMMON_CONTROLS(ResetLib)
 
+namespace {
+
 // The instrument's own button: it measures and reports without being asked.
-SIM_EXPORT void Sim_PressButton()
+void PressButton()
 {
     if (S().connected)
         TakeMeasurement();
 }
-SIM_EXPORT void Sim_Unplug()
+
+void Unplug()
 {
     S().unplugged = true;
     S().connected = false;
     Send(6);
 }
+
+// On a port again; the application connects and calibrates anew.
+void Replug()
+{
+    S().unplugged = false;
+    S().calibrated.clear();
+    S().hasMeasurement = false;
+}
+
+std::map<std::string, sim::Handler> Handlers()
+{
+    auto h = sim::CommonHandlers(ResetLib);
+    h["press"] = sim::Plain(PressButton);
+    h["unplug"] = sim::Plain(Unplug);
+    h["replug"] = sim::Plain(Replug);
+    h["ports"] = sim::Number(0, 16, [](int64_t n) { S().ports = static_cast<uint32_t>(n); });
+    h["event"] = sim::Number(0, 1000, [](int64_t n) { Send(n); });
+    h["eventthread"] = sim::Switch([](bool on) { S().eventThread = on; });
+    h["outcome"] = [](const sim::Words& a, std::string&) -> std::string {
+        if (a.size() != 1 || (a[0] != "0" && a[0] != "3" && a[0] != "4"))
+            return sim::kUsage;
+        S().outcome = a[0][0] - '0';
+        return {};
+    };
+    h["failnext"] = sim::Plain([] { S().failNext = true; });
+    h["samplecount"] = sim::Number(-1, 1000, [](int64_t n) { S().reportedCount = n; });
+    return h;
+}
+
+const sim::ControlChannel channel("FDXSDK", sim::Myiro, Handlers());
+
+} // namespace
+
+SIM_EXPORT void Sim_PressButton() { PressButton(); }
+SIM_EXPORT void Sim_Unplug() { Unplug(); }
+SIM_EXPORT void Sim_Replug() { Replug(); }
 SIM_EXPORT void Sim_SendEvent(int64_t event) { Send(event); }
 SIM_EXPORT void Sim_SetPortCount(uint32_t n) { S().ports = n; }
 SIM_EXPORT void Sim_SetEventThread(int on) { S().eventThread = on != 0; }

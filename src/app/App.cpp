@@ -69,6 +69,13 @@ const AppState& AppSettings()
     return gApp ? *gApp : defaults;
 }
 
+SpecModule::MonitorProfile AppMonitor()
+{
+    if (gApp == nullptr)
+        throw std::logic_error("The colour swatch needs the application's monitor settings");
+    return {gApp->MonWhite, gApp->MonXYZtoRGB, gApp->MonInvGamma};
+}
+
 App::App()
 {
     gApp = this;

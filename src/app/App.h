@@ -7,8 +7,9 @@
 // top-level window (Qt::Window) that is not modal. Floating windows are
 // Qt::Tool windows; modal ones set a window modality. Only document-kind
 // windows can be the current collection or the copy window.
-#include "app/AppState.h"
 #include "common/Array2D.h"
+#include "settings/AppState.h"
+#include "specimen/SpecModule.h"
 
 #include <QObject>
 #include <QPointer>
@@ -116,3 +117,6 @@ private:
 App* app();
 // Its settings, or the defaults while there is no application object.
 const AppState& AppSettings();
+// The monitor space of the swatches. Throws std::logic_error when there is no
+// application object.
+SpecModule::MonitorProfile AppMonitor();

@@ -1,7 +1,7 @@
 #include "charts/ChartMembers.h"
 
-#include "app/AppState.h"
 #include "measure/AcquisitionGrids.h"
+#include "settings/AppState.h"
 
 #include <stdexcept>
 

@@ -12,8 +12,8 @@
 // still yields the records completed before the damage; an unknown version or
 // a negative count yields none. No count from the file makes the reader
 // reserve more than the file can hold.
-#include "collection/CollectionConditions.h"
 #include "common/Array2D.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // reordering move rows and never renumber a specimen, and a specimen added
 // after a delete still gets the next index. The row order is the order of
 // display, saving and export.
-#include "collection/CollectionConditions.h"
 #include "common/Color.h"
+#include "specimen/CollectionConditions.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,6 @@
 #include "app/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
-#include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
@@ -52,10 +51,8 @@ void WinCollection::ProcessPasteString(const QString& text)
     EnableSaveAs = true;
     DeselectAll();
     const int last = ListModel()->rowCount() - 1;
-    if (last >= 0) {
-        ColorModule::gcurspec = last;
+    if (last >= 0)
         LstId->selectRow(last);
-    }
     LstId->viewport()->update();
 }
 

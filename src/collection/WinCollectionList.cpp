@@ -11,7 +11,6 @@
 #include "collection/DateParse.h"
 #include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
-#include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
@@ -77,7 +76,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
     const Specimen& added = *spec[static_cast<std::size_t>(i)];
     const int row = listModel_->AddRow(ToQ(added.Id1), i);
     FillColumnData(row);
-    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added));
+    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added, AppMonitor()));
     gnspec = listModel_->rowCount();
     TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
     SetListModified();
@@ -175,7 +174,6 @@ void WinCollection::LstId_DropObject(const QString& text)
     SetListModified();
     DeselectAll();
     const int last = listModel_->rowCount() - 1;
-    ColorModule::gcurspec = last;
     LstId->selectRow(last);
     LstId->viewport()->repaint();
 }
@@ -227,7 +225,7 @@ void WinCollection::DeleteSpecimens()
             if (!s)
                 continue;
             listModel_->SetCell(row, 1, ToQ(s->Id1));
-            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s));
+            listModel_->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
         }
         listModel_->FillColumns(0, listModel_->rowCount() - 1, ViewSettings());
     }

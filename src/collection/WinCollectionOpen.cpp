@@ -7,7 +7,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"
-#include "colour/ColorTables.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
@@ -95,13 +94,12 @@ bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen
         const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
         spec[static_cast<std::size_t>(base + i)] = s;
         const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
-        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s));
+        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
     }
     gnspec = ListModel()->rowCount();
     TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
 
     if (gnspec >= 1) {
-        ColorModule::gcurspec = 0;
         LstId->selectRow(0);
         SelectSpecimen();
         LstId->setFocus();

@@ -42,8 +42,6 @@ inline std::vector<int64_t> gtm30binR(16), gtm30binG(16), gtm30binB(16);
 
 // Observer code whose spectrum locus the dominant-wavelength search uses.
 inline int64_t CIEObserver = 0;
-// Last row a collection list selected after a drop, paste, open or import.
-inline int64_t gcurspec = 0;
 
 void SetColorDefaults1();
 void SetColorDefaults2();

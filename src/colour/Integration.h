@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <span>
 
-class Specimen;
-
 namespace ColorModule {
 
 // An illuminant times the three colour-matching functions, and the sum of
@@ -122,7 +120,5 @@ double SpectrumToSNI(std::span<const double> spectrum, int64_t start, int64_t en
 
 // Root-mean-square difference of two 1 nm spectra over all 401 grid points.
 double RMSE(std::span<const double> first, std::span<const double> second);
-// The same for the Data1nm of two specimens.
-double RMSE(const Specimen& first, const Specimen& second);
 
 } // namespace ColorModule

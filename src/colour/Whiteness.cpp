@@ -2,7 +2,6 @@
 
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
-#include "specimen/Specimen.h"
 
 #include <array>
 #include <cmath>
@@ -90,11 +89,6 @@ double RMSE(std::span<const double> first, std::span<const double> second)
         sum += d * d;
     }
     return std::sqrt(sum / kGridSize);
-}
-
-double RMSE(const Specimen& first, const Specimen& second)
-{
-    return RMSE(first.Data1nm, second.Data1nm);
 }
 
 } // namespace ColorModule

@@ -1,8 +1,8 @@
 #include "difference/DifferenceState.h"
 
-#include "app/AppState.h"
 #include "colour/ConditionNames.h"
 #include "common/NumberFormat.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <cctype>

@@ -30,10 +30,9 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The colour a list row shows for its specimen.
-QColor RowSwatch(const Specimen& s, int64_t observer)
+QColor RowSwatch(const Specimen& s)
 {
-    const QImage box = SpecModule::MakeColorBox(s, observer);
-    return box.pixelColor(box.width() / 2, box.height() / 2);
+    return SpecModule::ColorBoxColor(s, AppMonitor());
 }
 
 std::vector<int> SelectedRowsOf(const QTableView* list) { return ::SelectedRowsOf(list->selectionModel()); }
@@ -127,7 +126,7 @@ bool WinDifference::AddCopy(const Specimen& specimen, bool asTest)
     }
     a[k] = copy;
     SpecimenListModel& model = asTest ? *testModel_ : *refModel_;
-    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy, observer));
+    const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy));
     SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
     (void)row;
     return true;

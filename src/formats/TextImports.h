@@ -8,7 +8,7 @@
 // and wavelength grids from the file are checked before use. An import that
 // meets a fault stops with a message that says how many specimens it keeps;
 // the specimens read before the fault stay.
-#include "collection/CollectionConditions.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>

@@ -155,6 +155,30 @@ double Graph2D::CanvasHeight() const { return std::max(0, height() - BarSize); }
 
 void Graph2D::InvalidateCanvas() { canvas_->update(); }
 
+bool Graph2D::AddGroup(const G2DGroup& group)
+{
+    if (Graph2DCore::AddGroup(group))
+        return true;
+    platform().MsgBox("Unable to allocate storage for group " + group.Name);
+    return false;
+}
+
+bool Graph2D::AddRegion(const G2DGroup& group)
+{
+    if (Graph2DCore::AddRegion(group))
+        return true;
+    platform().MsgBox("Unable to allocate storage for region " + group.Name);
+    return false;
+}
+
+bool Graph2D::AddNote(const G2DGroup& group)
+{
+    if (Graph2DCore::AddNote(group))
+        return true;
+    platform().MsgBox("Unable to allocate storage for region " + group.Name);
+    return false;
+}
+
 void Graph2D::Refresh() { canvas_->update(); }
 
 void Graph2D::SetBackgroundImage(const QImage& image)

@@ -59,6 +59,11 @@ public:
     // Asks the canvas to repaint without erasing (draws when NeedsRedrawing is set).
     void Refresh();
 
+    // As the core's, saying so when memory runs out.
+    bool AddGroup(const G2DGroup& group) override;
+    bool AddRegion(const G2DGroup& group) override;
+    bool AddNote(const G2DGroup& group) override;
+
     // Event handlers of the canvas, the scroll bars and the control.
     virtual bool CanGraph_MouseDown(int x, int y);
     virtual void CanGraph_GotFocus();

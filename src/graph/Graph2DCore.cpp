@@ -1,6 +1,5 @@
 #include "graph/Graph2DCore.h"
 
-#include "common/Platform.h"
 #include "specimen/SpecModule.h"
 
 #include <algorithm>
@@ -355,7 +354,7 @@ void Graph2DCore::CopyGroup(const G2DGroup& from, G2DGroup& to)
     to.Visible = from.Visible;
 }
 
-void Graph2DCore::AddGroup(const G2DGroup& group)
+bool Graph2DCore::AddGroup(const G2DGroup& group)
 {
     try {
         DataGroups.emplace_back();
@@ -373,11 +372,12 @@ void Graph2DCore::AddGroup(const G2DGroup& group)
             entry.AddPoint(point);
         }
     } catch (const std::bad_alloc&) {
-        platform().MsgBox("Unable to allocate storage for group " + group.Name);
+        return false;
     }
+    return true;
 }
 
-void Graph2DCore::AddRegion(const G2DGroup& group)
+bool Graph2DCore::AddRegion(const G2DGroup& group)
 {
     try {
         Regions.emplace_back();
@@ -386,11 +386,12 @@ void Graph2DCore::AddRegion(const G2DGroup& group)
         for (const G2DPoint& point : group.Group)
             entry.AddPoint(point);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox("Unable to allocate storage for region " + group.Name);
+        return false;
     }
+    return true;
 }
 
-void Graph2DCore::AddNote(const G2DGroup& group)
+bool Graph2DCore::AddNote(const G2DGroup& group)
 {
     try {
         Notes.emplace_back();
@@ -399,8 +400,9 @@ void Graph2DCore::AddNote(const G2DGroup& group)
         for (const G2DPoint& point : group.Group)
             entry.AddPoint(point);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox("Unable to allocate storage for region " + group.Name);
+        return false;
     }
+    return true;
 }
 
 void Graph2DCore::DeleteAllGroups() { DataGroups.clear(); }

@@ -173,9 +173,10 @@ public:
     virtual void SetScaleLimitsV(double lower, double upper);
 
     // --- Data lists ---
-    virtual void AddGroup(const G2DGroup& group);
-    virtual void AddRegion(const G2DGroup& group);
-    virtual void AddNote(const G2DGroup& group);
+    // False when memory runs out part-way; the window then says so.
+    virtual bool AddGroup(const G2DGroup& group);
+    virtual bool AddRegion(const G2DGroup& group);
+    virtual bool AddNote(const G2DGroup& group);
     virtual void DeleteAllGroups();
     virtual void DeleteAllRegions();
     virtual void DeleteAllNotes();

@@ -79,10 +79,11 @@ bool WinGraph2D::AddGraphSet(const std::vector<std::shared_ptr<Specimen>>& speci
     SpecimenGroup set;
     set.Name = "Untitled-" + std::to_string(k);
     for (std::size_t i = 0; i < specimens.size(); ++i) {
-        set.SpecimenAdd(specimens[i].get());
-        // A copy that could not be stored was reported; the set is not made.
-        if (set.Specimens.size() != i + 1)
+        // A copy that cannot be stored is reported; the set is not made.
+        if (!set.SpecimenAdd(specimens[i].get())) {
+            platform().MsgBox(kSpecimenStorageMessage);
             return false;
+        }
     }
     const G2DGroup group = NewGraphSetGroup(set.Name, set.Specimens, PopHAxis->currentIndex(),
                                             PopVAxis->currentIndex(), OptionsShown());
@@ -167,7 +168,7 @@ void WinGraph2D::ListSpecimensOf(int set)
         const int row = LstSpecimens->rowCount();
         LstSpecimens->insertRow(row);
         auto* swatch = TextItem(QString());
-        swatch->setIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, s.observer)));
+        swatch->setIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, AppMonitor())));
         LstSpecimens->setItem(row, 0, swatch);
         LstSpecimens->setItem(row, 1, CheckItem(points[i].Visible));
         LstSpecimens->setItem(row, 2, TextItem(Q(s.Id1)));

@@ -1,8 +1,8 @@
 #include "instruments/FD7Module.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
 #include "instruments/VendorLibrary.h"
+#include "settings/AppState.h"
 
 #include <cstring>
 

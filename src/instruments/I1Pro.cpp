@@ -1,9 +1,9 @@
 #include "instruments/I1Pro.h"
 
-#include "app/AppState.h"
 #include "instruments/I1Library.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/LightBoxReference.h"
+#include "settings/AppState.h"
 
 namespace I1Pro {
 namespace {

@@ -1,10 +1,10 @@
 #include "instruments/I1Pro3.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
 #include "instruments/I1Library.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/LightBoxReference.h"
+#include "settings/AppState.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "instruments/LightBoxReference.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
+#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

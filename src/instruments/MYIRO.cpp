@@ -1,9 +1,9 @@
 #include "instruments/MYIRO.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/MYIROModule.h"
+#include "settings/AppState.h"
 
 #include <algorithm>
 #include <cstring>

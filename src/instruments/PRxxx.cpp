@@ -1,10 +1,10 @@
 #include "instruments/PRxxx.h"
 
-#include "app/AppState.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/SerialLink.h"
+#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

@@ -1,10 +1,10 @@
 #include "instruments/Spectrolino.h"
 
-#include "app/AppState.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/SerialLink.h"
+#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 
 namespace Spectrolino {

@@ -1,10 +1,10 @@
 #include "measure/SerialAcquisition.h"
 
-#include "app/AppState.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "instruments/PRxxx.h"
 #include "measure/Series.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens)

@@ -1,8 +1,8 @@
 #include "measure/Series.h"
 
-#include "app/AppState.h"
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
+#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

@@ -1,8 +1,8 @@
 #include "preferences/PRxxxWhiteReference.h"
 
-#include "app/AppState.h"
 #include "collection/CollectionDocument.h"
 #include "common/BinaryIO.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>

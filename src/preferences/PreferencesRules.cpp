@@ -1,10 +1,10 @@
 #include "preferences/PreferencesRules.h"
 
-#include "app/Preferences.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
+#include "settings/Preferences.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // The rules the Preferences window applies when it moves settings between
 // its controls and the application state, kept apart from the widgets so
 // they can be checked without a window.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "colour/RgbSpaces.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"

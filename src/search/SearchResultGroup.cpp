@@ -1,13 +1,12 @@
 #include "search/SearchResultGroup.h"
 
-#include "common/Platform.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 
-void SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName,
+bool SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName,
                                     double metric)
 {
     try {
@@ -25,10 +24,11 @@ void SearchResultGroup::SpecimenAdd(std::shared_ptr<Specimen> specimen, const st
         CollectionName.push_back(std::move(name));
         Metric1.push_back(metric);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox(kSearchStorageMessage);
+        return false;
     } catch (const std::length_error&) {
-        platform().MsgBox(kSearchStorageMessage);
+        return false;
     }
+    return true;
 }
 
 void SearchResultGroup::Sort()

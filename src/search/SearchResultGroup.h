@@ -17,9 +17,9 @@ public:
     std::vector<std::string> CollectionName;
     std::vector<double> Metric1;
 
-    // Appends one match. When storage cannot be had it shows a message and
-    // leaves the three arrays as they were.
-    virtual void SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName, double metric);
+    // Appends one match. When storage cannot be had it returns false and
+    // leaves the three arrays as they were; the window says kSearchStorageMessage.
+    virtual bool SpecimenAdd(std::shared_ptr<Specimen> specimen, const std::string& collectionName, double metric);
     // Ascending Metric1, moving the three arrays together; equal metrics keep
     // the order in which they were added.
     virtual void Sort();

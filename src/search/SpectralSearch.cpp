@@ -90,7 +90,7 @@ bool BandsApart(const Summary& a, const Summary& b, double bound)
 
 } // namespace
 
-void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
+std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
                     const std::vector<SearchCollectionRow>& rows, const std::vector<SearchSource>& sources,
                     double tolerance, std::vector<SearchResultGroup>& matches)
 {
@@ -117,7 +117,7 @@ void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
     if (!(tolerance > 0)) {
         for (std::size_t i = 0; i < references.size(); ++i)
             matches[i].Sort();
-        return;
+        return 0;
     }
     // Well above tolerance² × 401 so rounding never drops a true match.
     const double bound = tolerance * tolerance * static_cast<double>(Specimen::kGridSize) * (1 + 1e-9);
@@ -190,9 +190,12 @@ void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
         }
     });
 
+    std::size_t lost = 0;
     for (std::size_t i = 0; i < references.size(); ++i) {
         for (const auto& [c, r] : found[i])
-            matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r);
+            if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
+                ++lost;
         matches[i].Sort();
     }
+    return lost;
 }

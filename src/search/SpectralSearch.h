@@ -4,6 +4,7 @@
 // their 1 nm spectra.
 #include "search/SearchResultGroup.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct SearchCollectionRow {
 // when RMSE(reference, c) is strictly below `tolerance` and the two Id1
 // differ (ignoring case). Matches are added in that found order and each
 // group is then sorted by ascending RMSE. Null specimens are skipped.
-void SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
+// Returns how many matches could not be stored (the window says
+// kSearchStorageMessage for each).
+std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& references,
                     const std::vector<SearchCollectionRow>& rows, const std::vector<SearchSource>& sources,
                     double tolerance, std::vector<SearchResultGroup>& matches);

@@ -45,9 +45,9 @@ QPointer<WinSearch> gInstance;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QIcon SwatchIcon(const Specimen& s, int64_t observer)
+QIcon SwatchIcon(const Specimen& s)
 {
-    return QIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, observer)));
+    return QIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, AppMonitor())));
 }
 
 // Appends a row whose first cell is empty; returns its number.
@@ -236,7 +236,7 @@ bool WinSearch::AddSpecimen(std::shared_ptr<Specimen> s)
     const int row = AppendRow(LstReference);
     SetCell(LstReference, row, 1, Q(s->Id1));
     SetCell(LstReference, row, LstReference->columnCount() - 1, QString::number(n));
-    LstReference->item(row, 0)->setIcon(SwatchIcon(*s, ObserverIndex));
+    LstReference->item(row, 0)->setIcon(SwatchIcon(*s));
     return true;
 }
 
@@ -329,7 +329,9 @@ void WinSearch::BtnSearch_Action()
         const ScopedFlag busy(Updating);
         LstResults->setRowCount(0);
         SearchCompleted = false;
-        SpectralSearch(spec, CollectionRows(), OpenCollections(), Tolerance, matches);
+        const std::size_t lost = SpectralSearch(spec, CollectionRows(), OpenCollections(), Tolerance, matches);
+        for (std::size_t k = 0; k < lost; ++k)
+            platform().MsgBox(kSearchStorageMessage);
         SearchCompleted = true;
     }
     if (LstReference->rowCount() == 0)
@@ -405,7 +407,7 @@ void WinSearch::SelectReference()
             const int row = AppendRow(LstResults);
             SetCell(LstResults, row, 1, g.Specimens[j] ? Q(g.Specimens[j]->Id1) : QString());
             if (g.Specimens[j])
-                LstResults->item(row, 0)->setIcon(SwatchIcon(*g.Specimens[j], ObserverIndex));
+                LstResults->item(row, 0)->setIcon(SwatchIcon(*g.Specimens[j]));
             SetCell(LstResults, row, 2, Q(g.CollectionName[j]));
             // Four decimals fit the column; the export writes the full value.
             SetCell(LstResults, row, 3, Q(Format(g.Metric1[j], "0.0000")));

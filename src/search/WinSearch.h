@@ -5,10 +5,10 @@
 // a colour patch and a spectrum graph. The search, the plots and the export
 // are core functions (SpectralSearch, SearchDisplay, SearchResultsExport).
 #include "app/AppWindow.h"
-#include "collection/CollectionConditions.h"
 #include "collection/CollectionWidgets.h"
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
+#include "specimen/CollectionConditions.h"
 
 #include <QString>
 

@@ -1,13 +1,11 @@
 #include "specimen/RGBChart.h"
 
-#include "common/Platform.h"
-
 #include <new>
 #include <stdexcept>
 
 namespace RGBChart {
 
-void ResizeRGBChart(int64_t n)
+bool ResizeRGBChart(int64_t n)
 {
     try {
         if (n < -1)
@@ -18,8 +16,9 @@ void ResizeRGBChart(int64_t n)
         RGBChartBlu.resize(size);
         RGBChartId.resize(size);
     } catch (const std::exception&) {
-        platform().MsgBox("** Error ** Unable to allocate RGB chart storage.");
+        return false;
     }
+    return true;
 }
 
 } // namespace RGBChart

@@ -185,16 +185,14 @@ Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
     return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 }
 
-void CalculateStatistics(int64_t n, const std::vector<double>& values,
+bool CalculateStatistics(int64_t n, const std::vector<double>& values,
                          double& mean, double& min, double& max, double& sd)
 {
-    if (n > static_cast<int64_t>(values.size())) {
-        platform().MsgBox("Out of bounds error in statistics calculations");
-        return;
-    }
+    if (n > static_cast<int64_t>(values.size()))
+        return false;
     if (n <= 0) {
         mean = min = max = sd = 0.0;
-        return;
+        return true;
     }
     double sum = 0.0;
     double lo = values[0];
@@ -209,6 +207,7 @@ void CalculateStatistics(int64_t n, const std::vector<double>& values,
     min = lo;
     max = hi;
     sd = n > 1 ? ColorModule::StandardDeviation(values, n) : 0.0;
+    return true;
 }
 
 void CalculateStatistics4(double a, double b, double c, double d,

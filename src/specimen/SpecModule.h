@@ -26,10 +26,25 @@ void CopySpecimen(const Specimen& source, Specimen& destination);
 Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
                   const Array2D<double>& monXYZtoRGB, double monInvGamma);
 
+// The monitor space swatches are shown in: its white (X, Y, Z with Y = 100), its
+// XYZ-to-RGB matrix and inverse gamma. It refers to the owner's values.
+struct MonitorProfile {
+    const std::vector<double>& White;
+    const Array2D<double>& XYZtoRGB;
+    double InvGamma;
+};
+
+inline Color SwatchColor(const Specimen& specimen, const MonitorProfile& monitor)
+{
+    return SwatchColor(specimen, monitor.White, monitor.XYZtoRGB, monitor.InvGamma);
+}
+
+inline constexpr const char* kStatisticsBoundsMessage = "Out of bounds error in statistics calculations";
+
 // Mean, minimum, maximum and population standard deviation of values[0 .. n-1].
-// An n beyond the array shows "Out of bounds error in statistics calculations" and
-// leaves the outputs alone; n of 0 or less gives 0 for all four.
-void CalculateStatistics(int64_t n, const std::vector<double>& values,
+// An n beyond the array returns false (the caller says kStatisticsBoundsMessage)
+// and leaves the outputs alone; n of 0 or less gives 0 for all four.
+bool CalculateStatistics(int64_t n, const std::vector<double>& values,
                          double& mean, double& min, double& max, double& sd);
 
 // Sample standard deviation (divisor n - 1) of n values from their sum and sum

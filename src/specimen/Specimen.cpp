@@ -1,5 +1,5 @@
 #include "specimen/Specimen.h"
-#include "collection/CollectionConditions.h"
+#include "specimen/CollectionConditions.h"
 
 #include "colour/ColorModule.h"
 
@@ -374,4 +374,9 @@ void Specimen::ComputeLightMetrics()
         for (int i = 0; i < 11; ++i)
             targets[i]->Assign(bins[i]);
     }
+}
+
+double ColorModule::RMSE(const Specimen& first, const Specimen& second)
+{
+    return RMSE(first.Data1nm, second.Data1nm);
 }

@@ -192,3 +192,8 @@ public:
     Color SpotColor;                 // user's curve colour
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
 };
+
+namespace ColorModule {
+// Root-mean-square difference of the Data1nm of two specimens.
+double RMSE(const Specimen& first, const Specimen& second);
+} // namespace ColorModule

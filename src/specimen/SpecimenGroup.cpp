@@ -1,12 +1,11 @@
 #include "specimen/SpecimenGroup.h"
 
-#include "common/Platform.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <stdexcept>
 
-void SpecimenGroup::SpecimenAdd(const Specimen* specimen)
+bool SpecimenGroup::SpecimenAdd(const Specimen* specimen)
 {
     try {
         if (specimen == nullptr)
@@ -16,6 +15,7 @@ void SpecimenGroup::SpecimenAdd(const Specimen* specimen)
         SpecModule::CopySpecimen(*specimen, *copy);
         Specimens.push_back(std::move(copy));
     } catch (const std::exception&) {
-        platform().MsgBox("** Error ** Unable to allocate specimen storage.");
+        return false;
     }
+    return true;
 }

@@ -7,15 +7,17 @@
 
 class Specimen;
 
+inline constexpr const char* kSpecimenStorageMessage = "** Error ** Unable to allocate specimen storage.";
+
 class SpecimenGroup {
 public:
     SpecimenGroup() = default;
     virtual ~SpecimenGroup() = default;
 
     // Appends a copy of specimen (SpecModule::CopySpecimen; nothing recomputed, its
-    // Data1nmAvailable False). A failure shows "** Error ** Unable to allocate specimen
-    // storage." and adds nothing.
-    virtual void SpecimenAdd(const Specimen* specimen);
+    // Data1nmAvailable False). On a failure it adds nothing and returns false; the
+    // window then says kSpecimenStorageMessage.
+    virtual bool SpecimenAdd(const Specimen* specimen);
 
     std::vector<std::shared_ptr<Specimen>> Specimens;
     std::string Name;

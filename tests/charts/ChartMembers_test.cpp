@@ -1,6 +1,6 @@
-#include "app/AppState.h"
 #include "charts/ChartMembers.h"
 #include "charts/ChartRun.h"
+#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 

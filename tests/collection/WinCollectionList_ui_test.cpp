@@ -625,7 +625,6 @@ TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
     EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"own", "c", "a"}));
     EXPECT_EQ(RowIndices(*target), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(target->SelectedRows(), std::vector<int>{2});
-    EXPECT_EQ(ColorModule::gcurspec, 2);
     EXPECT_EQ(target->spec[1]->observer, 1);
     EXPECT_EQ(source->spec[2]->observer, 0);
     EXPECT_NE(target->spec[1], source->spec[2]);

@@ -73,7 +73,6 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(w->EnableSave);
     EXPECT_TRUE(w->EnableSaveAs);
     EXPECT_FALSE(w->ListModified);
-    EXPECT_EQ(ColorModule::gcurspec, 0);
     ASSERT_FALSE(application->RecentCollections.empty());
     EXPECT_EQ(application->RecentCollections.front().string(), path);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 fs::path Fixture(const std::string& name)
 {
-    return fs::path(__FILE__).parent_path().parent_path() / "data" / "imports" / name;
+    return TestDataDir() / "imports" / name;
 }
 
 class ImportRoadTest : public RoadTest {

@@ -34,7 +34,7 @@ std::vector<double> Values(const Specimen& s)
 // The fixtures and the fuzzer's regression inputs.
 std::filesystem::path DataDir()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "cgats17";
+    return TestDataDir() / "cgats17";
 }
 
 // Every accepted form: lower-case keywords, a comment, quoted values with

@@ -30,7 +30,7 @@ TextImportResult Import(TextImporter importer, const std::string& text)
 
 TextImportResult ImportFixture(TextImporter importer, const std::string& name)
 {
-    return Import(importer, Slurp(std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "imports" / name));
+    return Import(importer, Slurp(TestDataDir() / "imports" / name));
 }
 
 double At(const Specimen& s, int64_t nm) { return s.DataOriginal[static_cast<std::size_t>((nm - s.DataStart) / s.DataInc)]; }

@@ -28,7 +28,7 @@ using ::testing::Pointwise;
 
 std::filesystem::path DataDir()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "imports";
+    return TestDataDir() / "imports";
 }
 
 TextImportResult Import(TextImporter importer, const std::string& text)

@@ -319,10 +319,7 @@ TEST(Vantorel3RoundTrip, EmptyTextsAfterStatedOnesReadBackEmpty)
 // first block's.
 TEST(Vantorel3RoundTrip, FuzzInputReadsBackAsWritten)
 {
-    const char* env = std::getenv("VANTOREL_TEST_DATA");
-    const std::filesystem::path dir =
-        env ? std::filesystem::path(env) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    const std::string input = Slurp(dir / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
+    const std::string input = Slurp(TestDataDir() / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
     ASSERT_FALSE(input.empty());
     const CollectionConditions cc = D65Conditions();
     const ImportResult first = Vantorel3::ImportVantorel3(input, cc);

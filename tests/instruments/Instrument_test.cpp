@@ -2,8 +2,8 @@
 #include "instruments/LightBoxReference.h"
 #include "instruments/VendorLibrary.h"
 
-#include "app/AppState.h"
 #include "common/RecordingPlatform.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

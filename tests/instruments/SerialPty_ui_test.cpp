@@ -1,12 +1,12 @@
 // The drivers over QSerialPort, against serialsim on a pseudo-terminal, with
 // the real clock running 20 times faster on both sides.
-#include "app/AppState.h"
 #include "app/QtPlatform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/Spectrolino.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <QElapsedTimer>

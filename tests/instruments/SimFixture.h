@@ -1,9 +1,9 @@
 #pragma once
 // Tests of the instrument drivers against the simulated vendor libraries,
 // loaded by the dynamic loader from the build's Frameworks folder.
-#include "app/AppState.h"
 #include "common/RecordingPlatform.h"
 #include "instruments/SimLibrary.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

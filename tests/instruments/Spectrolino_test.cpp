@@ -1,7 +1,7 @@
 #include "SerialSim.h"
-#include "app/AppState.h"
 #include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "measure/ConditionSeries.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "measure/SerialAcquisition.h"
 
-#include "app/AppState.h"
 #include "measure/Series.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

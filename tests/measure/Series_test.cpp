@@ -1,6 +1,6 @@
-#include "app/AppState.h"
 #include "measure/I1ProCycle.h"
 #include "measure/Series.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

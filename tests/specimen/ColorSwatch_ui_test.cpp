@@ -16,7 +16,7 @@ TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
     white.Xt = white.Xn = 95.047;
     white.Yt = white.Yn = 100.0;
     white.Zt = white.Zn = 108.883;
-    const QImage box = SpecModule::MakeColorBox(white, monWhite, matrix, invGamma);
+    const QImage box = SpecModule::MakeColorBox(white, {monWhite, matrix, invGamma});
     ASSERT_EQ(box.width(), 20);
     ASSERT_EQ(box.height(), 11);
     EXPECT_EQ(box.depth(), 32);
@@ -39,10 +39,10 @@ TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
     marked.SpecColor = Color(1, 2, 3);
     marked.RGBClipped = true;
     marked.observer = 1;
-    EXPECT_EQ(SpecModule::MakeColorBox(marked, monWhite, matrix, invGamma), box);
+    EXPECT_EQ(SpecModule::MakeColorBox(marked, {monWhite, matrix, invGamma}), box);
 }
 
-TEST(MakeColorBox, UsesTheApplicationsMonitorSpaceWhateverTheObserver)
+TEST(MakeColorBox, UsesTheApplicationsMonitorSpace)
 {
     App application;
     application.MonWhite = {95.047, 100.0, 108.883};
@@ -56,14 +56,17 @@ TEST(MakeColorBox, UsesTheApplicationsMonitorSpaceWhateverTheObserver)
     s.Xn = 96.422;
     s.Yn = 100.0;
     s.Zn = 82.521;
-    const QImage box = SpecModule::MakeColorBox(s, 0);
-    EXPECT_EQ(box, SpecModule::MakeColorBox(s, 1));
+    const QImage box = SpecModule::MakeColorBox(s, AppMonitor());
+    // The observer plays no part: the tristimulus values already belong to one.
+    Specimen other = s;
+    other.observer = 1;
+    EXPECT_EQ(box, SpecModule::MakeColorBox(other, AppMonitor()));
     // A list row takes the colour inside the frame without drawing the picture.
-    EXPECT_EQ(SpecModule::ColorBoxColor(s), box.pixelColor(10, 5));
-    EXPECT_EQ(box, SpecModule::MakeColorBox(s, application.MonWhite, application.MonXYZtoRGB,
-                                            application.MonInvGamma));
+    EXPECT_EQ(SpecModule::ColorBoxColor(s, AppMonitor()), box.pixelColor(10, 5));
+    EXPECT_EQ(box, SpecModule::MakeColorBox(s, {application.MonWhite, application.MonXYZtoRGB,
+                                                application.MonInvGamma}));
 
     // A later change of the monitor space shows in swatches drawn afterwards only.
     application.MonWhite = {109.850, 100.0, 35.585};
-    EXPECT_NE(SpecModule::MakeColorBox(s, 0), box);
+    EXPECT_NE(SpecModule::MakeColorBox(s, AppMonitor()), box);
 }

@@ -180,7 +180,7 @@ TEST_F(WithRecordingPlatform, StatisticsOfAnArray)
     };
     for (const Case& c : cases) {
         double mean = -1, min = -1, max = -1, sd = -1;
-        SpecModule::CalculateStatistics(c.n, c.values, mean, min, max, sd);
+        EXPECT_TRUE(SpecModule::CalculateStatistics(c.n, c.values, mean, min, max, sd));
         EXPECT_DOUBLE_EQ(mean, c.mean);
         EXPECT_EQ(min, c.min);
         EXPECT_EQ(max, c.max);
@@ -189,8 +189,10 @@ TEST_F(WithRecordingPlatform, StatisticsOfAnArray)
     EXPECT_TRUE(rec.Messages.empty());
 
     double mean = 1, min = 2, max = 3, sd = 4;
-    SpecModule::CalculateStatistics(4, {1.0, 2.0}, mean, min, max, sd);
-    ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"Out of bounds error in statistics calculations"});
+    // The caller says the error; the core shows nothing itself.
+    EXPECT_FALSE(SpecModule::CalculateStatistics(4, {1.0, 2.0}, mean, min, max, sd));
+    EXPECT_STREQ(SpecModule::kStatisticsBoundsMessage, "Out of bounds error in statistics calculations");
+    EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(mean, 1);
     EXPECT_EQ(min, 2);
     EXPECT_EQ(max, 3);
@@ -265,8 +267,9 @@ TEST_F(WithRecordingPlatform, RGBChartUpperBoundIsTheCount)
     EXPECT_TRUE(RGBChart::RGBChartId.empty());
     EXPECT_TRUE(rec.Messages.empty());
 
-    RGBChart::ResizeRGBChart(-7);
-    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"** Error ** Unable to allocate RGB chart storage."});
+    EXPECT_FALSE(RGBChart::ResizeRGBChart(-7));
+    EXPECT_STREQ(RGBChart::kRGBChartStorageMessage, "** Error ** Unable to allocate RGB chart storage.");
+    EXPECT_TRUE(rec.Messages.empty());
 }
 
 TEST(WindowToViewport, MapsLinearlyAndIgnoresADegenerateWindow)
@@ -306,14 +309,14 @@ TEST_F(WithRecordingPlatform, SpecimenGroupHoldsItsOwnCopies)
     EXPECT_EQ(source.Id1, "Patch 1");
     EXPECT_EQ(group.Specimens[1]->Data1nm[5], 5.0);
 
-    // A failed add says so once and leaves no half-made element behind.
+    // A failed add returns false for the window to say and leaves no half-made element behind.
     Specimen bad = FilledSpecimen();
     bad.NumData = 5000;
-    group.SpecimenAdd(&bad);
-    group.SpecimenAdd(nullptr);
+    EXPECT_FALSE(group.SpecimenAdd(&bad));
+    EXPECT_FALSE(group.SpecimenAdd(nullptr));
     EXPECT_EQ(group.Specimens.size(), 2u);
-    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
-                                                            "** Error ** Unable to allocate specimen storage."}));
+    EXPECT_STREQ(kSpecimenStorageMessage, "** Error ** Unable to allocate specimen storage.");
+    EXPECT_TRUE(rec.Messages.empty());
 }
 
 namespace {

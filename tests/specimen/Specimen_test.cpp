@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -464,4 +465,19 @@ TEST(SpecimenColorimetry, DominantWavelengthUsesTheLocusOfTheObserverInUse)
             EXPECT_LE(s.pe, 1.001);  // the locus table is rounded to 5 decimals
         }
     }
+}
+
+TEST(SpectralRmse, DistanceBetweenTwoSpecimens)
+{
+    Specimen a, b;
+    std::fill(a.Data1nm.begin(), a.Data1nm.end(), 0.5);
+    std::fill(b.Data1nm.begin(), b.Data1nm.end(), 0.4);
+    EXPECT_NEAR(ColorModule::RMSE(a, b), 0.1, 1e-12);
+    EXPECT_EQ(ColorModule::RMSE(a, b), ColorModule::RMSE(b, a));
+    EXPECT_EQ(ColorModule::RMSE(a, a), 0.0);
+    // One point of 401 differing by 1: sqrt(1 / 401).
+    b.Data1nm = a.Data1nm;
+    b.Data1nm[200] += 1.0;
+    EXPECT_NEAR(ColorModule::RMSE(a, b), std::sqrt(1.0 / 401), 1e-12);
+    EXPECT_THROW(ColorModule::RMSE(a.Data1nm, std::vector<double>(400, 0.0)), std::out_of_range);
 }

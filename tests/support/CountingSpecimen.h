@@ -1,7 +1,7 @@
 #pragma once
 // Specimens for tests of recalculation: a flat spectrum, and a specimen that
 // counts how often its colorimetry is computed.
-#include "collection/CollectionConditions.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <memory>

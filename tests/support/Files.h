@@ -1,10 +1,21 @@
 #pragma once
 // A whole file as bytes, a file written from bytes and the pages of a PDF
 // file, for tests that check what the application leaves on disk.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+// The tests' data folder: ctest names it in VANTOREL_TEST_DATA; a test binary
+// run by hand falls back to the source tree beside this header (__FILE__ may
+// be a relative path under a compiler cache, so it is only the fallback).
+inline std::filesystem::path TestDataDir()
+{
+    if (const char* env = std::getenv("VANTOREL_TEST_DATA"); env && *env)
+        return env;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
 
 inline std::string Slurp(const std::filesystem::path& p)
 {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -126,6 +127,45 @@ TEST(Serialsim, UnpluggedDeviceGoesAwayAndReplugGivesAWorkingOne)
     sim.Write("quit");
     EXPECT_EQ(sim.ReadLine(2000), "(no answer)");
     EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+TEST(Serialsim, TakesSimctlLinesOnItsSocketWhenAskedTo)
+{
+    char folder[] = "/tmp/serialsimXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("VANTOREL_SIM_CONTROL", folder, 1);
+    ChildProcess sim({SERIALSIM_PATH, "spectrolino"});
+    const std::string path = sim.ReadLine();
+    auto simctl = [](std::vector<std::string> words) {
+        words.insert(words.begin(), SIMCTL_PATH);
+        ChildProcess p(words);
+        return p.ReadLine();
+    };
+    EXPECT_EQ(simctl({"spectrolino", "button"}), "ok");
+    // Only its owner may drive it.
+    struct stat socket {};
+    ASSERT_EQ(stat((std::string(folder) + "/spectrolino.sock").c_str(), &socket), 0);
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
+    EXPECT_EQ(simctl({"spectrolino", "frobnicate"}).rfind("error: ", 0), 0u);
+    EXPECT_EQ(simctl({"coloreye", "button"}),
+              "error: the ColorEye XTH simulator is not running; start it with scripts/run --simulated");
+    EXPECT_EQ(simctl({"spectrolino", "unplug"}), "ok");
+    EXPECT_LT(OpenDevice(path), 0);
+    EXPECT_EQ(simctl({"spectrolino", "replug"}).rfind("ok /dev/", 0), 0u);
+    // Standard input still takes lines beside the socket.
+    EXPECT_EQ(sim.Ask("target 0.3"), "ok");
+    sim.Write("quit");
+    EXPECT_EQ(sim.ReadLine(2000), "(no answer)");
+    EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/spectrolino.sock"));
+
+    // A folder others may write to gets no socket; the instrument still runs.
+    chmod(folder, 0777);
+    ChildProcess loose({SERIALSIM_PATH, "coloreye"});
+    EXPECT_EQ(loose.ReadLine().rfind("/dev/", 0), 0u);
+    EXPECT_EQ(loose.Ask("button"), "ok");
+    EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/coloreye.sock"));
+    unsetenv("VANTOREL_SIM_CONTROL");
+    std::filesystem::remove_all(folder);
 }
 
 // A light reading as the light window reads it: the last nine characters of

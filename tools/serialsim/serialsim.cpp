@@ -8,10 +8,12 @@
 //   replug   a new device; its path follows the "ok"
 //   quit     ends the simulator
 // Each line is answered on standard output once taken in: "ok", or
-// "error: <why>" for a line it does not take. With --link, <path> is kept as a
+// "error: <why>" for a line it does not take. With VANTOREL_SIM_CONTROL set
+// the same lines are also taken on <folder>/<instrument>.sock (simctl). With --link, <path> is kept as a
 // symbolic link to the device while it is plugged in, so that a program can
 // find it again after a replug. VANTOREL_CLOCK_SCALE speeds its reply timing
 // up as it speeds up the application's clock.
+#include "ControlSocket.h"
 #include "InstrumentSimulator.h"
 
 #include <fcntl.h>
@@ -135,11 +137,55 @@ int main(int argc, char** argv)
             pending.push_back({at, c.Bytes});
         }
     };
+    // One control line's answer; `quit` is set by "quit".
+    bool quit = false;
+    auto handle = [&](const std::string& line) -> std::string {
+        if (line == "quit") {
+            quit = true;
+            return "ok";
+        }
+        if (line == "unplug") {
+            if (!device.Plugged())
+                return "error: the device is unplugged already";
+            device.Unplug();
+            Link(link, "");
+            pending.clear();
+            return "ok";
+        }
+        if (line == "replug") {
+            if (device.Plugged())
+                return "error: the device is plugged in; unplug it first";
+            if (!device.Plug(why))
+                return "error: " + why;
+            // The instrument kept its power and its state; only the adapter
+            // went away.
+            Link(link, device.Path);
+            return "ok " + device.Path;
+        }
+        schedule(sim.Control(line, &why));
+        return why.empty() ? "ok" : "error: " + why;
+    };
+
+    // With VANTOREL_SIM_CONTROL, control lines also come one per connection
+    // on <folder>/<instrument>.sock, as simctl sends them.
+    int listening = -1;
+    std::string socketPath;
+    if (const char* folder = std::getenv("VANTOREL_SIM_CONTROL"); folder && *folder) {
+        listening = sim::ListenOnControlSocket(folder, which, socketPath, why);
+        if (listening < 0)
+            std::fprintf(stderr, "control channel not opened: %s\n", why.c_str());
+    }
+    auto finish = [&] {
+        Link(link, "");
+        if (listening >= 0)
+            unlink(socketPath.c_str());
+    };
+
     std::string control;
     bool stdinOpen = true;
     for (;;) {
-        pollfd fds[2] = {{device.Master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
-        poll(fds, 2, 2);
+        pollfd fds[3] = {{device.Master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}, {listening, POLLIN, 0}};
+        poll(fds, 3, 2);
         if (device.Plugged() && (fds[0].revents & POLLIN)) {
             char buffer[4096];
             const ssize_t n = read(device.Master, buffer, sizeof buffer);
@@ -153,39 +199,25 @@ int main(int argc, char** argv)
                 stdinOpen = false;
             else
                 control.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = control.find('\n')) != std::string::npos;) {
+            for (std::size_t end; !quit && (end = control.find('\n')) != std::string::npos;) {
                 const std::string line = control.substr(0, end);
                 control.erase(0, end + 1);
-                // Tests wait for the answer before relying on the new state.
-                if (line == "quit") {
-                    Link(link, "");
-                    return 0;
-                }
-                if (line == "unplug") {
-                    if (!device.Plugged()) {
-                        Answer("error: the device is unplugged already");
-                        continue;
-                    }
-                    device.Unplug();
-                    Link(link, "");
-                    pending.clear();
-                    Answer("ok");
-                } else if (line == "replug") {
-                    if (device.Plugged())
-                        Answer("error: the device is plugged in; unplug it first");
-                    else if (!device.Plug(why))
-                        Answer("error: " + why);
-                    else {
-                        // The instrument kept its power and its state; only
-                        // the adapter went away.
-                        Link(link, device.Path);
-                        Answer("ok " + device.Path);
-                    }
-                } else {
-                    schedule(sim.Control(line, &why));
-                    Answer(why.empty() ? "ok" : "error: " + why);
-                }
+                // Tests wait for the answer before relying on the new state;
+                // "quit" ends without one.
+                const std::string answer = handle(line);
+                if (!quit)
+                    Answer(answer);
             }
+        }
+        if (listening >= 0 && (fds[2].revents & POLLIN)) {
+            int connection = -1;
+            std::string line;
+            if (sim::TakeControlLine(listening, connection, line))
+                sim::AnswerControlLine(connection, handle(line));
+        }
+        if (quit) {
+            finish();
+            return 0;
         }
         while (!pending.empty() && pending.front().Due <= Clock::now()) {
             const std::string& bytes = pending.front().Bytes;

@@ -1,4 +1,4 @@
-#include "collection/CollectionConditions.h"
+#include "specimen/CollectionConditions.h"
 
 #include "colour/Integration.h"
 
