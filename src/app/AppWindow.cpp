@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace {
+const QString kMark = QStringLiteral("[*]");
 
 QRect gScreenArea;
 
@@ -63,6 +64,30 @@ QPoint Inside(const QRect& frame, const QRect& area)
 }
 
 } // namespace
+
+QString WindowName(const QWidget* w)
+{
+    const QString title = w ? w->windowTitle() : QString();
+    QString name;
+    for (qsizetype i = 0; i < title.size();) {
+        if (title.mid(i, 6) == kMark + kMark) {
+            name += kMark;
+            i += 6;
+        } else if (title.mid(i, 3) == kMark) {
+            i += 3;
+        } else {
+            name += title[i++];
+        }
+    }
+    return name;
+}
+
+void SetMarkedTitle(QWidget* w, const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(kMark, kMark + kMark);
+    w->setWindowTitle(escaped + kMark);
+}
 
 void AppWindow::SetScreenArea(const QRect& area) { gScreenArea = area; }
 QRect AppWindow::ScreenArea() { return gScreenArea; }
