@@ -8,6 +8,34 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+const QString kMark = QStringLiteral("[*]");
+} // namespace
+
+QString WindowName(const QWidget* w)
+{
+    const QString title = w ? w->windowTitle() : QString();
+    QString name;
+    for (qsizetype i = 0; i < title.size();) {
+        if (title.mid(i, 6) == kMark + kMark) {
+            name += kMark;
+            i += 6;
+        } else if (title.mid(i, 3) == kMark) {
+            i += 3;
+        } else {
+            name += title[i++];
+        }
+    }
+    return name;
+}
+
+void SetMarkedTitle(QWidget* w, const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(kMark, kMark + kMark);
+    w->setWindowTitle(escaped + kMark);
+}
+
 AppWindow::AppWindow(Qt::WindowFlags flags, bool withMenuBar) : QMainWindow(nullptr, flags)
 {
     content_ = new QWidget(this);

@@ -7,6 +7,14 @@
 
 #include <cstdint>
 
+// A window's title as a name (export names, the Window menu, matching
+// windows by title): without the placeholder "[*]" of the unsaved-changes
+// mark; a "[*]" of the name itself stands as "[*][*]" in the title.
+QString WindowName(const QWidget* w);
+
+// Titles a window that shows the unsaved-changes mark after `name`.
+void SetMarkedTitle(QWidget* w, const QString& name);
+
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "app/ImageSave.h"
 
+#include "app/FileTypes.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
@@ -17,6 +18,15 @@ constexpr ImageFormat kFormats[] = {
 };
 
 } // namespace
+
+std::vector<FileType> PictureSaveTypes()
+{
+    std::vector<FileType> types = FileTypeRegistry::DialogTypes(FileTypesMac::All());
+    for (FileType& type : types)
+        for (const ImageFormat& f : kFormats)
+            type.AlsoKept.push_back(f.Extension);
+    return types;
+}
 
 const ImageFormat* ImageFormatForFile(const std::string& path)
 {

@@ -162,9 +162,10 @@ QString QtPlatform::pathWithExtension(const QString& path, const std::vector<Fil
     // A typed extension of any offered type decides: "graph.png" stays PNG
     // whichever filter was chosen.
     for (const FileType& type : types)
-        for (const std::string& e : type.Extensions)
-            if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
-                return path;
+        for (const auto* list : {&type.Extensions, &type.AlsoKept})
+            for (const std::string& e : *list)
+                if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
+                    return path;
     if (chosen < 0 || chosen >= static_cast<int>(types.size()))
         return path;
     const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;

@@ -438,8 +438,7 @@ bool WinDiffGraphChart::_FilePrint_Action()
 
 bool WinDiffGraphChart::_FileSaveGraph_Action()
 {
-    const std::string path = platform().SaveFileDialog("Save Graph", windowTitle().toStdString(),
-                                                       FileTypeRegistry::DialogTypes(FileTypesMac::All()));
+    const std::string path = platform().SaveFileDialog("Save Graph", windowTitle().toStdString(), PictureSaveTypes());
     if (path.empty())
         return true;
     const ImageFormat* format = ImageFormatForFile(path);

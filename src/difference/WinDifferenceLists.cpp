@@ -352,12 +352,12 @@ namespace {
 std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, const QWidget* self)
 {
     WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (!front || front->windowTitle().compare(self->windowTitle(), Qt::CaseInsensitive) == 0)
+    if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;
     if (!DraggedPositions(text, front->spec.size(), positions)) {
         platform().MsgBox("** Error ** The dropped text names no specimen of the collection \"" +
-                          front->windowTitle().toStdString() + "\".");
+                          WindowName(front).toStdString() + "\".");
         return {};
     }
     std::vector<std::shared_ptr<Specimen>> out;

@@ -422,7 +422,7 @@ void Graph2D::SaveGraph()
 {
     const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
     const std::string path =
-        platform().SaveFileDialog("Save Graph", proposed, FileTypeRegistry::DialogTypes(FileTypesMac::All()));
+        platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());
     if (path.empty())
         return;
 
