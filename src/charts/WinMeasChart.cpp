@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "app/QtPlatform.h"
+#include "app/WindowRegistry.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
 #include "collection/WinCollection.h"
@@ -62,6 +63,7 @@ QPlainTextEdit* MakeArea(QWidget* parent, const char* name, QPoint origin, int l
 WinMeasChart::WinMeasChart(const Form& form) : AppWindow(Qt::Tool), form_(form)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowRegistry::setFloating(this);
     setWindowTitle(QString::fromUtf8(form.Title));
     SetContentSize(form.Width, form.Height, false);
     SetBackgroundColor(QColor(204, 204, 204));

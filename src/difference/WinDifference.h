@@ -140,16 +140,16 @@ public:
     // --- Form ---
     virtual void Layout();
     virtual void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void _CreateControls3();
-    void _CreateControls4();
-    void _CreateControls5();
-    void _CreateControls6();
-    void _CreateControls7();
-    void _CreateControls8();
-    void _CreateControls9();
+    void _CreateControls0() { CreateStep(0); }
+    void _CreateControls1() { CreateStep(1); }
+    void _CreateControls2() { CreateStep(2); }
+    void _CreateControls3() { CreateStep(3); }
+    void _CreateControls4() { CreateStep(4); }
+    void _CreateControls5() { CreateStep(5); }
+    void _CreateControls6() { CreateStep(6); }
+    void _CreateControls7() { CreateStep(7); }
+    void _CreateControls8() { CreateStep(8); }
+    void _CreateControls9() { CreateStep(9); }
 
     // --- Window events ---
     virtual void Event_Open();
@@ -314,6 +314,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One creation step: the step's batch of rows of the form's table.
+    void CreateStep(int step);
     void CreateRows(int first, int count);
     void BindControls();
     void ConnectEvents();
