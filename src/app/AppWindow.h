@@ -42,6 +42,20 @@ public:
     // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
 
+    // The screen area that windows are kept inside; an empty one (the
+    // default) means each screen's own available area. For tests.
+    static void SetScreenArea(const QRect& area);
+    static QRect ScreenArea();
+
+protected:
+    // A window that nothing placed opens in the middle of the screen, wholly
+    // inside it as far as its size allows.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Moves the window inside the screen that holds most of it.
+    void KeepOnScreen();
+
     QWidget* content_ = nullptr;
+    bool placed_ = false;
 };

@@ -191,6 +191,17 @@ QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left,
     return p;
 }
 
+void ShrinkToFit(QLabel* l, int smallest)
+{
+    QFont f = l->font();
+    int pixels = QFontInfo(f).pixelSize();
+    const int room = l->contentsRect().width() - 2 * l->margin();
+    while (pixels > smallest && QFontMetrics(f).horizontalAdvance(l->text()) > room) {
+        f.setPixelSize(--pixels);
+    }
+    l->setFont(f);
+}
+
 int WidthToShowRows(const QComboBox* c, int atLeast)
 {
     QStyleOptionComboBox opt;

@@ -83,6 +83,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, in
 QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
 QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const QStringList& rows, int selected, const char* tooltip = nullptr);
+// Draws the label's text smaller, down to `smallest` pixels, until it fits
+// the label's width.
+void ShrinkToFit(QLabel* l, int smallest = 7);
 // The width, at least `atLeast`, at which every row of `c` shows whole.
 int WidthToShowRows(const QComboBox* c, int atLeast);
 // The rows of an illuminant popup: the 30 standard illuminants, and "Custom"

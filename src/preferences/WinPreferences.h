@@ -7,6 +7,8 @@
 #include "graph/ColorSelector.h"
 #include "preferences/PreferencesControls.h"
 
+struct PrefBinding;
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,22 +189,27 @@ private:
     void ConnectEvents();
 
     // The open steps, in page order, and the close steps.
+    // The settings with rules of their own; the binding table moves the others.
     void OpenCollectionDefaults();
     void OpenCollectionGraph();
-    void OpenItemsToDisplay();
     void OpenGraph2D();
     void OpenDifference();
-    void OpenThresholds();
     void OpenSearch();
     void OpenMiscellaneousAndReports();
     void CloseCollectionDefaults();
     void CloseCollectionGraph();
-    void CloseItemsToDisplay();
-    void CloseGraph2D();
     void CloseDifference();
-    void CloseThresholds();
-    void CloseSearch();
     bool CloseMonitorSpace();
+
+    // A bound control filled from its setting, and its setting stored from it.
+    void OpenBinding(const PrefBinding& b);
+    void StoreBinding(const PrefBinding& b);
+    // The binding of a control stored from it (its handler).
+    void StoreBound(const QWidget* control);
+    // A bound colour selector's pick, stored in its setting.
+    bool PickBound(ColorSelector* selector);
+    // A weight or threshold field's focus loss: refused with a message or stored.
+    void FldNumber_LostFocus(QLineEdit* field);
 
     bool PickColor(ColorSelector* selector, const char* prompt, Color& setting);
 

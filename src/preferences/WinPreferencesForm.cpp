@@ -218,17 +218,9 @@ void WinPreferences::ConnectEvents()
     onToggle(ChkArrowHeads(), &WinPreferences::ChkArrowHeads_Action);
     connect(RdoMarker(), &QRadioButton::clicked, this, [this] { RdoMarker_Action(); });
     connect(RdoSpecimen1(), &QRadioButton::clicked, this, [this] { RdoSpecimen1_Action(); });
-    auto colour = [this](ColorSelector* c, const char* prompt, Color AppState::*setting) {
-        connect(c, &ColorSelector::MouseDown, this, [this, c, prompt, setting] { PickColor(c, prompt, (*app()).*setting); });
-    };
-    colour(CSelGraph2DAxes(), "Select the axes color", &AppState::Graph2DAxesLineColor);
-    colour(CSelGraph2DBackground(), "Select the background color", &AppState::Graph2DBackgroundColor);
-    colour(CSelGraph2DGrid(), "Select the grid color", &AppState::Graph2DGridLineColor);
-    colour(CSelLocus(), "Select the spectral locus line color", &AppState::Graph2DLocusColor);
-    colour(CSelPair(), "Select the pair line color", &AppState::Graph2DPairLineColor);
-    colour(CSelConnect(), "Select the connection line color", &AppState::Graph2DConnectLineColor);
-    colour(CSelMarkerOutline(), "Select the marker outline color", &AppState::Graph2DMarkerOutlineColor);
-    colour(CSelMarker(), "Select the marker color", &AppState::Graph2DMarkerColor);
+    for (ColorSelector* c : {CSelGraph2DAxes(), CSelGraph2DBackground(), CSelGraph2DGrid(), CSelLocus(), CSelPair(),
+                             CSelConnect(), CSelMarkerOutline(), CSelMarker()})
+        connect(c, &ColorSelector::MouseDown, this, [this, c] { PickBound(c); });
     const std::pair<QLineEdit*, CollectionWidgets::UpDownArrows*> graphFields[] = {
         {FldLocusLineWidth(), ArwLocusLineWidth()}, {FldArrowWidth(), ArwArrowWidth()},
         {FldArrowLength(), ArwArrowLength()},       {FldConnectLineWidth(), ArwConnectLineWidth()},
