@@ -21,6 +21,7 @@
 #include "difference/WinDiffGraphChart.h"
 #include "formats/TextExport.h"
 #include "graph/G2DGroup.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -333,22 +334,44 @@ void WinDifference::ClearDifferences()
         l->clear();
 }
 
-void WinDifference::ComputeCopy(Specimen& s) const
+CollectionConditions WinDifference::CopyConditions() const
 {
     static const Array2D<double> none(3, 3);
-    s.ComputeColorimetry(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                         RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                         matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+    CollectionConditions c = Specimen::ConditionsOf(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(),
+                                                    RelRefCalculate, RelRefSpec.get(), LuminanceAmbient, Ccoef,
+                                                    ChromInductFactor, DegreeOfAdapt,
+                                                    matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+    c.Weights = copyWeights_;
+    PrepareWeights(c);
+    copyWeights_ = c.Weights;
+    return c;
+}
+
+void WinDifference::ComputeCopy(Specimen& s) const
+{
+    s.ComputeColorimetry(batchConditions_ ? *batchConditions_ : CopyConditions());
 }
 
 void WinDifference::RecalcColorimetry()
 {
+    const CollectionConditions conditions = CopyConditions();
     for (int r = 0; r < refModel_->rowCount(); ++r)
         if (const std::shared_ptr<Specimen> s = RefOfRow(r))
-            ComputeCopy(*s);
+            s->ComputeColorimetry(conditions);
     for (int r = 0; r < testModel_->rowCount(); ++r)
         if (const std::shared_ptr<Specimen> s = TestOfRow(r))
-            ComputeCopy(*s);
+            s->ComputeColorimetry(conditions);
+}
+
+void WinDifference::RecalcAppearance()
+{
+    const CollectionConditions conditions = CopyConditions();
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = RefOfRow(r))
+            s->ComputeAppearance(conditions);
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = TestOfRow(r))
+            s->ComputeAppearance(conditions);
 }
 
 void WinDifference::UpdateObsIllum()
@@ -698,7 +721,7 @@ void WinDifference::FldCIECAM02La_LostFocus()
         SldLa->setValue(static_cast<int>(std::clamp(std::llround(value), static_cast<long long>(SldLa->minimum()),
                                                     static_cast<long long>(SldLa->maximum()))));
     }
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());
@@ -711,7 +734,7 @@ void WinDifference::SldLa_ValueChanged()
         FldCIECAM02La->setText(QString::number(SldLa->value()));
     }
     LuminanceAmbient = SldLa->value();
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());
@@ -748,7 +771,7 @@ void WinDifference::PopObserver_Change()
 void WinDifference::PopViewCond_Change()
 {
     SurroundFactors(S(PopViewCond->currentText()), Ccoef, ChromInductFactor, DegreeOfAdapt);
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());

@@ -330,7 +330,26 @@ private:
     // export flag, the selection and the pair shown.
     void AfterReferencesAdded();
     void AfterTestsAdded();
+    // The conditions every copy is computed under, the illuminant's weights
+    // kept from one call to the next while observer and illuminant stay.
+    CollectionConditions CopyConditions() const;
     void ComputeCopy(Specimen& s) const;
+    // Only the CIECAM02 values of every copy: what a change of La or the
+    // surround changes.
+    void RecalcAppearance();
+    mutable std::shared_ptr<const ColorModule::IlluminantWeights> copyWeights_;
+    // While a batch adds copies: the conditions they are all computed under.
+    std::unique_ptr<CollectionConditions> batchConditions_;
+    struct ScopedConditions {
+        explicit ScopedConditions(WinDifference& w) : w_(w)
+        {
+            w_.batchConditions_ = std::make_unique<CollectionConditions>(w_.CopyConditions());
+        }
+        ~ScopedConditions() { w_.batchConditions_.reset(); }
+        ScopedConditions(const ScopedConditions&) = delete;
+        ScopedConditions& operator=(const ScopedConditions&) = delete;
+        WinDifference& w_;
+    };
     // Beeps, says why and puts the value in force back into the field.
     void RefuseField(QLineEdit* field, double inForce, const char* message);
     bool PickColor(ColorSelector* selector, const char* prompt, Color& picked);

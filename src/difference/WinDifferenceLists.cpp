@@ -127,7 +127,9 @@ bool WinDifference::AddCopy(const Specimen& specimen, bool asTest)
     a[k] = copy;
     SpecimenListModel& model = asTest ? *testModel_ : *refModel_;
     const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy));
-    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
+    // A batch counts its rows once at its end.
+    if (!batch_)
+        SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
     (void)row;
     return true;
 }
@@ -148,10 +150,12 @@ void WinDifference::AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& s
 {
     {
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (const auto& s : specimens)
             if (s)
                 asTest ? AddTest(*s) : AddReference(*s);
     }
+    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, (asTest ? testModel_ : refModel_)->rowCount());
     asTest ? AfterTestsAdded() : AfterReferencesAdded();
 }
 
@@ -395,6 +399,7 @@ void WinDifference::DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& 
     {
         ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (int i = 0; i < n; ++i) {
             progress.Step(i + 1);
             const Specimen& s = *specimens[static_cast<std::size_t>(i)];

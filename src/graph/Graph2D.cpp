@@ -314,6 +314,14 @@ bool Graph2D::RenderInto(QImage& image, double scale)
     return ComposeGraph(painter);
 }
 
+bool Graph2D::RenderPicture(QImage& image)
+{
+    FollowCanvas();
+    if (!OffscreenPictureExists || OffscreenPictureWidth <= 0 || image.isNull())
+        return false;
+    return RenderInto(image, image.width() / static_cast<double>(OffscreenPictureWidth));
+}
+
 void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 {
     // A canvas resized while hidden gets no resize event until it is shown.

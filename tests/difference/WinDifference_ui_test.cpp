@@ -782,3 +782,52 @@ TEST_F(DifferenceWindowTest, ATransmissivePairFillsItsDensityPageAndClearingEmpt
 }
 
 } // namespace
+
+TEST_F(DifferenceWindowTest, ChangedConditionsGiveEveryCopyWhatAFullComputationGives)
+{
+    // After each change of the conditions every copy holds the values a copy
+    // computed from scratch under the window's conditions holds, to the bit,
+    // whichever part the change recomputed.
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("white", 3, 0.9));
+    auto light = Measured("lamp", 0, 2.0);
+    WinCollection* chart = NewWindow("Chart");
+    for (int k = 0; k < 6; ++k)
+        chart->AddSpecimen(Measured("t" + std::to_string(k), k == 5 ? 4 : 3, 0.1 + 0.15 * k));
+    chart->AddSpecimen(light);
+    w->LstTest_DropObject("0\t1\t2\t3\t4\t5\t6");
+    ASSERT_EQ(w->TestModel()->rowCount(), 7);
+
+    auto expectFresh = [&](const char* step) {
+        static const Array2D<double> none(3, 3);
+        for (const auto& copies : {w->ref, w->test})
+            for (const auto& s : copies) {
+                Specimen fresh = *s;
+                fresh.ComputeColorimetry(w->observer, w->ColorimetryIlluminant, w->RelCalculate, w->RelSpec.get(),
+                                         w->RelRefCalculate, w->RelRefSpec.get(), w->LuminanceAmbient, w->Ccoef,
+                                         w->ChromInductFactor, w->DegreeOfAdapt,
+                                         w->matXYZtoRGB ? *w->matXYZtoRGB : none, w->minvgamma, w->compand);
+                const double held[] = {s->Xt, s->Yt, s->Zt, s->Lstar, s->astar, s->bstar, s->JCAM02, s->CCAM02,
+                                       s->HCAM02, s->aCAM02, s->bCAM02, s->CIECAM02La, s->CIECAM02F, s->domwave};
+                const double made[] = {fresh.Xt, fresh.Yt, fresh.Zt, fresh.Lstar, fresh.astar, fresh.bstar,
+                                       fresh.JCAM02, fresh.CCAM02, fresh.HCAM02, fresh.aCAM02, fresh.bCAM02,
+                                       fresh.CIECAM02La, fresh.CIECAM02F, fresh.domwave};
+                for (std::size_t k = 0; k < std::size(held); ++k)
+                    EXPECT_EQ(held[k], made[k]) << step << ": " << s->Id1 << " value " << k;
+            }
+    };
+    expectFresh("dropped");
+    w->SldLa->setValue(w->SldLa->value() + 1);
+    expectFresh("La step");
+    EXPECT_EQ(w->test[0]->CIECAM02La, w->LuminanceAmbient);
+    Commit(w->FldCIECAM02La, "87.5");
+    expectFresh("La typed");
+    w->PopViewCond->setCurrentText("dark");
+    expectFresh("surround");
+    w->PopIlluminant->setCurrentIndex(w->PopIlluminant->currentIndex() == 4 ? 2 : 4);
+    expectFresh("illuminant");
+    w->PopObserver->setCurrentIndex(1);
+    expectFresh("observer");
+    w->SldLa->setValue(w->SldLa->value() + 1);
+    expectFresh("La step under the new observer");
+}
