@@ -368,25 +368,16 @@ void MeasureWindow::ConnectSharedHandlers()
     connect(PopNumDigits, &QComboBox::currentIndexChanged, this, [this] { PopNumDigits_Change(); });
     connect(CmbSeparator, &QComboBox::currentTextChanged, this, [this] { CmbSeparator_TextChanged(); });
     connect(FldIdInc, &QLineEdit::textChanged, this, [this] { FldIdInc_TextChange(); });
-    connect(FldNMeasure, &QLineEdit::textChanged, this, [this] { FldNMeasure_TextChange(); });
-    connect(UpDnNMeasure, &UpDownArrows::Down, this, [this] { UpDnNMeasure_Down(); });
-    connect(UpDnNMeasure, &UpDownArrows::Up, this, [this] { UpDnNMeasure_Up(); });
     connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
     connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
-    FldProdDate->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
     connect(ChkAutoNaming, &QCheckBox::clicked, this, [this] { ChkAutoNaming_Action(); });
-    FldProdDate_Open();
+    MeasureControls::ConnectSharedFields(this);
 }
 
 bool MeasureWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FldProdDate) {
-        if (event->type() == QEvent::FocusIn)
-            FldProdDate_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
-            FldProdDate_LostFocus();
-    }
+    MeasureControls::WatchDateField(this, watched, event);
     return AppWindow::eventFilter(watched, event);
 }
 
