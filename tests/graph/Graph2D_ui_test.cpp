@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -221,20 +220,12 @@ TEST_F(GraphUi, ATypedPictureExtensionIsKeptAndANameWithoutOneTakesTheFiltersTyp
         {"x.tif", 0, "x.tif", "tiff"}, {"x.TIFF", 1, "x.TIFF", "tiff"}, {"x.gif", 0, "x.gif", "gif"},
         {"x", 1, "x.png", "png"},      {"y", 0, "y.jpg", "jpeg"},       {"x.png", 0, "x.png", "png"},
     };
-    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     for (const Case& c : cases) {
         const QString saved = QtPlatform::pathWithExtension(Path(c.typed), types, c.filter);
         EXPECT_EQ(saved, Path(c.saved)) << c.typed;
         rec.Messages.clear();
         rec.FileAnswers.push_back(saved.toStdString());
         graph.SaveGraph();
-        if (!writable.contains(c.format)) {
-            // No writer for it on this machine: said so, and nothing else is written in its place.
-            ASSERT_EQ(rec.Messages.size(), 1u) << c.typed;
-            EXPECT_EQ(rec.Messages[0].Text, "Unsupported format on this platform. Choose a different format.");
-            EXPECT_FALSE(QFile::exists(saved)) << c.typed;
-            continue;
-        }
         EXPECT_TRUE(rec.Messages.empty()) << c.typed;
         QImageReader back(saved);
         EXPECT_EQ(back.format(), QByteArray(c.format)) << c.typed;
@@ -244,17 +235,12 @@ TEST_F(GraphUi, ATypedPictureExtensionIsKeptAndANameWithoutOneTakesTheFiltersTyp
 
 TEST_F(GraphUi, AnUnknownOrMissingExtensionWritesNothingAndSaysWhatWorks)
 {
-    for (const char* name : {"graph.bmp", "graph", "graph.gif"}) {
+    for (const char* name : {"graph.bmp", "graph"}) {
         rec.Messages.clear();
         rec.FileAnswers.push_back(Path(name).toStdString());
         graph.SaveGraph();
         EXPECT_FALSE(QFile::exists(Path(name))) << name;
         ASSERT_EQ(rec.Messages.size(), 1u) << name;
-        if (std::string(name) == "graph.gif") {
-            // No GIF writer here.
-            EXPECT_EQ(rec.Messages[0].Text, "Unsupported format on this platform. Choose a different format.");
-            continue;
-        }
         EXPECT_NE(rec.Messages[0].Text.find(".png"), std::string::npos);
         EXPECT_NE(rec.Messages[0].Text.find(".jpg"), std::string::npos);
     }
