@@ -44,6 +44,8 @@ struct TextExportOptions;
 struct TextExportConditions;
 struct CollectionConditions;
 struct TextImportResult;
+struct CollectionRead;
+enum class ImportKind;
 
 class WinCollection : public AppWindow {
     Q_OBJECT
@@ -449,6 +451,11 @@ public:
     // no file of its own afterwards. False, after the message, when the file
     // gave no specimen: the caller closes the window.
     bool ImportVantorel3(const QString& path);
+    // File > Import's road: fills this new, empty window from a file's text,
+    // read once and recognised as `kind` by the caller. The collection has no
+    // file of its own afterwards. False, after the importer's message, when
+    // the file gave no specimen: the caller closes the window.
+    bool ImportReadText(std::string_view text, ImportKind kind);
 
     // --- Saving and the collection's conditions ---
     // Writers of versions 32 and 2 (as SaveCollectionV5). A write that fails
@@ -618,6 +625,9 @@ private:
     bool ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
     // Runs one of those importers' core over wcollectionfile and shows what it gave.
     void ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&));
+    // Shows what an import read: the note, the file's illuminant, the message,
+    // the rows. False when no row came of it.
+    bool TakeImport(CollectionRead& read, const std::string& message);
     // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.

@@ -1,70 +1,66 @@
-// The collection window's side of the text-file importers (CGATS.17 among them): the core reads the
-// file; the window takes the note, the file's illuminant and the specimens.
+// The collection window's side of the importers: the core reads the file; the
+// window takes the note, the file's illuminant and the specimens.
 #include "collection/WinCollection.h"
 
 #include "collection/CollectionModel.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
-#include "formats/Cgats17Import.h"
-#include "formats/TextImports.h"
+#include "formats/CollectionImport.h"
 #include "specimen/Specimen.h"
 
 #include <QComboBox>
 
-namespace {
-
-// The CGATS.17 importer's result in the form the others give.
-void ImportCgats17AsText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+bool WinCollection::TakeImport(CollectionRead& read, const std::string& message)
 {
-    Cgats17ImportResult read;
-    ImportCGATS17Text(text, conditions, read);
-    result.Specimens = std::move(read.Specimens);
-    result.DescriptionRead = read.DescriptionRead;
-    result.Description = std::move(read.Description);
-    result.Message = read.Message.empty() && result.Specimens.empty() ? kCgatsNoSpecimens : std::move(read.Message);
-}
-
-} // namespace
-
-void WinCollection::ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&))
-{
-    const std::string path = wcollectionfile.toStdString();
-    // The collection is new: saving it must never write over the source.
-    wcollectionfile.clear();
-    std::string text, message;
-    if (!ReadImportFile(path, text, message)) {
-        platform().MsgBox(message);
-        close();
-        return;
-    }
-
-    TextImportResult result;
-    import(text, ReadingConditions(), result);
-    if (result.DescriptionRead)
-        Description = result.Description;
-    if (!result.Specimens.empty() && result.IlluminantIndex >= 0 && result.IlluminantIndex != illuminantindex) {
+    if (read.DescriptionRead)
+        Description = read.Description;
+    if (!read.Specimens.empty() && read.IlluminantIndex >= 0 && read.IlluminantIndex != illuminantindex) {
         // The specimens were computed under the file's illuminant: the window shows it.
         CollectionConditions next = Conditions;
-        next.illuminantindex = result.IlluminantIndex;
+        next.illuminantindex = read.IlluminantIndex;
         CollectionModel::PutIlluminantInForce(next);
         {
             ScopedFlag guard(Updating);
-            PopIlluminant->setCurrentIndex(static_cast<int>(result.IlluminantIndex));
+            PopIlluminant->setCurrentIndex(static_cast<int>(read.IlluminantIndex));
         }
         ChangeConditions(next);
     }
-    if (!result.Message.empty())
-        platform().MsgBox(result.Message);
-    if (result.Specimens.empty() || !ShowReadSpecimens(result.Specimens) || gnspec <= 0) {
-        close();
-        return;
-    }
+    if (!message.empty())
+        platform().MsgBox(message);
+    if (read.Specimens.empty() || !ShowReadSpecimens(read.Specimens) || gnspec <= 0)
+        return false;
     EnableSaveAs = true;
     SetListModified();
     update();
+    return true;
 }
 
-void WinCollection::ImportCGATS17_ASCII() { ImportText(&ImportCgats17AsText); }
+void WinCollection::ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&))
+{
+    // The collection is new: saving it must never write over the source.
+    const std::string path = wcollectionfile.toStdString();
+    wcollectionfile.clear();
+    CollectionImport read = ImportCollectionFileWith(path, import, ReadingConditions());
+    if (!TakeImport(read, read.Message))
+        close();
+}
+
+bool WinCollection::ImportReadText(std::string_view text, ImportKind kind)
+{
+    // The collection is new: saving it must never write over the source.
+    wcollectionfile.clear();
+    CollectionImport read = ImportCollectionText(text, kind, ReadingConditions());
+    return TakeImport(read, read.Message);
+}
+
+void WinCollection::ImportCGATS17_ASCII()
+{
+    const std::string path = wcollectionfile.toStdString();
+    wcollectionfile.clear();
+    CollectionImport read = ImportCollectionFileAs(path, ImportKind::CGATS17, ReadingConditions());
+    if (!TakeImport(read, read.Message))
+        close();
+}
 void WinCollection::ImportVantorel5() { ImportText(&ImportVantorel5Text); }
 void WinCollection::ImportXRiteCGATS17() { ImportText(&ImportXRiteCGATS17Text); }
 void WinCollection::ImportColorBurstCGATS17() { ImportText(&ImportColorBurstCGATS17Text); }
