@@ -1,4 +1,6 @@
 // Entry point of the Qt-layer test programs: one offscreen QApplication for all tests.
+#include "app/AppWindow.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -9,5 +11,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qapp(argc, argv);
+    // Windows are kept inside a screen of a common size, whatever the
+    // platform's own (the offscreen one is 800 by 600).
+    AppWindow::SetScreenArea(QRect(0, 0, 1280, 1024));
     return RUN_ALL_TESTS();
 }

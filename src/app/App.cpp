@@ -297,7 +297,7 @@ WinCollection* App::NewCollectionWindow(const QString& title)
     auto* w = new WinCollection;
     const int toolsWidth = WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0;
     w->move(static_cast<int>(toolsWidth + 10 * mWinID), static_cast<int>(48 + 24 * mWinID));
-    w->setWindowTitle(title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
+    SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
     ++mWinID;
     MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
     w->ListModified = false;
@@ -310,7 +310,7 @@ QString App::DocumentWindowTitle(const QString& path)
 {
     QString name = RemoveExtension(path);
     for (QWidget* w : AllWindows())
-        if (w->windowTitle().compare(name, Qt::CaseInsensitive) == 0)
+        if (WindowName(w).compare(name, Qt::CaseInsensitive) == 0)
             return name + QStringLiteral(" copy");
     return name;
 }

@@ -31,7 +31,7 @@ WinCollection* App::ImportFileInNewWindow(const QString& path)
 {
     const QString title = QFileInfo(path).fileName();
     for (WinCollection* open : windowRegistry().windowsOf<WinCollection>()) {
-        if (open->isVisible() && open->windowTitle().compare(title, Qt::CaseInsensitive) == 0) {
+        if (open->isVisible() && WindowName(open).compare(title, Qt::CaseInsensitive) == 0) {
             platform().MsgBox(kAlreadyOpen);
             return nullptr;
         }

@@ -7,6 +7,14 @@
 
 #include <cstdint>
 
+// A window's title as a name (export names, the Window menu, matching
+// windows by title): without the placeholder "[*]" of the unsaved-changes
+// mark; a "[*]" of the name itself stands as "[*][*]" in the title.
+QString WindowName(const QWidget* w);
+
+// Titles a window that shows the unsaved-changes mark after `name`.
+void SetMarkedTitle(QWidget* w, const QString& name);
+
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,6 +42,20 @@ public:
     // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
 
+    // The screen area that windows are kept inside; an empty one (the
+    // default) means each screen's own available area. For tests.
+    static void SetScreenArea(const QRect& area);
+    static QRect ScreenArea();
+
+protected:
+    // A window that nothing placed opens in the middle of the screen, wholly
+    // inside it as far as its size allows.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Moves the window inside the screen that holds most of it.
+    void KeepOnScreen();
+
     QWidget* content_ = nullptr;
+    bool placed_ = false;
 };

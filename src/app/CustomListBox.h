@@ -14,6 +14,13 @@ public:
     using QTableView::QTableView;
     Q_INVOKABLE bool _EditCopy_Action();
     Q_INVOKABLE bool _EditPaste_Action();
+
+protected:
+    // Home and End (with or without Ctrl) go to the first and last row and
+    // select it, as in a list; Shift extends the selection.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 };
 
 // The one-specimen drop fields of a collection window's inspector.

@@ -1,6 +1,8 @@
 #include "app/FormControls.h"
 
+#include "collection/CollectionWidgets.h"
 #include "colour/ConditionNames.h"
+#include "graph/ColorSelector.h"
 #include "graph/Graph2D.h"
 
 #include <QCheckBox>
@@ -9,10 +11,16 @@
 #include <QStylePainter>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -183,6 +191,17 @@ QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left,
     return p;
 }
 
+void ShrinkToFit(QLabel* l, int smallest)
+{
+    QFont f = l->font();
+    int pixels = QFontInfo(f).pixelSize();
+    const int room = l->contentsRect().width() - 2 * l->margin();
+    while (pixels > smallest && QFontMetrics(f).horizontalAdvance(l->text()) > room) {
+        f.setPixelSize(--pixels);
+    }
+    l->setFont(f);
+}
+
 int WidthToShowRows(const QComboBox* c, int atLeast)
 {
     QStyleOptionComboBox opt;
@@ -218,6 +237,26 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left,
     if (tooltip)
         c->setToolTip(QString::fromUtf8(tooltip));
     return c;
+}
+
+QGroupBox* MakeBox(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                   const char* caption, int points)
+{
+    auto* box = Make<QGroupBox>(parent, name, origin, left, top, width, height);
+    box->setTitle(QString::fromUtf8(caption));
+    box->setFont(SmallSystem(points, true));
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                        const char* caption, int points)
+{
+    auto* b = Make<QPushButton>(parent, name, origin, left, top, width, height);
+    b->setText(QString::fromUtf8(caption));
+    b->setFont(SmallSystem(points));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
 }
 
 QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
@@ -347,6 +386,177 @@ Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
         return Qt::AlignRight;
     default:
         return kindDefault;
+    }
+}
+
+QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
+{
+    QFont f = SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
+    f.setItalic(r.Style & kItalic);
+    f.setUnderline(r.Style & kUnderline);
+    return f;
+}
+
+namespace {
+
+// The widget a row's controls go into, and the window coordinates of its top left corner.
+QWidget* ContainerOf(QWidget* content, const FormRow& r, QPoint& origin)
+{
+    origin = QPoint(0, 0);
+    if (!*r.Parent)
+        return content;
+    auto* container = content->findChild<QWidget*>(QString::fromUtf8(r.Parent));
+    if (!container)
+        throw std::logic_error(std::string("The container of ") + r.Name + " does not exist.");
+    origin = container->property("FormOrigin").toPoint();
+    QWidget* parent = container;
+    if (auto* pages = qobject_cast<QStackedWidget*>(container)) {
+        parent = pages->widget(r.Page);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+        parent = tabs->widget(r.Page);
+        origin += QPoint(0, kTabBarHeight);
+    }
+    if (!parent)
+        throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
+    return parent;
+}
+
+QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const FormDesign& design)
+{
+    const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
+    const QString text = QString::fromUtf8(r.Text);
+    switch (r.Kind) {
+    case FormKind::Label: {
+        QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, design.LabelAlignment));
+        l->setFont(FontOf(r, 10, false));
+        const bool right = l->alignment() & Qt::AlignRight;
+        if (design.InsetRightLabels && right)
+            l->setContentsMargins(0, 0, 2, 0);
+        if (design.WidenLeftLabels && !right && !(l->alignment() & Qt::AlignHCenter) && l->sizeHint().width() > W)
+            l->resize(l->sizeHint().width(), H);
+        if (r.Style & kWhiteText) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(pal);
+        }
+        return l;
+    }
+    case FormKind::TextField: {
+        QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
+        f->setFont(FontOf(r, 10, false));
+        f->setText(text);
+        f->setAlignment(AlignmentOf(r.Alignment, design.FieldAlignment));
+        // The narrow threshold fields need every pixel for "0.002".
+        f->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
+        f->setTextMargins(-1, 0, -1, 0);
+        return f;
+    }
+    case FormKind::Separator:
+        return MakeSeparator(parent, r.Name, origin, L, T, W, H);
+    case FormKind::PopupMenu:
+        return MakePopup(parent, r.Name, origin, L, T, W, H,
+                         design.PopupRows ? design.PopupRows(r.Text) : text.split(QLatin1Char('\n')), r.Value);
+    case FormKind::PushButton: {
+        auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
+        b->setText(text);
+        return b;
+    }
+    case FormKind::BevelButton: {
+        QToolButton* b = MakeBevel(parent, r.Name, L - origin.x(), T - origin.y(), W, H, r.Text, r.Tooltip, 9);
+        b->setChecked(r.Value != 0);
+        return b;
+    }
+    case FormKind::GroupBox: {
+        auto* g = Make<QGroupBox>(parent, r.Name, origin, L, T, W, H);
+        g->setTitle(text);
+        g->setFont(FontOf(r, 11, true));
+        return g;
+    }
+    case FormKind::PagePanel: {
+        auto* p = Make<QStackedWidget>(parent, r.Name, origin, L, T, W, H);
+        for (int k = 0; k < r.Value; ++k)
+            p->addWidget(new QWidget(p));
+        p->setCurrentIndex(0);
+        return p;
+    }
+    case FormKind::TabPanel: {
+        auto* t = Make<QTabWidget>(parent, r.Name, origin, L, T, W, H);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            t->addTab(new QWidget(t), title);
+        return t;
+    }
+    case FormKind::Bar:
+        return MakeBar(parent, r.Name, L - origin.x(), T - origin.y(), W, H);
+    case FormKind::Rectangle: {
+        auto* c = Make<ColorRectangle>(parent, r.Name, origin, L, T, W, H);
+        c->SetFillColor(Color{static_cast<uint8_t>((r.Value >> 16) & 0xFF), static_cast<uint8_t>((r.Value >> 8) & 0xFF),
+                              static_cast<uint8_t>(r.Value & 0xFF)});
+        c->BorderColor = Color{127, 127, 127};
+        return c;
+    }
+    case FormKind::ColorSelector: {
+        auto* c = Make<ColorSelector>(parent, r.Name, origin, L, T, W, H);
+        c->setFocusPolicy(Qt::NoFocus);
+        return c;
+    }
+    case FormKind::CheckBox: {
+        QCheckBox* c = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, r.Value != 0, r.Style & kBold);
+        c->setFont(FontOf(r, 10, false));
+        return c;
+    }
+    case FormKind::RadioButton: {
+        auto* b = Make<QRadioButton>(parent, r.Name, origin, L, T, W, H);
+        b->setText(text);
+        b->setFont(FontOf(r, 10, false));
+        b->setChecked(r.Value != 0);
+        return b;
+    }
+    case FormKind::Slider: {
+        auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
+        s->setOrientation(Qt::Horizontal);
+        // La of 0 has no CIECAM02 appearance, so the La sliders start at 1.
+        s->setRange(1, 1000);
+        s->setValue(r.Value);
+        s->setSingleStep(1);
+        s->setPageStep(20);
+        s->setTracking(true);
+        s->setTickPosition(QSlider::NoTicks);
+        return s;
+    }
+    case FormKind::UpDownArrows: {
+        auto* a = Make<CollectionWidgets::UpDownArrows>(parent, r.Name, origin, L, T, W, H);
+        a->setFocusPolicy(Qt::NoFocus);
+        return a;
+    }
+    case FormKind::Graph2D: {
+        auto* g = Make<Graph2D>(parent, r.Name, origin, L, T, W, H);
+        SetGraphDesign(g);
+        return g;
+    }
+    default:
+        throw std::logic_error(std::string("The control ") + r.Name + " is of a kind this window does not make.");
+    }
+}
+
+} // namespace
+
+void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design)
+{
+    const int end = std::min(first + count, static_cast<int>(rows.size()));
+    for (int i = first; i < end; ++i) {
+        const FormRow& r = rows[static_cast<std::size_t>(i)];
+        QPoint origin;
+        QWidget* parent = ContainerOf(content, r, origin);
+        QWidget* made = design.MakeOwn ? design.MakeOwn(r, parent, origin) : nullptr;
+        if (!made)
+            made = MakeShared(r, parent, origin, design);
+        if (*r.Tooltip)
+            made->setToolTip(QString::fromUtf8(r.Tooltip));
+        if (r.Style & kDisabled)
+            made->setEnabled(false);
+        if (r.Style & kHidden)
+            made->setVisible(false);
+        made->setProperty("FormOrigin", QPoint(r.Left, r.Top));
     }
 }
 

@@ -11,14 +11,19 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include "common/FormRow.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class Graph2D;
 class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -78,6 +83,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, in
 QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
 QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const QStringList& rows, int selected, const char* tooltip = nullptr);
+// Draws the label's text smaller, down to `smallest` pixels, until it fits
+// the label's width.
+void ShrinkToFit(QLabel* l, int smallest = 7);
 // The width, at least `atLeast`, at which every row of `c` shows whole.
 int WidthToShowRows(const QComboBox* c, int atLeast);
 // The rows of an illuminant popup: the 30 standard illuminants, and "Custom"
@@ -88,9 +96,37 @@ QStringList ObserverMenuRows();
 QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const char* caption, bool checked, bool bold, const char* tooltip = nullptr);
+// A titled group box, its title in the bold small system font at `points`.
+QGroupBox* MakeBox(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                   const char* caption, int points);
+// A push button that never becomes the window's default button.
+QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                        const char* caption, int points);
 // A checkable bevel button that takes no focus (a page selector).
 QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
                        const char* caption, const char* tooltip, int points);
+
+// How one window's form differs from the others: the kinds' own alignments,
+// the adjustments of its captions, the popups' rows and the window's own kinds.
+struct FormDesign {
+    Qt::Alignment LabelAlignment = Qt::AlignLeft;
+    Qt::Alignment FieldAlignment = Qt::AlignLeft;
+    // Right-aligned captions stop short of the field that abuts them.
+    bool InsetRightLabels = false;
+    // A left-aligned caption a little wider than its box grows to the right.
+    bool WidenLeftLabels = false;
+    // A popup's rows from its text; empty: the text's lines.
+    std::function<QStringList(const char* text)> PopupRows;
+    // The window's own kinds (or its own make of a shared one); null: the shared make.
+    std::function<QWidget*(const FormRow& r, QWidget* parent, QPoint origin)> MakeOwn;
+};
+
+// A row's font: the row's size and style over the kind's.
+QFont FontOf(const FormRow& r, int kindSize, bool kindBold);
+
+// Makes the controls of rows [first, first + count) inside `content`, each
+// under its name in its container; a container must come before what it holds.
+void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design);
 
 // The design values every graph of a form starts with.
 void SetGraphDesign(Graph2D* g);

@@ -1,5 +1,7 @@
 #include "app/ImageSave.h"
 
+#include "app/FileTypes.h"
+#include "common/GifWriter.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
@@ -7,6 +9,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -17,6 +23,15 @@ constexpr ImageFormat kFormats[] = {
 };
 
 } // namespace
+
+std::vector<FileType> PictureSaveTypes()
+{
+    std::vector<FileType> types = FileTypeRegistry::DialogTypes(FileTypesMac::All());
+    for (FileType& type : types)
+        for (const ImageFormat& f : kFormats)
+            type.AlsoKept.push_back(f.Extension);
+    return types;
+}
 
 const ImageFormat* ImageFormatForFile(const std::string& path)
 {
@@ -32,6 +47,30 @@ const ImageFormat* ImageFormatForFile(const std::string& path)
     return nullptr;
 }
 
+namespace {
+
+// Qt reads GIF but has no writer for it: our own encoder writes it.
+bool WriteGif(const QImage& picture, QSaveFile& file)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    if (rgb.isNull())
+        return false;
+    const auto width = static_cast<size_t>(rgb.width()), height = static_cast<size_t>(rgb.height());
+    std::vector<std::uint8_t> pixels(width * height * 3);
+    for (size_t y = 0; y < height; ++y) {
+        const uchar* row = rgb.constScanLine(static_cast<int>(y));
+        std::copy(row, row + width * 3, pixels.begin() + static_cast<std::ptrdiff_t>(y * width * 3));
+    }
+    std::vector<std::uint8_t> gif;
+    if (!EncodeGif(pixels.data(), pixels.size(), width, height, gif))
+        return false;
+    return file.write(reinterpret_cast<const char*>(gif.data()), static_cast<qint64>(gif.size())) ==
+               static_cast<qint64>(gif.size()) &&
+           file.commit();
+}
+
+} // namespace
+
 bool WriteImageFile(const QImage& picture, const std::string& path, const ImageFormat& format,
                     const std::string& failureMessage)
 {
@@ -39,6 +78,14 @@ bool WriteImageFile(const QImage& picture, const std::string& path, const ImageF
     if (!file.open(QIODevice::WriteOnly)) {
         platform().MsgBox(failureMessage);
         return false;
+    }
+    if (std::string_view(format.Format) == "gif") {
+        if (!WriteGif(picture, file)) {
+            file.cancelWriting();
+            platform().MsgBox(failureMessage);
+            return false;
+        }
+        return true;
     }
     QImageWriter writer(&file, format.Format);
     if (format.Quality >= 0)

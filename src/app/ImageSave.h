@@ -1,7 +1,10 @@
 #pragma once
 // Saving a drawn picture as an image file, its format chosen by the file
 // name's extension.
+#include "common/Platform.h"
+
 #include <string>
+#include <vector>
 
 class QImage;
 
@@ -10,6 +13,10 @@ struct ImageFormat {
     const char* Format;     // the picture writer's name for it
     int Quality;            // -1: the writer's default
 };
+
+// The save dialog's types for a picture: the filter offers JPEG and PNG, and
+// a typed extension of any format the writers know is kept.
+std::vector<FileType> PictureSaveTypes();
 
 // The format the file name's extension asks for (any letter case); none for
 // a name without a period in its last component or with another extension.

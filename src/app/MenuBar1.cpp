@@ -1,6 +1,7 @@
 #include "app/MenuBar1.h"
 
 #include "app/App.h"
+#include "app/AppWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ void ForEachItem(MenuItemData& item, const std::function<void(MenuItemData&)>& f
 
 } // namespace
 
-WindowMenuItem::WindowMenuItem(QWidget* w) : mWin(w), Text(w ? w->windowTitle() : QString()) {}
+WindowMenuItem::WindowMenuItem(QWidget* w) : mWin(w), Text(WindowName(w)) {}
 
 bool WindowMenuItem::IsWindow(const QWidget* w) const { return w && mWin.data() == w; }
 

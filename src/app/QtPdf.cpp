@@ -126,7 +126,11 @@ void QtPdfDocument::DrawPicture(const PdfPicture& picture, double x, double y, d
         return;
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
                        picture.Width * 4, QImage::Format_ARGB32);
+    // Graph pictures carry small texts: a lossy encoding would blur them.
+    painter_.save();
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
     painter_.drawImage(QRectF(x, y, width, height), image);
+    painter_.restore();
 }
 
 void QtPdfDocument::NextPage()

@@ -2,6 +2,7 @@
 
 #include "app/QtSerialPort.h"
 #include "app/QtPdf.h"
+#include "common/Tone.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -27,6 +28,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#ifdef VANTOREL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace {
 
@@ -162,9 +167,10 @@ QString QtPlatform::pathWithExtension(const QString& path, const std::vector<Fil
     // A typed extension of any offered type decides: "graph.png" stays PNG
     // whichever filter was chosen.
     for (const FileType& type : types)
-        for (const std::string& e : type.Extensions)
-            if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
-                return path;
+        for (const auto* list : {&type.Extensions, &type.AlsoKept})
+            for (const std::string& e : *list)
+                if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
+                    return path;
     if (chosen < 0 || chosen >= static_cast<int>(types.size()))
         return path;
     const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;
@@ -246,11 +252,89 @@ void QtPlatform::Beep()
     QApplication::beep();
 }
 
-// Without an audio library a note sounds as the system beep.
+namespace {
+
+// The sound card through ALSA. A note is written whole into the card's
+// buffer when it starts, so it sounds on while the application waits, and
+// is cut when it ends. A machine without a sound output is found once and
+// plays nothing from then on.
+class SoundCardTones : public ToneOutput {
+public:
+    ~SoundCardTones() override { Stop(); }
+    bool Start(double frequency, double amplitude) override
+    {
+        Stop();
+#ifdef VANTOREL_HAVE_ALSA
+        if (unavailable_)
+            return false;
+        // ALSA reports a missing card on stderr; the beep stands in quietly.
+        snd_lib_error_set_handler(&Quiet);
+        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+            pcm_ = nullptr;
+            unavailable_ = true;
+            return false;
+        }
+        const std::vector<int16_t> samples = Tone::Synthesize(frequency, kLongestMs, kRate, amplitude);
+        if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                               kLongestMs * 1000) < 0
+            || snd_pcm_writei(pcm_, samples.data(), static_cast<snd_pcm_uframes_t>(samples.size())) < 0) {
+            Stop();
+            unavailable_ = true;
+            return false;
+        }
+        return true;
+#else
+        (void)frequency;
+        (void)amplitude;
+        return false;
+#endif
+    }
+    void Stop() override
+    {
+#ifdef VANTOREL_HAVE_ALSA
+        if (pcm_) {
+            snd_pcm_drop(pcm_);
+            snd_pcm_close(pcm_);
+            pcm_ = nullptr;
+        }
+#endif
+    }
+
+private:
+#ifdef VANTOREL_HAVE_ALSA
+    static void Quiet(const char*, int, const char*, int, const char*, ...) {}
+    static constexpr int kRate = 48000;
+    static constexpr int kLongestMs = 2000; // a note longer than this ends early
+    snd_pcm_t* pcm_ = nullptr;
+    bool unavailable_ = false;
+#endif
+};
+
+// Loud enough to be heard at full velocity, short of clipping.
+constexpr double kFullVolume = 0.5;
+
+} // namespace
+
+ToneOutput& QtPlatform::tones()
+{
+    if (toneOutput_)
+        return *toneOutput_;
+    if (!soundCard_)
+        soundCard_ = std::make_unique<SoundCardTones>();
+    return *soundCard_;
+}
+
+// A note sounds as a sine of its pitch; without a sound output, as the beep.
 void QtPlatform::PlayNote(int note, int velocity)
 {
-    if (note >= 0 && note <= 127 && velocity > 0 && velocity <= 127)
-        QApplication::beep();
+    if (note < 0 || note > 127 || velocity < 0 || velocity > 127)
+        return;
+    if (velocity == 0) {
+        tones().Stop();
+        return;
+    }
+    if (!tones().Start(Tone::NoteFrequency(note), kFullVolume * velocity / 127.0))
+        Beep();
 }
 
 std::string QtPlatform::ClipboardText()

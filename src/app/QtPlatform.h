@@ -13,6 +13,16 @@ class QObject;
 class QPrinter;
 class QWidget;
 
+// Where the note tones sound: the sound card, or a recorder in tests.
+class ToneOutput {
+public:
+    virtual ~ToneOutput() = default;
+    // Starts a tone at `frequency` Hz of peak `amplitude` (0 to 1), ending any
+    // other; false when there is no sound output to play it on.
+    virtual bool Start(double frequency, double amplitude) = 0;
+    virtual void Stop() = 0;
+};
+
 class QtPlatform : public Platform {
 public:
     QtPlatform();
@@ -53,6 +63,10 @@ public:
     // milliseconds (at least 1).
     static int TimerMs(int ms);
 
+    // Where notes sound from now on; nullptr goes back to the sound card. The
+    // caller keeps the output alive while it is in use.
+    void SetToneOutput(ToneOutput* output) { toneOutput_ = output; }
+
     // A wait (or waits one after another) longer than this shows the busy cursor.
     static constexpr qint64 kBusyAfterMs = 500;
     // How often a wait puts the windows' last pictures back on the screen.
@@ -87,5 +101,8 @@ private:
     // VANTOREL_CLOCK_SCALE makes ticks pass that many times faster (end-to-end tests).
     int64_t clockScale_ = 1;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<ToneOutput> soundCard_; // made on the first note
+    ToneOutput* toneOutput_ = nullptr;
+    ToneOutput& tones();
     QString lastFolder_;
 };

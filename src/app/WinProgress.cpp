@@ -1,5 +1,8 @@
 #include "app/WinProgress.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -41,7 +44,7 @@ WinProgress::WinProgress()
     ProgressBar1->setTextVisible(false);
 }
 
-ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance())
+ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance()), maximum_(maximum)
 {
     p_->ProgressBar1->setMaximum(maximum);
     p_->ProgressBar1->setValue(0);
@@ -59,6 +62,9 @@ ProgressShown::~ProgressShown()
 
 void ProgressShown::Step(int value)
 {
+    if (value < maximum_ && std::abs(value - painted_) < std::max(1, maximum_ / 100))
+        return;
+    painted_ = value;
     p_->ProgressBar1->setValue(value);
     p_->ProgressBar1->repaint();
 }

@@ -29,9 +29,12 @@ public:
     ~ProgressShown();
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
-    // Moves the bar to `value` and draws it at once.
+    // Moves the bar to `value` and draws it at once when it has moved by a
+    // hundredth of the way or reached the end (drawing is slower than a step).
     void Step(int value);
 
 private:
     WinProgress* p_;
+    int maximum_ = 0;
+    int painted_ = 0;
 };

@@ -73,7 +73,7 @@ void WinStart::BvlOpenExisting_Action()
     // Only another collection window can hold the same document; a tool
     // window that happens to bear the name does not.
     for (QWidget* w : App::AllWindows()) {
-        if (qobject_cast<WinCollection*>(w) && w->windowTitle().compare(name, Qt::CaseInsensitive) == 0) {
+        if (qobject_cast<WinCollection*>(w) && WindowName(w).compare(name, Qt::CaseInsensitive) == 0) {
             platform().MsgBox("This spectral file is already open.");
             return;
         }

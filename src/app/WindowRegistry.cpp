@@ -89,8 +89,42 @@ std::vector<QWidget*> WindowRegistry::windows(bool includeHidden) const
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous())) &&
-        watched->isWidgetType())
-        notifyActivated(static_cast<QWidget*>(watched));
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
+    if (activated)
+        notifyActivated(widget);
+    // A document window come to the front (activated, clicked, restored) must
+    // not cover the floating ones; dialogs and message boxes stay above them.
+    const bool toFront = activated || type == QEvent::MouseButtonPress ||
+                         (type == QEvent::WindowStateChange && !widget->isMinimized());
+    if (toFront) {
+        QWidget* window = widget->window();
+        if (window->windowType() == Qt::Window && !isFloating(window) && (!activated || window == widget))
+            raiseFloating();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowRegistry::setFloating(QWidget* window)
+{
+    window->setProperty("floatsAboveDocuments", true);
+}
+
+bool WindowRegistry::isFloating(const QWidget* window)
+{
+    return window->property("floatsAboveDocuments").toBool();
+}
+
+void WindowRegistry::raiseFloating()
+{
+    prune();
+    // Back-most first, so that they keep their order among themselves.
+    const std::vector<QPointer<QWidget>> order = order_;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        QWidget* w = it->data();
+        if (w && isFloating(w) && w->isVisible() && !w->isMinimized())
+            w->raise();
+    }
 }

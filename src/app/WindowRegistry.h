@@ -22,6 +22,12 @@ public:
     // Forgets a window (also happens by itself when it is destroyed).
     void remove(QWidget* window);
 
+    // Marks a window as floating above the document windows (the measuring
+    // windows): whenever a document window comes to the front, the floating
+    // windows are raised over it again, whatever the window manager did.
+    static void setFloating(QWidget* window);
+    static bool isFloating(const QWidget* window);
+
     // Front-most visible window, or nullptr.
     QWidget* frontWindow() const;
     // Front-most visible window that satisfies `accept`, or nullptr.
@@ -51,6 +57,7 @@ protected:
 
 private:
     void prune();
+    void raiseFloating();
 
     std::vector<QPointer<QWidget>> order_; // front-most first
 };

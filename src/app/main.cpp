@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "common/AtomicFile.h"
 #include "app/QtPlatform.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // Every file written fails cleanly at a file-size limit, saves and exports alike.
+    IgnoreFileSizeSignal();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Vantorel 6");
     static QtPlatform qtPlatform;

@@ -70,6 +70,22 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
 bool PlanScale(const SpecimenList& list1, double factor, const std::string& valueText, const std::string& date,
                Plan& plan, std::string& message);
 
+// The List 1 operations under the names the window knows them by.
+inline bool AverageList1(const SpecimenList& list1, const std::string& date, Plan& plan, std::string& message)
+{
+    return PlanAverage(list1, date, plan, message);
+}
+inline bool NormalizeList1(const SpecimenList& list1, NormReference ref, double wavelength,
+                           const std::string& valueText, const std::string& date, Plan& plan, std::string& message)
+{
+    return PlanNormalize(list1, ref, wavelength, valueText, date, plan, message);
+}
+inline bool ScaleList1(const SpecimenList& list1, double factor, const std::string& valueText,
+                       const std::string& date, Plan& plan, std::string& message)
+{
+    return PlanScale(list1, factor, valueText, date, plan, message);
+}
+
 // "Average by rows" over the first 2, 3 or 4 of `lists`: one result per row
 // position below the shortest list's length, named after the List 1
 // specimen with " averaged". A row holding a specimen of another type than

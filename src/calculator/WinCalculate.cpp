@@ -242,7 +242,7 @@ void WinCalculate::DropOn(int n, const QString& text)
     if (text.isEmpty())
         return;
     WinCollection* w = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (w && w->windowTitle().compare(windowTitle(), Qt::CaseInsensitive) == 0)
+    if (w && WindowName(w).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // The drag text of collection rows names specimens of the front collection;
     // anything else changes nothing.
@@ -258,7 +258,7 @@ void WinCalculate::DropOn(int n, const QString& text)
     std::vector<std::shared_ptr<Specimen>> dropped;
     for (int64_t k : indices) {
         if (k >= static_cast<int64_t>(w->spec.size()) || !w->spec[static_cast<std::size_t>(k)]) {
-            platform().MsgBox("** Error ** The collection \"" + w->windowTitle().toStdString() +
+            platform().MsgBox("** Error ** The collection \"" + WindowName(w).toStdString() +
                               "\" holds no specimen " + std::to_string(k) + ". Nothing was added.");
             return;
         }
@@ -472,15 +472,15 @@ bool WinCalculate::Calculate1Spectra()
     std::string message;
     bool planned = false;
     if (op == QLatin1String("Average")) {
-        planned = PlanAverage(speclist1, date, plan, message);
+        planned = AverageList1(speclist1, date, plan, message);
     } else if (op == QLatin1String("Normalize")) {
         NormReference ref;
         if (!NormReferenceFromText(PopNorm->currentText().toStdString(), ref))
             message = "Choose what to normalise by: \"Maximum\", \"560 nm\" or \"Wavelength\".";
         else
-            planned = PlanNormalize(speclist1, ref, ValLocal(value), value, date, plan, message);
+            planned = NormalizeList1(speclist1, ref, ValLocal(value), value, date, plan, message);
     } else if (op == QLatin1String("Scale by")) {
-        planned = PlanScale(speclist1, ValLocal(value), value, date, plan, message);
+        planned = ScaleList1(speclist1, ValLocal(value), value, date, plan, message);
     } else if (op.startsWith(QLatin1String("Average by rows"))) {
         std::vector<SpecimenList> lists = {speclist1, speclist2};
         if (op == QLatin1String("Average by rows Lists 1, 2, 3") ||

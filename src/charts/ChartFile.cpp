@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/NumberFormat.h"
+#include "specimen/SpecimenMemory.h"
 #include "common/QuotedText.h"
 #include "common/TextCompare.h"
 
@@ -127,22 +128,6 @@ std::string TabField(std::string_view line, int n) {
     return std::string(line.substr(start, line.find('\t', start) - start));
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
-}
-
 namespace {
 
 Row ReadRow(std::string_view line, ChartType type) {
@@ -162,17 +147,29 @@ Row ReadRow(std::string_view line, ChartType type) {
 }  // namespace
 
 ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
-    const std::vector<std::string_view> lines = SplitLines(text);
-    if (lines.empty()) return ReadStatus::NotChartFile;
-    const std::string header = ToUpperAscii(lines[0]);
+    // Lines are taken one at a time: a file of empty lines must not become
+    // a list far larger than itself.
+    std::size_t pos = 0;
+    const auto nextLine = [&text, &pos](std::string_view& line) {
+        if (pos >= text.size()) return false;
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+        return true;
+    };
+    std::string_view line;
+    if (!nextLine(line)) return ReadStatus::NotChartFile;
+    const std::string header = ToUpperAscii(line);
     if (header != "VANTOREL 5 CHART" && header != "VANTOREL 3 CHART") return ReadStatus::NotChartFile;
-    if (lines.size() < 2 || ToUpperAscii(QuotedValue(lines[1])) != ToUpperAscii(TypeWord(expected)))
+    if (!nextLine(line) || ToUpperAscii(QuotedValue(line)) != ToUpperAscii(TypeWord(expected)))
         return ReadStatus::WrongType;
 
     ChartData read;
+    SpecimenMemory::Budget memory;
     int64_t sets = 0;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    while (nextLine(line)) {
         const std::string key = Key(line);
         if (key == "CHART_NAME") read.Name = QuotedValue(line);
         else if (key == "CHART_UNITS") read.Units = QuotedValue(line);
@@ -192,10 +189,18 @@ ReadStatus Read(std::string_view text, ChartType expected, ChartData& data) {
             // The count is tested after each row, so the first row is taken
             // even when no positive count came before.
             int64_t taken = 0;
-            while (i + 1 < lines.size()) {
-                const std::string_view row = lines[++i];
+            std::string_view row;
+            while (!read.MemoryShort && nextLine(row)) {
                 if (Key(row) == "END_DATA") break;
-                read.Rows.push_back(ReadRow(row, expected));
+                Row fields = ReadRow(row, expected);
+                // Every patch becomes a specimen when the chart is measured.
+                uint64_t bytes = sizeof(Row) + fields.size() * sizeof(std::string);
+                for (const std::string& f : fields) bytes += f.size();
+                if (!memory.TakeBytes(bytes)) {
+                    read.MemoryShort = true;
+                    break;
+                }
+                read.Rows.push_back(std::move(fields));
                 if (++taken >= sets) break;
             }
         }

@@ -61,7 +61,13 @@ struct ChartData {
     std::optional<std::string> Material;
     std::optional<int64_t> Sets;  // NUMBER_OF_SETS, cut toward zero
     std::vector<Row> Rows;  // fields in file order, as for Write
+    // The rows stopped early because the next would not fit in memory; the
+    // rows before it are kept.
+    bool MemoryShort = false;
 };
+
+// Shown when a chart's rows stopped early for want of memory.
+inline constexpr const char* kRowsMemoryMessage = "** Error ** Unable to allocate storage for chart patches.";
 
 // True when a units value means centimetres ("CM" in any letter case).
 bool UnitsAreCm(std::string_view unitsValue);
@@ -70,9 +76,6 @@ bool UnitsAreCm(std::string_view unitsValue);
 std::string Key(std::string_view line);                       // before the first TAB, upper-cased
 std::string QuotedValue(std::string_view line, int n = 1);    // n-th pair of double quotes
 std::string TabField(std::string_view line, int n);           // n-th TAB field, from 1
-
-// Splits text at LF, CR LF or CR.
-std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Reads a chart of the expected type from the file's text. On a failure
 // `data` is left untouched.

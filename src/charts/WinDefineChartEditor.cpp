@@ -107,6 +107,8 @@ bool OpenWithDialog(ChartFile::ChartType type, ChartFile::ChartData& chart)
         platform().MsgBox(ChartFile::Message(status, type));
         return false;
     }
+    if (chart.MemoryShort)
+        platform().MsgBox(ChartFile::kRowsMemoryMessage);
     return true;
 }
 

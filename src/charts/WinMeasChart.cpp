@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "app/QtPlatform.h"
+#include "app/WindowRegistry.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
 #include "collection/WinCollection.h"
@@ -62,6 +63,7 @@ QPlainTextEdit* MakeArea(QWidget* parent, const char* name, QPoint origin, int l
 WinMeasChart::WinMeasChart(const Form& form) : AppWindow(Qt::Tool), form_(form)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowRegistry::setFloating(this);
     setWindowTitle(QString::fromUtf8(form.Title));
     SetContentSize(form.Width, form.Height, false);
     SetBackgroundColor(QColor(204, 204, 204));
@@ -179,11 +181,7 @@ void WinMeasChart::CreateControls()
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(BtnOpenChart, &QPushButton::clicked, this, [this] { BtnOpenChart_Action(); });
-    connect(FldNMeasure, &QLineEdit::textChanged, this, [this] { FldNMeasure_TextChange(); });
-    connect(UpDnNMeasure, &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDnNMeasure_Down(); });
-    connect(UpDnNMeasure, &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDnNMeasure_Up(); });
-    FldProdDate->installEventFilter(this);
-    FldProdDate_Open();
+    MeasureControls::ConnectSharedFields(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
     connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
     connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
@@ -202,12 +200,7 @@ void WinMeasChart::keyPressEvent(QKeyEvent* event)
 
 bool WinMeasChart::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FldProdDate) {
-        if (event->type() == QEvent::FocusIn)
-            FldProdDate_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
-            FldProdDate_LostFocus();
-    }
+    MeasureControls::WatchDateField(this, watched, event);
     return AppWindow::eventFilter(watched, event);
 }
 

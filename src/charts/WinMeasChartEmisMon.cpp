@@ -74,10 +74,10 @@ void WinMeasChartEmisMon::CreateControls()
 {
     using namespace FormControls;
     using MeasureForm::MakeArea;
-    using MeasureForm::MakeBox;
 
     // "Measurement"
-    GrpMeasurement = MakeBox(Content(), "GrpMeasurement", kMeasureOrigin.x(), kMeasureOrigin.y(), 318, 232, "Measurement");
+    GrpMeasurement = MakeBox(Content(), "GrpMeasurement", QPoint(0, 0),
+        kMeasureOrigin.x(), kMeasureOrigin.y(), 318, 232, "Measurement", 11);
     auto* m = GrpMeasurement;
     const QPoint mo = kMeasureOrigin;
     StaticText8 = MakeLabel(m, "StaticText8", mo, 14, 286, 150, 18, "Measurements/Specimen:", Qt::AlignRight);
@@ -119,7 +119,8 @@ void WinMeasChartEmisMon::CreateControls()
     BtnMeasure->setDefault(true);
 
     // "Monitor Information"
-    GroupBox1 = MakeBox(Content(), "GroupBox1", kInfoOrigin.x(), kInfoOrigin.y(), 318, 180, "Monitor Information");
+    GroupBox1 = MakeBox(Content(), "GroupBox1", QPoint(0, 0),
+        kInfoOrigin.x(), kInfoOrigin.y(), 318, 180, "Monitor Information", 11);
     auto* g = GroupBox1;
     const QPoint io = kInfoOrigin;
     FldInfoNotes = MakeArea(g, "FldInfoNotes", io, 110, 204, 204, 28);
@@ -140,7 +141,7 @@ void WinMeasChartEmisMon::CreateControls()
 
 
     // "Chart"
-    GroupBox2 = MakeBox(Content(), "GroupBox2", kChartOrigin.x(), kChartOrigin.y(), 318, 70, "Chart");
+    GroupBox2 = MakeBox(Content(), "GroupBox2", QPoint(0, 0), kChartOrigin.x(), kChartOrigin.y(), 318, 70, "Chart", 11);
     BtnOpenChart = new QPushButton(QStringLiteral("Open"), GroupBox2);
     BtnOpenChart->setObjectName(QStringLiteral("BtnOpenChart"));
     BtnOpenChart->setGeometry(8, 28, 70, 26);

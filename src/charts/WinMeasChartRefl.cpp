@@ -1,5 +1,7 @@
 #include "charts/WinMeasChartRefl.h"
 
+#include "measure/AcquisitionTable.h"
+
 #include "app/App.h"
 #include "charts/ChartPolling.h"
 #include "common/Platform.h"
@@ -175,21 +177,5 @@ void WinMeasChartRefl::BtnMeasure_Action()
 
 void WinMeasChartRefl::Acquire(Acquisition acquisition, int64_t argument, Specimen& specimen)
 {
-    switch (acquisition) {
-    case Acquisition::None: break;
-    case Acquisition::I1: GetSpecimeni1(); break;
-    case Acquisition::I1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
-    case Acquisition::I1Pro3: GetSpecimeni1Pro3(); break;
-    case Acquisition::I1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
-    case Acquisition::I1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
-    case Acquisition::EXact: GetSpecimen_eXact(argument); break;
-    case Acquisition::EXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
-    case Acquisition::FD7: GetSpecimenFD7(specimen); break;
-    case Acquisition::XTH: GetSpecimenXTH(argument, specimen); break;
-    case Acquisition::Spectrolino:
-    case Acquisition::SpectrolinoAfterTrigger: GetSpecimenSpectrolino(specimen); break;
-    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
-    case Acquisition::Generic: GetSpecimen(); break;
-    case Acquisition::Generic_M0M1M2: GetSpecimen_M0M1M2(); break;
-    }
+    AcquisitionTable::Run(*this, acquisition, argument, specimen);
 }

@@ -1,5 +1,7 @@
 #include "charts/WinMeasChartTrans.h"
 
+#include "measure/AcquisitionTable.h"
+
 #include "app/App.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -100,11 +102,5 @@ void WinMeasChartTrans::BtnMeasure_Action()
 
 void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
 {
-    switch (acquisition) {
-    case Acquisition::I1: GetSpecimeni1(specimen); break;
-    case Acquisition::I1Pro3: GetSpecimeni1Pro3(specimen); break;
-    case Acquisition::PRxxx: GetSpecimenPRxxx(specimen); break;
-    case Acquisition::Spectrolino: GetSpecimenSpectrolino(specimen); break;
-    default: break;
-    }
+    AcquisitionTable::Run(*this, acquisition, 0, specimen);
 }

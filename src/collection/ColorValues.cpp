@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
-#include "settings/AppState.h"
+#include "settings/DisplayItems.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using Flag = bool AppState::*;
+using Flag = bool DisplayItems::*;
 
 // One line per group: its flag for emissive light, emissive monitor,
 // reflective and transmissive specimens (nullptr: the type has no such group).
@@ -21,25 +21,25 @@ struct DisplayGroupRow {
 };
 
 constexpr std::array<DisplayGroupRow, 19> kDisplayGroups = {{
-    {"Spectrum", {&AppState::ShowEmisSpectrum, &AppState::ShowMonSpectrum, &AppState::ShowReflSpectrum, &AppState::ShowTransSpectrum}},
-    {"CIEXYZ", {&AppState::ShowEmisCIEXYZ, &AppState::ShowMonCIEXYZ, &AppState::ShowReflCIEXYZ, &AppState::ShowTransCIEXYZ}},
-    {"CIELAB", {&AppState::ShowEmisCIELAB, &AppState::ShowMonCIELAB, &AppState::ShowReflCIELAB, &AppState::ShowTransCIELAB}},
-    {"CIELUV", {&AppState::ShowEmisCIELUV, &AppState::ShowMonCIELUV, &AppState::ShowReflCIELUV, &AppState::ShowTransCIELUV}},
-    {"CIECAM02", {&AppState::ShowEmisCIECAM02, &AppState::ShowMonCIECAM02, &AppState::ShowReflCIECAM02, &AppState::ShowTransCIECAM02}},
-    {"DomPurity", {&AppState::ShowEmisDomPurity, &AppState::ShowMonDomPurity, &AppState::ShowReflDomPurity, &AppState::ShowTransDomPurity}},
-    {"CIEUCS", {&AppState::ShowEmisCIEUCS, &AppState::ShowMonCIEUCS, &AppState::ShowReflCIEUCS, &AppState::ShowTransCIEUCS}},
-    {"RGB", {&AppState::ShowEmisRGB, &AppState::ShowMonRGB, &AppState::ShowReflRGB, &AppState::ShowTransRGB}},
-    {"Photometry", {&AppState::ShowEmisPhotometry, &AppState::ShowMonPhotometry, nullptr, nullptr}},
-    {"Rendering", {&AppState::ShowEmisRendering, nullptr, nullptr, nullptr}},
-    {"Indices", {nullptr, nullptr, &AppState::ShowReflIndices, &AppState::ShowTransIndices}},
-    {"Status_V", {nullptr, nullptr, &AppState::ShowReflStatusV, &AppState::ShowTransStatusV}},
-    {"Status_ISO1", {nullptr, nullptr, &AppState::ShowReflStatusISO1, nullptr}},
-    {"Status_ISO2", {nullptr, nullptr, &AppState::ShowReflStatusISO2, nullptr}},
-    {"Status_A", {nullptr, nullptr, &AppState::ShowReflStatusA, &AppState::ShowTransStatusA}},
-    {"Status_E", {nullptr, nullptr, &AppState::ShowReflStatusE, nullptr}},
-    {"Status_I", {nullptr, nullptr, &AppState::ShowReflStatusI, nullptr}},
-    {"Status_T", {nullptr, nullptr, &AppState::ShowReflStatusT, nullptr}},
-    {"Status_M", {nullptr, nullptr, nullptr, &AppState::ShowTransStatusM}},
+    {"Spectrum", {&DisplayItems::ShowEmisSpectrum, &DisplayItems::ShowMonSpectrum, &DisplayItems::ShowReflSpectrum, &DisplayItems::ShowTransSpectrum}},
+    {"CIEXYZ", {&DisplayItems::ShowEmisCIEXYZ, &DisplayItems::ShowMonCIEXYZ, &DisplayItems::ShowReflCIEXYZ, &DisplayItems::ShowTransCIEXYZ}},
+    {"CIELAB", {&DisplayItems::ShowEmisCIELAB, &DisplayItems::ShowMonCIELAB, &DisplayItems::ShowReflCIELAB, &DisplayItems::ShowTransCIELAB}},
+    {"CIELUV", {&DisplayItems::ShowEmisCIELUV, &DisplayItems::ShowMonCIELUV, &DisplayItems::ShowReflCIELUV, &DisplayItems::ShowTransCIELUV}},
+    {"CIECAM02", {&DisplayItems::ShowEmisCIECAM02, &DisplayItems::ShowMonCIECAM02, &DisplayItems::ShowReflCIECAM02, &DisplayItems::ShowTransCIECAM02}},
+    {"DomPurity", {&DisplayItems::ShowEmisDomPurity, &DisplayItems::ShowMonDomPurity, &DisplayItems::ShowReflDomPurity, &DisplayItems::ShowTransDomPurity}},
+    {"CIEUCS", {&DisplayItems::ShowEmisCIEUCS, &DisplayItems::ShowMonCIEUCS, &DisplayItems::ShowReflCIEUCS, &DisplayItems::ShowTransCIEUCS}},
+    {"RGB", {&DisplayItems::ShowEmisRGB, &DisplayItems::ShowMonRGB, &DisplayItems::ShowReflRGB, &DisplayItems::ShowTransRGB}},
+    {"Photometry", {&DisplayItems::ShowEmisPhotometry, &DisplayItems::ShowMonPhotometry, nullptr, nullptr}},
+    {"Rendering", {&DisplayItems::ShowEmisRendering, nullptr, nullptr, nullptr}},
+    {"Indices", {nullptr, nullptr, &DisplayItems::ShowReflIndices, &DisplayItems::ShowTransIndices}},
+    {"Status_V", {nullptr, nullptr, &DisplayItems::ShowReflStatusV, &DisplayItems::ShowTransStatusV}},
+    {"Status_ISO1", {nullptr, nullptr, &DisplayItems::ShowReflStatusISO1, nullptr}},
+    {"Status_ISO2", {nullptr, nullptr, &DisplayItems::ShowReflStatusISO2, nullptr}},
+    {"Status_A", {nullptr, nullptr, &DisplayItems::ShowReflStatusA, &DisplayItems::ShowTransStatusA}},
+    {"Status_E", {nullptr, nullptr, &DisplayItems::ShowReflStatusE, nullptr}},
+    {"Status_I", {nullptr, nullptr, &DisplayItems::ShowReflStatusI, nullptr}},
+    {"Status_T", {nullptr, nullptr, &DisplayItems::ShowReflStatusT, nullptr}},
+    {"Status_M", {nullptr, nullptr, nullptr, &DisplayItems::ShowTransStatusM}},
 }};
 
 constexpr std::size_t LongestTypeList()
@@ -177,7 +177,7 @@ std::vector<std::string> NewDisplayItemList()
     return std::vector<std::string>(kDisplayItemListSize);
 }
 
-void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
+void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
                               std::vector<std::string>& list, int64_t& last)
 {
     int64_t count = 0;
@@ -221,7 +221,7 @@ std::string CCTText(double cct)
 }
 
 std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
-                                     const AppState& flags)
+                                     const DisplayItems& flags)
 {
     std::vector<std::string> names = NewDisplayItemList();
     int64_t last = -1;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-struct AppState;
+struct DisplayItems;
 class Specimen;
 
 // One row of LstColorimetry: the title in column 0, then up to three pairs of
@@ -42,7 +42,7 @@ std::vector<std::string> NewDisplayItemList();
 // name written (-1 for none: observer and unknown types, or every flag off).
 // Entries after last keep what they held; a list too short for the type is
 // lengthened, never shortened.
-void CopyDisplayItemsIntoList(int64_t type, const AppState& flags,
+void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
                               std::vector<std::string>& list, int64_t& last);
 
 // A specimen without samples (a document may hold one) has its metadata and
@@ -63,7 +63,7 @@ bool HasChromaticity(const Specimen& specimen);
 // blank row, then the rows of each group listed for its type. The panel's
 // condition label takes view.ObsIllum.
 std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
-                                     const AppState& flags);
+                                     const DisplayItems& flags);
 
 // The text of the CCT of an emissive specimen: "6504 K", or "OOR" when no
 // temperature was found (not greater than 0, or not a number).

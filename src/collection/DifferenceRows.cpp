@@ -319,7 +319,7 @@ DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& sec
 }
 
 std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const Specimen* deciding,
-                                const CollectionViewSettings& view, const AppState& flags)
+                                const CollectionViewSettings& view, const DisplayItems& flags)
 {
     std::vector<PanelRow> rows;
     rows.push_back(Row(kind == PanelKind::Differences ? "Differences" : "Averages", view.ObsIllum));
@@ -335,13 +335,13 @@ std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const 
 }
 
 std::vector<PanelRow> ShowDifferencesRows(const Specimen& first, const Specimen& second,
-                                          const CollectionViewSettings& view, const AppState& flags)
+                                          const CollectionViewSettings& view, const DisplayItems& flags)
 {
     return PanelRows(PanelKind::Differences, DifferenceQuantities(first, second), &first, view, flags);
 }
 
 std::vector<PanelRow> ShowAveragesRows(const std::vector<const Specimen*>& selection,
-                                       const CollectionViewSettings& view, const AppState& flags)
+                                       const CollectionViewSettings& view, const DisplayItems& flags)
 {
     const Specimen* deciding = selection.empty() ? nullptr : selection.back();
     return PanelRows(PanelKind::Averages, MeanQuantities(selection), deciding, view, flags);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct DisplayItems;
 class Specimen;
 
 enum class PanelKind { Differences, Averages };
@@ -71,12 +71,12 @@ DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& sec
 // view.ObsIllum), a blank row, and the group rows for the deciding
 // specimen's type (nullptr: the header rows only).
 std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const Specimen* deciding,
-                                const CollectionViewSettings& view, const AppState& flags);
+                                const CollectionViewSettings& view, const DisplayItems& flags);
 
 // The whole list of each panel. The first specimen decides the groups of the
 // differences panel, the last of the selection (list order) those of the
 // averages panel.
 std::vector<PanelRow> ShowDifferencesRows(const Specimen& first, const Specimen& second,
-                                          const CollectionViewSettings& view, const AppState& flags);
+                                          const CollectionViewSettings& view, const DisplayItems& flags);
 std::vector<PanelRow> ShowAveragesRows(const std::vector<const Specimen*>& selection,
-                                       const CollectionViewSettings& view, const AppState& flags);
+                                       const CollectionViewSettings& view, const DisplayItems& flags);

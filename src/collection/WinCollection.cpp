@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
@@ -185,7 +186,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             return false;
         }
         switch (AskToSaveChanges("Do you want to save the changes you made in the collection \"" +
-                                 windowTitle().toStdString() + "\"?")) {
+                                 WindowName(this).toStdString() + "\"?")) {
         case MsgButton::Action: {
             const std::string chosen =
                 platform().SaveFileDialog(std::string(), "Untitled" + FirstExtension(CurrentDocumentFormat()),
@@ -251,6 +252,17 @@ void WinCollection::Event_Deactivate()
 
 void WinCollection::Event_Resizing() {}
 
+
+void WinCollection::showEvent(QShowEvent* event)
+{
+    AppWindow::showEvent(event);
+    // The controls show the window's own conditions from the first show on,
+    // not only once a window manager has activated it.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Event_Activate();
+    }
+}
 
 void WinCollection::changeEvent(QEvent* event)
 {
@@ -359,6 +371,7 @@ bool WinCollection::_FileCreateReport_Action()
 void WinCollection::SetListModified()
 {
     ListModified = true;
+    setWindowModified(true);
     EnableSave = true;
     EnableSaveAs = true;
 }
@@ -366,6 +379,7 @@ void WinCollection::SetListModified()
 void WinCollection::ResetListModified()
 {
     ListModified = false;
+    setWindowModified(false);
 }
 
 

@@ -590,9 +590,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool shownOnce_ = false;  // the first show has run the activation steps
+
     void Layout();
     void CreateControls();
     void _CreateControls0();

@@ -58,7 +58,7 @@ void WinCollection::ExportVantorel5(const TextExportOptions& options)
         return;
     }
     const std::string chosen =
-        platform().SaveFileDialog(std::string(), windowTitle().toStdString() + ".txt",
+        platform().SaveFileDialog(std::string(), WindowName(this).toStdString() + ".txt",
                                   FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
     wexportfile = QString::fromStdString(chosen);
     if (chosen.empty())

@@ -51,7 +51,7 @@ bool WinCollection::ExportChoice(bool allSpecimens, std::vector<const Specimen*>
 bool WinCollection::SaveExport(const std::string& extension, const std::string& text)
 {
     const std::string path = platform().SaveFileDialog(
-        std::string(), windowTitle().toStdString() + extension,
+        std::string(), WindowName(this).toStdString() + extension,
         FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
     wexportfile = QString::fromStdString(path);
     if (path.empty())

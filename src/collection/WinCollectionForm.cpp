@@ -54,7 +54,7 @@ const QStringList& ColumnRows()
 
 void WinCollection::Layout()
 {
-    setWindowTitle(QStringLiteral("Untitled"));
+    SetMarkedTitle(this, QStringLiteral("Untitled"));
     SetBackgroundColor(QColor(200, 200, 200));
     setMinimumSize(1020, 760);
     setMaximumSize(32000, 32000);

@@ -131,7 +131,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (!ParseDragRowText(text.toStdString(), indices))
         return;
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (!source || source == this || source->windowTitle() == windowTitle())
+    if (!source || source == this || WindowName(source) == WindowName(this))
         return;
     std::vector<int64_t> dragged;
     for (int row : source->SelectedRows())

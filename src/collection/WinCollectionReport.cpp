@@ -46,7 +46,7 @@ void WinCollection::CreateSpecimenReportPDF()
         platform().MsgBox(kNoSpecimenForReport);
         return;
     }
-    const std::string path = platform().SaveFileDialog(std::string(), windowTitle().toStdString() + ".pdf",
+    const std::string path = platform().SaveFileDialog(std::string(), WindowName(this).toStdString() + ".pdf",
                                                        {FileType{"PDF", {".pdf"}}});
     if (path.empty())
         return;

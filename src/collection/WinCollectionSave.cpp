@@ -74,7 +74,7 @@ bool WinCollection::SaveDocumentVersion(int version)
     if (!SaveCollectionBytes(wcollectionfile.toStdString(), bytes, error))
         throw std::runtime_error(error);
 
-    setWindowTitle(RemoveFileExtensionFromString(QFileInfo(wcollectionfile).fileName()));
+    SetMarkedTitle(this, RemoveFileExtensionFromString(QFileInfo(wcollectionfile).fileName()));
     ResetListModified();
     return true;
 }

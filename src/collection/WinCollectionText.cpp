@@ -39,7 +39,7 @@ void WinCollection::ExportVantorel3(const TextExportOptions& options)
     }
 
     const std::string file = platform().SaveFileDialog(
-        std::string(), windowTitle().toStdString() + ".txt",
+        std::string(), WindowName(this).toStdString() + ".txt",
         FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
     wexportfile = QString::fromStdString(file);
     if (file.empty())

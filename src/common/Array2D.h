@@ -1,6 +1,8 @@
 #pragma once
 // Row-major two-dimensional array with inclusive upper bounds converted to
 // element counts by the caller (upper bounds N, M -> Array2D(N + 1, M + 1)).
+#include "common/StrictBounds.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -21,8 +23,16 @@ public:
     const T& at(std::size_t r, std::size_t c) const { check(r, c); return data_[r * cols_ + c]; }
 
     // Unchecked access for hot loops whose bounds were checked once outside.
-    T& operator()(std::size_t r, std::size_t c) { return data_[r * cols_ + c]; }
-    const T& operator()(std::size_t r, std::size_t c) const { return data_[r * cols_ + c]; }
+    T& operator()(std::size_t r, std::size_t c)
+    {
+        StopOutsideBounds(r >= rows_ || c >= cols_);
+        return data_[r * cols_ + c];
+    }
+    const T& operator()(std::size_t r, std::size_t c) const
+    {
+        StopOutsideBounds(r >= rows_ || c >= cols_);
+        return data_[r * cols_ + c];
+    }
 
     T* row(std::size_t r) { check(r, 0); return data_.data() + r * cols_; }
     const T* row(std::size_t r) const { check(r, 0); return data_.data() + r * cols_; }

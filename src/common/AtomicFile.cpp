@@ -1,6 +1,8 @@
 #include "common/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -95,6 +97,41 @@ void WriteAll(int fd, std::string_view content, const fs::path& file)
     }
 }
 
+// ".<name>.<digits>.tmp": the temporary file of `name` that CreateUniqueTemp makes.
+bool IsTempOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".tmp";
+    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0
+        || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size() - suffix.size(); ++i)
+        if (entry[i] < '0' || entry[i] > '9')
+            return false;
+    return true;
+}
+
+// Removes what killed saves of `file` left behind. Only files older than an
+// hour go, so a save of the same file in progress elsewhere is never touched.
+void RemoveStaleTemps(const fs::path& file)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string name = file.filename().string();
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!IsTempOf(entry, name))
+            continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
+            continue;
+        const auto written = it->last_write_time(ignored);
+        if (!ignored && now - written > std::chrono::hours(1))
+            fs::remove(it->path(), ignored);
+    }
+}
+
 // The rename itself reaches the disk only with its folder.
 void SyncFolder(const fs::path& file)
 {
@@ -108,8 +145,18 @@ void SyncFolder(const fs::path& file)
 
 } // namespace
 
+void IgnoreFileSizeSignal()
+{
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content)
 {
+    IgnoreFileSizeSignal();
     const fs::path file = FollowLinks(target);
 
     struct stat old {};
@@ -143,4 +190,5 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
         throw;
     }
     SyncFolder(file);
+    RemoveStaleTemps(file);
 }

@@ -23,5 +23,11 @@ public:
 };
 
 // Throws AtomicFileError when the file cannot be written; the old file, if
-// any, is then left as it was and no temporary file remains.
+// any, is then left as it was and no temporary file remains. After a
+// successful write, temporary files of the same file that are more than an
+// hour old (left by a save that was killed) are removed.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// Makes a write beyond the file-size limit (ulimit -f, a quota) fail with
+// EFBIG, reported like a full disk, instead of ending the program.
+void IgnoreFileSizeSignal();

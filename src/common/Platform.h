@@ -46,6 +46,9 @@ struct MessageDialog {
 struct FileType {
     std::string Name;
     std::vector<std::string> Extensions;
+    // Further extensions a typed name keeps as they are, though the dialog's
+    // filter does not list them.
+    std::vector<std::string> AlsoKept = {};
 };
 
 // Opaque handle of a loaded library; nullptr when loading failed.

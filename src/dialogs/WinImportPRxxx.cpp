@@ -268,7 +268,7 @@ void WinImportPRxxx::BtnImport_Action()
             const QString title = QString::fromStdString(PRxxxImport::StoredTitle(name));
             bool open = false;
             for (QWidget* w : App::AllWindows())
-                open = open || w->windowTitle().compare(title, Qt::CaseInsensitive) == 0;
+                open = open || WindowName(w).compare(title, Qt::CaseInsensitive) == 0;
             if (open) {
                 platform().MsgBox("This file has already been opened.");
             } else {

@@ -146,6 +146,7 @@ ReadStatus Read(std::string_view text, Chart& chart)
         patches[i] = {field(2), field(3), field(4), field(5), row.empty() ? std::string() : row[0]};
     }
     chart.Patches = std::move(patches);
+    chart.MemoryShort = data.MemoryShort;
     return ReadStatus::Ok;
 }
 

@@ -67,6 +67,8 @@ struct Chart {
     // A file without the size keywords keeps the previous chart's values.
     double ChartSizeH = 0, ChartSizeV = 0;
     std::vector<Patch> Patches;
+    // The file's rows stopped early for want of memory; Patches hold those before.
+    bool MemoryShort = false;
 };
 enum class ReadStatus { Ok, NotChart, NotReflective };
 // Message of a failed read.

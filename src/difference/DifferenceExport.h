@@ -92,6 +92,26 @@ inline std::string Write_Emissive_Light_Format(const DiffExportOptions& o) { ret
 inline std::string Write_Emissive_Monitor_Format(const DiffExportOptions& o) { return DiffColumnNames(1, o); }
 inline std::string Write_Reflective_Format(const DiffExportOptions& o) { return DiffColumnNames(3, o); }
 inline std::string Write_Transmissive_Format(const DiffExportOptions& o) { return DiffColumnNames(4, o); }
+inline std::string Write_Emissive_Light_Differences(const DifferenceState& d, const std::string& id1, std::size_t slot,
+                                                    const DiffExportOptions& o)
+{
+    return DiffDataRow(d, id1, slot, 0, o);
+}
+inline std::string Write_Emissive_Monitor_Differences(const DifferenceState& d, const std::string& id1,
+                                                      std::size_t slot, const DiffExportOptions& o)
+{
+    return DiffDataRow(d, id1, slot, 1, o);
+}
+inline std::string Write_Reflective_Differences(const DifferenceState& d, const std::string& id1, std::size_t slot,
+                                                const DiffExportOptions& o)
+{
+    return DiffDataRow(d, id1, slot, 3, o);
+}
+inline std::string Write_Transmissive_Differences(const DifferenceState& d, const std::string& id1, std::size_t slot,
+                                                  const DiffExportOptions& o)
+{
+    return DiffDataRow(d, id1, slot, 4, o);
+}
 
 // A test row of the list as the export sees it.
 struct DiffExportRow {

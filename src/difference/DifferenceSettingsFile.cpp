@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 namespace {
 
@@ -23,14 +22,6 @@ std::string OneLine(std::string s)
 {
     std::replace_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return s;
-}
-
-bool IsWeightKey(const std::string& key)
-{
-    for (const WeightField& w : WeightFields())
-        if (key == w.Key)
-            return true;
-    return false;
 }
 
 std::vector<std::string_view> Lines(std::string_view text)
@@ -108,7 +99,9 @@ bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>&
         const std::string_view line = lines[n];
         const std::size_t tab = line.find('\t');
         const std::string key = Upper(line.substr(0, tab));
-        if (std::find(DiffSettingsKeys().begin(), DiffSettingsKeys().end(), key) == DiffSettingsKeys().end())
+        // The metric is the popup's own choice: its line is passed over.
+        if (key == kPassFailKey
+            || std::find(DiffSettingsKeys().begin(), DiffSettingsKeys().end(), key) == DiffSettingsKeys().end())
             continue;
         std::string value;
         if (tab != std::string_view::npos) {
@@ -116,28 +109,6 @@ bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>&
             value = std::string(rest.substr(0, rest.find('\t')));
         }
         read[key] = value;
-    }
-    for (auto& [key, value] : read) {
-        if (key == kPassFailKey) {
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            const auto& metrics = PassFailMetrics();
-            // A named reference: clang before 16 cannot capture a structured binding.
-            const std::string& wanted = value;
-            auto it = std::find_if(metrics.begin(), metrics.end(), [&](const std::string& m) { return EqualsIgnoringCase(m, wanted); });
-            if (it == metrics.end()) {
-                message = "** Error ** The difference settings file names no known pass/fail metric.";
-                return false;
-            }
-            value = *it;
-            continue;
-        }
-        double number = 0;
-        const bool weight = IsWeightKey(key);
-        if (!ReadFieldNumber(value, number) || !std::isfinite(number) || (weight ? !(number > 0) : !(number >= 0))) {
-            message = "** Error ** The difference settings file holds no sound value for " + key + ".";
-            return false;
-        }
     }
     values = std::move(read);
     return true;

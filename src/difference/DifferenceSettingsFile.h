@@ -4,10 +4,9 @@
 // every further line is a key, a TAB and the text of its field (the metric
 // between double quotes), in one fixed order.
 //
-// Reading is all or nothing: a file whose first line is not the signature,
-// or whose weights, thresholds or metric are not sound, yields a message and
-// no value, so a window that takes the values only on success never holds
-// half a file.
+// Reading gives the texts of the weight and threshold fields as the file holds
+// them, unchecked: a value becomes a working weight or threshold only when its
+// field commits it, as a typed one does.
 #include <functional>
 #include <map>
 #include <string>
@@ -26,12 +25,12 @@ const std::vector<std::string>& DiffSettingsKeys();
 // A TAB, CR or LF inside a text is written as a blank.
 std::string WriteDiffSettings(const std::function<std::string(const std::string& key)>& textOf);
 
-// The values of a file by their keys as DiffSettingsKeys spells them (the
-// metric without its quotes). Keys are matched without regard to case; other
-// keys and blank lines are passed over; a key given twice keeps its later
-// value. False, with `message` set and `values` unchanged, when the first
-// line is not the signature or a value is not sound: a weight not above 0, a
-// threshold below 0 or not a number, a metric that is none of the five.
+// The weight and threshold texts of a file by their keys as DiffSettingsKeys
+// spells them: the text between the first and second TAB, or to the line's
+// end, empty without a TAB; nothing trimmed. Keys are matched without regard
+// to case; PASS_FAIL, other keys and blank lines are passed over; a key given
+// twice keeps its later value. False, with `message` set and `values`
+// unchanged, when the first line is not the signature.
 bool ReadDiffSettings(std::string_view text, std::map<std::string, std::string>& values, std::string& message);
 
 // The name a settings file is shown under: without a final ".txt" in any case.

@@ -5,6 +5,7 @@
 #include "app/ImageSave.h"
 #include "app/MenuBar1.h"
 #include "app/QtPlatform.h"
+#include "charts/ChartFile.h"
 #include "app/CustomListBox.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -273,6 +274,8 @@ void WinDiffGraphChart::ReadChartFile(const std::string& path)
         platform().MsgBox(DiffChartMap::ReadMessage(status));
         return;
     }
+    if (chart.MemoryShort)
+        platform().MsgBox(ChartFile::kRowsMemoryMessage);
     ChartSizeH = chart.ChartSizeH;
     ChartSizeV = chart.ChartSizeV;
     Set_Chart(ChartSizeH, ChartSizeV);
@@ -292,7 +295,7 @@ void WinDiffGraphChart::AddPatches(const std::vector<DiffChartMap::Patch>& sourc
         Patches = source;
         Delta.assign(Patches.size(), -1.0);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox("** Error ** Unable to allocate storage for chart patches.");
+        platform().MsgBox(ChartFile::kRowsMemoryMessage);
         return;
     }
     NPatches = static_cast<int64_t>(Patches.size());
@@ -438,8 +441,7 @@ bool WinDiffGraphChart::_FilePrint_Action()
 
 bool WinDiffGraphChart::_FileSaveGraph_Action()
 {
-    const std::string path = platform().SaveFileDialog("Save Graph", windowTitle().toStdString(),
-                                                       FileTypeRegistry::DialogTypes(FileTypesMac::All()));
+    const std::string path = platform().SaveFileDialog("Save Graph", windowTitle().toStdString(), PictureSaveTypes());
     if (path.empty())
         return true;
     const ImageFormat* format = ImageFormatForFile(path);

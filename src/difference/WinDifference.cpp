@@ -21,6 +21,7 @@
 #include "difference/WinDiffGraphChart.h"
 #include "formats/TextExport.h"
 #include "graph/G2DGroup.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <QCheckBox>
@@ -333,22 +334,44 @@ void WinDifference::ClearDifferences()
         l->clear();
 }
 
-void WinDifference::ComputeCopy(Specimen& s) const
+CollectionConditions WinDifference::CopyConditions() const
 {
     static const Array2D<double> none(3, 3);
-    s.ComputeColorimetry(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                         RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt,
-                         matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+    CollectionConditions c = Specimen::ConditionsOf(observer, ColorimetryIlluminant, RelCalculate, RelSpec.get(),
+                                                    RelRefCalculate, RelRefSpec.get(), LuminanceAmbient, Ccoef,
+                                                    ChromInductFactor, DegreeOfAdapt,
+                                                    matXYZtoRGB ? *matXYZtoRGB : none, minvgamma, compand);
+    c.Weights = copyWeights_;
+    PrepareWeights(c);
+    copyWeights_ = c.Weights;
+    return c;
+}
+
+void WinDifference::ComputeCopy(Specimen& s) const
+{
+    s.ComputeColorimetry(batchConditions_ ? *batchConditions_ : CopyConditions());
 }
 
 void WinDifference::RecalcColorimetry()
 {
+    const CollectionConditions conditions = CopyConditions();
     for (int r = 0; r < refModel_->rowCount(); ++r)
         if (const std::shared_ptr<Specimen> s = RefOfRow(r))
-            ComputeCopy(*s);
+            s->ComputeColorimetry(conditions);
     for (int r = 0; r < testModel_->rowCount(); ++r)
         if (const std::shared_ptr<Specimen> s = TestOfRow(r))
-            ComputeCopy(*s);
+            s->ComputeColorimetry(conditions);
+}
+
+void WinDifference::RecalcAppearance()
+{
+    const CollectionConditions conditions = CopyConditions();
+    for (int r = 0; r < refModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = RefOfRow(r))
+            s->ComputeAppearance(conditions);
+    for (int r = 0; r < testModel_->rowCount(); ++r)
+        if (const std::shared_ptr<Specimen> s = TestOfRow(r))
+            s->ComputeAppearance(conditions);
 }
 
 void WinDifference::UpdateObsIllum()
@@ -439,36 +462,24 @@ void WinDifference::Open_Diff_Settings()
         platform().MsgBox("** Error ** The difference settings file could not be read.");
         return;
     }
+    // The name shows whether or not the file proves to be a settings file.
+    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
     std::map<std::string, std::string> values;
     std::string message;
     if (!ReadDiffSettings(text, values, message)) {
         platform().MsgBox(message);
         return;
     }
-    LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
-    // The values are in force at once, as if each field had been committed.
+    // Texts only, as if typed: each field's lost-focus handler checks its
+    // value and puts it in force.
     for (const auto& [key, value] : values) {
-        double number = 0;
-        ReadFieldNumber(value, number);
-        if (key == kPassFailKey) {
-            const QSignalBlocker block(PopPFMetric);
-            PopPFMetric->setCurrentText(Q(value));
-            PassFail = value;
-        }
         for (const ThresholdField& t : ThresholdFields())
-            if (key == t.Key) {
+            if (key == t.Key)
                 FieldOf(t.Field)->setText(Q(value));
-                this->*t.Threshold = number;
-            }
         for (const WeightField& w : WeightFields())
-            if (key == w.Key) {
+            if (key == w.Key)
                 FieldOf(w.Field)->setText(Q(value));
-                this->*w.Weight = number;
-            }
     }
-    CalculateDeltas();
-    CalculatePassFail();
-    SelectTest(SelectedTestRow());
 }
 
 // --- Difference export ---
@@ -698,7 +709,7 @@ void WinDifference::FldCIECAM02La_LostFocus()
         SldLa->setValue(static_cast<int>(std::clamp(std::llround(value), static_cast<long long>(SldLa->minimum()),
                                                     static_cast<long long>(SldLa->maximum()))));
     }
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());
@@ -711,7 +722,7 @@ void WinDifference::SldLa_ValueChanged()
         FldCIECAM02La->setText(QString::number(SldLa->value()));
     }
     LuminanceAmbient = SldLa->value();
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());
@@ -748,7 +759,7 @@ void WinDifference::PopObserver_Change()
 void WinDifference::PopViewCond_Change()
 {
     SurroundFactors(S(PopViewCond->currentText()), Ccoef, ChromInductFactor, DegreeOfAdapt);
-    RecalcColorimetry();
+    RecalcAppearance();
     CalculateDeltas();
     CalculatePassFail();
     SelectTest(SelectedTestRow());

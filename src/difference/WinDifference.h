@@ -140,16 +140,16 @@ public:
     // --- Form ---
     virtual void Layout();
     virtual void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void _CreateControls3();
-    void _CreateControls4();
-    void _CreateControls5();
-    void _CreateControls6();
-    void _CreateControls7();
-    void _CreateControls8();
-    void _CreateControls9();
+    void _CreateControls0() { CreateStep(0); }
+    void _CreateControls1() { CreateStep(1); }
+    void _CreateControls2() { CreateStep(2); }
+    void _CreateControls3() { CreateStep(3); }
+    void _CreateControls4() { CreateStep(4); }
+    void _CreateControls5() { CreateStep(5); }
+    void _CreateControls6() { CreateStep(6); }
+    void _CreateControls7() { CreateStep(7); }
+    void _CreateControls8() { CreateStep(8); }
+    void _CreateControls9() { CreateStep(9); }
 
     // --- Window events ---
     virtual void Event_Open();
@@ -314,6 +314,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One creation step: the step's batch of rows of the form's table.
+    void CreateStep(int step);
     void CreateRows(int first, int count);
     void BindControls();
     void ConnectEvents();
@@ -328,7 +330,26 @@ private:
     // export flag, the selection and the pair shown.
     void AfterReferencesAdded();
     void AfterTestsAdded();
+    // The conditions every copy is computed under, the illuminant's weights
+    // kept from one call to the next while observer and illuminant stay.
+    CollectionConditions CopyConditions() const;
     void ComputeCopy(Specimen& s) const;
+    // Only the CIECAM02 values of every copy: what a change of La or the
+    // surround changes.
+    void RecalcAppearance();
+    mutable std::shared_ptr<const ColorModule::IlluminantWeights> copyWeights_;
+    // While a batch adds copies: the conditions they are all computed under.
+    std::unique_ptr<CollectionConditions> batchConditions_;
+    struct ScopedConditions {
+        explicit ScopedConditions(WinDifference& w) : w_(w)
+        {
+            w_.batchConditions_ = std::make_unique<CollectionConditions>(w_.CopyConditions());
+        }
+        ~ScopedConditions() { w_.batchConditions_.reset(); }
+        ScopedConditions(const ScopedConditions&) = delete;
+        ScopedConditions& operator=(const ScopedConditions&) = delete;
+        WinDifference& w_;
+    };
     // Beeps, says why and puts the value in force back into the field.
     void RefuseField(QLineEdit* field, double inForce, const char* message);
     bool PickColor(ColorSelector* selector, const char* prompt, Color& picked);

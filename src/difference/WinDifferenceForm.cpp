@@ -28,20 +28,6 @@
 
 using namespace FormControls;
 
-namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
-QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
-{
-    QFont f = SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
-    f.setItalic(r.Style & kItalic);
-    f.setUnderline(r.Style & kUnderline);
-    return f;
-}
-
-} // namespace
-
 void WinDifference::Layout()
 {
     setWindowTitle(QStringLiteral("Difference"));
@@ -56,119 +42,27 @@ void WinDifference::Layout()
 
 void WinDifference::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
-    _CreateControls3();
-    _CreateControls4();
-    _CreateControls5();
-    _CreateControls6();
-    _CreateControls7();
-    _CreateControls8();
-    _CreateControls9();
+    const int steps = (static_cast<int>(DifferenceFormRows().size()) + kCreationStepSize - 1) / kCreationStepSize;
+    for (int step = 0; step < steps; ++step)
+        CreateStep(step);
     BindControls();
     ConnectEvents();
 }
 
-void WinDifference::_CreateControls0() { CreateRows(0 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls1() { CreateRows(1 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls2() { CreateRows(2 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls3() { CreateRows(3 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls4() { CreateRows(4 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls5() { CreateRows(5 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls6() { CreateRows(6 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls7() { CreateRows(7 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls8() { CreateRows(8 * kCreationStepSize, kCreationStepSize); }
-void WinDifference::_CreateControls9() { CreateRows(9 * kCreationStepSize, kCreationStepSize); }
+void WinDifference::CreateStep(int step) { CreateRows(step * kCreationStepSize, kCreationStepSize); }
 
 void WinDifference::CreateRows(int first, int count)
 {
-    const std::vector<FormRow>& rows = DifferenceFormRows();
-    const int end = std::min(first + count, static_cast<int>(rows.size()));
-    for (int i = first; i < end; ++i) {
-        const FormRow& r = rows[static_cast<std::size_t>(i)];
-        QWidget* parent = Content();
-        QPoint origin(0, 0);
-        if (*r.Parent) {
-            auto* container = Content()->findChild<QWidget*>(Q(r.Parent));
-            if (!container)
-                throw std::logic_error(std::string("The container of ") + r.Name + " does not exist.");
-            origin = container->property("FormOrigin").toPoint();
-            parent = container;
-            if (auto* pages = qobject_cast<QStackedWidget*>(container)) {
-                parent = pages->widget(r.Page);
-                if (!parent)
-                    throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
-            }
-        }
+    FormDesign design;
+    design.LabelAlignment = Qt::AlignRight;
+    design.FieldAlignment = Qt::AlignRight;
+    design.InsetRightLabels = true;
+    design.MakeOwn = [this](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
-        QWidget* made = nullptr;
-        switch (r.Kind) {
-        case FormKind::Label: {
-            QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, Qt::AlignRight));
-            l->setFont(FontOf(r, 10, false));
-            // Right-aligned captions stop short of the field that abuts them.
-            if (l->alignment() & Qt::AlignRight)
-                l->setContentsMargins(0, 0, 2, 0);
-            if (r.Style & kWhiteText) {
-                QPalette pal = l->palette();
-                pal.setColor(QPalette::WindowText, Qt::white);
-                l->setPalette(pal);
-            }
-            made = l;
-            break;
-        }
-        case FormKind::TextField: {
-            QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
-            f->setText(Q(r.Text));
-            f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignRight));
-            // The narrow threshold fields need every pixel for "0.002".
-            f->setStyleSheet(
-                QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
-            f->setTextMargins(-1, 0, -1, 0);
-            made = f;
-            break;
-        }
-        case FormKind::Separator:
-            made = MakeSeparator(parent, r.Name, origin, L, T, W, H);
-            break;
-        case FormKind::PopupMenu:
-            made = MakePopup(parent, r.Name, origin, L, T, W, H, Q(r.Text).split(QLatin1Char('\n')), r.Value);
-            break;
-        case FormKind::PushButton: {
-            auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
-            b->setText(Q(r.Text));
-            made = b;
-            break;
-        }
-        case FormKind::BevelButton: {
-            QToolButton* b = MakeBevel(parent, r.Name, L - origin.x(), T - origin.y(), W, H, r.Text, r.Tooltip, 9);
-            b->setChecked(r.Value != 0);
-            made = b;
-            break;
-        }
-        case FormKind::GroupBox: {
-            auto* g = Make<QGroupBox>(parent, r.Name, origin, L, T, W, H);
-            g->setTitle(Q(r.Text));
-            g->setFont(FontOf(r, 11, true));
-            made = g;
-            break;
-        }
-        case FormKind::PagePanel: {
-            auto* p = Make<QStackedWidget>(parent, r.Name, origin, L, T, W, H);
-            for (int k = 0; k < r.Value; ++k)
-                p->addWidget(new QWidget(p));
-            p->setCurrentIndex(0);
-            made = p;
-            break;
-        }
-        case FormKind::Rectangle:
-            made = MakeBar(parent, r.Name, L - origin.x(), T - origin.y(), W, H);
-            break;
-        case FormKind::CustomListBoxDifference: {
+        if (r.Kind == FormKind::CustomListBoxDifference) {
             auto* list = Make<CustomListBoxDifference>(parent, r.Name, origin, L, T, W, H);
             auto* model = new SpecimenListModel(std::string_view(r.Name) == "LstTest" ? *testRows_ : *refRows_, list);
-            const QStringList headings = Q(r.Text).split(QLatin1Char('\n'));
+            const QStringList headings = QString::fromUtf8(r.Text).split(QLatin1Char('\n'));
             // The hidden index column closes every row.
             model->SetColumnCount(static_cast<int>(headings.size()) + (headings.size() == 2 ? 1 : 0));
             for (int c = 0; c < model->columnCount(); ++c)
@@ -181,57 +75,19 @@ void WinDifference::CreateRows(int first, int count)
             ApplyListWidths(list, model->columnCount() == 4 ? QStringLiteral("24,*,50,0") : QStringLiteral("24,*,0"));
             for (int c = 0; c < model->columnCount(); ++c)
                 list->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-            made = list;
-            break;
+            return list;
         }
-        case FormKind::ColorPatch: {
+        if (r.Kind == FormKind::ColorPatch) {
             auto* p = Make<ColorPatch>(parent, r.Name, origin, L, T, W, H);
             p->NumColorsToShow = 0;
             p->ShowIdentifiers = true;
             p->NeedsRedrawing = false;
             p->setFocusPolicy(Qt::NoFocus);
-            made = p;
-            break;
+            return p;
         }
-        case FormKind::Graph2D: {
-            auto* g = Make<Graph2D>(parent, r.Name, origin, L, T, W, H);
-            SetGraphDesign(g);
-            made = g;
-            break;
-        }
-        case FormKind::ColorSelector: {
-            auto* c = Make<ColorSelector>(parent, r.Name, origin, L, T, W, H);
-            c->setFocusPolicy(Qt::NoFocus);
-            made = c;
-            break;
-        }
-        case FormKind::CheckBox:
-            made = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, false, true);
-            break;
-        case FormKind::Slider: {
-            auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
-            s->setOrientation(Qt::Horizontal);
-            // La of 0 has no CIECAM02 appearance, so the slider starts at 1.
-            s->setRange(1, 1000);
-            s->setValue(r.Value);
-            s->setSingleStep(1);
-            s->setPageStep(20);
-            s->setTracking(true);
-            s->setTickPosition(QSlider::NoTicks);
-            made = s;
-            break;
-        }
-        case FormKind::UpDownArrows: {
-            auto* a = Make<UpDownArrows>(parent, r.Name, origin, L, T, W, H);
-            a->setFocusPolicy(Qt::NoFocus);
-            made = a;
-            break;
-        }
-        }
-        if (*r.Tooltip)
-            made->setToolTip(Q(r.Tooltip));
-        made->setProperty("FormOrigin", QPoint(L, T));
-    }
+        return nullptr;
+    };
+    FormControls::CreateRows(Content(), DifferenceFormRows(), first, count, design);
 }
 
 void WinDifference::BindControls()

@@ -127,7 +127,9 @@ bool WinDifference::AddCopy(const Specimen& specimen, bool asTest)
     a[k] = copy;
     SpecimenListModel& model = asTest ? *testModel_ : *refModel_;
     const int row = model.AddRow(Q(copy->Id1), static_cast<int64_t>(k), RowSwatch(*copy));
-    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
+    // A batch counts its rows once at its end.
+    if (!batch_)
+        SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, model.rowCount());
     (void)row;
     return true;
 }
@@ -148,10 +150,12 @@ void WinDifference::AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& s
 {
     {
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (const auto& s : specimens)
             if (s)
                 asTest ? AddTest(*s) : AddReference(*s);
     }
+    SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, (asTest ? testModel_ : refModel_)->rowCount());
     asTest ? AfterTestsAdded() : AfterReferencesAdded();
 }
 
@@ -352,12 +356,12 @@ namespace {
 std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, const QWidget* self)
 {
     WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (!front || front->windowTitle().compare(self->windowTitle(), Qt::CaseInsensitive) == 0)
+    if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;
     if (!DraggedPositions(text, front->spec.size(), positions)) {
         platform().MsgBox("** Error ** The dropped text names no specimen of the collection \"" +
-                          front->windowTitle().toStdString() + "\".");
+                          WindowName(front).toStdString() + "\".");
         return {};
     }
     std::vector<std::shared_ptr<Specimen>> out;
@@ -395,6 +399,7 @@ void WinDifference::DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& 
     {
         ProgressShown progress(QStringLiteral("Copying %1 specimens").arg(n), n);
         const ScopedFlag batch(batch_);
+        const ScopedConditions once(*this);
         for (int i = 0; i < n; ++i) {
             progress.Step(i + 1);
             const Specimen& s = *specimens[static_cast<std::size_t>(i)];

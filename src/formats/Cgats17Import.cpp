@@ -233,6 +233,8 @@ bool Importer::Record(const std::string& recordText)
             why.erase(0, prefix.size());
         return Fail("** Error ** " + recordName + " cannot be imported: " + why);
     }
+    if (!result_.Memory.Take(*s))
+        return Fail(SpecimenMemory::kImportMessage);
     result_.Specimens.push_back(std::move(s));
     return true;
 }

@@ -10,6 +10,7 @@
 // first fault with a message: the complete specimens read before it stay.
 #include "collection/CollectionDocument.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct Cgats17ImportResult {
     // Why the import stopped, followed by how many specimens it kept; empty
     // when the whole file was read.
     std::string Message;
+    // What the kept specimens take of the memory there was.
+    SpecimenMemory::Budget Memory;
 };
 
 // Reads a whole file's text. Each specimen's colorimetry is computed under

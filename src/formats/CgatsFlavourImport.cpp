@@ -150,7 +150,7 @@ private:
             s->InstrSerNum = FifthWord(pending_.Instrumentation);
         }
         CompleteSpecimen(*s, conditions_, what);
-        result_.Specimens.push_back(std::move(s));
+        KeepSpecimen(result_, std::move(s));
     }
 
     const Flavour& flavour_;

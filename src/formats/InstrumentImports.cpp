@@ -77,6 +77,8 @@ using RowReader = std::function<void(Specimen&, const std::vector<std::string>&,
 // One specimen per line after the header lines, each line split at
 // `separator`; `header` sees the header lines' fields first, `fill` makes a
 // specimen of each later line (its index from 0).
+std::string What(const Specimen& s) { return "The specimen \"" + s.Id1 + "\""; }
+
 void ImportRows(std::string_view text, const CollectionConditions& conditions, TextImportResult& result,
                 std::size_t headerLines, char separator,
                 const std::function<void(const std::vector<std::string>&)>& header, const RowReader& fill)
@@ -96,13 +98,11 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
         for (std::size_t i = 0; !lines.AtEnd(); ++i) {
             auto s = std::make_shared<Specimen>();
             fill(*s, SplitSeparated(lines.ReadLine(), separator), i);
-            CompleteSpecimen(*s, absolute, "The specimen \"" + s->Id1 + "\"");
-            result.Specimens.push_back(std::move(s));
+            if (CompleteOrSkip(result, *s, absolute, What(*s)))
+                KeepSpecimen(result, std::move(s));
         }
     });
 }
-
-std::string What(const Specimen& s) { return "The specimen \"" + s.Id1 + "\""; }
 
 } // namespace
 
@@ -196,6 +196,6 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
             s->DataOriginal[static_cast<std::size_t>(k)] =
                 SpectralValue(Field(SplitSeparated(lines.ReadLine(), ','), 2), What(*s));
         CompleteSpecimen(*s, absolute, What(*s));
-        result.Specimens.push_back(std::move(s));
+        KeepSpecimen(result, std::move(s));
     });
 }

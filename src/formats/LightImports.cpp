@@ -201,7 +201,7 @@ void ImportStellarNetText(std::string_view text, const CollectionConditions& con
         s->Instrument = "StellarNet";
         s->NMeasurements = averages;
         CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
-        result.Specimens.push_back(std::move(s));
+        KeepSpecimen(result, std::move(s));
     });
 }
 
@@ -229,7 +229,7 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
         s->Instrument = "SpectraStar SDH-I";
         s->NMeasurements = 1;
         CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
-        result.Specimens.push_back(std::move(s));
+        KeepSpecimen(result, std::move(s));
     });
 }
 
@@ -282,7 +282,7 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
         for (std::size_t k = 0; k < values.size(); ++k)
             s->DataOriginal[k] = values[k];
         CompleteSpecimen(*s, AbsoluteConditions(conditions), what);
-        result.Specimens.push_back(std::move(s));
+        KeepSpecimen(result, std::move(s));
     });
 }
 
@@ -324,7 +324,7 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
             for (int64_t k = 0; k < s->NumData; ++k)
                 s->DataOriginal[static_cast<std::size_t>(k)] = SpectralValue(field1(lines.ReadLine()), what);
             CompleteSpecimen(*s, absolute, what);
-            result.Specimens.push_back(std::move(s));
+            KeepSpecimen(result, std::move(s));
         }
     });
 }

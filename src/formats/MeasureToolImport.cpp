@@ -193,7 +193,7 @@ private:
             s->DataOriginal[k] = v;
         }
         CompleteSpecimen(*s, conditions_, "Specimen \"" + s->Id1 + "\"");
-        result_.Specimens.push_back(std::move(s));
+        KeepSpecimen(result_, std::move(s));
     }
 
     std::string_view text_;

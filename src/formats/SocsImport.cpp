@@ -121,7 +121,7 @@ private:
         s->InstrIlluminant = pending_.Source;
         s->Note = pending_.Sex.empty() ? pending_.ObjectCondition : pending_.Sex + ", " + pending_.ObjectCondition;
         CompleteSpecimen(*s, conditions_, what);
-        result_.Specimens.push_back(std::move(s));
+        KeepSpecimen(result_, std::move(s));
     }
 
     std::string_view text_;

@@ -15,6 +15,13 @@ void SetStopMessage(TextImportResult& result, const std::string& reason)
     result.Message = reason + " " + ImportedCountText(result.Specimens.size());
 }
 
+void KeepSpecimen(TextImportResult& result, std::shared_ptr<Specimen> s)
+{
+    if (!result.Memory.Take(*s))
+        throw ImportStop{SpecimenMemory::kImportMessage};
+    result.Specimens.push_back(std::move(s));
+}
+
 void SetUnknownErrorMessage(TextImportResult& result)
 {
     result.Message = std::string(kUnknownImportError) + "\n" + ImportedCountText(result.Specimens.size());
@@ -43,6 +50,29 @@ void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const
             why.erase(0, prefix.size());
         throw ImportStop{"** Error ** " + what + " cannot be imported: " + why};
     }
+}
+
+bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
+                    const std::string& what)
+{
+    try {
+        CompleteSpecimen(s, conditions, what);
+        return true;
+    } catch (const ImportStop& stop) {
+        if (s.NumData != 1)
+            throw;
+        if (result.SkippedCount++ == 0)
+            result.Skipped = stop.message;
+        return false;
+    }
+}
+
+std::string SkippedText(const TextImportResult& result)
+{
+    std::string text = result.Skipped + " The record was skipped.";
+    if (result.SkippedCount > 1)
+        text += " " + std::to_string(result.SkippedCount) + " one-sample records were skipped in all.";
+    return text;
 }
 
 int64_t WholeNumberValue(std::string_view convertedLine)
@@ -110,14 +140,14 @@ bool WavelengthAfterPrefix(std::string_view name, std::size_t prefixLength, int6
 SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& columns)
 {
     const auto n = static_cast<int64_t>(columns.size());
-    if (n < 2 || n > static_cast<int64_t>(Specimen::kRawSize))
+    if (n < 1 || n > static_cast<int64_t>(Specimen::kRawSize))
         throw ImportStop{"** Error ** The data format has " + std::to_string(n)
-                         + " spectral columns; a spectrum needs 2 to 3001."};
+                         + " spectral columns; a spectrum needs 1 to 3001."};
     std::vector<std::pair<int64_t, int64_t>> ordered = columns;
-    if (ordered[1].second < ordered[0].second)
+    if (n > 1 && ordered[1].second < ordered[0].second)
         std::reverse(ordered.begin(), ordered.end());
     // Wavelengths are never negative, so their differences cannot overflow.
-    const int64_t step = ordered[1].second - ordered[0].second;
+    const int64_t step = n > 1 ? ordered[1].second - ordered[0].second : 1;
     for (std::size_t k = 1; k < ordered.size(); ++k) {
         if (step < 1 || ordered[k].second - ordered[k - 1].second != step)
             throw ImportStop{"** Error ** The spectral columns are not on one regular wavelength grid ("

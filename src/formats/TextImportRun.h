@@ -21,6 +21,9 @@ struct ImportStop {
 // The result's message after a stop: the reason and how many specimens are kept.
 void SetStopMessage(TextImportResult& result, const std::string& reason);
 
+// What the skipped one-sample records come to.
+std::string SkippedText(const TextImportResult& result);
+
 // Runs an importer's body: a stop or any other error ends the import with a
 // message and never leaves it; no specimen and no message says so.
 template <class Body>
@@ -31,10 +34,12 @@ void RunImport(TextImportResult& result, Body&& body)
     } catch (const ImportStop& stop) {
         SetStopMessage(result, stop.message);
     } catch (const std::bad_alloc&) {
-        SetStopMessage(result, "** Error ** There is not enough memory to import the file.");
+        SetStopMessage(result, SpecimenMemory::kImportMessage);
     } catch (const std::exception& e) {
         SetStopMessage(result, std::string("** Error ** The file could not be read: ") + e.what());
     }
+    if (result.Message.empty() && result.SkippedCount > 0)
+        SetStopMessage(result, SkippedText(result));
     if (result.Specimens.empty() && result.Message.empty())
         result.Message = kNoSpecimensInFile;
 }
@@ -53,6 +58,10 @@ void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
         finish();
     });
 }
+
+// Keeps a finished specimen, or stops the import with the memory message
+// when the memory there was at its start has no room for it.
+void KeepSpecimen(TextImportResult& result, std::shared_ptr<Specimen> s);
 
 // The message of a failure that has none of its own, in the importers of
 // instrument and spreadsheet files.
@@ -92,6 +101,12 @@ CollectionConditions AbsoluteConditions(const CollectionConditions& conditions);
 // flag); a spectrum the colorimetry refuses stops the import, naming `what`.
 void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const std::string& what);
 
+// CompleteSpecimen, except that a one-sample spectrum the colorimetry
+// refuses is passed over with a note in the result and the import goes on:
+// false when it was.
+bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
+                    const std::string& what);
+
 // The second field of a converted line read as a whole number.
 int64_t WholeNumberValue(std::string_view convertedLine);
 
@@ -128,7 +143,7 @@ struct SpectralGrid {
 
 // The grid of spectral columns given as (field number, wavelength) in the
 // order they stand; columns may run up or down. Stops the import unless there
-// are 2 to 3001 wavelengths at one step.
+// are 1 to 3001 wavelengths at one step (one wavelength has the step 1).
 SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& columns);
 
 // A spectral value from its text ("." or "," as the decimal mark, empty

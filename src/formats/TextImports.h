@@ -10,6 +10,7 @@
 // the specimens read before the fault stay.
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,12 @@ struct TextImportResult {
     int64_t IlluminantIndex = -1;
     // Why the import stopped, or that it found nothing; empty after a whole file.
     std::string Message;
+    // What the kept specimens take of the memory there was.
+    SpecimenMemory::Budget Memory;
+    // One-sample records that could not be computed and were passed over:
+    // the first one's reason and how many.
+    std::string Skipped;
+    int64_t SkippedCount = 0;
 };
 
 using TextImporter = void (*)(std::string_view text, const CollectionConditions& conditions,

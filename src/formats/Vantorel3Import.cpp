@@ -320,6 +320,11 @@ private:
                               " has SPECTRAL_START " + std::to_string(s->DataStart) + ", SPECTRAL_END " +
                               std::to_string(s->DataEnd) + " and SPECTRAL_INC " + std::to_string(s->DataInc) +
                               ": a spectrum needs a step of at least 1 nm and 1 to 3001 values."};
+        // A block of specimens without samples names no value: its rows
+        // describe no spectrum, and zeros must not pass for one.
+        if (positions_.FirstValue < 1)
+            throw ImportError{"** Error ** The data row ending on line " + std::to_string(line_)
+                              + " has no SPECTRAL_VAL field to read its spectrum from."};
         s->NumData = count;
         for (int64_t j = 0; j < count; ++j)
             s->DataOriginal[static_cast<std::size_t>(j)] = ValAnySeparator(FieldAt(fields_, positions_.FirstValue + j));
@@ -343,6 +348,8 @@ private:
         s->AcquireNote = held_.AcquireNote;
         s->Type = held_.Type;
         ApplyConditions(*s, conditions_);
+        if (!result_.Memory.Take(*s))
+            throw ImportError{SpecimenMemory::kImportMessage};
         result_.Specimens.push_back(std::move(s));
     }
 

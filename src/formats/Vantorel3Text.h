@@ -18,6 +18,7 @@
 #include "collection/CollectionDocument.h"
 #include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,8 @@ struct ImportResult {
     // Set when the import ended early or found nothing: the message to show,
     // which says how many specimens were read. Empty after a complete import.
     std::string Message;
+    // What the kept specimens take of the memory there was.
+    SpecimenMemory::Budget Memory;
 };
 
 // The messages of the import.

@@ -223,10 +223,14 @@ private:
         const int64_t start = TruncateToInt64(ValAnySeparator(field(p)));
         const int64_t second = TruncateToInt64(ValAnySeparator(field(p + 2)));
         int64_t inc = 0, span = 0, end = 0;
-        if (count < 2 || count > static_cast<int64_t>(Specimen::kRawSize))
+        if (count < 1 || count > static_cast<int64_t>(Specimen::kRawSize))
             throw ImportStop{"** Error ** " + what + " has " + std::to_string(count)
-                             + " spectral pairs; a spectrum needs 2 to 3001."};
-        if (__builtin_sub_overflow(second, start, &inc) || inc < 1 || __builtin_mul_overflow(count - 1, inc, &span)
+                             + " spectral pairs; a spectrum needs 1 to 3001."};
+        // One sample has no second wavelength to give the step: it is 1 nm.
+        if (count == 1) {
+            inc = 1;
+            end = start;
+        } else if (__builtin_sub_overflow(second, start, &inc) || inc < 1 || __builtin_mul_overflow(count - 1, inc, &span)
             || __builtin_add_overflow(start, span, &end))
             throw ImportStop{"** Error ** " + what + " has wavelengths " + std::to_string(start) + " and "
                              + std::to_string(second) + " nm: a spectrum needs a step of at least 1 nm."};
@@ -267,8 +271,8 @@ private:
             CollectionModel::PutIlluminantInForce(conditions_);
         }
         result_.IlluminantIndex = illuminant;
-        CompleteSpecimen(*s, conditions_, what);
-        result_.Specimens.push_back(std::move(s));
+        if (CompleteOrSkip(result_, *s, conditions_, what))
+            KeepSpecimen(result_, std::move(s));
     }
 
     std::string_view text_;

@@ -10,7 +10,14 @@
 
 class G2DPoint {
 public:
+    G2DPoint() = default;
     virtual ~G2DPoint() = default;
+    // Moves stay moves (a declared destructor would make them copies), so a
+    // growing list of points or groups is not copied deep.
+    G2DPoint(const G2DPoint&) = default;
+    G2DPoint(G2DPoint&&) noexcept = default;
+    G2DPoint& operator=(const G2DPoint&) = default;
+    G2DPoint& operator=(G2DPoint&&) noexcept = default;
 
     double X = 0;
     double Y = 0;
@@ -35,7 +42,12 @@ public:
 
 class G2DGroup {
 public:
+    G2DGroup() = default;
     virtual ~G2DGroup() = default;
+    G2DGroup(const G2DGroup&) = default;
+    G2DGroup(G2DGroup&&) noexcept = default;
+    G2DGroup& operator=(const G2DGroup&) = default;
+    G2DGroup& operator=(G2DGroup&&) noexcept = default;
 
     std::vector<G2DPoint> Group;
     bool Visible = true;

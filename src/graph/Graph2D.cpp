@@ -314,6 +314,14 @@ bool Graph2D::RenderInto(QImage& image, double scale)
     return ComposeGraph(painter);
 }
 
+bool Graph2D::RenderPicture(QImage& image)
+{
+    FollowCanvas();
+    if (!OffscreenPictureExists || OffscreenPictureWidth <= 0 || image.isNull())
+        return false;
+    return RenderInto(image, image.width() / static_cast<double>(OffscreenPictureWidth));
+}
+
 void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 {
     // A canvas resized while hidden gets no resize event until it is shown.
@@ -422,7 +430,7 @@ void Graph2D::SaveGraph()
 {
     const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
     const std::string path =
-        platform().SaveFileDialog("Save Graph", proposed, FileTypeRegistry::DialogTypes(FileTypesMac::All()));
+        platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());
     if (path.empty())
         return;
 

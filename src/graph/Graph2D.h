@@ -94,6 +94,10 @@ public:
     // The offscreen picture as last drawn (empty until the first draw).
     const QImage& OffscreenPicture() const { return offscreen_; }
 
+    // Draws the whole graph into `image` as the offscreen picture shrunk to
+    // the image's width; false when there is nothing to draw it from.
+    bool RenderPicture(QImage& image);
+
     // Where PrintGraph paints after the print dialog was confirmed: by
     // default the platform's printer; tests point it at a picture.
     std::function<QPaintDevice*()> PrintTarget;

@@ -659,6 +659,13 @@ void Graph2DCore::DrawLegend()
 
 void Graph2DCore::DrawNotes()
 {
+    // A note by the edge of the data (the label of the first or last bar)
+    // stays inside the frame instead of running over its line.
+    const double inset = ScaleLineRectLineSize / 2 + OnePoint;
+    const auto [x1, y1] = T0(ScaleLineRectH, ScaleLineRectV);
+    const auto [x2, y2] = T0(ScaleLineRectH + ScaleLineRectWidth, ScaleLineRectV + ScaleLineRectHeight);
+    const double frameLeft = std::min(x1, x2), frameRight = std::max(x1, x2);
+    const double frameTop = std::min(y1, y2), frameBottom = std::max(y1, y2);
     for (const G2DGroup& note : Notes) {
         if (!note.Visible)
             continue;
@@ -692,6 +699,11 @@ void Graph2DCore::DrawNotes()
                 set(note);
             else
                 set(p);
+            t.KeepInside = true;
+            t.InsideLeft = frameLeft + inset;
+            t.InsideRight = frameRight - inset;
+            t.InsideTop = frameTop + inset;
+            t.InsideBottom = frameBottom - inset;
             surface_->DrawText(t);
         }
     }

@@ -34,6 +34,10 @@ struct GraphText {
     int HAlign = 0, VAlign = 0;
     double Rotation = 0;         // radians about the anchor; 3*pi/2 reads upwards
     double OffsetX = 0, OffsetY = 0;
+    // When set, the text is moved (never cut) so that it lies inside these
+    // picture bounds, as far as it fits.
+    bool KeepInside = false;
+    double InsideLeft = 0, InsideTop = 0, InsideRight = 0, InsideBottom = 0;
 };
 
 class GraphPainter {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -93,14 +94,23 @@ void GraphPainterQt::DrawPolygon(const std::vector<std::pair<double, double>>& c
     p_.drawPolygon(polygon);
 }
 
-void GraphPainterQt::DrawText(const GraphText& t)
+namespace {
+
+struct TextLayout {
+    QFont font;
+    QString text;
+    QPointF start;         // where the line begins, in the text's own frame
+    QTransform toPicture;  // the text's frame onto the picture
+    QRectF box;
+};
+
+TextLayout Layout(const GraphText& t)
 {
-    if (t.Text.empty() || !(t.Size > 0))
-        return;
-    const QString text = QString::fromStdString(t.Text);
-    const QFont font = GraphFont(t.Font, t.Size, t.Bold, t.Italic, t.Underline);
-    const QFontMetricsF fm(font);
-    const double w = fm.horizontalAdvance(text);
+    TextLayout l;
+    l.text = QString::fromStdString(t.Text);
+    l.font = GraphFont(t.Font, t.Size, t.Bold, t.Italic, t.Underline);
+    const QFontMetricsF fm(l.font);
+    const double w = fm.horizontalAdvance(l.text);
     double dx = 0;
     if (t.HAlign == AlignCentre)
         dx = -w / 2;
@@ -113,13 +123,48 @@ void GraphPainterQt::DrawText(const GraphText& t)
         dy = (fm.ascent() - fm.descent()) / 2;
     else if (t.VAlign == AlignBottom)
         dy = -fm.descent();
-    p_.save();
-    p_.translate(t.X + t.OffsetX, t.Y + t.OffsetY);
+    l.start = QPointF(dx, dy);
+    l.toPicture.translate(t.X + t.OffsetX, t.Y + t.OffsetY);
     if (t.Rotation != 0)
-        p_.rotate(t.Rotation * 180.0 / M_PI);
-    p_.setFont(font);
+        l.toPicture.rotate(t.Rotation * 180.0 / M_PI);
+    l.box = l.toPicture.mapRect(QRectF(dx, dy - fm.ascent(), w, fm.ascent() + fm.descent()));
+    if (t.KeepInside) {
+        // The far side first, so a text wider than the bounds keeps its start.
+        auto shift = [](double lo, double hi, double from, double to) {
+            double s = 0;
+            if (hi > to)
+                s = to - hi;
+            if (lo + s < from)
+                s = from - lo;
+            return s;
+        };
+        const double sx = shift(l.box.left(), l.box.right(), t.InsideLeft, t.InsideRight);
+        const double sy = shift(l.box.top(), l.box.bottom(), t.InsideTop, t.InsideBottom);
+        l.toPicture = l.toPicture * QTransform::fromTranslate(sx, sy);
+        l.box.translate(sx, sy);
+    }
+    return l;
+}
+
+} // namespace
+
+QRectF GraphTextBox(const GraphText& t)
+{
+    if (t.Text.empty() || !(t.Size > 0))
+        return QRectF();
+    return Layout(t).box;
+}
+
+void GraphPainterQt::DrawText(const GraphText& t)
+{
+    if (t.Text.empty() || !(t.Size > 0))
+        return;
+    const TextLayout l = Layout(t);
+    p_.save();
+    p_.setTransform(l.toPicture, true);
+    p_.setFont(l.font);
     p_.setPen(ToQColor(t.FillColor, t.FillOpacity));
-    p_.drawText(QPointF(dx, dy), text);
+    p_.drawText(l.start, l.text);
     p_.restore();
 }
 

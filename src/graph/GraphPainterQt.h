@@ -6,11 +6,16 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 
 class QPainter;
 
 // The font of a graph text: "System" or empty is the application font.
 QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool italic, bool underline = false);
+
+// Where a graph text is drawn on the picture: the bounds of its line, turned
+// and moved as the text is.
+QRectF GraphTextBox(const GraphText& text);
 
 class GraphPainterQt : public GraphPainter {
 public:

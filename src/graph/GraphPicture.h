@@ -4,7 +4,8 @@
 
 class Graph2D;
 
-// The graph's picture `width` pixels across, drawn anew as for printing so
-// its texts stay sharp on the page; the graph is marked for drawing anew on
-// screen. A graph without an offscreen picture gives what it shows.
+// The graph's picture `width` pixels across, drawn anew at that size (its
+// offscreen picture shrunk to it) so its texts stay sharp on the page; the
+// graph is marked for drawing anew on screen. A graph without an offscreen
+// picture gives what it shows.
 PdfPicture GraphPicture(Graph2D* g, int width);

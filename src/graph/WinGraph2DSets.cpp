@@ -126,7 +126,7 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
     std::vector<std::shared_ptr<Specimen>> dropped;
     for (int64_t i : indices) {
         if (i >= static_cast<int64_t>(c->spec.size()) || !c->spec[static_cast<std::size_t>(i)]) {
-            platform().MsgBox("** Error ** The collection \"" + c->windowTitle().toStdString() +
+            platform().MsgBox("** Error ** The collection \"" + WindowName(c).toStdString() +
                               "\" holds no specimen " + std::to_string(i) + ". Nothing was added.");
             return;
         }

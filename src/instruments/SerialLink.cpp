@@ -31,13 +31,14 @@ void GatherReply(SerialTransport& port, std::string& reply, const std::function<
     const int64_t start = platform().Ticks();
     for (;;) {
         reply += port.ReadAvailable();
+        // An overlong reply is garbled even when it ends as a reply should.
+        if (reply.size() > maxBytes)
+            throw SerialReplyError("The " + instrument + " sent an answer to \"" + command +
+                                   "\" that is too long to be one.");
         if (complete(reply))
             return;
         if (port.Lost())
             throw SerialPortLostError(instrument);
-        if (reply.size() > maxBytes)
-            throw SerialReplyError("The " + instrument + " sent an answer to \"" + command +
-                                   "\" that is too long to be one.");
         if (platform().Ticks() - start >= limitTicks)
             throw SerialReplyError("The " + instrument + " did not answer \"" + command + "\" within " +
                                    std::to_string((limitTicks + 59) / 60) + " s.");

@@ -52,23 +52,6 @@ constexpr QPoint kCalibration(10, 325);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height, const char* caption)
-{
-    auto* box = Make<QGroupBox>(parent, name, kWindow, left, top, width, height);
-    box->setTitle(QString::fromUtf8(caption));
-    box->setFont(SmallSystem(10, true));
-    return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, const char* caption)
-{
-    auto* b = Make<QPushButton>(parent, name, origin, left, top, 100, 20);
-    b->setText(QString::fromUtf8(caption));
-    b->setFont(SmallSystem(11));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
     auto* c = Make<QComboBox>(parent, name, origin, left, top, width, height);
@@ -141,11 +124,11 @@ void WinInstrument::CreateControls()
 {
     QWidget* w = Content();
 
-    GrpConnection = MakeBox(w, "GrpConnection", 10, 60, 310, 104, "Connection");
+    GrpConnection = MakeBox(w, "GrpConnection", kWindow, 10, 60, 310, 104, "Connection", 10);
     GrpConnection->hide();
     TxtPort = MakeLabel(GrpConnection, "TxtPort", kConnection, 20, 81, 90, 18, "Port:", Qt::AlignRight);
     TxtPort->hide();
-    BtnConnect = MakeButton(GrpConnection, "BtnConnect", kConnection, 20, 132, "Connect");
+    BtnConnect = MakeButton(GrpConnection, "BtnConnect", kConnection, 20, 132, 100, 20, "Connect", 11);
     BtnConnect->hide();
     BtnConnect->setEnabled(false);
     PopPort = MakePopup(GrpConnection, "PopPort", kConnection, 125, 81, 175, 18, {}, -1);
@@ -163,12 +146,12 @@ void WinInstrument::CreateControls()
                         8);
     PopBaud->hide();
 
-    GrpInstrument = MakeBox(w, "GrpInstrument", 10, 5, 310, 50, "Instrument");
+    GrpInstrument = MakeBox(w, "GrpInstrument", kWindow, 10, 5, 310, 50, "Instrument", 10);
     PopInstrument = MakePopup(GrpInstrument, "PopInstrument", kInstrument, 125, 26, 175, 18,
                               {"i1Pro", "eXact", "FD-7", "Spectrolino", "ColorEye XTH", "Photo Research"}, -1);
     StaticText1 = MakeLabel(GrpInstrument, "StaticText1", kInstrument, 20, 25, 90, 20, "Spectrometer:", Qt::AlignRight);
 
-    GrpOptions = MakeBox(w, "GrpOptions", 10, 169, 310, 152, "Instrument Options");
+    GrpOptions = MakeBox(w, "GrpOptions", kWindow, 10, 169, 310, 152, "Instrument Options", 10);
     GrpOptions->hide();
     TxtGeometry = MakeLabel(GrpOptions, "TxtGeometry", kOptions, 125, 293, 180, 18, "");
     TxtGeometry->hide();
@@ -197,11 +180,11 @@ void WinInstrument::CreateControls()
     TxtFilter->hide();
     CmbGeometry = MakeCombo(GrpOptions, "CmbGeometry", kOptions, 125, 292, 175, 20);
 
-    GrpCalibration = MakeBox(w, "GrpCalibration", 10, 325, 310, 80, "Calibration");
+    GrpCalibration = MakeBox(w, "GrpCalibration", kWindow, 10, 325, 310, 80, "Calibration", 10);
     GrpCalibration->hide();
     TxtCalibrate = MakeLabel(GrpCalibration, "TxtCalibrate", kCalibration, 130, 345, 180, 56, "");
     TxtCalibrate->setWordWrap(true);
-    BtnCalibrate = MakeButton(GrpCalibration, "BtnCalibrate", kCalibration, 20, 348, "Calibrate");
+    BtnCalibrate = MakeButton(GrpCalibration, "BtnCalibrate", kCalibration, 20, 348, 100, 20, "Calibrate", 11);
     BtnCalibrate->setEnabled(false);
     TxtCalExpire = MakeLabel(GrpCalibration, "TxtCalExpire", kCalibration, 20, 380, 110, 20, "");
     TxtCalExpire->setWordWrap(true);

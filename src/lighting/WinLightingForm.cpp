@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -119,9 +120,10 @@ void WinLighting::CreateControls()
 
     LbLOOR = MakeLabel(w, "LbLOOR", kWindow, 255, 20, 327, 20, "Analysis unavailable. The CCT is Out-of-Range.",
                        Qt::AlignLeft, true);
-    QFont system = LbLOOR->font();
-    system.setPointSize(11);
+    QFont system = QApplication::font();
+    system.setBold(true);
     LbLOOR->setFont(system);
+    ShrinkToFit(LbLOOR);
     LbLOOR->setStyleSheet(QStringLiteral("color: rgb(224, 0, 0);"));
     LbLOOR->setVisible(false);
 

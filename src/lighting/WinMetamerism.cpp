@@ -48,25 +48,6 @@ QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int lef
     return list;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, const char* caption,
-                        int points)
-{
-    auto* b = Make<QPushButton>(parent, name, origin, left, top, 69, 20);
-    b->setText(QString::fromUtf8(caption));
-    b->setFont(SmallSystem(points));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height, const char* caption)
-{
-    auto* box = Make<QGroupBox>(parent, name, kWindow, left, top, width, height);
-    box->setTitle(QString::fromUtf8(caption));
-    box->setFont(SmallSystem(10, true));
-    return box;
-}
-
 } // namespace
 
 WinMetamerism* WinMetamerism::Instance()
@@ -96,13 +77,13 @@ void WinMetamerism::Layout()
 void WinMetamerism::CreateControls()
 {
     QWidget* w = Content();
-    GroupBox4 = MakeBox(w, "GroupBox4", 20, 294, 490, 190, "Specimens");
+    GroupBox4 = MakeBox(w, "GroupBox4", kWindow, 20, 294, 490, 190, "Specimens", 10);
     Listbox1 = MakeList(GroupBox4, "Listbox1", kSpecimens, 30, 329, 200, 120, "Id");
     Label3 = MakeLabel(GroupBox4, "Label3", kSpecimens, 30, 309, 200, 20, "Reference");
     Label4 = MakeLabel(GroupBox4, "Label4", kSpecimens, 300, 309, 200, 20, "Test");
     Listbox4 = MakeList(GroupBox4, "Listbox4", kSpecimens, 300, 329, 200, 120, "Id");
-    BtnClearObsSpec1 = MakeButton(GroupBox4, "BtnClearObsSpec1", kSpecimens, 110, 454, "Clear", 11);
-    BtnClearObsSpec11 = MakeButton(GroupBox4, "BtnClearObsSpec11", kSpecimens, 350, 454, "Clear", 11);
+    BtnClearObsSpec1 = MakeButton(GroupBox4, "BtnClearObsSpec1", kSpecimens, 110, 454, 69, 20, "Clear", 11);
+    BtnClearObsSpec11 = MakeButton(GroupBox4, "BtnClearObsSpec11", kSpecimens, 350, 454, 69, 20, "Clear", 11);
     ColorPatch1 = Make<ColorPatch>(GroupBox4, "ColorPatch1", kSpecimens, 235, 330, 60, 60);
     ColorPatch1->NumColorsToShow = 0;
     ColorPatch1->ShowIdentifiers = true;
@@ -110,7 +91,7 @@ void WinMetamerism::CreateControls()
     ColorPatch1->setFocusPolicy(Qt::NoFocus);
     ColorPatch1->setAttribute(Qt::WA_TranslucentBackground);
 
-    GroupBox3 = MakeBox(w, "GroupBox3", 20, 14, 490, 65, "Conditions");
+    GroupBox3 = MakeBox(w, "GroupBox3", kWindow, 20, 14, 490, 65, "Conditions", 10);
     PopMI = MakePopup(GroupBox3, "PopMI", kConditions, 25, 50, 110, 16,
                       {"MI CIELAB 1976", "MI CIELUV 1976", "MI CIECAM02", "MI CIE 1994", "CII CIELAB 1976",
                        "CII CIELUV 1976", "CII CIECAM02", "CII CMCCON02"},
@@ -131,14 +112,14 @@ void WinMetamerism::CreateControls()
     TextField2->setText(QStringLiteral("1.0"));
     TextField2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    GroupBox1 = MakeBox(w, "GroupBox1", 20, 94, 490, 190, "Illuminant");
+    GroupBox1 = MakeBox(w, "GroupBox1", kWindow, 20, 94, 490, 190, "Illuminant", 10);
     Listbox2 = MakeList(GroupBox1, "Listbox2", kIlluminant, 30, 129, 150, 20, nullptr);
     Listbox3 = MakeList(GroupBox1, "Listbox3", kIlluminant, 270, 129, 150, 20, nullptr);
     Label1 = MakeLabel(GroupBox1, "Label1", kIlluminant, 30, 109, 230, 20, "Reference");
     Label2 = MakeLabel(GroupBox1, "Label2", kIlluminant, 270, 109, 230, 20, "Test");
-    PushButton1 = MakeButton(GroupBox1, "PushButton1", kIlluminant, 110, 254, "Reset", 10);
-    PushButton2 = MakeButton(GroupBox1, "PushButton2", kIlluminant, 350, 254, "Reset", 10);
-    BtnCalcObs1 = MakeButton(w, "BtnCalcObs1", kWindow, 225, 494, "Calculate", 11);
+    PushButton1 = MakeButton(GroupBox1, "PushButton1", kIlluminant, 110, 254, 69, 20, "Reset", 10);
+    PushButton2 = MakeButton(GroupBox1, "PushButton2", kIlluminant, 350, 254, 69, 20, "Reset", 10);
+    BtnCalcObs1 = MakeButton(w, "BtnCalcObs1", kWindow, 225, 494, 69, 20, "Calculate", 11);
 
     setTabOrder(Listbox1, Listbox4);
     setTabOrder(Listbox4, BtnClearObsSpec1);

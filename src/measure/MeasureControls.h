@@ -2,7 +2,12 @@
 // What the specimen and the chart measuring windows' controls share: the
 // repeat-count field with its arrows, the production-date field, and the two
 // signal tones.
+#include "collection/CollectionWidgets.h"
+
 #include <QColor>
+#include <QEvent>
+#include <QLineEdit>
+#include <QObject>
 
 #include <cstdint>
 
@@ -38,5 +43,30 @@ void PrepareDateField(QLineEdit* date);
 void DateFieldOpened(QLineEdit* date);
 void DateFieldFocused(QLineEdit* date);
 void DateFieldLeft(QLineEdit* date);
+
+// Wires a window's shared fields to its handlers: the count field and its
+// arrows, and the date field, whose focus events the window watches (so that
+// the window's own watching sees the field too); then opens the date field.
+template <typename W>
+void ConnectSharedFields(W* w)
+{
+    QObject::connect(w->FldNMeasure, &QLineEdit::textChanged, w, [w] { w->FldNMeasure_TextChange(); });
+    QObject::connect(w->UpDnNMeasure, &CollectionWidgets::UpDownArrows::Down, w, [w] { w->UpDnNMeasure_Down(); });
+    QObject::connect(w->UpDnNMeasure, &CollectionWidgets::UpDownArrows::Up, w, [w] { w->UpDnNMeasure_Up(); });
+    w->FldProdDate->installEventFilter(w);
+    w->FldProdDate_Open();
+}
+
+// The date field's part of a window's event watching.
+template <typename W>
+void WatchDateField(W* w, const QObject* watched, const QEvent* event)
+{
+    if (watched != w->FldProdDate)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        w->FldProdDate_GotFocus();
+    else if (event->type() == QEvent::FocusOut)
+        w->FldProdDate_LostFocus();
+}
 
 } // namespace MeasureControls

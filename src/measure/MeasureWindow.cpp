@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "app/QtPlatform.h"
+#include "app/WindowRegistry.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -39,6 +40,7 @@ MeasureWindow::MeasureWindow() : AppWindow(Qt::Tool)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    WindowRegistry::setFloating(this);
     SetBackgroundColor(QColor(0xCC, 0xCC, 0xCC));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -235,7 +237,7 @@ void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)
     const QPoint measure(10, g.measureTop);
     const QPoint routing(10, g.routingTop);
 
-    GrpNaming = MakeBox(w, "GrpNaming", 10, 30, 320, 70, "");
+    GrpNaming = MakeBox(w, "GrpNaming", QPoint(0, 0), 10, 30, 320, 70, "", 11);
     StaticText11 = MakeLabel(GrpNaming, "StaticText11", naming, 15, 34, 120, 18, "Prefix:");
     FldIdRoot = MakeField(GrpNaming, "FldIdRoot", naming, 15, 52, 120, 18);
     FldIdRoot->setText(QStringLiteral("Untitled"));
@@ -257,7 +259,8 @@ void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)
     const int row1 = g.measureTop + 20;
     const int row2 = row1 + 23;
     const int row3 = row2 + 24;
-    GrpMeasurement = MakeBox(w, "GrpMeasurement", 10, g.measureTop, 320, g.measureHeight, "Measurement");
+    GrpMeasurement = MakeBox(w, "GrpMeasurement", QPoint(0, 0),
+        10, g.measureTop, 320, g.measureHeight, "Measurement", 11);
     if (g.backingAndSurface)
         TxtBacking = MakeLabel(GrpMeasurement, "TxtBacking", measure, 14, row2, 58, 20, "Backing:", Qt::AlignRight);
     StaticText8 = MakeLabel(GrpMeasurement, "StaticText8", measure, 14, row1, 140, 20, "Measurements/Specimen:",
@@ -276,13 +279,13 @@ void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)
     ChkAudio = MakeCheck(GrpMeasurement, "ChkAudio", measure, g.backingAndSurface ? 200 : 22, row2, 100, 20,
                          "Audio tone", true, false);
 
-    BtnMeasure = MakeButton(w, "BtnMeasure", 200, g.buttonsTop, 80, 20, "Measure");
+    BtnMeasure = MakeButton(w, "BtnMeasure", QPoint(0, 0), 200, g.buttonsTop, 80, 20, "Measure", 11);
     BtnMeasure->setEnabled(false);
     BtnMeasure->setDefault(true);
-    BtnStartStop = MakeButton(w, "BtnStartStop", 60, g.buttonsTop, 80, 20, "Start");
+    BtnStartStop = MakeButton(w, "BtnStartStop", QPoint(0, 0), 60, g.buttonsTop, 80, 20, "Start", 11);
 
     // Specimen Information: one caption and control per row.
-    GroupBox1 = MakeBox(w, "GroupBox1", 10, g.infoTop, 320, g.infoHeight, "Specimen Information");
+    GroupBox1 = MakeBox(w, "GroupBox1", QPoint(0, 0), 10, g.infoTop, 320, g.infoHeight, "Specimen Information", 11);
     const int first = g.infoTop + 20;
     auto rowTop = [&](int row) { return first + 18 * row; };
     const int surfaceRows = g.backingAndSurface ? 1 : 0;
@@ -320,7 +323,7 @@ void MeasureWindow::CreateSpecimenForm(const FormGeometry& g)
 
     ChkAutoNaming = MakeCheck(w, "ChkAutoNaming", QPoint(0, 0), 20, 5, 100, 20, "Auto Naming", true, true);
 
-    GroupBox2 = MakeBox(w, "GroupBox2", 10, g.routingTop, 320, g.routingHeight, "Specimen Routing");
+    GroupBox2 = MakeBox(w, "GroupBox2", QPoint(0, 0), 10, g.routingTop, 320, g.routingHeight, "Specimen Routing", 11);
     ChkDifference = MakeCheck(GroupBox2, "ChkDifference", routing, 22, g.routingTop + 44, 85, 20, "Difference - ",
                               false, false);
     CheckBox1 = MakeCheck(GroupBox2, "CheckBox1", routing, 22, g.routingTop + 20, 150, 20, "Current collection",
@@ -365,25 +368,16 @@ void MeasureWindow::ConnectSharedHandlers()
     connect(PopNumDigits, &QComboBox::currentIndexChanged, this, [this] { PopNumDigits_Change(); });
     connect(CmbSeparator, &QComboBox::currentTextChanged, this, [this] { CmbSeparator_TextChanged(); });
     connect(FldIdInc, &QLineEdit::textChanged, this, [this] { FldIdInc_TextChange(); });
-    connect(FldNMeasure, &QLineEdit::textChanged, this, [this] { FldNMeasure_TextChange(); });
-    connect(UpDnNMeasure, &UpDownArrows::Down, this, [this] { UpDnNMeasure_Down(); });
-    connect(UpDnNMeasure, &UpDownArrows::Up, this, [this] { UpDnNMeasure_Up(); });
     connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
     connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
-    FldProdDate->installEventFilter(this);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
     connect(ChkAutoNaming, &QCheckBox::clicked, this, [this] { ChkAutoNaming_Action(); });
-    FldProdDate_Open();
+    MeasureControls::ConnectSharedFields(this);
 }
 
 bool MeasureWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FldProdDate) {
-        if (event->type() == QEvent::FocusIn)
-            FldProdDate_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
-            FldProdDate_LostFocus();
-    }
+    MeasureControls::WatchDateField(this, watched, event);
     return AppWindow::eventFilter(watched, event);
 }
 
@@ -419,24 +413,6 @@ void MeasureWindow::moveEvent(QMoveEvent* event)
 namespace MeasureForm {
 
 using namespace FormControls;
-
-QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height, const char* caption)
-{
-    auto* box = Make<QGroupBox>(parent, name, QPoint(0, 0), left, top, width, height);
-    box->setTitle(QString::fromUtf8(caption));
-    box->setFont(SmallSystem(11, true));
-    return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                        const char* caption)
-{
-    auto* b = Make<QPushButton>(parent, name, QPoint(0, 0), left, top, width, height);
-    b->setText(QString::fromUtf8(caption));
-    b->setFont(SmallSystem(11));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const QStringList& rows, int selected)

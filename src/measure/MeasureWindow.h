@@ -218,10 +218,6 @@ private:
 // Form helpers the four windows share: positions are in window coordinates,
 // less `origin`, where given, the top left corner of the container.
 namespace MeasureForm {
-QGroupBox* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                   const char* caption);
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                        const char* caption);
 QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const QStringList& rows, int selected);
 QPlainTextEdit* MakeArea(QWidget* parent, const char* name, QPoint origin, int left, int top, int width,

@@ -1,3 +1,4 @@
+#include "measure/AcquisitionTable.h"
 #include "measure/WinMeasSpecRefl.h"
 
 #include "app/App.h"
@@ -129,27 +130,11 @@ void WinMeasSpecRefl::Timer1_Action()
 
 void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
 {
+    // The XTH gathers one reading per reply of its trigger cycle.
+    if (acquisition == Acquisition::XTH)
+        return RunXthReadings();
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
-    switch (acquisition) {
-    case Acquisition::None: break;
-    case Acquisition::I1: GetSpecimeni1(); break;
-    case Acquisition::I1_M0M1M2: GetSpecimeni1_M0M1M2(); break;
-    case Acquisition::I1Pro3: GetSpecimeni1Pro3(); break;
-    case Acquisition::I1Pro3_M3: GetSpecimeni1Pro3_M3(); break;
-    case Acquisition::I1Pro3_M0M1M2: GetSpecimeni1Pro3_M0M1M2(); break;
-    case Acquisition::EXact: GetSpecimen_eXact(set); break;
-    case Acquisition::EXact_M0M2M3: GetSpecimen_eXact_M0M2M3(); break;
-    case Acquisition::FD7: GetSpecimenFD7(working); break;
-    case Acquisition::XTH: RunXthReadings(); break;
-    case Acquisition::Spectrolino: GetSpecimenSpectrolino(working); break;
-    case Acquisition::SpectrolinoAfterTrigger:
-        if (Spectrolino::Spectrolino_TriggerMeasurement() == 1)
-            GetSpecimenSpectrolino(working);
-        break;
-    case Acquisition::PRxxx: GetSpecimenPRxxx(working); break;
-    case Acquisition::Generic: GetSpecimen(); break;
-    case Acquisition::Generic_M0M1M2: GetSpecimen_M0M1M2(); break;
-    }
+    AcquisitionTable::Run(*this, acquisition, set, working);
 }
 
 // One XTH step of a tick: gather the reply the trigger started, or arm the

@@ -6,6 +6,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
+#include "measure/AcquisitionTable.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/MeasureWindow.h"
 #include "measure/WindowPolicy.h"
@@ -48,24 +49,8 @@ void Poll(MeasureWindow& w, F&& tick)
 template <typename W>
 void RunAcquisition(W& w, MeasureRules::Acquisition acquisition)
 {
-    using MeasureRules::Acquisition;
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
-    switch (acquisition) {
-    case Acquisition::I1: w.GetSpecimeni1(working); break;
-    case Acquisition::I1Pro3: w.GetSpecimeni1Pro3(working); break;
-    case Acquisition::PRxxx: w.GetSpecimenPRxxx(working); break;
-    case Acquisition::Spectrolino: w.GetSpecimenSpectrolino(working); break;
-    case Acquisition::SpectrolinoAfterTrigger:
-        if (Spectrolino::Spectrolino_TriggerMeasurement() == 1)
-            w.GetSpecimenSpectrolino(working);
-        break;
-    case Acquisition::FD7:
-        if constexpr (requires { w.GetSpecimenFD7(working); })
-            w.GetSpecimenFD7(working);
-        break;
-    case Acquisition::Generic: w.GetSpecimen(); break;
-    default: break;
-    }
+    AcquisitionTable::Run(w, acquisition, 0, working);
 }
 
 template <typename W>

@@ -7,6 +7,8 @@
 #include "graph/ColorSelector.h"
 #include "preferences/PreferencesControls.h"
 
+struct PrefBinding;
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,39 +170,46 @@ private:
 
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void _CreateControls3();
-    void _CreateControls4();
-    void _CreateControls5();
-    void _CreateControls6();
-    void _CreateControls7();
-    void _CreateControls8();
-    void _CreateControls9();
-    void _CreateControls10();
-    void _CreateControls11();
-    void _CreateControls12();
+    void _CreateControls0() { CreateStep(0); }
+    void _CreateControls1() { CreateStep(1); }
+    void _CreateControls2() { CreateStep(2); }
+    void _CreateControls3() { CreateStep(3); }
+    void _CreateControls4() { CreateStep(4); }
+    void _CreateControls5() { CreateStep(5); }
+    void _CreateControls6() { CreateStep(6); }
+    void _CreateControls7() { CreateStep(7); }
+    void _CreateControls8() { CreateStep(8); }
+    void _CreateControls9() { CreateStep(9); }
+    void _CreateControls10() { CreateStep(10); }
+    void _CreateControls11() { CreateStep(11); }
+    void _CreateControls12() { CreateStep(12); }
+    // One creation step: the step's batch of rows of the form's table.
+    void CreateStep(int step);
     void CreateRows(int first, int count);
     void ConnectEvents();
 
     // The open steps, in page order, and the close steps.
+    // The settings with rules of their own; the binding table moves the others.
     void OpenCollectionDefaults();
     void OpenCollectionGraph();
-    void OpenItemsToDisplay();
     void OpenGraph2D();
     void OpenDifference();
-    void OpenThresholds();
     void OpenSearch();
     void OpenMiscellaneousAndReports();
     void CloseCollectionDefaults();
     void CloseCollectionGraph();
-    void CloseItemsToDisplay();
-    void CloseGraph2D();
     void CloseDifference();
-    void CloseThresholds();
-    void CloseSearch();
     bool CloseMonitorSpace();
+
+    // A bound control filled from its setting, and its setting stored from it.
+    void OpenBinding(const PrefBinding& b);
+    void StoreBinding(const PrefBinding& b);
+    // The binding of a control stored from it (its handler).
+    void StoreBound(const QWidget* control);
+    // A bound colour selector's pick, stored in its setting.
+    bool PickBound(ColorSelector* selector);
+    // A weight or threshold field's focus loss: refused with a message or stored.
+    void FldNumber_LostFocus(QLineEdit* field);
 
     bool PickColor(ColorSelector* selector, const char* prompt, Color& setting);
 

@@ -19,11 +19,6 @@ namespace {
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-QFont FontOf(const PrefRow& r, int kindSize, bool kindBold)
-{
-    return SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
-}
-
 QStringList RowsOf(const char* text)
 {
     const QString t = Q(text);
@@ -79,191 +74,50 @@ void WinPreferences::Layout()
 
 void WinPreferences::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
-    _CreateControls3();
-    _CreateControls4();
-    _CreateControls5();
-    _CreateControls6();
-    _CreateControls7();
-    _CreateControls8();
-    _CreateControls9();
-    _CreateControls10();
-    _CreateControls11();
-    _CreateControls12();
+    const int steps = (static_cast<int>(PreferencesFormRows().size()) + kPrefCreationStepSize - 1) / kPrefCreationStepSize;
+    for (int step = 0; step < steps; ++step)
+        CreateStep(step);
     ConnectEvents();
 }
 
-void WinPreferences::_CreateControls0() { CreateRows(0 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls1() { CreateRows(1 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls2() { CreateRows(2 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls3() { CreateRows(3 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls4() { CreateRows(4 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls5() { CreateRows(5 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls6() { CreateRows(6 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls7() { CreateRows(7 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls8() { CreateRows(8 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls9() { CreateRows(9 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls10() { CreateRows(10 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls11() { CreateRows(11 * kPrefCreationStepSize, kPrefCreationStepSize); }
-void WinPreferences::_CreateControls12() { CreateRows(12 * kPrefCreationStepSize, kPrefCreationStepSize); }
+void WinPreferences::CreateStep(int step) { CreateRows(step * kPrefCreationStepSize, kPrefCreationStepSize); }
 
 void WinPreferences::CreateRows(int first, int count)
 {
-    const std::vector<PrefRow>& rows = PreferencesFormRows();
-    const int end = std::min(first + count, static_cast<int>(rows.size()));
-    for (int i = first; i < end; ++i) {
-        const PrefRow& r = rows[static_cast<std::size_t>(i)];
-        QWidget* parent = Content();
-        QPoint origin(0, 0);
-        if (*r.Parent) {
-            auto* container = Content()->findChild<QWidget*>(Q(r.Parent));
-            if (!container)
-                throw std::logic_error(std::string("The container of ") + r.Name + " does not exist.");
-            origin = container->property("FormOrigin").toPoint();
-            parent = container;
-            if (auto* pages = qobject_cast<QStackedWidget*>(container))
-                parent = pages->widget(r.Page);
-            else if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
-                parent = tabs->widget(r.Page);
-                origin += QPoint(0, kTabBarHeight);
-            }
-            if (!parent)
-                throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
-        }
+    FormDesign design;
+    design.WidenLeftLabels = true;
+    design.PopupRows = RowsOf;
+    design.MakeOwn = [](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
-        QWidget* made = nullptr;
-        switch (r.Kind) {
-        case PrefKind::Label: {
-            QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, Qt::AlignLeft));
-            l->setFont(FontOf(r, 10, false));
-            l->setAlignment(l->alignment() | Qt::AlignVCenter);
-            // A left-aligned caption a little wider than its box grows to the right.
-            if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) && l->sizeHint().width() > W)
-                l->resize(l->sizeHint().width(), H);
-            made = l;
-            break;
-        }
-        case PrefKind::TextField: {
-            QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
-            f->setFont(FontOf(r, 10, false));
-            f->setText(Q(r.Text));
-            f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignLeft));
-            f->setStyleSheet(
-                QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
-            // The narrow threshold fields need every pixel for "0.002".
-            f->setTextMargins(-1, 0, -1, 0);
-            made = f;
-            break;
-        }
-        case PrefKind::Separator:
-            made = MakeSeparator(parent, r.Name, origin, L, T, W, H);
-            break;
-        case PrefKind::PopupMenu:
-            made = MakePopup(parent, r.Name, origin, L, T, W, H, RowsOf(r.Text), r.Value);
-            break;
-        case PrefKind::PushButton: {
-            auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
-            b->setText(Q(r.Text));
-            made = b;
-            break;
-        }
-        case PrefKind::GroupBox: {
-            auto* g = Make<QGroupBox>(parent, r.Name, origin, L, T, W, H);
-            g->setTitle(Q(r.Text));
-            g->setFont(FontOf(r, 11, true));
-            made = g;
-            break;
-        }
-        case PrefKind::PagePanel: {
-            auto* p = Make<QStackedWidget>(parent, r.Name, origin, L, T, W, H);
-            for (int k = 0; k < r.Value; ++k)
-                p->addWidget(new QWidget(p));
-            p->setCurrentIndex(0);
-            made = p;
-            break;
-        }
-        case PrefKind::TabPanel: {
-            auto* t = Make<QTabWidget>(parent, r.Name, origin, L, T, W, H);
-            for (const QString& title : Q(r.Text).split(QLatin1Char('\n')))
-                t->addTab(new QWidget(t), title);
-            made = t;
-            break;
-        }
-        case PrefKind::RoundRectangle: {
+        if (r.Kind == FormKind::RoundRectangle) {
             auto* f = Make<QFrame>(parent, r.Name, origin, L, T, W, H);
             const bool outer = std::string_view(r.Name) == "RoundRectangle3";
             f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #CCCCCC; border: 2px solid %2; border-radius: 8px; }")
                                  .arg(Q(r.Name), outer ? QStringLiteral("#606060") : QStringLiteral("#909090")));
-            made = f;
-            break;
+            return f;
         }
-        case PrefKind::Rectangle: {
-            auto* c = Make<ColorRectangle>(parent, r.Name, origin, L, T, W, H);
-            c->SetFillColor(Color{static_cast<uint8_t>((r.Value >> 16) & 0xFF), static_cast<uint8_t>((r.Value >> 8) & 0xFF),
-                                  static_cast<uint8_t>(r.Value & 0xFF)});
-            c->BorderColor = Color{127, 127, 127};
-            made = c;
-            break;
-        }
-        case PrefKind::ColorSelector: {
-            auto* c = Make<ColorSelector>(parent, r.Name, origin, L, T, W, H);
-            c->setFocusPolicy(Qt::NoFocus);
-            made = c;
-            break;
-        }
-        case PrefKind::CheckBox: {
-            QCheckBox* c = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, r.Value != 0, r.Style & kBold);
-            c->setFont(FontOf(r, 10, false));
-            made = c;
-            break;
-        }
-        case PrefKind::RadioButton: {
-            auto* b = Make<QRadioButton>(parent, r.Name, origin, L, T, W, H);
-            b->setText(Q(r.Text));
-            b->setFont(FontOf(r, 10, false));
-            b->setChecked(r.Value != 0);
-            made = b;
-            break;
-        }
-        case PrefKind::Slider: {
-            auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
-            s->setOrientation(Qt::Horizontal);
-            const bool search = std::string_view(r.Name) == "SldSearchTolerance";
-            // La of 0 has no CIECAM02 appearance, so the La sliders start at 1.
-            s->setRange(search ? 5 : 1, search ? 15 : 1000);
-            s->setValue(r.Value);
-            s->setSingleStep(1);
-            s->setPageStep(search ? 1 : 20);
-            s->setTracking(true);
-            made = s;
-            break;
-        }
-        case PrefKind::UpDownArrows: {
-            auto* a = Make<CollectionWidgets::UpDownArrows>(parent, r.Name, origin, L, T, W, H);
-            a->setFocusPolicy(Qt::NoFocus);
-            made = a;
-            break;
-        }
-        case PrefKind::SegmentedControl: {
+        if (r.Kind == FormKind::SegmentedControl) {
             auto* s = Make<SegmentedControl>(parent, r.Name, origin, L, T, W, H);
             for (int k = 0; k < 6; ++k)
                 s->AddSegment(QString::fromUtf8(kPrefPageTitles[k].data(), static_cast<qsizetype>(kPrefPageTitles[k].size())),
                               116, k == 0);
             s->SizeToFit();
-            made = s;
-            break;
+            return s;
         }
+        if (std::string_view(r.Name) == "SldSearchTolerance") {
+            // The tolerance in hundredths, 0.05 to 0.15.
+            auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
+            s->setOrientation(Qt::Horizontal);
+            s->setRange(5, 15);
+            s->setValue(r.Value);
+            s->setSingleStep(1);
+            s->setPageStep(1);
+            s->setTracking(true);
+            return s;
         }
-        if (*r.Tooltip)
-            made->setToolTip(Q(r.Tooltip));
-        if (r.Style & kDisabled)
-            made->setEnabled(false);
-        if (r.Style & kHidden)
-            made->setVisible(false);
-        made->setProperty("FormOrigin", QPoint(L, T));
-    }
+        return nullptr;
+    };
+    FormControls::CreateRows(Content(), PreferencesFormRows(), first, count, design);
 }
 
 void WinPreferences::ConnectEvents()
@@ -364,17 +218,9 @@ void WinPreferences::ConnectEvents()
     onToggle(ChkArrowHeads(), &WinPreferences::ChkArrowHeads_Action);
     connect(RdoMarker(), &QRadioButton::clicked, this, [this] { RdoMarker_Action(); });
     connect(RdoSpecimen1(), &QRadioButton::clicked, this, [this] { RdoSpecimen1_Action(); });
-    auto colour = [this](ColorSelector* c, const char* prompt, Color AppState::*setting) {
-        connect(c, &ColorSelector::MouseDown, this, [this, c, prompt, setting] { PickColor(c, prompt, (*app()).*setting); });
-    };
-    colour(CSelGraph2DAxes(), "Select the axes color", &AppState::Graph2DAxesLineColor);
-    colour(CSelGraph2DBackground(), "Select the background color", &AppState::Graph2DBackgroundColor);
-    colour(CSelGraph2DGrid(), "Select the grid color", &AppState::Graph2DGridLineColor);
-    colour(CSelLocus(), "Select the spectral locus line color", &AppState::Graph2DLocusColor);
-    colour(CSelPair(), "Select the pair line color", &AppState::Graph2DPairLineColor);
-    colour(CSelConnect(), "Select the connection line color", &AppState::Graph2DConnectLineColor);
-    colour(CSelMarkerOutline(), "Select the marker outline color", &AppState::Graph2DMarkerOutlineColor);
-    colour(CSelMarker(), "Select the marker color", &AppState::Graph2DMarkerColor);
+    for (ColorSelector* c : {CSelGraph2DAxes(), CSelGraph2DBackground(), CSelGraph2DGrid(), CSelLocus(), CSelPair(),
+                             CSelConnect(), CSelMarkerOutline(), CSelMarker()})
+        connect(c, &ColorSelector::MouseDown, this, [this, c] { PickBound(c); });
     const std::pair<QLineEdit*, CollectionWidgets::UpDownArrows*> graphFields[] = {
         {FldLocusLineWidth(), ArwLocusLineWidth()}, {FldArrowWidth(), ArwArrowWidth()},
         {FldArrowLength(), ArwArrowLength()},       {FldConnectLineWidth(), ArwConnectLineWidth()},

@@ -39,7 +39,7 @@ void ReportLogoSize(const ReportLogo& logo, int64_t& width, int64_t& height)
     height = Trunc(h * scale);
 }
 
-SpecimenReport::SpecimenReport(PdfDocument& pdf, const AppState& flags, SpecimenReportSettings settings)
+SpecimenReport::SpecimenReport(PdfDocument& pdf, const DisplayItems& flags, SpecimenReportSettings settings)
     : pdf_(pdf), flags_(flags), settings_(std::move(settings)), groups_(NewDisplayItemList())
 {
     // Apex at the origin, base 8 points wide 8 points below it.

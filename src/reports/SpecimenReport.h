@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct DisplayItems;
 class Specimen;
 
 // A logo picture with its resolution in pixels per inch.
@@ -41,7 +41,7 @@ class SpecimenReport {
 public:
     // `flags` chooses the groups shown per spectrum type; it and `pdf` must
     // outlive the report.
-    SpecimenReport(PdfDocument& pdf, const AppState& flags, SpecimenReportSettings settings);
+    SpecimenReport(PdfDocument& pdf, const DisplayItems& flags, SpecimenReportSettings settings);
 
     // The page of one specimen, after the pages drawn so far, with `graph`
     // as its spectrum graph picture.
@@ -73,7 +73,7 @@ private:
     void Bold(bool bold) { SetText(size_, bold); }
 
     PdfDocument& pdf_;
-    const AppState& flags_;
+    const DisplayItems& flags_;
     SpecimenReportSettings settings_;
     std::vector<std::string> groups_;  // the group keys of the page's specimen
     PdfFigure triangle_;               // marks a clipped display colour

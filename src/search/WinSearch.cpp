@@ -108,7 +108,7 @@ void WinSearch::Event_Open()
         auto* check = LstCollection->item(row, 0);
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         check->setCheckState(Qt::Checked);
-        SetCell(LstCollection, row, 1, c->windowTitle());
+        SetCell(LstCollection, row, 1, WindowName(c));
     }
 
     // The application's defaults for new collections, not any window's.
@@ -251,7 +251,7 @@ void WinSearch::LstReference_DropObject(const QString& text)
 {
     const ScopedFlag busy(Updating);
     WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
-    if (!source || source->windowTitle().compare(windowTitle(), Qt::CaseInsensitive) == 0)
+    if (!source || WindowName(source).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // Every index must name a specimen of the source before anything is added.
     std::vector<int64_t> indices;
@@ -264,7 +264,7 @@ void WinSearch::LstReference_DropObject(const QString& text)
     }
     if (!parsed || originals.size() != indices.size()) {
         platform().MsgBox("** Error ** The dropped text names no specimen of the collection \"" +
-                          source->windowTitle().toStdString() + "\".");
+                          WindowName(source).toStdString() + "\".");
         return;
     }
     const int n = static_cast<int>(originals.size());
@@ -307,7 +307,7 @@ std::vector<SearchSource> WinSearch::OpenCollections() const
     std::vector<SearchSource> sources;
     for (QWidget* w : App::AllWindows())
         if (auto* c = qobject_cast<WinCollection*>(w))
-            sources.push_back({c->windowTitle().toStdString(), c->Collection().RowSpecimens()});
+            sources.push_back({WindowName(c).toStdString(), c->Collection().RowSpecimens()});
     return sources;
 }
 

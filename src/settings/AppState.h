@@ -9,6 +9,7 @@
 // values start-up sets before the preferences file is read.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "settings/DisplayItems.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ class Specimen;
 class Instrument;
 class QImage; // only the Qt layer creates or looks into the logo picture
 
-struct AppState {
+struct AppState : DisplayItems {
     // --- Working RGB space, monitor and Photo Research white reference ---
     std::string grgbname;
     bool LinkRGBToIlluminant = true;
@@ -163,55 +164,6 @@ struct AppState {
     Color Graph2DLocusColor{0, 0, 0};
     int64_t Graph2DHAxis = 0; // position in the axis-quantity table
     int64_t Graph2DVAxis = 0;
-
-    // --- Colour-value groups shown per spectrum type ---
-    bool ShowEmisSpectrum = true;
-    bool ShowEmisCIEXYZ = true;
-    bool ShowEmisCIELAB = true;
-    bool ShowEmisCIELUV = true;
-    bool ShowEmisCIECAM02 = true;
-    bool ShowEmisDomPurity = true;
-    bool ShowEmisCIEUCS = true;
-    bool ShowEmisRGB = true;
-    bool ShowEmisPhotometry = true;
-    bool ShowEmisRendering = true;
-    bool ShowMonSpectrum = true;
-    bool ShowMonCIEXYZ = true;
-    bool ShowMonCIELAB = true;
-    bool ShowMonCIELUV = true;
-    bool ShowMonCIECAM02 = true;
-    bool ShowMonDomPurity = true;
-    bool ShowMonCIEUCS = true;
-    bool ShowMonRGB = true;
-    bool ShowMonPhotometry = true;
-    bool ShowReflSpectrum = true;
-    bool ShowReflCIEXYZ = true;
-    bool ShowReflCIELAB = true;
-    bool ShowReflCIELUV = true;
-    bool ShowReflCIECAM02 = true;
-    bool ShowReflDomPurity = true;
-    bool ShowReflCIEUCS = true;
-    bool ShowReflRGB = true;
-    bool ShowReflIndices = true;
-    bool ShowReflStatusV = true;
-    bool ShowReflStatusISO1 = true;
-    bool ShowReflStatusISO2 = true;
-    bool ShowReflStatusA = true;
-    bool ShowReflStatusE = true;
-    bool ShowReflStatusI = true;
-    bool ShowReflStatusT = true;
-    bool ShowTransSpectrum = true;
-    bool ShowTransCIEXYZ = true;
-    bool ShowTransCIELAB = true;
-    bool ShowTransCIELUV = true;
-    bool ShowTransCIECAM02 = true;
-    bool ShowTransDomPurity = true;
-    bool ShowTransCIEUCS = true;
-    bool ShowTransRGB = true;
-    bool ShowTransIndices = true;
-    bool ShowTransStatusV = true;
-    bool ShowTransStatusA = true;
-    bool ShowTransStatusM = true;
 
     // --- PDF report and search ---
     bool PDFReportUseLogo = false;

@@ -149,6 +149,11 @@ struct MissingObject {};
 struct ReadContext {
     bool LogoFileRead = false;
     bool BadReference = false;
+    // A monitor name or gamma was read after the last primaries line (or
+    // there was none): the monitor is derived again once the file is read.
+    bool MonitorDerivationPending = false;
+    // A field of the defined reference was read after its samples.
+    bool ReferenceChangedAfterDefinition = false;
 };
 
 using WriteFn = std::function<void(const AppState&, Writer&)>;
@@ -322,6 +327,56 @@ int64_t ReferenceSamples(const Specimen& r)
     return std::clamp<int64_t>(r.NumData, 0, static_cast<int64_t>(r.DataOriginal.size()));
 }
 
+// The reference's samples resampled onto the 1 nm grid; false when its
+// step or count describes no spectrum, which is then not taken.
+bool Resampled(Specimen& reference)
+{
+    try {
+        if (reference.NumData < 1)
+            return false;
+        reference.Init1nmData();
+        return true;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
+// The monitor's white, matrix and inverse gamma from its chromaticities
+// (white x, y, then red, green and blue x, y), its space and its gamma: a
+// named space takes its own chromaticities and gamma, "Custom" those given.
+void DeriveMonitor(AppState& s, const std::array<double, 8>& p)
+{
+    const bool custom = EqualsIgnoringCase(s.MonRGBName, "Custom");
+    // Values that give no usable space keep the default space.
+    if (custom && !ColorModule::CheckCustomRGBSpace(p[2], p[3], p[4], p[5], p[6], p[7], p[0],
+                                                    p[1], s.MonGamma)
+                       .empty()) {
+        s.SetMonitorSRGB();
+        return;
+    }
+    // Without a white y the white is undefined: keep the one there is. A y
+    // the file writes as 0.0000 counts as none, so the file that is written
+    // reads back to the same white.
+    const bool whiteY = std::abs(p[1]) >= 0.00005;
+    const double t = whiteY ? 100.0 / p[1] : 0.0;
+    const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
+    if (whiteY && std::isfinite(white[0]) && std::isfinite(white[2])) {
+        std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
+        std::copy(white.begin(), white.end(), s.MonWhite.begin());
+    }
+    Array2D<double> m(3, 3);
+    double inv = 0;
+    ColorModule::CreateXYZtoRGBMatrix(s.MonRGBName, p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1],
+                                      s.MonGamma, m, inv);
+    if (!UsableSpace(m, inv)) {
+        s.SetMonitorSRGB();
+        return;
+    }
+    CopyInto(s.MonXYZtoRGB, m);
+    s.MonInvGamma = inv;
+    s.MonGamma = 1.0 / inv;
+}
+
 std::vector<Key> ColourSpaceKeys()
 {
     std::vector<Key> keys;
@@ -342,7 +397,7 @@ std::vector<Key> ColourSpaceKeys()
     keys.push_back(BoolKey("LINK_RGB_TO_ILLUMINANT", &AppState::LinkRGBToIlluminant));
     keys.push_back(RealKey("LIGHT_THRESHOLD", &AppState::LightThreshold, "##0.000000E"));
     keys.push_back({"MONITOR_RGB", [](const AppState& s, Writer& w) { w.Put("MONITOR_RGB", Quoted(s.MonRGBName, QuotedTabs::Keep)); },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         const std::string name = l.Text();
                         if (!EqualsIgnoringCase(name, "Custom")) {
                             Array2D<double> m(3, 3);
@@ -353,10 +408,11 @@ std::vector<Key> ColourSpaceKeys()
                         }
                         s.MonRGBName = name;
                         s.MonCompand = CompandOf(name);
+                        ctx.MonitorDerivationPending = true;
                     }});
     keys.push_back({"MONITOR_GAMMA",
                     [](const AppState& s, Writer& w) { w.Put("MONITOR_GAMMA", Num(s.MonGamma, "0.00")); },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         const auto g = l.Real(2);
                         if (!g)
                             return;
@@ -367,6 +423,7 @@ std::vector<Key> ColourSpaceKeys()
                             s.MonGamma = 1.0;
                             s.MonInvGamma = 1.0;
                         }
+                        ctx.MonitorDerivationPending = true;
                     }});
     keys.push_back({"MONITOR_PRIMARIES",
                     [](const AppState& s, Writer& w) {
@@ -378,38 +435,14 @@ std::vector<Key> ColourSpaceKeys()
                         }
                         w.Put("MONITOR_PRIMARIES", value);
                     },
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         if (s.MonPrimaries.size() < 8 || s.MonWhite.size() < 3)
                             throw MissingObject{};
                         std::array<double, 8> p{};
                         for (std::size_t i = 0; i < 8; ++i)
                             p[i] = l.Real(i + 2).value_or(s.MonPrimaries[i]);
-                        const bool custom = EqualsIgnoringCase(s.MonRGBName, "Custom");
-                        // Values that give no usable space keep the default space.
-                        if (custom && !ColorModule::CheckCustomRGBSpace(p[2], p[3], p[4], p[5], p[6], p[7], p[0],
-                                                                        p[1], s.MonGamma)
-                                           .empty()) {
-                            s.SetMonitorSRGB();
-                            return;
-                        }
-                        // Without a white y the white is undefined: keep the one there is.
-                        const double t = p[1] != 0.0 ? 100.0 / p[1] : 0.0;
-                        const std::array<double, 3> white = {p[0] * t, 100.0, t - p[0] * t - 100.0};
-                        if (p[1] != 0.0 && std::isfinite(white[0]) && std::isfinite(white[2])) {
-                            std::copy(p.begin(), p.end(), s.MonPrimaries.begin());
-                            std::copy(white.begin(), white.end(), s.MonWhite.begin());
-                        }
-                        Array2D<double> m(3, 3);
-                        double inv = 0;
-                        ColorModule::CreateXYZtoRGBMatrix(s.MonRGBName, p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1],
-                                                          s.MonGamma, m, inv);
-                        if (!UsableSpace(m, inv)) {
-                            s.SetMonitorSRGB();
-                            return;
-                        }
-                        CopyInto(s.MonXYZtoRGB, m);
-                        s.MonInvGamma = inv;
-                        s.MonGamma = 1.0 / inv;
+                        ctx.MonitorDerivationPending = false;
+                        DeriveMonitor(s, p);
                     }});
 
     // The Photo Research white reference: written only while one is defined.
@@ -425,10 +458,13 @@ std::vector<Key> ColourSpaceKeys()
         keys.push_back({name, whileDefined([=](const Specimen& r, Writer& w) {
                             w.Put(name, Num(static_cast<double>(r.*m), "###"));
                         }),
-                        [=](const Line& l, AppState& s, ReadContext&) {
+                        [=](const Line& l, AppState& s, ReadContext& ctx) {
                             Specimen& r = Reference(s);
-                            if (const auto v = l.Whole(2))
+                            if (const auto v = l.Whole(2)) {
                                 r.*m = *v;
+                                if (s.PR_RefSpecDefined)
+                                    ctx.ReferenceChangedAfterDefinition = true;
+                            }
                         }});
     };
     field("PRxxx_REF_START", &Specimen::DataStart);
@@ -437,12 +473,15 @@ std::vector<Key> ColourSpaceKeys()
     keys.push_back({"PRxxx_REF_NPTS", whileDefined([](const Specimen& r, Writer& w) {
                         w.Put("PRxxx_REF_NPTS", Num(static_cast<double>(r.NumData), "###"));
                     }),
-                    [](const Line& l, AppState& s, ReadContext&) {
+                    [](const Line& l, AppState& s, ReadContext& ctx) {
                         Specimen& r = Reference(s);
                         // The samples live in a fixed array: a count it cannot hold is not taken.
                         const auto n = l.Whole(2);
-                        if (n && *n >= 0 && *n <= static_cast<int64_t>(std::min(Specimen::kRawSize, r.DataOriginal.size())))
+                        if (n && *n >= 0 && *n <= static_cast<int64_t>(std::min(Specimen::kRawSize, r.DataOriginal.size()))) {
                             r.NumData = *n;
+                            if (s.PR_RefSpecDefined)
+                                ctx.ReferenceChangedAfterDefinition = true;
+                        }
                     }});
     keys.push_back({"PRxxx_REF_DEC", whileDefined([](const Specimen& r, Writer& w) {
                         std::string value;
@@ -460,17 +499,13 @@ std::vector<Key> ColourSpaceKeys()
                         for (int64_t i = 0; i < n; ++i)
                             filled.DataOriginal[static_cast<std::size_t>(i)] =
                                 l.Real(static_cast<std::size_t>(i) + 2).value_or(0.0);
-                        // A reference whose step or count describes no spectrum is not taken.
-                        try {
-                            if (filled.NumData < 1)
-                                throw std::out_of_range("a reference without samples");
-                            filled.Init1nmData();
-                        } catch (const std::out_of_range&) {
+                        if (!Resampled(filled)) {
                             ctx.BadReference = true;
                             return;
                         }
                         r = filled;
                         s.PR_RefSpecDefined = true;
+                        ctx.ReferenceChangedAfterDefinition = false;
                     }});
     return keys;
 }
@@ -797,6 +832,26 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
         }
     } catch (const MissingObject&) {
         // The lines read so far stay applied.
+    }
+
+    // Without a primaries line after them, the monitor's space and gamma are
+    // still derived, so that reading a file that was written gives the same state.
+    if (ctx.MonitorDerivationPending && state.MonPrimaries.size() >= 8 && state.MonWhite.size() >= 3) {
+        std::array<double, 8> p{};
+        std::copy_n(state.MonPrimaries.begin(), 8, p.begin());
+        DeriveMonitor(state, p);
+    }
+
+    // A defined reference whose fields changed after its samples is taken as
+    // the file it writes would give it, or not at all.
+    if (ctx.ReferenceChangedAfterDefinition && state.PR_RefSpecDefined && state.PR_RefSpecimen) {
+        Specimen changed = *state.PR_RefSpecimen;
+        if (Resampled(changed)) {
+            *state.PR_RefSpecimen = changed;
+        } else {
+            state.PR_RefSpecDefined = false;
+            ctx.BadReference = true;
+        }
     }
 
     // The picture is only wanted while the report uses a logo.

@@ -9,6 +9,8 @@
 // zeros beyond what is held. Writing through operator[] or at() makes room up
 // to that element (references to earlier elements may then move). An index at
 // or beyond N is refused with std::out_of_range by at() and by a write.
+#include "common/StrictBounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -89,9 +91,14 @@ public:
     // The held elements; every later one is zero.
     std::span<const double> values() const { return {Data(), held()}; }
 
-    double operator[](std::size_t i) const { return i < held() ? Data()[i] : 0.0; }
+    double operator[](std::size_t i) const
+    {
+        StopOutsideBounds(i >= N);
+        return i < held() ? Data()[i] : 0.0;
+    }
     double& operator[](std::size_t i)
     {
+        StopOutsideBounds(i >= N);
         if (i >= held())
             Grow(i + 1);
         return Data()[i];
@@ -148,7 +155,11 @@ private:
     static constexpr double kZero = 0.0;
 
     double* Data() const { return values_; }
-    const double& Ref(std::size_t i) const { return i < held() ? values_[i] : kZero; }
+    const double& Ref(std::size_t i) const
+    {
+        StopOutsideBounds(i >= N);
+        return i < held() ? values_[i] : kZero;
+    }
 
     static std::size_t& Count(double* values) { return *std::launder(reinterpret_cast<std::size_t*>(values - 1)); }
 

@@ -131,6 +131,17 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
                                   const Array2D<double>& matrix, double invGamma,
                                   int64_t companding)
 {
+    ComputeColorimetry(ConditionsOf(observerCode, illuminant, relative, reference, relative2, reference2, La, c, Nc, F,
+                                    matrix, invGamma, companding));
+}
+
+CollectionConditions Specimen::ConditionsOf(int64_t observerCode, const std::vector<double>& illuminant,
+                                            bool relative, const Specimen* reference,
+                                            bool relative2, const Specimen* reference2,
+                                            double La, double c, double Nc, double F,
+                                            const Array2D<double>& matrix, double invGamma,
+                                            int64_t companding)
+{
     // The references are only borrowed for this call: empty owners.
     auto borrowed = [](const Specimen* s) { return std::shared_ptr<Specimen>(std::shared_ptr<Specimen>(), const_cast<Specimen*>(s)); };
     CollectionConditions conditions;
@@ -147,7 +158,7 @@ void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double
     conditions.matXYZtoRGB = matrix;
     conditions.minvgamma = invGamma;
     conditions.compand = companding;
-    ComputeColorimetry(conditions);
+    return conditions;
 }
 
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
@@ -271,12 +282,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     CM::XYZtoxy(Xt, Yt, Zt, xc, yc);
 
-    CIECAM02La = La;
-    CIECAM02ccoef = c;
-    CIECAM02Nc = Nc;
-    CIECAM02F = F;
-    double M = 0;
-    CM::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, JCAM02, CCAM02, M, HCAM02, aCAM02, bCAM02);
+    SetAppearance(Xw, Yw, Zw, La, c, Nc, F);
 
     CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, Lstar, astar, bstar);
     CM::abtoCh(astar, bstar, Cstarab, hab);
@@ -335,6 +341,27 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
         CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
     }
+}
+
+void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
+{
+    CIECAM02La = La;
+    CIECAM02ccoef = c;
+    CIECAM02Nc = Nc;
+    CIECAM02F = F;
+    double M = 0;
+    ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, JCAM02, CCAM02, M, HCAM02, aCAM02, bCAM02);
+}
+
+void Specimen::ComputeAppearance(const CollectionConditions& conditions)
+{
+    // The white of relative emissive colorimetry is the reference's, not kept: all again.
+    if ((Type == 0 || Type == 1) && conditions.RelCalculate) {
+        ComputeColorimetry(conditions);
+        return;
+    }
+    SetAppearance(Xn, Yn, Zn, conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
+                  conditions.DegreeOfAdapt);
 }
 
 void Specimen::ComputeLightMetrics()

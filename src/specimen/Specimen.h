@@ -64,6 +64,20 @@ public:
                             const Array2D<double>& matrix, double invGamma,
                             int64_t companding);
 
+    // The conditions the thirteen-value form stands for, to be used for many
+    // specimens (with PrepareWeights) instead of calling that form for each.
+    static CollectionConditions ConditionsOf(int64_t observer, const std::vector<double>& illuminant,
+                                             bool relative, const Specimen* reference,
+                                             bool relative2, const Specimen* reference2,
+                                             double La, double c, double Nc, double F,
+                                             const Array2D<double>& matrix, double invGamma,
+                                             int64_t companding);
+
+    // Only the CIECAM02 values, under the viewing conditions of `conditions`
+    // (La, c, Nc, F), for a specimen whose colorimetry is otherwise up to date
+    // under them: the same values as ComputeColorimetry gives.
+    void ComputeAppearance(const CollectionConditions& conditions);
+
     // The same with what depends only on the observer and the illuminant
     // (MakeIlluminantWeights of the conditions' observer and CurrentIlluminant)
     // worked out beforehand, once for every specimen computed under them.
@@ -191,6 +205,10 @@ public:
     bool RGBClipped = false;         // SpecColor was scaled into the display gamut
     Color SpotColor;                 // user's curve colour
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
+
+private:
+    // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
+    void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
 };
 
 namespace ColorModule {

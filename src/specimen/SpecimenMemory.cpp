@@ -2,12 +2,17 @@
 
 #include "specimen/Specimen.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <limits>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <string>
 #endif
 
 namespace SpecimenMemory {
@@ -52,6 +57,87 @@ bool ReadMeminfo(uint64_t& available)
     available = Add(memAvailable, swapFree);
     return found;
 }
+
+// What the address-space limit leaves: the limit less the address space the
+// process already has (the first field of /proc/self/statm, in pages).
+uint64_t AddressSpaceLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMax;
+    uint64_t used = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        unsigned long long pages = 0;
+        if (std::fscanf(f, "%llu", &pages) == 1)
+            used = Mul(pages, static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)));
+        std::fclose(f);
+    }
+    const auto cap = static_cast<uint64_t>(limit.rlim_cur);
+    return used >= cap ? 0 : cap - used;
+}
+
+// A number from a control-group file; false for "max" or anything unreadable.
+bool ReadNumberFile(const std::string& path, uint64_t& value)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return false;
+    unsigned long long v = 0;
+    const bool read = std::fscanf(f, "%llu", &v) == 1;
+    std::fclose(f);
+    value = v;
+    return read;
+}
+
+// What the memory limits of the process's control group and of the groups
+// above it leave (version 2), or of its memory group (version 1).
+uint64_t ControlGroupLeft()
+{
+    uint64_t left = kMax;
+    FILE* f = std::fopen("/proc/self/cgroup", "r");
+    if (!f)
+        return left;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string entry(line);
+        while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
+            entry.pop_back();
+        const std::size_t first = entry.find(':');
+        const std::size_t second = first == std::string::npos ? first : entry.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = entry.substr(first + 1, second - first - 1);
+        std::string group = entry.substr(second + 1);
+        std::string root;
+        std::string maxName, currentName;
+        if (controllers.empty()) {
+            root = "/sys/fs/cgroup";
+            maxName = "memory.max";
+            currentName = "memory.current";
+        } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
+            root = "/sys/fs/cgroup/memory";
+            maxName = "memory.limit_in_bytes";
+            currentName = "memory.usage_in_bytes";
+        } else {
+            continue;
+        }
+        if (group.find("..") != std::string::npos)
+            continue;
+        // Each group up to the root may set a limit of its own.
+        while (true) {
+            const std::string dir = root + (group == "/" ? "" : group);
+            uint64_t max = 0, current = 0;
+            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current))
+                left = std::min(left, max > current ? max - current : 0);
+            if (group.empty() || group == "/")
+                break;
+            const std::size_t slash = group.rfind('/');
+            group = slash == 0 || slash == std::string::npos ? "/" : group.substr(0, slash);
+        }
+    }
+    std::fclose(f);
+    return left;
+}
 #endif
 
 } // namespace
@@ -68,7 +154,10 @@ uint64_t AvailableBytes()
 #if defined(__linux__)
     uint64_t available = 0;
     if (ReadMeminfo(available))
-        return available;
+        return std::min({available, AddressSpaceLeft(), ControlGroupLeft()});
+    const uint64_t limited = std::min(AddressSpaceLeft(), ControlGroupLeft());
+    if (limited != kMax)
+        return limited;
 #endif
 #if defined(_SC_AVPHYS_PAGES) && defined(_SC_PAGESIZE)
     const long pages = ::sysconf(_SC_AVPHYS_PAGES);
@@ -85,5 +174,29 @@ bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes)
 }
 
 void SetAvailableBytesForTesting(uint64_t bytes) { testAvailable.store(bytes); }
+
+bool Budget::TakeBytes(uint64_t bytes)
+{
+    if (!started_) {
+        available_ = AvailableBytes();
+        started_ = true;
+    }
+    used_ = Add(used_, bytes);
+    return used_ <= available_;
+}
+
+uint64_t SpecimenBytes(const Specimen& s)
+{
+    uint64_t text = 0;
+    for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate,
+                                 &s.ProductionDate, &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber,
+                                 &s.Material, &s.Surface, &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry,
+                                 &s.Aperture, &s.Filter, &s.InstrIlluminant, &s.Reference})
+        text += t->size();
+    const uint64_t samples = s.NumData > 0 ? static_cast<uint64_t>(s.NumData) : 0;
+    return NeededBytes(1, samples, text);
+}
+
+bool Budget::Take(const Specimen& s) { return TakeBytes(SpecimenBytes(s)); }
 
 } // namespace SpecimenMemory

@@ -5,18 +5,27 @@
 // by the system when its memory runs out.
 #include <cstdint>
 
+class Specimen;
+
 namespace SpecimenMemory {
 
 // The two messages of a refusal, in the order they are shown.
 inline constexpr const char* kStorageMessage = "** Error ** Unable to allocate specimen storage.";
 inline constexpr const char* kNotEnoughMessage = "There is not enough memory to open the collection.";
+// An import that stops because its next specimen would not fit.
+inline constexpr const char* kImportMessage = "** Error ** There is not enough memory to import the file.";
 
 // Memory that `count` specimens take once computed and listed, holding
 // `samples` raw samples and `textBytes` bytes of texts between them.
 uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes);
 
+// What one specimen like `s` takes: NeededBytes of its samples and texts.
+uint64_t SpecimenBytes(const Specimen& s);
+
 // Memory the machine can still give: what is available without swapping out
-// other programs plus free swap. The largest value where it cannot be asked.
+// other programs plus free swap, but no more than the process's address-space
+// limit or its control group's memory limit leaves. The largest value where
+// none of them can be asked.
 uint64_t AvailableBytes();
 
 // NeededBytes(count, samples, textBytes) <= AvailableBytes().
@@ -24,5 +33,23 @@ bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes);
 
 // For tests: a machine with this much available memory (0: the real one).
 void SetAvailableBytesForTesting(uint64_t bytes);
+
+// Memory asked for one specimen after another, as an import makes them: what
+// was available at the first ask is shared out, so a source of many tiny
+// records stops when the next specimen would not fit instead of the program
+// being ended by the system.
+class Budget {
+public:
+    // Counts one more specimen like `s` (its samples and texts) and answers
+    // whether everything counted still fits.
+    bool Take(const Specimen& s);
+    // The same for memory that is not a specimen (a chart's rows).
+    bool TakeBytes(uint64_t bytes);
+
+private:
+    bool started_ = false;
+    uint64_t available_ = 0;
+    uint64_t used_ = 0;
+};
 
 } // namespace SpecimenMemory

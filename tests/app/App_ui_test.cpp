@@ -225,9 +225,9 @@ TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
     ASSERT_EQ(windows.size(), 2u);
     WinCollection* first = windows[1];
     WinCollection* second = windows[0];
-    EXPECT_EQ(first->windowTitle(), "Untitled 0");
+    EXPECT_EQ(WindowName(first), "Untitled 0");
     EXPECT_EQ(first->pos(), QPoint(110, 48));
-    EXPECT_EQ(second->windowTitle(), "Untitled 1");
+    EXPECT_EQ(WindowName(second), "Untitled 1");
     EXPECT_EQ(second->pos(), QPoint(120, 72));
     EXPECT_FALSE(WinStart::Existing()->isVisible());  // the first collection window closed it
     EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 1"}));
@@ -238,7 +238,7 @@ TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
     EXPECT_TRUE(WindowMenuTexts().empty());
     application->_FileNew_Action();
     WinCollection* third = windowRegistry().windowsOf<WinCollection>().at(0);
-    EXPECT_EQ(third->windowTitle(), "Untitled 2");
+    EXPECT_EQ(WindowName(third), "Untitled 2");
     EXPECT_EQ(third->pos(), QPoint(130, 96));
     EXPECT_EQ(application->mWinID, 3);
 }
@@ -264,7 +264,7 @@ TEST_F(AppTest, FileOpenTitlesAfterTheDocumentAndMarksCopies)
     WinSearch::Instance()->show();
     application->Event_OpenDocument(QString::fromStdString(Document("search.vt3")));
     WinCollection* latest = windowRegistry().windowsOf<WinCollection>().at(0);
-    EXPECT_EQ(latest->windowTitle(), "search copy");
+    EXPECT_EQ(WindowName(latest), "search copy");
     EXPECT_EQ(latest->pos(), QPoint(110 + 30, 48 + 72));
     EXPECT_TRUE(rec.Messages.empty());
 }
@@ -346,7 +346,7 @@ TEST_F(AppTest, TheChartButtonShowsTheDefineChartChooserAndCloseWindowClosesIt)
     WinTools::Existing()->BvlDefChart_Action();
     QPointer<WinDefineChart> chart = WinDefineChart::Instance();
     ASSERT_TRUE(chart->isVisible());
-    EXPECT_EQ(chart->windowTitle(), "Define Chart");
+    EXPECT_EQ(WindowName(chart), "Define Chart");
 
     // Close Window from its own menu bar closes it, not the collection behind.
     EXPECT_TRUE(MenuBar1::Instance().Dispatch(QStringLiteral("FileClose"), chart));
@@ -514,7 +514,7 @@ TEST_F(AppTest, ToolsPaletteButtons)
     tools->BvlMeasSpec_Action();
     WinCollection* made = application->GetFrontDocWindow();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->windowTitle(), "Untitled 0");
+    EXPECT_EQ(WindowName(made), "Untitled 0");
     EXPECT_EQ(made->pos(), QPoint(110, 48));
     EXPECT_TRUE(application->MeasSpecSelected);
     EXPECT_EQ(WinInstrument::Instance()->pos(), QPoint(151, 40));
@@ -543,7 +543,7 @@ TEST_F(AppTest, ToolsPaletteButtons)
     application->mWinID = 3;
     tools->BvlMakeLightSource_Action();
     WinCollection* light = windowRegistry().windowsOf<WinCollection>().at(0);
-    EXPECT_EQ(light->windowTitle(), "Untitled 3");
+    EXPECT_EQ(WindowName(light), "Untitled 3");
     EXPECT_EQ(light->pos(), QPoint(140, 120));
     EXPECT_EQ(application->mWinID, 4);
     EXPECT_FALSE(light->ListModified || light->EnableSave);

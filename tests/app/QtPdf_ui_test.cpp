@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
@@ -34,4 +35,27 @@ TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_EQ(PdfPageCount(bytes), 2u);
     std::filesystem::remove(out);
+}
+
+TEST(QtPdf, PicturesAreEncodedLosslesslyAtTheirOwnResolution)
+{
+    // A picture of many colours, as a graph with its texts is: the kind a
+    // writer would otherwise store as JPEG.
+    PdfPicture picture;
+    picture.Width = 300;
+    picture.Height = 200;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            picture.Pixels.push_back(0xFF000000u | static_cast<uint32_t>((x * 7919 + y * 104729) & 0xFFFFFF));
+    QtPdfDocument pdf(612, 792);
+    pdf.DrawPicture(picture, 54, 115, 100, 100);  // not its proportions
+
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "i55_lossless.pdf";
+    std::string message;
+    ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
+    const std::string bytes = Slurp(out);
+    std::filesystem::remove(out);
+    EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
+    EXPECT_NE(bytes.find("/Width 300"), std::string::npos);
+    EXPECT_NE(bytes.find("/Height 200"), std::string::npos);
 }

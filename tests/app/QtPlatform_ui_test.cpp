@@ -147,4 +147,17 @@ TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
         EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), types, c.chosen),
                   QString::fromLatin1(c.saved))
             << c.typed << " " << c.chosen;
+
+    // Extensions a type also keeps stay as typed, though the filter does not list them.
+    const std::vector<FileType> pictures = {{"JPEG", {".jpg"}, {".tif", ".gif"}}, {"PNG", {".png"}, {".tif", ".gif"}}};
+    const Case kept[] = {
+        {"/tmp/chroma.tif", 0, "/tmp/chroma.tif"},
+        {"/tmp/chroma.GIF", 1, "/tmp/chroma.GIF"},
+        {"/tmp/chroma", 1, "/tmp/chroma.png"},
+        {"/tmp/chroma.bmp", 0, "/tmp/chroma.bmp.jpg"},
+    };
+    for (const Case& c : kept)
+        EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), pictures, c.chosen),
+                  QString::fromLatin1(c.saved))
+            << c.typed << " " << c.chosen;
 }

@@ -91,6 +91,45 @@ TEST_F(WindowRegistryTest, MenusAndChildWidgetsAreNotWindows)
     EXPECT_EQ(registry.windows(true), (std::vector<QWidget*>{&a}));
 }
 
+namespace {
+// A window that counts how often it was raised.
+struct RaiseCounter : QWidget {
+    explicit RaiseCounter(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
+    int raised = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ZOrderChange)
+            ++raised;
+        return QWidget::event(e);
+    }
+};
+} // namespace
+
+TEST_F(WindowRegistryTest, FloatingWindowsAreRaisedOverADocumentWindowComingToTheFront)
+{
+    RaiseCounter tool(Qt::Tool), other(Qt::Tool);
+    WindowRegistry::setFloating(&tool);
+    tool.show();
+    other.show();
+    QMainWindow document;
+    QDialog dialog;
+    QApplication::processEvents();
+    tool.raised = other.raised = 0;
+
+    document.show();
+    EXPECT_GE(tool.raised, 1);
+    EXPECT_EQ(other.raised, 0); // not floating: left where it is
+
+    // Dialogs stay above the floating windows; a hidden one is not raised.
+    tool.raised = 0;
+    dialog.show();
+    EXPECT_EQ(tool.raised, 0);
+    tool.hide();
+    QMainWindow second;
+    second.show();
+    EXPECT_EQ(tool.raised, 0);
+}
+
 TEST(WindowRegistry, TheApplicationHasOneRegistry)
 {
     EXPECT_EQ(&windowRegistry(), &windowRegistry());

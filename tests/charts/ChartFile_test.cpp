@@ -1,4 +1,5 @@
 #include "charts/ChartFile.h"
+#include "support/SmallMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,25 @@ TEST(ChartFileRead, MissingFileIsUnreadable) {
     EXPECT_EQ(ReadFile(std::filesystem::temp_directory_path() / "no-such-chart-file-h44.txt",
                        ChartType::Reflective, data),
               ReadStatus::Unreadable);
+}
+
+TEST(ChartFileRead, RowsStopWhenTheNextWouldNotFitAndThoseBeforeStay) {
+    std::string text = "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\nNUMBER_OF_SETS\t100000\nBEGIN_DATA\n";
+    for (int i = 0; i < 100000; ++i) text += "\"P" + std::to_string(i) + "\"\n";
+    text += "END_DATA\n";
+    ChartData data;
+    {
+        const SmallMachine machine(uint64_t{1} << 20);
+        ASSERT_EQ(Read(text, ChartType::Reflective, data), ReadStatus::Ok);
+    }
+    EXPECT_TRUE(data.MemoryShort);
+    ASSERT_FALSE(data.Rows.empty());
+    EXPECT_LT(data.Rows.size(), 100000u);
+    EXPECT_EQ(data.Rows[0][0], "P0");
+    EXPECT_EQ(data.Rows.back()[0], "P" + std::to_string(data.Rows.size() - 1));
+
+    ChartData whole;
+    ASSERT_EQ(Read(text, ChartType::Reflective, whole), ReadStatus::Ok);
+    EXPECT_FALSE(whole.MemoryShort);
+    EXPECT_EQ(whole.Rows.size(), 100000u);
 }

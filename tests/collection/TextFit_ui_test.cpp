@@ -93,3 +93,17 @@ TEST_F(TextFit, EveryWindowsCaptionsFit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextFit, TheLightingWindowsOutOfRangeMessageShowsWhole)
+{
+    WinLighting* w = WinLighting::Instance();
+    w->show();
+    w->LbLOOR->setVisible(true);
+    const auto found = text_fit::TextsThatDoNotFit(w->LbLOOR);
+    EXPECT_TRUE(found.empty()) << Joined(found);
+    EXPECT_TRUE(w->LbLOOR->font().bold());
+}
+
+} // namespace

@@ -700,3 +700,42 @@ TEST_F(ListTest, ReorderingMarksTheCollectionModifiedAndLetsTheListMoveRows)
     EXPECT_FALSE(w->LstId_DragReorderRows());
     EXPECT_TRUE(w->ListModified);
 }
+
+TEST_F(ListTest, HomeAndEndSelectTheFirstAndLastRowAndShiftExtends)
+{
+    WinCollection* w = NewWindow("A");
+    w->show();
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        w->AddSpecimen(Measured(id));
+    w->LstId->setFocus();
+    auto click = [w](int row) {
+        const QRect cell = w->LstId->visualRect(w->ListModel()->index(row, 1));
+        QTest::mouseClick(w->LstId->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        int key;
+        std::vector<int> selected;
+        int current;
+    } cases[] = {
+        {Qt::NoModifier, Qt::Key_Home, {0}, 0},
+        {Qt::NoModifier, Qt::Key_End, {4}, 4},
+        {Qt::ControlModifier, Qt::Key_Home, {0}, 0},
+        {Qt::ControlModifier, Qt::Key_End, {4}, 4},
+        {Qt::ShiftModifier, Qt::Key_Home, {0, 1, 2}, 0},
+        {Qt::ShiftModifier, Qt::Key_End, {2, 3, 4}, 4},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_End, {2, 3, 4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        click(2);
+        ASSERT_EQ(w->SelectedRows(), std::vector<int>{2});
+        QTest::keyClick(w->LstId, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(w->SelectedRows(), c.selected);
+        EXPECT_EQ(w->LstId->currentIndex().row(), c.current);
+    }
+    // The inspector follows the row the key selected.
+    click(1);
+    QTest::keyClick(w->LstId, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->FldIdentifier1->text(), "e");
+}

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
+#include "app/MenuBar1.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
@@ -107,7 +108,7 @@ TEST_F(SaveTest, SaveAsChoosesTheVersionByTheLastExtensionAndReadsBackInListOrde
         ASSERT_TRUE(ReadCollectionDocumentFile(path, doc, error)) << c.name << ": " << error;
         EXPECT_EQ(doc.Version, c.version) << c.name;
         EXPECT_EQ(Ids(doc), (std::vector<std::string>{"c", "b", "a"})) << c.name;
-        EXPECT_EQ(win->windowTitle().toStdString(), c.title) << c.name;
+        EXPECT_EQ(WindowName(win).toStdString(), c.title) << c.name;
         EXPECT_EQ(win->wcollectionfile.toStdString(), path) << c.name;
         EXPECT_FALSE(win->ListModified) << c.name;
         EXPECT_TRUE(win->EnableSave && win->EnableSaveAs) << c.name;
@@ -131,9 +132,28 @@ TEST_F(SaveTest, FileSaveWritesVersion50IntoTheFileItCameFrom)
     std::string error;
     ASSERT_TRUE(ReadCollectionDocumentFile(old.string(), doc, error)) << error;
     EXPECT_EQ(doc.Version, 50);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Old Set"));
+    EXPECT_EQ(WindowName(win), QStringLiteral("Old Set"));
     EXPECT_FALSE(win->ListModified);
     EXPECT_TRUE(rec.FileRequests.empty());
+}
+
+TEST_F(SaveTest, TheTitleMarksUnsavedChangesAndNoNameTakenFromItCarriesTheMark)
+{
+    EXPECT_TRUE(win->isWindowModified());  // three specimens added
+    EXPECT_EQ(win->windowTitle(), "Untitled[*]");
+    // Names taken from the title: the export's proposed file and the Window menu.
+    win->ExportMeasureTool(true, false);  // its save dialog cancelled
+    ASSERT_FALSE(rec.FileRequests.empty());
+    EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Untitled.txt");
+    EXPECT_EQ(WindowMenuItem(win).Text, "Untitled");
+
+    SaveAs("Set [*] one.vantorel");
+    EXPECT_FALSE(win->isWindowModified());
+    EXPECT_EQ(WindowName(win), "Set [*] one");  // a name's own "[*]" is no mark
+    win->AddSpecimen(Reflective("d"));
+    EXPECT_TRUE(win->isWindowModified());
+    win->ExportMeasureTool(true, false);
+    EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Set [*] one.txt");
 }
 
 TEST_F(SaveTest, FileSaveWithoutAFileAsksForOne)
@@ -162,7 +182,7 @@ TEST_F(SaveTest, CancelledSaveAsChangesNothing)
     win->SetListModified();
     win->_FileSaveAs_Action();  // no answer queued: the user cancels
     EXPECT_EQ(win->wcollectionfile.toStdString(), first);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("First"));
+    EXPECT_EQ(WindowName(win), QStringLiteral("First"));
     EXPECT_TRUE(win->ListModified);
 }
 
@@ -194,7 +214,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
     EXPECT_TRUE(win->ListModified);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Good"));
+    EXPECT_EQ(WindowName(win), QStringLiteral("Good"));
     EXPECT_EQ(Slurp(good), before);
 
     // A collection the document cannot store leaves the file it would replace byte for byte.
@@ -228,7 +248,7 @@ TEST_F(SaveTest, AFailedRenameIsAFailedSave)
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
     EXPECT_TRUE(win->ListModified);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Good"));
+    EXPECT_EQ(WindowName(win), QStringLiteral("Good"));
     EXPECT_EQ(Slurp(dir / "Taken.vantorel" / "inside"), "kept");
     EXPECT_EQ(Slurp(good), before);
     std::vector<std::string> names;

@@ -164,7 +164,8 @@ TEST_F(WinCollectionTest, OpensAsAnEmptyCollectionAtItsMinimumSize)
 {
     WinCollection w;
     QApplication::processEvents();
-    EXPECT_EQ(w.windowTitle(), "Untitled");
+    EXPECT_EQ(WindowName(&w), "Untitled");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*]");  // the place of the unsaved-changes mark
     EXPECT_EQ(w.ContentWidth(), 1020);
     EXPECT_EQ(w.ContentHeight(), 760);
     EXPECT_EQ(w.Content()->minimumSize(), QSize(1020, 760));
@@ -269,6 +270,19 @@ TEST_F(WinCollectionTest, OpenEventCopiesTheApplicationsCollectionSettings)
     EXPECT_NEAR(w.mgamma, 2.2, 1e-12);
 }
 
+TEST_F(WinCollectionTest, TheSidePanelShowsTheWindowsConditionsOnceItIsShown)
+{
+    // No activation has reached the window yet: showing it is enough.
+    application->CollObserver = 1;
+    application->CollIlluminant = 6;  // E
+    application->grgbname = "sRGB";
+    WinCollection w;
+    EXPECT_FALSE(w.isActiveWindow());
+    EXPECT_EQ(w.PopObserver->currentIndex(), 1);
+    EXPECT_EQ(w.PopIlluminant->currentText(), "E");
+    EXPECT_EQ(w.PopRGBSpace->currentText(), "sRGB");
+}
+
 TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
 {
     WinCollection w;
@@ -367,7 +381,9 @@ TEST_F(WinCollectionTest, ConditionsPageShowsTheDefaultConditions)
     EXPECT_EQ(w.SldLa->pageStep(), 20);
     EXPECT_EQ(w.FldCIECAM02La->text(), "200");
     EXPECT_EQ(w.FldCustomIlluminant->rowCount(), 0);
-    EXPECT_EQ(w.FldRelative->rowCount(), 0);
+    // Shown since the window was: the reference's empty name.
+    ASSERT_EQ(w.FldRelative->rowCount(), 1);
+    EXPECT_EQ(w.FldRelative->item(0, 0)->text(), "");
     EXPECT_EQ(w.StaticText211->text(), "Custom Light Specimen");
     EXPECT_EQ(w.StaticText21->text(), "Reference Specimen");
 }
@@ -377,7 +393,7 @@ TEST_F(WinCollectionTest, GraphListAndTransposePagesShowTheirDefaults)
     WinCollection w;
     EXPECT_EQ(Rows(w.PopYAxisScaling), QStringList({"Linear", "Logarithmic"}));
     EXPECT_EQ(w.PopYAxisScaling->currentIndex(), 0);
-    EXPECT_FALSE(w.ChkDataDisplay->isChecked());
+    EXPECT_EQ(w.ChkDataDisplay->isChecked(), !w.DrawWithOriginalData);
     EXPECT_EQ(w.ChkDataDisplay->text(), "Show 1 nm data");
     EXPECT_TRUE(w.ChkShowGrid->isChecked());
     EXPECT_TRUE(w.RdoLine->isChecked());
@@ -391,7 +407,7 @@ TEST_F(WinCollectionTest, GraphListAndTransposePagesShowTheirDefaults)
     EXPECT_TRUE(w.ChkAutoScaling->isChecked());
     EXPECT_FALSE(w.ChkShowMean->isVisibleTo(w.PnlProperties->widget(1)));
     for (auto* sel : {w.CSelGrid, w.CSelBackground, w.CSelLine}) {
-        EXPECT_EQ(sel->RctColor()->FillColor, Color(255, 255, 255));
+        EXPECT_EQ(sel->RctColor()->FillColor, sel == w.CSelGrid ? w.SpecGridColor : Color(255, 255, 255));
         EXPECT_EQ(sel->size(), QSize(40, 20));
     }
 
@@ -410,7 +426,7 @@ TEST_F(WinCollectionTest, GraphListAndTransposePagesShowTheirDefaults)
         EXPECT_FALSE(label->isVisibleTo(w.PnlProperties->widget(2)));
         EXPECT_FALSE(popup->isVisibleTo(w.PnlProperties->widget(2)));
         ASSERT_EQ(popup->count(), 64);
-        EXPECT_EQ(popup->currentText(), "ID3");
+        EXPECT_EQ(popup->currentIndex(), -1);  // no extra column chosen yet
         EXPECT_EQ(popup->itemText(14), "Filter");
         EXPECT_EQ(popup->itemText(15), "X");
         EXPECT_EQ(popup->itemText(18), "x");

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -558,3 +559,29 @@ TEST_F(DataEditorExisting, AnExistingSpecimenWithAnEightNanometreStepIsNotStored
 }
 
 } // namespace
+
+TEST_F(DataEditor, AValueCellTakesAClickAfterARefusedValue)
+{
+    OpenNew();
+    win->show();
+    SetRange("400", "440", "10");
+    win->PopType->setCurrentIndex(3);
+    win->BtnEnter->click();
+    for (bool typedReturn : {true, false}) {
+        SCOPED_TRACE(typedReturn ? "value ended with Return" : "Done pressed while editing");
+        ClickCell(1, 1);
+        ASSERT_NE(Editor(), nullptr);
+        if (typedReturn)
+            Type("-1");
+        else
+            Editor()->setText("-1");
+        rec.Messages.clear();
+        QTest::mouseClick(win->BtnDone, Qt::LeftButton);
+        EXPECT_EQ(rec.MessageTexts().front(), "Error found. Spectral values cannot be negative.");
+        for (int row : {3, 1}) {
+            ClickCell(row, 1);
+            EXPECT_EQ(EditedRow(), row);
+        }
+        Type("0.5");
+    }
+}

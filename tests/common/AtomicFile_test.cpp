@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -140,4 +143,54 @@ TEST(AtomicFile, AFailedWriteOrRenameLeavesTheOldFile)
 
     EXPECT_EQ(Slurp(doc), "old");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"loop1", "loop2", "set.vantorel", "taken.vantorel"}));
+}
+
+// A file-size limit (ulimit -f 100) makes the write fail like a full disk:
+// the program goes on, the old file stays and no temporary file is left.
+TEST(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
+{
+    Folder dir;
+    const fs::path doc = dir.path / "set.vantorel";
+    Put(doc, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100 * 1024;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        try {
+            WriteFileAtomically(doc, std::string(300 * 1024, 'x'));
+        } catch (const AtomicFileError& e) {
+            ::_exit(e.stage == AtomicFileError::Stage::Write ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(doc), "old");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.vantorel"});
+}
+
+// Temporary files a killed save left are removed by the next save of the
+// same file once they are an hour old; a younger one may be a save in
+// progress, and another file's are not ours to touch.
+TEST(AtomicFile, ASaveRemovesTheOldTemporaryFilesOfItsOwnFile)
+{
+    Folder dir;
+    const fs::path doc = dir.path / "set.vantorel";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {".set.vantorel.123.tmp", ".set.vantorel.456.tmp", ".other.vantorel.789.tmp",
+                             ".set.vantorel.12a.tmp", ".set.vantorel.tmp"}) {
+        Put(dir.path / name, "left");
+        if (std::string(name) != ".set.vantorel.456.tmp")
+            fs::last_write_time(dir.path / name, old);
+    }
+    WriteFileAtomically(doc, "new");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".other.vantorel.789.tmp", ".set.vantorel.12a.tmp",
+                                                     ".set.vantorel.456.tmp", ".set.vantorel.tmp",
+                                                     "set.vantorel"}));
 }

@@ -54,7 +54,7 @@ protected:
     static WinCollection* Titled(const QString& title)
     {
         for (WinCollection* w : Collections())
-            if (w->windowTitle() == title)
+            if (WindowName(w) == title)
                 return w;
         return nullptr;
     }
@@ -91,7 +91,7 @@ TEST_F(WinImportPRxxxTest, ConnectionStatesFromOpeningToDisconnecting)
 {
     PRxxx::prtype = 3;
     WinImportPRxxx* w = WinImportPRxxx::Instance();
-    EXPECT_EQ(w->windowTitle(), "Import PR-xxx");
+    EXPECT_EQ(WindowName(w), "Import PR-xxx");
     EXPECT_EQ(PRxxx::prtype, 0);
     ASSERT_EQ(w->PopPort->count(), 2);
     EXPECT_EQ(w->PopPort->currentIndex(), -1);
@@ -299,7 +299,7 @@ TEST_F(WinImportPRxxxTest, TheChooserPreselectsFromTheLastAnswerAndKeepsDonesCho
     PRxxx::prtype = 0;
     WinPRxxxType* t = WinPRxxxType::Instance();
     EXPECT_TRUE(t->RdoEmissiveMonitor->isChecked());
-    EXPECT_EQ(t->windowTitle(), "Choose specimen type");
+    EXPECT_EQ(WindowName(t), "Choose specimen type");
     EXPECT_FALSE(t->BtnDone->isDefault());
     t->BtnDone_Action();
     EXPECT_EQ(PRxxx::prtype, 1);

@@ -61,42 +61,43 @@ TEST(DifferenceSettingsFile, ReadsBackWhatWasWritten)
                                      return key == kPassFailKey ? std::string("dCCT") : DefaultText(key);
                                  }),
                                  values, message));
-    EXPECT_EQ(values.size(), 56u);
-    EXPECT_EQ(values[kPassFailKey], "dCCT");
+    EXPECT_EQ(values.size(), 55u);
+    EXPECT_EQ(values.count(kPassFailKey), 0u) << "the metric line is recognised and passed over";
     EXPECT_EQ(values["THRESHOLD_DCCT"], "100");
     EXPECT_EQ(values["THRESHOLD_DSTATUS_M/B"], "0.2");
 
-    // Case does not matter in the signature, keys and metric; other keys and
-    // blank lines are passed over; the later of two lines wins.
+    // Case does not matter in the signature and keys; other keys, keys with
+    // a blank beside them and blank lines are passed over; the later of two
+    // lines wins; a value is the text up to a second TAB, kept as it is, and
+    // a key without a TAB gives empty text.
     values.clear();
     ASSERT_TRUE(ReadDiffSettings("vantorel difference settings\r\nde_cmc_l\t2\textra\r\n\r\nNOTE\tx\r\n"
-                                 "pass_fail\t\"de94\"\r\nTHRESHOLD_DE_1976\t3\r\nTHRESHOLD_DE_1976\t4,5\r\n",
+                                 "pass_fail\t\"de94\"\r\nTHRESHOLD_DE_1976\t3\r\nTHRESHOLD_DE_1976\t4,5\r\n"
+                                 " THRESHOLD_DCD\t7\r\nTHRESHOLD_DCCT \t7\r\nDE_2000_KL\t 1 a\r\nTHRESHOLD_DLUX\r\n",
                                  values, message));
-    EXPECT_EQ(values, (std::map<std::string, std::string>{
-                          {"DE_CMC_L", "2"}, {kPassFailKey, "dE94"}, {"THRESHOLD_DE_1976", "4,5"}}));
+    EXPECT_EQ(values, (std::map<std::string, std::string>{{"DE_CMC_L", "2"},
+                                                          {"THRESHOLD_DE_1976", "4,5"},
+                                                          {"DE_2000_KL", " 1 a"},
+                                                          {"THRESHOLD_DLUX", ""}}));
 }
 
-TEST(DifferenceSettingsFile, RefusesAFileWithAnUnsoundValueWhole)
+TEST(DifferenceSettingsFile, OnlyAFileWithoutTheSignatureIsRefused)
 {
-    struct Case {
-        const char* Text;
-        const char* Message;
-    };
-    const std::string head = "Vantorel Difference Settings\n";
-    for (const Case& c : {Case{"Vantorel Difference Settings \nDE_CMC_L\t1\n", "not a Vantorel"},
-                          Case{"", "not a Vantorel"},
-                          Case{"DE_CMC_L\t1\n", "not a Vantorel"},
-                          Case{"Vantorel Difference Settings\nDE_CMC_L\t0\n", "DE_CMC_L"},
-                          Case{"Vantorel Difference Settings\nTHRESHOLD_DCCT\t-1\n", "THRESHOLD_DCCT"},
-                          Case{"Vantorel Difference Settings\nTHRESHOLD_DCD\tabc\n", "THRESHOLD_DCD"},
-                          Case{"Vantorel Difference Settings\nTHRESHOLD_DCD\n", "THRESHOLD_DCD"},
-                          Case{"Vantorel Difference Settings\nPASS_FAIL\t\"dE76\"\n", "metric"}}) {
+    for (const char* text : {"Vantorel Difference Settings \nDE_CMC_L\t1\n", "", "DE_CMC_L\t1\n"}) {
         std::map<std::string, std::string> values = {{"kept", "1"}};
         std::string message;
-        EXPECT_FALSE(ReadDiffSettings(c.Text, values, message)) << c.Text;
-        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+        EXPECT_FALSE(ReadDiffSettings(text, values, message)) << text;
+        EXPECT_EQ(message, "The file is not a Vantorel difference settings file.");
         EXPECT_EQ(values.size(), 1u);
     }
+    // Values no field would take are still read, as text; the fields check them.
+    std::map<std::string, std::string> values;
+    std::string message;
+    ASSERT_TRUE(ReadDiffSettings("Vantorel Difference Settings\nDE_CMC_L\t0\nTHRESHOLD_DCCT\t-1\n"
+                                 "THRESHOLD_DCD\tabc\nPASS_FAIL\t\"dE76\"\n",
+                                 values, message));
+    EXPECT_EQ(values, (std::map<std::string, std::string>{
+                          {"DE_CMC_L", "0"}, {"THRESHOLD_DCCT", "-1"}, {"THRESHOLD_DCD", "abc"}}));
 }
 
 TEST(DifferenceSettingsFile, ShownNameDropsAFinalTxt)

@@ -175,11 +175,15 @@ TEST_F(DiffChartWindowTest, ChartPatchesTakeTheZoneColoursOfTheirPairsAndSaveAnd
     EXPECT_EQ(map.pixelColor(static_cast<int>(2.5 / 18 * 3599), 10), QColor(0, 0, 0));
 
     // Saved images are the map's own size, in the format the name asks for.
-    for (const char* name : {"map.PNG", "map.v2.jpeg"}) {
+    for (const auto& [name, format] : {std::pair{"map.PNG", "png"}, {"map.v2.jpeg", "jpeg"}, {"map.tif", "tiff"},
+                                        {"map.gif", "gif"}}) {
         const std::string path = (dir / name).string();
         rec.FileAnswers.push_back(path);
+        rec.Messages.clear();
         EXPECT_TRUE(w->_FileSaveGraph_Action());
+        EXPECT_TRUE(rec.Messages.empty()) << name;
         QImageReader reader(QString::fromStdString(path));
+        EXPECT_EQ(reader.format(), QByteArray(format)) << name;
         EXPECT_EQ(reader.size(), QSize(3600, 2400)) << name;
     }
     const std::string bmp = (dir / "map.bmp").string();

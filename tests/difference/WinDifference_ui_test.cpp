@@ -537,7 +537,7 @@ TEST_F(DifferenceWindowTest, TheSelectedPairsGroupAgreesWithTheListAfterEveryCha
 
 namespace {
 
-TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
+TEST_F(DifferenceWindowTest, OpenedSettingsFillTheFieldsAndEachIsInForceWhenItsFieldCommits)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffsettings_test";
     std::filesystem::create_directories(dir);
@@ -556,18 +556,41 @@ TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
     EXPECT_EQ(other->ThreshdEab, 5.0);
     other->Deltas = other->PassFails = 0;
     rec.FileAnswers.push_back(file);
+    const std::string metric = other->PopPFMetric->currentText().toStdString();
     other->BtnOpenDiffSet_Action();
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
     EXPECT_EQ(other->FldThreshdEab->text(), "2.5");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
+    // Nothing is in force yet, and the metric is the popup's own.
+    EXPECT_EQ(other->ThreshdEab, 5.0);
+    EXPECT_NE(other->CMCl, 2.0);
+    EXPECT_EQ(other->PopPFMetric->currentText().toStdString(), metric);
+    EXPECT_EQ(other->Deltas, 0);
+    EXPECT_EQ(other->PassFails, 0);
+    // Leaving a field commits its value.
+    other->FldThreshdEab_LostFocus();
+    other->FldCMCl_LostFocus();
     EXPECT_EQ(other->ThreshdEab, 2.5);
     EXPECT_EQ(other->CMCl, 2.0);
-    EXPECT_EQ(other->PassFail, "dE2000");
-    EXPECT_EQ(other->PopPFMetric->currentText(), "dE2000");
-    EXPECT_EQ(other->Deltas, 1);
-    EXPECT_EQ(other->PassFails, 1);
 
-    // A file that is not a settings file changes nothing, the name included.
+    // A file with a value no field takes loads it as text; its field refuses
+    // it when it commits. A key missing from the file keeps its field.
+    const std::string odd = (dir / "odd.txt").string();
+    {
+        std::FILE* f = std::fopen(odd.c_str(), "w");
+        std::fputs("Vantorel Difference Settings\nTHRESHOLD_DE_1976\t-3\n", f);
+        std::fclose(f);
+    }
+    rec.FileAnswers.push_back(odd);
+    other->BtnOpenDiffSet_Action();
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(Text(other->LblDiffSetFile), "odd");
+    EXPECT_EQ(other->FldThreshdEab->text(), "-3");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
+    EXPECT_EQ(other->ThreshdEab, 2.5);
+
+    // A file that is not a settings file changes no field; its name shows.
     const std::string bad = (dir / "notes.txt").string();
     {
         std::FILE* f = std::fopen(bad.c_str(), "w");
@@ -577,7 +600,8 @@ TEST_F(DifferenceWindowTest, SettingsSavedAndOpenedAreInForceAtOnce)
     rec.FileAnswers.push_back(bad);
     other->BtnOpenDiffSet_Action();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The file is not a Vantorel difference settings file."});
-    EXPECT_EQ(Text(other->LblDiffSetFile), "lab");
+    EXPECT_EQ(Text(other->LblDiffSetFile), "notes");
+    EXPECT_EQ(other->FldCMCl->text(), "2");
     EXPECT_EQ(other->CMCl, 2.0);
     std::filesystem::remove_all(dir);
     delete w;
@@ -782,3 +806,52 @@ TEST_F(DifferenceWindowTest, ATransmissivePairFillsItsDensityPageAndClearingEmpt
 }
 
 } // namespace
+
+TEST_F(DifferenceWindowTest, ChangedConditionsGiveEveryCopyWhatAFullComputationGives)
+{
+    // After each change of the conditions every copy holds the values a copy
+    // computed from scratch under the window's conditions holds, to the bit,
+    // whichever part the change recomputed.
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("white", 3, 0.9));
+    auto light = Measured("lamp", 0, 2.0);
+    WinCollection* chart = NewWindow("Chart");
+    for (int k = 0; k < 6; ++k)
+        chart->AddSpecimen(Measured("t" + std::to_string(k), k == 5 ? 4 : 3, 0.1 + 0.15 * k));
+    chart->AddSpecimen(light);
+    w->LstTest_DropObject("0\t1\t2\t3\t4\t5\t6");
+    ASSERT_EQ(w->TestModel()->rowCount(), 7);
+
+    auto expectFresh = [&](const char* step) {
+        static const Array2D<double> none(3, 3);
+        for (const auto& copies : {w->ref, w->test})
+            for (const auto& s : copies) {
+                Specimen fresh = *s;
+                fresh.ComputeColorimetry(w->observer, w->ColorimetryIlluminant, w->RelCalculate, w->RelSpec.get(),
+                                         w->RelRefCalculate, w->RelRefSpec.get(), w->LuminanceAmbient, w->Ccoef,
+                                         w->ChromInductFactor, w->DegreeOfAdapt,
+                                         w->matXYZtoRGB ? *w->matXYZtoRGB : none, w->minvgamma, w->compand);
+                const double held[] = {s->Xt, s->Yt, s->Zt, s->Lstar, s->astar, s->bstar, s->JCAM02, s->CCAM02,
+                                       s->HCAM02, s->aCAM02, s->bCAM02, s->CIECAM02La, s->CIECAM02F, s->domwave};
+                const double made[] = {fresh.Xt, fresh.Yt, fresh.Zt, fresh.Lstar, fresh.astar, fresh.bstar,
+                                       fresh.JCAM02, fresh.CCAM02, fresh.HCAM02, fresh.aCAM02, fresh.bCAM02,
+                                       fresh.CIECAM02La, fresh.CIECAM02F, fresh.domwave};
+                for (std::size_t k = 0; k < std::size(held); ++k)
+                    EXPECT_EQ(held[k], made[k]) << step << ": " << s->Id1 << " value " << k;
+            }
+    };
+    expectFresh("dropped");
+    w->SldLa->setValue(w->SldLa->value() + 1);
+    expectFresh("La step");
+    EXPECT_EQ(w->test[0]->CIECAM02La, w->LuminanceAmbient);
+    Commit(w->FldCIECAM02La, "87.5");
+    expectFresh("La typed");
+    w->PopViewCond->setCurrentText("dark");
+    expectFresh("surround");
+    w->PopIlluminant->setCurrentIndex(w->PopIlluminant->currentIndex() == 4 ? 2 : 4);
+    expectFresh("illuminant");
+    w->PopObserver->setCurrentIndex(1);
+    expectFresh("observer");
+    w->SldLa->setValue(w->SldLa->value() + 1);
+    expectFresh("La step under the new observer");
+}

@@ -65,7 +65,7 @@ TEST_F(ImportRoadTest, EachFixtureOpensAWindowWithItsRows)
         const std::string path = Write(c.file, Slurp(Fixture(c.file)));
         WinCollection* w = ImportThroughMenu(path);
         ASSERT_NE(w, nullptr) << c.file << " " << LastMessage();
-        EXPECT_EQ(w->windowTitle().toStdString(), c.file);
+        EXPECT_EQ(WindowName(w).toStdString(), c.file);
         EXPECT_EQ(RowIds(*w), c.rows) << c.file;
         EXPECT_EQ(w->gnspec, static_cast<int64_t>(c.rows.size()));
         EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), std::to_string(c.rows.size()) + " specimens");

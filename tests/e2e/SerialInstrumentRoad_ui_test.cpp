@@ -235,7 +235,7 @@ TEST_F(SerialInstrumentRoad, ImportPRxxxListsTheStoredFilesAndImportsTwoIntoTwoW
     EXPECT_EQ(chooser, 1); // the lens file only: a light file needs no asking
     std::map<std::string, WinCollection*> byTitle;
     for (WinCollection* c : CollectionWindows())
-        byTitle[c->windowTitle().toStdString()] = c;
+        byTitle[WindowName(c).toStdString()] = c;
     ASSERT_EQ(byTitle.size(), 2u);
     ASSERT_TRUE(byTitle.count("RUN1") && byTitle.count("Lamp"));
     // Reflective: 3 measurements, the first the white they are divided by.

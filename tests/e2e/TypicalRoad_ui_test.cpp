@@ -84,8 +84,8 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
     WinCollection* w = NewTypedCollection();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(start.isNull() || !start->isVisible());
-    QAction* entry = MenuItem(w, "Window", w->windowTitle());
-    ASSERT_NE(entry, nullptr) << "no Window-menu entry for " << w->windowTitle().toStdString();
+    QAction* entry = MenuItem(w, "Window", WindowName(w));
+    ASSERT_NE(entry, nullptr) << "no Window-menu entry for " << WindowName(w).toStdString();
     EXPECT_TRUE(rec.Messages.empty()) << rec.Messages.front().Text;
     EXPECT_TRUE(WinEditData::Existing() == nullptr || !WinEditData::Existing()->isVisible());
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"Ramp", "Equal energy"}));
@@ -267,7 +267,7 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
         Activate(w);
         ASSERT_TRUE(Choose(w, "File", "Save As..."));
         EXPECT_FALSE(w->ListModified);
-        EXPECT_EQ(w->windowTitle(), "Road");
+        EXPECT_EQ(WindowName(w), "Road");
         CollectionDocument doc;
         std::string error;
         ASSERT_TRUE(ReadCollectionDocumentFile(file, doc, error)) << error;
@@ -277,7 +277,7 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
         ASSERT_TRUE(Choose(WinTools::Existing(), "File", "Open..."));
         WinCollection* opened = CollectionWindows().front();
         ASSERT_NE(opened, w);
-        EXPECT_EQ(opened->windowTitle(), "Road copy");
+        EXPECT_EQ(WindowName(opened), "Road copy");
         EXPECT_EQ(RowIds(*opened), (std::vector<std::string>{"Ramp", "Equal energy"}));
         EXPECT_EQ(opened->SelectedRows(), std::vector<int>{0});
         EXPECT_EQ(PanelRow(*opened, "L*a*b*"), lab);
@@ -320,13 +320,13 @@ TEST_F(TypedRoadTest, QuittingWithUnsavedChangesCancelledKeepsEverything)
         ASSERT_EQ(rec.Messages.size(), 1u) << "the save prompt came more than once";
         EXPECT_EQ(rec.Messages[0].Text,
                   QStringLiteral("Do you want to save the changes you made in the collection \"%1\"?")
-                      .arg(w->windowTitle())
+                      .arg(WindowName(w))
                       .toStdString());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->ListModified);
         EXPECT_FALSE(application->AppQuitting());
         EXPECT_EQ(RowIds(*w).size(), 2u);
-        EXPECT_NE(MenuItem(w, "Window", w->windowTitle()), nullptr);
+        EXPECT_NE(MenuItem(w, "Window", WindowName(w)), nullptr);
     }
     EXPECT_EQ(rec.FileRequests.size(), 1u);
 }
@@ -361,7 +361,7 @@ TEST_F(TypedRoadTest, QuittingWithSaveWritesTheDocumentThatTheCommandLineOpensAg
     application->Event_OpenDocument(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
     ASSERT_EQ(CollectionWindows().size(), 1u);
     WinCollection* opened = CollectionWindows().front();
-    EXPECT_EQ(opened->windowTitle(), "Quit save");
+    EXPECT_EQ(WindowName(opened), "Quit save");
     EXPECT_EQ(RowIds(*opened), (std::vector<std::string>{"Ramp", "Equal energy"}));
     EXPECT_EQ(PanelRow(*opened, "L*a*b*").at(2), "73.88");
     EXPECT_EQ(opened->wcollectionfile.toStdString(), QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
@@ -369,6 +369,6 @@ TEST_F(TypedRoadTest, QuittingWithSaveWritesTheDocumentThatTheCommandLineOpensAg
     // The same document again opens beside it as a copy.
     application->Event_OpenDocument(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
     ASSERT_EQ(CollectionWindows().size(), 2u);
-    EXPECT_EQ(CollectionWindows().front()->windowTitle(), "Quit save copy");
+    EXPECT_EQ(WindowName(CollectionWindows().front()), "Quit save copy");
     EXPECT_EQ(rec.Messages.size(), 1u);
 }

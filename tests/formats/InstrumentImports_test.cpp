@@ -181,7 +181,7 @@ TEST(SpreadsheetHImport, HeadersThatGiveNoGridAreRefused)
     for (int k = 0; k < 3002; ++k)
         wide += "," + std::to_string(1000 + k);
     for (const std::string& header : {std::string("ID,400,400,400"), std::string("ID,380,385,390,400"),
-                                      std::string("ID,380"), wide}) {
+                                      std::string("ID"), wide}) {
         const TextImportResult r = Import(&ImportSpreadsheetHText, header + "\nname,1,2,3,4\n");
         EXPECT_TRUE(r.Specimens.empty()) << header.substr(0, 30);
         EXPECT_THAT(r.Message, HasSubstr("** Error **")) << header.substr(0, 30);

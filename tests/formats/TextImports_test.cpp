@@ -9,6 +9,7 @@
 #include "formats/CutFiles.h"
 #include "formats/ImportRecognition.h"
 #include "formats/SpecimenFixtures.h"
+#include "formats/SpectrumTextExport.h"
 #include "formats/Vantorel5Export.h"
 #include "formats/XRiteCgatsExport.h"
 #include "support/Files.h"
@@ -267,6 +268,48 @@ TEST(Vantorel5Import, OwnExportReadsBackAsTheSameSpecimens)
     }
 }
 
+// A spectrum of one sample (a document or a paste can hold one) goes out
+// in the text formats and comes back; the specimens after it are not lost.
+TEST(OneSampleSpectra, ReadBackFromVersion5AndSpreadsheetText)
+{
+    const CollectionConditions conditions = D65Conditions();
+    const auto one = [](const std::string& id, double v) {
+        return MakeSpectrum(id, 3, 550, 550, 10, [v](int64_t) { return v; });
+    };
+    {
+        const std::vector<std::shared_ptr<Specimen>> spec = {MakeSpectrum("paper", 3, 380, 730, 10, Ramp),
+                                                             one("dot", 0.25), MakeSpectrum("tile", 3, 400, 700, 10, Ramp)};
+        TextExportOptions options;
+        options.ChkSpectrum = true;
+        TextExportConditions ec;
+        ec.illuminantindex = 4;
+        ec.RGBspace = "sRGB";
+        ec.DrawWithOriginalData = true;
+        std::string text, message;
+        ASSERT_TRUE(Vantorel5::ExportText(spec, {0, 1, 2}, ec, options, text, message)) << message;
+        TextImportResult r;
+        ImportVantorel5Text(text, conditions, r);
+        EXPECT_EQ(r.Message, "");
+        ASSERT_EQ(Ids(r), (std::vector<std::string>{"paper", "dot", "tile"}));
+        const Specimen& dot = *r.Specimens[1];
+        EXPECT_EQ(dot.NumData, 1);
+        EXPECT_EQ(dot.DataStart, 550);
+        EXPECT_EQ(dot.DataEnd, 550);
+        EXPECT_NEAR(dot.DataOriginal[0], 0.25, 1e-9);
+    }
+    {
+        std::string text, message;
+        const auto a = one("a", 0.5), b = one("b", 0.75);
+        ASSERT_TRUE(BuildSpreadsheetHText({a.get(), b.get()}, ",", text, message)) << message;
+        const TextImportResult r = Import(&ImportSpreadsheetHText, text);
+        EXPECT_EQ(r.Message, "");
+        ASSERT_EQ(Ids(r), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(r.Specimens[1]->NumData, 1);
+        EXPECT_EQ(r.Specimens[1]->DataStart, 550);
+        EXPECT_NEAR(r.Specimens[1]->DataOriginal[0], 0.75, 1e-9);
+    }
+}
+
 // --- X-Rite and ColorBurst CGATS.17 ---
 
 TEST(XRiteCgatsImport, BlocksAppendAndEndDataEndsAShortBlock)
@@ -329,7 +372,9 @@ TEST(XRiteCgatsImport, WavelengthGrids)
          "not on one regular wavelength grid (410 nm is followed by 430 nm)"},
         {"SAMPLE_NAME SPECTRAL_NM400 SPECTRAL_NMX SPECTRAL_NM420", "a 1 2 3", 0, 0, 0, {},
          "The spectral column \"SPECTRAL_NMX\" names no wavelength."},
-        {"SAMPLE_NAME SPECTRAL_NM400 LAB_L LAB_A", "a 1 2 3", 0, 0, 0, {}, "1 spectral columns"},
+        // One column is a spectrum of one sample.
+        {"SAMPLE_NAME SPECTRAL_NM400 LAB_L LAB_A", "a 1 2 3", 400, 1, 400, {1}, ""},
+        {"SAMPLE_NAME LAB_L LAB_A LAB_B", "a 1 2 3", 0, 0, 0, {}, "spectral data"},
     };
     for (const Case& c : cases) {
         const TextImportResult r = Import(&ImportXRiteCGATS17Text, file(c.names, c.row));

@@ -352,3 +352,21 @@ TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
 }
 
 } // namespace
+
+// A specimen without samples opens a block that names no value: its row is
+// refused with a message rather than read back as a spectrum of one zero,
+// and the specimens before it are kept.
+TEST(Vantorel3RoundTrip, ASpecimenWithoutSamplesIsNotReadBackAsAZero)
+{
+    const CollectionConditions cc = D65Conditions();
+    std::vector<std::shared_ptr<Specimen>> spec = {Sample(3, "A", cc), Sample(3, "B", cc)};
+    spec[1]->NumData = 0;
+    spec[1]->DataEnd = spec[1]->DataStart;
+    ExportOptions o;
+    o.ChkSpectrum = true;
+    const std::string text = Vantorel3::ExportText(spec, {0, 1}, ExportConditionsOf(cc), o);
+    const ImportResult r = Vantorel3::ImportVantorel3(text, cc);
+    ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
+    EXPECT_EQ(r.Specimens[0]->Id1, AsWritten(spec[0]->Id1));
+    EXPECT_NE(r.Message.find("no SPECTRAL_VAL field"), std::string::npos) << r.Message;
+}

@@ -1,7 +1,9 @@
 // The graph control as a widget: painting, resizing, picking and keys
 // through Qt events, saving, printing and the menu items; the colour
 // selector and colour patch.
+#include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "app/QtPlatform.h"
 #include "common/RecordingPlatform.h"
 #include "graph/ColorPatch.h"
 #include "graph/ColorSelector.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -197,19 +200,47 @@ TEST_F(GraphUi, SavesPngAndJpegAtThePicturesSize)
     EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Untitled Graph");
 }
 
+TEST_F(GraphUi, ATypedPictureExtensionIsKeptAndANameWithoutOneTakesTheFiltersType)
+{
+    InitializeFileTypes();
+    graph.SaveGraph();  // cancelled: only the dialog's types are wanted
+    ASSERT_FALSE(rec.FileRequests.empty());
+    const std::vector<FileType> types = rec.FileRequests.back().Types;
+    ASSERT_EQ(types.size(), 2u);  // the filter offers JPEG and PNG
+    EXPECT_EQ(types[0].Extensions.front(), ".jpg");
+    EXPECT_EQ(types[1].Extensions.front(), ".png");
+
+    // What the dialog makes of a typed name, with JPEG (0) or PNG (1) chosen.
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* saved;
+        const char* format;  // as the picture reader names it
+    } cases[] = {
+        {"x.tif", 0, "x.tif", "tiff"}, {"x.TIFF", 1, "x.TIFF", "tiff"}, {"x.gif", 0, "x.gif", "gif"},
+        {"x", 1, "x.png", "png"},      {"y", 0, "y.jpg", "jpeg"},       {"x.png", 0, "x.png", "png"},
+    };
+    for (const Case& c : cases) {
+        const QString saved = QtPlatform::pathWithExtension(Path(c.typed), types, c.filter);
+        EXPECT_EQ(saved, Path(c.saved)) << c.typed;
+        rec.Messages.clear();
+        rec.FileAnswers.push_back(saved.toStdString());
+        graph.SaveGraph();
+        EXPECT_TRUE(rec.Messages.empty()) << c.typed;
+        QImageReader back(saved);
+        EXPECT_EQ(back.format(), QByteArray(c.format)) << c.typed;
+        EXPECT_EQ(back.size(), QSize(2520, 1050)) << c.typed;
+    }
+}
+
 TEST_F(GraphUi, AnUnknownOrMissingExtensionWritesNothingAndSaysWhatWorks)
 {
-    for (const char* name : {"graph.bmp", "graph", "graph.gif"}) {
+    for (const char* name : {"graph.bmp", "graph"}) {
         rec.Messages.clear();
         rec.FileAnswers.push_back(Path(name).toStdString());
         graph.SaveGraph();
         EXPECT_FALSE(QFile::exists(Path(name))) << name;
         ASSERT_EQ(rec.Messages.size(), 1u) << name;
-        if (std::string(name) == "graph.gif") {
-            // No GIF writer here.
-            EXPECT_EQ(rec.Messages[0].Text, "Unsupported format on this platform. Choose a different format.");
-            continue;
-        }
         EXPECT_NE(rec.Messages[0].Text.find(".png"), std::string::npos);
         EXPECT_NE(rec.Messages[0].Text.find(".jpg"), std::string::npos);
     }

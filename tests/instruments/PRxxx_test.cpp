@@ -437,3 +437,25 @@ TEST_F(PRxxxCalibrationTest, EachFailingStepLeavesTheReferenceAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A burst far longer than any reply, ending as a reply ends, in one read.
+TEST_F(PRxxxTest, AnOverlongReplyIsGarbledEvenWhenItEndsAsAReplyShould)
+{
+    Connect();
+    port->OnWrite = [](TestSerialPort& p, const std::string&) {
+        const std::string written = p.Written();
+        if (written.size() >= 5 && written.compare(written.size() - 5, 5, "D112\r") == 0)
+            p.Reply("D112\r\n" + std::string(1 << 20, '0') + ",0,0\r\n>");
+    };
+    try {
+        PRxxx::PRxxx_GetAccessories();
+        FAIL() << "an overlong reply was taken";
+    } catch (const SerialReplyError& e) {
+        EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(PRxxx::prnacc, 3);
+}
+
+} // namespace

@@ -265,8 +265,8 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     std::thread unplug = UnplugIn(300);
     m->BtnMeasure->click();
     unplug.join();
+    EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
     ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
-    EXPECT_EQ(m->cursample, 1);
 }
 
 // Pulled out between the readings of a polled series: one message, however

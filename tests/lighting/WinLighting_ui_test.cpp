@@ -6,6 +6,8 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
+#include "graph/GraphPainterQt.h"
+#include "graph/GraphPainterRecording.h"
 #include "graph/WinGraph2D.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
@@ -120,6 +122,44 @@ TEST_F(LightingWindowTest, ADropAddsTheLightsInDragOrderAndShowsTheLast)
     EXPECT_TRUE(l->src_spec.empty());
     EXPECT_EQ(l->LblCRIRa->text(), "64");
     EXPECT_TRUE(l->EnableExportCRI);
+}
+
+TEST_F(LightingWindowTest, EveryHueBinLabelShowsWholeInsideItsGraphsFrame)
+{
+    WinCollection* c = Collection();
+    WinLighting* l = Lighting();
+    windowRegistry().notifyActivated(c);
+    l->LstTestSrc_DropObject("0\t2");
+    l->show();
+    for (int row : {0, 1}) {
+        l->LstTestSrc->selectRow(row);
+        for (Graph2D* g : {l->GraphLCS, l->GraphLHS, l->GraphLCF}) {
+            SCOPED_TRACE(g->objectName().toStdString() + " of " + l->LstTestSrc->item(row, 0)->text().toStdString());
+            ASSERT_EQ(g->Notes.size(), 1u);
+            const std::size_t labels = g->Notes[0].Group.size();
+            ASSERT_EQ(labels, 16u);
+            GraphPainterRecording rec;
+            g->NeedsRedrawing = true;
+            ASSERT_TRUE(g->ComposeGraph(rec));
+            const auto frames = rec.OfKind("rect");
+            ASSERT_FALSE(frames.empty());
+            const auto& f = frames.front();
+            const QRectF inner(f.X1 - f.X2 / 2 + f.Width / 2, f.Y1 - f.Y2 / 2 + f.Width / 2, f.X2 - f.Width,
+                               f.Y2 - f.Width);
+            const double bin = inner.width() / 16;
+            const auto texts = rec.OfKind("text");
+            ASSERT_GE(texts.size(), labels);
+            // The notes are drawn last, one per bar.
+            for (std::size_t i = texts.size() - labels; i < texts.size(); ++i) {
+                const GraphText& t = texts[i].Text;
+                const QRectF box = GraphTextBox(t);
+                EXPECT_TRUE(inner.contains(box)) << t.Text << " at " << box.left() << ".." << box.right() << ", "
+                                                 << box.top() << ".." << box.bottom();
+                // Still by its own bar.
+                EXPECT_LT(std::fabs(box.center().x() - t.X), bin / 2) << t.Text;
+            }
+        }
+    }
 }
 
 TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)

@@ -411,6 +411,43 @@ TEST_F(AcquireI1ProTest, AutoNamingAdvancesAfterTheSpecimenAndRoutesItAsTest)
     EXPECT_EQ(d->LstReference->model()->rowCount(), 0);
 }
 
+// The Difference window already open and holding specimens: each completed
+// specimen joins the chosen list; unticked, nothing reaches it.
+TEST_F(AcquireI1ProTest, ReflectiveSpecimenJoinsTheOpenDifferenceWindowsChosenList)
+{
+    CalibrateReflective();
+    WinCollection* c = Front();
+    WinDifference* d = WinDifference::Instance();
+    ASSERT_TRUE(d->isVisible());
+    Specimen earlier;
+    earlier.Id1 = "earlier";
+    d->AddReference(earlier);
+    d->AddTest(earlier);
+    WinMeasSpecRefl* w = OpenRefl("2");
+    w->BtnStartStop->click();
+    struct Case {
+        bool ticked;
+        int route;
+        int references, tests;
+    };
+    const Case cases[] = {{true, 1, 1, 2}, {true, 0, 2, 2}, {false, 1, 2, 2}, {true, -1, 2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.route);
+        w->ChkDifference->setChecked(k.ticked);
+        w->PopRouteDiff->setCurrentIndex(k.route);
+        const int before = d->LstReference->model()->rowCount() + d->LstTest->model()->rowCount();
+        Press();
+        w->Timer1_Action(); // the first of two readings files nothing yet
+        EXPECT_EQ(d->LstReference->model()->rowCount() + d->LstTest->model()->rowCount(), before);
+        Press();
+        w->Timer1_Action();
+        EXPECT_EQ(d->LstReference->model()->rowCount(), k.references);
+        EXPECT_EQ(d->LstTest->model()->rowCount(), k.tests);
+    }
+    EXPECT_EQ(c->ListModel()->rowCount(), 4);
+    EXPECT_EQ(WinDifference::Existing(), d);
+}
+
 // The reflective road in one piece: connection window, white tile, the
 // measuring window at its place, Start, a button press, Stop, Measure.
 TEST_F(AcquireI1ProTest, ConnectedAndCalibratedInTheConnectionWindowThenMeasuredByTheButton)

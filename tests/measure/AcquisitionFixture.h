@@ -2,9 +2,11 @@
 // Acquisition tests against the simulated vendor libraries, loaded by name as
 // the application loads them; the measuring windows they opened closed again.
 #include "FilingFixture.h"
+#include "instruments/FD7Module.h"
 #include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/MYIROModule.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/VendorLibrary.h"
 #include "measure/WinMeasSpecEmis.h"
@@ -37,6 +39,21 @@ protected:
             delete w;
         unsetenv("VANTOREL_FRAMEWORKS");
         FilingTest::TearDown();
+    }
+
+    // The vendor-library session state the FD-7, eXact and MYIRO-1 tests share:
+    // no MYIRO-1 event left from an earlier test, no FD-7 left open after one.
+    static void ClearMyiroEvents()
+    {
+        for (auto* flag : {&MYIROModule::isMeasureCompleted, &MYIROModule::isMeasureFailed,
+                           &MYIROModule::isDisConnect})
+            *flag = false;
+    }
+    void EndVendorSession()
+    {
+        if (FD7Module::FDDevice)
+            FD7Module::FD_CloseDevice(FD7Module::FDDevice);
+        application->currentInstrument.reset();
     }
 
     // The simulated i1Pro, reset, found and opened as the connection opens it.

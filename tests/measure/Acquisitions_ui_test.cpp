@@ -36,15 +36,11 @@ protected:
             lib->Reset();
             lib->NoiseFree();
         }
-        for (auto* flag : {&MYIROModule::isMeasureCompleted, &MYIROModule::isMeasureFailed,
-                           &MYIROModule::isDisConnect})
-            *flag = false;
+        ClearMyiroEvents();
     }
     void TearDown() override
     {
-        if (FD7Module::FDDevice)
-            FD7Module::FD_CloseDevice(FD7Module::FDDevice);
-        application->currentInstrument.reset();
+        EndVendorSession();
         AcquisitionTest::TearDown();
     }
 

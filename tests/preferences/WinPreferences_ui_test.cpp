@@ -84,7 +84,7 @@ TEST_F(WinPreferencesTest, EveryControlOfTheTableIsMadeOnceAndFoundByItsAccessor
 {
     WinPreferences* w = Open();
     std::set<std::string> names;
-    for (const PrefRow& r : PreferencesFormRows()) {
+    for (const FormRow& r : PreferencesFormRows()) {
         EXPECT_TRUE(names.insert(r.Name).second) << r.Name;
         EXPECT_NE(w->Content()->findChild<QWidget*>(QString::fromUtf8(r.Name)), nullptr) << r.Name;
     }

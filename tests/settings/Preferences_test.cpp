@@ -565,7 +565,9 @@ TEST_F(PreferencesTest, NumbersAreWrittenWithAPointAndReadWithPointOrComma)
     EXPECT_NE(text.find("SEARCH_TOLERANCE\t5.0E-2\n"), std::string::npos);
     EXPECT_NE(text.find("COLLECTION_LOG_SCALE_MIN\t0.00125\n"), std::string::npos);
 
-    const AppState comma = ReadText("LIGHT_THRESHOLD\t1,5E-1\nMONITOR_GAMMA\t1,80\nSEARCH_TOLERANCE\t0,05");
+    // (A custom monitor space keeps the file's gamma; a named one takes its own.)
+    const AppState comma =
+        ReadText("LIGHT_THRESHOLD\t1,5E-1\nMONITOR_RGB\t\"Custom\"\nMONITOR_GAMMA\t1,80\nSEARCH_TOLERANCE\t0,05");
     EXPECT_DOUBLE_EQ(comma.LightThreshold, 0.15);
     EXPECT_DOUBLE_EQ(comma.MonGamma, 1.8);
     EXPECT_DOUBLE_EQ(comma.SearchTolerance, 0.05);
@@ -596,7 +598,7 @@ TEST_F(PreferencesTest, AValueThatIsNoNumberKeepsTheSetting)
 
     // A number at or below zero is still a gamma the reader takes: 1.0.
     for (const char* g : {"0.00", "-2"}) {
-        const AppState z = ReadText(std::string("MONITOR_GAMMA\t") + g);
+        const AppState z = ReadText(std::string("MONITOR_RGB\t\"Custom\"\nMONITOR_GAMMA\t") + g);
         EXPECT_EQ(z.MonGamma, 1.0) << g;
         EXPECT_EQ(z.MonInvGamma, 1.0) << g;
     }
@@ -854,4 +856,58 @@ TEST_F(PreferencesTest, ATruncatedOrCorruptFileNeverBreaksTheSettings)
     AppState big = StartUpState();
     EXPECT_FALSE(Preferences::Read(File(), big));
     EXPECT_EQ(big.SearchTolerance, 0.0);
+}
+
+// Reading a file the program wrote gives the state that wrote it, also when
+// the file it was read from had no primaries line.
+TEST_F(PreferencesTest, AMonitorGammaWithoutPrimariesReadsToAFixedPoint)
+{
+    struct Case {
+        const char* text;
+        double gamma;  // a named space takes its own
+    };
+    const Case cases[] = {
+        {"MONITOR_GAMMA\t151", 2.4},
+        {"MONITOR_RGB\t\"Adobe 1998\"\nMONITOR_GAMMA\t151", 2.2},
+        {"MONITOR_RGB\t\"Custom\"\nMONITOR_GAMMA\t1.8", 1.8},
+        // A gamma after the primaries, or a name alone, is derived all the same.
+        {"MONITOR_PRIMARIES\t0.3127\t0.329\t0.64\t0.33\t0.3\t0.6\t0.15\t0.06\nMONITOR_GAMMA\t2.2", 2.4},
+        {"MONITOR_RGB\t\"Adobe 1998\"", 2.2},
+        // A white y too small for the file to write counts as none.
+        {"MONITOR_PRIMARIES\t0.3127\t0.00000001\t0.64\t0.33\t0.3\t0.6\t0.15\t0.06", 2.4},
+    };
+    for (const Case& c : cases) {
+        const AppState first = ReadText(c.text);
+        EXPECT_NEAR(first.MonGamma, c.gamma, 1e-12) << c.text;
+        EXPECT_NEAR(first.MonInvGamma, 1 / c.gamma, 1e-12) << c.text;
+        const std::string written = Preferences::FileText(first);
+        const AppState again = ReadText(written);
+        EXPECT_EQ(Preferences::FileText(again), written) << c.text;
+        EXPECT_EQ(again.MonGamma, first.MonGamma) << c.text;
+        EXPECT_EQ(again.MonXYZtoRGB, first.MonXYZtoRGB) << c.text;
+    }
+}
+
+// Reference fields read after its samples: the reference is taken as the
+// file it writes would give it, or, when that describes no spectrum, not at
+// all; either way the written file reads back to the same state.
+TEST_F(PreferencesTest, AReferenceChangedAfterItsSamplesReadsToAFixedPoint)
+{
+    const std::string reference = "PRxxx_REF_ID\t\"W\"\nPRxxx_REF_START\t380\nPRxxx_REF_END\t400\n"
+                                  "PRxxx_REF_INC\t10\nPRxxx_REF_NPTS\t3\nPRxxx_REF_DEC\t1\t2\t3\t\n";
+    struct Case {
+        const char* after;
+        bool defined;
+    };
+    for (const Case c : {Case{"PRxxx_REF_NPTS\t2\n", true}, Case{"PRxxx_REF_INC\t0\n", false},
+                         Case{"PRxxx_REF_NPTS\t0\n", false}}) {
+        rec.Messages.clear();
+        const AppState first = ReadText(reference + c.after);
+        EXPECT_EQ(first.PR_RefSpecDefined, c.defined) << c.after;
+        EXPECT_EQ(rec.Messages.size(), c.defined ? 0u : 1u) << c.after;
+        const std::string written = Preferences::FileText(first);
+        EXPECT_EQ(Preferences::FileText(ReadText(written)), written) << c.after;
+        if (c.defined)
+            EXPECT_EQ(first.PR_RefSpecimen->Data1nm, ReadText(written).PR_RefSpecimen->Data1nm) << c.after;
+    }
 }

@@ -74,15 +74,11 @@ protected:
     void SetUp() override
     {
         AcquisitionTest::SetUp();
-        for (auto* flag : {&MYIROModule::isMeasureCompleted, &MYIROModule::isMeasureFailed,
-                           &MYIROModule::isDisConnect})
-            *flag = false;
+        ClearMyiroEvents();
     }
     void TearDown() override
     {
-        if (FD7Module::FDDevice)
-            FD7Module::FD_CloseDevice(FD7Module::FDDevice);
-        application->currentInstrument.reset();
+        EndVendorSession();
         AcquisitionTest::TearDown();
     }
     WinMeasSpecRefl* OpenFor(const std::string& instrument, const char* count)

@@ -109,7 +109,9 @@ TEST(Serialsim, UnpluggedDeviceGoesAwayAndReplugGivesAWorkingOne)
     EXPECT_EQ(Exchange(held, "; 0\r\n").rfind(": 11", 0), 0u);
 
     ASSERT_EQ(sim.Ask("unplug"), "ok");
-    EXPECT_LT(OpenDevice(path), 0);
+    // The freed terminal number may go at once to another test's terminal, so
+    // the device is checked through the link the simulator keeps and through
+    // the descriptor still held on it.
     EXPECT_LT(OpenDevice(link), 0);
     EXPECT_EQ(Exchange(held, "; 0\r\n"), "(write failed)");
     char byte;
@@ -134,8 +136,10 @@ TEST(Serialsim, TakesSimctlLinesOnItsSocketWhenAskedTo)
     char folder[] = "/tmp/serialsimXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     setenv("VANTOREL_SIM_CONTROL", folder, 1);
-    ChildProcess sim({SERIALSIM_PATH, "spectrolino"});
+    const std::string link = std::string(folder) + "/spectrolino";
+    ChildProcess sim({SERIALSIM_PATH, "spectrolino", "--link", link});
     const std::string path = sim.ReadLine();
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
     auto simctl = [](std::vector<std::string> words) {
         words.insert(words.begin(), SIMCTL_PATH);
         ChildProcess p(words);
@@ -150,7 +154,7 @@ TEST(Serialsim, TakesSimctlLinesOnItsSocketWhenAskedTo)
     EXPECT_EQ(simctl({"coloreye", "button"}),
               "error: the ColorEye XTH simulator is not running; start it with scripts/run --simulated");
     EXPECT_EQ(simctl({"spectrolino", "unplug"}), "ok");
-    EXPECT_LT(OpenDevice(path), 0);
+    EXPECT_LT(OpenDevice(link), 0);
     EXPECT_EQ(simctl({"spectrolino", "replug"}).rfind("ok /dev/", 0), 0u);
     // Standard input still takes lines beside the socket.
     EXPECT_EQ(sim.Ask("target 0.3"), "ok");

@@ -2,6 +2,7 @@
 // importer it chooses: every text importer of the core is reached. Whatever an
 // importer keeps must be a complete specimen, and an import that keeps
 // nothing must say why.
+#include "FuzzSupport.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 #include "formats/Cgats17Import.h"
@@ -15,30 +16,11 @@
 
 namespace {
 
-const CollectionConditions& Conditions()
-{
-    static const CollectionConditions conditions = [] {
-        ColorModule::FillStandardTables();
-        CollectionConditions c;
-        c.illuminantindex = 4;
-        c.CurrentIlluminant.assign(Specimen::kGridSize, 100.0);
-        c.matXYZtoRGB.fill(0.01);
-        return c;
-    }();
-    return conditions;
-}
+const CollectionConditions& Conditions() { return fuzz::Conditions(); }
 
 void Check(const std::vector<std::shared_ptr<Specimen>>& specimens, const std::string& message, std::size_t size)
 {
-    if (specimens.empty() && message.empty())
-        std::abort();
-    // A specimen takes at least one line of at least one character.
-    if (specimens.size() > size / 2 + 1)
-        std::abort();
-    for (const auto& s : specimens)
-        if (!s || s->NumData < 1 || s->NumData > static_cast<int64_t>(Specimen::kRawSize) || s->DataInc < 1
-            || !s->Data1nmAvailable)
-            std::abort();
+    fuzz::CheckImported(specimens, message, size);
 }
 
 } // namespace

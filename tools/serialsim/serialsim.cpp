@@ -126,6 +126,17 @@ int main(int argc, char** argv)
         return 1;
     }
     Link(link, device.Path);
+    // With VANTOREL_SIM_CONTROL, control lines also come one per connection
+    // on <folder>/<instrument>.sock, as simctl sends them. The socket is open
+    // before the device path is printed, so whoever waits for the path can
+    // send at once.
+    int listening = -1;
+    std::string socketPath;
+    if (const char* folder = std::getenv("VANTOREL_SIM_CONTROL"); folder && *folder) {
+        listening = sim::ListenOnControlSocket(folder, which, socketPath, why);
+        if (listening < 0)
+            std::fprintf(stderr, "control channel not opened: %s\n", why.c_str());
+    }
     Answer(device.Path);
 
     InstrumentSimulator sim(kind);
@@ -166,15 +177,6 @@ int main(int argc, char** argv)
         return why.empty() ? "ok" : "error: " + why;
     };
 
-    // With VANTOREL_SIM_CONTROL, control lines also come one per connection
-    // on <folder>/<instrument>.sock, as simctl sends them.
-    int listening = -1;
-    std::string socketPath;
-    if (const char* folder = std::getenv("VANTOREL_SIM_CONTROL"); folder && *folder) {
-        listening = sim::ListenOnControlSocket(folder, which, socketPath, why);
-        if (listening < 0)
-            std::fprintf(stderr, "control channel not opened: %s\n", why.c_str());
-    }
     auto finish = [&] {
         Link(link, "");
         if (listening >= 0)

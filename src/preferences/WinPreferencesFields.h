@@ -1,0 +1,35 @@
+#pragma once
+// What the Preferences window's files share: the settings, and the moving of
+// text, numbers and colours between the controls and them.
+#include "app/App.h"
+#include "common/NumberFormat.h"
+#include "graph/ColorSelector.h"
+
+#include <QLineEdit>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace WinPreferencesFields {
+
+// The settings every step reads and writes; a missing application object is
+// the nil-object error of the open event.
+inline App& State()
+{
+    App* a = app();
+    if (!a)
+        throw std::runtime_error("no application object");
+    return *a;
+}
+
+inline std::string Text(const QLineEdit* f) { return f->text().toStdString(); }
+inline QString QText(const std::string& s) { return QString::fromStdString(s); }
+
+// The default number-to-text form: as many decimals as the number needs.
+inline QString NumberText(double v) { return QText(Format(v, "-0.##########")); }
+
+inline Color SwatchOf(const ColorSelector* c) { return c->RctColor()->FillColor; }
+inline void SetSwatch(ColorSelector* c, Color color) { c->RctColor()->SetFillColor(color); }
+
+} // namespace WinPreferencesFields

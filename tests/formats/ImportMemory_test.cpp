@@ -1,0 +1,151 @@
+// Every text importer asks for the memory of each specimen it makes: on a
+// machine without room for the next one it stops with the memory message and
+// keeps the specimens made before it.
+#include "formats/Cgats17Import.h"
+#include "formats/SpecimenFixtures.h"
+#include "formats/TextImports.h"
+#include "formats/Vantorel3Text.h"
+#include "specimen/SpecimenMemory.h"
+#include "support/Files.h"
+#include "support/SmallMachine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Imported {
+    std::vector<std::shared_ptr<Specimen>> Specimens;
+    std::string Message;
+};
+using Reader = std::function<Imported(const std::string&)>;
+
+Reader Text(TextImporter importer)
+{
+    return [importer](const std::string& text) {
+        TextImportResult r;
+        importer(text, D65Conditions(), r);
+        return Imported{r.Specimens, r.Message};
+    };
+}
+
+Imported Cgats17(const std::string& text)
+{
+    Cgats17ImportResult r;
+    ImportCGATS17Text(text, D65Conditions(), r);
+    return Imported{r.Specimens, r.Message};
+}
+
+Imported Version3(const std::string& text)
+{
+    const Vantorel3::ImportResult r = Vantorel3::ImportVantorel3(text, D65Conditions());
+    return Imported{r.Specimens, r.Message};
+}
+
+// A file of the repository: the tests' data folder is tests/data.
+std::string Fixture(const std::string& relative)
+{
+    return Slurp(TestDataDir().parent_path().parent_path() / relative);
+}
+
+std::string SpreadsheetText()
+{
+    std::string header = "Name";
+    std::string a = "A", b = "B";
+    for (int nm = 380; nm <= 730; nm += 10) {
+        header += "," + std::to_string(nm);
+        a += ",0.4";
+        b += ",0.6";
+    }
+    return header + "\n" + a + "\n" + b + "\n";
+}
+
+std::string RadInstText()
+{
+    std::string text = "Radiometer\nLamp A\n";
+    for (int nm = 380; nm <= 780; ++nm)
+        text += std::to_string(nm) + "\t" + std::to_string(nm * 2) + "\n\n";
+    return text;
+}
+
+TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBefore)
+{
+    struct Case {
+        const char* name;
+        Reader read;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"CGATS.17", &Cgats17, Fixture("tests/data/cgats17/two_blocks.txt")},
+        {"X-Rite", Text(&ImportXRiteCGATS17Text), Fixture("tests/data/imports/xrite_two_blocks.txt")},
+        {"ColorBurst", Text(&ImportColorBurstCGATS17Text), Fixture("tests/data/imports/colorburst.txt")},
+        {"version 3", &Version3, Fixture("tools/fuzz/seeds_v3/two_blocks.txt")},
+        {"version 5", Text(&ImportVantorel5Text), Fixture("tests/data/imports/vantorel5_two_runs.txt")},
+        {"SOCS", Text(&ImportSOCSText), Fixture("tests/data/imports/socs_two_records.txt")},
+        {"MeasureTool", Text(&ImportMeasureToolText), Fixture("tests/data/imports/measuretool_rgb.txt")},
+        {"ColorMunki", Text(&ImportColorMunkiText), Fixture("tests/data/imports/colormunki_two.csv")},
+        {"Spectro 1", Text(&ImportSpectro1Text), Fixture("tests/data/imports/spectro1_two.csv")},
+        {"Murakami", Text(&ImportMurakamiExcelText), Fixture("tests/data/imports/murakami_one.txt")},
+        {"spreadsheet", Text(&ImportSpreadsheetHText), SpreadsheetText()},
+        {"Sekonic", Text(&ImportSekonicC7000Text), Fixture("tools/fuzz/seeds_foreign/sekonic.csv")},
+        {"StellarNet", Text(&ImportStellarNetText), Fixture("tools/fuzz/seeds_foreign/stellarnet.txt")},
+        {"SDH", Text(&ImportSolarLaserSDHText), Fixture("tools/fuzz/seeds_foreign/sdh.txt")},
+        {"radiometer", Text(&ImportRadInstText), RadInstText()},
+        {"line per value", Text(&ImportLinePerValueText),
+         "2\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n0.25\n0.4\n0.5\nLamp\nEMISSIVE-LIGHT\n380\n400\n10\n3\n1.5\n2\n"
+         "2.5\n"},
+    };
+    for (const Case& c : cases) {
+        const Imported whole = c.read(c.text);
+        ASSERT_FALSE(whole.Specimens.empty()) << c.name << ": " << whole.Message;
+        const Specimen& first = *whole.Specimens[0];
+        // Room for the first specimen but not the second; a one-specimen
+        // file gets too little for its one. (Keyword lines after the data
+        // may still lengthen a kept specimen's texts: half a specimen is
+        // safely short of one.)
+        const uint64_t room = whole.Specimens.size() >= 2
+            ? SpecimenMemory::SpecimenBytes(first) + SpecimenMemory::SpecimenBytes(*whole.Specimens[1]) / 2
+            : SpecimenMemory::SpecimenBytes(first) / 2;
+        const SmallMachine machine(room);
+        const Imported cut = c.read(c.text);
+        EXPECT_THAT(cut.Message, HasSubstr(SpecimenMemory::kImportMessage)) << c.name;
+        if (whole.Specimens.size() >= 2) {
+            ASSERT_EQ(cut.Specimens.size(), 1u) << c.name << ": " << cut.Message;
+            EXPECT_EQ(cut.Specimens[0]->Id1, first.Id1) << c.name;
+            EXPECT_EQ(cut.Specimens[0]->NumData, first.NumData) << c.name;
+        } else {
+            EXPECT_TRUE(cut.Specimens.empty()) << c.name;
+        }
+    }
+}
+
+TEST(ImportMemory, ManyTinyRecordsStopWithinTheMachinesMemory)
+{
+    // Records of one short spectrum each: a small file that would become
+    // about a thousand times its size in specimens.
+    const int64_t records = 200000;
+    std::string text = "CGATS.17\nNUMBER_OF_FIELDS\t3\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tSPECTRAL_NM380\tSPECTRAL_NM390\n"
+                       "END_DATA_FORMAT\nNUMBER_OF_SETS\t"
+        + std::to_string(records) + "\nBEGIN_DATA\n";
+    for (int64_t i = 0; i < records; ++i)
+        text += "1\t1\t1\n";
+    text += "END_DATA\n";
+    const uint64_t room = uint64_t{32} << 20;
+    const SmallMachine machine(room);
+    TextImportResult r;
+    ImportXRiteCGATS17Text(text, D65Conditions(), r);
+    ASSERT_FALSE(r.Specimens.empty()) << r.Message;
+    EXPECT_LT(r.Specimens.size(), static_cast<std::size_t>(records));
+    EXPECT_LE(r.Specimens.size() * SpecimenMemory::SpecimenBytes(*r.Specimens[0]), room);
+    EXPECT_THAT(r.Message, HasSubstr(SpecimenMemory::kImportMessage));
+    EXPECT_THAT(r.Message, HasSubstr(std::to_string(r.Specimens.size())));
+}
+
+} // namespace
