@@ -50,7 +50,7 @@ struct SessionTest : testing::Test {
         CollectionModel::PutIlluminantInForce(c);
         CollectionModel::SetRGBSpace(c, "sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
         session.Model().Conditions = c;
-        session.SetListener(&rec);
+        session.AddListener(&rec);
     }
     std::vector<std::string> Ids() const
     {
@@ -116,7 +116,7 @@ TEST_F(SessionTest, SavedAndReopenedTheCollectionHasItsFileRowsAndNote)
     CollectionSession reopened;
     reopened.Model().Conditions = session.Conditions();
     Recorder seen;
-    reopened.SetListener(&seen);
+    reopened.AddListener(&seen);
     ASSERT_TRUE(reopened.Open(file, error)) << error;
     EXPECT_EQ(reopened.RowCount(), 2);
     EXPECT_EQ(reopened.Model().RowSpecimen(1)->Id1, "b");
