@@ -9,6 +9,7 @@
 // values start-up sets before the preferences file is read.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "settings/InstrumentSession.h"
 #include "settings/DisplayItems.h"
 
 #include <array>
@@ -19,14 +20,12 @@
 #include <vector>
 
 class Specimen;
-class Instrument;
 class QImage; // only the Qt layer creates or looks into the logo picture
 
-struct AppState : DisplayItems {
-    // --- Working RGB space, monitor and Photo Research white reference ---
+struct AppState : DisplayItems, InstrumentSession {
+    // --- Working RGB space and monitor ---
     std::string grgbname;
     bool LinkRGBToIlluminant = true;
-    double LightThreshold = 0.08; // fraction of the reference reading's mean
     std::string MonRGBName;
     double MonGamma = 0;
     std::vector<double> MonPrimaries = std::vector<double>(8); // white x, y; red x, y; green x, y; blue x, y
@@ -37,8 +36,6 @@ struct AppState : DisplayItems {
     double MonInvGamma = 0;
     std::vector<double> MonWhite = std::vector<double>(3); // X, Y, Z with Y = 100
     Array2D<double> MonXYZtoRGB{3, 3};
-    std::shared_ptr<Specimen> PR_RefSpecimen;
-    bool PR_RefSpecDefined = false;
 
     // --- Collection defaults ---
     int64_t CollObserver = 0;   // 0 CIE 1931 2-degree, 1 CIE 1964 10-degree
@@ -176,39 +173,6 @@ struct AppState : DisplayItems {
     bool SearchSpecShowGridH = false;
     bool SearchSpecShowGridV = false;
     Color SearchSpecGridLineColor{240, 240, 240};
-
-    // --- Instrument connection and the current measuring set-up (not saved) ---
-    bool InstrumentConnected = false;
-    bool MeasSpecSelected = false;  // a specimen measurement waits for calibration
-    bool MeasChartSelected = false; // a chart measurement waits for calibration
-    int64_t SpectrumType = 0;
-    std::string InstrumentName;
-    std::string InstrumentSerialNumber;
-    std::string InstrumentAperture;
-    std::string InstrumentFilter; // measurement condition
-    std::string InstrumentGeometry;
-    std::string InstrumentIlluminant;
-    std::shared_ptr<Instrument> currentInstrument; // the driver used through the common interface
-    void* i1Device = nullptr;                      // handles of the i1Pro library
-    std::string i1Revision;
-    std::array<void*, 9> i1DeviceList{};
-    std::array<std::string, 9> i1DeviceRev{};
-    int64_t ni1Devices = 0;
-    void* i1Pro3Device = nullptr;
-    std::string i1Pro3Revision;
-    std::array<void*, 9> i1Pro3DeviceList{};
-    std::array<std::string, 9> i1Pro3DeviceRev{};
-    int64_t ni1Pro3Devices = 0;
-    int64_t InstrumentIndex = 0;
-    std::string SpecimenType;
-    int64_t InstrumentNModes = 0;
-    int64_t eXact_filter_position = 0;
-
-    // --- Reference of relative measurements ---
-    std::shared_ptr<Specimen> RelSpecimen;
-    bool RelSpecDefined = false;
-    double RelSpecimenAverage = 0.0;
-    double RelSpecimenThreshold = 0.0; // LightThreshold * RelSpecimenAverage
 
     // --- Remembered window positions ---
     int64_t WInstrumentLeft = 0, WInstrumentTop = 0;
