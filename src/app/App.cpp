@@ -69,11 +69,11 @@ const AppState& AppSettings()
     return gApp ? *gApp : defaults;
 }
 
-SpecModule::MonitorProfile AppMonitor()
+const MonitorProfile& AppMonitor()
 {
     if (gApp == nullptr)
         throw std::logic_error("The colour swatch needs the application's monitor settings");
-    return {gApp->MonWhite, gApp->MonXYZtoRGB, gApp->MonInvGamma};
+    return *gApp;
 }
 
 App::App()

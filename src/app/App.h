@@ -119,4 +119,4 @@ App* app();
 const AppState& AppSettings();
 // The monitor space of the swatches. Throws std::logic_error when there is no
 // application object.
-SpecModule::MonitorProfile AppMonitor();
+const MonitorProfile& AppMonitor();

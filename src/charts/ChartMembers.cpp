@@ -1,7 +1,7 @@
 #include "charts/ChartMembers.h"
 
 #include "measure/AcquisitionGrids.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 #include <stdexcept>
 

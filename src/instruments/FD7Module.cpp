@@ -2,7 +2,7 @@
 
 #include "common/Platform.h"
 #include "instruments/VendorLibrary.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 #include <cstring>
 

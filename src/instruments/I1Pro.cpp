@@ -3,7 +3,7 @@
 #include "instruments/I1Library.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/LightBoxReference.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 namespace I1Pro {
 namespace {

@@ -4,7 +4,7 @@
 #include "instruments/I1Library.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/LightBoxReference.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "instruments/LightBoxReference.h"
 
 #include "common/Platform.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

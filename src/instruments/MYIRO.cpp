@@ -3,7 +3,7 @@
 #include "common/Platform.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/MYIROModule.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 #include <algorithm>
 #include <cstring>

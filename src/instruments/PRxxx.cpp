@@ -4,7 +4,7 @@
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/SerialLink.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

@@ -4,7 +4,7 @@
 #include "common/TextCompare.h"
 #include "instruments/PRxxx.h"
 #include "measure/Series.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens)

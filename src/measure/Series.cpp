@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 

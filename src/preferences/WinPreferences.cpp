@@ -253,9 +253,9 @@ void WinPreferences::CloseCollectionDefaults()
     double g = 0;
     ColorModule::CreateXYZtoRGBMatrix(name, 0, 0, 0, 0, 0, 0, 0, 0, 0, m, g);
     s.grgbname = name;
-    Preferences::CopyInto(s.gXYZtoRGB, m);
+    ColorModule::CopyInto(s.gXYZtoRGB, m);
     s.ginvgamma = g;
-    s.gcompand = Preferences::CompandOf(name);
+    s.gcompand = ColorModule::CompandOf(name);
 }
 
 bool WinPreferences::CloseMonitorSpace()

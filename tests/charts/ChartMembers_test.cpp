@@ -1,6 +1,6 @@
 #include "charts/ChartMembers.h"
 #include "charts/ChartRun.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "instruments/VendorLibrary.h"
 
 #include "common/RecordingPlatform.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/Spectrolino.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <QElapsedTimer>

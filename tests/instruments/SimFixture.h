@@ -3,7 +3,7 @@
 // loaded by the dynamic loader from the build's Frameworks folder.
 #include "common/RecordingPlatform.h"
 #include "instruments/SimLibrary.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

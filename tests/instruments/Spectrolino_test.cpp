@@ -1,7 +1,7 @@
 #include "SerialSim.h"
 #include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

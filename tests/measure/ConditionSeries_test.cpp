@@ -1,5 +1,5 @@
 #include "measure/ConditionSeries.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

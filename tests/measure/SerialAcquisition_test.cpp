@@ -1,7 +1,7 @@
 #include "measure/SerialAcquisition.h"
 
 #include "measure/Series.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

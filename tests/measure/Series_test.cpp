@@ -1,6 +1,6 @@
 #include "measure/I1ProCycle.h"
 #include "measure/Series.h"
-#include "settings/InstrumentSession.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
