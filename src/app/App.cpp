@@ -245,18 +245,18 @@ std::vector<QWidget*> App::AllWindows()
     return all;
 }
 
-WinCollection* App::GetFrontDocWindow() const
+WinCollection* App::GetFrontDocWindow()
 {
     return qobject_cast<WinCollection*>(
         windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w) && qobject_cast<WinCollection*>(w); }));
 }
 
-QWidget* App::GetFrontCopyWindow() const
+QWidget* App::GetFrontCopyWindow()
 {
     return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
 }
 
-int64_t App::GetFrontDocWindowNum() const
+int64_t App::GetFrontDocWindowNum()
 {
     std::vector<QWidget*> all = windowRegistry().windows(true);
     for (std::size_t i = 0; i < all.size(); ++i)

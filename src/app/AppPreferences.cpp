@@ -1,7 +1,7 @@
 // The application object's preferences: the core reader and writer work on the
 // application's own state; the report logo is decoded here, where Qt is.
 #include "app/App.h"
-#include "settings/Preferences.h"
+#include "app/Preferences.h"
 
 #include <QImage>
 #include <QString>

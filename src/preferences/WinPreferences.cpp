@@ -2,17 +2,17 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "settings/Preferences.h"
-#include "colour/RgbSpaces.h"
-#include "common/TextCompare.h"
-#include "specimen/Specimen.h"
+#include "app/Preferences.h"
+#include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
+#include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/TextCompare.h"
 #include "preferences/PRxxxWhiteReference.h"
-#include "preferences/PreferencesBindings.h"
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
+#include "specimen/Specimen.h"
 
 #include <QCloseEvent>
 #include <QImage>
