@@ -17,8 +17,8 @@ static_assert(std::is_same_v<decltype(&App::MonRGBName), std::string MonitorProf
               "App must not declare MonRGBName again: it is AppState's");
 static_assert(std::is_same_v<decltype(&App::MonXYZtoRGB), Array2D<double> MonitorProfile::*>,
               "App must not declare MonXYZtoRGB again: it is AppState's");
-static_assert(std::is_same_v<decltype(&App::PR_RefSpecimen), std::shared_ptr<Specimen> AppState::*>,
-              "App must not declare PR_RefSpecimen again: it is AppState's");
+static_assert(std::is_same_v<decltype(&App::PR_RefSpecimen), std::shared_ptr<Specimen> InstrumentSession::*>,
+              "App must not declare PR_RefSpecimen again: it is the instrument session's");
 static_assert(std::is_same_v<decltype(&App::mWinID), int64_t AppState::*>,
               "App must not declare mWinID again: it is AppState's");
 

@@ -15,6 +15,7 @@
 #include "settings/DifferenceDefaults.h"
 #include "graph/GraphStyle.h"
 #include "collection/DisplayItems.h"
+#include "instruments/InstrumentSession.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +25,6 @@
 #include <vector>
 
 class Specimen;
-class Instrument;
 class QImage; // only the Qt layer creates or looks into the logo picture
 
 struct AppState : DisplayItems,
@@ -32,12 +32,8 @@ struct AppState : DisplayItems,
                   DifferenceDefaults,
                   GraphStyle,
                   MonitorProfile,
-                  WorkingSpace {
-    // --- Photo Research white reference ---
-    double LightThreshold = 0.08; // fraction of the reference reading's mean
-    std::shared_ptr<Specimen> PR_RefSpecimen;
-    bool PR_RefSpecDefined = false;
-
+                  WorkingSpace,
+                  InstrumentSession {
     // --- PDF report and search ---
     bool PDFReportUseLogo = false;
     std::filesystem::path PDFReportLogoFile; // empty: no logo file
@@ -49,39 +45,6 @@ struct AppState : DisplayItems,
     bool SearchSpecShowGridH = false;
     bool SearchSpecShowGridV = false;
     Color SearchSpecGridLineColor{240, 240, 240};
-
-    // --- Instrument connection and the current measuring set-up (not saved) ---
-    bool InstrumentConnected = false;
-    bool MeasSpecSelected = false;  // a specimen measurement waits for calibration
-    bool MeasChartSelected = false; // a chart measurement waits for calibration
-    int64_t SpectrumType = 0;
-    std::string InstrumentName;
-    std::string InstrumentSerialNumber;
-    std::string InstrumentAperture;
-    std::string InstrumentFilter; // measurement condition
-    std::string InstrumentGeometry;
-    std::string InstrumentIlluminant;
-    std::shared_ptr<Instrument> currentInstrument; // the driver used through the common interface
-    void* i1Device = nullptr;                      // handles of the i1Pro library
-    std::string i1Revision;
-    std::array<void*, 9> i1DeviceList{};
-    std::array<std::string, 9> i1DeviceRev{};
-    int64_t ni1Devices = 0;
-    void* i1Pro3Device = nullptr;
-    std::string i1Pro3Revision;
-    std::array<void*, 9> i1Pro3DeviceList{};
-    std::array<std::string, 9> i1Pro3DeviceRev{};
-    int64_t ni1Pro3Devices = 0;
-    int64_t InstrumentIndex = 0;
-    std::string SpecimenType;
-    int64_t InstrumentNModes = 0;
-    int64_t eXact_filter_position = 0;
-
-    // --- Reference of relative measurements ---
-    std::shared_ptr<Specimen> RelSpecimen;
-    bool RelSpecDefined = false;
-    double RelSpecimenAverage = 0.0;
-    double RelSpecimenThreshold = 0.0; // LightThreshold * RelSpecimenAverage
 
     // --- Remembered window positions ---
     int64_t WInstrumentLeft = 0, WInstrumentTop = 0;
