@@ -2,8 +2,15 @@
 
 #include "graph/Graph2D.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -291,6 +298,59 @@ TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
     Choose({0, 1, 2, 3, 4});
     EXPECT_FALSE(g->ShowLegend);
     EXPECT_EQ(g->DataGroups.size(), 5u);
+}
+
+// Notes when the list handles a key the window has no use for.
+class KeyNote : public QObject {
+public:
+    bool handled = false;
+    qint64 at = 0;  // ms after the clock started
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
+            return false;
+        handled = true;
+        at = clock.elapsed();
+        return true;
+    }
+};
+
+TEST_F(SpectrumGraphTest, AKeyPressedAfterSelectAllOfTenThousandIsHandledBeforeTheGraphIsDone)
+{
+    w->UpdateInProgress = true;
+    for (int i = 0; i < 10000; ++i)
+        w->AddSpecimen(Measured("tile " + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 97.0));
+    w->UpdateInProgress = false;
+    w->DrawWithOriginalData = false;
+    w->resize(1200, 800);
+    w->show();
+    Choose({0});
+    QApplication::processEvents();
+    g->WaitForPicture();
+
+    KeyNote note;
+    w->LstId->installEventFilter(&note);
+    qint64 graphDone = -1;
+    QObject::connect(g, &Graph2D::PictureReady, &note, [&] { graphDone = note.clock.elapsed(); });
+    note.clock.start();
+    // The key comes from outside the window's thread, as a user's would.
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
+    });
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    typist.join();
+    while ((!note.handled || graphDone < 0) && note.clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    EXPECT_EQ(g->DataGroups.size(), 10000u);
+    ASSERT_TRUE(note.handled);
+    ASSERT_GE(graphDone, 0);
+    EXPECT_LT(note.at, graphDone) << "key at " << note.at << " ms, graph at " << graphDone << " ms";
+    w->LstId->removeEventFilter(&note);
 }
 
 } // namespace
