@@ -69,11 +69,11 @@ const AppState& AppSettings()
     return gApp ? *gApp : defaults;
 }
 
-SpecModule::MonitorProfile AppMonitor()
+const MonitorProfile& AppMonitor()
 {
     if (gApp == nullptr)
         throw std::logic_error("The colour swatch needs the application's monitor settings");
-    return {gApp->MonWhite, gApp->MonXYZtoRGB, gApp->MonInvGamma};
+    return *gApp;
 }
 
 App::App()
@@ -245,18 +245,18 @@ std::vector<QWidget*> App::AllWindows()
     return all;
 }
 
-WinCollection* App::GetFrontDocWindow() const
+WinCollection* App::GetFrontDocWindow()
 {
     return qobject_cast<WinCollection*>(
         windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w) && qobject_cast<WinCollection*>(w); }));
 }
 
-QWidget* App::GetFrontCopyWindow() const
+QWidget* App::GetFrontCopyWindow()
 {
     return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
 }
 
-int64_t App::GetFrontDocWindowNum() const
+int64_t App::GetFrontDocWindowNum()
 {
     std::vector<QWidget*> all = windowRegistry().windows(true);
     for (std::size_t i = 0; i < all.size(); ++i)

@@ -55,11 +55,12 @@ public:
     Q_INVOKABLE virtual void Event_EnableMenuItems();
 
     // The current collection: the front-most visible collection window, or null.
-    WinCollection* GetFrontDocWindow() const;
+    // The window registry answers these, so they need no application object.
+    static WinCollection* GetFrontDocWindow();
     // The window Edit Copy and Paste serve: the front-most visible document-kind window.
-    QWidget* GetFrontCopyWindow() const;
+    static QWidget* GetFrontCopyWindow();
     // Index of that window in the front-to-back window list; 0 when there is none.
-    int64_t GetFrontDocWindowNum() const;
+    static int64_t GetFrontDocWindowNum();
     // Closes a collection window and, once it has really closed, removes its
     // Window-menu entry. A window without an entry is left alone.
     void CloseThisWindow(QWidget* w);
@@ -119,4 +120,4 @@ App* app();
 const AppState& AppSettings();
 // The monitor space of the swatches. Throws std::logic_error when there is no
 // application object.
-SpecModule::MonitorProfile AppMonitor();
+const MonitorProfile& AppMonitor();

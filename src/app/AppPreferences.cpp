@@ -1,23 +1,23 @@
 // The application object's preferences: the core reader and writer work on the
 // application's own state; the report logo is decoded here, where Qt is.
 #include "app/App.h"
-#include "settings/Preferences.h"
+#include "app/Preferences.h"
 
 #include <QImage>
 #include <QString>
 
 #include <type_traits>
 
-// The settings must live only in AppState: a field of the same name declared
+// The settings must live only in AppState and its parts: a field of the same name declared
 // again on App would hide it, and the file would no longer reach the windows.
-static_assert(std::is_same_v<decltype(&App::grgbname), std::string AppState::*>,
+static_assert(std::is_same_v<decltype(&App::grgbname), std::string WorkingSpace::*>,
               "App must not declare grgbname again: it is AppState's");
-static_assert(std::is_same_v<decltype(&App::MonRGBName), std::string AppState::*>,
+static_assert(std::is_same_v<decltype(&App::MonRGBName), std::string MonitorProfile::*>,
               "App must not declare MonRGBName again: it is AppState's");
-static_assert(std::is_same_v<decltype(&App::MonXYZtoRGB), Array2D<double> AppState::*>,
+static_assert(std::is_same_v<decltype(&App::MonXYZtoRGB), Array2D<double> MonitorProfile::*>,
               "App must not declare MonXYZtoRGB again: it is AppState's");
-static_assert(std::is_same_v<decltype(&App::PR_RefSpecimen), std::shared_ptr<Specimen> AppState::*>,
-              "App must not declare PR_RefSpecimen again: it is AppState's");
+static_assert(std::is_same_v<decltype(&App::PR_RefSpecimen), std::shared_ptr<Specimen> InstrumentSession::*>,
+              "App must not declare PR_RefSpecimen again: it is the instrument session's");
 static_assert(std::is_same_v<decltype(&App::mWinID), int64_t AppState::*>,
               "App must not declare mWinID again: it is AppState's");
 

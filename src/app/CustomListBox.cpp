@@ -17,7 +17,7 @@ namespace {
 template <typename W>
 W* FrontCopyWindowAs()
 {
-    return app() ? qobject_cast<W*>(app()->GetFrontCopyWindow()) : nullptr;
+    return qobject_cast<W*>(App::GetFrontCopyWindow());
 }
 
 template <typename W>

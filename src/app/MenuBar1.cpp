@@ -51,8 +51,8 @@ std::vector<QObject*> Chain(QWidget* window)
     QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
     if (focus && focus != window)
         chain.push_back(focus);
-    if (app())
-        chain.push_back(app());
+    if (App* application = app())
+        chain.push_back(application);
     return chain;
 }
 
@@ -242,8 +242,8 @@ void MenuBar1::UpdateMenus(QWidget* window)
         model_.SetEnabled(item.Name, enabled);
     });
     static const QByteArray enabling = "Event_EnableMenuItems()";
-    if (app())
-        CallHandler(app(), enabling);
+    if (App* application = app())
+        CallHandler(application, enabling);
     if (window) {
         CallHandler(window, enabling);
         if (QWidget* focus = window->focusWidget(); focus && focus != window)

@@ -105,14 +105,14 @@ bool WinTools::BvlGamut_MouseDown(int, int) { return false; }
 
 void WinTools::BvlMeasSpec_Action()
 {
-    if (!app()->GetFrontDocWindow())
+    if (!App::GetFrontDocWindow())
         app()->NewCollectionWindow();
     ShowMeasuringWindows(false);
 }
 
 void WinTools::BvlMeasChart_Action()
 {
-    if (!app()->GetFrontDocWindow())
+    if (!App::GetFrontDocWindow())
         app()->NewCollectionWindow();
     ShowMeasuringWindows(true);
 }

@@ -241,7 +241,7 @@ void WinCalculate::DropOn(int n, const QString& text)
 {
     if (text.isEmpty())
         return;
-    WinCollection* w = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* w = App::GetFrontDocWindow();
     if (w && WindowName(w).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // The drag text of collection rows names specimens of the front collection;
@@ -527,7 +527,7 @@ bool WinCalculate::RunPlan(const Calculator::Plan& plan)
     if (!app())
         return false;
     // With no collection open the results go to a new one, as File New makes it.
-    QPointer<WinCollection> target = app()->GetFrontDocWindow();
+    QPointer<WinCollection> target = App::GetFrontDocWindow();
     if (!target && plan.Count == 0)
         return true;
     if (!target)

@@ -1,7 +1,7 @@
 #include "charts/ChartMembers.h"
 
 #include "measure/AcquisitionGrids.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 #include <stdexcept>
 
@@ -69,9 +69,9 @@ bool ClearsUV(const Row& row, const std::string& instrumentIlluminant, const std
     return AcquisitionGrids::CutsUV(instrumentIlluminant, instrumentFilter, true);
 }
 
-std::string ModelOf(const Row& row, const AppState& app)
+std::string ModelOf(const Row& row, const InstrumentSession& session)
 {
-    return row.ModelIsInstrument ? app.InstrumentName : std::string();
+    return row.ModelIsInstrument ? session.InstrumentName : std::string();
 }
 
 } // namespace ChartMembers

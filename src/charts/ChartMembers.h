@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 
 namespace ChartMembers {
 
@@ -71,6 +71,6 @@ std::size_t ColouringSpecimen(const Row& row);
 // True when a single-condition reading of the member loses 380 and 390 nm.
 bool ClearsUV(const Row& row, const std::string& instrumentIlluminant, const std::string& instrumentFilter);
 // The Model a patch specimen of the member carries.
-std::string ModelOf(const Row& row, const AppState& app);
+std::string ModelOf(const Row& row, const InstrumentSession& session);
 
 } // namespace ChartMembers

@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
-#include "settings/DisplayItems.h"
+#include "collection/DisplayItems.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>

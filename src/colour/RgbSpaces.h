@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ColorModule {
 
@@ -25,5 +26,13 @@ bool XYZtoRGB(double X, double Y, double Z, const Array2D<double>& matrix, doubl
 // they give a usable matrix, otherwise the message to show the user.
 std::string CheckCustomRGBSpace(double xr, double yr, double xg, double yg, double xb, double yb,
                                 double xw, double yw, double gamma);
+
+// Companding kind of an RGB space's name: 1 "sRGB", 2 "eciRGB v2", else 0.
+int64_t CompandOf(std::string_view name);
+// A conversion that CreateXYZtoRGBMatrix built: every element finite and a
+// positive inverse gamma.
+bool UsableSpace(const Array2D<double>& matrix, double invGamma);
+// Fills a 3 x 3 matrix in place: windows may hold on to the array object.
+void CopyInto(Array2D<double>& target, const Array2D<double>& source);
 
 } // namespace ColorModule

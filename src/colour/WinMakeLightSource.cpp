@@ -158,7 +158,7 @@ void WinMakeLightSource::BtnCreate_Action()
 
         // The front collection is looked up for every specimen; with none open a
         // new one is made, as File New would, so no specimen is lost.
-        WinCollection* front = app()->GetFrontDocWindow();
+        WinCollection* front = App::GetFrontDocWindow();
         if (!front)
             front = (w && w->isVisible()) ? w.data() : app()->NewCollectionWindow();
         if (w && w != front)

@@ -1,8 +1,10 @@
 #include "difference/DifferenceState.h"
 
+#include "collection/CollectionDefaults.h"
 #include "colour/ConditionNames.h"
+#include "colour/MonitorProfile.h"
 #include "common/NumberFormat.h"
-#include "settings/AppState.h"
+#include "settings/DifferenceDefaults.h"
 #include "specimen/Specimen.h"
 
 #include <cctype>
@@ -26,10 +28,11 @@ void DifferenceState::ResizeResults(std::size_t count)
         a->resize(count, std::numeric_limits<double>::quiet_NaN()); // no value until paired
 }
 
-void DifferenceState::TakeSettings(const AppState& settings, const std::vector<double>& illuminantRow)
+void DifferenceState::TakeSettings(const CollectionDefaults& collection, const DifferenceDefaults& difference,
+                                   const MonitorProfile& monitor, const std::vector<double>& illuminantRow)
 {
-    observer = settings.CollObserver;
-    IlluminantIndex = settings.CollIlluminant;
+    observer = collection.CollObserver;
+    IlluminantIndex = collection.CollIlluminant;
     ColorimetryIlluminant = illuminantRow;
     ColorimetryIlluminant.resize(401, 0.0);
     LuminanceAmbient = 200;
@@ -39,11 +42,11 @@ void DifferenceState::TakeSettings(const AppState& settings, const std::vector<d
     LightUnits = 0;
     PassFail = "dE(ab)";
     for (const ThresholdField& t : ThresholdFields())
-        this->*t.Threshold = settings.*t.Setting;
-    matXYZtoRGB = &settings.MonXYZtoRGB;
-    minvgamma = settings.MonInvGamma;
-    mgamma = settings.MonGamma;
-    compand = settings.MonCompand;
+        this->*t.Threshold = difference.*t.Setting;
+    matXYZtoRGB = &monitor.MonXYZtoRGB;
+    minvgamma = monitor.MonInvGamma;
+    mgamma = monitor.MonGamma;
+    compand = monitor.MonCompand;
     RelCalculate = false;
     RelSpec = std::make_shared<Specimen>();
     RelRefCalculate = false;
@@ -54,7 +57,7 @@ void DifferenceState::TakeSettings(const AppState& settings, const std::vector<d
 const std::array<ThresholdField, 47>& ThresholdFields()
 {
     using S = DifferenceState;
-    using A = AppState;
+    using A = DifferenceDefaults;
     static const std::array<ThresholdField, 47> fields = {{
         {"FldThreshdEc", &S::ThreshdEc, &A::DiffThreshdEC, false, "THRESHOLD_DE_C"},
         {"FldThreshdStatMB", &S::ThreshdMdensB, &A::DiffThreshdMdensB, false, "THRESHOLD_DSTATUS_M/B"},

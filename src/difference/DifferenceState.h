@@ -16,7 +16,9 @@
 #include <vector>
 
 class Specimen;
-struct AppState;
+struct CollectionDefaults;
+struct DifferenceDefaults;
+struct MonitorProfile;
 
 struct DifferenceState {
     // The specimens: the window's own copies, one per list row.
@@ -93,9 +95,10 @@ struct DifferenceState {
     void ResizeResults(std::size_t count);
 
     // The conditions of a newly opened window, taken from the settings once:
-    // observer and illuminant, the "average" surround at 200 cd/m², the
-    // thresholds, the monitor conversion, the metric "dE(ab)".
-    void TakeSettings(const AppState& settings, const std::vector<double>& illuminantRow);
+    // the collections' observer and illuminant, the "average" surround at
+    // 200 cd/m², the thresholds, the monitor conversion, the metric "dE(ab)".
+    void TakeSettings(const CollectionDefaults& collection, const DifferenceDefaults& difference,
+                      const MonitorProfile& monitor, const std::vector<double>& illuminantRow);
 };
 
 // One threshold: its field, the window's value, the application setting it
@@ -104,7 +107,7 @@ struct DifferenceState {
 struct ThresholdField {
     const char* Field;
     double DifferenceState::*Threshold;
-    double AppState::*Setting;
+    double DifferenceDefaults::*Setting;
     bool Reevaluates;
     const char* Key;
 };

@@ -82,13 +82,13 @@ WinDifference::WinDifference() : AppWindow(Qt::Window)
 
 void WinDifference::Event_Open()
 {
+    const AppState& settings = AppSettings();
     std::vector<double> row(401, 0.0);
-    const int64_t illuminant = app() ? app()->CollIlluminant : 4;
+    const int64_t illuminant = settings.CollIlluminant;
     if (illuminant >= 0 && illuminant < 30)
         for (std::size_t i = 0; i < row.size(); ++i)
             row[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
-    static const AppState defaults;
-    TakeSettings(app() ? static_cast<const AppState&>(*app()) : defaults, row);
+    TakeSettings(settings, settings, settings, row);
 
     // What is shown is what decides: the conditions and thresholds in force.
     {

@@ -355,7 +355,7 @@ namespace {
 // The specimens that dragged collection rows name, or none.
 std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, const QWidget* self)
 {
-    WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* front = App::GetFrontDocWindow();
     if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;

@@ -546,7 +546,7 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
 
 std::string* Graph2D::FrontPrintSettings()
 {
-    WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* front = App::GetFrontDocWindow();
     return front ? &front->PrintSettings : nullptr;
 }
 

@@ -113,7 +113,7 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 {
     if (text.isEmpty())
         return;
-    WinCollection* c = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* c = App::GetFrontDocWindow();
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text.toStdString(), indices)) {
         platform().MsgBox("** Error ** The dropped text names no specimen of a collection.");

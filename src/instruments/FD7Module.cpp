@@ -2,7 +2,7 @@
 
 #include "common/Platform.h"
 #include "instruments/VendorLibrary.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 #include <cstring>
 
@@ -99,7 +99,7 @@ int64_t FD_GetSpectrum(void* handle, int64_t kind, std::vector<double>& values, 
 namespace {
 
 // The steps after the device opened; each failure closes it.
-bool ConnectOpened(AppState& app, std::string& message)
+bool ConnectOpened(InstrumentSession& session, std::string& message)
 {
     int64_t remote = 1;
     FD_SetProperty(FDDevice, kPropertyRemote, remote);
@@ -124,14 +124,14 @@ bool ConnectOpened(AppState& app, std::string& message)
         message = "No FD-7 instrument was found";
         return false;
     }
-    app.InstrumentSerialNumber = serial;
+    session.InstrumentSerialNumber = serial;
     message.clear();
     return true;
 }
 
 } // namespace
 
-bool Connect(AppState& app, std::string& message)
+bool Connect(InstrumentSession& session, std::string& message)
 {
     const int64_t opened = FD_OpenDevice(FDDevice);
     if (opened != 0 && !FDDevice) {
@@ -140,7 +140,7 @@ bool Connect(AppState& app, std::string& message)
         return false;
     }
     try {
-        return ConnectOpened(app, message);
+        return ConnectOpened(session, message);
     } catch (const FunctionNotFoundError&) {
         // A missing function fails the connection like any other step: the
         // device is not left open in remote mode, nor its handle kept.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 
 namespace FD7Module {
 
@@ -40,9 +40,9 @@ int64_t FD_DoMeasurement(void* handle);
 int64_t FD_GetSpectrum(void* handle, int64_t kind, std::vector<double>& values, int64_t count);
 
 // Opens the device, puts it into remote mode and checks it is an FD-7. On
-// success the serial number is in app.InstrumentSerialNumber; otherwise
+// success the serial number is in session.InstrumentSerialNumber; otherwise
 // message holds the failure and the device is closed.
-bool Connect(AppState& app, std::string& message);
+bool Connect(InstrumentSession& session, std::string& message);
 void Disconnect();
 // The property-4 value of a condition choice ("M0 (Illum. A)" 0, "M1 (D50)"
 // 2, "M2 (UV Cut)" 160); false for another choice.

@@ -3,7 +3,7 @@
 #include "instruments/I1Library.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/LightBoxReference.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 namespace I1Pro {
 namespace {
@@ -17,13 +17,13 @@ bool Failed(int64_t code, std::string& message)
 }
 
 // Sets the options in order, then calibrates; stops at the first failure.
-bool SetAndCalibrate(AppState& app, std::initializer_list<std::pair<const char*, const char*>> options,
+bool SetAndCalibrate(InstrumentSession& session, std::initializer_list<std::pair<const char*, const char*>> options,
                      std::string& message)
 {
     for (const auto& [key, value] : options)
-        if (Failed(I1ProModule::I1SetOption(app.i1Device, key, value), message))
+        if (Failed(I1ProModule::I1SetOption(session.i1Device, key, value), message))
             return false;
-    if (Failed(I1ProModule::I1Calibrate(app.i1Device), message))
+    if (Failed(I1ProModule::I1Calibrate(session.i1Device), message))
         return false;
     message.clear();
     return true;
@@ -31,59 +31,59 @@ bool SetAndCalibrate(AppState& app, std::initializer_list<std::pair<const char*,
 
 } // namespace
 
-bool Calibrate_i1_ReflectanceSpot(AppState& app, const std::string& revision, const std::string& condition,
+bool Calibrate_i1_ReflectanceSpot(InstrumentSession& session, const std::string& revision, const std::string& condition,
                                   std::string& message)
 {
     if (condition == "M0 (Illum. A)")
-        return SetAndCalibrate(app, {{"MeasurementMode", "ReflectanceSpot"}, {"ResultIndexKey", "M0"}}, message);
+        return SetAndCalibrate(session, {{"MeasurementMode", "ReflectanceSpot"}, {"ResultIndexKey", "M0"}}, message);
     if (condition == "M1 (D50)")
-        return SetAndCalibrate(app, {{"MeasurementMode", "DualReflectanceSpot"}, {"ResultIndexKey", "M1"}}, message);
+        return SetAndCalibrate(session, {{"MeasurementMode", "DualReflectanceSpot"}, {"ResultIndexKey", "M1"}}, message);
     if (condition == "M2 (UV Cut)")
-        return SetAndCalibrate(app, {{"MeasurementMode", revision == "E" ? "DualReflectanceSpot" : "ReflectanceSpot"},
+        return SetAndCalibrate(session, {{"MeasurementMode", revision == "E" ? "DualReflectanceSpot" : "ReflectanceSpot"},
                                      {"ResultIndexKey", "M2"}},
                                message);
-    return SetAndCalibrate(app, {}, message);
+    return SetAndCalibrate(session, {}, message);
 }
 
-bool Calibrate_i1_DualReflectanceSpot(AppState& app, std::string& message)
+bool Calibrate_i1_DualReflectanceSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(app, {{"MeasurementMode", "DualReflectanceSpot"}}, message);
+    return SetAndCalibrate(session, {{"MeasurementMode", "DualReflectanceSpot"}}, message);
 }
 
-bool Calibrate_i1_AmbientSpot(AppState& app, std::string& message)
+bool Calibrate_i1_AmbientSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(app, {{"MeasurementMode", "AmbientLightSpot"}}, message);
+    return SetAndCalibrate(session, {{"MeasurementMode", "AmbientLightSpot"}}, message);
 }
 
-bool Calibrate_i1_EmissiveSpot(AppState& app, std::string& message)
+bool Calibrate_i1_EmissiveSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(app, {{"MeasurementMode", "EmissionSpot"}}, message);
+    return SetAndCalibrate(session, {{"MeasurementMode", "EmissionSpot"}}, message);
 }
 
-bool Calibrate_i1_Flash(AppState& app, std::string& message)
+bool Calibrate_i1_Flash(InstrumentSession& session, std::string& message)
 {
-    if (!SetAndCalibrate(app, {{"MeasurementMode", "AmbientLightScan"}}, message))
+    if (!SetAndCalibrate(session, {{"MeasurementMode", "AmbientLightScan"}}, message))
         return false;
-    return !Failed(I1ProModule::I1SetOption(app.i1Device, "RecognitionKey", "RecognitionFlash"), message);
+    return !Failed(I1ProModule::I1SetOption(session.i1Device, "RecognitionKey", "RecognitionFlash"), message);
 }
 
-bool Calibrate_i1_Transmissive(AppState& app, std::string& message)
+bool Calibrate_i1_Transmissive(InstrumentSession& session, std::string& message)
 {
-    return Calibrate_i1_EmissiveSpot(app, message);
+    return Calibrate_i1_EmissiveSpot(session, message);
 }
 
-bool Calibrate_i1_Transmissive2(AppState& app)
+bool Calibrate_i1_Transmissive2(InstrumentSession& session)
 {
-    if (I1ProModule::I1SetOption(app.i1Device, "MeasurementMode", "EmissionSpot") != 0)
+    if (I1ProModule::I1SetOption(session.i1Device, "MeasurementMode", "EmissionSpot") != 0)
         return false;
     std::vector<std::vector<double>> readings(4, std::vector<double>(I1Library::kSpectrumValues, 0.0));
     for (auto& reading : readings) {
-        if (I1ProModule::I1TriggerMeasurement(app.i1Device) != 0)
+        if (I1ProModule::I1TriggerMeasurement(session.i1Device) != 0)
             return false;
-        if (I1ProModule::I1GetSpectrum(app.i1Device, reading, 0) != 0)
+        if (I1ProModule::I1GetSpectrum(session.i1Device, reading, 0) != 0)
             return false;
     }
-    StoreLightBoxReference(app, 380, 730, 10, I1Library::kSpectrumValues, readings);
+    StoreLightBoxReference(session, 380, 730, 10, I1Library::kSpectrumValues, readings);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "instruments/I1Library.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/LightBoxReference.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 #include <vector>
 
@@ -32,9 +32,9 @@ std::vector<std::string> Fields(const std::string& list)
     }
 }
 
-bool CalibrateModes(AppState& app, bool m3Only)
+bool CalibrateModes(InstrumentSession& session, bool m3Only)
 {
-    void* device = app.i1Pro3Device;
+    void* device = session.i1Pro3Device;
     if (!Ok(I1Pro3Module::I1Pro3SetOption(device, "PrecisionCalibration", "1")))
         return false;
     std::string list;
@@ -58,21 +58,21 @@ bool CalibrateModes(AppState& app, bool m3Only)
 
 } // namespace
 
-bool Calibrate_i1Pro3_AllModes(AppState& app)
+bool Calibrate_i1Pro3_AllModes(InstrumentSession& session)
 {
-    return CalibrateModes(app, false);
+    return CalibrateModes(session, false);
 }
 
-bool Calibrate_i1Pro3_AllM3Modes(AppState& app)
+bool Calibrate_i1Pro3_AllM3Modes(InstrumentSession& session)
 {
-    return CalibrateModes(app, true);
+    return CalibrateModes(session, true);
 }
 
-bool Calibrate_i1Pro3_Transmissive(AppState& app, std::string& message)
+bool Calibrate_i1Pro3_Transmissive(InstrumentSession& session, std::string& message)
 {
     for (bool calibrate : {false, true}) {
-        const int64_t code = calibrate ? I1Pro3Module::I1Pro3Calibrate(app.i1Pro3Device)
-                                       : I1Pro3Module::I1Pro3SetOption(app.i1Pro3Device, "MeasurementMode", "EmissionSpot");
+        const int64_t code = calibrate ? I1Pro3Module::I1Pro3Calibrate(session.i1Pro3Device)
+                                       : I1Pro3Module::I1Pro3SetOption(session.i1Pro3Device, "MeasurementMode", "EmissionSpot");
         if (!Ok(code)) {
             message = I1Library::ErrorText(I1Pro3Module::I1Pro3GetErrorType(code), code);
             return false;
@@ -82,20 +82,20 @@ bool Calibrate_i1Pro3_Transmissive(AppState& app, std::string& message)
     return true;
 }
 
-bool IsM3HeadMounted(AppState& app)
+bool IsM3HeadMounted(InstrumentSession& session)
 {
     std::string value;
     int64_t length = 0;
-    i1Pro3_errortype = I1Pro3Module::I1Pro3GetOption(app.i1Pro3Device, "HasHeadSensor", value, length);
+    i1Pro3_errortype = I1Pro3Module::I1Pro3GetOption(session.i1Pro3Device, "HasHeadSensor", value, length);
     if (value != "1" || i1Pro3_errortype != 0)
         return false;
-    i1Pro3_errortype = I1Pro3Module::I1Pro3GetOption(app.i1Pro3Device, "DeviceHeadSensorKey", value, length);
+    i1Pro3_errortype = I1Pro3Module::I1Pro3GetOption(session.i1Pro3Device, "DeviceHeadSensorKey", value, length);
     return value.find("M3") != std::string::npos;
 }
 
-bool Calibrate_i1Pro3_Transmissive2(AppState& app)
+bool Calibrate_i1Pro3_Transmissive2(InstrumentSession& session)
 {
-    void* device = app.i1Pro3Device;
+    void* device = session.i1Pro3Device;
     if (!Ok(I1Pro3Module::I1Pro3SetOption(device, "MeasurementMode", "EmissionSpot")))
         return false;
     std::vector<std::vector<double>> readings(4, std::vector<double>(I1Library::kSpectrumValues, 0.0));
@@ -105,7 +105,7 @@ bool Calibrate_i1Pro3_Transmissive2(AppState& app)
         if (!Ok(I1Pro3Module::I1Pro3GetSpectrum(device, reading, 0)))
             return false;
     }
-    StoreLightBoxReference(app, 380, 730, 10, I1Library::kSpectrumValues, readings);
+    StoreLightBoxReference(session, 380, 730, 10, I1Library::kSpectrumValues, readings);
     return true;
 }
 

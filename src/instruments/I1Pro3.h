@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-struct AppState;
+struct InstrumentSession;
 
 namespace I1Pro3 {
 
@@ -14,12 +14,12 @@ inline int64_t i1Pro3_errortype = 0;
 
 // True only when every option, every listed mode's setting and calibration
 // succeeded and at least one mode was calibrated.
-bool Calibrate_i1Pro3_AllModes(AppState& app);
-bool Calibrate_i1Pro3_AllM3Modes(AppState& app);
-bool Calibrate_i1Pro3_Transmissive(AppState& app, std::string& message);
-bool IsM3HeadMounted(AppState& app);
+bool Calibrate_i1Pro3_AllModes(InstrumentSession& session);
+bool Calibrate_i1Pro3_AllM3Modes(InstrumentSession& session);
+bool Calibrate_i1Pro3_Transmissive(InstrumentSession& session, std::string& message);
+bool IsM3HeadMounted(InstrumentSession& session);
 // Four readings of the bare light box become the relative reference; false,
 // with nothing written, when a library call failed.
-bool Calibrate_i1Pro3_Transmissive2(AppState& app);
+bool Calibrate_i1Pro3_Transmissive2(InstrumentSession& session);
 
 } // namespace I1Pro3

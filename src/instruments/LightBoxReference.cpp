@@ -1,14 +1,14 @@
 #include "instruments/LightBoxReference.h"
 
 #include "common/Platform.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <cmath>
 #include <stdexcept>
 
-void StoreLightBoxReference(AppState& app, int64_t start, int64_t end, int64_t increment, int64_t count,
+void StoreLightBoxReference(InstrumentSession& session, int64_t start, int64_t end, int64_t increment, int64_t count,
                             const std::vector<std::vector<double>>& readings)
 {
     if (readings.size() != 4 || count <= 0 || count > static_cast<int64_t>(Specimen::kRawSize))
@@ -16,9 +16,9 @@ void StoreLightBoxReference(AppState& app, int64_t start, int64_t end, int64_t i
     for (const auto& r : readings)
         if (static_cast<int64_t>(r.size()) < count)
             throw std::invalid_argument("a light-box reading is shorter than its grid");
-    if (!app.RelSpecimen)
-        app.RelSpecimen = std::make_shared<Specimen>();
-    Specimen& ref = *app.RelSpecimen;
+    if (!session.RelSpecimen)
+        session.RelSpecimen = std::make_shared<Specimen>();
+    Specimen& ref = *session.RelSpecimen;
     ref.Type = 4;
     ref.DataStart = start;
     ref.DataEnd = end;
@@ -34,7 +34,7 @@ void StoreLightBoxReference(AppState& app, int64_t start, int64_t end, int64_t i
         total += mean;
         platform().WaitTicks(0);
     }
-    app.RelSpecimenAverage = total / static_cast<double>(count);
-    app.RelSpecimenThreshold = app.LightThreshold * app.RelSpecimenAverage;
-    app.RelSpecDefined = true;
+    session.RelSpecimenAverage = total / static_cast<double>(count);
+    session.RelSpecimenThreshold = session.LightThreshold * session.RelSpecimenAverage;
+    session.RelSpecDefined = true;
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 
 // Writes the reference from the readings (each holding at least count values
 // at start + i * increment nm): the mean and the sample standard deviation of
 // each wavelength, the mean level, the threshold and the defined flag. The
 // caller calls it only once every reading has succeeded.
-void StoreLightBoxReference(AppState& app, int64_t start, int64_t end, int64_t increment, int64_t count,
+void StoreLightBoxReference(InstrumentSession& session, int64_t start, int64_t end, int64_t increment, int64_t count,
                             const std::vector<std::vector<double>>& readings);

@@ -3,7 +3,7 @@
 #include "common/Platform.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/MYIROModule.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@ constexpr int64_t kReflectiveValues = 36;
 constexpr int64_t kEmissiveValues = 75;
 } // namespace
 
-MYIRO::MYIRO(AppState& app) : app_(app)
+MYIRO::MYIRO(InstrumentSession& session) : session_(session)
 {
     Name = "MYIRO-1";
 }
@@ -43,7 +43,7 @@ int64_t MYIRO::Connect()
     uint32_t serial = 0;
     std::memcpy(&serial, ports.data() + 40, sizeof serial);
     SerialNumber = std::to_string(serial);
-    app_.InstrumentSerialNumber = SerialNumber;
+    session_.InstrumentSerialNumber = SerialNumber;
     return FDX_SetSoundSetting(0);
 }
 
@@ -237,7 +237,7 @@ int64_t MYIRO::CalibrateTransmissive()
         if (const int64_t code = GetSpecimenEmissiveMonitor(reading))
             return code;
     }
-    StoreLightBoxReference(app_, 360, 730, 5, kEmissiveValues, readings);
+    StoreLightBoxReference(session_, 360, 730, 5, kEmissiveValues, readings);
     return 0;
 }
 

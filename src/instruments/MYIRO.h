@@ -5,7 +5,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/MYIROModule.h"
 
-struct AppState;
+struct InstrumentSession;
 
 class MYIRO : public Instrument {
 public:
@@ -21,7 +21,7 @@ public:
     static constexpr int64_t kMeasureTimeLimit = 600;
     static constexpr uint32_t kMaxPorts = 64;
 
-    explicit MYIRO(AppState& app);
+    explicit MYIRO(InstrumentSession& session);
 
     std::string AvailableAperturesString() override { return "3.5 mm"; }
     std::string AvailableReflectiveFiltersString() override { return "None"; }
@@ -58,7 +58,7 @@ private:
     int64_t ReadOnce(int32_t calcType, std::vector<double>& data);
     int64_t CopyReading(uint32_t count, const std::vector<float>& buffer, std::vector<double>& data);
 
-    AppState& app_;
+    InstrumentSession& session_;
 };
 
 // A measurement a window starts and its timer collects. Poll says kPending

@@ -4,7 +4,7 @@
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/SerialLink.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -299,14 +299,14 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
 
 namespace {
 
-bool Fail(AppState& app, const std::string& message)
+bool Fail(InstrumentSession& session, const std::string& message)
 {
     platform().MsgBox(message);
-    app.RelSpecDefined = false;
+    session.RelSpecDefined = false;
     return false;
 }
 
-bool Calibrate(AppState& app, bool reflective)
+bool Calibrate(InstrumentSession& session, bool reflective)
 {
     std::array<Reading, 4> readings;
     for (std::size_t k = 0; k < readings.size(); ++k) {
@@ -317,38 +317,38 @@ bool Calibrate(AppState& app, bool reflective)
         const bool parsed = ParseReading(PRxxx_Exchange("M5", kReadingLimit), r, message);
         if (r.Status != 0) {
             PRxxx_Error(r.Status);
-            app.RelSpecDefined = false;
+            session.RelSpecDefined = false;
             return false;
         }
         if (k == 0 && AccessoryName(r.Accessory) != "MS-75")
-            return Fail(app, "The MS-75 lens must be mounted and selected for reflective measurements.");
+            return Fail(session, "The MS-75 lens must be mounted and selected for reflective measurements.");
         if (!parsed)
-            return Fail(app, message);
+            return Fail(session, message);
         if (k > 0 && (r.Increment != readings[0].Increment || r.Points != readings[0].Points))
-            return Fail(app, "** Error ** The instrument changed its wavelengths between the readings.");
+            return Fail(session, "** Error ** The instrument changed its wavelengths between the readings.");
         prnminc = r.Increment;
         prnpts = r.Points;
     }
     const Reading& first = readings[0];
     const std::size_t n = static_cast<std::size_t>(first.Points);
     std::vector<double> value(n), min(n), max(n), sd(n);
-    const bool divide = reflective && app.PR_RefSpecDefined && app.PR_RefSpecimen;
+    const bool divide = reflective && session.PR_RefSpecDefined && session.PR_RefSpecimen;
     for (std::size_t i = 0; i < n; ++i) {
         SpecModule::CalculateStatistics4(readings[0].Values[i], readings[1].Values[i], readings[2].Values[i],
                                          readings[3].Values[i], value[i], min[i], max[i], sd[i]);
         if (divide) {
             const std::size_t nm = i * static_cast<std::size_t>(first.Increment);
-            const auto& white = app.PR_RefSpecimen->Data1nm;
+            const auto& white = session.PR_RefSpecimen->Data1nm;
             if (nm >= white.size() || white[nm] == 0.0)
-                return Fail(app, "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) +
+                return Fail(session, "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) +
                                      " nm.");
             value[i] /= white[nm];
         }
         platform().WaitTicks(0);
     }
-    if (!app.RelSpecimen)
-        app.RelSpecimen = std::make_shared<Specimen>();
-    Specimen& ref = *app.RelSpecimen;
+    if (!session.RelSpecimen)
+        session.RelSpecimen = std::make_shared<Specimen>();
+    Specimen& ref = *session.RelSpecimen;
     ref.DataStart = 380;
     ref.DataEnd = first.LastNm;
     ref.DataInc = first.Increment;
@@ -356,7 +356,7 @@ bool Calibrate(AppState& app, bool reflective)
     ref.DataVStart = 380;
     ref.DataVEnd = std::min<int64_t>(first.LastNm, 780);
     ref.DataVNumData = (ref.DataVEnd - 380) / first.Increment + 1;
-    ref.Instrument = app.InstrumentName;
+    ref.Instrument = session.InstrumentName;
     double total = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         ref.DataOriginal[i] = value[i];
@@ -365,8 +365,8 @@ bool Calibrate(AppState& app, bool reflective)
         ref.DataStdDev[i] = sd[i];
         total += value[i];
     }
-    app.RelSpecimenAverage = total / static_cast<double>(n);
-    app.RelSpecimenThreshold = app.LightThreshold * app.RelSpecimenAverage;
+    session.RelSpecimenAverage = total / static_cast<double>(n);
+    session.RelSpecimenThreshold = session.LightThreshold * session.RelSpecimenAverage;
     ref.Id1 = "Calibration tile";
     ref.Id2.clear();
     ref.Id3.clear();
@@ -378,31 +378,31 @@ bool Calibrate(AppState& app, bool reflective)
     ref.Surface.clear();
     ref.Originator.clear();
     ref.Note.clear();
-    ref.Type = app.SpectrumType;
-    ref.Filter = app.InstrumentFilter;
-    ref.Geometry = app.InstrumentGeometry;
-    ref.Aperture = app.InstrumentAperture;
+    ref.Type = session.SpectrumType;
+    ref.Filter = session.InstrumentFilter;
+    ref.Geometry = session.InstrumentGeometry;
+    ref.Aperture = session.InstrumentAperture;
     ref.Reference = "Absolute";
-    ref.InstrIlluminant = app.InstrumentIlluminant;
+    ref.InstrIlluminant = session.InstrumentIlluminant;
     ref.Backing = "N/A";
     ref.NMeasurements = 1;
     ref.AcquireNote.clear();
     ref.AcquireDate = SqlDateTimeNow();
     ref.Init1nmData();
-    app.RelSpecDefined = true;
+    session.RelSpecDefined = true;
     return true;
 }
 
 } // namespace
 
-bool PRxxx_Calibrate_Refl(AppState& app)
+bool PRxxx_Calibrate_Refl(InstrumentSession& session)
 {
-    return Calibrate(app, true);
+    return Calibrate(session, true);
 }
 
-bool PRxxx_Calibrate_Trans(AppState& app)
+bool PRxxx_Calibrate_Trans(InstrumentSession& session)
 {
-    return Calibrate(app, false);
+    return Calibrate(session, false);
 }
 
 } // namespace PRxxx

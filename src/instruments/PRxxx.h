@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 
 namespace PRxxx {
 
@@ -77,7 +77,7 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
 // of the instrument's accessories.
 std::string AccessoryName(int64_t number);
 
-bool PRxxx_Calibrate_Refl(AppState& app);
-bool PRxxx_Calibrate_Trans(AppState& app);
+bool PRxxx_Calibrate_Refl(InstrumentSession& session);
+bool PRxxx_Calibrate_Trans(InstrumentSession& session);
 
 } // namespace PRxxx

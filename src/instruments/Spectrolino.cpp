@@ -4,7 +4,7 @@
 #include "common/Platform.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/SerialLink.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 
 namespace Spectrolino {
@@ -172,7 +172,7 @@ std::string FilterName(int64_t code)
     }
 }
 
-bool Spectrolino_Calibrate(AppState& app, std::string& message)
+bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
 {
     auto fail = [&message](const char* text) {
         message = text;
@@ -184,18 +184,18 @@ bool Spectrolino_Calibrate(AppState& app, std::string& message)
     if (!Spectrolino_SetModeReflective())
         return fail("Set reflective measurement mode error");
     port().ClearInput();
-    if (app.SpectrumType == 3) {
-        if (app.InstrumentIlluminant == "A") {
+    if (session.SpectrumType == 3) {
+        if (session.InstrumentIlluminant == "A") {
             if (!Spectrolino_SetIlluminantA())
                 return fail("Set illuminant A error");
-        } else if (app.InstrumentIlluminant == "D65") {
+        } else if (session.InstrumentIlluminant == "D65") {
             if (!Spectrolino_SetIlluminantD65())
                 return fail("Set illuminant D65 error");
         }
     }
     if (!Spectrolino_MeasureReferenceWhite())
         return fail("Measure white reference error");
-    if (app.SpectrumType == 1 || app.SpectrumType == 4) {
+    if (session.SpectrumType == 1 || session.SpectrumType == 4) {
         if (!Spectrolino_SetModeEmissive())
             return fail("Set emissive measurement mode error");
         if (!Spectrolino_MeasureReferenceDark())
@@ -204,17 +204,17 @@ bool Spectrolino_Calibrate(AppState& app, std::string& message)
             return fail(" Set absolute photometric mode error");
         return true;
     }
-    if (app.SpectrumType == 3) {
+    if (session.SpectrumType == 3) {
         const int64_t code = Spectrolino_GetFilter();
         if (code == -1)
             return fail("Determine filter error ");
-        if (FilterName(code) != app.InstrumentFilter)
+        if (FilterName(code) != session.InstrumentFilter)
             return fail("Wrong filter installed error");
     }
     return true;
 }
 
-bool Spectrolino_CalibrateTrans(AppState& app)
+bool Spectrolino_CalibrateTrans(InstrumentSession& session)
 {
     if (!Spectrolino_SetModeEmissive() || !Spectrolino_SetModeMeasurementAbs())
         return false;
@@ -227,7 +227,7 @@ bool Spectrolino_CalibrateTrans(AppState& app)
         if (Spectrolino_GetSpectrum(reading) != 0)
             return false;
     }
-    StoreLightBoxReference(app, 380, 730, 10, 36, readings);
+    StoreLightBoxReference(session, 380, 730, 10, 36, readings);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 
 namespace Spectrolino {
 
@@ -44,9 +44,9 @@ std::string FilterName(int64_t code);
 // Reset, reflective mode, illuminant, white reference, then the dark
 // reference and absolute mode or the filter check by the spectrum type. False
 // with the failing step's text in `message`.
-bool Spectrolino_Calibrate(AppState& app, std::string& message);
+bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message);
 // Four emissive readings of the light box stored as the relative reference.
-bool Spectrolino_CalibrateTrans(AppState& app);
+bool Spectrolino_CalibrateTrans(InstrumentSession& session);
 
 // The answer of a command as the operations check it, from its colon to its
 // line end: the first complete answer with `code`, else the first complete

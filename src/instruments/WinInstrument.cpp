@@ -966,7 +966,7 @@ bool WinInstrument::CalibrateColorEye()
     return false;
 }
 
-bool WinInstrument::CalibrateLightBox(bool (*measure)(AppState&))
+bool WinInstrument::CalibrateLightBox(bool (*measure)(InstrumentSession&))
 {
     ShowCalibrating(false);
     if (measure(*app())) {

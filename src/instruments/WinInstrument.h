@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -135,7 +135,7 @@ private:
     bool CalibratePhotoResearch(const std::string& type);
     bool CalibrateSpectrolino(const std::string& type);
     // The light-box step of a two-click transmissive calibration.
-    bool CalibrateLightBox(bool (*measure)(AppState&));
+    bool CalibrateLightBox(bool (*measure)(InstrumentSession&));
     // "Calibrating..." redrawn at once; in black for the library instruments.
     void ShowCalibrating(bool black);
     void SetCalibrateCaption(const char* caption);

@@ -170,7 +170,7 @@ void WinLighting::LstTestSrc_Change()
 
 void WinLighting::LstTestSrc_DropObject(const QString& text)
 {
-    WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* source = App::GetFrontDocWindow();
     std::vector<int64_t> indices;
     if (text.isEmpty() || !source || !ParseDragRowText(text.toStdString(), indices))
         return;

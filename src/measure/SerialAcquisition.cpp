@@ -4,7 +4,7 @@
 #include "common/TextCompare.h"
 #include "instruments/PRxxx.h"
 #include "measure/Series.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens)
@@ -27,11 +27,11 @@ bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& mess
     }
 }
 
-bool PRxxxReferenceReady(int64_t type, const AppState& app)
+bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session)
 {
     std::string message;
     // Without its reference a relative reading would divide by nothing.
-    if (RelativeReferenceReady(app, message))
+    if (RelativeReferenceReady(session, message))
         return true;
     platform().MsgBox(type == kReflectiveType ? "The Photo Research instrument has not been calibrated. Calibrate it "
                                                 "before measuring reflective specimens."
@@ -39,7 +39,7 @@ bool PRxxxReferenceReady(int64_t type, const AppState& app)
     return false;
 }
 
-bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppState& app, PRxxx::Reading& r)
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r)
 {
     const bool relative = type == kReflectiveType || type == kTransmissiveType;
     std::string message;
@@ -63,7 +63,7 @@ bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppSt
         return false;
     }
     // Readings are divided by the reference point by point and averaged so.
-    const Specimen* ref = relative && app.RelSpecimen ? app.RelSpecimen.get() : nullptr;
+    const Specimen* ref = relative && session.RelSpecimen ? session.RelSpecimen.get() : nullptr;
     const bool offReference = ref && ref->DataInc > 0 && (ref->DataInc != r.Increment || ref->NumData != r.Points);
     const bool offSeries = continuing && (r.Points != PRxxx::prnpts || r.Increment != PRxxx::prnminc);
     if (offReference || offSeries) {
@@ -76,12 +76,12 @@ bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppSt
 }
 
 std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int64_t increment, int64_t type,
-                                         const AppState& app)
+                                         const InstrumentSession& session)
 {
     std::vector<double> x(values.size(), 0.0);
-    if (!app.RelSpecimen)
+    if (!session.RelSpecimen)
         return x;
-    const Specimen& ref = *app.RelSpecimen;
+    const Specimen& ref = *session.RelSpecimen;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::size_t nm = i * static_cast<std::size_t>(increment);
         if (nm >= ref.Data1nm.size())
@@ -89,8 +89,8 @@ std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int6
         const double refValue = ref.Data1nm[nm];
         const double refStdDev = ref.DataStdDev[i];
         if (type == kTransmissiveType)
-            x[i] = RelativeTransmittance(values[i], 1, refValue, refStdDev, app.RelSpecimenThreshold);
-        else if (ReferenceUsable(refValue, refStdDev, app.RelSpecimenThreshold))
+            x[i] = RelativeTransmittance(values[i], 1, refValue, refStdDev, session.RelSpecimenThreshold);
+        else if (ReferenceUsable(refValue, refStdDev, session.RelSpecimenThreshold))
             x[i] = values[i] / refValue;
     }
     return x;

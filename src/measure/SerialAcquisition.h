@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct AppState;
+struct InstrumentSession;
 class MeasureWindow;
 namespace PRxxx {
 struct Reading;
@@ -25,7 +25,7 @@ bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& mess
 
 // Relative readings (reflective and transmissive types) need the calibration
 // reference: without it the message asking for the calibration shows, false.
-bool PRxxxReferenceReady(int64_t type, const AppState& app);
+bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session);
 
 // A reading on another grid than the calibration's or the specimen's first.
 inline constexpr const char* kPRxxxOtherGrid =
@@ -40,14 +40,14 @@ inline constexpr const char* kPRxxxOtherGrid =
 // for relative readings and, where `continuing` (not the first reading of a
 // specimen), of the readings before it. False with the message shown; true
 // leaves the grid in PRxxx::prnminc and PRxxx::prnpts.
-bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const AppState& app, PRxxx::Reading& r);
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r);
 
 // A reflective or transmissive Photo Research reading (values from 380 nm at
-// `increment` nm, up to 780 nm) relative to app.RelSpecimen: value over the
+// `increment` nm, up to 780 nm) relative to session.RelSpecimen: value over the
 // reference's 1 nm value, 0 where the reference is unusable (see
 // ReferenceUsable), at most 1 for transmissive readings.
 std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int64_t increment, int64_t type,
-                                         const AppState& app);
+                                         const InstrumentSession& session);
 
 // A Spectrolino reading of 36 values as it enters the statistics: 380 and
 // 390 nm set to 0 under the filter "UV-Cut" in the reflective and light

@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
@@ -73,9 +73,9 @@ void Series::Store(Specimen& s) const
 
 // --- Relative transmittance ---
 
-bool RelativeReferenceReady(const AppState& app, std::string& message)
+bool RelativeReferenceReady(const InstrumentSession& session, std::string& message)
 {
-    if (app.RelSpecDefined && app.RelSpecimen)
+    if (session.RelSpecDefined && session.RelSpecimen)
         return true;
     message = kNoLightBoxReference;
     return false;
@@ -99,23 +99,23 @@ double RelativeTransmittance(double sum, int64_t n, double refMean, double refSt
     return std::min(sum / (refMean * static_cast<double>(n)), 1.0);
 }
 
-bool StoreRelative(const Series& series, const AppState& app, Specimen& s, std::string& message)
+bool StoreRelative(const Series& series, const InstrumentSession& session, Specimen& s, std::string& message)
 {
-    if (!RelativeReferenceReady(app, message))
+    if (!RelativeReferenceReady(session, message))
         return false;
     series.Store(s);
-    const Specimen& ref = *app.RelSpecimen;
+    const Specimen& ref = *session.RelSpecimen;
     for (int64_t j = 0; j < series.Points(); ++j) {
         const auto i = static_cast<std::size_t>(j);
         s.DataOriginal[i] = RelativeTransmittance(series.Sum(j), series.Count(), ref.DataOriginal[i],
-                                                  ref.DataStdDev[i], app.RelSpecimenThreshold);
+                                                  ref.DataStdDev[i], session.RelSpecimenThreshold);
     }
     return true;
 }
 
 // --- The completed record ---
 
-void FillSpecimen(Specimen& s, const MeasureFields& f, const AppState& app, bool withSerialNumber,
+void FillSpecimen(Specimen& s, const MeasureFields& f, const InstrumentSession& session, bool withSerialNumber,
                   const SpectralGrid& grid, const std::string& acquireDate)
 {
     s.Id1 = f.Identifier1;
@@ -129,15 +129,15 @@ void FillSpecimen(Specimen& s, const MeasureFields& f, const AppState& app, bool
     s.Surface = f.Surface;
     s.Originator = f.Originator;
     s.Note = f.InfoNotes;
-    s.Instrument = app.InstrumentName;
+    s.Instrument = session.InstrumentName;
     if (withSerialNumber)
-        s.InstrSerNum = app.InstrumentSerialNumber;
-    s.Type = app.SpectrumType;
-    s.Filter = app.InstrumentFilter;
-    s.Geometry = app.InstrumentGeometry;
-    s.Aperture = app.InstrumentAperture;
+        s.InstrSerNum = session.InstrumentSerialNumber;
+    s.Type = session.SpectrumType;
+    s.Filter = session.InstrumentFilter;
+    s.Geometry = session.InstrumentGeometry;
+    s.Aperture = session.InstrumentAperture;
     s.Reference = "Absolute";
-    s.InstrIlluminant = app.InstrumentIlluminant;
+    s.InstrIlluminant = session.InstrumentIlluminant;
     s.Backing = f.Backing;
     s.NMeasurements = TruncateToInt64(ValLocal(f.NMeasure));
     s.AcquireNote = f.AcquireNotes;

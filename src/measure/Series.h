@@ -12,7 +12,7 @@
 #include <vector>
 
 class Specimen;
-struct AppState;
+struct InstrumentSession;
 
 // The readings of one specimen under one condition. A window that measures
 // several conditions in one pass keeps one Series per condition.
@@ -66,9 +66,9 @@ inline constexpr const char* kNoLightBoxReference =
     "The light-box reference has not been measured. Calibrate on the light box before measuring "
     "transmissive specimens.";
 
-// True when app holds a measured light-box reference; otherwise false with
+// True when the session holds a measured light-box reference; otherwise false with
 // kNoLightBoxReference in message, and the reading must not be taken.
-bool RelativeReferenceReady(const AppState& app, std::string& message);
+bool RelativeReferenceReady(const InstrumentSession& session, std::string& message);
 
 // Whether a reference wavelength can divide: its mean above 0, at least five
 // times its standard deviation (a deviation of 0 passes) and not below the
@@ -83,10 +83,10 @@ bool ReferenceUsable(double refMean, double refStdDev, double threshold);
 double RelativeTransmittance(double sum, int64_t n, double refMean, double refStdDev, double threshold);
 
 // Stores the series as Series::Store does, with DataOriginal replaced by the
-// transmittance against app.RelSpecimen and app.RelSpecimenThreshold
+// transmittance against session.RelSpecimen and session.RelSpecimenThreshold
 // (DataMin, DataMax and DataStdDev stay raw). False with kNoLightBoxReference,
 // and nothing written, without a measured reference.
-bool StoreRelative(const Series& series, const AppState& app, Specimen& s, std::string& message);
+bool StoreRelative(const Series& series, const InstrumentSession& session, Specimen& s, std::string& message);
 
 // --- The completed record ---
 
@@ -112,10 +112,10 @@ struct SpectralGrid {
 inline constexpr SpectralGrid kI1ProGrid{};
 
 // Fills the metadata of a measured specimen, in the order the record takes
-// them: the fields, the instrument settings of app (InstrSerNum only when
-// withSerialNumber), Type app.SpectrumType, Reference "Absolute", the count,
+// them: the fields, the instrument settings of the session (InstrSerNum only when
+// withSerialNumber), Type session.SpectrumType, Reference "Absolute", the count,
 // the grid and acquireDate. The statistics arrays are not touched.
-void FillSpecimen(Specimen& s, const MeasureFields& fields, const AppState& app, bool withSerialNumber,
+void FillSpecimen(Specimen& s, const MeasureFields& fields, const InstrumentSession& session, bool withSerialNumber,
                   const SpectralGrid& grid, const std::string& acquireDate);
 
 // The identifier number after a completed specimen: idNum plus the number in

@@ -4,7 +4,6 @@
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
-#include "settings/Preferences.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +116,7 @@ std::optional<double> PositiveLa(std::string_view text)
     return la;
 }
 
-std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::array<double, 8>& p, double gamma)
+std::string StoreMonitorSpace(MonitorProfile& s, const std::string& name, const std::array<double, 8>& p, double gamma)
 {
     const bool custom = EqualsIgnoringCase(name, "Custom");
     if (p[1] == 0.0)
@@ -132,7 +131,7 @@ std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::a
     ColorModule::CreateXYZtoRGBMatrix(name, p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1], gamma, m, inv);
     // A named space brings its own white; only "Custom" takes the fields' one.
     const RGBSpaceParams* named = FindRGBSpace(name);
-    if (!Preferences::UsableSpace(m, inv) || (!custom && !named))
+    if (!ColorModule::UsableSpace(m, inv) || (!custom && !named))
         return "These primaries and white point do not give a usable RGB space.";
     const double wx = custom ? p[0] : named->xw;
     const double wy = custom ? p[1] : named->yw;
@@ -140,8 +139,8 @@ std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::a
     s.MonPrimaries.assign(p.begin(), p.end());
     s.MonGamma = gamma;
     s.MonRGBName = name;
-    s.MonCompand = Preferences::CompandOf(name);
-    Preferences::CopyInto(s.MonXYZtoRGB, m);
+    s.MonCompand = ColorModule::CompandOf(name);
+    ColorModule::CopyInto(s.MonXYZtoRGB, m);
     s.MonInvGamma = inv;
     s.MonWhite = {100.0 * wx / wy, 100.0, 100.0 * (1.0 - wx - wy) / wy};
     return {};

@@ -2,7 +2,7 @@
 // The rules the Preferences window applies when it moves settings between
 // its controls and the application state, kept apart from the widgets so
 // they can be checked without a window.
-#include "settings/AppState.h"
+#include "colour/MonitorProfile.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +47,7 @@ std::string CheckChromaticity(int channel, bool isY, double value, double other)
 // y; red x, y; green x, y; blue x, y) and gamma and stores it, with its
 // matrix, inverse gamma, companding kind and white. A white y of 0 or
 // values that give no matrix change nothing: the message is returned.
-std::string StoreMonitorSpace(AppState& s, const std::string& name, const std::array<double, 8>& primaries,
+std::string StoreMonitorSpace(MonitorProfile& s, const std::string& name, const std::array<double, 8>& primaries,
                               double gamma);
 
 } // namespace PreferencesRules

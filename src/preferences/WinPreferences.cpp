@@ -2,17 +2,17 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "settings/Preferences.h"
-#include "colour/RgbSpaces.h"
-#include "common/TextCompare.h"
-#include "specimen/Specimen.h"
+#include "app/Preferences.h"
+#include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
+#include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/TextCompare.h"
 #include "preferences/PRxxxWhiteReference.h"
-#include "preferences/PreferencesBindings.h"
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
+#include "specimen/Specimen.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -253,9 +253,9 @@ void WinPreferences::CloseCollectionDefaults()
     double g = 0;
     ColorModule::CreateXYZtoRGBMatrix(name, 0, 0, 0, 0, 0, 0, 0, 0, 0, m, g);
     s.grgbname = name;
-    Preferences::CopyInto(s.gXYZtoRGB, m);
+    ColorModule::CopyInto(s.gXYZtoRGB, m);
     s.ginvgamma = g;
-    s.gcompand = Preferences::CompandOf(name);
+    s.gcompand = ColorModule::CompandOf(name);
 }
 
 bool WinPreferences::CloseMonitorSpace()

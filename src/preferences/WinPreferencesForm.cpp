@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/FormControls.h"
+#include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
-#include "settings/Preferences.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -3,12 +3,12 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/FileTypes.h"
+#include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "preferences/PRxxxWhiteReference.h"
-#include "preferences/PreferencesBindings.h"
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"

@@ -250,7 +250,7 @@ void WinSearch::LstReference_Open()
 void WinSearch::LstReference_DropObject(const QString& text)
 {
     const ScopedFlag busy(Updating);
-    WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* source = App::GetFrontDocWindow();
     if (!source || WindowName(source).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // Every index must name a specimen of the source before anything is added.

@@ -1,6 +1,7 @@
 #pragma once
 // Routines shared by the windows that hold specimens: copying, the swatch colour,
 // statistics, waiting, file-name extensions and base-10 logarithms.
+#include "colour/MonitorProfile.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
 
@@ -26,17 +27,10 @@ void CopySpecimen(const Specimen& source, Specimen& destination);
 Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
                   const Array2D<double>& monXYZtoRGB, double monInvGamma);
 
-// The monitor space swatches are shown in: its white (X, Y, Z with Y = 100), its
-// XYZ-to-RGB matrix and inverse gamma. It refers to the owner's values.
-struct MonitorProfile {
-    const std::vector<double>& White;
-    const Array2D<double>& XYZtoRGB;
-    double InvGamma;
-};
-
+// The swatch colour in the monitor space: its white, matrix and inverse gamma.
 inline Color SwatchColor(const Specimen& specimen, const MonitorProfile& monitor)
 {
-    return SwatchColor(specimen, monitor.White, monitor.XYZtoRGB, monitor.InvGamma);
+    return SwatchColor(specimen, monitor.MonWhite, monitor.MonXYZtoRGB, monitor.MonInvGamma);
 }
 
 inline constexpr const char* kStatisticsBoundsMessage = "Out of bounds error in statistics calculations";

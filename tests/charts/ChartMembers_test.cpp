@@ -1,6 +1,6 @@
 #include "charts/ChartMembers.h"
 #include "charts/ChartRun.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
          i1},
     };
     ASSERT_EQ(std::size(cases), Rows().size()); // every member has its row here
-    AppState app;
+    InstrumentSession app;
     app.InstrumentName = "i1Pro3(LA)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

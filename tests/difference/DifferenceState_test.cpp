@@ -69,7 +69,7 @@ TEST(DifferenceSettings, OpeningTakesTheSettingsOfTheSameQuantity)
     settings.DiffThreshdhab = 2.5;
     settings.DiffThreshdMdensB = 0.7;
     DifferenceState d;
-    d.TakeSettings(settings, std::vector<double>(401, 1.0));
+    d.TakeSettings(settings, settings, settings, std::vector<double>(401, 1.0));
     EXPECT_EQ(d.observer, 1);
     EXPECT_EQ(d.IlluminantIndex, 2);
     EXPECT_EQ(d.ColorimetryIlluminant.size(), 401u);

@@ -82,7 +82,7 @@ TEST_F(I1ProTest, SpectrumAndOptionReads)
 
 TEST_F(I1ProTest, EachRoutineSetsItsModeThenCalibrates)
 {
-    using Routine = bool (*)(AppState&, std::string&);
+    using Routine = bool (*)(InstrumentSession&, std::string&);
     struct Case {
         Routine routine;
         std::vector<std::string> calls;

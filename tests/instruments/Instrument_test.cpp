@@ -3,7 +3,7 @@
 #include "instruments/VendorLibrary.h"
 
 #include "common/RecordingPlatform.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ TEST(LightBoxReference, FourKnownReadingsGiveTheMeanAndSampleDeviation)
 {
     RecordingPlatform rec;
     setPlatform(&rec);
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     app.RelSpecimen->DataOriginal[40] = 7.0; // an older, longer reference
     // At 380 nm 1, 2, 3, 4: mean 2.5, s = sqrt(5/3); elsewhere 100 four times.

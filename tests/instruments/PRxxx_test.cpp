@@ -1,7 +1,7 @@
 #include "SerialSim.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -353,7 +353,7 @@ protected:
                 p.Reply(c.Bytes, c.Delay);
         };
     }
-    AppState app;
+    InstrumentSession app;
 };
 
 TEST_F(PRxxxCalibrationTest, FourReadingsGiveMeanExtremesAndSampleDeviation)

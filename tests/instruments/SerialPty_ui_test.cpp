@@ -6,7 +6,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/Spectrolino.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ protected:
 
     SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
-    AppState app;
+    InstrumentSession app;
 };
 
 TEST_F(SerialPty, PhotoResearchConnectsCalibratesMeasuresAndCloses)

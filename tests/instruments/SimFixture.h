@@ -3,7 +3,7 @@
 // loaded by the dynamic loader from the build's Frameworks folder.
 #include "common/RecordingPlatform.h"
 #include "instruments/SimLibrary.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -31,5 +31,5 @@ protected:
     }
 
     RecordingPlatform rec;
-    AppState app;
+    InstrumentSession app;
 };

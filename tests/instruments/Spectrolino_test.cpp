@@ -1,7 +1,7 @@
 #include "SerialSim.h"
 #include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,7 @@ TEST_F(SpectrolinoTest, ButtonPressMakesOneMeasurementAvailable)
 
 TEST_F(SpectrolinoTest, CalibrationPathsAndTheirFailureTexts)
 {
-    AppState app;
+    InstrumentSession app;
     std::string message = "kept";
     app.SpectrumType = 3;
     app.InstrumentIlluminant = "A";
@@ -220,7 +220,7 @@ TEST_F(SpectrolinoTest, CalibrationPathsAndTheirFailureTexts)
 
 TEST_F(SpectrolinoTest, LightBoxReferenceIsWrittenOnlyAfterFourGoodReadings)
 {
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     const double levels[] = {10, 12, 14, 16};
     int reading = 0;

@@ -1,6 +1,6 @@
 #include "measure/AcquisitionGrids.h"
 
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(AcquisitionGrids, SeriesOfHandedOnValues)
 
 TEST(AcquisitionGrids, TransmittanceOfTwoReadingsIsTheCappedMean)
 {
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     app.RelSpecimen->DataOriginal[0] = 100.0;
     app.RelSpecimen->DataStdDev[0] = 1.0;

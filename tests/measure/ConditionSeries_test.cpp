@@ -1,5 +1,5 @@
 #include "measure/ConditionSeries.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ std::vector<std::vector<double>> Reading(const ConditionMethod& m, double v)
 }
 
 // Completes a condition's specimen as a measuring window would.
-ConditionPass::Completer Completing(const std::string& id, const AppState& app, const ConditionMethod& m)
+ConditionPass::Completer Completing(const std::string& id, const InstrumentSession& app, const ConditionMethod& m)
 {
     return [id, &app, &m](const Series& series) {
         MeasureFields f;
@@ -76,7 +76,7 @@ TEST(ConditionPass, EachConditionKeepsItsOwnStatistics)
     EXPECT_DOUBLE_EQ(pass.ConditionSeries(0).Sum(2), 90.0);
     EXPECT_DOUBLE_EQ(pass.ConditionSeries(0).SumSquares(2), 4100.0);
 
-    AppState app;
+    InstrumentSession app;
     app.InstrumentName = "i1Pro3(LA)";
     app.InstrumentIlluminant = "M0+M1+M2";
     app.InstrumentSerialNumber = "3000001";
@@ -123,7 +123,7 @@ TEST(ConditionPass, ExactPassOfOneReadingAndANewPassLeavesFiledSpecimensAlone)
     EXPECT_TRUE(pass.HeldBy(x));
     EXPECT_FALSE(pass.HeldBy(ConditionMethodOf(ConditionReader::I1Pro3)));
     pass.Add(Reading(x, 0.25));
-    AppState app;
+    InstrumentSession app;
     const auto filed = pass.Finish(Completing("", app, x));
     EXPECT_EQ(filed[0]->Id1, " M0");
     EXPECT_EQ(filed[1]->Id1, " M2");

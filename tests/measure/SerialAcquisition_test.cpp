@@ -1,7 +1,7 @@
 #include "measure/SerialAcquisition.h"
 
 #include "measure/Series.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(PRxxxAccessory, EachWindowTakesItsOwnAccessory)
 
 TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
 {
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     Specimen& ref = *app.RelSpecimen;
     std::fill(ref.Data1nm.begin(), ref.Data1nm.end(), 0.5);
@@ -72,7 +72,7 @@ TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
 
 TEST(PRxxxRelative, At4nmPointsDivideByTheirWavelengthAndAreJudgedByTheirOwnDeviation)
 {
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     Specimen& ref = *app.RelSpecimen;
     std::fill(ref.Data1nm.begin(), ref.Data1nm.end(), 0.5);
@@ -115,7 +115,7 @@ TEST(SpectrolinoReading, TransmittanceOfTheRunningMeanAgainstTheLightBox)
 {
     // Reference 0.8 with deviation 0.01 and threshold 0.05: readings 0.2 and
     // then 0.4 give 0.25 after the first and 0.375 after the second.
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     app.RelSpecimen->DataOriginal[0] = 0.8;
     app.RelSpecimen->DataStdDev[0] = 0.01;

@@ -1,6 +1,6 @@
 #include "measure/I1ProCycle.h"
 #include "measure/Series.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +182,7 @@ TEST(RelativeTransmittance, ReferenceRatioThresholdAndCap)
 
 TEST(RelativeTransmittance, StoredMeanIsRelativeTheRestRaw)
 {
-    AppState app;
+    InstrumentSession app;
     app.RelSpecimen = std::make_shared<Specimen>();
     for (std::size_t j = 0; j < 36; ++j) {
         app.RelSpecimen->DataOriginal[j] = 0.5;
@@ -206,7 +206,7 @@ TEST(RelativeTransmittance, StoredMeanIsRelativeTheRestRaw)
 
 TEST(RelativeTransmittance, RefusedWithoutALightBoxReference)
 {
-    AppState app; // as at start-up: an empty reference, not defined
+    InstrumentSession app; // as at start-up: an empty reference, not defined
     app.RelSpecimen = std::make_shared<Specimen>();
     Series s;
     s.Add(Flat(0.3));
@@ -224,7 +224,7 @@ TEST(RelativeTransmittance, RefusedWithoutALightBoxReference)
 
 TEST(FillSpecimen, FieldsInstrumentSettingsGridAndDate)
 {
-    AppState app;
+    InstrumentSession app;
     app.InstrumentName = "i1Pro";
     app.InstrumentSerialNumber = "1000001";
     app.InstrumentFilter = "UV-Cut";
@@ -282,7 +282,7 @@ TEST(FillSpecimen, FieldsInstrumentSettingsGridAndDate)
 
 TEST(FillSpecimen, EmptyFieldsPlaceholderDateAndNoSerialNumber)
 {
-    AppState app;
+    InstrumentSession app;
     app.InstrumentName = "i1Pro";
     app.InstrumentSerialNumber = "1000001";
     app.SpectrumType = 4;

@@ -1,10 +1,10 @@
 // The Preferences window's "Open" button of the Photo Research white reference.
 #include "app/App.h"
+#include "app/Preferences.h"
 #include "collection/CollectionDocument.h"
 #include "common/RecordingPlatform.h"
 #include "preferences/PRxxxWhiteReference.h"
 #include "preferences/WinPreferences.h"
-#include "settings/Preferences.h"
 #include "specimen/Specimen.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "app/App.h"
+#include "app/Preferences.h"
 #include "colour/RgbSpaces.h"
 #include "common/RecordingPlatform.h"
 #include "preferences/PreferencesForm.h"
 #include "preferences/WinPreferences.h"
-#include "settings/Preferences.h"
 #include "specimen/Specimen.h"
 
 #include <QCoreApplication>

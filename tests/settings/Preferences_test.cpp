@@ -1,4 +1,4 @@
-#include "settings/Preferences.h"
+#include "app/Preferences.h"
 
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"

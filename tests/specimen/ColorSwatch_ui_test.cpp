@@ -7,16 +7,15 @@
 
 TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
 {
-    const std::vector<double> monWhite{95.047, 100.0, 108.883};
-    Array2D<double> matrix(3, 3);
-    double invGamma = 0;
-    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, matrix, invGamma);
+    MonitorProfile monitor;
+    monitor.MonWhite = {95.047, 100.0, 108.883};
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, monitor.MonXYZtoRGB, monitor.MonInvGamma);
 
     Specimen white;
     white.Xt = white.Xn = 95.047;
     white.Yt = white.Yn = 100.0;
     white.Zt = white.Zn = 108.883;
-    const QImage box = SpecModule::MakeColorBox(white, {monWhite, matrix, invGamma});
+    const QImage box = SpecModule::MakeColorBox(white, monitor);
     ASSERT_EQ(box.width(), 20);
     ASSERT_EQ(box.height(), 11);
     EXPECT_EQ(box.depth(), 32);
@@ -39,7 +38,7 @@ TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
     marked.SpecColor = Color(1, 2, 3);
     marked.RGBClipped = true;
     marked.observer = 1;
-    EXPECT_EQ(SpecModule::MakeColorBox(marked, {monWhite, matrix, invGamma}), box);
+    EXPECT_EQ(SpecModule::MakeColorBox(marked, monitor), box);
 }
 
 TEST(MakeColorBox, UsesTheApplicationsMonitorSpace)
@@ -63,8 +62,7 @@ TEST(MakeColorBox, UsesTheApplicationsMonitorSpace)
     EXPECT_EQ(box, SpecModule::MakeColorBox(other, AppMonitor()));
     // A list row takes the colour inside the frame without drawing the picture.
     EXPECT_EQ(SpecModule::ColorBoxColor(s, AppMonitor()), box.pixelColor(10, 5));
-    EXPECT_EQ(box, SpecModule::MakeColorBox(s, {application.MonWhite, application.MonXYZtoRGB,
-                                                application.MonInvGamma}));
+    EXPECT_EQ(box, SpecModule::MakeColorBox(s, application));
 
     // A later change of the monitor space shows in swatches drawn afterwards only.
     application.MonWhite = {109.850, 100.0, 35.585};

@@ -1,4 +1,4 @@
-#include "preferences/PreferencesBindings.h"
+#include "app/PreferencesBindings.h"
 
 namespace {
 

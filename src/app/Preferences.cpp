@@ -1,4 +1,4 @@
-#include "settings/Preferences.h"
+#include "app/Preferences.h"
 
 #include "colour/ConditionNames.h"
 #include "colour/RgbSpaces.h"
@@ -22,6 +22,10 @@
 #include <vector>
 
 namespace Preferences {
+
+using ColorModule::CompandOf;
+using ColorModule::CopyInto;
+using ColorModule::UsableSpace;
 
 const std::array<std::string_view, 49> GraphAxisLabels = {
     "X", "Y", "Z", "x", "y", "\xE2\x88\x91" /* U+2211 */, "L*", "a*", "b*", "C*(ab)", "h(ab)",
@@ -287,31 +291,6 @@ Key AxisKey(std::string_view name, int64_t AppState::*m)
 }
 
 } // namespace
-
-int64_t CompandOf(std::string_view name)
-{
-    if (EqualsIgnoringCase(name, "sRGB"))
-        return 1;
-    if (EqualsIgnoringCase(name, "eciRGB v2"))
-        return 2;
-    return 0;
-}
-
-bool UsableSpace(const Array2D<double>& matrix, double invGamma)
-{
-    if (!std::isfinite(invGamma) || invGamma <= 0.0)
-        return false;
-    return std::all_of(matrix.data().begin(), matrix.data().end(), [](double v) { return std::isfinite(v); });
-}
-
-void CopyInto(Array2D<double>& target, const Array2D<double>& source)
-{
-    if (target.rows() != 3 || target.cols() != 3)
-        target.resize(3, 3);
-    for (std::size_t r = 0; r < 3; ++r)
-        for (std::size_t c = 0; c < 3; ++c)
-            target.at(r, c) = source.at(r, c);
-}
 
 namespace {
 

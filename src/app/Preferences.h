@@ -26,14 +26,6 @@ extern const std::array<std::string_view, 49> GraphAxisLabels;
 // Loads the report logo from a file; null when there is no readable picture.
 using LogoLoader = std::function<std::shared_ptr<QImage>(const std::filesystem::path&)>;
 
-// Companding kind of an RGB space's name: 1 "sRGB", 2 "eciRGB v2", else 0.
-int64_t CompandOf(std::string_view name);
-// A conversion that CreateXYZtoRGBMatrix built: every element finite and a
-// positive inverse gamma.
-bool UsableSpace(const Array2D<double>& matrix, double invGamma);
-// Fills a 3 x 3 matrix in place: windows may hold on to the array object.
-void CopyInto(Array2D<double>& target, const Array2D<double>& source);
-
 // The whole file for the current settings.
 std::string FileText(const AppState& state);
 
