@@ -80,12 +80,15 @@ public:
         form.ShowCalibrating(false);
         bool calibrated = false;
         if (type == "Reflective" || type == "Transmissive") {
-            calibrated = type == "Reflective" ? PRxxx::PRxxx_Calibrate_Refl(session_)
-                                              : PRxxx::PRxxx_Calibrate_Trans(session_);
-            if (calibrated)
+            std::string message;
+            calibrated = type == "Reflective" ? PRxxx::PRxxx_Calibrate_Refl(session_, message)
+                                              : PRxxx::PRxxx_Calibrate_Trans(session_, message);
+            if (calibrated) {
                 form.ShowCalibrationSuccess();
-            else
+            } else {
+                form.Tell(message);
                 form.ShowCalibrationFailed("Calibration failed.");
+            }
         }
         form.Enable(Control::Calibrate, true);
         return calibrated;

@@ -7,7 +7,6 @@
 #include "charts/WinMeasChartTrans.h"
 #include "common/Platform.h"
 #include "instruments/CalibrationRules.h"
-#include "instruments/VendorLibrary.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"

@@ -2,10 +2,10 @@
 // families do with them.
 #include "instruments/WinInstrument.h"
 
+#include "app/InstrumentAction.h"
 #include "app/FormControls.h"
 #include "common/Platform.h"
 #include "instruments/InstrumentSession.h"
-#include "instruments/VendorLibrary.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
