@@ -133,7 +133,8 @@ void App::Event_Close()
         return;
     closed_ = true;
     // The library is often absent; that must not cost the user the window positions.
-    I1ProModule::ResetOptions();
+    if (const std::string error = I1ProModule::ResetOptions(); !error.empty())
+        platform().MsgBox(error);
     try {
         SaveWindowPositions();
     } catch (const std::exception&) {

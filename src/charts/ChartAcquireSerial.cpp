@@ -34,11 +34,12 @@ bool HeldSpectrolinoReading(std::vector<double>& x)
 void PatchPRxxxReading(WinMeasChart& w, Member member, int64_t type)
 {
     const App& a = *app();
-    if (!PRxxxReferenceReady(type, a))
-        return;
+    std::string message;
     PRxxx::Reading r;
-    if (!TakePRxxxReading(type, true, !w.BeginsPatch(), a, r))
+    if (!PRxxxReferenceReady(type, a, message) || !TakePRxxxReading(type, true, !w.BeginsPatch(), a, r, message)) {
+        platform().MsgBox(message);
         return;
+    }
     ChartAcquisition::TakeReading(w, ChartMembers::RowOf(member), PRxxxRelativeReading(r.Values, r.Increment, type, a),
                                   SpectralGrid{380, r.LastNm, r.Increment, r.Points});
 }

@@ -3,6 +3,7 @@
 // form, the measuring run (Start and Stop), the chart map, chart loading, the
 // repeat-count and production-date fields and the audio signals. Each window
 // adds its own polling, its Measure button and its acquisitions.
+#include "app/InstrumentAction.h"
 #include "app/AppWindow.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartRun.h"

@@ -78,14 +78,15 @@ int64_t I1SetGlobalOption(const std::string& key, const std::string& value)
     return fn(key.c_str(), value.c_str());
 }
 
-void ResetOptions()
+std::string ResetOptions()
 {
     try {
         I1SetGlobalOption("Reset", "All");
     } catch (const FunctionNotFoundError& e) {
         if (!e.LibraryMissing)
-            ShowInstrumentError(e);
+            return e.what();
     }
+    return {};
 }
 
 } // namespace I1ProModule

@@ -27,7 +27,7 @@ int64_t I1CloseDevice(void* device);
 int64_t I1SetGlobalOption(const std::string& key, const std::string& value);
 
 // The quit reset of the library's options. A library that is not installed
-// is no error here; a library without the function is.
-void ResetOptions();
+// is no error here; a library without the function is: its message, else "".
+std::string ResetOptions();
 
 } // namespace I1ProModule

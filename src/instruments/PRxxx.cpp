@@ -144,9 +144,9 @@ std::string ErrorText(int64_t code)
     }
 }
 
-void PRxxx_Error(int64_t code)
+std::string PRxxx_Error(int64_t code)
 {
-    platform().MsgBox("Error: " + ErrorText(code));
+    return "Error: " + ErrorText(code);
 }
 
 std::string PRxxx_Exchange(const std::string& command, int64_t limitTicks, int64_t ticks)
@@ -299,33 +299,30 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
 
 namespace {
 
-bool Fail(InstrumentSession& session, const std::string& message)
+bool Fail(InstrumentSession& session, const std::string& text, std::string& message)
 {
-    platform().MsgBox(message);
+    message = text;
     session.RelSpecDefined = false;
     return false;
 }
 
-bool Calibrate(InstrumentSession& session, bool reflective)
+bool Calibrate(InstrumentSession& session, bool reflective, std::string& message)
 {
     std::array<Reading, 4> readings;
     for (std::size_t k = 0; k < readings.size(); ++k) {
         if (k > 0)
             SpecModule::Wait(300);
         Reading& r = readings[k];
-        std::string message;
-        const bool parsed = ParseReading(PRxxx_Exchange("M5", kReadingLimit), r, message);
-        if (r.Status != 0) {
-            PRxxx_Error(r.Status);
-            session.RelSpecDefined = false;
-            return false;
-        }
+        std::string problem;
+        const bool parsed = ParseReading(PRxxx_Exchange("M5", kReadingLimit), r, problem);
+        if (r.Status != 0)
+            return Fail(session, PRxxx_Error(r.Status), message);
         if (k == 0 && AccessoryName(r.Accessory) != "MS-75")
-            return Fail(session, "The MS-75 lens must be mounted and selected for reflective measurements.");
+            return Fail(session, "The MS-75 lens must be mounted and selected for reflective measurements.", message);
         if (!parsed)
-            return Fail(session, message);
+            return Fail(session, problem, message);
         if (k > 0 && (r.Increment != readings[0].Increment || r.Points != readings[0].Points))
-            return Fail(session, "** Error ** The instrument changed its wavelengths between the readings.");
+            return Fail(session, "** Error ** The instrument changed its wavelengths between the readings.", message);
         prnminc = r.Increment;
         prnpts = r.Points;
     }
@@ -340,8 +337,9 @@ bool Calibrate(InstrumentSession& session, bool reflective)
             const std::size_t nm = i * static_cast<std::size_t>(first.Increment);
             const auto& white = session.PR_RefSpecimen->Data1nm;
             if (nm >= white.size() || white[nm] == 0.0)
-                return Fail(session, "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) +
-                                     " nm.");
+                return Fail(session,
+                            "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) + " nm.",
+                            message);
             value[i] /= white[nm];
         }
         platform().WaitTicks(0);
@@ -395,14 +393,14 @@ bool Calibrate(InstrumentSession& session, bool reflective)
 
 } // namespace
 
-bool PRxxx_Calibrate_Refl(InstrumentSession& session)
+bool PRxxx_Calibrate_Refl(InstrumentSession& session, std::string& message)
 {
-    return Calibrate(session, true);
+    return Calibrate(session, true, message);
 }
 
-bool PRxxx_Calibrate_Trans(InstrumentSession& session)
+bool PRxxx_Calibrate_Trans(InstrumentSession& session, std::string& message)
 {
-    return Calibrate(session, false);
+    return Calibrate(session, false, message);
 }
 
 } // namespace PRxxx

@@ -40,8 +40,8 @@ void PRxxx_Send(const std::string& text, int64_t ticks);
 void PRxxx_Echo();
 void PRxxx_ClearError();
 void PRxxx_Close();
-// Shows "Error: " and the text of an instrument status code.
-void PRxxx_Error(int64_t code);
+// "Error: " and the text of an instrument status code, for the window to say.
+std::string PRxxx_Error(int64_t code);
 std::string ErrorText(int64_t code);
 
 // One command with a reply: clears what arrived before, sends the command
@@ -77,7 +77,9 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
 // of the instrument's accessories.
 std::string AccessoryName(int64_t number);
 
-bool PRxxx_Calibrate_Refl(InstrumentSession& session);
-bool PRxxx_Calibrate_Trans(InstrumentSession& session);
+// Four readings of the white tile or the light box into the session's relative
+// reference; false with the message to say, the reference then not defined.
+bool PRxxx_Calibrate_Refl(InstrumentSession& session, std::string& message);
+bool PRxxx_Calibrate_Trans(InstrumentSession& session, std::string& message);
 
 } // namespace PRxxx

@@ -40,8 +40,3 @@ void* VendorFunction(const std::string& file, const char* function)
         throw FunctionNotFoundError(function, path, false);
     return address;
 }
-
-void ShowInstrumentError(const std::exception& e)
-{
-    platform().MsgBox(e.what());
-}

@@ -5,6 +5,7 @@
 // library runs its event thread inside it.
 #include "instruments/SerialLink.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,23 +30,18 @@ Fn VendorFn(const std::string& file, const char* function)
     return reinterpret_cast<Fn>(VendorFunction(file, function));
 }
 
-// Shows the error as a message.
-void ShowInstrumentError(const std::exception& e);
-
 // Runs one user action or timer tick that calls a vendor library; a missing
 // library or function, or a serial instrument that does not answer in time,
-// is shown as a message and ends the action. False then.
+// ends the action. Its message then, for the window to say; else nullopt.
 template <typename F>
-bool RunInstrumentAction(F&& action)
+std::optional<std::string> InstrumentActionError(F&& action)
 {
     try {
         action();
-        return true;
+        return std::nullopt;
     } catch (const FunctionNotFoundError& e) {
-        ShowInstrumentError(e);
-        return false;
+        return std::string(e.what());
     } catch (const SerialReplyError& e) {
-        ShowInstrumentError(e);
-        return false;
+        return std::string(e.what());
     }
 }

@@ -1,24 +1,23 @@
 #pragma once
 // The "Instrument Connection" window: choosing, connecting and setting up an
-// instrument. The rules it follows are in instruments/InstrumentRules.h.
+// instrument. It builds the form; what each instrument family does with it is
+// in instruments/InstrumentFamily.h, the rules in instruments/InstrumentRules.h.
 #include "app/AppWindow.h"
-#include "instruments/InstrumentRules.h"
+#include "instruments/InstrumentFamily.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-struct InstrumentSession;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class WinInstrument : public AppWindow {
+class WinInstrument : public AppWindow, public ConnectionState, public ConnectionForm {
     Q_OBJECT
 public:
     // The one instance, created on first use.
@@ -60,27 +59,22 @@ public:
     QPushButton* BtnCalibrate = nullptr;
     QLabel* TxtCalExpire = nullptr;
 
-    // The window's own state.
-    int64_t fdmeasmode = 0;
-    int64_t expire_time = 0;
-    bool CalibrationSuccessful = false;
-
     void Event_Open();
     void Event_Close();
     void Event_Moved();
 
-    void InitFilter(const std::string& list);
-    void InitAperture(const std::string& list);
-    void InitGeometry(const std::string& list);
-    void InitType(const std::string& list);
-    void ShowCalibrationSuccess();
-    void ShowCalibrationFailed(const std::string& message);
+    void InitFilter(const std::string& list) override;
+    void InitAperture(const std::string& list) override;
+    void InitGeometry(const std::string& list) override;
+    void InitType(const std::string& list) override;
+    void ShowCalibrationSuccess() override;
+    void ShowCalibrationFailed(const std::string& message) override;
     // The instrument list; also records which row names which device.
     void GetDeviceNames(std::string& names);
     void InitInstrument(const std::string& list);
-    void InitIlluminant(const std::string& list);
+    void InitIlluminant(const std::string& list) override;
     void GetExpireTime_i1Pro3();
-    void InitSerialNumber(const std::string& serialNumber);
+    void InitSerialNumber(const std::string& serialNumber) override;
 
     void PopInstrument_Change();
     void BtnConnect_Action();
@@ -92,13 +86,13 @@ public:
     void BtnCalibrate_Action();
     // With true: the instrument settings, its measuring mode and condition,
     // then the measuring window asked for. False changes nothing.
-    void FinishCalibration(bool calibrated);
+    void FinishCalibration(bool calibrated) override;
     // What FinishCalibration was handed, for tests.
     int FinishCalibrationCalls = 0;
     bool FinishCalibrationLast = false;
 
     // The device rows of the last enumeration, in row order.
-    const std::vector<InstrumentRules::DeviceRow>& DeviceRows() const { return deviceRows_; }
+    const std::vector<InstrumentRules::DeviceRow>& DeviceRows() const { return deviceRows; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,45 +103,45 @@ private:
     void CreateControls();
     void FillList(QComboBox* list, const std::string& options, int selected);
     void ShowListOrLabel(QComboBox* list, QLabel* label, const std::string& options, void (WinInstrument::*handler)());
-    void CloseEnumeratedDevices();
-    void ChooseI1Device(int row);
-    void ChooseMYIRO();
-    void ChooseEXact();
-    void ShowDeviceChosen(const std::string& types, const std::string& serialNumber);
-    void ShowPortControls(bool port, bool baud);
-    void CalibrationStep(const std::string& name);
-    // The connect case of a key; the type row to select (0, or -1 for none),
-    // or nullopt when no instrument connected.
-    std::optional<int> ConnectCase(const std::string& key, int port);
+    // The adapter of the instrument named; null without an application.
+    std::unique_ptr<InstrumentFamily> Family(const std::string& name);
+    std::string TypeText() const;
     void Disconnect();
     // Closes every measuring window that exists, so none polls an instrument going away.
     static void CloseMeasuringWindows();
-    // Ends the connection of an instrument the window keeps open by its key.
-    static void EndConnection(const std::string& key);
-
-    // The calibration flows; each returns the flag handed to FinishCalibration.
-    bool CalibrateWithFlow();
-    bool CalibrateInstrumentObject(const std::string& type);
-    bool CalibrateFD7(const std::string& type);
-    bool CalibrateI1Pro(const std::string& type);
-    bool CalibrateI1Pro3(const std::string& type);
-    bool CalibrateColorEye();
-    bool CalibratePhotoResearch(const std::string& type);
-    bool CalibrateSpectrolino(const std::string& type);
-    // The light-box step of a two-click transmissive calibration.
-    bool CalibrateLightBox(bool (*measure)(InstrumentSession&));
-    // "Calibrating..." redrawn at once; in black for the library instruments.
-    void ShowCalibrating(bool black);
-    void SetCalibrateCaption(const char* caption);
-    bool CalibrateCaptionIs(const char* caption) const;
 
     void PopFilter_Change();
     void PopAperture_Change();
     void CmbGeometry_TextChanged();
     void CmbIlluminant_Change();
 
-    std::vector<InstrumentRules::DeviceRow> deviceRows_;
-    // Devices opened by the enumeration and not closed since.
-    std::array<bool, InstrumentRules::kMaxDevicesPerFamily> i1Open_{}, i1Pro3Open_{};
+    // The form as the adapters drive it.
+    void Enable(Control control, bool enabled) override;
+    void Show(Control control, bool shown) override;
+    void SetCaption(Control button, const std::string& caption) override;
+    std::string Caption(Control button) const override;
+    void ShowGroup(Group group) override;
+    void ShowPortControls(bool port, bool baud) override;
+    bool PortPicked() const override;
+    void ClearPort() override;
+    void SetConnectText(const std::string& text, std::optional<Tone> tone) override;
+    void Settle() override;
+    void SelectType(int row) override;
+    void SetIlluminantText(const std::string& text) override;
+    void ShowIlluminantLabel(bool shown) override;
+    void ShowDeviceChosen(const std::string& types, const std::string& serialNumber) override;
+    std::string IlluminantChoice() const override;
+    void SetCalibrateText(const std::string& text) override;
+    void SetCalibratePrompt(const std::string& text) override;
+    void ResetCalibrateColour() override;
+    void ShowCalibrating(bool black) override;
+    void RefreshExpiry() override { GetExpireTime_i1Pro3(); }
+    void Tell(const std::string& message) override;
+    void Beep() override;
+    bool Guarded(const std::function<void()>& step) override;
+    QWidget* ControlWidget(Control control) const;
+
+    // The application's instrument session; null once the application is gone.
+    InstrumentSession* session_ = nullptr;
     bool closed_ = false;
 };

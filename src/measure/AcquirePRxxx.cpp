@@ -3,6 +3,7 @@
 // transmissive windows store each reading relative to the calibration
 // reference; the light and monitor windows keep the instrument's values.
 #include "app/App.h"
+#include "common/Platform.h"
 #include "instruments/PRxxx.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/SerialAcquisition.h"
@@ -27,11 +28,13 @@ void PRxxxReading(MeasureWindow& w, int64_t kind)
 {
     AcquisitionCycle::Run(w, [&] {
         const App& a = *app();
-        if (Relative(kind) && !PRxxxReferenceReady(kind, a))
-            return;
+        std::string message;
         PRxxx::Reading r;
-        if (!TakePRxxxReading(kind, false, w.cursample > 1, a, r))
+        if ((Relative(kind) && !PRxxxReferenceReady(kind, a, message))
+            || !TakePRxxxReading(kind, false, w.cursample > 1, a, r, message)) {
+            platform().MsgBox(message);
             return;
+        }
 
         const std::vector<double> x =
             Relative(kind) ? PRxxxRelativeReading(r.Values, r.Increment, kind, a) : r.Values;

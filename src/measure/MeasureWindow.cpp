@@ -2,6 +2,7 @@
 #include "measure/I1Reading.h"
 #include "measure/MeasureControls.h"
 
+#include "app/InstrumentAction.h"
 #include "app/App.h"
 #include "app/FormControls.h"
 #include "app/QtPlatform.h"

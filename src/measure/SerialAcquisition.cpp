@@ -1,6 +1,5 @@
 #include "measure/SerialAcquisition.h"
 
-#include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "instruments/PRxxx.h"
 #include "measure/Series.h"
@@ -27,47 +26,41 @@ bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& mess
     }
 }
 
-bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session)
+bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session, std::string& message)
 {
-    std::string message;
     // Without its reference a relative reading would divide by nothing.
     if (RelativeReferenceReady(session, message))
         return true;
-    platform().MsgBox(type == kReflectiveType ? "The Photo Research instrument has not been calibrated. Calibrate it "
-                                                "before measuring reflective specimens."
-                                              : message);
+    if (type == kReflectiveType)
+        message = "The Photo Research instrument has not been calibrated. Calibrate it before measuring reflective "
+                  "specimens.";
     return false;
 }
 
-bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r)
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r,
+                      std::string& message)
 {
     const bool relative = type == kReflectiveType || type == kTransmissiveType;
-    std::string message;
     const bool parsed = PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), r, message, relative);
     if (r.Status != 0) {
-        PRxxx::PRxxx_Error(r.Status);
+        message = PRxxx::PRxxx_Error(r.Status);
         return false;
     }
     const std::string accessory = PRxxx::AccessoryName(r.Accessory);
-    std::string wrongAccessory;
-    if (accessory.empty()) {
-        platform().MsgBox(message);
+    if (accessory.empty())
+        return false;
+    if (std::string wrongAccessory; !PRxxxAccessoryFits(type, accessory, wrongAccessory, anyMsLens)) {
+        message = wrongAccessory;
         return false;
     }
-    if (!PRxxxAccessoryFits(type, accessory, wrongAccessory, anyMsLens)) {
-        platform().MsgBox(wrongAccessory);
+    if (!parsed)
         return false;
-    }
-    if (!parsed) {
-        platform().MsgBox(message);
-        return false;
-    }
     // Readings are divided by the reference point by point and averaged so.
     const Specimen* ref = relative && session.RelSpecimen ? session.RelSpecimen.get() : nullptr;
     const bool offReference = ref && ref->DataInc > 0 && (ref->DataInc != r.Increment || ref->NumData != r.Points);
     const bool offSeries = continuing && (r.Points != PRxxx::prnpts || r.Increment != PRxxx::prnminc);
     if (offReference || offSeries) {
-        platform().MsgBox(kPRxxxOtherGrid);
+        message = kPRxxxOtherGrid;
         return false;
     }
     PRxxx::prnminc = r.Increment;

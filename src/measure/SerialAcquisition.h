@@ -24,8 +24,8 @@ inline constexpr int64_t kLightType = 0, kMonitorType = 1, kReflectiveType = 3, 
 bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& message, bool anyMsLens = false);
 
 // Relative readings (reflective and transmissive types) need the calibration
-// reference: without it the message asking for the calibration shows, false.
-bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session);
+// reference: without it false, with the message asking for the calibration.
+bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session, std::string& message);
 
 // A reading on another grid than the calibration's or the specimen's first.
 inline constexpr const char* kPRxxxOtherGrid =
@@ -34,13 +34,14 @@ inline constexpr const char* kPRxxxOtherGrid =
 
 // One Photo Research reading for a window of `type`: "M5" sent, its reply
 // gathered within the reading time limit (a reply that never ends throws
-// SerialReplyError) and checked: the instrument's status (its error shown),
+// SerialReplyError) and checked: the instrument's status (its error text),
 // the accessory (see PRxxxAccessoryFits), the grid (up to 780 nm for
 // relative readings), and that it is the grid of the calibration reference
 // for relative readings and, where `continuing` (not the first reading of a
-// specimen), of the readings before it. False with the message shown; true
+// specimen), of the readings before it. False with the message to say; true
 // leaves the grid in PRxxx::prnminc and PRxxx::prnpts.
-bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r);
+bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r,
+                      std::string& message);
 
 // A reflective or transmissive Photo Research reading (values from 380 nm at
 // `increment` nm, up to 780 nm) relative to session.RelSpecimen: value over the

@@ -1,6 +1,7 @@
 #include "measure/AcquisitionTable.h"
 #include "measure/WinMeasSpecRefl.h"
 
+#include "app/InstrumentAction.h"
 #include "app/App.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"

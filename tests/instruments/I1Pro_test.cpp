@@ -184,10 +184,10 @@ TEST_F(I1ProTest, AFailedLightBoxReadingWritesNothing)
 
 TEST_F(I1ProTest, QuitResetIsQuietWithoutTheLibrary)
 {
-    ResetOptions();
+    EXPECT_EQ(ResetOptions(), "");
     EXPECT_EQ(sim.Calls(), std::vector<std::string>{"I1_SetGlobalOption(Reset,All)"});
     setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
-    ResetOptions();
+    EXPECT_EQ(ResetOptions(), "");
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_THROW(I1Calibrate(app.i1Device), FunctionNotFoundError);
 }

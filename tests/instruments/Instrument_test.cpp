@@ -67,11 +67,11 @@ TEST(VendorLibrary, AMissingLibraryOrFunctionIsAMessageNamingBoth)
     setPlatform(&rec);
     setenv("VANTOREL_FRAMEWORKS", "/nonexistent/folder", 1);
     EXPECT_EQ(VendorLibraryPath("libeXact.so"), "/nonexistent/folder/libeXact.so");
-    bool ran = RunInstrumentAction([] { VendorFunction("libeXact.so", "Connect"); });
-    EXPECT_FALSE(ran);
-    ASSERT_EQ(rec.Messages.size(), 1u);
-    EXPECT_NE(rec.Messages[0].Text.find("/nonexistent/folder/libeXact.so"), std::string::npos);
-    EXPECT_NE(rec.Messages[0].Text.find("Connect"), std::string::npos);
+    const std::optional<std::string> error = InstrumentActionError([] { VendorFunction("libeXact.so", "Connect"); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("/nonexistent/folder/libeXact.so"), std::string::npos);
+    EXPECT_NE(error->find("Connect"), std::string::npos);
+    EXPECT_FALSE(InstrumentActionError([] {}));
 
     setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
     try {

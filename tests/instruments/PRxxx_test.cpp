@@ -308,8 +308,6 @@ TEST_F(PRxxxReading, ValuesFromOutsideAreCheckedBeforeUse)
 
 TEST(PRxxxErrors, EveryStatusCodeHasItsText)
 {
-    RecordingPlatform rec;
-    setPlatform(&rec);
     const std::vector<std::pair<int64_t, std::string>> cases = {
         {-1, "Light source not constant."},
         {-2, "Light overload \xE2\x80\x93 signal too intense."},
@@ -324,10 +322,8 @@ TEST(PRxxxErrors, EveryStatusCodeHasItsText)
         {7, ""},
     };
     for (const auto& [code, text] : cases) {
-        PRxxx::PRxxx_Error(code);
-        EXPECT_EQ(rec.Messages.back().Text, "Error: " + text) << code;
+        EXPECT_EQ(PRxxx::PRxxx_Error(code), "Error: " + text) << code;
     }
-    setPlatform(nullptr);
 }
 
 class PRxxxCalibrationTest : public PRxxxTest {
@@ -354,13 +350,14 @@ protected:
         };
     }
     InstrumentSession app;
+    std::string message;
 };
 
 TEST_F(PRxxxCalibrationTest, FourReadingsGiveMeanExtremesAndSampleDeviation)
 {
     Connect();
     ScriptReadings({1.0, 1.2, 1.4, 1.6});
-    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app));
+    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app, message));
     const Specimen& ref = *app.RelSpecimen;
     EXPECT_EQ(ref.NumData, 81);
     EXPECT_EQ(ref.DataEnd, 780);
@@ -380,7 +377,7 @@ TEST_F(PRxxxCalibrationTest, GridEndsAtTheReplysLastWavelength)
 {
     Connect();
     ScriptReadings({1, 1, 1, 1}, 730);
-    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app));
+    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app, message));
     EXPECT_EQ(app.RelSpecimen->NumData, 71);
     EXPECT_EQ(app.RelSpecimen->DataEnd, 730);
 }
@@ -392,15 +389,15 @@ TEST_F(PRxxxCalibrationTest, ReflectiveDividesByTheWhiteTileOnlyWhereItHasAValue
     std::fill(app.PR_RefSpecimen->Data1nm.begin(), app.PR_RefSpecimen->Data1nm.end(), 0.8);
     app.PR_RefSpecDefined = true;
     ScriptReadings({4, 4, 4, 4});
-    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(app));
+    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(app, message));
     EXPECT_NEAR(app.RelSpecimen->DataOriginal[0], 5.0, 1e-12);
     EXPECT_NEAR(app.RelSpecimen->DataMax[0], 4.0, 1e-12);
 
     app.PR_RefSpecimen->Data1nm[100] = 0.0; // 480 nm
     ScriptReadings({4, 4, 4, 4});
     app.RelSpecimen->DataOriginal[0] = -7;
-    EXPECT_FALSE(PRxxx::PRxxx_Calibrate_Refl(app));
-    EXPECT_EQ(rec.Messages.back().Text, "** Error ** The white tile reference has no value at 480 nm.");
+    EXPECT_FALSE(PRxxx::PRxxx_Calibrate_Refl(app, message));
+    EXPECT_EQ(message, "** Error ** The white tile reference has no value at 480 nm.");
     EXPECT_EQ(app.RelSpecimen->DataOriginal[0], -7);
 }
 
@@ -425,14 +422,14 @@ TEST_F(PRxxxCalibrationTest, EachFailingStepLeavesTheReferenceAlone)
         Connect();
         c.Setup(sim);
         app.RelSpecDefined = true;
-        EXPECT_FALSE(PRxxx::PRxxx_Calibrate_Refl(app));
-        EXPECT_EQ(rec.Messages.back().Text, c.Message);
+        EXPECT_FALSE(PRxxx::PRxxx_Calibrate_Refl(app, message));
+        EXPECT_EQ(message, c.Message);
         EXPECT_FALSE(app.RelSpecDefined);
         EXPECT_EQ(app.RelSpecimen->DataOriginal[0], -7);
     }
     // A reading that never ends stops at its limit; the reference stays.
     sim.Misbehave = "never";
-    EXPECT_THROW(PRxxx::PRxxx_Calibrate_Trans(app), SerialReplyError);
+    EXPECT_THROW(PRxxx::PRxxx_Calibrate_Trans(app, message), SerialReplyError);
     EXPECT_EQ(app.RelSpecimen->DataOriginal[0], -7);
 }
 

@@ -24,9 +24,11 @@ inline void ConnectPhotoResearch(RecordingPlatform& rec, App& a, InstrumentSimul
     a.InstrumentSerialNumber = "60123456";
     a.SpectrumType = type;
     if (type == 3) {
-        ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(a));
+        std::string message;
+        ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Refl(a, message));
     } else if (type == 4) {
-        ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(a));
+        std::string message;
+        ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(a, message));
     }
 }
 

@@ -71,13 +71,13 @@ TEST_F(SerialPty, PhotoResearchConnectsCalibratesMeasuresAndCloses)
     EXPECT_EQ(PRxxx::prcurraccname, "MS-75");
     app.RelSpecimen = std::make_shared<Specimen>();
     app.SpectrumType = 4;
-    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app));
+    std::string message;
+    ASSERT_TRUE(PRxxx::PRxxx_Calibrate_Trans(app, message));
     EXPECT_EQ(app.RelSpecimen->NumData, 81);
 
     Control("increment 10");
     Control("end 730");
     PRxxx::Reading reading;
-    std::string message;
     ASSERT_TRUE(PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), reading, message));
     EXPECT_EQ(reading.Points, 36);
 

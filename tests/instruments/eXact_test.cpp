@@ -104,7 +104,7 @@ TEST_F(eXactTest, AMissingFunctionLeavesTheValuesAlone)
     std::vector<double> values(31, 0.5);
     EXPECT_THROW(eXact_GetSpectrum(0, values), FunctionNotFoundError);
     EXPECT_EQ(values, std::vector<double>(31, 0.5));
-    EXPECT_FALSE(RunInstrumentAction([] { eXact_Connect(); }));
-    ASSERT_EQ(rec.Messages.size(), 1u);
-    EXPECT_NE(rec.Messages[0].Text.find("/nonexistent/libeXact.so"), std::string::npos);
+    const std::optional<std::string> error = InstrumentActionError([] { eXact_Connect(); });
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("/nonexistent/libeXact.so"), std::string::npos);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// How the windows run a click or timer tick that reaches an instrument: the
+// error that ends it is said as a message.
+#include "common/Platform.h"
+#include "instruments/VendorLibrary.h"
+
+#include <utility>
+
+inline void ShowInstrumentError(const std::exception& e)
+{
+    platform().MsgBox(e.what());
+}
+
+// False when the action ended with an error, which has then been said.
+template <typename F>
+bool RunInstrumentAction(F&& action)
+{
+    if (const std::optional<std::string> error = InstrumentActionError(std::forward<F>(action))) {
+        platform().MsgBox(*error);
+        return false;
+    }
+    return true;
+}
