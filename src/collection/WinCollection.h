@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -482,6 +483,8 @@ public:
     int64_t RowSpecIndex(int row) const;
     // Rows of LstId that are selected, top to bottom.
     std::vector<int> SelectedRows() const;
+    // Edits the specimens of the selected rows through the session; how many.
+    int64_t EditSelected(const std::function<void(Specimen&)>& edit);
 
     // --- Control handlers ---
     void FldDescription_LostFocus();
