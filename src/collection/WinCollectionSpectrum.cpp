@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
     const bool factor = FactorWording(st);
 
     G2DGroup group;
-    G2DPoint point;
+    std::shared_ptr<const std::vector<double>> wavelengths;
+    int64_t wavelengthStart = 0, wavelengthStep = 0;
     const int64_t magIndex = g->MagnificationIndex;
 
     // Only specimens that have a spectrum get a curve.
@@ -230,29 +232,43 @@ void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
         // A value with no logarithm sits at the foot of a logarithmic axis.
         const bool logV = g->ScaleTypeV == "log";
         const double logFloor = logMin > 0 ? logMin : std::numeric_limits<double>::min();
-        auto plot = [&](double x, double y) {
-            point.X = x;
-            point.Y = y * plotFactor;
-            if (logV && !(point.Y > 0))
-                point.Y = logFloor;
-            group.AddPoint(point);
+        // Each curve is two plain arrays; curves over the same wavelengths
+        // share one array of them.
+        auto ys = std::make_shared<std::vector<double>>();
+        auto plot = [&](double y) {
+            y *= plotFactor;
+            ys->push_back(logV && !(y > 0) ? logFloor : y);
         };
         group.DeleteAllPoints();
-        point.Name = s->Id1;
+        int64_t start = 380, step = 1;
+        std::size_t count = 0;
         if (DrawWithOriginalData) {
             if (s->DataInc != 0) {
                 const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
                 // No more samples than the measured spectrum holds.
                 const double last = std::min(span, static_cast<double>(s->DataOriginal.size()) - 1);
-                const int64_t n = last >= 0 ? static_cast<int64_t>(last) : -1;
-                for (int64_t j = 0; j <= n; ++j)
-                    plot(static_cast<double>(s->DataStart + j * s->DataInc),
-                         s->DataOriginal[static_cast<std::size_t>(j)]);
+                count = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
+                start = s->DataStart;
+                step = s->DataInc;
+                ys->reserve(count);
+                for (std::size_t j = 0; j < count; ++j)
+                    plot(s->DataOriginal[j]);
             }
         } else {
-            for (std::size_t j = 0; j < Specimen::kGridSize && j < s->Data1nm.size(); ++j)
-                plot(380.0 + static_cast<double>(j), s->Data1nm[j]);
+            count = std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size());
+            ys->reserve(count);
+            for (std::size_t j = 0; j < count; ++j)
+                plot(s->Data1nm[j]);
         }
+        if (!wavelengths || wavelengths->size() != count || start != wavelengthStart || step != wavelengthStep) {
+            auto xs = std::make_shared<std::vector<double>>(count);
+            for (std::size_t j = 0; j < count; ++j)
+                (*xs)[j] = static_cast<double>(start + static_cast<int64_t>(j) * step);
+            wavelengths = std::move(xs);
+            wavelengthStart = start;
+            wavelengthStep = step;
+        }
+        group.SetCurve(wavelengths, std::move(ys));
 
         const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
         group.LineColor = colour;

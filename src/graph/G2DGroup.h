@@ -4,7 +4,10 @@
 // Sizes and widths are in points, opacities in per cent, rotations in radians.
 #include "common/Color.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +86,18 @@ public:
     bool TextUnderline = false;
     double TextRotation = 0;
 
+    // A curve kept as two plain arrays instead of points, for groups of many
+    // samples: sample i is (CurveX[i], CurveY[i]), every sample is visible,
+    // drawn with the group's attributes and picked under the group's Name.
+    // The arrays are never changed in place, so copies of a group share them
+    // (and a drawing away from the window's thread can keep them).
+    std::shared_ptr<const std::vector<double>> CurveX, CurveY;
+
     // Appends a copy: the caller keeps its point and may reuse it for the next one.
     virtual void AddPoint(const G2DPoint& point);
     virtual void DeleteAllPoints();
+
+    void SetCurve(std::shared_ptr<const std::vector<double>> x, std::shared_ptr<const std::vector<double>> y);
+    bool HasCurve() const { return CurveX && CurveY; }
+    std::size_t CurveSize() const { return HasCurve() ? std::min(CurveX->size(), CurveY->size()) : 0; }
 };

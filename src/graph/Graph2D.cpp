@@ -7,6 +7,7 @@
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "app/ImageSave.h"
+#include "common/ParallelFor.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
@@ -20,12 +21,17 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int BarSize = 16;
+// Fewer groups than this per thread are not worth a layer of their own.
+constexpr std::size_t GroupsPerLayer = 64;
 
 // The key as the zoom keys know it; with Ctrl held Qt gives no text.
 QString KeyText(const QKeyEvent* e)
@@ -143,6 +149,7 @@ Graph2D::Graph2D(QWidget* parent) : QWidget(parent)
 
 Graph2D::~Graph2D()
 {
+    StopPicture();
     // The canvas outlives this part of the object while QWidget tears the
     // children down, and may still get focus events then.
     canvas_->graph_ = nullptr;
@@ -179,7 +186,14 @@ bool Graph2D::AddNote(const G2DGroup& group)
     return false;
 }
 
-void Graph2D::Refresh() { canvas_->update(); }
+void Graph2D::Refresh()
+{
+    // A new picture is asked for: the one being drawn is abandoned now
+    // rather than at the repaint.
+    if (NeedsRedrawing)
+        StopPicture();
+    canvas_->update();
+}
 
 void Graph2D::SetBackgroundImage(const QImage& image)
 {
@@ -266,11 +280,27 @@ void Graph2D::CanGraph_Paint(QPainter& g)
     g.fillRect(QRect(std::max(0, w - BarSize), 0, BarSize, h), background);
     g.fillRect(QRect(0, std::max(0, h - BarSize), w, BarSize), background);
     const bool requested = NeedsRedrawing;
-    DrawGraph(g, canvas_->width(), canvas_->height());
+    bool drawn = false;
+    if (requested && !printing) {
+        FollowCanvas();
+        if (OffscreenPictureExists && DataSampleCount(DataGroups) >= DrawAwayFromSamples) {
+            // The canvas shows the picture before until the new one is done.
+            double scale = 1;
+            const QSize backing = Backing(g, w, h, scale);
+            StartPicture(backing, scale);
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        // A picture still being drawn would replace this one when done.
+        if (requested)
+            StopPicture();
+        DrawGraph(g, w, h);
+    }
     // Qt may ask for a repaint the graph did not request (an expose): show
     // the picture as last drawn, as the canvas would have kept it.
-    if (!requested && !offscreen_.isNull())
-        CopyToScreen(g, offscreen_, canvas_->width(), canvas_->height());
+    if ((!requested || drawn) && !offscreen_.isNull())
+        CopyToScreen(g, offscreen_, w, h);
 }
 
 void Graph2D::CanGraph_MouseUp(int, int) { ReleasePick(); }
@@ -344,21 +374,151 @@ void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
         return;
     }
 
-    const int coveredW = std::max(1, surfaceWidth - BarSize);
-    const int coveredH = std::max(1, surfaceHeight - BarSize);
-    // The picture is kept at the resolution the surface shows it at, never
-    // above the page resolution: a graph costs what its canvas costs.
-    const double dpr = surface.device() ? surface.device()->devicePixelRatioF() : 1.0;
-    double scale = std::max(coveredW * dpr / W, coveredH * dpr / H);
-    scale = std::clamp(scale, 1e-3, 1.0);
-    const QSize backing(std::max(1, static_cast<int>(std::ceil(W * scale))),
-                        std::max(1, static_cast<int>(std::ceil(H * scale))));
+    double scale = 1;
+    const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
     if (offscreen_.size() != backing)
         offscreen_ = QImage(backing, QImage::Format_RGB32);
     if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
         return;
     CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
     NeedsRedrawing = false;
+}
+
+QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHeight, double& scale) const
+{
+    const double W = static_cast<double>(OffscreenPictureWidth);
+    const double H = static_cast<double>(OffscreenPictureHeight);
+    const int coveredW = std::max(1, surfaceWidth - BarSize);
+    const int coveredH = std::max(1, surfaceHeight - BarSize);
+    // The picture is kept at the resolution the surface shows it at, never
+    // above the page resolution: a graph costs what its canvas costs.
+    const double dpr = surface.device() ? surface.device()->devicePixelRatioF() : 1.0;
+    scale = std::max(coveredW * dpr / W, coveredH * dpr / H);
+    scale = std::clamp(scale, 1e-3, 1.0);
+    return QSize(std::max(1, static_cast<int>(std::ceil(W * scale))),
+                 std::max(1, static_cast<int>(std::ceil(H * scale))));
+}
+
+// ------------------------------------------------ drawing away from the window
+
+struct Graph2D::PictureJob {
+    std::uint64_t generation = 0;
+    std::atomic<bool> stop{false};
+    QImage picture;  // everything under the data, then the whole graph
+    QImage notes;    // drawn over the data; null without notes
+    double scale = 1;
+    GraphData data;
+    std::thread worker;
+};
+
+void Graph2D::StartPicture(const QSize& backing, double scale)
+{
+    StopPicture();
+    auto job = std::make_unique<PictureJob>();
+    job->generation = ++jobGeneration_;
+    job->scale = scale;
+    job->picture = QImage(backing, QImage::Format_RGB32);
+    if (!Notes.empty()) {
+        job->notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
+        job->notes.fill(Qt::transparent);
+    }
+    if (job->picture.isNull())
+        return;
+    {
+        // What lies under and over the data (text among it) is drawn here,
+        // on the window's thread; the threads draw only data.
+        QPainter below(&job->picture);
+        GraphPainterQt belowPainter(below, scale, &backgroundImage_);
+        std::unique_ptr<QPainter> above;
+        std::unique_ptr<GraphPainterQt> abovePainter;
+        if (!job->notes.isNull()) {
+            above = std::make_unique<QPainter>(&job->notes);
+            abovePainter = std::make_unique<GraphPainterQt>(*above, scale, nullptr);
+        }
+        if (!ComposeAroundData(belowPainter, abovePainter.get(), job->data))
+            return;
+    }
+    NeedsRedrawing = false;
+
+    PictureJob* j = job.get();
+    job->worker = std::thread([this, j] {
+        const std::vector<G2DGroup>& groups = j->data.Groups;
+        const std::size_t n = groups.size();
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t threads = std::clamp<std::size_t>(n / GroupsPerLayer, 1, cores);
+        // Contiguous ranges of groups, each into a layer of its own; the first
+        // straight onto the picture. Layered in order they give the picture
+        // drawn in one pass, but for the rounding of edge pixels.
+        std::vector<QImage> layers(threads - 1);
+        for (QImage& layer : layers) {
+            layer = QImage(j->picture.size(), QImage::Format_ARGB32_Premultiplied);
+            if (layer.isNull()) {
+                layers.clear();
+                break;
+            }
+            layer.fill(Qt::transparent);
+        }
+        const std::size_t ranges = layers.size() + 1;
+        ParallelFor(ranges, 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                QImage& target = k == 0 ? j->picture : layers[k - 1];
+                QPainter p(&target);
+                GraphPainterQt painter(p, j->scale, nullptr);
+                DrawDataGroups(painter, j->data.Frame, groups, k * n / ranges, (k + 1) * n / ranges, true, &j->stop);
+            }
+        });
+        if (j->stop)
+            return;
+        {
+            QPainter p(&j->picture);
+            for (const QImage& layer : layers) {
+                if (j->stop)
+                    return;
+                p.drawImage(0, 0, layer);
+            }
+            if (!j->notes.isNull())
+                p.drawImage(0, 0, j->notes);
+        }
+        if (j->stop)
+            return;
+        const std::uint64_t generation = j->generation;
+        QMetaObject::invokeMethod(this, [this, generation] { FinishPicture(generation); }, Qt::QueuedConnection);
+    });
+    job_ = std::move(job);
+}
+
+void Graph2D::StopPicture()
+{
+    if (!job_)
+        return;
+    job_->stop = true;
+    if (job_->worker.joinable())
+        job_->worker.join();
+    job_.reset();
+}
+
+void Graph2D::FinishPicture(std::uint64_t generation)
+{
+    if (!job_ || job_->generation != generation)
+        return;
+    if (job_->worker.joinable())
+        job_->worker.join();
+    offscreen_ = std::move(job_->picture);
+    job_.reset();
+    GraphNotEmpty = true;
+    // Shown as the picture as last drawn.
+    canvas_->update();
+    emit PictureReady();
+}
+
+void Graph2D::WaitForPicture()
+{
+    if (!job_)
+        return;
+    if (job_->worker.joinable())
+        job_->worker.join();
+    if (!job_->stop)
+        FinishPicture(job_->generation);
 }
 
 void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight)

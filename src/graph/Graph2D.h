@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class QPaintDevice;
 class QPainter;
@@ -44,6 +47,10 @@ private:
 
 class Graph2D : public QWidget, public Graph2DCore {
     Q_OBJECT
+signals:
+    // A picture drawn away from the window's thread is shown.
+    void PictureReady();
+
 public:
     explicit Graph2D(QWidget* parent = nullptr);
     ~Graph2D() override;
@@ -98,6 +105,15 @@ public:
     // the image's width; false when there is nothing to draw it from.
     bool RenderPicture(QImage& image);
 
+    // A canvas picture of at least this many data samples is drawn away from
+    // the window's thread, on several threads, while the canvas keeps
+    // showing the picture before it; a new request abandons it.
+    std::size_t DrawAwayFromSamples = 50000;
+    // True while such a picture is being drawn.
+    bool PictureInProgress() const { return job_ != nullptr; }
+    // Waits for the picture being drawn, if any, and shows it.
+    void WaitForPicture();
+
     // Where PrintGraph paints after the print dialog was confirmed: by
     // default the platform's printer; tests point it at a picture.
     std::function<QPaintDevice*()> PrintTarget;
@@ -124,6 +140,15 @@ private:
     // offscreen picture's at `scale` (1 when printing).
     bool RenderInto(QImage& image, double scale);
     void CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight);
+    // The size of the canvas picture for a surface, and its scale.
+    QSize Backing(const QPainter& surface, int surfaceWidth, int surfaceHeight, double& scale) const;
+    void StartPicture(const QSize& backing, double scale);
+    void StopPicture();
+    void FinishPicture(std::uint64_t generation);
+
+    struct PictureJob;
+    std::unique_ptr<PictureJob> job_;
+    std::uint64_t jobGeneration_ = 0;
 
     Graph2DCanvas* canvas_ = nullptr;
     QScrollBar* scrV_ = nullptr;

@@ -180,66 +180,7 @@ bool Graph2DCore::ClipPoint2D(double x, double y, double minH, double maxH, doub
 bool Graph2DCore::ClipLine2D(double x1, double y1, double x2, double y2, double minH, double maxH, double minV,
                              double maxV, double& cx1, double& cy1, double& cx2, double& cy2)
 {
-    auto code = [&](double x, double y) {
-        int c = 0;
-        if (x < minH)
-            c = 1;
-        else if (x > maxH)
-            c = 2;
-        if (y < minV)
-            c += 4;
-        else if (y > maxV)
-            c += 8;
-        return c;
-    };
-    // Moves (x, y) onto the first edge its code names, along the line to the
-    // other end. A zero difference means the segment runs parallel to that
-    // edge wholly beyond it: nothing of it is inside.
-    auto move = [&](double& x, double& y, int c, double dx, double dy) {
-        if (c & 8) {
-            if (dy == 0)
-                return false;
-            x = x + dx * (maxV - y) / dy;
-            y = maxV;
-        } else if (c & 4) {
-            if (dy == 0)
-                return false;
-            x = x + dx * (minV - y) / dy;
-            y = minV;
-        } else if (c & 2) {
-            if (dx == 0)
-                return false;
-            y = y + dy * (maxH - x) / dx;
-            x = maxH;
-        } else if (c & 1) {
-            if (dx == 0)
-                return false;
-            y = y + dy * (minH - x) / dx;
-            x = minH;
-        }
-        return true;
-    };
-    bool result = false;
-    // Each pass puts at least one end on an edge; a handful always settles it.
-    for (int pass = 0; pass < 16; ++pass) {
-        const int c1 = code(x1, y1);
-        const int c2 = code(x2, y2);
-        if (c1 & c2)
-            break;
-        if ((c1 | c2) == 0) {
-            result = true;
-            break;
-        }
-        if (c1 != 0 && !move(x1, y1, c1, x2 - x1, y2 - y1))
-            break;
-        if (c2 != 0 && !move(x2, y2, c2, x2 - x1, y2 - y1))
-            break;
-    }
-    cx1 = x1;
-    cy1 = y1;
-    cx2 = x2;
-    cy2 = y2;
-    return result;
+    return ClipSegment(x1, y1, x2, y2, minH, maxH, minV, maxV, cx1, cy1, cx2, cy2);
 }
 
 std::pair<double, double> Graph2DCore::T0(double x, double y)
@@ -352,6 +293,8 @@ void Graph2DCore::CopyGroup(const G2DGroup& from, G2DGroup& to)
     to.PairLineWidth = from.PairLineWidth;
     to.Size = from.Size;
     to.Visible = from.Visible;
+    to.CurveX = from.CurveX;
+    to.CurveY = from.CurveY;
 }
 
 bool Graph2DCore::AddGroup(const G2DGroup& group)
@@ -370,6 +313,18 @@ bool Graph2DCore::AddGroup(const G2DGroup& group)
             if (logV)
                 point.Y = SpecModule::Log10(point.Y);
             entry.AddPoint(point);
+        }
+        if (entry.HasCurve() && (logH || logV)) {
+            auto logs = [](const std::vector<double>& v) {
+                auto out = std::make_shared<std::vector<double>>(v);
+                for (double& x : *out)
+                    x = SpecModule::Log10(x);
+                return out;
+            };
+            if (logH)
+                entry.CurveX = logs(*entry.CurveX);
+            if (logV)
+                entry.CurveY = logs(*entry.CurveY);
         }
     } catch (const std::bad_alloc&) {
         return false;

@@ -11,6 +11,7 @@
 // with OnePoint.
 #include "common/Color.h"
 #include "graph/G2DGroup.h"
+#include "graph/GraphDataDrawing.h"
 #include "graph/GraphPainter.h"
 
 #include <cstdint>
@@ -188,6 +189,18 @@ public:
     // there is a picture and NeedsRedrawing is set; true when it drew. The
     // widget then copies the picture onto its surface and clears the flag.
     bool ComposeGraph(GraphPainter& picture);
+    // What the data drawing needs, copied out of the control.
+    struct GraphData {
+        GraphDataFrame Frame;
+        std::vector<G2DGroup> Groups;
+    };
+    // As ComposeGraph, for a picture whose data are drawn elsewhere: every
+    // step under the data into `below`, the notes into `above` (when given
+    // and there are notes), and the data groups with transform 1 into `data`.
+    // It leaves NeedsRedrawing and GraphNotEmpty to the caller.
+    bool ComposeAroundData(GraphPainter& below, GraphPainter* above, GraphData& data);
+    // Transform 1 as the last draw bound it.
+    GraphDataFrame DataFrame() const;
     virtual void BindGraphAttributes();
     virtual void EraseGraph();
     virtual void DrawScaleLineRect();
@@ -267,6 +280,7 @@ private:
     std::pair<double, double> T0(double x, double y);
     std::pair<double, double> T1(double x, double y);
     void DrawGroups(std::vector<G2DGroup>& list, bool barsAllowed);
+    void ComposeSteps(GraphPainter& picture, GraphPainter* above, GraphData* data);
     void DrawSegment(double x1, double y1, double x2, double y2, Color color, double width, double opacity,
                      double* outEnds = nullptr);
     GraphText TickLabelShape() const;

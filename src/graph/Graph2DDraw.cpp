@@ -3,6 +3,7 @@
 #include "graph/Graph2DCore.h"
 
 #include "common/NumberFormat.h"
+#include "graph/GraphDataDrawing.h"
 #include "specimen/SpecModule.h"
 
 #include <cmath>
@@ -85,6 +86,21 @@ bool Graph2DCore::ComposeGraph(GraphPainter& picture)
 {
     if (!OffscreenPictureExists || !NeedsRedrawing)
         return false;
+    ComposeSteps(picture, nullptr, nullptr);
+    GraphNotEmpty = true;
+    return true;
+}
+
+bool Graph2DCore::ComposeAroundData(GraphPainter& below, GraphPainter* above, GraphData& data)
+{
+    if (!OffscreenPictureExists || !NeedsRedrawing)
+        return false;
+    ComposeSteps(below, above, &data);
+    return true;
+}
+
+void Graph2DCore::ComposeSteps(GraphPainter& picture, GraphPainter* above, GraphData* data)
+{
     struct Reset {
         GraphPainter*& p;
         ~Reset() { p = nullptr; }
@@ -106,10 +122,37 @@ bool Graph2DCore::ComposeGraph(GraphPainter& picture)
     DrawScaleLabelV();
     DrawLegend();
     DrawRegions();
-    DrawData();
-    DrawNotes();
-    GraphNotEmpty = true;
-    return true;
+    if (!data) {
+        DrawData();
+        DrawNotes();
+        return;
+    }
+    // The data are drawn elsewhere from copies; the groups' curves are
+    // shared, not copied.
+    data->Frame = DataFrame();
+    data->Groups = DataGroups;
+    if (above && !Notes.empty()) {
+        surface_ = above;
+        DrawNotes();
+    }
+}
+
+GraphDataFrame Graph2DCore::DataFrame() const
+{
+    GraphDataFrame f;
+    f.WindowMinH = WindowMinH[1];
+    f.WindowMaxH = WindowMaxH[1];
+    f.WindowMinV = WindowMinV[1];
+    f.WindowMaxV = WindowMaxV[1];
+    f.ViewportMinH = ViewportMinH[1];
+    f.ViewportMaxH = ViewportMaxH[1];
+    f.ViewportMinV = ViewportMinV[1];
+    f.ViewportMaxV = ViewportMaxV[1];
+    f.PictureHeight = static_cast<double>(OffscreenPictureHeight);
+    f.OnePoint = OnePoint;
+    f.BarsH = HScaleType == "bar";
+    f.BarsV = VScaleType == "bar";
+    return f;
 }
 
 void Graph2DCore::BindGraphAttributes()
@@ -549,49 +592,13 @@ void Graph2DCore::DrawAxes()
 void Graph2DCore::DrawSegment(double x1, double y1, double x2, double y2, Color color, double width,
                               double opacity, double* outEnds)
 {
-    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
-    if (!ClipLine2D(x1, y1, x2, y2, WindowMinH[1], WindowMaxH[1], WindowMinV[1], WindowMaxV[1], cx1, cy1, cx2, cy2))
-        return;
-    // A point with no finite position (the logarithm of 0) is never drawn.
-    if (!isFiniteValue(cx1) || !isFiniteValue(cy1) || !isFiniteValue(cx2) || !isFiniteValue(cy2))
-        return;
-    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    TransformCoordinates(1, cx1, cy1, px1, py1);
-    TransformCoordinates(1, cx2, cy2, px2, py2);
-    surface_->DrawLine(px1, py1, px2, py2, color, width, opacity);
-    if (outEnds) {
-        outEnds[0] = px1;
-        outEnds[1] = py1;
-        outEnds[2] = px2;
-        outEnds[3] = py2;
-        outEnds[4] = 1;
-    }
+    DrawDataSegment(*surface_, DataFrame(), x1, y1, x2, y2, color, width, opacity, outEnds);
 }
 
 void Graph2DCore::DrawArrow(double x1, double y1, double x2, double y2, double setBack, double headLength,
                             double headWidth, Color fillColor, Color outlineColor)
 {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double L = std::sqrt(dx * dx + dy * dy);
-    // A line without length has no direction to point along.
-    if (!(L > 0) || !isFiniteValue(L))
-        return;
-    const double ux = dx / L;
-    const double uy = dy / L;
-    const double d1 = L - setBack;
-    const double d2 = L - headLength * OnePoint - setBack;
-    const double w = headWidth * OnePoint / 2;
-    auto corner = [](double v) { return static_cast<double>(static_cast<float>(R(v))); };
-    const std::vector<std::pair<double, double>> corners = {
-        {corner(x1 + d1 * ux), corner(y1 + d1 * uy)},
-        {corner(x1 + d2 * ux + w * uy), corner(y1 + d2 * uy - w * ux)},
-        {corner(x1 + d2 * ux - w * uy), corner(y1 + d2 * uy + w * ux)},
-    };
-    for (const auto& [cx, cy] : corners)
-        if (!isFiniteValue(cx) || !isFiniteValue(cy))
-            return;
-    surface_->DrawPolygon(corners, fillColor, outlineColor);
+    DrawArrowHead(*surface_, OnePoint, x1, y1, x2, y2, setBack, headLength, headWidth, fillColor, outlineColor);
 }
 
 void Graph2DCore::DrawBackgroundImage()
@@ -717,82 +724,5 @@ void Graph2DCore::DrawData() { DrawGroups(DataGroups, true); }
 
 void Graph2DCore::DrawGroups(std::vector<G2DGroup>& list, bool barsAllowed)
 {
-    for (size_t i = 0; i < list.size(); ++i) {
-        const G2DGroup& g = list[i];
-        if (!g.Visible)
-            continue;
-        const auto& pts = g.Group;
-
-        if (g.Connect) {
-            size_t first = pts.size();
-            for (size_t j = 0; j < pts.size(); ++j)
-                if (pts[j].Visible) {
-                    first = j;
-                    break;
-                }
-            if (first < pts.size()) {
-                double x1 = pts[first].X, y1 = pts[first].Y;
-                for (size_t j = first + 1; j < pts.size(); ++j) {
-                    if (!pts[j].Visible)
-                        continue;
-                    DrawSegment(x1, y1, pts[j].X, pts[j].Y, g.LineColor, g.LineWidth * OnePoint, g.LineOpacity);
-                    x1 = pts[j].X;
-                    y1 = pts[j].Y;
-                }
-                if (g.JoinEnds)
-                    DrawSegment(x1, y1, pts[first].X, pts[first].Y, g.LineColor, g.LineWidth * OnePoint,
-                                g.LineOpacity);
-            }
-        }
-
-        // A pair group past the end of the list has no points to pair with.
-        if (g.Pair && g.PairGroup >= 0 && g.PairGroup < static_cast<int64_t>(list.size())) {
-            const auto& other = list[static_cast<size_t>(g.PairGroup)].Group;
-            auto nextVisible = [](const std::vector<G2DPoint>& v, size_t from) {
-                for (size_t k = from; k < v.size(); ++k)
-                    if (v[k].Visible)
-                        return k;
-                return v.size();
-            };
-            size_t a = nextVisible(pts, 0);
-            size_t b = nextVisible(other, 0);
-            while (a < pts.size() && b < other.size()) {
-                double ends[5] = {0, 0, 0, 0, 0};
-                DrawSegment(pts[a].X, pts[a].Y, other[b].X, other[b].Y, g.PairLineColor, g.PairLineWidth * OnePoint,
-                            g.PairLineOpacity, ends);
-                if (ends[4] != 0 && g.Arrows)
-                    DrawArrow(ends[0], ends[1], ends[2], ends[3], pts[a].Size * OnePoint / 2, g.ArrowLength,
-                              g.ArrowWidth, g.PairLineColor, g.PairLineColor);
-                a = nextVisible(pts, a + 1);
-                b = nextVisible(other, b + 1);
-            }
-        }
-
-        const bool bars = barsAllowed && (HScaleType == "bar" || VScaleType == "bar");
-        for (const G2DPoint& p : pts) {
-            if (!p.Visible)
-                continue;
-            if (!ClipPoint2D(p.X, p.Y, WindowMinH[1], WindowMaxH[1], WindowMinV[1], WindowMaxV[1]))
-                continue;
-            double px = 0, py = 0;
-            TransformCoordinates(1, p.X, p.Y, px, py);
-            const bool useGroup = g.DrawWithGroupAttributes;
-            if (bars) {
-                double bx = 0, by = 0;
-                TransformCoordinates(1, 0, 0, bx, by);
-                const double x1 = HScaleType == "bar" ? px : bx;
-                const double y1 = HScaleType == "bar" ? by : py;
-                surface_->DrawLine(x1, y1, px, py, useGroup ? g.OutlineColor : p.OutlineColor,
-                                   (useGroup ? g.OutlineWidth : p.OutlineWidth) * OnePoint,
-                                   useGroup ? g.OutlineOpacity : p.OutlineOpacity);
-            } else {
-                const double size = (useGroup ? g.Size : p.Size) * OnePoint;
-                surface_->DrawOval(px, py, size, size, useGroup ? g.FillColor : p.FillColor,
-                                   useGroup ? g.FillOpacity : p.FillOpacity,
-                                   useGroup ? g.OutlineColor : p.OutlineColor,
-                                   useGroup ? g.OutlineOpacity : p.OutlineOpacity,
-                                   (useGroup ? g.OutlineWidth : p.OutlineWidth) * OnePoint);
-            }
-        }
-    }
+    DrawDataGroups(*surface_, DataFrame(), list, 0, list.size(), barsAllowed);
 }

@@ -160,14 +160,17 @@ bool Graph2DCore::PickAt(double x, double y, double canvasWidth, double canvasHe
     ViewportToWindow2D(u, v, WindowMinH[1], WindowMaxH[1], WindowMinV[1], WindowMaxV[1], ViewportMinH[1],
                        ViewportMaxH[1], ViewportMinV[1], ViewportMaxV[1], wx, wy);
     for (size_t gi = DataGroups.size(); gi-- > 0;) {
-        const auto& pts = DataGroups[gi].Group;
-        for (size_t pi = pts.size(); pi-- > 0;) {
-            const G2DPoint& p = pts[pi];
-            if (p.X - PickToleranceH <= wx && wx <= p.X + PickToleranceH && p.Y - PickToleranceV <= wy &&
-                wy <= p.Y + PickToleranceV) {
+        const G2DGroup& group = DataGroups[gi];
+        const bool curve = group.HasCurve();
+        for (size_t pi = curve ? group.CurveSize() : group.Group.size(); pi-- > 0;) {
+            const double px = curve ? (*group.CurveX)[pi] : group.Group[pi].X;
+            const double py = curve ? (*group.CurveY)[pi] : group.Group[pi].Y;
+            if (px - PickToleranceH <= wx && wx <= px + PickToleranceH && py - PickToleranceV <= wy &&
+                wy <= py + PickToleranceV) {
+                const std::string& name = curve ? group.Name : group.Group[pi].Name;
                 LabelX = x;
                 LabelY = canvasHeight - y - 2;
-                LabelText = p.Name + ": " + Format(p.X, TickMarkLabelFormatH) + "; " + Format(p.Y, TickMarkLabelFormatV);
+                LabelText = name + ": " + Format(px, TickMarkLabelFormatH) + "; " + Format(py, TickMarkLabelFormatV);
                 DisplayLabel = true;
                 NeedsRedrawing = true;
                 InvalidateCanvas();

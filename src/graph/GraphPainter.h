@@ -20,6 +20,10 @@ enum GraphAlign : int {
     AlignBottom = 5,
 };
 
+struct GraphLine {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
 struct GraphText {
     double X = 0, Y = 0;        // anchor
     std::string Text;
@@ -54,6 +58,11 @@ public:
     // An ellipse centred on (cx, cy), w across and h high.
     virtual void DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity,
                           Color border, double borderOpacity, double borderWidth) = 0;
+    // Many shapes of one kind and look, drawn as the same calls one by one
+    // would draw them; a painter may do it in fewer calls.
+    virtual void DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity);
+    virtual void DrawOvals(const std::vector<std::pair<double, double>>& centres, double w, double h, Color fill,
+                           double fillOpacity, Color border, double borderOpacity, double borderWidth);
     // A closed, filled polygon with a thin border.
     virtual void DrawPolygon(const std::vector<std::pair<double, double>>& corners, Color fill,
                              Color border) = 0;

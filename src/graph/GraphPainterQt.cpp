@@ -76,6 +76,27 @@ void GraphPainterQt::DrawLine(double x1, double y1, double x2, double y2, Color 
     p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity)
+{
+    // One call with one pen: each line is still filled on its own, so the
+    // edges come out as line by line.
+    p_.setPen(Pen(color, width, opacity));
+    lines_.clear();
+    lines_.reserve(lines.size());
+    for (const GraphLine& l : lines)
+        lines_.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
+    p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+}
+
+void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& centres, double w, double h, Color fill,
+                               double fillOpacity, Color border, double borderOpacity, double borderWidth)
+{
+    p_.setPen(Pen(border, borderWidth, borderOpacity));
+    p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+    for (const auto& [cx, cy] : centres)
+        p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
+}
+
 void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity, Color border,
                               double borderOpacity, double borderWidth)
 {

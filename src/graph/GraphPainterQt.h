@@ -6,7 +6,10 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
+
+#include <vector>
 
 class QPainter;
 
@@ -27,6 +30,9 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, Color color, double width, double opacity) override;
     void DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity, Color border,
                   double borderOpacity, double borderWidth) override;
+    void DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity) override;
+    void DrawOvals(const std::vector<std::pair<double, double>>& centres, double w, double h, Color fill,
+                   double fillOpacity, Color border, double borderOpacity, double borderWidth) override;
     void DrawPolygon(const std::vector<std::pair<double, double>>& corners, Color fill, Color border) override;
     void DrawText(const GraphText& text) override;
     void DrawBackgroundImage(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) override;
@@ -34,4 +40,5 @@ public:
 private:
     QPainter& p_;
     const QImage* background_;
+    std::vector<QLineF> lines_;
 };

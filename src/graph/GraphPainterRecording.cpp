@@ -111,3 +111,4 @@ void GraphPainterRecording::DrawBackgroundImage(int sx, int sy, int sw, int sh, 
     }
     Shapes.push_back(s);
 }
+

@@ -2,8 +2,15 @@
 
 #include "graph/Graph2D.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,18 +42,23 @@ protected:
         w->LstId->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    // A curve's samples.
+    static std::size_t N(const G2DGroup& group) { return group.CurveSize(); }
+    static double X(const G2DGroup& group, std::size_t i) { return group.CurveX->at(i); }
+    static double Y(const G2DGroup& group, std::size_t i) { return group.CurveY->at(i); }
+
     static double PeakY(const G2DGroup& group)
     {
         double peak = -1e300;
-        for (const G2DPoint& p : group.Group)
-            peak = std::max(peak, p.Y);
+        for (std::size_t i = 0; i < N(group); ++i)
+            peak = std::max(peak, Y(group, i));
         return peak;
     }
 
     static bool AllFinite(const G2DGroup& group)
     {
-        for (const G2DPoint& p : group.Group)
-            if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+        for (std::size_t i = 0; i < N(group); ++i)
+            if (!std::isfinite(X(group, i)) || !std::isfinite(Y(group, i)))
                 return false;
         return true;
     }
@@ -65,12 +77,12 @@ TEST_F(SpectrumGraphTest, OneReflectiveSpecimenIsPlottedFromItsMeasuredSamples)
 
     ASSERT_EQ(g->DataGroups.size(), 1u);
     const G2DGroup& group = g->DataGroups[0];
-    ASSERT_EQ(group.Group.size(), 36u);
-    EXPECT_DOUBLE_EQ(group.Group.front().X, 380);
-    EXPECT_DOUBLE_EQ(group.Group.back().X, 730);
-    EXPECT_DOUBLE_EQ(group.Group.front().Y, 25);  // 0.25 as per cent
-    EXPECT_DOUBLE_EQ(group.Group.back().Y, 50);
-    EXPECT_EQ(group.Group.back().Name, "tile");
+    EXPECT_TRUE(group.Group.empty());
+    ASSERT_EQ(N(group), 36u);
+    EXPECT_DOUBLE_EQ(X(group, 0), 380);
+    EXPECT_DOUBLE_EQ(X(group, 35), 730);
+    EXPECT_DOUBLE_EQ(Y(group, 0), 25);  // 0.25 as per cent
+    EXPECT_DOUBLE_EQ(Y(group, 35), 50);
 
     EXPECT_EQ(group.Name, "tile");
     EXPECT_EQ(group.LineColor, Color(200, 30, 40));
@@ -102,10 +114,10 @@ TEST_F(SpectrumGraphTest, OneNanometreDataRunOverTheWholeGrid)
     Choose({0});
     ASSERT_EQ(g->DataGroups.size(), 1u);
     const G2DGroup& group = g->DataGroups[0];
-    ASSERT_EQ(group.Group.size(), 401u);
-    EXPECT_DOUBLE_EQ(group.Group[0].X, 380);
-    EXPECT_DOUBLE_EQ(group.Group[400].X, 780);
-    EXPECT_DOUBLE_EQ(group.Group[180].Y, w->spec[0]->Data1nm[180] * 100);
+    ASSERT_EQ(N(group), 401u);
+    EXPECT_DOUBLE_EQ(X(group, 0), 380);
+    EXPECT_DOUBLE_EQ(X(group, 400), 780);
+    EXPECT_DOUBLE_EQ(Y(group, 180), w->spec[0]->Data1nm[180] * 100);
     EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
     EXPECT_DOUBLE_EQ(g->ScaleMaxH, 780);
 }
@@ -196,7 +208,7 @@ TEST_F(SpectrumGraphTest, ALogarithmicAxisStoresTheLogarithmsOfThePercentages)
     EXPECT_EQ(g->ScaleLabelV, "Log Reflectance, %");
     EXPECT_EQ(g->TickMarkLabelFormatV, "-0.0###");
     ASSERT_EQ(g->DataGroups.size(), 1u);
-    EXPECT_NEAR(g->DataGroups[0].Group.back().Y, std::log10(50.0), 1e-12);
+    EXPECT_NEAR(Y(g->DataGroups[0], N(g->DataGroups[0]) - 1), std::log10(50.0), 1e-12);
 }
 
 TEST_F(SpectrumGraphTest, ALogarithmicAxisAlwaysStepsUpwards)
@@ -237,8 +249,8 @@ TEST_F(SpectrumGraphTest, NoCurveGetsInfiniteValues)
     Choose({1});
     ASSERT_EQ(g->DataGroups.size(), 1u);
     EXPECT_TRUE(AllFinite(g->DataGroups[0]));
-    EXPECT_NEAR(g->DataGroups[0].Group[0].Y, -2, 1e-12);
-    EXPECT_NEAR(g->DataGroups[0].Group[1].Y, -2, 1e-12);
+    EXPECT_NEAR(Y(g->DataGroups[0], 0), -2, 1e-12);
+    EXPECT_NEAR(Y(g->DataGroups[0], 1), -2, 1e-12);
 }
 
 TEST_F(SpectrumGraphTest, WithoutASelectionTheGraphIsEmptyOverTheVisibleRange)
@@ -273,8 +285,8 @@ TEST_F(SpectrumGraphTest, TheWavelengthRangeSpansTheSelectionAndAZeroStepGivesNo
     wide.DataInc = 0;
     w->UpdateSpectrumGraph();
     ASSERT_EQ(g->DataGroups.size(), 2u);
-    EXPECT_EQ(g->DataGroups[0].Group.size(), 36u);
-    EXPECT_TRUE(g->DataGroups[1].Group.empty());
+    EXPECT_EQ(N(g->DataGroups[0]), 36u);
+    EXPECT_EQ(N(g->DataGroups[1]), 0u);
 }
 
 TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
@@ -286,6 +298,59 @@ TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
     Choose({0, 1, 2, 3, 4});
     EXPECT_FALSE(g->ShowLegend);
     EXPECT_EQ(g->DataGroups.size(), 5u);
+}
+
+// Notes when the list handles a key the window has no use for.
+class KeyNote : public QObject {
+public:
+    bool handled = false;
+    qint64 at = 0;  // ms after the clock started
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
+            return false;
+        handled = true;
+        at = clock.elapsed();
+        return true;
+    }
+};
+
+TEST_F(SpectrumGraphTest, AKeyPressedAfterSelectAllOfTenThousandIsHandledBeforeTheGraphIsDone)
+{
+    w->UpdateInProgress = true;
+    for (int i = 0; i < 10000; ++i)
+        w->AddSpecimen(Measured("tile " + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 97.0));
+    w->UpdateInProgress = false;
+    w->DrawWithOriginalData = false;
+    w->resize(1200, 800);
+    w->show();
+    Choose({0});
+    QApplication::processEvents();
+    g->WaitForPicture();
+
+    KeyNote note;
+    w->LstId->installEventFilter(&note);
+    qint64 graphDone = -1;
+    QObject::connect(g, &Graph2D::PictureReady, &note, [&] { graphDone = note.clock.elapsed(); });
+    note.clock.start();
+    // The key comes from outside the window's thread, as a user's would.
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
+    });
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    typist.join();
+    while ((!note.handled || graphDone < 0) && note.clock.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    EXPECT_EQ(g->DataGroups.size(), 10000u);
+    ASSERT_TRUE(note.handled);
+    ASSERT_GE(graphDone, 0);
+    EXPECT_LT(note.at, graphDone) << "key at " << note.at << " ms, graph at " << graphDone << " ms";
+    w->LstId->removeEventFilter(&note);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
     EXPECT_EQ(PanelRow(*w, "L*a*b*").at(2), "73.88");
     EXPECT_EQ(w->FldIdentifier1->text(), "Ramp");
     ASSERT_EQ(w->SpectrumGraph->DataGroups.size(), 1u);
-    EXPECT_EQ(w->SpectrumGraph->DataGroups[0].Group.size(), w->DrawWithOriginalData ? 41u : 401u);
+    EXPECT_EQ(w->SpectrumGraph->DataGroups[0].CurveSize(), w->DrawWithOriginalData ? 41u : 401u);
     EXPECT_EQ(Points(w->GraphChromaticity), 1u);
     EXPECT_TRUE(w->GrpDifferences->isHidden());
 
@@ -110,7 +110,7 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
     EXPECT_EQ(PanelRow(*w, "CCT").at(2), "5454 K");
     EXPECT_TRUE(PanelRow(*w, "L*a*b*").empty());  // a light has no surface colour
     ASSERT_EQ(w->SpectrumGraph->DataGroups.size(), 1u);
-    EXPECT_EQ(w->SpectrumGraph->DataGroups[0].Group.size(), 401u);
+    EXPECT_EQ(w->SpectrumGraph->DataGroups[0].CurveSize(), 401u);
     EXPECT_EQ(w->FldIdentifier1->text(), "Equal energy");
 
     // A double-click edits a copy: one value changed, stored as a further specimen.

@@ -1,0 +1,46 @@
+#pragma once
+// Drawing of data groups and regions through transform 1, apart from the
+// control: it reads only its arguments, so contiguous ranges of groups can be
+// drawn on other threads into pictures of their own.
+#include "common/Color.h"
+#include "graph/G2DGroup.h"
+#include "graph/GraphPainter.h"
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+// Transform 1 and the sizes the data drawing needs, copied from the control.
+struct GraphDataFrame {
+    double WindowMinH = 0, WindowMaxH = 0, WindowMinV = 0, WindowMaxV = 0;
+    double ViewportMinH = 0, ViewportMaxH = 0, ViewportMinV = 0, ViewportMaxV = 0;
+    double PictureHeight = 0;  // pixels of the offscreen picture
+    double OnePoint = 1;
+    bool BarsH = false, BarsV = false;  // the "bar" scale types
+
+    // The picture pixel of a data point.
+    void Map(double x, double y, double& px, double& py) const;
+    bool Inside(double x, double y) const;
+};
+
+// Cuts the segment to the rectangle; false when nothing of it is inside.
+bool ClipSegment(double x1, double y1, double x2, double y2, double minH, double maxH, double minV, double maxV,
+                 double& cx1, double& cy1, double& cx2, double& cy2);
+
+// A segment in data units cut to window 1 and drawn with flat ends. When it
+// was drawn, `outEnds` (five values) gets its picture ends and a 1.
+void DrawDataSegment(GraphPainter& painter, const GraphDataFrame& frame, double x1, double y1, double x2, double y2,
+                     Color color, double width, double opacity, double* outEnds = nullptr);
+
+// An arrowhead at (x2, y2) in picture pixels, pointing along the line from
+// (x1, y1), its tip set back along the line; lengths in points.
+void DrawArrowHead(GraphPainter& painter, double onePoint, double x1, double y1, double x2, double y2, double setBack,
+                   double headLength, double headWidth, Color fillColor, Color outlineColor);
+
+// Draws groups [begin, end) of `list` in order; a pair group is looked up in
+// the whole list. Stops between groups once `stop` is set.
+void DrawDataGroups(GraphPainter& painter, const GraphDataFrame& frame, const std::vector<G2DGroup>& list,
+                    std::size_t begin, std::size_t end, bool barsAllowed, const std::atomic<bool>* stop = nullptr);
+
+// The number of samples of the visible groups of `list`.
+std::size_t DataSampleCount(const std::vector<G2DGroup>& list);

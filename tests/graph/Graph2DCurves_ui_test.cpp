@@ -1,0 +1,293 @@
+// Curves held as plain arrays: drawn as round-joined lines, on several
+// threads into layers when large, picked by their group's name.
+#include "common/RecordingPlatform.h"
+#include "graph/Graph2D.h"
+#include "graph/GraphPainterQt.h"
+#include "graph/SpectrumAxes.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Curve {
+    std::vector<double> x, y;
+    Color colour;
+    double width = 2;
+};
+
+// Smooth spectra and rough ones, some running over the top of the axis or
+// below it, one with a gap (NaN) and one sample at infinity.
+std::vector<Curve> Fixture(int count)
+{
+    std::vector<Curve> curves;
+    for (int c = 0; c < count; ++c) {
+        Curve k;
+        k.colour = Color(static_cast<uint8_t>(40 + 53 * c % 200), static_cast<uint8_t>(90 * c % 256),
+                         static_cast<uint8_t>(200 - 31 * c % 180));
+        k.width = 1 + c % 4;
+        for (int nm = 380; nm <= 780; ++nm) {
+            k.x.push_back(nm);
+            double v = 0.5 + 0.45 * std::sin(nm / (15.0 + c) + c);
+            if (c % 5 == 1)
+                v += 0.08 * std::sin(nm * 1.7 + c);  // rough
+            if (c % 7 == 3)
+                v *= 1.4;  // over the top
+            if (c % 9 == 4)
+                v -= 0.3;  // under the foot
+            k.y.push_back(v);
+        }
+        if (c == 2)
+            k.y[200] = std::numeric_limits<double>::quiet_NaN();
+        if (c == 6)
+            k.y[100] = std::numeric_limits<double>::infinity();
+        curves.push_back(std::move(k));
+    }
+    return curves;
+}
+
+// The group the collection window makes of a curve: discs of the line's width.
+G2DGroup Attributes(const Curve& k)
+{
+    G2DGroup g;
+    g.LineColor = k.colour;
+    g.FillColor = k.colour;
+    g.LineWidth = k.width;
+    g.Size = k.width;
+    g.Connect = true;
+    g.DrawWithGroupAttributes = true;
+    g.OutlineOpacity = 0;
+    g.Name = "curve";
+    return g;
+}
+
+void AddAsPoints(Graph2DCore& graph, const std::vector<Curve>& curves)
+{
+    for (const Curve& k : curves) {
+        G2DGroup g = Attributes(k);
+        G2DPoint p;
+        for (std::size_t i = 0; i < k.x.size(); ++i) {
+            p.X = k.x[i];
+            p.Y = k.y[i];
+            g.AddPoint(p);
+        }
+        graph.AddGroup(g);
+    }
+}
+
+void AddAsCurves(Graph2DCore& graph, const std::vector<Curve>& curves)
+{
+    for (const Curve& k : curves) {
+        G2DGroup g = Attributes(k);
+        g.SetCurve(std::make_shared<const std::vector<double>>(k.x), std::make_shared<const std::vector<double>>(k.y));
+        graph.AddGroup(g);
+    }
+}
+
+// The drawing as it was: every line and every marker a call of its own.
+class OneByOne : public GraphPainterQt {
+public:
+    using GraphPainterQt::GraphPainterQt;
+    void DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity) override
+    {
+        GraphPainter::DrawLines(lines, color, width, opacity);
+    }
+    void DrawOvals(const std::vector<std::pair<double, double>>& centres, double w, double h, Color fill,
+                   double fillOpacity, Color border, double borderOpacity, double borderWidth) override
+    {
+        GraphPainter::DrawOvals(centres, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    }
+};
+
+QImage Blank(const Graph2D& graph, int width)
+{
+    const int height = static_cast<int>(width * static_cast<double>(graph.OffscreenPictureHeight) /
+                                        static_cast<double>(graph.OffscreenPictureWidth));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage Render(Graph2D& graph, int width)
+{
+    QImage image = Blank(graph, width);
+    graph.NeedsRedrawing = true;
+    EXPECT_TRUE(graph.RenderPicture(image));
+    return image;
+}
+
+QImage RenderOneByOne(Graph2D& graph, int width)
+{
+    QImage image = Blank(graph, width);
+    QPainter p(&image);
+    OneByOne painter(p, width / static_cast<double>(graph.OffscreenPictureWidth), nullptr);
+    graph.NeedsRedrawing = true;
+    EXPECT_TRUE(graph.ComposeGraph(painter));
+    return image;
+}
+
+struct Difference {
+    int largest = 0;       // levels, any channel
+    double over = 0;       // of the pixels that differ by more than `limit`
+};
+
+Difference Compare(const QImage& a, const QImage& b, int limit)
+{
+    Difference d;
+    EXPECT_EQ(a.size(), b.size());
+    long large = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int m = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            d.largest = std::max(d.largest, m);
+            large += m > limit;
+        }
+    const double n = static_cast<double>(a.width()) * a.height();
+    d.over = large / n;
+    return d;
+}
+
+struct CurvesUi : ::testing::Test {
+    RecordingPlatform rec;
+    void SetUp() override { setPlatform(&rec); }
+    void TearDown() override { setPlatform(nullptr); }
+
+    static void SetUpGraph(Graph2D& g)
+    {
+        g.resize(616, 266);
+        g.show();
+        QApplication::processEvents();
+        SetUpSpectrumAxes(g);
+    }
+};
+
+// Batching changes the calls, not the shapes, their order or their pens:
+// the picture is the same to the level.
+TEST_F(CurvesUi, CurvesInBatchesDrawThePixelsOfShapeByShapeDrawing)
+{
+    const std::vector<Curve> curves = Fixture(40);
+    for (int width : {2520, 756}) {
+        SCOPED_TRACE(width);
+        Graph2D before, after;
+        SetUpGraph(before);
+        SetUpGraph(after);
+        AddAsPoints(before, curves);
+        AddAsCurves(after, curves);
+        Render(before, width);
+        const Difference d = Compare(RenderOneByOne(before, width), Render(after, width), 0);
+        EXPECT_EQ(d.largest, 0);
+    }
+}
+
+// Drawn on threads, contiguous ranges of curves go into layers laid over
+// the picture in order. Over is associative, so only the rounding of
+// premultiplied 8-bit layers differs, on edge pixels where curves of
+// different ranges overlap: a level or so per layer such a pixel lies in
+// (3 measured here, on about 5% of the pixels); 4 levels allow for that.
+TEST_F(CurvesUi, ALargeGraphIsDrawnOnThreadsIntoThePictureDrawnAtOnce)
+{
+    const std::vector<Curve> curves = Fixture(300);
+    Graph2D atOnce, away;
+    SetUpGraph(atOnce);
+    SetUpGraph(away);
+    AddAsCurves(atOnce, curves);
+    AddAsCurves(away, curves);
+    atOnce.DrawAwayFromSamples = std::numeric_limits<std::size_t>::max();
+    away.DrawAwayFromSamples = 0;
+    QSignalSpy ready(&away, &Graph2D::PictureReady);
+
+    QImage canvas(600, 250, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    atOnce.NeedsRedrawing = true;
+    atOnce.CanGraph_Paint(p);
+    EXPECT_FALSE(atOnce.PictureInProgress());
+    away.NeedsRedrawing = true;
+    away.CanGraph_Paint(p);
+    EXPECT_TRUE(away.PictureInProgress());
+    EXPECT_FALSE(away.NeedsRedrawing);
+    EXPECT_FALSE(away.GraphNotEmpty);
+    away.WaitForPicture();
+    EXPECT_FALSE(away.PictureInProgress());
+    EXPECT_TRUE(away.GraphNotEmpty);
+    EXPECT_EQ(ready.count(), 1);
+
+    const Difference d = Compare(atOnce.OffscreenPicture(), away.OffscreenPicture(), 4);
+    EXPECT_EQ(d.over, 0) << d.largest;
+    // The queued notice of the finished picture finds nothing more to do.
+    QApplication::processEvents();
+    EXPECT_EQ(ready.count(), 1);
+}
+
+TEST_F(CurvesUi, ANewRequestAbandonsThePictureBeingDrawn)
+{
+    Graph2D g;
+    SetUpGraph(g);
+    g.DrawAwayFromSamples = 0;
+    std::vector<Curve> curves = Fixture(400);
+    for (Curve& k : curves)
+        k.colour = Color(255, 0, 0);
+    AddAsCurves(g, curves);
+    QSignalSpy ready(&g, &Graph2D::PictureReady);
+    QImage canvas(600, 250, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    g.NeedsRedrawing = true;
+    g.CanGraph_Paint(p);
+    ASSERT_TRUE(g.PictureInProgress());
+
+    // Another selection: one green curve, drawn at once.
+    g.DeleteAllGroups();
+    g.DrawAwayFromSamples = 100000;
+    std::vector<Curve> one = Fixture(1);
+    one[0].colour = Color(0, 200, 0);
+    AddAsCurves(g, one);
+    g.NeedsRedrawing = true;
+    g.Refresh();
+    EXPECT_FALSE(g.PictureInProgress());
+    g.CanGraph_Paint(p);
+    QApplication::processEvents();
+    EXPECT_EQ(ready.count(), 0);
+
+    const QImage& picture = g.OffscreenPicture();
+    int red = 0, green = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            red += qRed(c) > 200 && qGreen(c) < 60;
+            green += qGreen(c) > 150 && qRed(c) < 60;
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(green, 100);
+}
+
+TEST_F(CurvesUi, ACurveSampleIsPickedUnderItsGroupsName)
+{
+    Graph2D g;
+    SetUpGraph(g);
+    AddAsCurves(g, Fixture(3));
+    g.SetPickTolerance(5, 0.05);
+    QImage canvas(600, 250, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    g.NeedsRedrawing = true;
+    g.CanGraph_Paint(p);
+    const double y = (*g.DataGroups[0].CurveY)[200];
+    double px = 0, py = 0;
+    g.TransformCoordinates(1, 580, y, px, py);
+    const double x = px * 584 / g.ViewportMaxH[0];
+    const double up = 234 - 1 - (g.ViewportMaxV[0] - py) * 234 / g.ViewportMaxV[0];
+    EXPECT_TRUE(g.PickAt(x, up, 600, 250));
+    EXPECT_TRUE(g.DisplayLabel);
+    EXPECT_EQ(g.LabelText.substr(0, 7), "curve: ");
+}
+
+} // namespace
