@@ -158,7 +158,7 @@ struct PositionPair {
     int64_t* Top;
 };
 
-std::array<PositionPair, 8> PositionPairs(App& a)
+std::array<PositionPair, 8> PositionPairs(WindowPositions& a)
 {
     // In the order of WindowPositionsFile::WindowNames.
     return {{{&a.WInstrumentLeft, &a.WInstrumentTop},

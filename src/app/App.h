@@ -7,8 +7,8 @@
 // top-level window (Qt::Window) that is not modal. Floating windows are
 // Qt::Tool windows; modal ones set a window modality. Only document-kind
 // windows can be the current collection or the copy window.
+#include "app/AppState.h"
 #include "common/Array2D.h"
-#include "settings/AppState.h"
 #include "specimen/SpecModule.h"
 
 #include <QObject>

@@ -385,7 +385,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         // The file's own reference: the white tile (through the white
         // reference when one is loaded) or the light source. It divides only
         // this file's later measurements.
-        const AppState& state = *app();
+        const InstrumentSession& state = *app();
         if (state.PR_RefSpecDefined && state.PR_RefSpecimen)
             PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm);
         s->Init1nmData();

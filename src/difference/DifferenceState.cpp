@@ -4,7 +4,7 @@
 #include "colour/ConditionNames.h"
 #include "colour/MonitorProfile.h"
 #include "common/NumberFormat.h"
-#include "settings/DifferenceDefaults.h"
+#include "difference/DifferenceDefaults.h"
 #include "specimen/Specimen.h"
 
 #include <cctype>

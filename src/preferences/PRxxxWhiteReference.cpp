@@ -2,7 +2,7 @@
 
 #include "collection/CollectionDocument.h"
 #include "common/BinaryIO.h"
-#include "settings/AppState.h"
+#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <new>
 #include <stdexcept>
 
-std::string LoadPRxxxWhiteReference(const std::string& path, AppState& state)
+std::string LoadPRxxxWhiteReference(const std::string& path, InstrumentSession& state)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))

@@ -3,7 +3,7 @@
 // of a collection document, which must be reflective.
 #include <string>
 
-struct AppState;
+struct InstrumentSession;
 
 inline constexpr const char* kWhiteReferenceMissing = "The Photo Research reference file does not exist";
 inline constexpr const char* kWhiteReferenceNotReflective =
@@ -18,4 +18,4 @@ inline constexpr const char* kWhiteReferenceDamaged =
 // another type (or a version without records) clears PR_RefSpecDefined and
 // keeps the earlier reference object; a missing, unreadable or damaged file
 // changes nothing.
-std::string LoadPRxxxWhiteReference(const std::string& path, AppState& state);
+std::string LoadPRxxxWhiteReference(const std::string& path, InstrumentSession& state);

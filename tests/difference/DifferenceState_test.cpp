@@ -1,6 +1,6 @@
+#include "app/AppState.h"
 #include "difference/DifferenceForm.h"
 #include "difference/DifferenceState.h"
-#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 

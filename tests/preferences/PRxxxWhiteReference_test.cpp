@@ -1,8 +1,8 @@
 #include "preferences/PRxxxWhiteReference.h"
 
+#include "app/AppState.h"
 #include "app/Preferences.h"
 #include "collection/DocumentBytes.h"
-#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

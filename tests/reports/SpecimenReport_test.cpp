@@ -1,9 +1,9 @@
 // The specimen report's pages as drawn, read through the recording PDF
 // document (which measures a text as half its size per byte).
+#include "app/AppState.h"
 #include "collection/PanelSpecimens.h"
 #include "common/RecordingPdf.h"
 #include "reports/SpecimenReport.h"
-#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Fuzzes the serial instruments' reply parsers: the input's first byte picks
 // the instrument and the operation, the rest is the instrument's reply to
 // whatever is sent.
+#include "app/AppState.h"
 #include "common/RecordingPlatform.h"
 #include "common/TestSerialPort.h"
 #include "dialogs/PRxxxImport.h"
@@ -8,7 +9,6 @@
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
-#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 // The settings files (the first byte picks one): the difference settings,
 // the preferences and the window positions. Each read must leave settings
 // that, written and read again, give back the same file.
+#include "app/AppState.h"
 #include "app/Preferences.h"
 #include "app/WindowPositionsFile.h"
 #include "common/RecordingPlatform.h"
 #include "difference/DifferenceSettingsFile.h"
-#include "settings/AppState.h"
 
 #include <algorithm>
 #include <cstdint>

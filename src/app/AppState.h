@@ -1,5 +1,8 @@
 #pragma once
-// Every user setting and the run-time state that the windows share.
+// Every user setting and the run-time state that the windows share, made of
+// the parts the domains read (collection and difference defaults, graph style,
+// display items, monitor profile, working space, instrument session, window
+// positions): code outside app/ takes the part it needs, never the whole.
 // The application object inherits it (class App : public QObject, public
 // AppState), so windows read and write app()->CollObserver and the like
 // directly. It is plain standard C++ so the preferences file can be read and
@@ -7,14 +10,15 @@
 //
 // Defaults are the values a fresh object holds; SetStartUpValues() gives the
 // values start-up sets before the preferences file is read.
-#include "common/Array2D.h"
-#include "common/Color.h"
+#include "app/WindowPositions.h"
 #include "collection/CollectionDefaults.h"
+#include "collection/DisplayItems.h"
 #include "colour/MonitorProfile.h"
 #include "colour/WorkingSpace.h"
-#include "settings/DifferenceDefaults.h"
+#include "common/Array2D.h"
+#include "common/Color.h"
+#include "difference/DifferenceDefaults.h"
 #include "graph/GraphStyle.h"
-#include "collection/DisplayItems.h"
 #include "instruments/InstrumentSession.h"
 
 #include <array>
@@ -33,7 +37,8 @@ struct AppState : DisplayItems,
                   GraphStyle,
                   MonitorProfile,
                   WorkingSpace,
-                  InstrumentSession {
+                  InstrumentSession,
+                  WindowPositions {
     // --- PDF report and search ---
     bool PDFReportUseLogo = false;
     std::filesystem::path PDFReportLogoFile; // empty: no logo file
@@ -45,17 +50,6 @@ struct AppState : DisplayItems,
     bool SearchSpecShowGridH = false;
     bool SearchSpecShowGridV = false;
     Color SearchSpecGridLineColor{240, 240, 240};
-
-    // --- Remembered window positions ---
-    int64_t WInstrumentLeft = 0, WInstrumentTop = 0;
-    int64_t WMeasSpecReflLeft = 0, WMeasSpecReflTop = 0;
-    int64_t WMeasSpecTransLeft = 0, WMeasSpecTransTop = 0;
-    int64_t WMeasSpecEmisLeft = 0, WMeasSpecEmisTop = 0;
-    int64_t WMeasSpecEmisMonLeft = 0, WMeasSpecEmisMonTop = 0;
-    int64_t WMeasChartReflLeft = 0, WMeasChartReflTop = 0;
-    int64_t WMeasChartTransLeft = 0, WMeasChartTransTop = 0;
-    int64_t WMeasChartEmisMonLeft = 0, WMeasChartEmisMonTop = 0;
-    int64_t WToolsLeft = 0, WToolsTop = 0; // kept, never used to place the palette
 
     // --- Other shared state ---
     int64_t mWinID = 0;      // collection windows created in this run

@@ -1,4 +1,4 @@
-#include "settings/AppState.h"
+#include "app/AppState.h"
 
 #include "colour/RgbSpaces.h"
 #include "specimen/Specimen.h"
