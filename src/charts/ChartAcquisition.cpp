@@ -37,7 +37,6 @@ void FilePatch(WinMeasChart& w, const ChartMembers::Row& row, const std::vector<
     for (const auto& s : specimens)
         Filing::FileSpecimen(collection, s);
     w.PatchDone(specimens.at(ChartMembers::ColouringSpecimen(row))->SpecColor);
-    collection.SetListModified();
     if (row.RoutesToDifference && w.ChkDifference->isChecked()) {
         const int route = w.PopRouteDiff->currentIndex();
         for (const auto& s : specimens)
