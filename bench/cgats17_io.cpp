@@ -46,7 +46,7 @@ const Chart& TheChart()
         ChartCollection::Options options;
         options.Emissive = 0;
         c.specimens = ChartCollection::MakeSpecimens(options);
-        c.conditions = app()->NewCollectionWindow()->Conditions;
+        c.conditions = app()->NewCollectionWindow()->Conditions();
         for (auto& s : c.specimens)
             s->ComputeColorimetry(c.conditions);
         std::vector<const Specimen*> chosen;
@@ -72,7 +72,7 @@ void Close(WinCollection* w)
 WinCollection* Import()
 {
     WinCollection* w = app()->NewCollectionWindow(QStringLiteral("chart.txt"));
-    w->wcollectionfile = QString::fromStdString(TheChart().path);
+    w->Session().SetFile(TheChart().path);
     w->ImportCGATS17_ASCII();
     QApplication::processEvents();  // layout and the first paint of the filled list
     return w;

@@ -57,9 +57,9 @@ void BM_RecalcAfterIlluminantChange(benchmark::State& state)
     int64_t illuminant = 0;
     for (auto _ : state) {
         illuminant = illuminant == 0 ? 4 : 0;
-        w.illuminantindex = illuminant;
+        w.Collection().Conditions.illuminantindex = illuminant;
         for (std::size_t i = 0; i < 401; ++i)
-            w.CurrentIlluminant[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
+            w.Collection().Conditions.CurrentIlluminant[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
         w.RecalcColorimetry();
     }
     state.counters["specimens"] = kSpecimens;

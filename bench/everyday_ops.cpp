@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -318,6 +319,49 @@ void BM_CalculatorAverage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CalculatorAverage)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A long session: four cycles of opening a document of 10,000 specimens,
+// Select All, Copy and closing. The counters are the resident memory before
+// the first cycle and after each close (MB), freed memory left as it is.
+void BM_LongSession(benchmark::State& state)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vantorel_bench_" + std::to_string(::getpid()) + "_session.vc5");
+    ChartCollection::Options options;
+    options.Reflective = 10000;
+    options.Emissive = 0;
+    std::string error;
+    if (!ChartCollection::SaveDocument(file.string(), options, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.counters["start"] = ResidentMB();
+        for (int cycle = 1; cycle <= 4; ++cycle) {
+            WinCollection* w = app()->OpenDocumentInNewWindow(QString::fromStdString(file.string()),
+                                                              QStringLiteral("Session"));
+            if (!w) {
+                state.SkipWithError("the document did not open");
+                break;
+            }
+            w->resize(1200, 800);
+            w->show();
+            QApplication::processEvents();
+            w->LstId->selectAll();
+            QApplication::processEvents();
+            WaitForGraph(*w->SpectrumGraph);
+            w->LstId->_EditCopy_Action();
+            w->ResetListModified();
+            w->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            state.counters["after" + std::to_string(cycle)] = ResidentMB();
+        }
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

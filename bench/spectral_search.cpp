@@ -137,6 +137,6 @@ int main(int argc, char** argv)
         // Closing asks nothing about the collections the benchmark made.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* c = qobject_cast<WinCollection*>(w))
-                c->ListModified = false;
+                c->Session().SetModified(false);
     });
 }

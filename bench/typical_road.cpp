@@ -152,7 +152,7 @@ void BM_SaveChartCollection(benchmark::State& state)
 {
     WinCollection& w = OpenWindow(state.range(0));
     const std::string path = Scratch("saved.vantorel").string();
-    w.wcollectionfile = QString::fromStdString(path);
+    w.Session().SetFile(path);
     for (auto _ : state) {
         w.SetListModified();
         w._FileSave_Action();

@@ -38,7 +38,7 @@ const Chart& TheChart()
         options.Emissive = 0;
         const std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(options);
         WinCollection* w = app()->NewCollectionWindow();
-        c.conditions = w->Conditions;
+        c.conditions = w->Conditions();
         w->close();
         std::vector<const Specimen*> chosen;
         for (const auto& s : specimens) {

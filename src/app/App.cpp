@@ -301,7 +301,7 @@ WinCollection* App::NewCollectionWindow(const QString& title)
     SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
     ++mWinID;
     MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
-    w->ListModified = false;
+    w->ResetListModified();
     w->EnableSave = false;
     w->EnableSaveAs = false;
     return w;
@@ -319,13 +319,12 @@ QString App::DocumentWindowTitle(const QString& path)
 WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& title)
 {
     WinCollection* w = NewCollectionWindow(title);
-    w->wcollectionfile = path;
     bool opened = false;
     if (!QFileInfo(path).isFile()) {
         platform().MsgBox("The spectral file does not exist");
     } else {
         try {
-            opened = w->OpenCollection();
+            opened = w->OpenCollection(path);
         } catch (const std::exception&) {
             platform().MsgBox("** Error ** An error was encountered reading the file");
         }

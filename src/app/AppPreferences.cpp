@@ -2,6 +2,7 @@
 // application's own state; the report logo is decoded here, where Qt is.
 #include "app/App.h"
 #include "app/Preferences.h"
+#include "common/Platform.h"
 
 #include <QImage>
 #include <QString>
@@ -35,10 +36,12 @@ std::shared_ptr<QImage> LoadLogo(const std::filesystem::path& file)
 
 void App::Open_Preferences()
 {
-    Preferences::ReadPreferences(*this, LoadLogo);
+    if (const std::string said = Preferences::ReadPreferences(*this, LoadLogo); !said.empty())
+        platform().MsgBox(said);
 }
 
 void App::Save_Preferences()
 {
-    Preferences::SavePreferences(*this);
+    if (!Preferences::SavePreferences(*this))
+        platform().MsgBox(Preferences::kSaveErrorMessage);
 }

@@ -455,7 +455,7 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
         return MakeSeparator(parent, r.Name, origin, L, T, W, H);
     case FormKind::PopupMenu:
         return MakePopup(parent, r.Name, origin, L, T, W, H,
-                         design.PopupRows ? design.PopupRows(r.Text) : text.split(QLatin1Char('\n')), r.Value);
+                         design.PopupRows ? design.PopupRows(r.Text) : PopupRowsOf(r.Text), r.Value);
     case FormKind::PushButton: {
         auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
         b->setText(text);
@@ -574,6 +574,22 @@ QStringList ObserverMenuRows()
     for (const ConditionName& n : kObserverNames)
         rows << FromView(n.menu);
     return rows;
+}
+
+QStringList PopupRowsOf(const char* text)
+{
+    const QString t = QString::fromUtf8(text);
+    if (t == QLatin1String("@ILLUM"))
+        return IlluminantMenuRows(false);
+    if (t == QLatin1String("@OBSERVER"))
+        return ObserverMenuRows();
+    if (t == QLatin1String("@OBSERVER_WORDS")) {
+        QStringList rows;
+        for (const ConditionName& n : kObserverNames)
+            rows << FromView(n.word);
+        return rows;
+    }
+    return t.split(QLatin1Char('\n'));
 }
 
 } // namespace FormControls

@@ -93,6 +93,10 @@ int WidthToShowRows(const QComboBox* c, int atLeast);
 QStringList IlluminantMenuRows(bool withCustom);
 // The rows of an observer popup: "1931 2°", "1964 10°".
 QStringList ObserverMenuRows();
+// A form table's popup rows: "@ILLUM" the standard illuminants, "@OBSERVER"
+// the observer popup's rows, "@OBSERVER_WORDS" the observers' short words
+// ("2°", "10°"); any other text its lines.
+QStringList PopupRowsOf(const char* text);
 QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const char* caption, bool checked, bool bold, const char* tooltip = nullptr);

@@ -789,7 +789,7 @@ std::string FileText(const AppState& state)
     return w.Take();
 }
 
-void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
+std::string Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
 {
     const auto& chain = KeyChain();
     ReadContext ctx;
@@ -837,12 +837,10 @@ void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo)
     if (ctx.LogoFileRead && state.PDFReportUseLogo && !state.PDFReportLogoFile.empty() && loadLogo)
         state.PDFReportLogo = loadLogo(state.PDFReportLogoFile);
 
-    if (ctx.BadReference)
-        platform().MsgBox("** Error ** The Photo Research white reference in the preferences file is not a valid "
-                          "spectrum and was not loaded.");
+    return ctx.BadReference ? kBadReferenceMessage : std::string();
 }
 
-bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo)
+bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo, std::string* said)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
@@ -857,7 +855,9 @@ bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& 
     text << in.rdbuf();
     if (in.bad())
         return false;
-    Apply(text.str(), state, loadLogo);
+    std::string message = Apply(text.str(), state, loadLogo);
+    if (said)
+        *said = std::move(message);
     return true;
 }
 
@@ -874,11 +874,13 @@ std::filesystem::path Location()
     return std::filesystem::path(folder) / FileName;
 }
 
-void ReadPreferences(AppState& state, const LogoLoader& loadLogo)
+std::string ReadPreferences(AppState& state, const LogoLoader& loadLogo)
 {
+    std::string said;
     const std::filesystem::path file = Location();
     if (!file.empty())
-        Read(file, state, loadLogo);
+        Read(file, state, loadLogo, &said);
+    return said;
 }
 
 bool SavePreferences(const AppState& state)
@@ -895,8 +897,6 @@ bool SavePreferences(const AppState& state)
             // The old file is left as it was.
         }
     }
-    if (!saved)
-        platform().MsgBox("** Error ** Unable to save the preferences file.");
     return saved;
 }
 

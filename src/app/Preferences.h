@@ -29,15 +29,22 @@ using LogoLoader = std::function<std::shared_ptr<QImage>(const std::filesystem::
 // The whole file for the current settings.
 std::string FileText(const AppState& state);
 
+inline constexpr const char* kBadReferenceMessage =
+    "** Error ** The Photo Research white reference in the preferences file is not a valid spectrum and was not "
+    "loaded.";
+inline constexpr const char* kSaveErrorMessage = "** Error ** Unable to save the preferences file.";
+
 // Applies every line of a file's text to the settings, in order. The logo
 // picture is loaded (through `loadLogo`) only when the logo is in use and a
 // logo file is named. A Photo Research reference that cannot describe a
-// spectrum is not taken, with a message.
-void Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo = {});
+// spectrum is not taken. What the user is to be told: empty, or
+// kBadReferenceMessage.
+std::string Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo = {});
 
 // Reads a file into the settings; false, with nothing changed, when there is
-// no such file or it cannot be read.
-bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo = {});
+// no such file or it cannot be read. `said` gets what Apply gives.
+bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo = {},
+          std::string* said = nullptr);
 
 // Replaces the file through a temporary file beside it; throws
 // std::runtime_error, leaving the old file as it was.
@@ -46,10 +53,12 @@ void Write(const std::filesystem::path& file, const AppState& state);
 // The file in the platform's preferences folder; empty when the platform has none.
 std::filesystem::path Location();
 
-// Start-up: reads the preferences file when there is one.
-void ReadPreferences(AppState& state, const LogoLoader& loadLogo = {});
+// Start-up: reads the preferences file when there is one; what the user is
+// to be told about it, empty for nothing.
+std::string ReadPreferences(AppState& state, const LogoLoader& loadLogo = {});
 
-// Writes the preferences file; on failure shows a message and returns false.
+// Writes the preferences file; false when it could not be written (the
+// caller says kSaveErrorMessage).
 bool SavePreferences(const AppState& state);
 
 } // namespace Preferences

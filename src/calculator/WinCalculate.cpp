@@ -257,12 +257,13 @@ void WinCalculate::DropOn(int n, const QString& text)
     }
     std::vector<std::shared_ptr<Specimen>> dropped;
     for (int64_t k : indices) {
-        if (k >= static_cast<int64_t>(w->spec.size()) || !w->spec[static_cast<std::size_t>(k)]) {
+        std::shared_ptr<Specimen> s = w->Session().SpecimenAt(k);
+        if (!s) {
             platform().MsgBox("** Error ** The collection \"" + WindowName(w).toStdString() +
                               "\" holds no specimen " + std::to_string(k) + ". Nothing was added.");
             return;
         }
-        dropped.push_back(w->spec[static_cast<std::size_t>(k)]);
+        dropped.push_back(std::move(s));
     }
     AppendOperands(n, dropped, false);
 }

@@ -77,29 +77,29 @@ void WinMeasChartRefl::TakeConditions(const ChartMembers::Row& row, const std::v
 
 void WinMeasChartRefl::GetSpecimeni1()
 {
-    Single(*this, Member::I1, I1ProFunctions(), app()->i1Device, PlainPlan());
+    Single(*this, Member::I1, I1ProFunctions(), Session().i1Device, PlainPlan());
 }
 
 void WinMeasChartRefl::GetSpecimeni1_M0M1M2()
 {
-    Conditions(*this, Member::I1_M0M1M2, I1ProFunctions(), app()->i1Device);
+    Conditions(*this, Member::I1_M0M1M2, I1ProFunctions(), Session().i1Device);
 }
 
-void WinMeasChartRefl::Flushi1() { DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed); }
+void WinMeasChartRefl::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }
 
 void WinMeasChartRefl::Flushi1Pro3()
 {
-    DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+    DrainI1(I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
 }
 
 void WinMeasChartRefl::GetSpecimeni1Pro3()
 {
-    Single(*this, Member::I1Pro3, I1Pro3Functions(), app()->i1Pro3Device, PlainPlan());
+    Single(*this, Member::I1Pro3, I1Pro3Functions(), Session().i1Pro3Device, PlainPlan());
 }
 
 void WinMeasChartRefl::GetSpecimeni1Pro3_M0M1M2()
 {
-    Conditions(*this, Member::I1Pro3_M0M1M2, I1Pro3Functions(), app()->i1Pro3Device);
+    Conditions(*this, Member::I1Pro3_M0M1M2, I1Pro3Functions(), Session().i1Pro3Device);
 }
 
 void WinMeasChartRefl::GetSpecimeni1Pro3_M3()
@@ -107,5 +107,5 @@ void WinMeasChartRefl::GetSpecimeni1Pro3_M3()
     // The mode is set before every trigger: another reading may have changed it.
     I1ReadingPlan plan = PlainPlan();
     plan.Mode = "ReflectanceM3Spot";
-    Single(*this, Member::I1Pro3_M3, I1Pro3Functions(), app()->i1Pro3Device, plan);
+    Single(*this, Member::I1Pro3_M3, I1Pro3Functions(), Session().i1Pro3Device, plan);
 }

@@ -16,9 +16,8 @@ using ChartMembers::Member;
 
 namespace {
 
-Instrument& Current()
+Instrument& Current(const InstrumentSession* a)
 {
-    const App* a = app();
     if (!a || !a->currentInstrument)
         throw std::runtime_error("No instrument is connected.");
     return *a->currentInstrument;
@@ -29,8 +28,8 @@ Instrument& Current()
 void WinMeasChartRefl::GetSpecimen()
 {
     ChartAcquisition::Paused(*this, [&] {
-        Instrument& instrument = Current();
-        const App& a = *app();
+        Instrument& instrument = Current(session_.get());
+        const InstrumentSession& a = Session();
         std::vector<double> reading(36, 0.0);
         const int64_t code = instrument.GetSpecimenReflective(
             AcquisitionGrids::ReflectiveCondition(a.InstrumentIlluminant, a.InstrumentFilter), reading);
@@ -49,7 +48,7 @@ void WinMeasChartRefl::GetSpecimen()
 void WinMeasChartRefl::GetSpecimen_M0M1M2()
 {
     ChartAcquisition::Paused(*this, [&] {
-        Instrument& instrument = Current();
+        Instrument& instrument = Current(session_.get());
         const ChartMembers::Row& row = ChartMembers::RowOf(Member::Generic_M0M1M2);
         std::vector<std::vector<double>> spectra(3);
         const int64_t code = GetSpecimenReflectiveM0M1M2(instrument, spectra[0], spectra[1], spectra[2]);

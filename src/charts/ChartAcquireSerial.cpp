@@ -33,7 +33,7 @@ bool HeldSpectrolinoReading(std::vector<double>& x)
 // One press of Measure; the timer keeps whatever it was doing.
 void PatchPRxxxReading(WinMeasChart& w, Member member, int64_t type)
 {
-    const App& a = *app();
+    const InstrumentSession& a = w.Session();
     std::string message;
     PRxxx::Reading r;
     if (!PRxxxReferenceReady(type, a, message) || !TakePRxxxReading(type, true, !w.BeginsPatch(), a, r, message)) {
@@ -82,7 +82,7 @@ void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)
         // Polled at every tick: without a light box the run stops, so the
         // message comes once.
         std::string message;
-        if (!RelativeReferenceReady(*app(), message))
+        if (!RelativeReferenceReady(Session(), message))
             throw std::runtime_error(message);
         const ChartMembers::Row& row = ChartMembers::RowOf(Member::TransSpectrolino);
         ChartAcquisition::TakeReading(*this, row, x, row.Grid);

@@ -21,7 +21,7 @@ using ChartMembers::Member;
 void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
 {
     ChartAcquisition::Paused(w, [&] {
-        if (!I1Acquisition::LightBoxReady())
+        if (!I1Acquisition::LightBoxReady(w.Session()))
             return;
         std::vector<std::vector<double>> spectra;
         int64_t code = 0;
@@ -38,19 +38,19 @@ void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void
 
 void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 {
-    I1Reading(*this, Member::TransI1, I1ProFunctions(), app()->i1Device, I1ReadingPlan{{}, {std::string()}, false});
+    I1Reading(*this, Member::TransI1, I1ProFunctions(), Session().i1Device, I1ReadingPlan{{}, {std::string()}, false});
 }
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
-    const App& a = *app();
+    const InstrumentSession& a = Session();
     I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), a.i1Pro3Device,
               I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
 }
 
-void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed); }
+void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }
 
 void WinMeasChartTrans::Flushi1Pro3()
 {
-    DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+    DrainI1(I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
 }

@@ -37,7 +37,6 @@ void FilePatch(WinMeasChart& w, const ChartMembers::Row& row, const std::vector<
     for (const auto& s : specimens)
         Filing::FileSpecimen(collection, s);
     w.PatchDone(specimens.at(ChartMembers::ColouringSpecimen(row))->SpecColor);
-    collection.SetListModified();
     if (row.RoutesToDifference && w.ChkDifference->isChecked()) {
         const int route = w.PopRouteDiff->currentIndex();
         for (const auto& s : specimens)
@@ -53,7 +52,7 @@ MeasureFields PatchFields(const WinMeasChart& w, const ChartMembers::Row& row)
     f.Identifier1 = w.curpatchname;
     f.Material = S(w.FldMaterial->text());
     f.Manufacturer = S(w.FldManufacturer->text());
-    f.Model = ChartMembers::ModelOf(row, *app());
+    f.Model = ChartMembers::ModelOf(row, w.Session());
     f.SerialNum = S(w.FldSerialNum->text());
     f.ProdDate = S(w.FldProdDate->text());
     f.Originator = S(w.FldOriginator->text());
@@ -69,7 +68,7 @@ std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& 
                                       const SpectralGrid& grid)
 {
     RequireValues(values, grid.NumData);
-    const App& a = *app();
+    const InstrumentSession& a = w.Session();
     // The members ask for the light box before reading.
     if (row.Relative && !(a.RelSpecDefined && a.RelSpecimen))
         throw std::logic_error("a transmissive chart reading without a light-box reference");
@@ -129,7 +128,7 @@ std::vector<std::shared_ptr<Specimen>> TakeConditionReading(WinMeasChart& w, con
         w.ReadingDone();
         return {};
     }
-    const App& a = *app();
+    const InstrumentSession& a = w.Session();
     const MeasureFields fields = PatchFields(w, row);
     const std::string date = SqlDateTimeNow();
     auto specimens = w.conditionPass.Finish([&](const Series& series) {

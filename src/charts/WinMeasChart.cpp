@@ -221,7 +221,7 @@ void WinMeasChart::BtnStartStop_Action()
 
 void WinMeasChart::StartRun()
 {
-    App* a = app();
+    const InstrumentSession* a = session_.get();
     const std::string name = a ? a->InstrumentName : std::string();
     const std::string geometry = a ? a->InstrumentGeometry : std::string();
     // A patch receives one specimen: a reading of two geometries would lose one.
@@ -253,7 +253,7 @@ void WinMeasChart::StopRun()
 {
     Timer1->stop();
     BtnStartStop->setText(QStringLiteral("Start"));
-    App* a = app();
+    const InstrumentSession* a = session_.get();
     if (a && EqualsIgnoringCase(a->InstrumentName, "ColorEye XTH")) {
         // The reset's reply is not needed, and a lost connection is not news at Stop.
         try {
@@ -338,7 +338,7 @@ void WinMeasChart::Event_Close()
     Timer1->stop();
     BtnStartStop->setText(QStringLiteral("Start"));
     BtnMeasure->setEnabled(false);
-    App* a = app();
+    const InstrumentSession* a = session_.get();
     if (a && MeasureRules::MeasureInstrumentName(a->InstrumentName) == "Photo Research")
         RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
 }

@@ -5,6 +5,7 @@
 // adds its own polling, its Measure button and its acquisitions.
 #include "app/InstrumentAction.h"
 #include "app/AppWindow.h"
+#include "app/WindowSession.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartRun.h"
 #include "charts/WinDefineChartEditor.h"
@@ -139,8 +140,12 @@ public:
     template <typename F>
     bool RunAcquisition(F&& step);
 
+    // The instrument session this window measures with.
+    InstrumentSession& Session() const { return *session_; }
+
 protected:
     explicit WinMeasChart(const Form& form);
+    WindowSession session_;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -292,7 +292,7 @@ void WinMeasChartEmisMon::SetPassControls(bool running)
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
-    BtnOpenChart->setEnabled(!running && app()->InstrumentConnected);
+    BtnOpenChart->setEnabled(!running && Session().InstrumentConnected);
     ChkAutoMeasure->setEnabled(!running);
     BtnStartStop->setEnabled(!running && ChkAutoMeasure->isChecked() && ChartNPatches > 0);
     BtnMeasure->setEnabled(!running && !ChkAutoMeasure->isChecked() && ChartNPatches > 0);
@@ -318,7 +318,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
         StartMyiro(false);
         return;
     }
-    const auto acquisition = MonitorChartRun::ForInstrument(app()->InstrumentName);
+    const auto acquisition = MonitorChartRun::ForInstrument(Session().InstrumentName);
     SetPassControls(true);
     MonitorChartRun::Pass pass(ChartNPatches, nsamples);
     for (MonitorChartRun::Step step; pass.Next(step);) {
@@ -347,7 +347,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action()
         StartMyiro(true);
         return;
     }
-    const auto acquisition = MonitorChartRun::ForInstrument(app()->InstrumentName);
+    const auto acquisition = MonitorChartRun::ForInstrument(Session().InstrumentName);
     const int64_t p = MonitorChartRun::ValidPatch(CurrentPatchNum, ChartNPatches);
     SetPassControls(true);
     PrgPatch->setVisible(true);
@@ -399,7 +399,7 @@ void WinMeasChartEmisMon::UpdateChart()
 
 bool WinMeasChartEmisMon::UsesMyiro() const
 {
-    return EqualsIgnoringCase(app()->InstrumentName, "MYIRO-1") && app()->currentInstrument != nullptr;
+    return EqualsIgnoringCase(Session().InstrumentName, "MYIRO-1") && Session().currentInstrument != nullptr;
 }
 
 void WinMeasChartEmisMon::StartMyiro(bool onePatch)
@@ -413,7 +413,7 @@ void WinMeasChartEmisMon::StartMyiro(bool onePatch)
     PrgPatch->setVisible(true);
     UpdateChart();
     TxtCurrentPatch->setText(Q("Measuring Patch: " + ChartId.at(static_cast<std::size_t>(CurrentPatchNum))));
-    app()->currentInstrument->PrepareToMeasure();
+    Session().currentInstrument->PrepareToMeasure();
     MeasureMyiro();
     StartPolling();
 }
@@ -469,7 +469,7 @@ void WinMeasChartEmisMon::Timer1_Action()
 
 void WinMeasChartEmisMon::MeasureMyiro()
 {
-    app()->currentInstrument->Measure();
+    Session().currentInstrument->Measure();
     myiroWatch_.Started();
 }
 
@@ -491,7 +491,7 @@ MeasureFields WinMeasChartEmisMon::EntryFieldsSnapshot() const
 
 void WinMeasChartEmisMon::Event_Open()
 {
-    BtnOpenChart->setEnabled(app()->InstrumentConnected);
+    BtnOpenChart->setEnabled(Session().InstrumentConnected);
     cursample = 1;
     nsamples = 1;
 }
@@ -512,7 +512,7 @@ void WinMeasChartEmisMon::Event_Close()
 {
     Timer1->stop();
     WinMonitorSpec::HideIfBuilt();
-    app()->MeasChartSelected = false;
+    Session().MeasChartSelected = false;
 }
 
 void WinMeasChartEmisMon::Event_Moved()

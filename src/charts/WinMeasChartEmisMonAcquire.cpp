@@ -23,7 +23,7 @@ void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
 {
     readingPatch_ = p;
     Run(*this, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = Session();
         std::vector<std::vector<double>> spectra;
         int64_t code = 0;
         // A failed trigger or fetch counts nothing.
@@ -40,7 +40,7 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
 {
     readingPatch_ = p;
     Run(*this, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = Session();
         std::vector<std::vector<double>> spectra;
         int64_t code = 0;
         if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Monitor, a.InstrumentIlluminant),
@@ -68,7 +68,7 @@ void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
 
 void WinMeasChartEmisMon::GetSpecimen()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    const std::shared_ptr<Instrument> instrument = Session().currentInstrument;
     if (!instrument)
         return;
     readingPatch_ = CurrentPatchNum;

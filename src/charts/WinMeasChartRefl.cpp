@@ -75,7 +75,7 @@ void WinMeasChartRefl::Timer1_Action()
 
 void WinMeasChartRefl::Poll(Specimen& specimen)
 {
-    const App* a = app();
+    const InstrumentSession* a = session_.get();
     if (!a)
         return;
     const MeasureRules::TickPlan plan =
@@ -148,7 +148,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
 {
     const auto record = NewTickRecord();
     RunAcquisition([&] {
-        const App* a = app();
+        const InstrumentSession* a = session_.get();
         if (!a)
             return;
         // The MYIRO-1 measures now and is collected by a tick once it reports.

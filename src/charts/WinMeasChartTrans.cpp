@@ -62,7 +62,7 @@ void WinMeasChartTrans::Timer1_Action()
 {
     const auto record = NewTickRecord();
     RunAcquisition([&] {
-        const App* a = app();
+        const InstrumentSession* a = session_.get();
         if (!a)
             return;
         const MeasureRules::TickPlan plan = ChartPolling::TransmissiveTick(a->InstrumentName);
@@ -89,7 +89,7 @@ void WinMeasChartTrans::BtnMeasure_Action()
 {
     const auto record = NewTickRecord();
     RunAcquisition([&] {
-        const App* a = app();
+        const InstrumentSession* a = session_.get();
         if (!a)
             return;
         Acquisition acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);

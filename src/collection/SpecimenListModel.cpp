@@ -26,6 +26,62 @@ SpecimenListModel::SpecimenListModel(CollectionModel& collection, QObject* paren
     headings_ = {QStringLiteral(" "), QStringLiteral("ID1"), QString()};
 }
 
+SpecimenListModel::SpecimenListModel(CollectionSession& session, QObject* parent)
+    : SpecimenListModel(session.Model(), parent)
+{
+    session_ = &session;
+    session.AddListener(this);
+}
+
+SpecimenListModel::~SpecimenListModel()
+{
+    if (session_)
+        session_->RemoveListener(this);
+}
+
+void SpecimenListModel::RowsAboutToBeAdded(int64_t first, int64_t count)
+{
+    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
+}
+
+void SpecimenListModel::RowsAdded(int64_t first, int64_t count)
+{
+    // A new row shows its specimen's identifier until its columns are filled.
+    for (int64_t row = first; row < first + count; ++row) {
+        CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+        r.Cells.assign(2, std::string());
+        if (const Specimen* s = collection_.At(r.Index))
+            r.Cells[1] = s->Id1;
+    }
+    endInsertRows();
+}
+
+void SpecimenListModel::RowsAboutToBeRemoved(const std::vector<int64_t>&) { beginResetModel(); }
+void SpecimenListModel::RowsRemoved(const std::vector<int64_t>&) { endResetModel(); }
+
+void SpecimenListModel::RowsAboutToBeReordered()
+{
+    if (!sorting_)
+        beginResetModel();
+}
+
+void SpecimenListModel::RowsReordered()
+{
+    if (!sorting_)
+        endResetModel();
+}
+
+void SpecimenListModel::RowChanged(int64_t row)
+{
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    if (const Specimen* s = collection_.At(r.Index)) {
+        if (r.Cells.size() < 2)
+            r.Cells.resize(2);
+        r.Cells[1] = s->Id1;
+    }
+    emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), columnCount() - 1));
+}
+
 int SpecimenListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(collection_.Rows.size());
@@ -131,6 +187,10 @@ void SpecimenListModel::RemoveRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
+    if (session_) {
+        session_->RemoveRows({row});
+        return;
+    }
     beginRemoveRows(QModelIndex(), row, row);
     collection_.RemoveRows({row});
     endRemoveRows();
@@ -138,6 +198,10 @@ void SpecimenListModel::RemoveRow(int row)
 
 void SpecimenListModel::RemoveRows(const std::vector<int>& rows)
 {
+    if (session_) {
+        session_->RemoveRows(std::vector<int64_t>(rows.begin(), rows.end()));
+        return;
+    }
     beginResetModel();
     collection_.RemoveRows(std::vector<int64_t>(rows.begin(), rows.end()));
     endResetModel();
@@ -145,6 +209,12 @@ void SpecimenListModel::RemoveRows(const std::vector<int>& rows)
 
 void SpecimenListModel::RemoveAllRows()
 {
+    if (session_) {
+        std::vector<int64_t> all(static_cast<std::size_t>(rowCount()));
+        std::iota(all.begin(), all.end(), 0);
+        session_->RemoveRows(std::move(all));
+        return;
+    }
     beginResetModel();
     collection_.RemoveAllRows();
     endResetModel();
@@ -256,7 +326,13 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
     std::vector<int> newRowOf(static_cast<std::size_t>(rows));
     for (std::size_t i = 0; i < oldRows.size(); ++i)
         newRowOf[static_cast<std::size_t>(oldRows[i])] = static_cast<int>(i);
-    collection_.Reorder(oldRows);
+    if (session_) {
+        sorting_ = true;
+        session_->Reorder(oldRows, false);
+        sorting_ = false;
+    } else {
+        collection_.Reorder(oldRows);
+    }
     QModelIndexList after;
     for (const QModelIndex& idx : before)
         after.append(index(newRowOf[static_cast<std::size_t>(idx.row())], idx.column()));
@@ -268,6 +344,10 @@ void SpecimenListModel::Reorder(const std::vector<int>& order)
 {
     if (order.size() != collection_.Rows.size())
         return;
+    if (session_) {
+        session_->Reorder(std::vector<int64_t>(order.begin(), order.end()));
+        return;
+    }
     beginResetModel();
     collection_.Reorder(std::vector<int64_t>(order.begin(), order.end()));
     endResetModel();
@@ -275,6 +355,10 @@ void SpecimenListModel::Reorder(const std::vector<int>& order)
 
 void SpecimenListModel::MoveRows(std::vector<int> rows, int destination)
 {
+    if (session_) {
+        session_->MoveRows(std::vector<int64_t>(rows.begin(), rows.end()), destination);
+        return;
+    }
     beginResetModel();
     collection_.MoveRows(std::vector<int64_t>(rows.begin(), rows.end()), destination);
     endResetModel();

@@ -1,10 +1,13 @@
 #pragma once
 // The rows of a collection's specimen list, over the rows of its core
-// CollectionModel. Column 0 shows the row's colour swatch, the last column
+// CollectionModel. Over a CollectionSession the list follows the session's
+// notices, and its own row moves (a sort, a drag) go through the session. Column 0 shows the row's colour swatch, the last column
 // reads the row's index into the specimen array (held as the row's item data,
 // SpecIndexRole, and shown in digits), the columns between hold the texts last
 // filled in. Sized for tens of thousands of rows: the view asks only for the
 // rows it shows.
+#include "collection/CollectionSession.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
@@ -16,10 +19,14 @@
 class CollectionModel;
 struct CollectionViewSettings;
 
-class SpecimenListModel : public QAbstractTableModel {
+class SpecimenListModel : public QAbstractTableModel, private CollectionListener {
     Q_OBJECT
 public:
+    // Rows kept by the list itself.
     SpecimenListModel(CollectionModel& collection, QObject* parent = nullptr);
+    // The rows of an open collection.
+    SpecimenListModel(CollectionSession& session, QObject* parent = nullptr);
+    ~SpecimenListModel() override;
 
     // Item data of every cell: the row's index into the specimen array (qint64).
     static constexpr int SpecIndexRole = Qt::UserRole + 1;
@@ -86,6 +93,16 @@ public:
     void RemoveRows(const std::vector<int>& rows);
 
 private:
+    void RowsAboutToBeAdded(int64_t first, int64_t count) override;
+    void RowsAdded(int64_t first, int64_t count) override;
+    void RowsAboutToBeRemoved(const std::vector<int64_t>& rows) override;
+    void RowsRemoved(const std::vector<int64_t>& rows) override;
+    void RowsAboutToBeReordered() override;
+    void RowsReordered() override;
+    void RowChanged(int64_t row) override;
+
     CollectionModel& collection_;
+    CollectionSession* session_ = nullptr;
+    bool sorting_ = false;  // a sort announces its own layout change
     QStringList headings_;
 };

@@ -44,6 +44,7 @@ WinCollection::WinCollection()
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    session_.AddListener(this);
     Event_Open();
     show();
 }
@@ -52,7 +53,8 @@ WinCollection::~WinCollection()
 {
     // A window destroyed without closing must not leave its entry behind.
     RemoveWindowMenuEntry();
-    // The rows live in collection_, which goes before the list's children do.
+    session_.RemoveListener(this);
+    // The rows live in the session, which goes before the list's children do.
     UpdateInProgress = true;
     if (LstId)
         LstId->setModel(nullptr);
@@ -133,34 +135,37 @@ void WinCollection::Event_Open()
     cg->SetPickTolerance(pick.Chromaticity, pick.Chromaticity);
     cg->Initialize();
 
-    observerindex = d.CollObserver;
-    illuminantindex = d.CollIlluminant;
-    ObsIllum = ObsIllumCaption(observerindex, illuminantindex);
+    // The window's first conditions, before anything is computed under them.
+    CollectionConditions c = Conditions();
+    c.observerindex = d.CollObserver;
+    c.illuminantindex = d.CollIlluminant;
+    ObsIllum = ObsIllumCaption(c.observerindex, c.illuminantindex);
 
-    CurrentIlluminant.assign(401, 0.0);
+    c.CurrentIlluminant.assign(401, 0.0);
     if (d.CollIlluminant >= 0 && static_cast<std::size_t>(d.CollIlluminant) < ColorModule::gcillum.rows()) {
         const auto row = static_cast<std::size_t>(d.CollIlluminant);
-        for (std::size_t i = 0; i < CurrentIlluminant.size() && i < ColorModule::gcillum.cols(); ++i)
-            CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
+        for (std::size_t i = 0; i < c.CurrentIlluminant.size() && i < ColorModule::gcillum.cols(); ++i)
+            c.CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
     }
 
     // The average surround, whatever the application's CIECAM02 settings.
-    LuminanceAmbient = 200;
-    Ccoef = 0.69;
-    ChromInductFactor = 1.0;
-    DegreeOfAdapt = 1.0;
+    c.LuminanceAmbient = 200;
+    c.Ccoef = 0.69;
+    c.ChromInductFactor = 1.0;
+    c.DegreeOfAdapt = 1.0;
 
-    matXYZtoRGB = d.gXYZtoRGB;
-    minvgamma = d.ginvgamma;
-    RGBspace = d.grgbname;
-    compand = d.gcompand;
-    mgamma = minvgamma != 0 ? 1.0 / minvgamma : 0;
+    c.matXYZtoRGB = d.gXYZtoRGB;
+    c.minvgamma = d.ginvgamma;
+    c.RGBspace = d.grgbname;
+    c.compand = d.gcompand;
+    c.mgamma = c.minvgamma != 0 ? 1.0 / c.minvgamma : 0;
 
-    RelCalculate = false;
-    RelSpec = std::make_shared<Specimen>();
-    RelRefCalculate = false;
-    RelRefSpec = std::make_shared<Specimen>();
-    CustomIlluminant = std::make_shared<Specimen>();
+    c.RelCalculate = false;
+    c.RelSpec = std::make_shared<Specimen>();
+    c.RelRefCalculate = false;
+    c.RelRefSpec = std::make_shared<Specimen>();
+    c.CustomIlluminant = std::make_shared<Specimen>();
+    Collection().Conditions = std::move(c);
 
     kL94 = kC94 = kH94 = 1;
     kL2000 = kC2000 = kH2000 = 1;
@@ -181,7 +186,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
     // The Window-menu entry goes only once the close is decided, so a window
     // that stays open can always be closed again.
     try {
-        if (!ListModified || listModel_->rowCount() == 0) {
+        if (!ListModified() || listModel_->rowCount() == 0) {
             RemoveWindowMenuEntry();
             return false;
         }
@@ -193,8 +198,8 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
                                           {FileType{"Collection", {FirstExtension(CurrentDocumentFormat())}}});
             if (chosen.empty())
                 return true;  // nothing saved: the window keeps its changes
-            const QString previous = wcollectionfile;
-            wcollectionfile = QString::fromStdString(chosen);
+            const std::filesystem::path previous = session_.File();
+            session_.SetFile(chosen);
             bool saved = false;
             std::string failure = "** Error ** The collection could not be saved.";
             try {
@@ -203,7 +208,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
                 failure = e.what();  // the writer's own message
             }
             if (!saved) {
-                wcollectionfile = previous;
+                session_.SetFile(previous);
                 platform().MsgBox(failure);
                 return true;
             }
@@ -321,7 +326,7 @@ void WinCollection::Event_EnableMenuItems()
     MenuModel& m = MenuBar1::Instance().Model();
     m.SetEnabled("EditPaste", true);
     m.SetEnabled("FileSave", EnableSave);
-    const bool saveAs = EnableSaveAs || ListModified;
+    const bool saveAs = EnableSaveAs || ListModified();
     m.SetEnabled("FileSaveAs", saveAs);
     m.SetEnabled("FileCreateReport", saveAs);
     m.SetEnabled("FileExport", saveAs);
@@ -370,17 +375,23 @@ bool WinCollection::_FileCreateReport_Action()
 
 void WinCollection::SetListModified()
 {
-    ListModified = true;
-    setWindowModified(true);
-    EnableSave = true;
-    EnableSaveAs = true;
+    session_.SetModified(true);
+    // Also when the collection was modified already: File > Save comes back.
+    ModifiedChanged(true);
 }
 
-void WinCollection::ResetListModified()
+void WinCollection::ResetListModified() { session_.SetModified(false); }
+
+void WinCollection::ModifiedChanged(bool modified)
 {
-    ListModified = false;
-    setWindowModified(false);
+    setWindowModified(modified);
+    if (modified) {
+        EnableSave = true;
+        EnableSaveAs = true;
+    }
 }
+
+QString WinCollection::CollectionFile() const { return QString::fromStdString(session_.File().string()); }
 
 
 void WinCollection::DeselectAll()
@@ -389,7 +400,7 @@ void WinCollection::DeselectAll()
         LstId->clearSelection();
 }
 
-int64_t WinCollection::RowSpecIndex(int row) const { return collection_.SpecIndex(row); }
+int64_t WinCollection::RowSpecIndex(int row) const { return Collection().SpecIndex(row); }
 
 std::vector<int> WinCollection::SelectedRows() const
 {
@@ -563,9 +574,10 @@ void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
     const std::string text = FieldText(field).toStdString();
     for (int row : SelectedRows()) {
         const int64_t index = RowSpecIndex(row);
-        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+        Specimen* s = Collection().At(index);
+        if (!s)
             continue;
-        spec[static_cast<std::size_t>(index)].get()->*property = text;
+        s->*property = text;
         SetListModified();
     }
 }
@@ -595,9 +607,10 @@ void WinCollection::FldIdentifier1_LostFocus()
     const QString text = FldIdentifier1->text();
     for (int row : SelectedRows()) {
         const int64_t index = RowSpecIndex(row);
-        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+        Specimen* s = Collection().At(index);
+        if (!s)
             continue;
-        spec[static_cast<std::size_t>(index)]->Id1 = text.toStdString();
+        s->Id1 = text.toStdString();
         listModel_->SetCell(row, 1, text);
         SelectSpecimen();
         SetListModified();
@@ -611,9 +624,10 @@ void WinCollection::FldNMeasure_LostFocus()
     const int64_t n = TruncateToInt64(ValLocal(FldNMeasure->text().toStdString()));
     for (int row : SelectedRows()) {
         const int64_t index = RowSpecIndex(row);
-        if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+        Specimen* s = Collection().At(index);
+        if (!s)
             continue;
-        spec[static_cast<std::size_t>(index)]->NMeasurements = n;
+        s->NMeasurements = n;
         SetListModified();
     }
 }

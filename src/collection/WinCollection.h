@@ -4,7 +4,7 @@
 // same names below are views of the model's, so the window reads as before.
 // The window holds the state of its two graphs and the controls of its form.
 #include "app/AppWindow.h"
-#include "collection/CollectionModel.h"
+#include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/ViewSettings.h"
 #include "common/Array2D.h"
@@ -47,7 +47,7 @@ struct TextImportResult;
 struct CollectionRead;
 enum class ImportKind;
 
-class WinCollection : public AppWindow {
+class WinCollection : public AppWindow, private CollectionListener {
     Q_OBJECT
 public:
     using Graph2D = CollectionWidgets::Graph2D;
@@ -59,47 +59,34 @@ public:
     ~WinCollection() override;
 
 private:
-    CollectionModel collection_;  // declared first: the members below refer into it
+    CollectionSession session_;  // declared first: the list model and the controls refer to it
 
 public:
-    // --- Document and specimens ---
-    std::vector<std::shared_ptr<Specimen>>& spec = collection_.spec;  // only grows; rows index it
-    int64_t gnspec = 0;                           // number of rows
-    std::string Description;                      // the collection note
-    QString wcollectionfile;  // the document's file; empty for a collection never saved
-    bool ListModified = false;  // changes not yet saved
-    bool EnableSave = false;    // File Save is available
-    bool EnableSaveAs = false;  // Save As, Export, Create Report and Copy are available
+    // --- Document ---
     QString wexportfile;
     std::string PrintSettings;  // this window's page setup, for printing its graphs
+    bool EnableSave = false;    // File Save is available
+    bool EnableSaveAs = false;  // Save As, Export, Create Report and Copy are available
 
-    // --- Viewing conditions (the model's) ---
-    CollectionConditions& Conditions = collection_.Conditions;
-    int64_t& observerindex = Conditions.observerindex;
-    int64_t& illuminantindex = Conditions.illuminantindex;  // 0 to 29, or 30 for the custom illuminant
-    std::vector<double>& CurrentIlluminant = Conditions.CurrentIlluminant;  // 380 to 780 nm
-    std::shared_ptr<Specimen>& CustomIlluminant = Conditions.CustomIlluminant;
-    bool& CustomIlluminantDefined = Conditions.CustomIlluminantDefined;
+    // The open collection: specimens, rows, conditions, note, file and
+    // whether it has changes not yet saved. Changes go through it; the
+    // window refreshes from its notices.
+    CollectionSession& Session() { return session_; }
+    const CollectionSession& Session() const { return session_; }
+    CollectionModel& Collection() { return session_.Model(); }
+    const CollectionModel& Collection() const { return session_.Model(); }
+    const CollectionConditions& Conditions() const { return session_.Conditions(); }
+    // Number of rows.
+    int64_t RowCount() const { return session_.RowCount(); }
+    // The document's file; empty for a collection never saved.
+    QString CollectionFile() const;
+    bool ListModified() const { return session_.Modified(); }
+    const std::string& Description() const { return session_.Description(); }
+
+    // --- Viewing conditions the window adds ---
     std::string ObsIllum;  // e.g. "2°/D65"
-    int64_t& LightUnits = Conditions.LightUnits;
-    int64_t& MonitorUnits = Conditions.MonitorUnits;
-    double& LuminanceAmbient = Conditions.LuminanceAmbient;
-    double& Ccoef = Conditions.Ccoef;
-    double& ChromInductFactor = Conditions.ChromInductFactor;
-    double& DegreeOfAdapt = Conditions.DegreeOfAdapt;
-    bool& RelCalculate = Conditions.RelCalculate;
-    std::shared_ptr<Specimen>& RelSpec = Conditions.RelSpec;
     std::shared_ptr<Specimen> tRelSpecimen;
-    bool& RelRefCalculate = Conditions.RelRefCalculate;
-    std::shared_ptr<Specimen>& RelRefSpec = Conditions.RelRefSpec;
     int64_t SelectedList = 0;  // 0: paste goes to the custom illuminant, 1: to the reference
-
-    // --- RGB values (the model's) ---
-    std::string& RGBspace = Conditions.RGBspace;
-    Array2D<double>& matXYZtoRGB = Conditions.matXYZtoRGB;
-    double& minvgamma = Conditions.minvgamma;
-    double& mgamma = Conditions.mgamma;
-    int64_t& compand = Conditions.compand;
 
     // --- Colour-difference weights ---
     double CMCl = 0, CMCc = 0;
@@ -296,9 +283,6 @@ public:
 
     // The rows of LstId.
     SpecimenListModel* ListModel() const { return listModel_; }
-    // The collection itself: specimens, rows and conditions.
-    CollectionModel& Collection() { return collection_; }
-    const CollectionModel& Collection() const { return collection_; }
 
     // The one way the window's conditions change: `next` comes into force,
     // every specimen with a row is computed once when its colorimetry depends
@@ -362,24 +346,24 @@ public:
     Q_INVOKABLE bool _FileCreateReport_Action();
 
     // --- Collection operations ---
-    // Reads the document named by wcollectionfile into the window. A damaged
-    // document keeps the specimens read before the damage and leaves the
-    // window without a file. False when the window holds nothing of it
-    // (the user has been told why).
-    bool OpenCollection();
-    // Stores a specimen in the collection, adds its list row and marks the
-    // collection changed.
+    // Reads the document `path` into the window. A damaged document keeps
+    // the specimens read before the damage and leaves the window without a
+    // file. False when the window holds nothing of it (the user has been told
+    // why).
+    bool OpenCollection(const QString& path);
+    // Stores a specimen in the collection and gives it the last row; the
+    // collection is changed.
     void AddSpecimen(std::shared_ptr<Specimen> s);
     void SetListModified();
     void ResetListModified();
-    // Writes the collection as a version-50 document to wcollectionfile;
+    // Writes the collection as a version-50 document to its file;
     // true when the document was written completely.
     virtual bool SaveCollectionV5();
     void SelectSpecimen();
     void DeselectAll();
-    // Extends spec by n empty entries; false after a message when it cannot.
+    // Extends the stored specimens by n empty entries; false after a message when it cannot.
     bool ResizeStorage(int64_t n);
-    // Removes the selected rows; their specimens stay in spec.
+    // Removes the selected rows; their specimens stay stored.
     void DeleteSpecimens();
     void UpdateList();
     void UpdateObsIllum();
@@ -389,7 +373,7 @@ public:
     void PlotSpectra(const std::vector<const Specimen*>& specimens);
     void UpdateChromaticityGraph();
     void ListRefresh();
-    // The colour-values panel of the specimen spec[row] (an index into spec).
+    // The colour-values panel of the specimen stored under `row` (a specimen index).
     void ShowColorValues(int64_t row);
     // The names of the value groups shown for a spectrum type, from list[0]
     // on; last is the index of the last name written, -1 for none.
@@ -403,12 +387,12 @@ public:
     // The import of files with one value per line (the name ImportFile is
     // the menu item's accessor).
     void ImportFileByFirstLine();
-    // Reads the CGATS.17 file named by wcollectionfile into this new, empty
+    // Reads the CGATS.17 file named as the collection's file into this new, empty
     // window; the window keeps no file. A file that yields no specimen
     // closes the window after its message.
     void ImportCGATS17_ASCII();
     // The importers of the other text files the import command recognises,
-    // in the same way: each reads wcollectionfile into this new, empty
+    // in the same way: each reads the collection's file into this new, empty
     // window, which keeps no file; after a fault the specimens read before it
     // stay, with the message; a file that yields no specimen closes the
     // window after its message.
@@ -483,7 +467,7 @@ public:
     void ProcessPasteStringCustIllumRef(const QString& text);
 
     // --- Text exchange exports (the Export dialog calls them) ---
-    // The rows an export writes, as indices into spec in list order: every
+    // The rows an export writes, as specimen indices in list order: every
     // row, or only the selected ones.
     std::vector<int64_t> ExportRows(bool all) const;
     // The collection settings a text export states or follows.
@@ -620,15 +604,15 @@ private:
     void ShowPage(int page);
     // The window's conditions under which specimens read from a file are computed.
     CollectionConditions ReadingConditions() const;
-    // Appends list rows for specimens read from a file, then selects and
-    // shows the first row and fills the columns; false when spec cannot grow.
-    bool ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens);
-    // Runs one of those importers' core over wcollectionfile and shows what it gave.
+    // After a document or an import filled the list: selects and shows the
+    // first row and fills the columns.
+    void ShowFirstRow();
+    // Runs one of those importers' core over the collection's file and shows what it gave.
     void ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&));
     // Shows what an import read: the note, the file's illuminant, the message,
     // the rows. False when no row came of it.
     bool TakeImport(CollectionRead& read, const std::string& message);
-    // Writes one document version to wcollectionfile (SaveCollectionV5 and kin).
+    // Writes one document version to the collection's file (SaveCollectionV5 and kin).
     bool SaveDocumentVersion(int version);
     // The specimen of a list row; null when the row holds no valid index.
     Specimen* RowSpecimen(int row) const;
@@ -636,8 +620,6 @@ private:
     // relative reference with relative mode on.
     void UseCustomIlluminant(const std::shared_ptr<Specimen>& s);
     void UseRelativeReference(const std::shared_ptr<Specimen>& s);
-    // Refreshes what a change of conditions touched, each display once.
-    void RefreshAfterConditionsChange(const ConditionsChange& change);
     // The specimens of the rows an export takes (every row, or the selected
     // ones), in list order; false after the export-file message when a row
     // names no specimen.
@@ -650,6 +632,15 @@ private:
     std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
     // Builds the custom RGB space once the custom RGB window accepts its values.
     void CustomRGBSpaceAccepted(const std::array<double, 9>& values);
+
+    // What the session says changed.
+    void RowsAdded(int64_t first, int64_t count) override;
+    void RowsRemoved(const std::vector<int64_t>& rows) override;
+    // Refreshes what a change of conditions touched, each display once.
+    void ConditionsChanged(const ConditionsChange& change) override;
+    void ModifiedChanged(bool modified) override;
+    // The count under the list, from the rows.
+    void ShowRowCount();
 
     struct AnchorInfo {
         QWidget* Widget;

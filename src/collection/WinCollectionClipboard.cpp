@@ -22,8 +22,8 @@ QString WinCollection::ProcessCopyString()
     std::vector<std::shared_ptr<Specimen>> chosen;
     for (int row : SelectedRows()) {
         const int64_t i = RowSpecIndex(row);
-        if (i >= 0 && i < static_cast<int64_t>(spec.size()))
-            chosen.push_back(spec[static_cast<std::size_t>(i)]);
+        if (i >= 0 && i < session_.SpecimenCount())
+            chosen.push_back(session_.SpecimenAt(i));
     }
     return QString::fromStdString(ClipboardRecord::WriteRecords(chosen));
 }

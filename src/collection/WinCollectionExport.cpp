@@ -31,25 +31,25 @@ TextExportConditions WinCollection::ExportConditions() const
 {
     TextExportConditions c;
     c.Description = FldDescription->toPlainText().toStdString();
-    c.observerindex = observerindex;
-    c.illuminantindex = illuminantindex;
-    c.CustomIlluminantName = CustomIlluminant ? CustomIlluminant->Id1 : std::string();
-    c.RGBspace = RGBspace;
+    c.observerindex = Conditions().observerindex;
+    c.illuminantindex = Conditions().illuminantindex;
+    c.CustomIlluminantName = Conditions().CustomIlluminant ? Conditions().CustomIlluminant->Id1 : std::string();
+    c.RGBspace = Conditions().RGBspace;
     c.DrawWithOriginalData = DrawWithOriginalData;
-    c.LightUnits = LightUnits;
-    c.RelCalculate = RelCalculate;
+    c.LightUnits = Conditions().LightUnits;
+    c.RelCalculate = Conditions().RelCalculate;
     return c;
 }
 
 void WinCollection::ExportVantorel5(const TextExportOptions& options)
 {
-    if (gnspec <= 0)
+    if (RowCount() <= 0)
         return;
     // The whole text is made before the file is asked for, so a refusal
     // comes before the dialog and a write never starts on a partial text.
     std::string text, message;
     try {
-        if (!Vantorel5::ExportText(spec, ExportRows(options.RdoAll), ExportConditions(), options, text, message)) {
+        if (!Vantorel5::ExportText(Collection().spec, ExportRows(options.RdoAll), ExportConditions(), options, text, message)) {
             platform().MsgBox(message);
             return;
         }

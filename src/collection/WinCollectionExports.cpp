@@ -19,9 +19,9 @@ namespace {
 ExportHeaderInfo HeaderInfo(const WinCollection& w)
 {
     ExportHeaderInfo info;
-    info.Description = w.Description;
-    info.observerindex = w.observerindex;
-    info.illuminantindex = w.illuminantindex;
+    info.Description = w.Description();
+    info.observerindex = w.Conditions().observerindex;
+    info.illuminantindex = w.Conditions().illuminantindex;
     info.Today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     return info;
 }
@@ -87,7 +87,7 @@ void WinCollection::ExportXRiteCGATS(bool allSpecimens, bool relative, const std
         return;
     const XRiteExportOptions options{relative, chartOrSpot, patchCount, columnCount};
     // A new window's reference slot holds an empty specimen: no reference yet.
-    const Specimen* reference = RelSpec && RelSpec->NumData > 0 ? RelSpec.get() : nullptr;
+    const Specimen* reference = Conditions().RelSpec && Conditions().RelSpec->NumData > 0 ? Conditions().RelSpec.get() : nullptr;
     std::string text, message;
     if (!BuildXRiteCGATSText(chosen, options, HeaderInfo(*this), reference, text, message)) {
         if (!message.empty())
@@ -103,7 +103,7 @@ void WinCollection::ExportDataOnly(bool allSpecimens)
     if (!ExportChoice(allSpecimens, chosen))
         return;
     std::string text, message;
-    if (!BuildDataOnlyText(chosen, gnspec, text, message)) {
+    if (!BuildDataOnlyText(chosen, RowCount(), text, message)) {
         platform().MsgBox(message);
         return;
     }
@@ -130,7 +130,7 @@ void WinCollection::ExportMeasureTool(bool all, bool relative)
     std::vector<const Specimen*> chosen;
     if (!ExportChoice(all, chosen))
         return;
-    const Specimen* reference = RelSpec && RelSpec->NumData > 0 ? RelSpec.get() : nullptr;
+    const Specimen* reference = Conditions().RelSpec && Conditions().RelSpec->NumData > 0 ? Conditions().RelSpec.get() : nullptr;
     const std::string created = QDate::currentDate().toString(QStringLiteral("M/d/yyyy")).toStdString();
     std::string text, message;
     if (!BuildMeasureToolText(chosen, relative, reference, created, text, message)) {
@@ -143,7 +143,7 @@ void WinCollection::ExportMeasureTool(bool all, bool relative)
 
 void WinCollection::ExportInCamera()
 {
-    if (gnspec <= 0)
+    if (RowCount() <= 0)
         return;
     std::vector<const Specimen*> chosen;
     if (!ExportChoice(false, chosen))

@@ -158,7 +158,7 @@ void WinCollection::_CreateControls0()
     connect(BtnAddSpecimen, &QPushButton::clicked, this, [this] { BtnAddSpecimen_Action(); });
 
     LstId = Make<CustomListBoxCollection>(c, "LstId", o, 13, 288, 215, 367);
-    listModel_ = new SpecimenListModel(collection_, LstId);
+    listModel_ = new SpecimenListModel(session_, LstId);
     LstId->setModel(listModel_);
     SetListDesign(LstId);
     LstId->horizontalHeader()->setSortIndicatorShown(true);
@@ -417,7 +417,7 @@ void WinCollection::_CreateControls3()
     Separator5 = MakeSeparator(p1, "Separator5", po, 816, 655, 185, 4);
     StaticText26 = MakeLabel(p1, "StaticText26", po, 816, 661, 125, 18, "RGB Space", Qt::AlignLeft, true);
     StaticText29 = MakeLabel(p1, "StaticText29", po, 911, 334, 85, 18, "Illuminant", Qt::AlignHCenter);
-    StaticText30 = MakeLabel(p1, "StaticText30", po, 816, 314, 125, 18, "Viewing Conditions", Qt::AlignLeft, true);
+    StaticText30 = MakeLabel(p1, "StaticText30", po, 816, 314, 125, 18, "Viewing Conditions()", Qt::AlignLeft, true);
     StaticText28 = MakeLabel(p1, "StaticText28", po, 821, 334, 80, 18, "Observer", Qt::AlignHCenter);
     StaticText21 = MakeLabel(p1, "StaticText21", po, 828, 468, 145, 18, "Reference Specimen", Qt::AlignHCenter);
     StaticText211 = MakeLabel(p1, "StaticText211", po, 828, 397, 145, 18, "Custom Light Specimen", Qt::AlignHCenter);

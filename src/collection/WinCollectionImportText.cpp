@@ -4,31 +4,24 @@
 
 #include "collection/CollectionModel.h"
 #include "common/Platform.h"
-#include "common/ScopedFlag.h"
 #include "formats/CollectionImport.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
-#include <QComboBox>
+#include <QWidget>
 
 bool WinCollection::TakeImport(CollectionRead& read, const std::string& message)
 {
-    if (read.DescriptionRead)
-        Description = read.Description;
-    if (!read.Specimens.empty() && read.IlluminantIndex >= 0 && read.IlluminantIndex != illuminantindex) {
-        // The specimens were computed under the file's illuminant: the window shows it.
-        CollectionConditions next = Conditions;
-        next.illuminantindex = read.IlluminantIndex;
-        CollectionModel::PutIlluminantInForce(next);
-        {
-            ScopedFlag guard(Updating);
-            PopIlluminant->setCurrentIndex(static_cast<int>(read.IlluminantIndex));
-        }
-        ChangeConditions(next);
-    }
+    const int64_t before = RowCount();
+    session_.TakeImport(read);
     if (!message.empty())
         platform().MsgBox(message);
-    if (read.Specimens.empty() || !ShowReadSpecimens(read.Specimens) || gnspec <= 0)
+    if (RowCount() == before) {
+        if (!read.Specimens.empty())
+            platform().MsgBox(SpecimenMemory::kStorageMessage);
         return false;
+    }
+    ShowFirstRow();
     EnableSaveAs = true;
     SetListModified();
     update();
@@ -37,27 +30,20 @@ bool WinCollection::TakeImport(CollectionRead& read, const std::string& message)
 
 void WinCollection::ImportText(void (*import)(std::string_view, const CollectionConditions&, TextImportResult&))
 {
-    // The collection is new: saving it must never write over the source.
-    const std::string path = wcollectionfile.toStdString();
-    wcollectionfile.clear();
-    CollectionImport read = ImportCollectionFileWith(path, import, ReadingConditions());
+    CollectionImport read = ImportCollectionFileWith(session_.File().string(), import, ReadingConditions());
     if (!TakeImport(read, read.Message))
         close();
 }
 
 bool WinCollection::ImportReadText(std::string_view text, ImportKind kind)
 {
-    // The collection is new: saving it must never write over the source.
-    wcollectionfile.clear();
     CollectionImport read = ImportCollectionText(text, kind, ReadingConditions());
     return TakeImport(read, read.Message);
 }
 
 void WinCollection::ImportCGATS17_ASCII()
 {
-    const std::string path = wcollectionfile.toStdString();
-    wcollectionfile.clear();
-    CollectionImport read = ImportCollectionFileAs(path, ImportKind::CGATS17, ReadingConditions());
+    CollectionImport read = ImportCollectionFileAs(session_.File().string(), ImportKind::CGATS17, ReadingConditions());
     if (!TakeImport(read, read.Message))
         close();
 }

@@ -46,23 +46,15 @@ private:
     QWidget* w_;
 };
 
-// The entry of `spec` with that index, or null when the array holds none.
-Specimen* SpecimenAt(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t index)
-{
-    if (index < 0 || index >= static_cast<int64_t>(spec.size()))
-        return nullptr;
-    return spec[static_cast<std::size_t>(index)].get();
-}
-
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-// --- The specimen array ---
+// --- The specimens ---
 
 bool WinCollection::ResizeStorage(int64_t n)
 {
-    if (collection_.Grow(n))
+    if (Collection().Grow(n))
         return true;
     platform().MsgBox(SpecimenMemory::kStorageMessage);
     return false;
@@ -70,17 +62,27 @@ bool WinCollection::ResizeStorage(int64_t n)
 
 void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 {
-    if (!s)
-        return;
-    const int64_t i = collection_.Append(std::move(s));
-    const Specimen& added = *spec[static_cast<std::size_t>(i)];
-    const int row = listModel_->AddRow(ToQ(added.Id1), i);
-    FillColumnData(row);
-    listModel_->SetSwatch(row, SpecModule::ColorBoxColor(added, AppMonitor()));
-    gnspec = listModel_->rowCount();
-    TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
-    SetListModified();
+    if (s)
+        session_.AddSpecimen(std::move(s));
 }
+
+void WinCollection::RowsAdded(int64_t first, int64_t count)
+{
+    for (int64_t row = first; row < first + count; ++row)
+        if (const Specimen* s = RowSpecimen(static_cast<int>(row)))
+            listModel_->SetSwatch(static_cast<int>(row), SpecModule::ColorBoxColor(*s, AppMonitor()));
+    // A document's or an import's rows are filled once they are all shown.
+    if (count == 1)
+        FillColumnData(first);
+    ShowRowCount();
+}
+
+void WinCollection::RowsRemoved(const std::vector<int64_t>&)
+{
+    ShowRowCount();
+}
+
+void WinCollection::ShowRowCount() { TxtTotalSpecimens->setText(ToQ(SpecimenCountText(RowCount()))); }
 
 // --- List events ---
 
@@ -107,8 +109,8 @@ void WinCollection::FldDescription_LostFocus()
 {
     if (!ToolEditValue)
         return;
-    Description = FldDescription->toPlainText().toStdString();
-    FldDescription->setPlainText(ToQ(Description));
+    session_.SetDescription(FldDescription->toPlainText().toStdString());
+    FldDescription->setPlainText(ToQ(Description()));
     SetListModified();
 }
 
@@ -141,11 +143,11 @@ void WinCollection::LstId_DropObject(const QString& text)
     std::vector<std::shared_ptr<Specimen>> originals;
     uint64_t samples = 0;
     for (int64_t index : indices) {
-        const Specimen* original = SpecimenAt(source->spec, index);
+        std::shared_ptr<Specimen> original = source->Session().SpecimenAt(index);
         if (!original)
             return;
-        originals.push_back(source->spec[static_cast<std::size_t>(index)]);
         samples += static_cast<uint64_t>(std::max<int64_t>(original->NumData, 0));
+        originals.push_back(std::move(original));
     }
     // Refused whole, before the first copy, when the machine has not the
     // memory for all of them.
@@ -171,7 +173,6 @@ void WinCollection::LstId_DropObject(const QString& text)
     }
     addCopy(*originals.back());
 
-    SetListModified();
     DeselectAll();
     const int last = listModel_->rowCount() - 1;
     LstId->selectRow(last);
@@ -202,9 +203,7 @@ void WinCollection::DeleteSpecimens()
             ScopedFlag busy(UpdateInProgress);
             listModel_->RemoveAllRows();
             ClearColorValues();
-            TxtTotalSpecimens->setText(QStringLiteral("0 specimens"));
         }
-        gnspec = 0;
         // Nothing is selected any more: the panel, patch and graphs must not go
         // on showing the specimens just deleted.
         LstColorimetry->setRowCount(0);
@@ -212,7 +211,6 @@ void WinCollection::DeleteSpecimens()
         GrpDifferences->hide();
         UpdateChromaticityGraph();
         UpdateSpectrumGraph();
-        SetListModified();
         return;
     }
 
@@ -229,14 +227,13 @@ void WinCollection::DeleteSpecimens()
         }
         listModel_->FillColumns(0, listModel_->rowCount() - 1, ViewSettings());
     }
-    gnspec = listModel_->rowCount();
-    TxtTotalSpecimens->setText(ToQ(SpecimenCountText(gnspec)));
-    if (gnspec > 0) {
-        const int last = static_cast<int>(gnspec) - 1;
+    if (RowCount() > 0) {
+        const int last = static_cast<int>(RowCount()) - 1;
         LstId->selectRow(last);
         LstId->setCurrentIndex(listModel_->index(last, 1));
         SelectSpecimen();
     }
+    // Also when nothing was selected to go.
     SetListModified();
 }
 
@@ -248,15 +245,15 @@ void WinCollection::SelectSpecimen()
     if (rows.empty())
         return;
     const int64_t i = RowSpecIndex(rows.front());
-    Specimen* shown = SpecimenAt(spec, i);
+    const std::shared_ptr<Specimen> shownPtr = session_.SpecimenAt(i);
+    Specimen* shown = shownPtr.get();
     if (!shown)
         return;
-    const std::shared_ptr<Specimen> shownPtr = spec[static_cast<std::size_t>(i)];
     {
         ScopedFlag filling(Selection_In_Progress);
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
-        FldDescription->setPlainText(ToQ(Description));
+        FldDescription->setPlainText(ToQ(Description()));
         FldIdentifier1->setText(ToQ(s.Id1));
         FldIdentifier2->setText(ToQ(s.Id2));
         FldIdentifier3->setText(ToQ(s.Id3));
@@ -313,7 +310,7 @@ void WinCollection::PopType_Change()
     const QString chosen = PopType->currentText();
     bool processed = false;
     for (int row : SelectedRows()) {
-        Specimen* s = SpecimenAt(spec, RowSpecIndex(row));
+        Specimen* s = Collection().At(RowSpecIndex(row));
         if (!s)
             continue;
         for (int t = 0; t < 5; ++t)
@@ -356,7 +353,7 @@ static void CommitDate(WinCollection& w, const DateCommit& d)
         const std::string v = d.KeepLongText && t.size() > 10 ? t.toStdString() : normalised;
         d.Field->setText(QString::fromStdString(v));
         for (int row : w.SelectedRows()) {
-            Specimen* s = SpecimenAt(w.spec, w.RowSpecIndex(row));
+            Specimen* s = w.Collection().At(w.RowSpecIndex(row));
             if (!s)
                 continue;
             s->*d.Property = v;

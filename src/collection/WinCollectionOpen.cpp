@@ -19,14 +19,14 @@
 #include <algorithm>
 #include <climits>
 
-bool WinCollection::OpenCollection()
+bool WinCollection::OpenCollection(const QString& path)
 {
-    AddToRecentList(wcollectionfile);
+    AddToRecentList(path);
 
     const CollectionConditions conditions = ReadingConditions();
 
     WinProgress* progress = WinProgress::Instance();
-    progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(wcollectionfile).fileName());
+    progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(path).fileName());
     progress->ProgressBar1->setMaximum(0);
     progress->ProgressBar1->setValue(0);
     progress->show();
@@ -43,67 +43,43 @@ bool WinCollection::OpenCollection()
     };
 
     // The document is read before the window takes any of it. A damaged one
-    // gives the records completed before the damage, never one half-read.
-    CollectionDocument doc;
+    // gives the records completed before the damage, never one half-read, and
+    // no file, so the damaged one is never saved over.
     std::string error;
-    const bool read = ReadCollectionDocumentFile(wcollectionfile.toStdString(), doc, error, options);
+    const bool read = session_.Open(path.toStdString(), error, options);
     progress->TxtMessage->clear();
     progress->hide();
     if (!read) {
-        const auto kept = static_cast<int64_t>(doc.Specimens.size());
-        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(kept) : error);
+        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error);
         if (error == SpecimenMemory::kStorageMessage)
             platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
-        // What was kept has no file, so the damaged one is never saved over.
-        wcollectionfile.clear();
-        if (kept == 0)
+        if (RowCount() == 0)
             return false;
+        // The specimens kept from a damaged document are saved nowhere yet.
+        SetListModified();
     }
-
-    Description = doc.Settings.Description;
-    if (!ShowReadSpecimens(doc.Specimens)) {
-        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
-        return false;
-    }
-    if (gnspec >= 1) {
+    ShowRowCount();
+    ShowFirstRow();
+    if (RowCount() >= 1) {
         EnableSave = true;
         EnableSaveAs = true;
     }
-    // The specimens kept from a damaged document are saved nowhere yet.
-    if (!read)
-        SetListModified();
     return true;
 }
 
 CollectionConditions WinCollection::ReadingConditions() const
 {
-    CollectionConditions conditions = Conditions;
+    CollectionConditions conditions = session_.ReadingConditions();
     conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
-    // Worked out once for every specimen the reading computes.
-    PrepareWeights(conditions);
     return conditions;
 }
 
-bool WinCollection::ShowReadSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens)
+void WinCollection::ShowFirstRow()
 {
-    const auto count = static_cast<int64_t>(specimens.size());
-    const auto base = static_cast<int64_t>(spec.size());
-    if (!ResizeStorage(count))
-        return false;
-    for (int64_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
-        spec[static_cast<std::size_t>(base + i)] = s;
-        const int row = ListModel()->AddRow(QString::fromStdString(s->Id1), base + i);
-        ListModel()->SetSwatch(row, SpecModule::ColorBoxColor(*s, AppMonitor()));
-    }
-    gnspec = ListModel()->rowCount();
-    TxtTotalSpecimens->setText(QString::fromStdString(SpecimenCountText(gnspec)));
-
-    if (gnspec >= 1) {
-        LstId->selectRow(0);
-        SelectSpecimen();
-        LstId->setFocus();
-        ListRefresh();
-    }
-    return true;
+    if (RowCount() < 1)
+        return;
+    LstId->selectRow(0);
+    SelectSpecimen();
+    LstId->setFocus();
+    ListRefresh();
 }

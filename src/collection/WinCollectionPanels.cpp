@@ -28,15 +28,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The specimen a row of LstId stands for; null when its index names none.
-const Specimen* SpecimenOfRow(const WinCollection& w, int row)
-{
-    const int64_t i = w.RowSpecIndex(row);
-    if (i < 0 || i >= static_cast<int64_t>(w.spec.size()))
-        return nullptr;
-    return w.spec[static_cast<std::size_t>(i)].get();
-}
-
 // A text wider than its cell spreads over the empty cells to its right, and
 // where they are not enough it is drawn smaller: no digit is cut off.
 void FitCellTexts(QTableWidget& list)
@@ -109,11 +100,11 @@ void WinCollection::CopyDisplayItemsIntoList(int64_t type, std::vector<std::stri
 
 void WinCollection::ShowColorValues(int64_t row)
 {
-    if (gnspec < 1 || SelectedRows().size() > 1)
+    if (RowCount() < 1 || SelectedRows().size() > 1)
         return;
-    if (row < 0 || row >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(row)])
+    if (!Collection().At(row))
         return;
-    const Specimen& s = *spec[static_cast<std::size_t>(row)];
+    const Specimen& s = *Collection().At(row);
     FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), AppSettings()));
     LblViewCon->setText(Q(ObsIllum));
 }
@@ -126,9 +117,9 @@ void WinCollection::ShowTwoColors()
         FldIdentifier1->setVisible(false);
     for (int r : rows) {
         const int64_t i = RowSpecIndex(r);
-        if (i < 0 || i >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(i)])
+        const std::shared_ptr<Specimen> s = session_.SpecimenAt(i);
+        if (!s)
             continue;
-        const std::shared_ptr<Specimen>& s = spec[static_cast<std::size_t>(i)];
         if (!referenceSet) {
             ColorPatch1->RefSpecimen = s;
             ColorPatch1->NumColorsToShow = 1;
@@ -152,8 +143,8 @@ void WinCollection::ShowDifferences()
         const std::vector<int> rows = SelectedRows();
         if (rows.size() < 2)
             return;
-        first = SpecimenOfRow(*this, rows[0]);
-        second = SpecimenOfRow(*this, rows[1]);
+        first = RowSpecimen(rows[0]);
+        second = RowSpecimen(rows[1]);
         if (!first || !second)
             return;
         summary = DifferenceSummaryOf(*first, *second,
@@ -184,7 +175,7 @@ void WinCollection::ShowAverages()
         selection.reserve(rows.size());
         for (int r : rows)
             // A row without a specimen of its own cannot enter the means.
-            if (const Specimen* s = SpecimenOfRow(*this, r))
+            if (const Specimen* s = RowSpecimen(r))
                 selection.push_back(s);
     }
     if (selection.empty())

@@ -70,9 +70,9 @@ void WinCollection::CreateSpecimenReportPDF()
                 WinProgress::Instance()->TxtMessage->setText(QString::number(count));
                 progress.Step(written);
                 const int64_t index = RowSpecIndex(row);
-                if (index < 0 || index >= static_cast<int64_t>(spec.size()) || !spec[static_cast<std::size_t>(index)])
+                if (!Collection().At(index))
                     throw std::out_of_range("row " + std::to_string(row + 1) + " names no specimen");
-                const Specimen& s = *spec[static_cast<std::size_t>(index)];
+                const Specimen& s = *Collection().At(index);
                 // Each page's graph shows its own specimen.
                 PlotSpectra({&s});
                 report.AddSpecimen(s, GraphPicture(SpectrumGraph, kGraphPixels));

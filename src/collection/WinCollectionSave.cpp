@@ -52,30 +52,18 @@ void WinCollection::AddToRecentList(const QString& file)
 
 bool WinCollection::SaveDocumentVersion(int version)
 {
-    if (wcollectionfile.isEmpty())
+    if (session_.File().empty())
         return false;
-    // Records go out in the order the list shows them.
-    const std::vector<std::shared_ptr<Specimen>> ordered = collection_.RowSpecimens();
-    CollectionSettings settings;
-    settings.Description = Description;
     std::string error;
-    std::vector<std::string> losses;
-    std::vector<uint8_t> bytes;
-    if (!WriteCollectionDocument(version, ordered, settings, bytes, error, &losses))
-        throw std::runtime_error(error);
-    // Said before the file is written, so nothing is lost unannounced.
-    if (!losses.empty()) {
-        std::string text = "A version-" + std::to_string(version)
-                           + " document cannot keep everything. Saving loses:";
+    const auto sayLosses = [version](const std::vector<std::string>& losses) {
+        std::string text = "A version-" + std::to_string(version) + " document cannot keep everything. Saving loses:";
         for (const std::string& line : losses)
             text += "\n- " + line;
         platform().MsgBox(text);
-    }
-    if (!SaveCollectionBytes(wcollectionfile.toStdString(), bytes, error))
+    };
+    if (!session_.Save(version, error, sayLosses))
         throw std::runtime_error(error);
-
-    SetMarkedTitle(this, RemoveFileExtensionFromString(QFileInfo(wcollectionfile).fileName()));
-    ResetListModified();
+    SetMarkedTitle(this, RemoveFileExtensionFromString(QFileInfo(CollectionFile()).fileName()));
     return true;
 }
 
@@ -86,7 +74,7 @@ bool WinCollection::SaveCollectionV2() { return SaveDocumentVersion(kCollectionV
 bool WinCollection::_FileSave_Action()
 {
     // A collection without a file (new or imported) is saved under a name first.
-    if (wcollectionfile.isEmpty())
+    if (session_.File().empty())
         return _FileSaveAs_Action();
     try {
         SaveCollectionV5();
@@ -113,7 +101,7 @@ bool WinCollection::_FileSaveAs_Action()
         return true;
     }
 
-    wcollectionfile = QString::fromStdString(chosen);
+    session_.SetFile(chosen);
     bool saved = false;
     try {
         if (format->Version == kCollectionVersionCurrent)

@@ -77,8 +77,8 @@ void WinCollection::UpdateSpectrumGraph()
     std::vector<const Specimen*> plotted;
     for (int r : SelectedRows()) {
         const int64_t i = RowSpecIndex(r);
-        if (i >= 0 && i < static_cast<int64_t>(spec.size()) && spec[static_cast<std::size_t>(i)])
-            plotted.push_back(spec[static_cast<std::size_t>(i)].get());
+        if (const Specimen* s = Collection().At(i))
+            plotted.push_back(s);
     }
     PlotSpectra(plotted);
 }

@@ -17,7 +17,7 @@
 
 void WinCollection::ExportVantorel3(const TextExportOptions& options)
 {
-    if (gnspec <= 0)
+    if (RowCount() <= 0)
         return;
 
     const std::vector<int64_t> chosen = ExportRows(options.RdoAll);
@@ -28,7 +28,7 @@ void WinCollection::ExportVantorel3(const TextExportOptions& options)
 
     std::vector<int64_t> rows;
     try {
-        rows = Vantorel3::ExportableRows(spec, chosen);
+        rows = Vantorel3::ExportableRows(Collection().spec, chosen);
     } catch (const std::exception& e) {
         platform().MsgBox(std::string(kUnableToOpenExportFile) + "\n" + e.what());
         return;
@@ -46,24 +46,16 @@ void WinCollection::ExportVantorel3(const TextExportOptions& options)
         return;
 
     std::string message;
-    if (!SaveExportText(file, Vantorel3::ExportText(spec, rows, ExportConditions(), options), message))
+    if (!SaveExportText(file, Vantorel3::ExportText(Collection().spec, rows, ExportConditions(), options), message))
         platform().MsgBox(message);
 }
 
 bool WinCollection::ImportVantorel3(const QString& path)
 {
-    const Vantorel3::ImportResult result = Vantorel3::ImportVantorel3File(path.toStdString(), ReadingConditions());
-    if (!result.Message.empty())
-        platform().MsgBox(result.Message);
-    if (result.Specimens.empty())
-        return false;
-    Description = result.Description;
-    if (!ShowReadSpecimens(result.Specimens))
-        return gnspec > 0;
-    // An imported collection is new: Save asks for a name.
-    wcollectionfile.clear();
-    EnableSaveAs = true;
-    SetListModified();
-    update();
-    return true;
+    Vantorel3::ImportResult result = Vantorel3::ImportVantorel3File(path.toStdString(), ReadingConditions());
+    CollectionRead read;
+    read.Specimens = std::move(result.Specimens);
+    read.DescriptionRead = !read.Specimens.empty();
+    read.Description = std::move(result.Description);
+    return TakeImport(read, result.Message);
 }

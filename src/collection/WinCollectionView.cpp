@@ -58,25 +58,27 @@ void SetSingleRow(QTableWidget* field, const std::string& text)
 
 // --- Recalculation and list refresh ---
 
-Specimen* WinCollection::RowSpecimen(int row) const { return collection_.RowSpecimen(row); }
+Specimen* WinCollection::RowSpecimen(int row) const { return Collection().RowSpecimen(row); }
 
 void WinCollection::RecalcColorimetry()
 {
-    if (gnspec < 1 || listModel_->rowCount() < 1)
+    if (RowCount() < 1)
         return;
-    const std::string failure = collection_.Recalculate();
+    const std::string failure = Collection().Recalculate();
     ListRefresh();
     if (!failure.empty())
         platform().MsgBox("** Error ** Not every specimen could be recalculated. " + failure);
 }
 
-void WinCollection::ChangeConditions(const CollectionConditions& next)
-{
-    RefreshAfterConditionsChange(collection_.ChangeConditions(next));
-}
+void WinCollection::ChangeConditions(const CollectionConditions& next) { session_.ChangeConditions(next); }
 
-void WinCollection::RefreshAfterConditionsChange(const ConditionsChange& change)
+void WinCollection::ConditionsChanged(const ConditionsChange& change)
 {
+    if (change.Illuminant && PopIlluminant->currentIndex() != Conditions().illuminantindex) {
+        // An import brought the file's illuminant into force.
+        ScopedFlag guard(Updating);
+        PopIlluminant->setCurrentIndex(static_cast<int>(Conditions().illuminantindex));
+    }
     if (change.Label())
         UpdateObsIllum();
     if (change.Recalculated)
@@ -97,7 +99,7 @@ void WinCollection::RefreshAfterConditionsChange(const ConditionsChange& change)
 
 void WinCollection::UpdateObsIllum()
 {
-    ObsIllum = ObsIllumLabel(observerindex, illuminantindex, RelCalculate);
+    ObsIllum = ObsIllumLabel(Conditions().observerindex, Conditions().illuminantindex, Conditions().RelCalculate);
     if (LblViewCon)
         LblViewCon->setText(Q(ObsIllum));
 }
@@ -105,14 +107,14 @@ void WinCollection::UpdateObsIllum()
 void WinCollection::UpdateRGB(const std::string& name, double xr, double yr, double xg, double yg, double xb,
                               double yb, double xw, double yw, double gamma)
 {
-    CollectionModel::SetRGBSpace(Conditions, name, xr, yr, xg, yg, xb, yb, xw, yw, gamma);
+    CollectionModel::SetRGBSpace(Collection().Conditions, name, xr, yr, xg, yg, xb, yb, xw, yw, gamma);
 }
 
 void WinCollection::UpdateListColorBoxes()
 {
     const App* a = app();
     const int rows = listModel_->rowCount();
-    if (!a || gnspec < 1)
+    if (!a || RowCount() < 1)
         return;
     for (int r = 0; r < rows; ++r)
         if (const Specimen* s = RowSpecimen(r))
@@ -124,10 +126,10 @@ void WinCollection::ClearColorValues() {}
 CollectionViewSettings WinCollection::ViewSettings() const
 {
     CollectionViewSettings v;
-    v.RelCalculate = RelCalculate;
-    v.LightUnits = LightUnits;
-    v.MonitorUnits = MonitorUnits;
-    v.RGBspace = RGBspace;
+    v.RelCalculate = Conditions().RelCalculate;
+    v.LightUnits = Conditions().LightUnits;
+    v.MonitorUnits = Conditions().MonitorUnits;
+    v.RGBspace = Conditions().RGBspace;
     v.ObsIllum = ObsIllum;
     v.DrawWithOriginalData = DrawWithOriginalData;
     return v;
@@ -143,7 +145,7 @@ void WinCollection::FillColumnData(int64_t row)
 void WinCollection::ListRefresh()
 {
     const int rows = listModel_->rowCount();
-    if (gnspec < 1 || rows < 1 || SelectedRows().size() > 1)
+    if (RowCount() < 1 || rows < 1 || SelectedRows().size() > 1)
         return;
     listModel_->FillColumns(0, rows - 1, ViewSettings());
 }
@@ -155,7 +157,7 @@ void WinCollection::UpdateChromaticityGraph()
         if (const Specimen* s = RowSpecimen(r))
             selected.push_back(s);
     GraphChromaticity->DeleteAllGroups();
-    GraphChromaticity->AddGroup(ChromaticityGroup(selected, RelCalculate));
+    GraphChromaticity->AddGroup(ChromaticityGroup(selected, Conditions().RelCalculate));
     GraphChromaticity->NeedsRedrawing = true;
     GraphChromaticity->Refresh();
 }
@@ -166,7 +168,7 @@ void WinCollection::PopObserver_Change()
 {
     if (Updating || PopObserver->currentIndex() < 0)
         return;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.observerindex = PopObserver->currentIndex();
     ChangeConditions(next);
 }
@@ -176,17 +178,17 @@ void WinCollection::PopIlluminant_Change()
     if (Updating || PopIlluminant->currentIndex() < 0)
         return;
     const QString text = PopIlluminant->currentText();
-    if (text.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0 && !CustomIlluminantDefined) {
+    if (text.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0 && !Conditions().CustomIlluminantDefined) {
         // A row of zeros would make every colour black: keep what is in force.
         {
             ScopedFlag guard(Updating);
-            PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
+            PopIlluminant->setCurrentIndex(static_cast<int>(Conditions().illuminantindex));
         }
         platform().MsgBox("A custom illuminant must first be dropped or pasted onto the \"Custom Light Specimen\" "
                           "field.");
         return;
     }
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.illuminantindex = PopIlluminant->currentIndex();
 
     // The RGB space goes back to the first one the illuminant offers, as if
@@ -211,7 +213,7 @@ void WinCollection::PopLightUnits_Change()
 {
     if (Updating || PopLightUnits->currentIndex() < 0)
         return;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.LightUnits = PopLightUnits->currentIndex();
     ChangeConditions(next);
 }
@@ -220,7 +222,7 @@ void WinCollection::PopMonitorUnits_Change()
 {
     if (Updating || PopMonitorUnits->currentIndex() < 0)
         return;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.MonitorUnits = PopMonitorUnits->currentIndex();
     ChangeConditions(next);
 }
@@ -231,7 +233,7 @@ void WinCollection::PopViewCond_Change()
 {
     if (Updating)
         return;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     SurroundFactors f{};
     if (SurroundForRow(S(PopViewCond->currentText()), f)) {
         next.Ccoef = f.c;
@@ -249,10 +251,10 @@ void WinCollection::FldCIECAM02La_LostFocus()
     // CIECAM02 adapts to nothing at La 0 or below: every colour would come out the same grey.
     if (!(typed > 0)) {
         platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
-        FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
+        FldCIECAM02La->setText(LuminanceText(Conditions().LuminanceAmbient));
         return;
     }
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.LuminanceAmbient = typed;
     // Halves away from zero; the slider holds the value to its range. A
     // slider that moves gives La its whole value and the field its digits,
@@ -275,7 +277,7 @@ void WinCollection::SldLa_ValueChanged()
     if (Updating)
         return;
     FldCIECAM02La->setText(QString::number(SldLa->value()));
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.LuminanceAmbient = SldLa->value();
     ChangeConditions(next);
 }
@@ -302,14 +304,14 @@ void WinCollection::PopRGBSpace_Change()
     const RGBSpaceParams* p = FindRGBSpace(name);
     if (!p)
         return;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     CollectionModel::SetRGBSpace(next, name, p->xr, p->yr, p->xg, p->yg, p->xb, p->yb, p->xw, p->yw, p->gamma);
     ChangeConditions(next);
 }
 
 void WinCollection::CustomRGBSpaceAccepted(const std::array<double, 9>& v)
 {
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     CollectionModel::SetRGBSpace(next, "Custom", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     ChangeConditions(next);
 }
@@ -329,10 +331,11 @@ std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) co
     if (!number)
         return nullptr;
     const int64_t k = TruncateToInt64(field);
-    if (k < 0 || k >= static_cast<int64_t>(front->spec.size()) || !front->spec[static_cast<std::size_t>(k)])
+    const std::shared_ptr<Specimen> source = front->Session().SpecimenAt(k);
+    if (!source)
         return nullptr;
     // The collection keeps its own copy: the source window may close or change it.
-    auto copy = std::make_shared<Specimen>(*front->spec[static_cast<std::size_t>(k)]);
+    auto copy = std::make_shared<Specimen>(*source);
     if (!copy->Data1nmAvailable) {
         try {
             copy->Init1nmData();
@@ -358,7 +361,7 @@ void WinCollection::FldCustomIlluminant_DropObject(const QString& text)
 void WinCollection::UseCustomIlluminant(const std::shared_ptr<Specimen>& s)
 {
     SetSingleRow(FldCustomIlluminant, s->Id1);
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.CustomIlluminant = s;
     next.CustomIlluminantDefined = true;
     ChangeConditions(next);
@@ -380,7 +383,7 @@ void WinCollection::UseRelativeReference(const std::shared_ptr<Specimen>& s)
 {
     SetSingleRow(FldRelative, s->Id1);
     tRelSpecimen = s;
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.RelSpec = s;
     next.RelCalculate = true;
     {
@@ -399,10 +402,10 @@ void WinCollection::ChkRelative_Action()
     if (!EnableSave && !EnableSaveAs) {
         // Nothing to compute yet: the box keeps showing the mode in force.
         ScopedFlag guard(Updating);
-        ChkRelative->setChecked(RelCalculate);
+        ChkRelative->setChecked(Conditions().RelCalculate);
         return;
     }
-    CollectionConditions next = Conditions;
+    CollectionConditions next = Conditions();
     next.RelCalculate = ChkRelative->isChecked();
     ChangeConditions(next);
 }
@@ -677,22 +680,22 @@ void WinCollection::Event_Activate()
     ChkDataDisplay->setChecked(!DrawWithOriginalData);
     CSelGrid->RctColor()->SetFillColor(SpecGridColor);
 
-    PopObserver->setCurrentIndex(static_cast<int>(observerindex));
-    PopIlluminant->setCurrentIndex(static_cast<int>(illuminantindex));
+    PopObserver->setCurrentIndex(static_cast<int>(Conditions().observerindex));
+    PopIlluminant->setCurrentIndex(static_cast<int>(Conditions().illuminantindex));
 
-    FldCIECAM02La->setText(LuminanceText(LuminanceAmbient));
-    SldLa->setValue(static_cast<int>(std::clamp(std::trunc(LuminanceAmbient), -1.0e6, 1.0e6)));
-    PopViewCond->setCurrentIndex(DegreeOfAdapt == 0.8 ? 0 : DegreeOfAdapt == 0.9 ? 1 : 2);
+    FldCIECAM02La->setText(LuminanceText(Conditions().LuminanceAmbient));
+    SldLa->setValue(static_cast<int>(std::clamp(std::trunc(Conditions().LuminanceAmbient), -1.0e6, 1.0e6)));
+    PopViewCond->setCurrentIndex(Conditions().DegreeOfAdapt == 0.8 ? 0 : Conditions().DegreeOfAdapt == 0.9 ? 1 : 2);
 
     for (int i = 0; i < PopRGBSpace->count(); ++i) {
-        if (EqualsIgnoringCase(S(PopRGBSpace->itemText(i)), RGBspace)) {
+        if (EqualsIgnoringCase(S(PopRGBSpace->itemText(i)), Conditions().RGBspace)) {
             PopRGBSpace->setCurrentIndex(i);
             break;
         }
     }
 
-    SetSingleRow(FldRelative, RelSpec ? RelSpec->Id1 : std::string());
-    ChkRelative->setChecked(RelCalculate);
+    SetSingleRow(FldRelative, Conditions().RelSpec ? Conditions().RelSpec->Id1 : std::string());
+    ChkRelative->setChecked(Conditions().RelCalculate);
     PopNCol->setCurrentIndex(-1);
 
     const int columns = listModel_->columnCount();

@@ -111,9 +111,7 @@ bool WinEditData::OpenForSelectedRow(WinCollection& collection)
     if (rows.empty())
         return false;
     const int64_t index = collection.RowSpecIndex(rows.front());
-    if (index < 0 || index >= static_cast<int64_t>(collection.spec.size()))
-        return false;
-    const std::shared_ptr<Specimen>& source = collection.spec[static_cast<std::size_t>(index)];
+    const std::shared_ptr<Specimen> source = collection.Session().SpecimenAt(index);
     if (!source)
         return false;
 

@@ -172,16 +172,16 @@ std::vector<int64_t> TypesOf(const WinCollection& w, const std::vector<int64_t>&
 {
     std::vector<int64_t> types;
     for (int64_t k : rows)
-        if (k >= 0 && k < static_cast<int64_t>(w.spec.size()) && w.spec[static_cast<std::size_t>(k)])
-            types.push_back(w.spec[static_cast<std::size_t>(k)]->Type);
+        if (const Specimen* s = w.Collection().At(k))
+            types.push_back(s->Type);
     return types;
 }
 
 std::vector<int64_t> AllTypes(const WinCollection& w)
 {
     std::vector<int64_t> types;
-    for (int64_t k = 0; k < w.gnspec && k < static_cast<int64_t>(w.spec.size()); ++k)
-        if (const auto& s = w.spec[static_cast<std::size_t>(k)])
+    for (int64_t k = 0; k < w.RowCount() && k < w.Session().SpecimenCount(); ++k)
+        if (const Specimen* s = w.Collection().At(k))
             types.push_back(s->Type);
     return types;
 }
@@ -416,7 +416,7 @@ void WinExport::Event_Activate()
     WinCollection* w = app()->GetFrontDocWindow();
     if (!w)
         return;
-    (w->RelCalculate ? RdoRelative : RdoAbsolute)->setChecked(true);
+    (w->Conditions().RelCalculate ? RdoRelative : RdoAbsolute)->setChecked(true);
 }
 
 void WinExport::BtnCancel_Action()

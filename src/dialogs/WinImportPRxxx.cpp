@@ -404,7 +404,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         message = "The collection window of " + PRxxxImport::StoredTitle(run.Name) + " was closed.";
         return false;
     }
-    run.Collection->AddSpecimen(s);
+    run.Collection->Session().AddSpecimen(s);
     ++run.Added;
     return true;
 }

@@ -359,7 +359,7 @@ std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, con
     if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;
-    if (!DraggedPositions(text, front->spec.size(), positions)) {
+    if (!DraggedPositions(text, static_cast<std::size_t>(front->Session().SpecimenCount()), positions)) {
         platform().MsgBox("** Error ** The dropped text names no specimen of the collection \"" +
                           WindowName(front).toStdString() + "\".");
         return {};
@@ -367,7 +367,7 @@ std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, con
     std::vector<std::shared_ptr<Specimen>> out;
     out.reserve(positions.size());
     for (std::size_t p : positions)
-        out.push_back(front->spec[p]);
+        out.push_back(front->Session().SpecimenAt(static_cast<int64_t>(p)));
     return out;
 }
 

@@ -15,10 +15,11 @@ PdfPicture GraphPicture(Graph2D* g, int width)
             1, static_cast<int>(std::trunc(width * static_cast<double>(g->OffscreenPictureHeight) /
                                            static_cast<double>(g->OffscreenPictureWidth))));
         // Drawn at the size it is placed at, not at the page resolution and
-        // then shrunk; one picture serves page after page.
+        // then shrunk; one picture serves page after page. Opaque: painting
+        // on a picture with a separate alpha costs a conversion per shape.
         static QImage picture;
         if (picture.width() != width || picture.height() != height)
-            picture = QImage(width, height, QImage::Format_ARGB32);
+            picture = QImage(width, height, QImage::Format_RGB32);
         picture.fill(Qt::white);
         g->RenderPicture(picture);
         g->NeedsRedrawing = true;

@@ -125,12 +125,13 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
     }
     std::vector<std::shared_ptr<Specimen>> dropped;
     for (int64_t i : indices) {
-        if (i >= static_cast<int64_t>(c->spec.size()) || !c->spec[static_cast<std::size_t>(i)]) {
+        std::shared_ptr<Specimen> s = c->Session().SpecimenAt(i);
+        if (!s) {
             platform().MsgBox("** Error ** The collection \"" + WindowName(c).toStdString() +
                               "\" holds no specimen " + std::to_string(i) + ". Nothing was added.");
             return;
         }
-        dropped.push_back(c->spec[static_cast<std::size_t>(i)]);
+        dropped.push_back(std::move(s));
     }
     AddGraphSet(dropped, true);
 }

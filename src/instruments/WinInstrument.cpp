@@ -54,11 +54,6 @@ WinInstrument::WinInstrument() : AppWindow(Qt::Window)
     SetContentSize(330, 415, false);
     SetBackgroundColor(QColor(204, 204, 204));
     CreateControls();
-    // The window keeps the instrument session of the application it was made for.
-    if (App* a = app()) {
-        session_ = a;
-        connect(a, &QObject::destroyed, this, [this] { session_ = nullptr; });
-    }
 }
 
 void WinInstrument::Event_Open()

@@ -3,6 +3,7 @@
 // instrument. It builds the form; what each instrument family does with it is
 // in instruments/InstrumentFamily.h, the rules in instruments/InstrumentRules.h.
 #include "app/AppWindow.h"
+#include "app/WindowSession.h"
 #include "instruments/InstrumentFamily.h"
 
 #include <QString>
@@ -141,7 +142,6 @@ private:
     bool Guarded(const std::function<void()>& step) override;
     QWidget* ControlWidget(Control control) const;
 
-    // The application's instrument session; null once the application is gone.
-    InstrumentSession* session_ = nullptr;
+    WindowSession session_;
     bool closed_ = false;
 };

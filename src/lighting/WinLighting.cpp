@@ -177,9 +177,10 @@ void WinLighting::LstTestSrc_DropObject(const QString& text)
     {
         const ScopedFlag busy(Updating);
         for (int64_t k : indices) {
-            if (k >= static_cast<int64_t>(source->spec.size()) || !source->spec[static_cast<std::size_t>(k)])
+            const Specimen* found = source->Collection().At(k);
+            if (!found)
                 continue;
-            const Specimen& s = *source->spec[static_cast<std::size_t>(k)];
+            const Specimen& s = *found;
             if (s.Type != 0 && s.Type != 5)
                 continue;
             Src_Add_Specimen(s);

@@ -61,7 +61,7 @@ void WinMeasSpecRefl::GetSpecimenFD7(std::shared_ptr<Specimen>&)
         std::vector<double> reading;
         if (!ReadFD7(kReflectiveButton, Acquisition::FD7Reflective, reading))
             return;
-        if (AcquisitionGrids::CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, false))
+        if (AcquisitionGrids::CutsUV(Session().InstrumentIlluminant, Session().InstrumentFilter, false))
             AcquisitionGrids::CutUV(reading);
         Completion c;
         c.Grid = AcquisitionGrids::GridOf(Acquisition::FD7Reflective);

@@ -27,9 +27,8 @@ constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
 
 // Trigger and the spectrum at sample index 0, in the mode the calibration
 // left, conditioned for the window's spectrum type; false after the beep.
-bool Read(int64_t type, std::vector<double>& x)
+bool Read(const InstrumentSession& a, int64_t type, std::vector<double>& x)
 {
-    const App& a = *app();
     std::vector<std::vector<double>> spectra;
     int64_t code = 0;
     if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
@@ -56,7 +55,7 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(kReflective, x))
+        if (!Read(Session(), kReflective, x))
             return;
         TakeReading(*this, series, x, WindowCompletion(kReflective));
     });
@@ -65,10 +64,10 @@ void WinMeasSpecRefl::GetSpecimeni1()
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady())
+        if (!I1Acquisition::LightBoxReady(Session()))
             return;
         std::vector<double> x;
-        if (!Read(kTransmissive, x))
+        if (!Read(Session(), kTransmissive, x))
             return;
         Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kTransmissive)));
     });
@@ -78,7 +77,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(kMonitor, x))
+        if (!Read(Session(), kMonitor, x))
             return;
         Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kMonitor)));
     });
@@ -87,7 +86,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = Session();
         const I1Functions& lib = I1ProFunctions();
         const I1ReadingPlan plan{"", {}, true};
         int64_t code = 0;

@@ -32,9 +32,8 @@ void Refused(int64_t code, bool withMessage)
 }
 
 // One reading at sample index 0 as the window takes it; false when refused.
-bool Read(I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
+bool Read(const InstrumentSession& a, I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
 {
-    const App& a = *app();
     std::vector<std::vector<double>> spectra;
     int64_t code = 0;
     if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(reading, a.InstrumentIlluminant), spectra,
@@ -50,7 +49,7 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
 {
     Run(w, [&] {
         std::vector<double> x;
-        if (!Read(reading, true, x))
+        if (!Read(w.Session(), reading, true, x))
             return;
         TakeReading(w, w.series, x, WindowCompletion(3));
     });
@@ -66,10 +65,10 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady())
+        if (!I1Acquisition::LightBoxReady(Session()))
             return;
         std::vector<double> x;
-        if (!Read(I1Pro3Reading::Transmissive, false, x))
+        if (!Read(Session(), I1Pro3Reading::Transmissive, false, x))
             return;
         Keep(specimen, TakeReading(*this, series, x, WindowCompletion(4)));
     });
@@ -79,7 +78,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(I1Pro3Reading::Monitor, false, x))
+        if (!Read(Session(), I1Pro3Reading::Monitor, false, x))
             return;
         Keep(specimen, TakeReading(*this, series, x, WindowCompletion(1)));
     });
@@ -88,7 +87,7 @@ void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = Session();
         const I1Functions& lib = I1Pro3Functions();
         const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, a.InstrumentIlluminant);
         int64_t code = 0;

@@ -36,7 +36,7 @@ using Prepare = std::function<void(std::vector<double>&)>;
 // instrument's own grid; a reading that delivered nothing usable beeps.
 void TakeInstrumentReading(MeasureWindow& window, const Read& read, const Prepare& prepare, Completion c)
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    const std::shared_ptr<Instrument> instrument = window.Session().currentInstrument;
     if (!instrument)
         return;
     Run(window, [&] {
@@ -88,7 +88,7 @@ void WinMeasSpecRefl::GetSpecimen()
 
 void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    const std::shared_ptr<Instrument> instrument = Session().currentInstrument;
     if (!instrument)
         return;
     Run(*this, [&] {
@@ -141,9 +141,9 @@ void WinMeasSpecEmisMon::GetSpecimen()
 
 void WinMeasSpecTrans::GetSpecimen()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    const std::shared_ptr<Instrument> instrument = Session().currentInstrument;
     std::string message;
-    if (instrument && !RelativeReferenceReady(*app(), message)) {
+    if (instrument && !RelativeReferenceReady(Session(), message)) {
         // Ask for the light box once, and drop the measurement that cannot be used.
         instrument->PrepareToMeasure();
         platform().MsgBox(message);

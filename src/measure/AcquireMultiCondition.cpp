@@ -62,12 +62,12 @@ void I1Reading(WinMeasSpecRefl& w, ConditionReader reader, const I1Functions& li
 
 void WinMeasSpecRefl::GetSpecimeni1_M0M1M2()
 {
-    I1Reading(*this, ConditionReader::I1Pro, I1ProFunctions(), app()->i1Device);
+    I1Reading(*this, ConditionReader::I1Pro, I1ProFunctions(), Session().i1Device);
 }
 
 void WinMeasSpecRefl::GetSpecimeni1Pro3_M0M1M2()
 {
-    I1Reading(*this, ConditionReader::I1Pro3, I1Pro3Functions(), app()->i1Pro3Device);
+    I1Reading(*this, ConditionReader::I1Pro3, I1Pro3Functions(), Session().i1Pro3Device);
 }
 
 void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
@@ -78,7 +78,7 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
         std::string message;
         // A reading with fewer sets than the conditions is refused whole, and
         // measuring stops: the instrument would report it ready at every tick.
-        if (!eXactModule::ReadReading(method.InstrumentIlluminant, app()->InstrumentFilter, spectra, message)) {
+        if (!eXactModule::ReadReading(method.InstrumentIlluminant, Session().InstrumentFilter, spectra, message)) {
             platform().MsgBox(message);
             Halt(*this);
             return;
@@ -92,7 +92,7 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
 // failure of any of the three reads is no reading.
 void WinMeasSpecRefl::GetSpecimen_M0M1M2()
 {
-    const std::shared_ptr<Instrument> instrument = app()->currentInstrument;
+    const std::shared_ptr<Instrument> instrument = Session().currentInstrument;
     if (!instrument)
         return;
     Run(*this, [&] {

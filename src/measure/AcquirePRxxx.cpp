@@ -27,7 +27,7 @@ bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmi
 void PRxxxReading(MeasureWindow& w, int64_t kind)
 {
     AcquisitionCycle::Run(w, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = w.Session();
         std::string message;
         PRxxx::Reading r;
         if ((Relative(kind) && !PRxxxReferenceReady(kind, a, message))

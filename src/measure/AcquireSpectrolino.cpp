@@ -18,7 +18,7 @@
 void SpectrolinoReading(MeasureWindow& w, int64_t type)
 {
     AcquisitionCycle::Run(w, [&] {
-        const App& a = *app();
+        const InstrumentSession& a = w.Session();
         std::string message;
         // Without the light box measured there is nothing to divide by: take
         // nothing and stop polling, so the message comes once.

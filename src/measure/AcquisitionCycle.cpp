@@ -53,9 +53,9 @@ std::shared_ptr<Specimen> Complete(MeasureWindow& window, const Series& series, 
     std::string message;
     if (!completion.Relative)
         series.Store(*specimen);
-    else if (!StoreRelative(series, *app(), *specimen, message))
+    else if (!StoreRelative(series, window.Session(), *specimen, message))
         throw std::runtime_error(message);
-    FillSpecimen(*specimen, window.EntryFieldsSnapshot(), *app(), completion.WithSerialNumber, completion.Grid,
+    FillSpecimen(*specimen, window.EntryFieldsSnapshot(), window.Session(), completion.WithSerialNumber, completion.Grid,
                  acquireDate);
     return specimen;
 }

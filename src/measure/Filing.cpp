@@ -30,7 +30,9 @@ WinCollection& TargetCollection()
 
 void FileSpecimen(WinCollection& collection, std::shared_ptr<Specimen> specimen)
 {
-    collection.AddSpecimen(std::move(specimen));
+    if (!specimen)
+        return;
+    collection.Session().AddSpecimen(std::move(specimen));
     const int row = collection.ListModel()->rowCount() - 1;
     QItemSelectionModel* selection = collection.LstId->selectionModel();
     if (row < 0 || !selection)
@@ -49,9 +51,7 @@ std::shared_ptr<Specimen> FirstSelectedSpecimen(const WinCollection& collection)
     if (rows.empty())
         return nullptr;
     const int64_t index = collection.RowSpecIndex(rows.front());
-    if (index < 0 || index >= static_cast<int64_t>(collection.spec.size()))
-        return nullptr;
-    return collection.spec[static_cast<std::size_t>(index)];
+    return collection.Session().SpecimenAt(index);
 }
 
 void RouteToLighting(const Specimen& specimen)
@@ -86,7 +86,6 @@ WinCollection& HandOff(MeasureWindow& w, std::shared_ptr<Specimen> specimen, con
     if (w.nsamples <= 1 && w.FldIdentifier1)
         w.FldIdentifier1->selectAll();
     w.AudioDone(w.AudioOn());
-    collection.SetListModified();
     if (toLighting)
         if (const auto routed = FirstSelectedSpecimen(collection))
             RouteToLighting(*routed);

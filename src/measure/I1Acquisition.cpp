@@ -35,10 +35,10 @@ Completion WindowCompletion(int64_t spectrumType)
     return c;
 }
 
-bool LightBoxReady()
+bool LightBoxReady(const InstrumentSession& session)
 {
     std::string message;
-    if (RelativeReferenceReady(*app(), message))
+    if (RelativeReferenceReady(session, message))
         return true;
     platform().MsgBox(message);
     return false;

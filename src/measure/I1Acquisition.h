@@ -11,6 +11,7 @@
 #include <vector>
 
 class MeasureWindow;
+struct InstrumentSession;
 class Specimen;
 
 namespace I1Acquisition {
@@ -23,7 +24,7 @@ AcquisitionCycle::Completion WindowCompletion(int64_t spectrumType);
 
 // True when the light-box reference of transmissive readings has been
 // measured; otherwise says so, and no reading may be taken.
-bool LightBoxReady();
+bool LightBoxReady(const InstrumentSession& session);
 
 // The caller's record becomes the one filed, so its variable refers to it.
 void Keep(std::shared_ptr<Specimen>& caller, const std::shared_ptr<Specimen>& filed);

@@ -205,14 +205,14 @@ void MeasureWindow::AudioDone(bool sound) { MeasureControls::PlaySignal(NotePlay
 void MeasureWindow::Flushi1()
 {
     RunInstrumentAction([&] {
-        DrainI1(I1ProFunctions(), app()->i1Device, I1ProModule::I1ButtonPressed);
+        DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed);
     });
 }
 
 void MeasureWindow::Flushi1Pro3()
 {
     RunInstrumentAction([&] {
-        DrainI1(I1Pro3Functions(), app()->i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
+        DrainI1(I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
     });
 }
 

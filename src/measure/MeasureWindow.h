@@ -7,6 +7,7 @@
 // its own form and assigns the controls below; a control a window lacks
 // stays null and is skipped.
 #include "app/AppWindow.h"
+#include "app/WindowSession.h"
 #include "measure/MeasureControls.h"
 #include "collection/CollectionWidgets.h"
 #include "measure/MeasureRules.h"
@@ -150,8 +151,12 @@ public:
     virtual void BtnMeasure_Action() {}
     virtual void Timer1_Action() {}
 
+    // The instrument session this window measures with.
+    InstrumentSession& Session() const { return *session_; }
+
 protected:
     MeasureWindow();
+    WindowSession session_;
 
     // Where the shared form's boxes and buttons stand, in window coordinates;
     // the rows inside the boxes follow from them.

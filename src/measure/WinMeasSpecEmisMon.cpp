@@ -273,7 +273,7 @@ void WinMeasSpecEmisMon::Event_Open()
     SeparatorStringGB = "-";
     OpenNamingAndCount();
     WindowControl::Open(*this, kKind);
-    if (app()->SpectrumType == WindowPolicy::kMonitorSpectrumType) {
+    if (Session().SpectrumType == WindowPolicy::kMonitorSpectrumType) {
         WinMonitorSpec* swatch = WinMonitorSpec::Instance();
         swatch->show();
         swatch->SetSwatch(SldRed->value(), SldGrn->value(), SldBlu->value());

@@ -51,9 +51,8 @@ WinMeasSpecRefl::WinMeasSpecRefl()
 
 void WinMeasSpecRefl::Event_Open()
 {
-    App* a = app();
     OpenNamingAndCount();
-    const OpenControls controls = ReflectiveOpen(a->InstrumentName, a->InstrumentConnected);
+    const OpenControls controls = ReflectiveOpen(Session().InstrumentName, Session().InstrumentConnected);
     BtnStartStop->setEnabled(controls.startEnabled);
     BtnMeasure->setEnabled(controls.measureEnabled);
     SetCountControlsEnabled(controls.countEnabled);
@@ -67,8 +66,7 @@ void WinMeasSpecRefl::Event_Close()
     StopPolling();
     BtnStartStop->setText(QStringLiteral("Start"));
     BtnMeasure->setEnabled(false);
-    App* a = app();
-    if (a && MeasureInstrumentName(a->InstrumentName) == "Photo Research")
+    if (session_ && MeasureInstrumentName(session_->InstrumentName) == "Photo Research")
         RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
 }
 
@@ -84,7 +82,7 @@ void WinMeasSpecRefl::Event_Moved()
 
 void WinMeasSpecRefl::BtnStartStop_Action()
 {
-    App* a = app();
+    InstrumentSession* a = &Session();
     if (BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
         std::fill(avgdata.begin(), avgdata.begin() + 401, 0.0);
         if (a->currentInstrument) {
@@ -118,12 +116,12 @@ void WinMeasSpecRefl::BtnStartStop_Action()
 
 void WinMeasSpecRefl::Timer1_Action()
 {
-    App* a = app();
-    const TickPlan plan = ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
+    const InstrumentSession& s = Session();
+    const TickPlan plan = ReflectiveTick(s.InstrumentName, s.InstrumentIlluminant, s.InstrumentFilter);
     WindowControl::Poll(*this, [&] {
         if (plan.query == TickQuery::XthReply)
             XthTick();
-        else if (WindowControl::ReadingWaiting(plan.query))
+        else if (WindowControl::ReadingWaiting(s, plan.query))
             RunAcquisition(plan.acquisition, plan.set);
     });
     WindowControl::EnableSaveAsOnCurrentCollection();
@@ -142,8 +140,7 @@ void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
 // instrument again while measuring.
 void WinMeasSpecRefl::XthTick()
 {
-    App* a = app();
-    const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+    const int64_t code = XthTriggerCode(Session().InstrumentGeometry, Session().InstrumentAperture);
     if (!ColorEyeXTH::xthtriggered) {
         if (IsMeasuring() && code != 0)
             ColorEyeXTH::ColorEyeXTH_Trigger(code);
@@ -175,8 +172,7 @@ void WinMeasSpecRefl::XthTick()
 // The Measure press with the XTH reads what the instrument sent after its own button.
 void WinMeasSpecRefl::RunXthReadings()
 {
-    App* a = app();
-    if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
+    if (const int64_t code = XthTriggerCode(Session().InstrumentGeometry, Session().InstrumentAperture))
         ColorEyeXTH::ColorEyeXTH_GetTriggerData(code);
     TakeXthReadings();
 }
@@ -184,7 +180,7 @@ void WinMeasSpecRefl::RunXthReadings()
 // SCI, SCE or both by the geometry, each into a working record of its own.
 void WinMeasSpecRefl::TakeXthReadings()
 {
-    for (int64_t mode : XthReadings(app()->InstrumentGeometry)) {
+    for (int64_t mode : XthReadings(Session().InstrumentGeometry)) {
         std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
         GetSpecimenXTH(mode, working);
     }
@@ -194,7 +190,7 @@ void WinMeasSpecRefl::TakeXthReadings()
 
 void WinMeasSpecRefl::BtnMeasure_Action()
 {
-    App* a = app();
+    InstrumentSession* a = &Session();
     RunInstrumentAction([&] {
         if (a->currentInstrument)
             a->currentInstrument->Measure();

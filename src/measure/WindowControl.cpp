@@ -20,14 +20,17 @@ using MeasureRules::TickQuery;
 
 namespace {
 
-bool MeasuringAMonitor() { return app()->SpectrumType == WindowPolicy::kMonitorSpectrumType; }
+bool MeasuringAMonitor(const MeasureWindow& w)
+{
+    return w.Session().SpectrumType == WindowPolicy::kMonitorSpectrumType;
+}
 
 } // namespace
 
 void Open(MeasureWindow& w, MeasureWindowKind kind)
 {
-    App* a = app();
-    const MeasureRules::OpenControls controls = WindowPolicy::Opening(a->InstrumentConnected, a->InstrumentName);
+    const InstrumentSession& s = w.Session();
+    const MeasureRules::OpenControls controls = WindowPolicy::Opening(s.InstrumentConnected, s.InstrumentName);
     w.BtnStartStop->setEnabled(controls.startEnabled);
     w.BtnMeasure->setEnabled(controls.measureEnabled);
     w.nsamples = 1;
@@ -38,7 +41,7 @@ void Open(MeasureWindow& w, MeasureWindowKind kind)
 
 void StartStop(MeasureWindow& w, MeasureWindowKind kind)
 {
-    App* a = app();
+    const InstrumentSession* a = &w.Session();
     if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
         std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
         // What the instrument took before Start must not become specimens.
@@ -50,7 +53,7 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
     }
     w.StopPolling();
     w.BtnStartStop->setText(QStringLiteral("Start"));
-    if (WindowPolicy::PolicyOf(kind).hideSwatchOnStop && MeasuringAMonitor())
+    if (WindowPolicy::PolicyOf(kind).hideSwatchOnStop && MeasuringAMonitor(w))
         WinMonitorSpec::HideIfBuilt();
     w.BtnMeasure->setEnabled(false);
     w.ClearSpecimen();
@@ -66,9 +69,9 @@ void Close(MeasureWindow& w, MeasureWindowKind kind)
         w.BtnStartStop->setText(QStringLiteral("Start"));
         w.BtnMeasure->setEnabled(false);
     }
-    if (MeasureRules::MeasureInstrumentName(app()->InstrumentName) == "Photo Research")
+    if (MeasureRules::MeasureInstrumentName(w.Session().InstrumentName) == "Photo Research")
         RunInstrumentAction([] { PRxxx::PRxxx_Close(); });
-    if (policy.swatchFollowsWindow && MeasuringAMonitor())
+    if (policy.swatchFollowsWindow && MeasuringAMonitor(w))
         WinMonitorSpec::HideIfBuilt();
 }
 
@@ -91,9 +94,9 @@ void EnableSaveAsOnCurrentCollection()
         collection->EnableSaveAs = true;
 }
 
-bool ReadingWaiting(TickQuery query)
+bool ReadingWaiting(const InstrumentSession& session, TickQuery query)
 {
-    App* a = app();
+    const InstrumentSession* a = &session;
     switch (query) {
     case TickQuery::Always: return true;
     case TickQuery::I1Button: return I1ProModule::I1ButtonPressed(a->i1Device);

@@ -35,7 +35,7 @@ void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft
 void EnableSaveAsOnCurrentCollection();
 // Whether a tick's question to the instrument finds a reading to take. The
 // XTH trigger cycle is the reflective window's own and finds none here.
-bool ReadingWaiting(MeasureRules::TickQuery query);
+bool ReadingWaiting(const InstrumentSession& session, MeasureRules::TickQuery query);
 
 // One polling tick: the question to the instrument, then the acquisition it
 // calls for. A failure of either is shown once and ends measuring, as a
@@ -57,7 +57,7 @@ void RunAcquisition(W& w, MeasureRules::Acquisition acquisition)
 template <typename W>
 void Measure(W& w, MeasureWindowKind kind)
 {
-    App* a = app();
+    InstrumentSession* a = &w.Session();
     const WindowPolicy::Policy& policy = WindowPolicy::PolicyOf(kind);
     RunInstrumentAction([&] {
         // The reading of a started measurement is taken by a later tick.
@@ -73,9 +73,9 @@ void Measure(W& w, MeasureWindowKind kind)
 template <typename W>
 void Tick(W& w, MeasureWindowKind kind)
 {
-    const MeasureRules::TickPlan plan = WindowPolicy::OnTick(kind, app()->InstrumentName);
+    const MeasureRules::TickPlan plan = WindowPolicy::OnTick(kind, w.Session().InstrumentName);
     Poll(w, [&] {
-        if (ReadingWaiting(plan.query))
+        if (ReadingWaiting(w.Session(), plan.query))
             RunAcquisition(w, plan.acquisition);
     });
     if (WindowPolicy::PolicyOf(kind).enableSaveAs)

@@ -22,8 +22,6 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 QStringList RowsOf(const char* text)
 {
     const QString t = Q(text);
-    if (t == QLatin1String("@ILLUM"))
-        return IlluminantMenuRows(false);
     if (t == QLatin1String("@AXES")) {
         QStringList rows;
         for (std::string_view label : Preferences::GraphAxisLabels)
@@ -33,7 +31,7 @@ QStringList RowsOf(const char* text)
         rows[24] = QStringLiteral("v'");
         return rows;
     }
-    return t.split(QLatin1Char('\n'));
+    return PopupRowsOf(text);
 }
 
 } // namespace

@@ -258,9 +258,10 @@ void WinSearch::LstReference_DropObject(const QString& text)
     const bool parsed = ParseDragRowText(text.toStdString(), indices);
     std::vector<std::shared_ptr<Specimen>> originals;
     for (int64_t k : indices) {
-        if (k >= static_cast<int64_t>(source->spec.size()) || !source->spec[static_cast<std::size_t>(k)])
+        std::shared_ptr<Specimen> s = source->Session().SpecimenAt(k);
+        if (!s)
             break;
-        originals.push_back(source->spec[static_cast<std::size_t>(k)]);
+        originals.push_back(std::move(s));
     }
     if (!parsed || originals.size() != indices.size()) {
         platform().MsgBox("** Error ** The dropped text names no specimen of the collection \"" +

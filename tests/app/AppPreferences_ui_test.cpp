@@ -81,3 +81,16 @@ TEST_F(AppPreferencesTest, SavingWritesTheApplicationsSettings)
     next.Open_Preferences();
     EXPECT_EQ(next.CollIlluminant, 2);
 }
+
+TEST_F(AppPreferencesTest, TheApplicationSaysABadReferenceAndAFailedSave)
+{
+    PutPreferences("PRxxx_REF_INC\t0\nPRxxx_REF_NPTS\t2\nPRxxx_REF_DEC\t1\t2\n");
+    application->Open_Preferences();
+    EXPECT_FALSE(application->PR_RefSpecDefined);
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{Preferences::kBadReferenceMessage});
+
+    rec.Messages.clear();
+    rec.FoldersUnavailable = true;  // nowhere to write the file
+    application->Save_Preferences();
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"** Error ** Unable to save the preferences file."});
+}

@@ -546,7 +546,7 @@ TEST_F(AppTest, ToolsPaletteButtons)
     EXPECT_EQ(WindowName(light), "Untitled 3");
     EXPECT_EQ(light->pos(), QPoint(140, 120));
     EXPECT_EQ(application->mWinID, 4);
-    EXPECT_FALSE(light->ListModified || light->EnableSave);
+    EXPECT_FALSE(light->ListModified() || light->EnableSave);
     EXPECT_TRUE(WinMakeLightSource::Instance()->isVisible());
     tools->BvlMakeLightSource_Action();
     EXPECT_EQ(windowRegistry().windowsOf<WinMakeLightSource>().size(), 1u);

@@ -123,5 +123,5 @@ TEST_F(MenuReach, EveryCommandOfEveryWindowsMenuBarReachesItsHandler)
         }
     ASSERT_EQ(rec.FileRequests.size(), 1u);
     EXPECT_EQ(rec.FileRequests[0].Kind, "Save");
-    collection->ListModified = false;
+    collection->Session().SetModified(false);
 }

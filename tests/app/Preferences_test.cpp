@@ -224,10 +224,13 @@ AppState StartUpState()
     return s;
 }
 
-AppState ReadText(const std::string& text)
+// The settings a file's text gives; `said` gets what the user would be told.
+AppState ReadText(const std::string& text, std::string* said = nullptr)
 {
     AppState s = StartUpState();
-    Preferences::Apply(text, s);
+    const std::string message = Preferences::Apply(text, s);
+    if (said)
+        *said = message;
     return s;
 }
 
@@ -442,8 +445,8 @@ TEST_F(PreferencesTest, NoFileOrAnEmptyFileChangesNothing)
     Preferences::ReadPreferences(s);
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_FALSE(Preferences::SavePreferences(s));
-    ASSERT_EQ(rec.Messages.size(), 1u);
-    EXPECT_EQ(rec.Messages[0].Text, "** Error ** Unable to save the preferences file.");
+    EXPECT_TRUE(rec.Messages.empty());  // the application says it
+    EXPECT_EQ(std::string(Preferences::kSaveErrorMessage), "** Error ** Unable to save the preferences file.");
 }
 
 TEST_F(PreferencesTest, LinesAreMatchedByKeyWithoutRegardToCase)
@@ -738,13 +741,14 @@ TEST_F(PreferencesTest, AReferenceThatDescribesNoSpectrumIsNotTaken)
         "PRxxx_REF_NPTS\t2\nPRxxx_REF_INC\t0\nPRxxx_REF_DEC\t1\t2",
     };
     for (const char* text : files) {
-        rec.Messages.clear();
-        const AppState s = ReadText(text);
+        std::string said;
+        const AppState s = ReadText(text, &said);
         EXPECT_FALSE(s.PR_RefSpecDefined) << text;
         EXPECT_LE(s.PR_RefSpecimen->NumData, 3001) << text;
         EXPECT_EQ(s.PR_RefSpecimen->DataOriginal[0], 0.0) << text;
-        ASSERT_EQ(rec.Messages.size(), 1u) << text;
-        EXPECT_TRUE(rec.Messages[0].Text.starts_with("** Error ** ")) << text;
+        EXPECT_EQ(said, Preferences::kBadReferenceMessage) << text;
+        EXPECT_TRUE(said.starts_with("** Error ** ")) << text;
+        EXPECT_TRUE(rec.Messages.empty()) << text;  // the core only says it; the application shows it
     }
     const AppState full = ReadText("PRxxx_REF_INC\t1\nPRxxx_REF_NPTS\t3001\nPRxxx_REF_DEC\t1");
     EXPECT_TRUE(full.PR_RefSpecDefined);
@@ -825,8 +829,8 @@ TEST_F(PreferencesTest, SavingReplacesTheFileWholeAndAFailedSaveKeepsTheOldOne)
     EXPECT_FALSE(Preferences::SavePreferences(s));
     EXPECT_EQ(Slurp(File()), first);
     fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_EQ(rec.Messages.size(), 1u);
-    EXPECT_TRUE(rec.Messages[0].Text.starts_with("** Error ** "));
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_TRUE(std::string(Preferences::kSaveErrorMessage).starts_with("** Error ** "));
 }
 
 TEST_F(PreferencesTest, ATruncatedOrCorruptFileNeverBreaksTheSettings)
@@ -901,10 +905,10 @@ TEST_F(PreferencesTest, AReferenceChangedAfterItsSamplesReadsToAFixedPoint)
     };
     for (const Case c : {Case{"PRxxx_REF_NPTS\t2\n", true}, Case{"PRxxx_REF_INC\t0\n", false},
                          Case{"PRxxx_REF_NPTS\t0\n", false}}) {
-        rec.Messages.clear();
-        const AppState first = ReadText(reference + c.after);
+        std::string said;
+        const AppState first = ReadText(reference + c.after, &said);
         EXPECT_EQ(first.PR_RefSpecDefined, c.defined) << c.after;
-        EXPECT_EQ(rec.Messages.size(), c.defined ? 0u : 1u) << c.after;
+        EXPECT_EQ(said.empty(), c.defined) << c.after;
         const std::string written = Preferences::FileText(first);
         EXPECT_EQ(Preferences::FileText(ReadText(written)), written) << c.after;
         if (c.defined)

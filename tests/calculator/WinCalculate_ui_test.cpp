@@ -151,9 +151,9 @@ TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
     EXPECT_TRUE(drop.isAccepted());
     win->Lst1_DropObject("2");
     ASSERT_EQ(win->speclist1.size(), 3u);
-    EXPECT_EQ(win->speclist1[0], c->spec[2]);
-    EXPECT_EQ(win->speclist1[1], c->spec[0]);
-    EXPECT_EQ(win->speclist1[2], c->spec[2]);  // the same object twice
+    EXPECT_EQ(win->speclist1[0], c->Collection().spec[2]);
+    EXPECT_EQ(win->speclist1[1], c->Collection().spec[0]);
+    EXPECT_EQ(win->speclist1[2], c->Collection().spec[2]);  // the same object twice
     EXPECT_EQ(Rows(win->Lst1), (std::vector<std::string>{"C", "A", "C"}));
     EXPECT_TRUE(win->LblOp1->isVisible());
     EXPECT_TRUE(win->PopOp1->isVisible());
@@ -266,19 +266,19 @@ TEST_F(Calculate, SubtractAddsEveryPairToTheFrontCollectionInOrder)
     win->BtnCalculate_Action();
     EXPECT_EQ(win->num_operands, 2);
     EXPECT_TRUE(rec.Messages.empty()) << LastMessage();
-    ASSERT_EQ(c->spec.size(), 10u);
-    EXPECT_EQ(Names(c->spec, 4), (std::vector<std::string>{"A-C", "A-lamp", "A-B", "B-C", "B-lamp", "B-B"}));
-    EXPECT_EQ(c->gnspec, 10);
-    const Specimen& ac = *c->spec[4];
+    ASSERT_EQ(c->Collection().spec.size(), 10u);
+    EXPECT_EQ(Names(c->Collection().spec, 4), (std::vector<std::string>{"A-C", "A-lamp", "A-B", "B-C", "B-lamp", "B-B"}));
+    EXPECT_EQ(c->RowCount(), 10);
+    const Specimen& ac = *c->Collection().spec[4];
     EXPECT_NEAR(ac.DataOriginal[100], 0.4, 1e-12);
     EXPECT_EQ(ac.NumData, 401);
     EXPECT_EQ(ac.Type, 3);
     for (std::size_t i = 5; i < 10; ++i)
-        EXPECT_EQ(c->spec[i]->AcquireDate, ac.AcquireDate);
+        EXPECT_EQ(c->Collection().spec[i]->AcquireDate, ac.AcquireDate);
     EXPECT_EQ(ac.AcquireDate.size(), 19u);
     EXPECT_TRUE(c->SelectedRows().empty());
     EXPECT_FALSE(c->UpdateInProgress);
-    EXPECT_TRUE(c->ListModified);
+    EXPECT_TRUE(c->ListModified());
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 }
@@ -296,18 +296,18 @@ TEST_F(Calculate, OneListOperationsAddTheirResults)
         {5, "", {"A norm. by max.", "lamp norm. by max."}},
     };
     for (const Case& k : cases) {
-        const std::size_t before = c->spec.size();
+        const std::size_t before = c->Collection().spec.size();
         win->PopOp1->setCurrentIndex(k.row);
         win->PopNorm->setCurrentIndex(0);
         win->FldVal1->setText(k.value);
         win->BtnCalculate_Action();
-        EXPECT_EQ(Names(c->spec, before), k.names);
+        EXPECT_EQ(Names(c->Collection().spec, before), k.names);
     }
     // Each result takes its own operand's type.
-    EXPECT_EQ(c->spec[4]->Type, 3);
-    EXPECT_EQ(c->spec[5]->Type, 0);
-    EXPECT_NEAR(c->spec[5]->DataOriginal[0], 5.0, 1e-12);
-    EXPECT_NEAR(c->spec[7]->DataOriginal[400], 1.0, 1e-12);
+    EXPECT_EQ(c->Collection().spec[4]->Type, 3);
+    EXPECT_EQ(c->Collection().spec[5]->Type, 0);
+    EXPECT_NEAR(c->Collection().spec[5]->DataOriginal[0], 5.0, 1e-12);
+    EXPECT_NEAR(c->Collection().spec[7]->DataOriginal[400], 1.0, 1e-12);
     EXPECT_TRUE(rec.Messages.empty()) << LastMessage();
 }
 
@@ -355,7 +355,7 @@ TEST_F(Calculate, RefusalsSayWhyAndAddNothing)
         win->BtnCalculate_Action();
         EXPECT_EQ(LastMessage(), k.message);
         EXPECT_EQ(rec.Beeps, k.beeps);
-        EXPECT_EQ(c->spec.size(), 5u);
+        EXPECT_EQ(c->Collection().spec.size(), 5u);
         EXPECT_EQ(Collections().size(), 1u);
     }
 }
@@ -370,9 +370,9 @@ TEST_F(Calculate, ResultsGoToANewCollectionWhenNoneIsOpen)
     win->BtnCalculate_Action();
     const auto all = Collections();
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(Names(all[0]->spec), (std::vector<std::string>{"List1 Average"}));
-    EXPECT_NEAR(all[0]->spec[0]->DataOriginal[200], 0.375, 1e-12);
-    EXPECT_EQ(all[0]->spec[0]->NMeasurements, 2);
+    EXPECT_EQ(Names(all[0]->Collection().spec), (std::vector<std::string>{"List1 Average"}));
+    EXPECT_NEAR(all[0]->Collection().spec[0]->DataOriginal[200], 0.375, 1e-12);
+    EXPECT_EQ(all[0]->Collection().spec[0]->NMeasurements, 2);
     EXPECT_FALSE(all[0]->UpdateInProgress);
 }
 
@@ -384,7 +384,7 @@ TEST_F(Calculate, AnAverageByRowsStopsAtATypeMismatchKeepingTheRowsBefore)
     win->Lst2_DropObject("2\t3\t0");
     win->BtnCalculate_Action();
     EXPECT_EQ(win->num_operands, 1);
-    EXPECT_EQ(Names(c->spec, 4), (std::vector<std::string>{"A averaged"}));
+    EXPECT_EQ(Names(c->Collection().spec, 4), (std::vector<std::string>{"A averaged"}));
     EXPECT_EQ(LastMessage(), "Processing stopped due to a type mismatch at row 1");
 }
 

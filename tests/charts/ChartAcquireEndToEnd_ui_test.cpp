@@ -36,7 +36,7 @@ protected:
         delete WinMeasChartRefl::Existing();
         delete WinDifference::Existing();
         if (collection_) {
-            collection_->ListModified = false;
+            collection_->Session().SetModified(false);
             delete collection_.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -74,11 +74,11 @@ protected:
     // Four patches: their specimen ids, `perPatch` specimens each, the map painted.
     void ExpectChartMeasured(WinMeasChartRefl* w, const std::vector<std::string>& suffixes)
     {
-        ASSERT_EQ(collection_->spec.size(), 4 * suffixes.size());
+        ASSERT_EQ(collection_->Collection().spec.size(), 4 * suffixes.size());
         std::size_t k = 0;
         for (const char* patch : {"P1", "P2", "P3", "P4"})
             for (const std::string& suffix : suffixes) {
-                const Specimen& s = *collection_->spec[k++];
+                const Specimen& s = *collection_->Collection().spec[k++];
                 EXPECT_EQ(s.Id1, patch + suffix);
                 EXPECT_EQ(s.NMeasurements, 2);
                 for (std::size_t j = 2; j < 36; ++j) {
@@ -88,7 +88,7 @@ protected:
                 }
             }
         for (std::size_t p = 0; p < 4; ++p)
-            EXPECT_EQ(w->prgb[p], collection_->spec[(p + 1) * suffixes.size() - 1]->SpecColor);
+            EXPECT_EQ(w->prgb[p], collection_->Collection().spec[(p + 1) * suffixes.size() - 1]->SpecColor);
         EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
         EXPECT_TRUE(w->Timer1->isActive());
     }
@@ -106,7 +106,7 @@ TEST_F(ChartEndToEnd, I1ProDrainsAtStartAndMeasuresFourPatchesFromEightPresses)
     i1.Control<void (*)()>("Sim_PressButton")(); // before Start: drained
     w->BtnStartStop->click();
     w->Timer1_Action();
-    EXPECT_TRUE(collection_->spec.empty());
+    EXPECT_TRUE(collection_->Collection().spec.empty());
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
 
     i1.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
@@ -121,7 +121,7 @@ TEST_F(ChartEndToEnd, I1ProDrainsAtStartAndMeasuresFourPatchesFromEightPresses)
     const int beeps = rec.Beeps;
     w->BtnMeasure->click();
     EXPECT_EQ(rec.Beeps, beeps + 1);
-    EXPECT_EQ(collection_->spec.size(), 4u);
+    EXPECT_EQ(collection_->Collection().spec.size(), 4u);
     EXPECT_EQ(w->cursample, 1);
     EXPECT_TRUE(w->Timer1->isActive());
 }
@@ -151,7 +151,7 @@ TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
         ExpectChartMeasured(w, k.suffixes);
         w->BtnStartStop->click();
         delete w;
-        collection_->ListModified = false;
+        collection_->Session().SetModified(false);
         delete collection_.data();
         collection_ = ShowFrontCollection();
     }
@@ -210,7 +210,7 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
         ASSERT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(rec.Messages[0].Text, k.message);
         EXPECT_EQ(rec.Beeps, beeps);
-        EXPECT_TRUE(collection_->spec.empty());
+        EXPECT_TRUE(collection_->Collection().spec.empty());
         EXPECT_EQ(w->cursample, reading);
         EXPECT_TRUE(w->Timer1->isActive());
         if (std::string(k.what) == "unplugged")
@@ -223,7 +223,7 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
         EXPECT_EQ(w->cursample, reading + 1);
         EXPECT_EQ(rec.Messages.size(), 1u);
     }
-    EXPECT_TRUE(collection_->spec.empty());
+    EXPECT_TRUE(collection_->Collection().spec.empty());
 }
 
 } // namespace

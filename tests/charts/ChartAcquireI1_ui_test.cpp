@@ -138,11 +138,11 @@ TEST_F(ChartAcquireTest, I1ProButtonPressesMeasureTheChartPatchByPatch)
     for (int press = 0; press < 8; ++press)
         Press(w, i1);
 
-    ASSERT_EQ(c->spec.size(), 4u);
+    ASSERT_EQ(c->Collection().spec.size(), 4u);
     const char* ids[] = {"P1", "P2", "P3", "P4"};
     const char* surfaces[] = {"matte", "gloss", "satin", "matte"};
     for (std::size_t k = 0; k < 4; ++k) {
-        const Specimen& s = *c->spec[k];
+        const Specimen& s = *c->Collection().spec[k];
         EXPECT_EQ(s.Id1, ids[k]);
         EXPECT_EQ(s.Surface, surfaces[k]);
         EXPECT_EQ(s.Model, "");
@@ -185,14 +185,14 @@ TEST_F(ChartAcquireTest, RefusedCallOfTheSecondReadingIsNotCounted)
         // The refused reading left nothing: two more complete the patch from 1.0, 0.5, 0.5.
         Press(w, i1);
         Press(w, i1);
-        ASSERT_EQ(c->spec.size(), 1u);
-        const Specimen& s = *c->spec[0];
+        ASSERT_EQ(c->Collection().spec.size(), 1u);
+        const Specimen& s = *c->Collection().spec[0];
         for (std::size_t j = 2; j < 36; ++j) {
             EXPECT_NEAR(s.DataMin[j], s.DataMax[j] / 2, 1e-6 * s.DataMax[j]);
             EXPECT_NEAR(s.DataOriginal[j], s.DataMax[j] * 2 / 3, 1e-6 * s.DataMax[j]);
         }
         delete WinMeasChartRefl::Existing();
-        c->ListModified = false;
+        c->Session().SetModified(false);
         delete c;
     }
 }
@@ -204,8 +204,8 @@ TEST_F(ChartAcquireTest, PatchCompletedWithoutACollectionGoesToANewUntitledOne)
     Press(w, i1);
     WinCollection* c = application->GetFrontDocWindow();
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->spec.size(), 1u);
-    EXPECT_EQ(c->spec[0]->Id1, "P1");
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    EXPECT_EQ(c->Collection().spec[0]->Id1, "P1");
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: P2");
 }
 
@@ -222,24 +222,24 @@ TEST_F(ChartAcquireTest, I1Pro3ThreeConditionsFileThreeSpecimensColouredAndRoute
     EXPECT_GT(w->avgdataM0[10], 0.0);
     Press(w, pro3);
 
-    ASSERT_EQ(c->spec.size(), 3u);
+    ASSERT_EQ(c->Collection().spec.size(), 3u);
     const char* ids[] = {"P1 M0", "P1 M1", "P1 M2"};
     const char* texts[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
     for (std::size_t k = 0; k < 3; ++k) {
-        const Specimen& s = *c->spec[k];
+        const Specimen& s = *c->Collection().spec[k];
         EXPECT_EQ(s.Id1, ids[k]);
         EXPECT_EQ(s.InstrIlluminant, texts[k]);
-        EXPECT_EQ(s.AcquireDate, c->spec[0]->AcquireDate);
+        EXPECT_EQ(s.AcquireDate, c->Collection().spec[0]->AcquireDate);
         EXPECT_EQ(s.Model, "");
         ExpectPairStatistics(s);
         EXPECT_EQ(WinDifference::Existing()->RefOfRow(static_cast<int>(k))->Id1, ids[k]);
     }
     for (std::size_t j : {0u, 1u}) {
-        EXPECT_EQ(c->spec[2]->DataOriginal[j], 0.0);
-        EXPECT_EQ(c->spec[2]->DataMax[j], 0.0);
-        EXPECT_GT(c->spec[0]->DataOriginal[j], 0.0);
+        EXPECT_EQ(c->Collection().spec[2]->DataOriginal[j], 0.0);
+        EXPECT_EQ(c->Collection().spec[2]->DataMax[j], 0.0);
+        EXPECT_GT(c->Collection().spec[0]->DataOriginal[j], 0.0);
     }
-    EXPECT_EQ(w->prgb[0], c->spec[2]->SpecColor);
+    EXPECT_EQ(w->prgb[0], c->Collection().spec[2]->SpecColor);
     EXPECT_EQ(c->SelectedRows(), std::vector<int>{2});
     EXPECT_EQ(w->avgdataM0[10], 0.0);
     EXPECT_TRUE(w->Timer1->isActive());
@@ -262,23 +262,23 @@ TEST_F(ChartAcquireTest, I1ProThreeConditionsFileEachConditionsSpectrumColouredB
     i1.QueueFactors({1.0, 0.5});
     Press(w, i1);
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
-    EXPECT_TRUE(c->spec.empty());
+    EXPECT_TRUE(c->Collection().spec.empty());
     Press(w, i1);
 
-    ASSERT_EQ(c->spec.size(), 3u);
+    ASSERT_EQ(c->Collection().spec.size(), 3u);
     const char* conditions[] = {"M0", "M1", "M2"};
     const char* texts[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
     auto lastReading = i1.Control<int64_t (*)(int64_t, float*)>("Sim_LastReading");
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(conditions[k]);
-        const Specimen& s = *c->spec[k];
+        const Specimen& s = *c->Collection().spec[k];
         EXPECT_EQ(s.Id1, std::string("P1 ") + conditions[k]);
         EXPECT_EQ(s.InstrIlluminant, texts[k]);
         EXPECT_EQ(s.InstrSerNum, "1000001");
         EXPECT_EQ(s.Model, "");
         EXPECT_EQ(s.NumData, 36);
         EXPECT_EQ(s.NMeasurements, 2);
-        EXPECT_EQ(s.AcquireDate, c->spec[0]->AcquireDate);
+        EXPECT_EQ(s.AcquireDate, c->Collection().spec[0]->AcquireDate);
         // The second press's spectrum of this condition, half of the first's.
         ASSERT_EQ(I1ProModule::I1SetOption(application->i1Device, "ResultIndexKey", conditions[k]), 0);
         float half[36];
@@ -292,10 +292,10 @@ TEST_F(ChartAcquireTest, I1ProThreeConditionsFileEachConditionsSpectrumColouredB
         EXPECT_EQ(WinDifference::Existing()->TestOfRow(static_cast<int>(k))->Id1, s.Id1);
     }
     // The three conditions are told apart at 440 nm, where the sample glows.
-    EXPECT_NE(c->spec[0]->DataOriginal[6], c->spec[1]->DataOriginal[6]);
-    EXPECT_NE(c->spec[0]->DataOriginal[6], c->spec[2]->DataOriginal[6]);
-    EXPECT_EQ(w->prgb[0], c->spec[2]->SpecColor);
-    EXPECT_NE(w->prgb[0], c->spec[0]->SpecColor);
+    EXPECT_NE(c->Collection().spec[0]->DataOriginal[6], c->Collection().spec[1]->DataOriginal[6]);
+    EXPECT_NE(c->Collection().spec[0]->DataOriginal[6], c->Collection().spec[2]->DataOriginal[6]);
+    EXPECT_EQ(w->prgb[0], c->Collection().spec[2]->SpecColor);
+    EXPECT_NE(w->prgb[0], c->Collection().spec[0]->SpecColor);
     EXPECT_EQ(c->SelectedRows(), std::vector<int>{2});
     EXPECT_EQ(w->avgdataM1[10], 0.0);
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: P2");
@@ -309,8 +309,8 @@ TEST_F(ChartAcquireTest, I1Pro3M3SetsItsModeBeforeEveryTriggerAndClearsUv)
     ConnectI1Pro3("i1Pro3(LA)", "M3");
     WinMeasChartRefl* w = Open("1");
     Press(w, pro3);
-    ASSERT_EQ(c->spec.size(), 1u);
-    const Specimen& s = *c->spec[0];
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    const Specimen& s = *c->Collection().spec[0];
     EXPECT_EQ(s.Model, "i1Pro3(LA)");
     EXPECT_EQ(s.Instrument, "i1Pro3(LA)");
     EXPECT_EQ(s.InstrIlluminant, "M3");
@@ -327,7 +327,7 @@ TEST_F(ChartAcquireTest, I1Pro3M3SetsItsModeBeforeEveryTriggerAndClearsUv)
     const int beeps = rec.Beeps;
     Press(w, pro3);
     EXPECT_EQ(rec.Beeps, beeps + 1);
-    EXPECT_EQ(c->spec.size(), 1u);
+    EXPECT_EQ(c->Collection().spec.size(), 1u);
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: P2");
     EXPECT_TRUE(w->Timer1->isActive());
 }
@@ -342,13 +342,13 @@ TEST_F(ChartAcquireTest, InstrumentObjectReadingsTakeItsGridAndRefuseWhatItCanno
     instrument->SamplesCount = 401;
     w->GetSpecimen();
     EXPECT_EQ(rec.Beeps, 1);
-    EXPECT_TRUE(c->spec.empty());
+    EXPECT_TRUE(c->Collection().spec.empty());
     EXPECT_EQ(w->cursample, 1);
 
     instrument->SamplesCount = 36;
     w->GetSpecimen();
-    ASSERT_EQ(c->spec.size(), 1u);
-    const Specimen& s = *c->spec[0];
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    const Specimen& s = *c->Collection().spec[0];
     EXPECT_EQ(instrument->Conditions.back(), 2); // "M2"
     EXPECT_EQ(s.DataStart, 380);
     EXPECT_EQ(s.NumData, 36);
@@ -374,15 +374,15 @@ TEST_F(ChartAcquireTest, InstrumentObjectThreeConditionsCountOnlyWhenEveryReadSu
     w->GetSpecimen_M0M1M2();
     instrument->Level = 0.25;
     w->GetSpecimen_M0M1M2();
-    ASSERT_EQ(c->spec.size(), 3u);
+    ASSERT_EQ(c->Collection().spec.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         const double scale = 1.0 + 0.1 * static_cast<double>(k);
-        EXPECT_DOUBLE_EQ(c->spec[k]->DataOriginal[5], 0.375 * scale);
-        EXPECT_DOUBLE_EQ(c->spec[k]->DataMin[5], 0.25 * scale);
+        EXPECT_DOUBLE_EQ(c->Collection().spec[k]->DataOriginal[5], 0.375 * scale);
+        EXPECT_DOUBLE_EQ(c->Collection().spec[k]->DataMin[5], 0.25 * scale);
     }
-    EXPECT_EQ(c->spec[2]->Id1, "P1 M2");
-    EXPECT_EQ(c->spec[2]->DataOriginal[1], 0.0);
-    EXPECT_EQ(w->prgb[0], c->spec[2]->SpecColor);
+    EXPECT_EQ(c->Collection().spec[2]->Id1, "P1 M2");
+    EXPECT_EQ(c->Collection().spec[2]->DataOriginal[1], 0.0);
+    EXPECT_EQ(w->prgb[0], c->Collection().spec[2]->SpecColor);
 }
 
 } // namespace
@@ -403,7 +403,7 @@ TEST_F(ChartAcquireTest, AMissingLibraryFunctionIsShownOnceAndEndsTheRun)
     EXPECT_NE(rec.Messages[0].Text.find("I1_TriggerMeasurement"), std::string::npos);
     EXPECT_EQ(w->BtnStartStop->text(), "Start");
     EXPECT_FALSE(w->Timer1->isActive());
-    EXPECT_TRUE(c->spec.empty());
+    EXPECT_TRUE(c->Collection().spec.empty());
     EXPECT_EQ(w->cursample, 1);
 }
 
@@ -443,8 +443,8 @@ TEST_F(ChartAcquireTest, StopInTheMiddleOfAPatchDropsItsReadings)
     w->BtnStartStop->click(); // Start again: the same patch from its first reading
     Press(w, i1);
     Press(w, i1);
-    ASSERT_EQ(c->spec.size(), 1u);
-    const Specimen& s = *c->spec[0];
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    const Specimen& s = *c->Collection().spec[0];
     EXPECT_EQ(s.Id1, "P1");
     EXPECT_NEAR(s.DataMin[10], s.DataMax[10] / 2, 1e-6); // the 4.0 reading is gone
     EXPECT_EQ(WinDifference::Existing(), nullptr);       // not routed while unticked

@@ -93,10 +93,10 @@ TEST_F(ChartSerialTest, PhotoResearchMeasurePressesFillTheChartAndRoute)
         w->BtnMeasure->click();
     WinCollection* c = Only();
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->gnspec, 3);
+    ASSERT_EQ(c->RowCount(), 3);
     const char* names[] = {"A1", "A2", "A3"};
     for (int r = 0; r < 3; ++r) {
-        const Specimen& s = *c->spec[static_cast<std::size_t>(r)];
+        const Specimen& s = *c->Collection().spec[static_cast<std::size_t>(r)];
         EXPECT_EQ(s.Id1, names[r]);
         EXPECT_EQ(s.NumData, 81);
         EXPECT_EQ(s.DataInc, 5);
@@ -135,7 +135,7 @@ TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
     Misbehave(pr, "accessory ms-75");
     w->BtnMeasure->click();
     ASSERT_NE(Only(), nullptr);
-    EXPECT_LE(Only()->spec[0]->DataOriginal[40], 1.0);
+    EXPECT_LE(Only()->Collection().spec[0]->DataOriginal[40], 1.0);
 
     // A patch's first reading on another grid than the calibration's is refused too.
     pr.Control("increment 4");
@@ -160,7 +160,7 @@ TEST_F(ChartSerialTest, PhotoResearchRefusalsCountNothing)
     EXPECT_LE(rec.Now - start, 60 + PRxxx::kReadingLimit);
     EXPECT_EQ(rec.MessageTexts().back(), "The Photo Research instrument did not answer \"M5\" within 120 s.");
     EXPECT_EQ(w->BtnStartStop->text(), "Start");
-    EXPECT_EQ(Only()->gnspec, 1);
+    EXPECT_EQ(Only()->RowCount(), 1);
 }
 
 TEST_F(ChartSerialTest, SpectrolinoIsReadWhenItHoldsAReadingAndCutUnderUvCut)
@@ -174,7 +174,7 @@ TEST_F(ChartSerialTest, SpectrolinoIsReadWhenItHoldsAReadingAndCutUnderUvCut)
     Press(lino, *linoPort, "button");
     w->Timer1_Action();
     ASSERT_NE(Only(), nullptr);
-    const Specimen& s = *Only()->spec[0];
+    const Specimen& s = *Only()->Collection().spec[0];
     EXPECT_EQ(s.Id1, "A1");
     EXPECT_EQ(s.DataOriginal[1], 0.0);
     EXPECT_GT(s.DataOriginal[2], 0.0);
@@ -182,7 +182,7 @@ TEST_F(ChartSerialTest, SpectrolinoIsReadWhenItHoldsAReadingAndCutUnderUvCut)
     EXPECT_TRUE(w->Timer1->isActive());
     // Measure triggers, then reads.
     w->BtnMeasure->click();
-    EXPECT_EQ(Only()->gnspec, 2);
+    EXPECT_EQ(Only()->RowCount(), 2);
     EXPECT_TRUE(rec.Messages.empty());
 }
 
@@ -196,9 +196,9 @@ TEST_F(ChartSerialTest, SpectrolinoTransmissiveTicksAndMeasureAgainstTheLightBox
     w->Timer1_Action();
     w->BtnMeasure->click();
     ASSERT_NE(Only(), nullptr);
-    ASSERT_EQ(Only()->gnspec, 2);
-    EXPECT_NEAR(Only()->spec[0]->DataOriginal[10], 0.5, 1e-6);
-    EXPECT_EQ(Only()->spec[1]->Id1, "A2");
+    ASSERT_EQ(Only()->RowCount(), 2);
+    EXPECT_NEAR(Only()->Collection().spec[0]->DataOriginal[10], 0.5, 1e-6);
+    EXPECT_EQ(Only()->Collection().spec[1]->Id1, "A2");
     EXPECT_TRUE(w->Timer1->isActive());
 
     // Without the light box the run stops with one message.
@@ -208,7 +208,7 @@ TEST_F(ChartSerialTest, SpectrolinoTransmissiveTicksAndMeasureAgainstTheLightBox
     EXPECT_EQ(rec.MessageTexts().back(), kNoLightBoxReference);
     EXPECT_EQ(w->BtnStartStop->text(), "Start");
     EXPECT_FALSE(w->Timer1->isActive());
-    EXPECT_EQ(Only()->gnspec, 2);
+    EXPECT_EQ(Only()->RowCount(), 2);
 }
 
 TEST_F(ChartSerialTest, ColorEyeDataSetIsOneReadingAndItsBufferIsEmptied)
@@ -229,7 +229,7 @@ TEST_F(ChartSerialTest, ColorEyeDataSetIsOneReadingAndItsBufferIsEmptied)
         EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
     }
     ASSERT_NE(Only(), nullptr);
-    const Specimen& s = *Only()->spec[0];
+    const Specimen& s = *Only()->Collection().spec[0];
     EXPECT_EQ(s.DataStart, 360);
     EXPECT_EQ(s.DataEnd, 750);
     EXPECT_EQ(s.NumData, 40);

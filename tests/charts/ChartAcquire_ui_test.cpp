@@ -160,7 +160,7 @@ TEST_F(ChartVendorTest, WithNoCollectionOpenANewUntitledOneReceivesThePatch)
     Reading(*w, 0.5);
     WinCollection* c = application->GetFrontDocWindow();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->spec.size(), 1u);
+    EXPECT_EQ(c->Collection().spec.size(), 1u);
 }
 
 TEST_F(ChartVendorTest, TransmittanceIsTheMeanOverTheLightBoxCappedAtOne)
@@ -438,7 +438,7 @@ TEST_F(ChartVendorTest, UnpluggedFD7OrEXactCountsNothing)
         EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
         EXPECT_TRUE(w->Timer1->isActive());
         delete w;
-        c->ListModified = false;
+        c->Session().SetModified(false);
         delete c;
     }
 }
@@ -482,7 +482,7 @@ TEST_F(ChartVendorTest, EXactWorkedFigures)
             EXPECT_EQ(Row(*c, 2)->DataStdDev[j], 0.0);
         }
         delete w;
-        c->ListModified = false;
+        c->Session().SetModified(false);
         delete c;
     }
 }

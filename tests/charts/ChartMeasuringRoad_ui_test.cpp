@@ -114,8 +114,8 @@ TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
     }
     WinCollection* c = application->GetFrontDocWindow();
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->spec.size(), 1u);
-    const Specimen& s = *c->spec[0];
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    const Specimen& s = *c->Collection().spec[0];
     EXPECT_EQ(s.Id1, "A1");
     EXPECT_EQ(s.Surface, "matte");
     EXPECT_EQ(s.DataStart, 360);
@@ -124,7 +124,7 @@ TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
     EXPECT_EQ(s.NMeasurements, 2);
     EXPECT_GT(s.DataOriginal[20], 0.0);
     EXPECT_EQ(w->TxtInstructions->text(), "Measure patch: Untitled-0");
-    c->ListModified = false;
+    c->Session().SetModified(false);
     delete c;
 }
 

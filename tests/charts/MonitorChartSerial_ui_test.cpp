@@ -66,15 +66,15 @@ protected:
         const std::vector<WinCollection*> collections = VisibleCollections();
         ASSERT_EQ(collections.size(), 1u);
         const WinCollection& c = *collections[0];
-        ASSERT_EQ(c.gnspec, 3);
+        ASSERT_EQ(c.RowCount(), 3);
         const char* ids[] = {"Full", "Half", "Quarter"};
         const double levels[] = {1.0, 128 / 255.0, 64 / 255.0};
         for (int i = 0; i < 3; ++i) {
-            const Specimen& s = *c.spec[static_cast<std::size_t>(i)];
+            const Specimen& s = *c.Collection().spec[static_cast<std::size_t>(i)];
             EXPECT_EQ(s.Id1, ids[i]);
             EXPECT_EQ(s.NMeasurements, 2);
             EXPECT_EQ(s.Type, 1);
-            EXPECT_NEAR(s.DataOriginal[0] / c.spec[0]->DataOriginal[0], levels[i], 1e-3) << ids[i];
+            EXPECT_NEAR(s.DataOriginal[0] / c.Collection().spec[0]->DataOriginal[0], levels[i], 1e-3) << ids[i];
         }
     }
 

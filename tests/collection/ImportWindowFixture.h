@@ -37,7 +37,7 @@ protected:
         // Watched before the import, which may close and delete the window.
         QPointer<WinCollection> w = NewWindow(QString::fromStdString(name));
         w->show();
-        w->wcollectionfile = QString::fromStdString(file.string());
+        w->Session().SetFile(file.string());
         (w->*import)();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return w;

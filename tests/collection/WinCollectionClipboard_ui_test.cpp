@@ -37,7 +37,7 @@ TEST_F(ClipboardTest, CopyThenPasteBetweenTwoWindowsReproducesTheSpecimens)
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(RowIds(*to), (std::vector<std::string>{"own", "c", "a"}));
     EXPECT_EQ(RowIndices(*to), (std::vector<int64_t>{0, 1, 2}));
-    const Specimen& pasted = *to->spec[2];
+    const Specimen& pasted = *to->Collection().spec[2];
     EXPECT_EQ(pasted.Material, "card");
     EXPECT_EQ(pasted.NMeasurements, 4);
     EXPECT_EQ(pasted.Type, 3);
@@ -45,12 +45,12 @@ TEST_F(ClipboardTest, CopyThenPasteBetweenTwoWindowsReproducesTheSpecimens)
     for (int i = 0; i < 36; ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(pasted.DataOriginal[i]), static_cast<float>(a->DataOriginal[i]));
     EXPECT_NEAR(pasted.Yt, a->Yt, 1e-4 * a->Yt);
-    EXPECT_NE(to->spec[2], a);
+    EXPECT_NE(to->Collection().spec[2], a);
     EXPECT_EQ(to->SelectedRows(), std::vector<int>{2});
     EXPECT_EQ(to->TxtTotalSpecimens->text(), "3 specimens");
     EXPECT_FALSE(to->UpdateInProgress);
     EXPECT_TRUE(to->EnableSaveAs);
-    EXPECT_TRUE(to->ListModified);
+    EXPECT_TRUE(to->ListModified());
     EXPECT_EQ(from->ListModel()->rowCount(), 3);  // copying changes nothing
 }
 
@@ -77,9 +77,9 @@ TEST_F(ClipboardTest, TextThatIsNotOurRecordsIsRefusedAndChangesNothing)
         w->ProcessPasteString(QString::fromStdString(text));
         EXPECT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(w->ListModel()->rowCount(), 1);
-        EXPECT_EQ(w->spec.size(), 1u);
+        EXPECT_EQ(w->Collection().spec.size(), 1u);
         EXPECT_FALSE(w->UpdateInProgress);
-        EXPECT_FALSE(w->ListModified);
+        EXPECT_FALSE(w->ListModified());
         EXPECT_FALSE(w->EnableSaveAs);
         EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     }
@@ -103,7 +103,7 @@ TEST_F(ClipboardTest, TextTooBigForTheMachineShowsBothMessagesAndPastesNothing)
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
                                                              "There is not enough memory to open the collection."}));
     EXPECT_EQ(RowIds(*w), std::vector<std::string>{"own"});
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->ListModified());
 }
 
 TEST_F(ClipboardTest, ASlotTakesTheFirstRecordOfAFittingType)
@@ -119,31 +119,31 @@ TEST_F(ClipboardTest, ASlotTakesTheFirstRecordOfAFittingType)
     w->ProcessPasteStringCustIllumRef(reflective);
     EXPECT_EQ(rec.MessageTexts(),
               std::vector<std::string>{"The custom illuminant specimen must be of the type emissive-light."});
-    EXPECT_FALSE(w->CustomIlluminantDefined);
+    EXPECT_FALSE(w->Conditions().CustomIlluminantDefined);
 
     w->ProcessPasteStringCustIllumRef(light);
-    EXPECT_TRUE(w->CustomIlluminantDefined);
-    ASSERT_TRUE(w->CustomIlluminant);
-    EXPECT_EQ(w->CustomIlluminant->Id1, "lamp");
+    EXPECT_TRUE(w->Conditions().CustomIlluminantDefined);
+    ASSERT_TRUE(w->Conditions().CustomIlluminant);
+    EXPECT_EQ(w->Conditions().CustomIlluminant->Id1, "lamp");
     ASSERT_EQ(w->FldCustomIlluminant->rowCount(), 1);
     EXPECT_EQ(w->FldCustomIlluminant->item(0, 0)->text(), "lamp");
 
     w->SelectedList = 1;
     w->ProcessPasteStringCustIllumRef(reflective);
-    EXPECT_TRUE(w->RelCalculate);
-    EXPECT_EQ(w->RelSpec->Id1, "refl");
+    EXPECT_TRUE(w->Conditions().RelCalculate);
+    EXPECT_EQ(w->Conditions().RelSpec->Id1, "refl");
     EXPECT_TRUE(w->ChkRelative->isChecked());
     EXPECT_TRUE(w->ChkRelative->isEnabled());
     EXPECT_EQ(w->FldRelative->item(0, 0)->text(), "refl");
 
     // The collection's own specimens, count and modified state stay.
     EXPECT_EQ(w->ListModel()->rowCount(), 1);
-    EXPECT_EQ(w->spec.size(), 1u);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_EQ(w->Collection().spec.size(), 1u);
+    EXPECT_FALSE(w->ListModified());
     EXPECT_FALSE(w->UpdateInProgress);
 
     rec.Messages.clear();
     w->ProcessPasteStringCustIllumRef("not a record");
     EXPECT_EQ(rec.Messages.size(), 1u);
-    EXPECT_EQ(w->RelSpec->Id1, "refl");
+    EXPECT_EQ(w->Conditions().RelSpec->Id1, "refl");
 }

@@ -30,8 +30,8 @@ protected:
         WinCollection* w = NewWindow("Prints 2");
         for (const char* id : {"b", "a", "c"})
             w->AddSpecimen(Measured(id));
-        w->spec[0]->Instrument = "second";
-        w->spec[1]->Instrument = "first";
+        w->Collection().spec[0]->Instrument = "second";
+        w->Collection().spec[1]->Instrument = "first";
         w->LstId->sortByColumn(1, Qt::AscendingOrder);
         w->LstId_SortColumn(1);
         return w;
@@ -61,17 +61,17 @@ TEST_F(ExchangeTest, ImportFillsTheNewWindowWhichKeepsNoFile)
     QPointer<WinCollection> w = ImportText(kThreeThenTwo);
     ASSERT_TRUE(w);
     EXPECT_TRUE(rec.MessageTexts().empty());
-    EXPECT_EQ(w->gnspec, 5);
+    EXPECT_EQ(w->RowCount(), 5);
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"p1", "p2", "p3", "p4", "p5"}));
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "5 specimens");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
-    EXPECT_EQ(w->Description, "Proofs");
+    EXPECT_EQ(w->Description(), "Proofs");
     EXPECT_EQ(w->FldDescription->toPlainText(), "Proofs");
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     EXPECT_TRUE(w->EnableSaveAs);
-    EXPECT_TRUE(w->wcollectionfile.isEmpty());
-    EXPECT_TRUE(w->spec[4]->Data1nmAvailable);
+    EXPECT_TRUE(w->CollectionFile().isEmpty());
+    EXPECT_TRUE(w->Collection().spec[4]->Data1nmAvailable);
 }
 
 TEST_F(ExchangeTest, AFailedImportKeepsTheCompleteSpecimensAndSaysHowMany)
@@ -83,10 +83,10 @@ TEST_F(ExchangeTest, AFailedImportKeepsTheCompleteSpecimensAndSaysHowMany)
     EXPECT_EQ(rec.MessageTexts(),
               std::vector<std::string>{"** Error ** A data block ends after 2 of the 3 records that its "
                                        "NUMBER_OF_SETS announced. 2 specimens were read and are kept."});
-    EXPECT_EQ(w->gnspec, 2);
+    EXPECT_EQ(w->RowCount(), 2);
     EXPECT_EQ(w->ListModel()->rowCount(), 2);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
-    EXPECT_TRUE(w->wcollectionfile.isEmpty());
+    EXPECT_TRUE(w->CollectionFile().isEmpty());
 }
 
 TEST_F(ExchangeTest, AnImportWithoutSpecimensSaysSoAndClosesItsWindow)
@@ -169,8 +169,8 @@ TEST_F(ExchangeTest, RelativeXRiteExportUsesTheCollectionsReference)
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{kXRiteRelativeWithoutReference});
     EXPECT_TRUE(rec.FileRequests.empty());
 
-    w->RelSpec = Measured("white", 3, 1.0);
-    w->RelSpec->Init1nmData();
+    w->Collection().Conditions.RelSpec = Measured("white", 3, 1.0);
+    w->Conditions().RelSpec->Init1nmData();
     rec.Messages.clear();
     rec.FileAnswers.push_back(file.string());
     w->ExportXRiteCGATS(true, true, "Spot", 3, 0);

@@ -25,7 +25,7 @@ protected:
     {
         for (auto& w : windows)
             if (w) {
-                w->ListModified = false;
+                w->Session().SetModified(false);
                 delete w.data();
             }
         AppWindowTest::TearDown();

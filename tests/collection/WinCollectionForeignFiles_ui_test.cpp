@@ -33,10 +33,10 @@ TEST_F(ForeignFilesTest, AFaultKeepsTheSpecimensReadWithTheirRowsAndNoFile)
     ASSERT_TRUE(w);
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_NE(rec.Messages[0].Text.find("two"), std::string::npos) << rec.Messages[0].Text;
-    EXPECT_EQ(w->gnspec, 1);
+    EXPECT_EQ(w->RowCount(), 1);
     EXPECT_EQ(w->ListModel()->rowCount(), 1);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
-    EXPECT_TRUE(w->wcollectionfile.isEmpty());
+    EXPECT_TRUE(w->CollectionFile().isEmpty());
 }
 
 TEST_F(ForeignFilesTest, AFileWithNoSpecimenSaysSoAndClosesItsWindow)

@@ -49,16 +49,16 @@ TEST_F(ListTest, AddingAppendsARowWithSwatchAndIndexAndMarksTheCollectionModifie
     Specimen* kept = first.get();
     w->AddSpecimen(first);
 
-    EXPECT_EQ(w->spec.size(), 1u);
-    EXPECT_EQ(w->spec[0].get(), kept);  // the very object, not a copy
+    EXPECT_EQ(w->Collection().spec.size(), 1u);
+    EXPECT_EQ(w->Collection().spec[0].get(), kept);  // the very object, not a copy
     EXPECT_TRUE(kept->Data1nmAvailable);
     EXPECT_GT(kept->Yt, 0.0);
-    EXPECT_EQ(w->gnspec, 1);
+    EXPECT_EQ(w->RowCount(), 1);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
     EXPECT_EQ(RowIds(*w), std::vector<std::string>{"first"});
     EXPECT_EQ(RowIndices(*w), std::vector<int64_t>{0});
     EXPECT_TRUE(w->ListModel()->Swatch(0).isValid());
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     EXPECT_TRUE(w->EnableSave);
     EXPECT_TRUE(w->EnableSaveAs);
     EXPECT_TRUE(w->SelectedRows().empty());  // adding selects nothing
@@ -71,7 +71,7 @@ TEST_F(ListTest, AddingAppendsARowWithSwatchAndIndexAndMarksTheCollectionModifie
 TEST_F(ListTest, AddingComputesUnderTheCollectionsConditions)
 {
     WinCollection* w = NewWindow("A");
-    w->observerindex = 1;
+    w->Collection().Conditions.observerindex = 1;
     auto s = Measured("s");
     s->observer = 0;
     w->AddSpecimen(s);
@@ -86,7 +86,7 @@ TEST_F(ListTest, ANewSpecimenComesLastAfterASortAndTheArrayNeverShrinks)
     w->ResetListModified();
     w->LstId->sortByColumn(1, Qt::AscendingOrder);
     w->LstId_SortColumn(1);
-    EXPECT_TRUE(w->ListModified);  // the order is saved
+    EXPECT_TRUE(w->ListModified());  // the order is saved
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "c"}));
 
     Select(*w, {1});  // "b", index 2
@@ -95,18 +95,18 @@ TEST_F(ListTest, ANewSpecimenComesLastAfterASortAndTheArrayNeverShrinks)
     w->AddSpecimen(Measured("d"));
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{1, 0, 3}));
-    EXPECT_EQ(w->spec.size(), 4u);
+    EXPECT_EQ(w->Collection().spec.size(), 4u);
 }
 
 TEST_F(ListTest, ResizeStorageAddsEmptyEntriesAndRefusesAnImpossibleSize)
 {
     WinCollection* w = NewWindow("A");
     EXPECT_TRUE(w->ResizeStorage(3));
-    EXPECT_EQ(w->spec.size(), 3u);
-    EXPECT_EQ(w->spec[2], nullptr);
+    EXPECT_EQ(w->Collection().spec.size(), 3u);
+    EXPECT_EQ(w->Collection().spec[2], nullptr);
     EXPECT_FALSE(w->ResizeStorage(-1));
     EXPECT_FALSE(w->ResizeStorage(INT64_MAX));
-    EXPECT_EQ(w->spec.size(), 3u);
+    EXPECT_EQ(w->Collection().spec.size(), 3u);
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>(2, "** Error ** Unable to allocate specimen storage.")));
 }
 
@@ -165,7 +165,7 @@ TEST_F(ListTest, SelectingShowsTheFirstSelectedSpecimenInEveryField)
     b->NMeasurements = -4;
     b->AcquireDate = "YYYY-MM-DD";
     w->AddSpecimen(b);
-    w->Description = "note";
+    w->Session().SetDescription("note");
 
     Select(*w, {0, 1});
     w->FldIdentifier1->setVisible(false);
@@ -238,7 +238,7 @@ TEST_F(ListTest, SelectingInEditModeWritesNothingIntoAnySpecimen)
     w->SelectSpecimen();
 
     // A field that has the focus while another specimen is shown in it.
-    w->spec[1]->Material = "film";
+    w->Collection().spec[1]->Material = "film";
     Select(*w, {0});
     w->SelectSpecimen();
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
@@ -247,12 +247,12 @@ TEST_F(ListTest, SelectingInEditModeWritesNothingIntoAnySpecimen)
     w->SelectSpecimen();
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w->FldMaterial, &out);
-    EXPECT_EQ(w->spec[2]->Material, "");
+    EXPECT_EQ(w->Collection().spec[2]->Material, "");
 
-    EXPECT_EQ(w->spec[0]->Type, 3);
-    EXPECT_EQ(w->spec[1]->Type, 4);
-    EXPECT_EQ(w->spec[2]->Type, 0);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_EQ(w->Collection().spec[0]->Type, 3);
+    EXPECT_EQ(w->Collection().spec[1]->Type, 4);
+    EXPECT_EQ(w->Collection().spec[2]->Type, 0);
+    EXPECT_FALSE(w->ListModified());
 }
 
 TEST_F(ListTest, EditsReachTheSpecimensOfTheSelectedRowsOnlyInEditMode)
@@ -268,23 +268,23 @@ TEST_F(ListTest, EditsReachTheSpecimensOfTheSelectedRowsOnlyInEditMode)
     // Locked: nothing is written.
     Leave(w->CmbSurface, "Gloss");
     w->PopType->setCurrentIndex(4);
-    EXPECT_EQ(w->spec[1]->Surface, "");
-    EXPECT_EQ(w->spec[1]->Type, 3);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_EQ(w->Collection().spec[1]->Surface, "");
+    EXPECT_EQ(w->Collection().spec[1]->Type, 3);
+    EXPECT_FALSE(w->ListModified());
 
     w->BtnEdit_Action();
     w->SelectSpecimen();
     Leave(w->CmbSurface, "Gloss");
-    EXPECT_EQ(w->spec[1]->Surface, "Gloss");
-    EXPECT_EQ(w->spec[0]->Surface, "Gloss");
-    EXPECT_EQ(w->spec[2]->Surface, "");
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_EQ(w->Collection().spec[1]->Surface, "Gloss");
+    EXPECT_EQ(w->Collection().spec[0]->Surface, "Gloss");
+    EXPECT_EQ(w->Collection().spec[2]->Surface, "");
+    EXPECT_TRUE(w->ListModified());
 
     w->PopType->setCurrentIndex(4);  // the user chooses "Transmissive"
-    EXPECT_EQ(w->spec[1]->Type, 4);
-    EXPECT_EQ(w->spec[0]->Type, 4);
-    EXPECT_EQ(w->spec[2]->Type, 3);
-    EXPECT_TRUE(std::isfinite(w->spec[1]->Yt));
+    EXPECT_EQ(w->Collection().spec[1]->Type, 4);
+    EXPECT_EQ(w->Collection().spec[0]->Type, 4);
+    EXPECT_EQ(w->Collection().spec[2]->Type, 3);
+    EXPECT_TRUE(std::isfinite(w->Collection().spec[1]->Yt));
 }
 
 TEST_F(ListTest, EachInspectorControlWritesItsOwnSpecimenField)
@@ -355,7 +355,7 @@ TEST_F(ListTest, EachInspectorControlWritesItsOwnSpecimenField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
         std::vector<std::vector<std::string>> before;
-        for (const auto& spec : w->spec) {
+        for (const auto& spec : w->Collection().spec) {
             before.emplace_back();
             for (const auto& [name, get] : properties)
                 before.back().push_back(get(*spec));
@@ -378,9 +378,9 @@ TEST_F(ListTest, EachInspectorControlWritesItsOwnSpecimenField)
             Leave(c.control, QString::fromUtf8(c.typed));
         }
         // Both selected specimens take the value; nothing else changes.
-        for (std::size_t i = 0; i < w->spec.size(); ++i)
+        for (std::size_t i = 0; i < w->Collection().spec.size(); ++i)
             for (std::size_t p = 0; p < properties.size(); ++p) {
-                const std::string now = properties[p].second(*w->spec[i]);
+                const std::string now = properties[p].second(*w->Collection().spec[i]);
                 if (std::string(properties[p].first) == c.property)
                     EXPECT_EQ(now, c.stored) << "specimen " << i;
                 else
@@ -411,26 +411,26 @@ TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
     for (const Case& c : cases) {
         Leave(c.field, c.typed);
         EXPECT_EQ(c.field->text().toStdString(), c.stored);
-        EXPECT_EQ(w->spec[0].get()->*c.property, c.stored);
-        EXPECT_EQ(w->spec[1].get()->*c.property, c.stored);
+        EXPECT_EQ(w->Collection().spec[0].get()->*c.property, c.stored);
+        EXPECT_EQ(w->Collection().spec[1].get()->*c.property, c.stored);
     }
     EXPECT_TRUE(rec.Messages.empty());
 
     Leave(w->FldProdDate, "2021-13-01");
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Could not convert the text to a valid date."});
     EXPECT_TRUE(w->FldProdDate->text().isEmpty());
-    EXPECT_EQ(w->spec[0]->ProductionDate, "2021-03-04");
+    EXPECT_EQ(w->Collection().spec[0]->ProductionDate, "2021-03-04");
 
     // Emptied, the field keeps the stored dates and shows its hint.
     Leave(w->FldProdDate, "");
-    EXPECT_EQ(w->spec[1]->ProductionDate, "2021-03-04");
+    EXPECT_EQ(w->Collection().spec[1]->ProductionDate, "2021-03-04");
     EXPECT_EQ(w->FldProdDate->placeholderText(), "YYYY-MM-DD");
     EXPECT_EQ(rec.Messages.size(), 1u);
 
     // Locked, a date is not stored.
     w->BtnEdit_Action();
     Leave(w->FldProdDate, "1999");
-    EXPECT_EQ(w->spec[0]->ProductionDate, "2021-03-04");
+    EXPECT_EQ(w->Collection().spec[0]->ProductionDate, "2021-03-04");
 }
 
 // The Edit button takes no focus, so the field being typed in still has it
@@ -453,18 +453,18 @@ TEST_F(ListTest, LeavingEditModeWithTheButtonCommitsOrRefusesTheFieldBeingTyped)
     };
     typeThenClickEdit(w->FldProdDate, "2021-13-01");
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Could not convert the text to a valid date."});
-    EXPECT_EQ(w->spec[0]->ProductionDate, "");
+    EXPECT_EQ(w->Collection().spec[0]->ProductionDate, "");
     EXPECT_FALSE(w->ToolEditValue);
 
     rec.Messages.clear();
     w->BtnEdit_Action();
     typeThenClickEdit(w->FldCreated, "2021-3-4");
     EXPECT_TRUE(rec.Messages.empty());
-    EXPECT_EQ(w->spec[0]->AcquireDate, "2021-03-04");
+    EXPECT_EQ(w->Collection().spec[0]->AcquireDate, "2021-03-04");
 
     w->BtnEdit_Action();
     typeThenClickEdit(w->FldMaterial, "vellum");
-    EXPECT_EQ(w->spec[0]->Material, "vellum");
+    EXPECT_EQ(w->Collection().spec[0]->Material, "vellum");
 }
 
 TEST_F(ListTest, DescriptionIsStoredOnlyInEditMode)
@@ -472,12 +472,12 @@ TEST_F(ListTest, DescriptionIsStoredOnlyInEditMode)
     WinCollection* w = NewWindow("A");
     w->FldDescription->setPlainText("typed");
     w->FldDescription_LostFocus();
-    EXPECT_EQ(w->Description, "");
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_EQ(w->Description(), "");
+    EXPECT_FALSE(w->ListModified());
     w->BtnEdit_Action();
     w->FldDescription_LostFocus();
-    EXPECT_EQ(w->Description, "typed");
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_EQ(w->Description(), "typed");
+    EXPECT_TRUE(w->ListModified());
 }
 
 // --- Deleting ---
@@ -501,12 +501,12 @@ TEST_F(ListTest, DeletingKeepsTheOtherRowsWithTheirIndicesAndSelectsTheLast)
 
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 2, 4}));
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "e"}));
-    EXPECT_EQ(w->gnspec, 3);
+    EXPECT_EQ(w->RowCount(), 3);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "3 specimens");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
     EXPECT_EQ(w->FldIdentifier1->text(), "e");
-    EXPECT_EQ(w->spec.size(), 5u);
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_EQ(w->Collection().spec.size(), 5u);
+    EXPECT_TRUE(w->ListModified());
     EXPECT_FALSE(w->UpdateInProgress);
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
@@ -521,9 +521,9 @@ TEST_F(ListTest, DeletingEveryRowEmptiesTheListAndTheNextIndexFollowsTheArray)
     ASSERT_FALSE(w->SpectrumGraph->DataGroups.empty());
     w->DeleteSpecimens();
     EXPECT_EQ(w->ListModel()->rowCount(), 0);
-    EXPECT_EQ(w->gnspec, 0);
+    EXPECT_EQ(w->RowCount(), 0);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     // Nothing deleted stays on show.
     EXPECT_EQ(w->LstColorimetry->rowCount(), 0);
     EXPECT_TRUE(w->SpectrumGraph->DataGroups.empty());
@@ -558,7 +558,7 @@ TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
     w->LstId_KeyDown(Qt::Key_Backspace);
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
 }
 
 TEST_F(ListTest, OnlyBackspaceDeleteAndAPlainLowerCaseUOpenTheDeletePrompt)
@@ -608,7 +608,7 @@ TEST_F(ListTest, DragTextIsTheSelectedRowsIndicesInListOrder)
 TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
 {
     WinCollection* target = NewWindow("Target");
-    target->observerindex = 1;
+    target->Collection().Conditions.observerindex = 1;
     target->AddSpecimen(Measured("own"));
     target->ResetListModified();
     WinCollection* source = NewWindow("Source");  // a drag leaves its source in front
@@ -625,17 +625,17 @@ TEST_F(ListTest, DroppedRowsAddCopiesComputedUnderTheTargetsConditions)
     EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"own", "c", "a"}));
     EXPECT_EQ(RowIndices(*target), (std::vector<int64_t>{0, 1, 2}));
     EXPECT_EQ(target->SelectedRows(), std::vector<int>{2});
-    EXPECT_EQ(target->spec[1]->observer, 1);
-    EXPECT_EQ(source->spec[2]->observer, 0);
-    EXPECT_NE(target->spec[1], source->spec[2]);
-    EXPECT_TRUE(target->ListModified);
+    EXPECT_EQ(target->Collection().spec[1]->observer, 1);
+    EXPECT_EQ(source->Collection().spec[2]->observer, 0);
+    EXPECT_NE(target->Collection().spec[1], source->Collection().spec[2]);
+    EXPECT_TRUE(target->ListModified());
     EXPECT_FALSE(target->UpdateInProgress);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 
-    target->spec[1]->Material = "changed";
-    EXPECT_EQ(source->spec[2]->Material, "");
-    EXPECT_FALSE(source->ListModified);
+    target->Collection().spec[1]->Material = "changed";
+    EXPECT_EQ(source->Collection().spec[2]->Material, "");
+    EXPECT_FALSE(source->ListModified());
     EXPECT_EQ(source->ListModel()->rowCount(), 3);
 }
 
@@ -653,7 +653,7 @@ TEST_F(ListTest, RowsTheMachineHasNoMemoryToCopyAreNotDropped)
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
                                                              "There is not enough memory to open the collection."}));
     EXPECT_EQ(RowIds(*target), std::vector<std::string>{"own"});
-    EXPECT_FALSE(target->ListModified);
+    EXPECT_FALSE(target->ListModified());
 }
 
 TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)
@@ -677,7 +677,7 @@ TEST_F(ListTest, ForeignOrUnsoundDropTextIsIgnored)
         target->LstId_DropObject(QString::fromUtf8(text));
         EXPECT_EQ(target->ListModel()->rowCount(), 1) << "dropped: " << text;
     }
-    EXPECT_FALSE(target->ListModified);
+    EXPECT_FALSE(target->ListModified());
     EXPECT_FALSE(target->UpdateInProgress);
 
     // Rows dropped back on their own list, or from a window of the same title.
@@ -698,7 +698,7 @@ TEST_F(ListTest, ReorderingMarksTheCollectionModifiedAndLetsTheListMoveRows)
         w->AddSpecimen(Measured(id));
     w->ResetListModified();
     EXPECT_FALSE(w->LstId_DragReorderRows());
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
 }
 
 TEST_F(ListTest, HomeAndEndSelectTheFirstAndLastRowAndShiftExtends)

@@ -40,8 +40,7 @@ protected:
     {
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
-        w->wcollectionfile = QString::fromStdString(path);
-        w->OpenCollection();
+        w->OpenCollection(QString::fromStdString(path));
         return w;
     }
 
@@ -61,18 +60,18 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1, 2}));
-    EXPECT_EQ(w->gnspec, 3);
+    EXPECT_EQ(w->RowCount(), 3);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "3 specimens");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(w->FldMaterial->text(), "paper");
     EXPECT_EQ(w->FldDescription->toPlainText(), "the note");
-    EXPECT_EQ(w->Description, "the note");
+    EXPECT_EQ(w->Description(), "the note");
     EXPECT_TRUE(w->ListModel()->Swatch(0).isValid());
-    EXPECT_TRUE(w->spec[0]->Data1nmAvailable);
-    EXPECT_GT(w->spec[0]->Yt, 0.0);
+    EXPECT_TRUE(w->Collection().spec[0]->Data1nmAvailable);
+    EXPECT_GT(w->Collection().spec[0]->Yt, 0.0);
     EXPECT_TRUE(w->EnableSave);
     EXPECT_TRUE(w->EnableSaveAs);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->ListModified());
     ASSERT_FALSE(application->RecentCollections.empty());
     EXPECT_EQ(application->RecentCollections.front().string(), path);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
@@ -93,7 +92,7 @@ TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)
         WinCollection* w = Open(path);
         EXPECT_TRUE(rec.Messages.empty()) << c.version;
         EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"x", "y"})) << c.version;
-        EXPECT_EQ(w->spec[0]->Type, 4) << c.version;
+        EXPECT_EQ(w->Collection().spec[0]->Type, 4) << c.version;
         EXPECT_EQ(w->FldDescription->toPlainText().toStdString(), c.description) << c.version;
     }
 }
@@ -104,13 +103,12 @@ TEST_F(OpenTest, SpecimensTakeTheWindowsConditions)
     s->observer = 0;
     const std::string path = WriteDocument("one.vantorel", {s});
     WinCollection* w = NewWindow("Opened");
-    w->observerindex = 1;
-    w->LuminanceAmbient = 64;
-    w->wcollectionfile = QString::fromStdString(path);
-    w->OpenCollection();
-    ASSERT_EQ(w->spec.size(), 1u);
-    EXPECT_EQ(w->spec[0]->observer, 1);
-    EXPECT_EQ(w->spec[0]->CIECAM02La, 64);
+    w->Collection().Conditions.observerindex = 1;
+    w->Collection().Conditions.LuminanceAmbient = 64;
+    w->OpenCollection(QString::fromStdString(path));
+    ASSERT_EQ(w->Collection().spec.size(), 1u);
+    EXPECT_EQ(w->Collection().spec[0]->observer, 1);
+    EXPECT_EQ(w->Collection().spec[0]->CIECAM02La, 64);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
 }
 
@@ -121,7 +119,7 @@ TEST_F(OpenTest, AnEmptyDocumentListsNothingButKeepsItsNote)
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(w->ListModel()->rowCount(), 0);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
-    EXPECT_EQ(w->Description, "empty one");
+    EXPECT_EQ(w->Description(), "empty one");
     EXPECT_FALSE(w->EnableSave);
     EXPECT_FALSE(w->EnableSaveAs);
 }
@@ -168,21 +166,20 @@ TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFil
         WriteBytes(path, c.content);
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
-        w->wcollectionfile = QString::fromStdString(path);
-        EXPECT_EQ(w->OpenCollection(), !c.kept.empty());
+        EXPECT_EQ(w->OpenCollection(QString::fromStdString(path)), !c.kept.empty());
         const auto n = static_cast<int64_t>(c.kept.size());
         EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{DamagedDocumentMessage(n)});
         EXPECT_EQ(RowIds(*w), c.kept);
-        EXPECT_EQ(w->gnspec, n);
+        EXPECT_EQ(w->RowCount(), n);
         EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), n ? SpecimenCountText(n) : "0 Specimens");
         // The damaged file can never be saved over: the window has none.
-        EXPECT_TRUE(w->wcollectionfile.isEmpty());
+        EXPECT_TRUE(w->CollectionFile().isEmpty());
         EXPECT_EQ(w->EnableSaveAs, n > 0);
-        EXPECT_EQ(w->ListModified, n > 0);
+        EXPECT_EQ(w->ListModified(), n > 0);
         EXPECT_EQ(w->SelectedRows().size(), n > 0 ? 1u : 0u);
         EXPECT_FALSE(WinProgress::Instance()->isVisible());
         if (n > 0) {
-            EXPECT_EQ(w->Description, "note");
+            EXPECT_EQ(w->Description(), "note");
         }
     }
     EXPECT_EQ(DamagedDocumentMessage(2),
@@ -230,7 +227,7 @@ TEST_F(OpenTest, TheKeptSpecimensAreSavedUnderANewNameAndTheDamagedFileStays)
         after.assign(std::istreambuf_iterator<char>(in), {});
     }
     EXPECT_EQ(after, bytes);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->ListModified());
     w->close();
 }
 
@@ -246,7 +243,7 @@ TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
     WinCollection* w = Open(path);
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"no spectrum", "b"}));
-    EXPECT_EQ(w->spec[0]->Material, "paper");
+    EXPECT_EQ(w->Collection().spec[0]->Material, "paper");
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(w->LstColorimetry->rowCount(), 2);  // the header rows alone
     w->UpdateSpectrumGraph();
@@ -259,8 +256,8 @@ TEST_F(OpenTest, ASpecimenWithoutSamplesOpensAndPastesWithItsMetadata)
     ASSERT_TRUE(to->LstId->_EditPaste_Action());
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(RowIds(*to), std::vector<std::string>{"no spectrum"});
-    EXPECT_EQ(to->spec[0]->Material, "paper");
-    EXPECT_EQ(to->spec[0]->NumData, 0);
+    EXPECT_EQ(to->Collection().spec[0]->Material, "paper");
+    EXPECT_EQ(to->Collection().spec[0]->NumData, 0);
 }
 
 // Specimens the machine has no memory for are refused before any is made,
@@ -276,8 +273,8 @@ TEST_F(OpenTest, ADocumentTooBigForTheMachineShowsBothMessagesAndOpensNothing)
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
                                                              "There is not enough memory to open the collection."}));
     EXPECT_EQ(w->ListModel()->rowCount(), 0);
-    EXPECT_TRUE(w->spec.empty());
-    EXPECT_EQ(w->gnspec, 0);
+    EXPECT_TRUE(w->Collection().spec.empty());
+    EXPECT_EQ(w->RowCount(), 0);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
 }
 

@@ -34,7 +34,7 @@ protected:
         for (const Specimen& s : known) {
             w->AddSpecimen(Measured(s.Id1, s.Type));
             // The known values stand in for those just computed.
-            *w->spec.back() = s;
+            *w->Collection().spec.back() = s;
         }
         w->UpdateInProgress = false;
     }
@@ -124,10 +124,10 @@ protected:
     CollectionViewSettings View() const
     {
         CollectionViewSettings v;
-        v.RelCalculate = w->RelCalculate;
-        v.LightUnits = w->LightUnits;
-        v.MonitorUnits = w->MonitorUnits;
-        v.RGBspace = w->RGBspace;
+        v.RelCalculate = w->Conditions().RelCalculate;
+        v.LightUnits = w->Conditions().LightUnits;
+        v.MonitorUnits = w->Conditions().MonitorUnits;
+        v.RGBspace = w->Conditions().RGBspace;
         v.ObsIllum = w->ObsIllum;
         v.DrawWithOriginalData = w->DrawWithOriginalData;
         return v;
@@ -141,7 +141,7 @@ protected:
 TEST_F(PanelWindowTest, ListColumnsShowEachSpectrumTypesValues)
 {
     SetHeadings({"Type", "x", "L*", "R", "CCT", "A:R/C", "M:R/C"});
-    w->RelCalculate = false;
+    w->Collection().Conditions.RelCalculate = false;
     w->ListRefresh();
 
     using Row = std::vector<std::string>;
@@ -155,7 +155,7 @@ TEST_F(PanelWindowTest, ListColumnsShowEachSpectrumTypesValues)
     EXPECT_EQ(w->RowSpecIndex(2), 2);
 
     // Relative colorimetry shows the emissive CIELAB values once the rows are filled again.
-    w->RelCalculate = true;
+    w->Collection().Conditions.RelCalculate = true;
     w->ListRefresh();
     EXPECT_EQ(w->ListModel()->Cell(2, 4), "100.00");
     EXPECT_EQ(w->ListModel()->Cell(3, 4), "60.32");
@@ -200,14 +200,14 @@ TEST_F(PanelWindowTest, OneSelectedRowShowsItsSpecimensColourValues)
         EXPECT_EQ(shown[1], Cells{});
         EXPECT_EQ(PanelRowTitled(c.title), c.cells);
         // Every row as the panel's texts give them for this specimen.
-        EXPECT_EQ(shown, Texts(ColorValueRows(*w->spec[static_cast<std::size_t>(c.row)], View(), *application)));
+        EXPECT_EQ(shown, Texts(ColorValueRows(*w->Collection().spec[static_cast<std::size_t>(c.row)], View(), *application)));
         EXPECT_EQ(w->LblViewCon->text().toStdString(), w->ObsIllum);
 
         EXPECT_TRUE(w->GrpDifferences->isHidden());
         EXPECT_TRUE(w->BtnAppendAverage->isHidden());
         EXPECT_FALSE(w->ColorPatch1->isHidden());
         EXPECT_EQ(w->ColorPatch1->NumColorsToShow, 1);
-        EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[static_cast<std::size_t>(c.row)]);
+        EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->Collection().spec[static_cast<std::size_t>(c.row)]);
         EXPECT_FALSE(w->FldIdentifier1->isHidden());
     }
 }
@@ -216,7 +216,7 @@ TEST_F(PanelWindowTest, ARefreshShowsTheLightUnitsInForce)
 {
     Choose({2});
     EXPECT_EQ(PanelRowTitled("lux")[2], "1000.0");
-    w->LightUnits = 1;
+    w->Collection().Conditions.LightUnits = 1;
     w->UpdateList();
     EXPECT_EQ(PanelRowTitled("W/(m^2)")[2], "3.123");
     EXPECT_EQ(PanelRowTitled("lux")[0], "");
@@ -244,7 +244,7 @@ TEST_F(PanelWindowTest, AClippedColourIsTaggedForTheYellowBackground)
 
 TEST_F(PanelWindowTest, AnObserverSpecimenShowsOnlyTheHeaderRows)
 {
-    w->spec[3]->Type = 2;
+    w->Collection().spec[3]->Type = 2;
     Choose({3});
     EXPECT_EQ(PanelTexts(), (std::vector<Cells>{{"Colorimetry"}, {}}));
 }
@@ -256,7 +256,7 @@ TEST_F(PanelWindowTest, ClearingTheSelectionShowsTheLastRow)
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{4});
     EXPECT_EQ(w->LstId->currentIndex().row(), 4);
     EXPECT_EQ(PanelRowTitled("L*a*b*")[2], "56.24");
-    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[4]);
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->Collection().spec[4]);
 }
 
 TEST_F(PanelWindowTest, NothingChangesWhileABulkUpdateRuns)
@@ -282,7 +282,7 @@ TEST_F(PanelWindowTest, TwoSelectedRowsShowTheirDifferencesAndBothColours)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0][0], "Differences");
     EXPECT_EQ(shown[0][1], w->ObsIllum);
-    EXPECT_EQ(shown, Texts(ShowDifferencesRows(*w->spec[0], *w->spec[4], View(), *application)));
+    EXPECT_EQ(shown, Texts(ShowDifferencesRows(*w->Collection().spec[0], *w->Collection().spec[4], View(), *application)));
 
     EXPECT_FALSE(w->GrpDifferences->isHidden());
     EXPECT_EQ(w->LbldEab->text(), "3.00");
@@ -290,8 +290,8 @@ TEST_F(PanelWindowTest, TwoSelectedRowsShowTheirDifferencesAndBothColours)
     EXPECT_FALSE(w->BtnAppendAverage->isHidden());
     EXPECT_FALSE(w->ColorPatch1->isHidden());
     EXPECT_EQ(w->ColorPatch1->NumColorsToShow, 2);
-    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->spec[0]);
-    EXPECT_EQ(w->ColorPatch1->TestSpecimen, w->spec[4]);
+    EXPECT_EQ(w->ColorPatch1->RefSpecimen, w->Collection().spec[0]);
+    EXPECT_EQ(w->ColorPatch1->TestSpecimen, w->Collection().spec[4]);
     EXPECT_TRUE(w->FldIdentifier1->isHidden());
     EXPECT_FALSE(w->Selection_In_Progress);
 
@@ -323,7 +323,7 @@ TEST_F(PanelWindowTest, ThreeSelectedRowsShowTheMeansOfTheSelection)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0][0], "Averages");
     // Means in list order; the last selected row's reflective specimen picks the groups.
-    const std::vector<const Specimen*> selection = {w->spec[0].get(), w->spec[1].get(), w->spec[4].get()};
+    const std::vector<const Specimen*> selection = {w->Collection().spec[0].get(), w->Collection().spec[1].get(), w->Collection().spec[4].get()};
     EXPECT_EQ(shown, Texts(ShowAveragesRows(selection, View(), *application)));
     EXPECT_NE(PanelRowTitled("Status E")[0], "");
 

@@ -155,7 +155,7 @@ TEST_F(ReportTest, AFailureSaysSoHidesTheProgressAndLeavesTheOldFile)
     }
     // A row whose specimen is gone fails while the pages are made.
     Select(*w, {0, 2});
-    w->spec[2].reset();
+    w->Collection().spec[2].reset();
     rec.FileAnswers.push_back(out.string());
     w->CreateSpecimenReportPDF();
     ASSERT_EQ(rec.Messages.size(), 1u);

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->ListModified = false;
+            win->Session().SetModified(false);
             delete win.data();
         }
         AppWindowTest::TearDown();
@@ -109,8 +109,8 @@ TEST_F(SaveTest, SaveAsChoosesTheVersionByTheLastExtensionAndReadsBackInListOrde
         EXPECT_EQ(doc.Version, c.version) << c.name;
         EXPECT_EQ(Ids(doc), (std::vector<std::string>{"c", "b", "a"})) << c.name;
         EXPECT_EQ(WindowName(win).toStdString(), c.title) << c.name;
-        EXPECT_EQ(win->wcollectionfile.toStdString(), path) << c.name;
-        EXPECT_FALSE(win->ListModified) << c.name;
+        EXPECT_EQ(win->CollectionFile().toStdString(), path) << c.name;
+        EXPECT_FALSE(win->ListModified()) << c.name;
         EXPECT_TRUE(win->EnableSave && win->EnableSaveAs) << c.name;
     }
     const RecordingPlatform::FileRequest& ask = rec.FileRequests.back();
@@ -126,14 +126,14 @@ TEST_F(SaveTest, SaveAsChoosesTheVersionByTheLastExtensionAndReadsBackInListOrde
 TEST_F(SaveTest, FileSaveWritesVersion50IntoTheFileItCameFrom)
 {
     const fs::path old = dir / "Old Set.vtc";
-    win->wcollectionfile = QString::fromStdString(old.string());
+    win->Session().SetFile(old.string());
     ASSERT_TRUE(win->_FileSave_Action());
     CollectionDocument doc;
     std::string error;
     ASSERT_TRUE(ReadCollectionDocumentFile(old.string(), doc, error)) << error;
     EXPECT_EQ(doc.Version, 50);
     EXPECT_EQ(WindowName(win), QStringLiteral("Old Set"));
-    EXPECT_FALSE(win->ListModified);
+    EXPECT_FALSE(win->ListModified());
     EXPECT_TRUE(rec.FileRequests.empty());
 }
 
@@ -158,21 +158,21 @@ TEST_F(SaveTest, TheTitleMarksUnsavedChangesAndNoNameTakenFromItCarriesTheMark)
 
 TEST_F(SaveTest, FileSaveWithoutAFileAsksForOne)
 {
-    ASSERT_TRUE(win->wcollectionfile.isEmpty());
+    ASSERT_TRUE(win->CollectionFile().isEmpty());
     rec.FileAnswers.push_back((dir / "New.vantorel").string());
     win->_FileSave_Action();
     ASSERT_EQ(rec.FileRequests.size(), 1u);
     EXPECT_TRUE(fs::exists(dir / "New.vantorel"));
-    EXPECT_FALSE(win->ListModified);
+    EXPECT_FALSE(win->ListModified());
 
     // Cancelling the dialog writes nothing and keeps the changes unsaved.
     auto* second = new WinCollection;
     QPointer<WinCollection> guard(second);
     second->AddSpecimen(Reflective("x"));
     second->_FileSave_Action();
-    EXPECT_TRUE(second->ListModified);
-    EXPECT_TRUE(second->wcollectionfile.isEmpty());
-    second->ListModified = false;
+    EXPECT_TRUE(second->ListModified());
+    EXPECT_TRUE(second->CollectionFile().isEmpty());
+    second->Session().SetModified(false);
     delete guard.data();
 }
 
@@ -181,9 +181,9 @@ TEST_F(SaveTest, CancelledSaveAsChangesNothing)
     const std::string first = SaveAs("First.vantorel");
     win->SetListModified();
     win->_FileSaveAs_Action();  // no answer queued: the user cancels
-    EXPECT_EQ(win->wcollectionfile.toStdString(), first);
+    EXPECT_EQ(win->CollectionFile().toStdString(), first);
     EXPECT_EQ(WindowName(win), QStringLiteral("First"));
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
 }
 
 TEST_F(SaveTest, AnExtensionWithoutAWriterIsRefusedAndNothingIsSaved)
@@ -196,8 +196,8 @@ TEST_F(SaveTest, AnExtensionWithoutAWriterIsRefusedAndNothingIsSaved)
         EXPECT_FALSE(fs::exists(dir / name)) << name;
         ASSERT_EQ(rec.Messages.size(), 1u) << name;
         EXPECT_NE(rec.Messages[0].Text.find(".vantorel, .vt3 or .vtc"), std::string::npos);
-        EXPECT_EQ(win->wcollectionfile.toStdString(), first) << name;
-        EXPECT_TRUE(win->ListModified) << name;
+        EXPECT_EQ(win->CollectionFile().toStdString(), first) << name;
+        EXPECT_TRUE(win->ListModified()) << name;
     }
 }
 
@@ -213,19 +213,19 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     SaveAs("blocker/Set.vantorel");
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
     EXPECT_EQ(WindowName(win), QStringLiteral("Good"));
     EXPECT_EQ(Slurp(good), before);
 
     // A collection the document cannot store leaves the file it would replace byte for byte.
-    win->wcollectionfile = QString::fromStdString(good.string());
+    win->Session().SetFile(good.string());
     auto bad = Reflective("bad");
     bad->DataInc = 100000;  // beyond the document's Int16 field
     win->AddSpecimen(bad);
     rec.Messages.clear();
     win->_FileSave_Action();
     ASSERT_EQ(rec.Messages.size(), 1u);
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
     EXPECT_EQ(Slurp(good), before);
     // Nothing is left behind beside it.
     int entries = 0;
@@ -247,7 +247,7 @@ TEST_F(SaveTest, AFailedRenameIsAFailedSave)
     SaveAs("Taken.vantorel");
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
     EXPECT_EQ(WindowName(win), QStringLiteral("Good"));
     EXPECT_EQ(Slurp(dir / "Taken.vantorel" / "inside"), "kept");
     EXPECT_EQ(Slurp(good), before);
@@ -274,10 +274,10 @@ TEST_F(SaveTest, OlderVersionsNameWhatTheyLoseInOneMessageBeforeWriting)
 {
     WatchingPlatform watch;
     setPlatform(&watch);
-    win->Description = "kept only from version 3 on";
-    win->spec[0]->Model = "model";
-    win->spec[0]->InstrSerNum = "SN 123";
-    win->spec[2]->Aperture = "8 mm";
+    win->Session().SetDescription("kept only from version 3 on");
+    win->Collection().spec[0]->Model = "model";
+    win->Collection().spec[0]->InstrSerNum = "SN 123";
+    win->Collection().spec[2]->Aperture = "8 mm";
     const struct {
         const char* name;
         std::vector<std::string> named, notNamed;

@@ -31,7 +31,7 @@ protected:
         w->UpdateInProgress = true;
         w->AddSpecimen(Measured(id, type, peak));
         w->UpdateInProgress = false;
-        return *w->spec.back();
+        return *w->Collection().spec.back();
     }
 
     void Choose(std::initializer_list<int> rows)
@@ -117,7 +117,7 @@ TEST_F(SpectrumGraphTest, OneNanometreDataRunOverTheWholeGrid)
     ASSERT_EQ(N(group), 401u);
     EXPECT_DOUBLE_EQ(X(group, 0), 380);
     EXPECT_DOUBLE_EQ(X(group, 400), 780);
-    EXPECT_DOUBLE_EQ(Y(group, 180), w->spec[0]->Data1nm[180] * 100);
+    EXPECT_DOUBLE_EQ(Y(group, 180), w->Collection().spec[0]->Data1nm[180] * 100);
     EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
     EXPECT_DOUBLE_EQ(g->ScaleMaxH, 780);
 }
@@ -144,7 +144,7 @@ TEST_F(SpectrumGraphTest, AReflectanceAboveOneRaisesTheAxisToTheNextTenth)
         Specimen& s = Add("tile", 3, c.peak);
         // The top follows the data that are not plotted: here the 1 nm maximum.
         s.MaxVal1nm = c.peak;
-        Choose({static_cast<int>(w->spec.size()) - 1});
+        Choose({static_cast<int>(w->Collection().spec.size()) - 1});
         EXPECT_NEAR(g->ScaleMaxV, c.top, 1e-9);
         EXPECT_EQ(g->ScaleLabelV, c.label);
     }

@@ -36,7 +36,7 @@ protected:
     {
         for (QWidget* w : App::AllWindows())
             if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
+                c->Session().SetModified(false);
                 if (std::none_of(windows.begin(), windows.end(), [c](const auto& p) { return p == c; }))
                     windows.emplace_back(c);
             }
@@ -68,7 +68,7 @@ TEST_F(TextExchangeTest, ExportsTheSelectedRowsAfterAskingForTheFile)
 {
     WinCollection* w = Filled();
     Select(*w, {0, 2});
-    w->ListModified = false;
+    w->Session().SetModified(false);
     const fs::path file = dir / "out.txt";
     rec.FileAnswers.push_back(file.string());
     w->ExportVantorel3(SpectrumOnly(false));
@@ -83,7 +83,7 @@ TEST_F(TextExchangeTest, ExportsTheSelectedRowsAfterAskingForTheFile)
     EXPECT_NE(text.find("\r\n\"a\"\t"), std::string::npos);
     EXPECT_EQ(text.find("\r\n\"b\"\t"), std::string::npos);
     EXPECT_NE(text.find("\r\n\"c\"\t"), std::string::npos);
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->ListModified());
 }
 
 TEST_F(TextExchangeTest, NothingToExportAsksForNoFile)
@@ -101,7 +101,7 @@ TEST_F(TextExchangeTest, NothingToExportAsksForNoFile)
     EXPECT_EQ(rec.MessageTexts()[0], "There is nothing to export: no specimen is selected.");
 
     // Rows of a type the file cannot hold are not exported.
-    for (auto& s : w->spec)
+    for (auto& s : w->Collection().spec)
         s->Type = -1;
     w->ExportVantorel3(SpectrumOnly(true));
     EXPECT_TRUE(rec.FileRequests.empty());
@@ -145,15 +145,15 @@ TEST_F(TextExchangeTest, ImportOpensAnUnsavedWindowWithOneRowPerSpecimen)
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_EQ(RowIds(*in), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(RowIndices(*in), (std::vector<int64_t>{0, 1, 2}));
-    EXPECT_EQ(in->gnspec, 3);
+    EXPECT_EQ(in->RowCount(), 3);
     EXPECT_EQ(in->TxtTotalSpecimens->text().toStdString(), "3 specimens");
-    EXPECT_EQ(in->Description, "Press 'proof'");
-    EXPECT_TRUE(in->wcollectionfile.isEmpty());
-    EXPECT_TRUE(in->ListModified);
+    EXPECT_EQ(in->Description(), "Press 'proof'");
+    EXPECT_TRUE(in->CollectionFile().isEmpty());
+    EXPECT_TRUE(in->ListModified());
     EXPECT_TRUE(in->EnableSaveAs);
     EXPECT_EQ(in->SelectedRows(), (std::vector<int>{0}));
-    EXPECT_EQ(in->spec[1]->Type, 3);
-    EXPECT_NEAR(in->spec[1]->Lstar, w->spec[1]->Lstar, 1e-4);
+    EXPECT_EQ(in->Collection().spec[1]->Type, 3);
+    EXPECT_NEAR(in->Collection().spec[1]->Lstar, w->Collection().spec[1]->Lstar, 1e-4);
 }
 
 TEST_F(TextExchangeTest, AFailedImportKeepsWhatWasReadAndAnEmptyOneClosesItsWindow)
@@ -169,9 +169,9 @@ TEST_F(TextExchangeTest, AFailedImportKeepsWhatWasReadAndAnEmptyOneClosesItsWind
     EXPECT_EQ(rec.MessageTexts()[0],
               "** Error ** The file ends inside the data block that begins on line 8.\nSpecimens imported: 2.");
     EXPECT_EQ(RowIds(*in), (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(in->gnspec, 2);
+    EXPECT_EQ(in->RowCount(), 2);
     EXPECT_EQ(in->TxtTotalSpecimens->text().toStdString(), "2 specimens");
-    EXPECT_TRUE(in->wcollectionfile.isEmpty());
+    EXPECT_TRUE(in->CollectionFile().isEmpty());
 
     const fs::path none = dir / "none.txt";
     Put(none, "Vantorel\t3.0\r\nNOTE\t\"no data\"\r\n");

@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->ListModified = false;
+            win->Session().SetModified(false);
             delete win.data();
         }
         if (WinRGBPrimaries* custom = WinRGBPrimaries::Instance())
@@ -68,7 +68,7 @@ protected:
         return FlatSpecimen(id, type, value);
     }
 
-    Specimen& Spec(int64_t i) { return *win->spec.at(static_cast<std::size_t>(i)); }
+    Specimen& Spec(int64_t i) { return *win->Collection().spec.at(static_cast<std::size_t>(i)); }
 
     void Select(std::initializer_list<int> rows)
     {
@@ -125,7 +125,7 @@ TEST_F(ViewTest, ObserverAndIlluminantRecomputeEverySpecimen)
     EXPECT_EQ(win->ObsIllum, "10\u00B0/LEDV2 Abs.");
     EXPECT_EQ(win->LblViewCon->text().toStdString(), win->ObsIllum);
     for (std::size_t i = 0; i < 401; ++i)
-        ASSERT_EQ(win->CurrentIlluminant[i], ColorModule::gcillum.at(27, i));
+        ASSERT_EQ(win->Conditions().CurrentIlluminant[i], ColorModule::gcillum.at(27, i));
 }
 
 TEST_F(ViewTest, IlluminantOffersTheSpacesOfItsWhiteAndResetsTheSpace)
@@ -138,26 +138,26 @@ TEST_F(ViewTest, IlluminantOffersTheSpacesOfItsWhiteAndResetsTheSpace)
     };
     win->PopIlluminant->setCurrentIndex(6);  // E
     EXPECT_EQ(rows(), std::vector<std::string>{"CIE"});
-    EXPECT_EQ(win->RGBspace, "CIE");
+    EXPECT_EQ(win->Conditions().RGBspace, "CIE");
     win->PopIlluminant->setCurrentIndex(2);  // D50
-    EXPECT_EQ(win->RGBspace, "Beta");
-    EXPECT_EQ(win->compand, 0);
-    EXPECT_NEAR(win->mgamma, 2.2, 1e-12);
+    EXPECT_EQ(win->Conditions().RGBspace, "Beta");
+    EXPECT_EQ(win->Conditions().compand, 0);
+    EXPECT_NEAR(win->Conditions().mgamma, 2.2, 1e-12);
     win->PopRGBSpace->setCurrentIndex(2);  // "eciRGB V2"
-    EXPECT_EQ(win->compand, 2);
-    EXPECT_NEAR(win->mgamma * win->minvgamma, 1.0, 1e-12);
+    EXPECT_EQ(win->Conditions().compand, 2);
+    EXPECT_NEAR(win->Conditions().mgamma * win->Conditions().minvgamma, 1.0, 1e-12);
     // Without the link every illuminant offers all fourteen spaces.
     application->LinkRGBToIlluminant = false;
     win->PopIlluminant->setCurrentIndex(4);
     EXPECT_EQ(rows().size(), 14u);
-    EXPECT_EQ(win->RGBspace, "Adobe 1998");
+    EXPECT_EQ(win->Conditions().RGBspace, "Adobe 1998");
     // While the window fills its own controls nothing changes.
     win->Updating = true;
     win->PopRGBSpace->setCurrentIndex(12);
     win->PopObserver->setCurrentIndex(1);
     win->Updating = false;
-    EXPECT_EQ(win->RGBspace, "Adobe 1998");
-    EXPECT_EQ(win->observerindex, 0);
+    EXPECT_EQ(win->Conditions().RGBspace, "Adobe 1998");
+    EXPECT_EQ(win->Conditions().observerindex, 0);
 }
 
 TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
@@ -166,35 +166,35 @@ TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
     win->AddSpecimen(Flat("monitor", 1, 1.0));
     win->AddSpecimen(Flat("equal energy", 0, 1.0));
     win->PopIlluminant->setCurrentIndex(0);  // A
-    const std::vector<double> before = win->CurrentIlluminant;
+    const std::vector<double> before = win->Conditions().CurrentIlluminant;
 
     win->PopIlluminant->setCurrentIndex(30);
-    EXPECT_EQ(win->illuminantindex, 0);
+    EXPECT_EQ(win->Conditions().illuminantindex, 0);
     EXPECT_EQ(win->PopIlluminant->currentIndex(), 0);
-    EXPECT_EQ(win->CurrentIlluminant, before);
+    EXPECT_EQ(win->Conditions().CurrentIlluminant, before);
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_NE(rec.Messages[0].Text.find("must first be dropped or pasted"), std::string::npos);
 
     win->FldCustomIlluminant_DropObject(QStringLiteral("1\t2"));
     EXPECT_EQ(rec.Messages.back().Text, "The custom illuminant specimen must be of the type emissive-light.");
-    EXPECT_FALSE(win->CustomIlluminantDefined);
+    EXPECT_FALSE(win->Conditions().CustomIlluminantDefined);
 
     win->FldCustomIlluminant_DropObject(QStringLiteral("2"));
-    ASSERT_TRUE(win->CustomIlluminantDefined);
+    ASSERT_TRUE(win->Conditions().CustomIlluminantDefined);
     EXPECT_EQ(win->FldCustomIlluminant->item(0, 0)->text(), QStringLiteral("equal energy"));
     // The collection holds its own copy: the source row may change or go.
-    EXPECT_NE(win->CustomIlluminant.get(), win->spec[2].get());
+    EXPECT_NE(win->Conditions().CustomIlluminant.get(), win->Collection().spec[2].get());
 
     win->PopIlluminant->setCurrentIndex(30);
-    EXPECT_EQ(win->illuminantindex, 30);
+    EXPECT_EQ(win->Conditions().illuminantindex, 30);
     EXPECT_EQ(win->ObsIllum, "2\u00B0/Cust. Abs.");
-    EXPECT_DOUBLE_EQ(win->CurrentIlluminant[200], Spec(2).Data1nm[200]);
+    EXPECT_DOUBLE_EQ(win->Conditions().CurrentIlluminant[200], Spec(2).Data1nm[200]);
     // Under an equal-energy light the perfect diffuser is X = Y = Z = 100.
     EXPECT_NEAR(Spec(0).Xt, 100.0, 0.05);
     EXPECT_NEAR(Spec(0).Zt, 100.0, 0.05);
 
     Spec(2).Data1nm[200] = 42;
-    EXPECT_NE(win->CustomIlluminant->Data1nm[200], 42);
+    EXPECT_NE(win->Conditions().CustomIlluminant->Data1nm[200], 42);
 }
 
 TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
@@ -203,26 +203,26 @@ TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
     win->AddSpecimen(Flat("paper", 3, 0.9));
     win->FldRelative_DropObject(QStringLiteral("0"));
     EXPECT_EQ(rec.Messages.back().Text, "The reference specimen cannot be of type observer.");
-    EXPECT_FALSE(win->RelCalculate);
+    EXPECT_FALSE(win->Conditions().RelCalculate);
     EXPECT_FALSE(win->ChkRelative->isChecked());
 
     win->FldRelative_DropObject(QStringLiteral("1\t0"));
-    EXPECT_TRUE(win->RelCalculate);
+    EXPECT_TRUE(win->Conditions().RelCalculate);
     EXPECT_TRUE(win->ChkRelative->isChecked());
-    EXPECT_EQ(win->RelSpec->Id1, "paper");
-    EXPECT_NE(win->RelSpec.get(), win->spec[1].get());
+    EXPECT_EQ(win->Conditions().RelSpec->Id1, "paper");
+    EXPECT_NE(win->Conditions().RelSpec.get(), win->Collection().spec[1].get());
     EXPECT_EQ(win->ObsIllum.substr(win->ObsIllum.size() - 4), "Rel.");
 
     win->ChkRelative->click();
-    EXPECT_FALSE(win->RelCalculate);
-    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_FALSE(win->Conditions().RelCalculate);
+    EXPECT_EQ(win->Conditions().RelSpec->Id1, "paper");
     EXPECT_EQ(win->ObsIllum.substr(win->ObsIllum.size() - 4), "Abs.");
 
     // Text that names no specimen is ignored without a word.
     rec.Messages.clear();
     for (const char* text : {"", "7", "-1", "abc", "\t1"})
         win->FldRelative_DropObject(QString::fromLatin1(text));
-    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_EQ(win->Conditions().RelSpec->Id1, "paper");
     EXPECT_TRUE(rec.Messages.empty());
 }
 
@@ -248,14 +248,14 @@ TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnFie
     win->AddSpecimen(Flat("paper", 3, 0.9));
     win->AddSpecimen(Flat("equal energy", 0, 1.0));
     EXPECT_TRUE(DragRowOnto(*win, 1, win->FldCustomIlluminant));
-    ASSERT_TRUE(win->CustomIlluminantDefined);
-    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
-    EXPECT_FALSE(win->RelCalculate);
+    ASSERT_TRUE(win->Conditions().CustomIlluminantDefined);
+    EXPECT_EQ(win->Conditions().CustomIlluminant->Id1, "equal energy");
+    EXPECT_FALSE(win->Conditions().RelCalculate);
 
     EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
-    EXPECT_TRUE(win->RelCalculate);
-    EXPECT_EQ(win->RelSpec->Id1, "paper");
-    EXPECT_EQ(win->CustomIlluminant->Id1, "equal energy");
+    EXPECT_TRUE(win->Conditions().RelCalculate);
+    EXPECT_EQ(win->Conditions().RelSpec->Id1, "paper");
+    EXPECT_EQ(win->Conditions().CustomIlluminant->Id1, "equal energy");
 
     // Anything but text is turned away at the door.
     QMimeData image;
@@ -271,14 +271,14 @@ TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)
     auto* custom = win->FldCustomIlluminant;
     win->FldCustomIlluminant = nullptr;
     EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
-    EXPECT_EQ(win->RelSpec->Id1, "paper");
+    EXPECT_EQ(win->Conditions().RelSpec->Id1, "paper");
     win->FldCustomIlluminant = custom;
 }
 
 TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
 {
     win->ChkRelative->click();
-    EXPECT_FALSE(win->RelCalculate);
+    EXPECT_FALSE(win->Conditions().RelCalculate);
     EXPECT_FALSE(win->ChkRelative->isChecked());
 }
 
@@ -317,17 +317,17 @@ TEST_F(ViewTest, CancelledColourPickersChangeNothing)
 TEST_F(ViewTest, CustomRGBSpaceIsBuiltOnlyWhenTheCustomWindowAcceptsIt)
 {
     win->AddSpecimen(Flat("grey", 3, 0.5));
-    const Array2D<double> before = win->matXYZtoRGB;
-    const std::string space = win->RGBspace;
+    const Array2D<double> before = win->Conditions().matXYZtoRGB;
+    const std::string space = win->Conditions().RGBspace;
     win->PopRGBSpace->addItem(QStringLiteral("Custom"));
     win->PopRGBSpace->setCurrentIndex(win->PopRGBSpace->count() - 1);
 
     WinRGBPrimaries* custom = WinRGBPrimaries::Instance();
     ASSERT_TRUE(custom->isVisible());
-    EXPECT_EQ(win->RGBspace, space);
+    EXPECT_EQ(win->Conditions().RGBspace, space);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(win->matXYZtoRGB.at(r, c), before.at(r, c));
+            EXPECT_EQ(win->Conditions().matXYZtoRGB.at(r, c), before.at(r, c));
 
     const char* values[] = {"0.64", "0.33", "0.30", "0.60", "0.15", "0.06", "0.3127", "0.329", "2.2"};
     QLineEdit* fields[] = {custom->FldRx, custom->FldRy, custom->FldGx, custom->FldGy, custom->FldBx,
@@ -336,10 +336,10 @@ TEST_F(ViewTest, CustomRGBSpaceIsBuiltOnlyWhenTheCustomWindowAcceptsIt)
         fields[i]->setText(QString::fromLatin1(values[i]));
     custom->BtnDone_Action();
 
-    EXPECT_EQ(win->RGBspace, "Custom");
-    EXPECT_NEAR(win->minvgamma, 1 / 2.2, 1e-12);
-    EXPECT_NEAR(win->mgamma, 2.2, 1e-12);
-    EXPECT_EQ(win->compand, 0);
+    EXPECT_EQ(win->Conditions().RGBspace, "Custom");
+    EXPECT_NEAR(win->Conditions().minvgamma, 1 / 2.2, 1e-12);
+    EXPECT_NEAR(win->Conditions().mgamma, 2.2, 1e-12);
+    EXPECT_EQ(win->Conditions().compand, 0);
     // The sRGB primaries and white: a neutral grey stays neutral.
     EXPECT_EQ(Spec(0).SpecColor.r, Spec(0).SpecColor.g);
     EXPECT_EQ(Spec(0).SpecColor.g, Spec(0).SpecColor.b);
@@ -360,7 +360,7 @@ TEST_F(ViewTest, AppendAverageAddsANamedRowOrRefusesAnOversizedGrid)
     EXPECT_EQ(avg.NumData, 41);
     EXPECT_NEAR(avg.DataOriginal[5], 0.3, 1e-12);
     EXPECT_NEAR(avg.DataStdDev[5], 0.2 / std::sqrt(2.0), 1e-12);
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
     EXPECT_FALSE(win->Selection_In_Progress);
 
     auto wide1 = Flat("w1", 3, 0.5);
@@ -440,7 +440,7 @@ TEST_F(ViewTest, TransposeReordersTheRowsOfAChart)
     EXPECT_EQ(order, QStringLiteral("adbecf"));
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_TRUE(win->LstId->selectionModel()->selectedRows().isEmpty());
-    EXPECT_TRUE(win->ListModified);
+    EXPECT_TRUE(win->ListModified());
 
     win->TxtRows->setText(QStringLiteral("3"));
     win->BtnTranspose->click();
@@ -460,14 +460,14 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
 
     const double j = Spec(0).JCAM02;
     win->PopViewCond->setCurrentIndex(0);  // dark
-    EXPECT_DOUBLE_EQ(win->Ccoef, 0.525);
-    EXPECT_DOUBLE_EQ(win->DegreeOfAdapt, 0.8);
+    EXPECT_DOUBLE_EQ(win->Conditions().Ccoef, 0.525);
+    EXPECT_DOUBLE_EQ(win->Conditions().DegreeOfAdapt, 0.8);
     EXPECT_NE(Spec(0).JCAM02, j);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02F, 0.8);
 
     win->SldLa->setValue(64);
     EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
-    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
 }
 
@@ -476,7 +476,7 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
     win->AddSpecimen(Flat("grey", 3, 0.5));
     win->FldCIECAM02La->setText(QStringLiteral("64"));
     win->FldCIECAM02La_LostFocus();
-    ASSERT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    ASSERT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
     const double j = Spec(0).JCAM02;
     EXPECT_LT(j, 99);
     for (const char* typed : {"0", "-5", "letters", "0.0", ""}) {
@@ -486,7 +486,7 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
         win->FldCIECAM02La_LostFocus();
         ASSERT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(rec.Messages[0].Text, "The adapting field luminance must be a number greater than 0 cd/m^2.");
-        EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+        EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
         EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
         EXPECT_EQ(win->SldLa->value(), 64);
         EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
@@ -494,7 +494,7 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
     }
     // The slider's left end is 1 cd/m^2, never 0.
     win->SldLa->setValue(win->SldLa->minimum());
-    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 1);
+    EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1);
     EXPECT_LT(Spec(0).JCAM02, 99);
 }
 
@@ -513,7 +513,7 @@ TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
     EXPECT_EQ(g.Group[1].Name, "film");
     EXPECT_EQ(g.Group[0].FillColor, Spec(0).SpecColor);
     // In relative mode every selected specimen has its point.
-    win->RelCalculate = true;
+    win->Collection().Conditions.RelCalculate = true;
     win->UpdateChromaticityGraph();
     ASSERT_EQ(win->GraphChromaticity->DataGroups.size(), 1u);
     EXPECT_EQ(win->GraphChromaticity->DataGroups[0].Group.size(), 3u);
@@ -529,12 +529,12 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
         int row;
     } cases[] = {{0.8, 0}, {0.9, 1}, {1.0, 2}, {0.85, 2}};
     for (const Case& c : cases) {
-        win->DegreeOfAdapt = c.F;
-        win->LuminanceAmbient = 63.66;
-        win->RGBspace = "srgb";
+        win->Collection().Conditions.DegreeOfAdapt = c.F;
+        win->Collection().Conditions.LuminanceAmbient = 63.66;
+        win->Collection().Conditions.RGBspace = "srgb";
         win->YAxisScaling = 1;
         win->DrawWithOriginalData = false;
-        win->observerindex = 1;  // set behind the controls' back: activation only shows it
+        win->Collection().Conditions.observerindex = 1;  // set behind the controls' back: activation only shows it
         win->Event_Activate();
         EXPECT_EQ(win->PopViewCond->currentIndex(), c.row) << c.F;
         EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("63.66"));
@@ -545,7 +545,7 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
         EXPECT_EQ(win->PopObserver->currentIndex(), 1);
         EXPECT_FALSE(win->Updating);
     }
-    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 63.66);
+    EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 63.66);
     EXPECT_DOUBLE_EQ(Spec(0).Lstar, l);
 }
 
@@ -630,16 +630,16 @@ TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
         EXPECT_EQ(added[2]->Computed, 0);
     }
     EXPECT_EQ(win->ObsIllum, "10\u00B0/D50 Rel.");
-    EXPECT_EQ(win->RGBspace, "ProPhoto");
-    EXPECT_DOUBLE_EQ(win->LuminanceAmbient, 64);
+    EXPECT_EQ(win->Conditions().RGBspace, "ProPhoto");
+    EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
     EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
 
     // What the list and panel show is what a fresh computation under the final conditions gives.
     for (int k : {0, 1, 3}) {
         Specimen fresh = *added[static_cast<std::size_t>(k)];
-        fresh.ComputeColorimetry(win->observerindex, win->CurrentIlluminant, win->RelCalculate, win->RelSpec.get(),
-                                 false, nullptr, win->LuminanceAmbient, win->Ccoef, win->ChromInductFactor,
-                                 win->DegreeOfAdapt, win->matXYZtoRGB, win->minvgamma, win->compand);
+        fresh.ComputeColorimetry(win->Conditions().observerindex, win->Conditions().CurrentIlluminant, win->Conditions().RelCalculate, win->Conditions().RelSpec.get(),
+                                 false, nullptr, win->Conditions().LuminanceAmbient, win->Conditions().Ccoef, win->Conditions().ChromInductFactor,
+                                 win->Conditions().DegreeOfAdapt, win->Conditions().matXYZtoRGB, win->Conditions().minvgamma, win->Conditions().compand);
         const Specimen& shown = *added[static_cast<std::size_t>(k)];
         EXPECT_EQ(shown.Xt, fresh.Xt);
         EXPECT_EQ(shown.Lstar, fresh.Lstar);

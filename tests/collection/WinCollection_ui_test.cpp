@@ -47,7 +47,7 @@ public:
     bool SaveCollectionV5() override
     {
         ++Saves;
-        SavedTo = wcollectionfile;
+        SavedTo = CollectionFile();
         if (Result == Outcome::Throws)
             throw std::runtime_error("** Error ** The disk is full.");
         if (Result == Outcome::Failed)
@@ -64,7 +64,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<WinCollection*>(w)) {
                 if (auto* c = qobject_cast<WinCollection*>(w)) {
-                    c->ListModified = false;
+                    c->Session().SetModified(false);
                     c->close();
                 }
             }
@@ -169,11 +169,11 @@ TEST_F(WinCollectionTest, OpensAsAnEmptyCollectionAtItsMinimumSize)
     EXPECT_EQ(w.ContentWidth(), 1020);
     EXPECT_EQ(w.ContentHeight(), 760);
     EXPECT_EQ(w.Content()->minimumSize(), QSize(1020, 760));
-    EXPECT_TRUE(w.spec.empty());
-    EXPECT_EQ(w.gnspec, 0);
-    EXPECT_FALSE(w.ListModified);
+    EXPECT_TRUE(w.Collection().spec.empty());
+    EXPECT_EQ(w.RowCount(), 0);
+    EXPECT_FALSE(w.ListModified());
     EXPECT_FALSE(w.EnableSave);
-    EXPECT_TRUE(w.wcollectionfile.isEmpty());
+    EXPECT_TRUE(w.CollectionFile().isEmpty());
     EXPECT_EQ(w.TxtTotalSpecimens->text(), "0 Specimens");
     EXPECT_EQ(w.LblViewCon->text(), QString::fromUtf8("2\u00B0/D65 Abs."));
     EXPECT_EQ(w.Label22->text(), "Specimens");
@@ -201,20 +201,20 @@ TEST_F(WinCollectionTest, OpenEventTakesTheCollectionDefaults)
     EXPECT_EQ(w.ColNumSort.size(), 10u);
     for (bool numeric : w.ColNumSort)
         EXPECT_FALSE(numeric);
-    EXPECT_EQ(w.observerindex, 0);
-    EXPECT_EQ(w.illuminantindex, 4);
+    EXPECT_EQ(w.Conditions().observerindex, 0);
+    EXPECT_EQ(w.Conditions().illuminantindex, 4);
     EXPECT_EQ(w.ObsIllum, "2\u00B0/D65");
-    EXPECT_EQ(w.CurrentIlluminant.size(), 401u);
-    EXPECT_EQ(w.LuminanceAmbient, 200);
-    EXPECT_EQ(w.Ccoef, 0.69);
-    EXPECT_EQ(w.ChromInductFactor, 1.0);
-    EXPECT_EQ(w.DegreeOfAdapt, 1.0);
+    EXPECT_EQ(w.Conditions().CurrentIlluminant.size(), 401u);
+    EXPECT_EQ(w.Conditions().LuminanceAmbient, 200);
+    EXPECT_EQ(w.Conditions().Ccoef, 0.69);
+    EXPECT_EQ(w.Conditions().ChromInductFactor, 1.0);
+    EXPECT_EQ(w.Conditions().DegreeOfAdapt, 1.0);
     for (double k : {w.kL94, w.kC94, w.kH94, w.kL2000, w.kC2000, w.kH2000, w.CMCl, w.CMCc})
         EXPECT_EQ(k, 1);
-    ASSERT_TRUE(w.RelSpec && w.RelRefSpec && w.CustomIlluminant);
-    EXPECT_NE(w.RelSpec, w.RelRefSpec);
-    EXPECT_FALSE(w.RelCalculate);
-    EXPECT_FALSE(w.RelRefCalculate);
+    ASSERT_TRUE(w.Conditions().RelSpec && w.Conditions().RelRefSpec && w.Conditions().CustomIlluminant);
+    EXPECT_NE(w.Conditions().RelSpec, w.Conditions().RelRefSpec);
+    EXPECT_FALSE(w.Conditions().RelCalculate);
+    EXPECT_FALSE(w.Conditions().RelRefCalculate);
     EXPECT_FALSE(w.DrawWithOriginalData);
     EXPECT_EQ(w.SpecGridColor, Color(240, 240, 240));
     EXPECT_EQ(w.SpectrumLineWidth, 2);
@@ -240,11 +240,11 @@ TEST_F(WinCollectionTest, OpenEventTakesTheCollectionDefaults)
     EXPECT_TRUE(cg->NeedsRedrawing);
 
     // A second Open event changes nothing.
-    w.LuminanceAmbient = 50;
-    auto rel = w.RelSpec;
+    w.Collection().Conditions.LuminanceAmbient = 50;
+    auto rel = w.Conditions().RelSpec;
     w.Event_Open();
-    EXPECT_EQ(w.LuminanceAmbient, 50);
-    EXPECT_EQ(w.RelSpec, rel);
+    EXPECT_EQ(w.Conditions().LuminanceAmbient, 50);
+    EXPECT_EQ(w.Conditions().RelSpec, rel);
 }
 
 TEST_F(WinCollectionTest, OpenEventCopiesTheApplicationsCollectionSettings)
@@ -259,15 +259,15 @@ TEST_F(WinCollectionTest, OpenEventCopiesTheApplicationsCollectionSettings)
     application->ginvgamma = 1 / 2.2;
     WinCollection w;
     EXPECT_EQ(w.ObsIllum, "10\u00B0/ID65");
-    ASSERT_EQ(w.CurrentIlluminant.size(), 401u);
+    ASSERT_EQ(w.Conditions().CurrentIlluminant.size(), 401u);
     for (std::size_t i = 0; i < 401; i += 100)
-        EXPECT_EQ(w.CurrentIlluminant[i], ColorModule::gcillum.at(29, i));
+        EXPECT_EQ(w.Conditions().CurrentIlluminant[i], ColorModule::gcillum.at(29, i));
     EXPECT_EQ(w.SpectrumLineWidth, 5);
     EXPECT_TRUE(w.DrawWithOriginalData);
     EXPECT_FALSE(w.SpectrumGraph->ShowGridV);
-    EXPECT_EQ(w.LuminanceAmbient, 200);
-    EXPECT_EQ(w.RGBspace, "sRGB");
-    EXPECT_NEAR(w.mgamma, 2.2, 1e-12);
+    EXPECT_EQ(w.Conditions().LuminanceAmbient, 200);
+    EXPECT_EQ(w.Conditions().RGBspace, "sRGB");
+    EXPECT_NEAR(w.Conditions().mgamma, 2.2, 1e-12);
 }
 
 TEST_F(WinCollectionTest, TheSidePanelShowsTheWindowsConditionsOnceItIsShown)
@@ -331,7 +331,7 @@ TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
     EXPECT_TRUE(w.PopType->isEnabled());
     w.BtnEdit_Action();
     EXPECT_TRUE(w.FldMaterial->isReadOnly());
-    EXPECT_FALSE(w.ListModified);
+    EXPECT_FALSE(w.ListModified());
 }
 
 TEST_F(WinCollectionTest, ColorimetryColumnStartsHidden)
@@ -543,9 +543,9 @@ TEST_F(WinCollectionTest, MenusFollowTheSaveFlags)
                           {false, true, false, false, true},
                           {true, true, false, true, true}};
     for (const Case& c : cases) {
+        w.Session().SetModified(c.modified);
         w.EnableSave = c.save;
         w.EnableSaveAs = c.saveAs;
-        w.ListModified = c.modified;
         m.SetEnabled("EditPaste", false);
         w.Event_EnableMenuItems();
         EXPECT_TRUE(m.FindItem("EditPaste")->Enabled);
@@ -553,7 +553,7 @@ TEST_F(WinCollectionTest, MenusFollowTheSaveFlags)
         for (const char* item : {"FileSaveAs", "FileCreateReport", "FileExport", "EditCopy"})
             EXPECT_EQ(m.FindItem(item)->Enabled, c.expectOthers) << item;
     }
-    w.ListModified = false;
+    w.Session().SetModified(false);
     EXPECT_EQ(w.ImportFile(), m.FindItem("ImportFile"));
     EXPECT_EQ(w.FileSave()->Text, "Save...");
 }
@@ -578,7 +578,7 @@ TEST_F(WinCollectionTest, UnchangedOrEmptyCollectionsCloseWithoutAQuestion)
     for (bool modified : {false, true}) {
         QPointer<WinCollection> w = new WinCollection;
         AddEntry(w);
-        w->ListModified = modified;  // an empty list never prompts
+        w->Session().SetModified(modified);  // an empty list never prompts
         EXPECT_TRUE(w->close());
         EXPECT_TRUE(rec.Messages.empty());
         EXPECT_FALSE(HasWindowMenuEntry(w));
@@ -601,7 +601,7 @@ TEST_F(WinCollectionTest, CancelKeepsTheWindowItsChangesAndItsEntry)
     EXPECT_EQ(d.CancelCaption, "Cancel");
     EXPECT_EQ(d.AlternateCaption, "Do Not Save");
     EXPECT_TRUE(d.CancelVisible && d.AlternateVisible);
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     EXPECT_TRUE(HasWindowMenuEntry(w));
     // Closing again asks again.
     EXPECT_FALSE(w->close());
@@ -624,7 +624,7 @@ TEST_F(WinCollectionTest, SaveWritesTheChosenFileThenCloses)
 {
     QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
     AddEntry(w);
-    w->wcollectionfile = "/tmp/opened-from.vantorel";
+    w->Session().SetFile("/tmp/opened-from.vantorel");
     w->AddSpecimen(NamedSpecimen("A"));
     rec.DialogAnswers = {MsgButton::Action};
     rec.FileAnswers = {"/tmp/chosen.vantorel"};
@@ -645,7 +645,7 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
         setPlatform(&local);
         QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
         AddEntry(w);
-        w->wcollectionfile = "/tmp/opened-from.vantorel";
+        w->Session().SetFile("/tmp/opened-from.vantorel");
         w->AddSpecimen(NamedSpecimen("A"));
         w->Result = step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
                                               : ScriptedSaveWindow::Outcome::Failed;
@@ -653,9 +653,9 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
         if (step != Step::DialogCancelled)
             local.FileAnswers = {"/tmp/chosen.vantorel"};
         EXPECT_FALSE(w->close()) << static_cast<int>(step);
-        EXPECT_TRUE(w->ListModified);
+        EXPECT_TRUE(w->ListModified());
         EXPECT_TRUE(HasWindowMenuEntry(w));
-        EXPECT_EQ(w->wcollectionfile, "/tmp/opened-from.vantorel");
+        EXPECT_EQ(w->CollectionFile(), "/tmp/opened-from.vantorel");
         if (step == Step::DialogCancelled) {
             EXPECT_EQ(w->Saves, 0);
         } else {
@@ -697,7 +697,7 @@ TEST_F(WinCollectionTest, AFailureWhileClosingLeavesAWindowThatStillCloses)
     w->AddSpecimen(NamedSpecimen("A"));
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(HasWindowMenuEntry(w));  // File Close can still find it
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     ASSERT_FALSE(failing.MessageTexts().empty());
     EXPECT_EQ(failing.MessageTexts().back().rfind("** Error ** ", 0), 0u);
 
@@ -728,7 +728,7 @@ TEST_F(WinCollectionTest, LeavingAFieldWritesOnlyWhatTheUserChanged)
     WinCollection w;
     for (const char* id : {"A", "B", "C"}) {
         w.AddSpecimen(NamedSpecimen(id));
-        w.spec.back()->Material = std::string("paper ") + id;
+        w.Collection().spec.back()->Material = std::string("paper ") + id;
     }
     w.ResetListModified();
     w.BtnEdit_Action();  // unlock
@@ -747,19 +747,19 @@ TEST_F(WinCollectionTest, LeavingAFieldWritesOnlyWhatTheUserChanged)
     };
 
     leave(w.FldMaterial, QString());  // focus passes through: nothing written
-    EXPECT_EQ(w.spec[2]->Material, "paper C");
-    EXPECT_FALSE(w.ListModified);
+    EXPECT_EQ(w.Collection().spec[2]->Material, "paper C");
+    EXPECT_FALSE(w.ListModified());
 
     leave(w.FldMaterial, "card");
-    EXPECT_EQ(w.spec[0]->Material, "card");
-    EXPECT_EQ(w.spec[1]->Material, "paper B");
-    EXPECT_EQ(w.spec[2]->Material, "card");
-    EXPECT_TRUE(w.ListModified);
+    EXPECT_EQ(w.Collection().spec[0]->Material, "card");
+    EXPECT_EQ(w.Collection().spec[1]->Material, "paper B");
+    EXPECT_EQ(w.Collection().spec[2]->Material, "card");
+    EXPECT_TRUE(w.ListModified());
 
     // Locked, a change is not stored.
     w.BtnEdit_Action();
     leave(w.FldMaterial, "glass");
-    EXPECT_EQ(w.spec[0]->Material, "card");
+    EXPECT_EQ(w.Collection().spec[0]->Material, "card");
 }
 
 // --- The specimen list ---
@@ -808,7 +808,7 @@ TEST_F(WinCollectionTest, DraggedRowsCarryTheirIndicesAndMoveWithinTheList)
         order.push_back(m->SpecIndex(r));
     EXPECT_EQ(order, (std::vector<int64_t>{1, 3, 0, 2}));
     EXPECT_EQ(m->Cell(0, 1), "B");
-    EXPECT_TRUE(w.ListModified);
+    EXPECT_TRUE(w.ListModified());
 }
 
 TEST_F(WinCollectionTest, TenThousandSpecimensFillTheListQuickly)

@@ -180,8 +180,8 @@ TEST_F(DataEditor, TypedTenNanometreReflectiveSpectrumInPercentReachesTheCollect
     win->BtnDone->click();
 
     EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
-    ASSERT_EQ(coll->spec.size(), 1u);
-    const Specimen& s = *coll->spec[0];
+    ASSERT_EQ(coll->Collection().spec.size(), 1u);
+    const Specimen& s = *coll->Collection().spec[0];
     EXPECT_EQ(s.Id1, "Patch A1");
     EXPECT_EQ(s.Type, 3);
     EXPECT_EQ(s.DataStart, 380);
@@ -193,7 +193,7 @@ TEST_F(DataEditor, TypedTenNanometreReflectiveSpectrumInPercentReachesTheCollect
     EXPECT_DOUBLE_EQ(s.DataOriginal[40], 0.99);
     EXPECT_EQ(s.SpotColor, Color(10, 20, 30));
     EXPECT_TRUE(s.DrawWithSpecColor);
-    EXPECT_TRUE(coll->ListModified);
+    EXPECT_TRUE(coll->ListModified());
     EXPECT_TRUE(EditorClosed());
 }
 
@@ -215,8 +215,8 @@ TEST_F(DataEditor, TypedOneNanometreEmissiveSpectrumIsStoredAsTyped)
     win->BtnDone->click();
 
     EXPECT_TRUE(rec.Messages.empty());
-    ASSERT_EQ(coll->spec.size(), 1u);
-    const Specimen& s = *coll->spec[0];
+    ASSERT_EQ(coll->Collection().spec.size(), 1u);
+    const Specimen& s = *coll->Collection().spec[0];
     EXPECT_EQ(s.Id1, "Lamp");
     EXPECT_EQ(s.Type, 0);
     EXPECT_EQ(s.DataStart, 380);
@@ -337,7 +337,7 @@ TEST_F(DataEditor, DoneRefusesBadEntriesAndAddsNothing)
         rec.Messages.clear();
         win->BtnDone->click();
         EXPECT_EQ(rec.MessageTexts(), c.messages) << c.name;
-        EXPECT_TRUE(coll->spec.empty()) << c.name;
+        EXPECT_TRUE(coll->Collection().spec.empty()) << c.name;
         EXPECT_TRUE(win->isVisible()) << c.name;
         if (c.messages.size() == 1) {
             EXPECT_EQ(EditedRow(), 1) << c.name;  // the refused value is put into edit mode
@@ -355,18 +355,18 @@ TEST_F(DataEditor, WithACommaInForceAPointIsRefusedAndACommaTaken)
     win->BtnEnter->click();  // the default "0.0" is in the other notation
     win->BtnDone->click();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"A numeric format error was discovered for 400 nm."});
-    EXPECT_TRUE(coll->spec.empty());
+    EXPECT_TRUE(coll->Collection().spec.empty());
 
     ASSERT_EQ(EditedRow(), 0);
     Type("0,25");
     Type("0,5");
     Type("1");
     win->BtnDone->click();
-    ASSERT_EQ(coll->spec.size(), 1u);
-    EXPECT_DOUBLE_EQ(coll->spec[0]->DataOriginal[0], 0.25);
-    EXPECT_DOUBLE_EQ(coll->spec[0]->DataOriginal[1], 0.5);
-    EXPECT_DOUBLE_EQ(coll->spec[0]->DataOriginal[2], 1.0);
-    EXPECT_EQ(coll->spec[0]->Type, 4);
+    ASSERT_EQ(coll->Collection().spec.size(), 1u);
+    EXPECT_DOUBLE_EQ(coll->Collection().spec[0]->DataOriginal[0], 0.25);
+    EXPECT_DOUBLE_EQ(coll->Collection().spec[0]->DataOriginal[1], 0.5);
+    EXPECT_DOUBLE_EQ(coll->Collection().spec[0]->DataOriginal[2], 1.0);
+    EXPECT_EQ(coll->Collection().spec[0]->Type, 4);
 }
 
 TEST_F(DataEditor, RangeFieldsChangedAfterEnterNoLongerDescribeTheRows)
@@ -382,7 +382,7 @@ TEST_F(DataEditor, RangeFieldsChangedAfterEnterNoLongerDescribeTheRows)
         win->TxtNmInc->setText(inc);
         win->BtnDone->click();
         ASSERT_EQ(rec.Messages.size(), 1u) << inc;
-        EXPECT_TRUE(coll->spec.empty()) << inc;
+        EXPECT_TRUE(coll->Collection().spec.empty()) << inc;
         EXPECT_EQ(win->LstData->rowCount(), 41);
         EXPECT_EQ(Value(0), "0.3");  // the typed values are kept
     }
@@ -393,13 +393,13 @@ TEST_F(DataEditor, RangeFieldsChangedAfterEnterNoLongerDescribeTheRows)
     win->BtnDone->click();
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_NE(rec.Messages[0].Text.find("no longer match"), std::string::npos);
-    EXPECT_TRUE(coll->spec.empty());
+    EXPECT_TRUE(coll->Collection().spec.empty());
 
     win->TxtNmEnd->setText("785");
     win->BtnDone->click();
-    ASSERT_EQ(coll->spec.size(), 1u);
-    EXPECT_EQ(coll->spec[0]->DataEnd, 785);
-    EXPECT_EQ(coll->spec[0]->NumData, 41);
+    ASSERT_EQ(coll->Collection().spec.size(), 1u);
+    EXPECT_EQ(coll->Collection().spec[0]->DataEnd, 785);
+    EXPECT_EQ(coll->Collection().spec[0]->NumData, 41);
 }
 
 TEST_F(DataEditor, WithNoCollectionOpenDoneOpensANewOne)
@@ -413,9 +413,9 @@ TEST_F(DataEditor, WithNoCollectionOpenDoneOpensANewOne)
     EXPECT_TRUE(rec.Messages.empty());
     const auto open = Collections();
     ASSERT_EQ(open.size(), 1u);
-    ASSERT_EQ(open[0]->spec.size(), 1u);
-    EXPECT_EQ(open[0]->spec[0]->Id1, "Orphan");
-    EXPECT_EQ(open[0]->spec[0]->NumData, 41);
+    ASSERT_EQ(open[0]->Collection().spec.size(), 1u);
+    EXPECT_EQ(open[0]->Collection().spec[0]->Id1, "Orphan");
+    EXPECT_EQ(open[0]->Collection().spec[0]->NumData, 41);
     EXPECT_TRUE(EditorClosed());
 }
 
@@ -428,7 +428,7 @@ TEST_F(DataEditor, CancelAddsNothingAndTheNextOpeningIsFresh)
     ClickCell(0, 1);
     Type("0.9");
     win->BtnCancel->click();
-    EXPECT_TRUE(coll->spec.empty());
+    EXPECT_TRUE(coll->Collection().spec.empty());
     EXPECT_TRUE(EditorClosed());
 
     QPointer<WinEditData> old = win;
@@ -500,11 +500,11 @@ TEST_F(DataEditorExisting, EditingACopyShowsItsValuesAndAddsAFurtherSpecimen)
     win->BtnDone->click();
 
     EXPECT_TRUE(rec.Messages.empty());
-    ASSERT_EQ(coll->spec.size(), 2u);
-    EXPECT_EQ(coll->spec[0], original);
+    ASSERT_EQ(coll->Collection().spec.size(), 2u);
+    EXPECT_EQ(coll->Collection().spec[0], original);
     EXPECT_EQ(original->Id1, "Tile 7");
     EXPECT_DOUBLE_EQ(original->DataOriginal[2], 0.0123456789 * 3);
-    const Specimen& copy = *coll->spec[1];
+    const Specimen& copy = *coll->Collection().spec[1];
     EXPECT_NE(&copy, original.get());
     EXPECT_EQ(copy.Id1, "Tile 7 copy");
     EXPECT_EQ(copy.Type, 3);
@@ -554,7 +554,7 @@ TEST_F(DataEditorExisting, AnExistingSpecimenWithAnEightNanometreStepIsNotStored
     ASSERT_TRUE(OpenRow(0));
     win->BtnDone->click();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"Error found. The increment must be one of 1, 2, 3, 4, 5, 10."});
-    EXPECT_EQ(coll->spec.size(), 1u);
+    EXPECT_EQ(coll->Collection().spec.size(), 1u);
     EXPECT_TRUE(win->isVisible());
 }
 

@@ -89,7 +89,7 @@ protected:
 TEST_F(ExportDialogTest, OpensOnceSetUpForVersion5WithTheFrontCollectionsDataReference)
 {
     WinCollection* relative = NewWindow("Relative");
-    relative->RelCalculate = true;
+    relative->Collection().Conditions.RelCalculate = true;
     WinExport* d = Open(relative);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Export");

@@ -52,7 +52,7 @@ protected:
     static std::vector<std::string> Names(const WinCollection* w)
     {
         std::vector<std::string> names;
-        for (const auto& s : w->spec)
+        for (const auto& s : w->Collection().spec)
             names.push_back(s->Id1);
         return names;
     }
@@ -79,12 +79,12 @@ TEST_F(MakeLightSource, PlanckianSeriesLandsInTheFrontCollectionInOrder)
     EXPECT_TRUE(rec.Messages.empty());
     ASSERT_EQ(Names(coll), (std::vector<std::string>{"P2000", "P2500", "P3000"}));
     EXPECT_FALSE(coll->UpdateInProgress);
-    EXPECT_TRUE(coll->ListModified);
+    EXPECT_TRUE(coll->ListModified());
 
     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
     std::vector<double> expected(401);
     ColorModule::CreatePlanckianIlluminant(2500, expected);
-    const Specimen& s = *coll->spec[1];
+    const Specimen& s = *coll->Collection().spec[1];
     EXPECT_EQ(s.Type, 0);
     EXPECT_EQ(s.DataStart, 380);
     EXPECT_EQ(s.DataEnd, 780);
@@ -125,12 +125,12 @@ TEST_F(MakeLightSource, NamesAndSpectraFollowTypeAndTemperature)
     Create(true, "999.6", "1", "1");
     std::vector<double> expected(401);
     ColorModule::CreatePlanckianIlluminant(999.6, expected);
-    ASSERT_EQ(coll->spec.size(), 1u);
-    EXPECT_EQ(coll->spec[0]->DataOriginal[0], expected[0]);
+    ASSERT_EQ(coll->Collection().spec.size(), 1u);
+    EXPECT_EQ(coll->Collection().spec[0]->DataOriginal[0], expected[0]);
     std::vector<double> daylight(401);
     ColorModule::CreateDIlluminant(5000, daylight);
     Create(false, "5000", "1", "1");
-    EXPECT_EQ(coll->spec[1]->DataOriginal[100], daylight[100]);
+    EXPECT_EQ(coll->Collection().spec[1]->DataOriginal[100], daylight[100]);
 }
 
 TEST_F(MakeLightSource, BadInputShowsTheFirstFailingMessageAndAddsNothing)
@@ -155,7 +155,7 @@ TEST_F(MakeLightSource, BadInputShowsTheFirstFailingMessageAndAddsNothing)
         Create(true, c.initial, c.increment, c.quantity);
         ASSERT_EQ(rec.Messages.size(), 1u) << c.initial << " " << c.increment << " " << c.quantity;
         EXPECT_EQ(rec.Messages[0].Text, c.message);
-        EXPECT_TRUE(coll->spec.empty());
+        EXPECT_TRUE(coll->Collection().spec.empty());
         EXPECT_EQ(win->FldNumIllum->text().toStdString(), c.quantity);
     }
 }

@@ -173,9 +173,9 @@ TEST_F(WinImportPRxxxTest, EachFileGoesIntoItsOwnWindowRelativeToItsFirstMeasure
     WinCollection* run2 = Titled("RUN2");
     ASSERT_TRUE(run1 && run2);
     EXPECT_EQ(application->mWinID, windows + 2);
-    ASSERT_EQ(run1->gnspec, 2);
-    EXPECT_EQ(run2->gnspec, 2);
-    const Specimen& s = *run1->spec[0];
+    ASSERT_EQ(run1->RowCount(), 2);
+    EXPECT_EQ(run2->RowCount(), 2);
+    const Specimen& s = *run1->Collection().spec[0];
     EXPECT_EQ(s.Id1, "2");
     EXPECT_EQ(s.Type, 3);
     EXPECT_EQ(s.Geometry, "45c/0");
@@ -215,10 +215,10 @@ TEST_F(WinImportPRxxxTest, LightAndLensFilesReadDirectlyAndTheCountIsBoundedByTh
     w->BtnImport->click();
     WinCollection* lamp = Titled("Lamp");
     ASSERT_TRUE(lamp);
-    EXPECT_EQ(lamp->gnspec, 2);
-    EXPECT_EQ(lamp->spec[1]->Type, 0);
+    EXPECT_EQ(lamp->RowCount(), 2);
+    EXPECT_EQ(lamp->Collection().spec[1]->Type, 0);
     // Illuminant A at 380 nm is 0.097951 of its 560 nm value.
-    EXPECT_NEAR(lamp->spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
+    EXPECT_NEAR(lamp->Collection().spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
     EXPECT_EQ(chooserShown, 0);
     EXPECT_TRUE(rec.Messages.empty());
 }
@@ -233,7 +233,7 @@ TEST_F(WinImportPRxxxTest, ChooserClosedWithoutDoneEndsThatFilesImportOnly)
     EXPECT_EQ(chooserShown, 1);
     EXPECT_EQ(Titled("RUN1"), nullptr); // no empty window stays
     ASSERT_TRUE(Titled("RUN2"));
-    EXPECT_EQ(Titled("RUN2")->gnspec, 2);
+    EXPECT_EQ(Titled("RUN2")->RowCount(), 2);
     ASSERT_FALSE(rec.Messages.empty());
     EXPECT_EQ(rec.MessageTexts()[0], "No specimen type was chosen for RUN1.\n0 specimens of RUN1 were imported before it.");
 }
@@ -259,8 +259,8 @@ TEST_F(WinImportPRxxxTest, AStalledReplyEndsTheImportAndKeepsWhatWasRead)
     EXPECT_LE(rec.Now - start, 3 * 60 * 60);
     WinCollection* run1 = Titled("RUN1");
     ASSERT_TRUE(run1);
-    EXPECT_EQ(run1->gnspec, 1);
-    EXPECT_TRUE(run1->wcollectionfile.isEmpty());
+    EXPECT_EQ(run1->RowCount(), 1);
+    EXPECT_TRUE(run1->CollectionFile().isEmpty());
     EXPECT_EQ(Titled("RUN2"), nullptr); // the import ended before it
     ASSERT_EQ(rec.MessageTexts().size(), 1u);
     EXPECT_NE(rec.MessageTexts()[0].find("did not answer \"R5,2,RUN1\""), std::string::npos);
@@ -287,7 +287,7 @@ TEST_F(WinImportPRxxxTest, NothingStartsWhileAnImportRunsAndClosingWaitsForItsEn
     Select(w, {0});
     w->BtnImport->click();
     ASSERT_TRUE(Titled("RUN1"));
-    EXPECT_EQ(Titled("RUN1")->gnspec, 2); // emissive monitor: read directly
+    EXPECT_EQ(Titled("RUN1")->RowCount(), 2); // emissive monitor: read directly
     // The close asked for during the import came after it: the instrument was released.
     EXPECT_EQ(port->Written().back(), 'Q');
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -170,8 +170,8 @@ TEST_F(DifferenceWindowTest, DroppedRowsBecomeCopiesAndTheDifferencesAreCalculat
 
     EXPECT_EQ(Ids(*w->TestModel()), (std::vector<std::string>{"c", "a"}));
     EXPECT_EQ(Indices(*w->TestModel()), (std::vector<int64_t>{0, 1}));
-    EXPECT_NE(w->test[0], chart->spec[2]);
-    EXPECT_EQ(w->test[0]->NumData, chart->spec[2]->NumData);
+    EXPECT_NE(w->test[0], chart->Collection().spec[2]);
+    EXPECT_EQ(w->test[0]->NumData, chart->Collection().spec[2]->NumData);
     EXPECT_EQ(Text(w->LblNTestSpecimens), "2 specimens");
     EXPECT_EQ(w->Deltas, 1);
     EXPECT_TRUE(w->EnableDiffExport);

@@ -57,8 +57,8 @@ TEST_F(ExportRoadTest, ACGATS17ExportImportsBackWithTheSameIdsAndSpectra)
     ASSERT_NE(imported, w);
     ASSERT_EQ(RowIds(*imported), RowIds(*w));
     for (std::size_t k = 0; k < 2; ++k) {
-        const Specimen& a = *w->spec[k];
-        const Specimen& b = *imported->spec[k];
+        const Specimen& a = *w->Collection().spec[k];
+        const Specimen& b = *imported->Collection().spec[k];
         SCOPED_TRACE(a.Id1);
         EXPECT_EQ(b.Id1, a.Id1);
         EXPECT_EQ(b.Type, 3);

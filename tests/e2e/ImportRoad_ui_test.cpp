@@ -67,14 +67,14 @@ TEST_F(ImportRoadTest, EachFixtureOpensAWindowWithItsRows)
         ASSERT_NE(w, nullptr) << c.file << " " << LastMessage();
         EXPECT_EQ(WindowName(w).toStdString(), c.file);
         EXPECT_EQ(RowIds(*w), c.rows) << c.file;
-        EXPECT_EQ(w->gnspec, static_cast<int64_t>(c.rows.size()));
+        EXPECT_EQ(w->RowCount(), static_cast<int64_t>(c.rows.size()));
         EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), std::to_string(c.rows.size()) + " specimens");
         EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
-        EXPECT_GT(w->spec[0]->Yt, 1.0) << c.file;  // computed from a spectrum on the grid
-        EXPECT_TRUE(w->ListModified);
+        EXPECT_GT(w->Collection().spec[0]->Yt, 1.0) << c.file;  // computed from a spectrum on the grid
+        EXPECT_TRUE(w->ListModified());
         EXPECT_TRUE(w->EnableSaveAs);
         // An imported collection has no file: Save asks for a name.
-        EXPECT_TRUE(w->wcollectionfile.isEmpty()) << c.file;
+        EXPECT_TRUE(w->CollectionFile().isEmpty()) << c.file;
     }
     EXPECT_TRUE(rec.Messages.empty()) << LastMessage();
 }
@@ -83,12 +83,12 @@ TEST_F(ImportRoadTest, AVersion5FileSetsTheWindowsIlluminant)
 {
     WinCollection* w = ImportThroughMenu(Write("runs.txt", Slurp(Fixture("vantorel5_two_runs.txt"))));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->illuminantindex, 2);
+    EXPECT_EQ(w->Conditions().illuminantindex, 2);
     EXPECT_EQ(w->PopIlluminant->currentText(), "D50");
     EXPECT_EQ(w->LblViewCon->text(), "2\u00B0/D50 Abs.");
-    EXPECT_EQ(w->Description, "Two runs");
+    EXPECT_EQ(w->Description(), "Two runs");
     // Computed under what the window shows: the D50 white (CIE 15:2004: 96.42, 100, 82.51).
-    EXPECT_NEAR(w->spec[0]->Xn, 96.42, 0.05);
+    EXPECT_NEAR(w->Collection().spec[0]->Xn, 96.42, 0.05);
 }
 
 TEST_F(ImportRoadTest, AFailedImportKeepsTheRowsReadAndSaysHowMany)
@@ -99,11 +99,11 @@ TEST_F(ImportRoadTest, AFailedImportKeepsTheRowsReadAndSaysHowMany)
     WinCollection* w = ImportThroughMenu(Write("cut.txt", cut));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"A1", "\"B 1\""}));
-    EXPECT_EQ(w->gnspec, 2);
+    EXPECT_EQ(w->RowCount(), 2);
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
     EXPECT_EQ(LastMessage(), "** Error ** The NUMBER_OF_SETS 2 announces more rows than the file can hold. "
                              "2 specimens were read and are kept.");
-    EXPECT_TRUE(w->wcollectionfile.isEmpty());
+    EXPECT_TRUE(w->CollectionFile().isEmpty());
 }
 
 TEST_F(ImportRoadTest, WhatCannotBeImportedSaysSoAndLeavesNoWindow)
@@ -174,7 +174,7 @@ TEST_F(ImportRoadTest, InstrumentSoftwareFilesReachTheirImporters)
         WinCollection* w = ImportThroughMenu(Write(c.name, c.text));
         ASSERT_NE(w, nullptr) << c.name << " " << LastMessage();
         EXPECT_EQ(RowIds(*w), c.ids) << c.name;
-        EXPECT_EQ(w->gnspec, static_cast<int64_t>(c.ids.size())) << c.name;
-        EXPECT_TRUE(w->wcollectionfile.isEmpty()) << c.name;
+        EXPECT_EQ(w->RowCount(), static_cast<int64_t>(c.ids.size())) << c.name;
+        EXPECT_TRUE(w->CollectionFile().isEmpty()) << c.name;
     }
 }

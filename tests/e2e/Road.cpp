@@ -34,7 +34,7 @@ void RoadTest::TearDown()
             windows << w;
     for (const QPointer<QWidget>& w : windows) {
         if (auto* c = qobject_cast<WinCollection*>(w.data()))
-            c->ListModified = false;
+            c->Session().SetModified(false);
         delete w.data();
     }
     QApplication::processEvents();

@@ -72,7 +72,7 @@ protected:
     }
     // Waits for the window's own timer to bring `done` about, at most 5 s.
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
-    static std::size_t Filed(const WinCollection* c) { return c ? c->spec.size() : 0; }
+    static std::size_t Filed(const WinCollection* c) { return c ? c->Collection().spec.size() : 0; }
     // Waits `ticks` of the application's clock with the event loop running.
     void RunFor(int64_t ticks) const { QTest::qWait(static_cast<int>(ticks * 1000 / 60 / scale)); }
 
@@ -121,7 +121,7 @@ TEST_F(SerialInstrumentRoad, PhotoResearchMeasurePressesFileTheSimulatedSpectrum
     }
     ASSERT_EQ(Filed(front), 1u);
     EXPECT_EQ(Filed(back), 0u);
-    const Specimen& s = *front->spec[0];
+    const Specimen& s = *front->Collection().spec[0];
     EXPECT_EQ(s.Type, 3);
     EXPECT_EQ(s.DataStart, 380);
     EXPECT_EQ(s.DataEnd, 780);
@@ -156,8 +156,8 @@ TEST_F(SerialInstrumentRoad, PhotoResearchMeasurePressesFileTheSimulatedSpectrum
     sim.Control("misbehave none");
     m->BtnMeasure->click();
     ASSERT_EQ(Filed(front), 2u);
-    EXPECT_EQ(front->spec[1]->NumData, 81);
-    EXPECT_GT(front->spec[1]->DataOriginal[40], 0.9);
+    EXPECT_EQ(front->Collection().spec[1]->NumData, 81);
+    EXPECT_GT(front->Collection().spec[1]->DataOriginal[40], 0.9);
     EXPECT_EQ(pty->Messages.size(), 2u);
     EXPECT_FALSE(m->Timer1->isActive());
 }
@@ -183,10 +183,10 @@ TEST_F(SerialInstrumentRoad, SpectrolinoButtonAndMeasureFileUntilStopThenAPressT
         sim.Control("button");
         ASSERT_TRUE(WaitFor([&] { return Filed(c) == k + 1; })) << k;
         // 380 nm is where the simulated shape is 0.65 of the level.
-        EXPECT_NEAR(c->spec[k]->DataOriginal[0], 0.65 * levels[k], 1e-4) << k;
+        EXPECT_NEAR(c->Collection().spec[k]->DataOriginal[0], 0.65 * levels[k], 1e-4) << k;
     }
-    EXPECT_EQ(c->spec[0]->NumData, 36);
-    EXPECT_EQ(c->spec[0]->InstrSerNum, "123456");
+    EXPECT_EQ(c->Collection().spec[0]->NumData, 36);
+    EXPECT_EQ(c->Collection().spec[0]->InstrSerNum, "123456");
     m->BtnMeasure->click();
     EXPECT_EQ(Filed(c), 3u);
 
@@ -242,18 +242,18 @@ TEST_F(SerialInstrumentRoad, ImportPRxxxListsTheStoredFilesAndImportsTwoIntoTwoW
     // The simulator's readings 1 to 3 are 1.01, 1.02, 1.03 of its level.
     const WinCollection& run1 = *byTitle["RUN1"];
     ASSERT_EQ(Filed(&run1), 2u);
-    EXPECT_EQ(run1.spec[0]->Type, 3);
-    EXPECT_EQ(run1.spec[0]->NumData, 81);
-    EXPECT_EQ(run1.spec[0]->AcquireDate, "2012-03-07 14:02:33");
-    EXPECT_NEAR(run1.spec[0]->DataOriginal[40], 1.02 / 1.01, 2e-3);
-    EXPECT_NEAR(run1.spec[1]->DataOriginal[40], 1.03 / 1.01, 2e-3);
+    EXPECT_EQ(run1.Collection().spec[0]->Type, 3);
+    EXPECT_EQ(run1.Collection().spec[0]->NumData, 81);
+    EXPECT_EQ(run1.Collection().spec[0]->AcquireDate, "2012-03-07 14:02:33");
+    EXPECT_NEAR(run1.Collection().spec[0]->DataOriginal[40], 1.02 / 1.01, 2e-3);
+    EXPECT_NEAR(run1.Collection().spec[1]->DataOriginal[40], 1.03 / 1.01, 2e-3);
     // Light, read as it is: readings 4 and 5 at 1.00 and 1.01 of level 0.5 of
     // illuminant A, which is 0.097951 of its 560 nm value at 380 nm.
     const WinCollection& lamp = *byTitle["Lamp"];
     ASSERT_EQ(Filed(&lamp), 2u);
-    EXPECT_EQ(lamp.spec[0]->Type, 0);
-    EXPECT_NEAR(lamp.spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.00, 1e-4);
-    EXPECT_NEAR(lamp.spec[1]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
+    EXPECT_EQ(lamp.Collection().spec[0]->Type, 0);
+    EXPECT_NEAR(lamp.Collection().spec[0]->DataOriginal[0], 0.5 * 0.097951 * 1.00, 1e-4);
+    EXPECT_NEAR(lamp.Collection().spec[1]->DataOriginal[0], 0.5 * 0.097951 * 1.01, 1e-4);
     EXPECT_TRUE(w->BtnImport->isEnabled());
     EXPECT_FALSE(w->Busy());
 }
@@ -310,7 +310,7 @@ TEST_F(SerialInstrumentRoad, MonitorChartPassOfThreePatchesFollowsEachShownPatch
     const char* ids[] = {"Full", "Half", "Quarter"};
     const double levels[] = {1.0, 128 / 255.0, 64 / 255.0};
     for (std::size_t i = 0; i < 3; ++i) {
-        const Specimen& s = *c->spec[i];
+        const Specimen& s = *c->Collection().spec[i];
         EXPECT_EQ(s.Id1, ids[i]);
         EXPECT_EQ(s.Type, 1);
         EXPECT_EQ(s.NMeasurements, 2);

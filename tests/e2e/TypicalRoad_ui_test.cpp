@@ -90,11 +90,11 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
     EXPECT_TRUE(WinEditData::Existing() == nullptr || !WinEditData::Existing()->isVisible());
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"Ramp", "Equal energy"}));
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
-    EXPECT_TRUE(w->ListModified);
-    ASSERT_EQ(w->spec[0]->NumData, 41);
-    EXPECT_DOUBLE_EQ(w->spec[0]->DataOriginal[40], 0.8);
-    ASSERT_EQ(w->spec[1]->NumData, 401);
-    EXPECT_EQ(w->spec[1]->Type, 0);
+    EXPECT_TRUE(w->ListModified());
+    ASSERT_EQ(w->Collection().spec[0]->NumData, 41);
+    EXPECT_DOUBLE_EQ(w->Collection().spec[0]->DataOriginal[40], 0.8);
+    ASSERT_EQ(w->Collection().spec[1]->NumData, 401);
+    EXPECT_EQ(w->Collection().spec[1]->Type, 0);
 
     ClickRow(*w, 0);
     EXPECT_EQ(PanelTitles(*w).front(), "Colorimetry");
@@ -129,8 +129,8 @@ TEST_F(TypedRoadTest, TypedSpectraShowInTheListPanelsAndGraphs)
     QTest::keyClicks(cell, "0.9");
     editor->BtnDone->click();
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"Ramp", "Equal energy", "Ramp copy"}));
-    EXPECT_DOUBLE_EQ(w->spec[0]->DataOriginal[0], 0.2);
-    EXPECT_DOUBLE_EQ(w->spec[2]->DataOriginal[0], 0.9);
+    EXPECT_DOUBLE_EQ(w->Collection().spec[0]->DataOriginal[0], 0.2);
+    EXPECT_DOUBLE_EQ(w->Collection().spec[2]->DataOriginal[0], 0.9);
 
     // Two reflective specimens selected: their differences and both curves.
     ClickRow(*w, 0);
@@ -169,7 +169,7 @@ TEST_F(TypedRoadTest, ObserverIlluminantAndViewingConditionsRecalculateWhatIsSho
 
     w->PopObserver->setCurrentIndex(0);
     w->PopIlluminant->setCurrentIndex(w->PopIlluminant->findText("A"));
-    EXPECT_EQ(w->illuminantindex, 0);
+    EXPECT_EQ(w->Conditions().illuminantindex, 0);
     EXPECT_NE(PanelRow(*w, "L*a*b*"), lab);
     EXPECT_NE(w->GraphChromaticity->DataGroups.at(0).Group.at(0).X, a);
 
@@ -206,8 +206,8 @@ TEST_F(TypedRoadTest, EditCopyPasteAndDraggingCarrySpecimensBetweenWindows)
     Activate(target);
     ASSERT_TRUE(Choose(target, "Edit", "Paste"));
     EXPECT_EQ(RowIds(*target), std::vector<std::string>{"Ramp"});
-    EXPECT_EQ(target->spec[0]->observer, 1);
-    EXPECT_TRUE(target->ListModified);
+    EXPECT_EQ(target->Collection().spec[0]->observer, 1);
+    EXPECT_TRUE(target->ListModified());
 
     // A drag of the light from the source list onto the target list.
     Activate(source);
@@ -222,7 +222,7 @@ TEST_F(TypedRoadTest, EditCopyPasteAndDraggingCarrySpecimensBetweenWindows)
     QDropEvent drop(at, Qt::CopyAction, drag.get(), Qt::LeftButton, {});
     QApplication::sendEvent(onto, &drop);
     EXPECT_EQ(RowIds(*target), (std::vector<std::string>{"Ramp", "Equal energy"}));
-    EXPECT_NE(target->spec[1], source->spec[1]);
+    EXPECT_NE(target->Collection().spec[1], source->Collection().spec[1]);
     EXPECT_EQ(RowIds(*source), (std::vector<std::string>{"Ramp", "Equal energy"}));
     EXPECT_TRUE(rec.Messages.empty());
 }
@@ -266,7 +266,7 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
         rec.FileAnswers.push_back(file);
         Activate(w);
         ASSERT_TRUE(Choose(w, "File", "Save As..."));
-        EXPECT_FALSE(w->ListModified);
+        EXPECT_FALSE(w->ListModified());
         EXPECT_EQ(WindowName(w), "Road");
         CollectionDocument doc;
         std::string error;
@@ -283,7 +283,7 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
         EXPECT_EQ(PanelRow(*opened, "L*a*b*"), lab);
         ClickRow(*opened, 1);
         EXPECT_EQ(PanelRow(*opened, "xyY"), light);
-        EXPECT_FALSE(opened->ListModified);
+        EXPECT_FALSE(opened->ListModified());
         opened->close();
         DeleteClosed();
     }
@@ -292,7 +292,7 @@ TEST_F(TypedRoadTest, SaveAsEachVersionThenOpenGivesTheSameCollection)
     Activate(w);
     w->SetListModified();
     ASSERT_TRUE(Choose(w, "File", "Save..."));
-    EXPECT_FALSE(w->ListModified);
+    EXPECT_FALSE(w->ListModified());
     CollectionDocument doc;
     std::string error;
     ASSERT_TRUE(ReadCollectionDocumentFile(TestFile("Road.vtc"), doc, error)) << error;
@@ -323,7 +323,7 @@ TEST_F(TypedRoadTest, QuittingWithUnsavedChangesCancelledKeepsEverything)
                       .arg(WindowName(w))
                       .toStdString());
         EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(w->ListModified);
+        EXPECT_TRUE(w->ListModified());
         EXPECT_FALSE(application->AppQuitting());
         EXPECT_EQ(RowIds(*w).size(), 2u);
         EXPECT_NE(MenuItem(w, "Window", WindowName(w)), nullptr);
@@ -364,7 +364,7 @@ TEST_F(TypedRoadTest, QuittingWithSaveWritesTheDocumentThatTheCommandLineOpensAg
     EXPECT_EQ(WindowName(opened), "Quit save");
     EXPECT_EQ(RowIds(*opened), (std::vector<std::string>{"Ramp", "Equal energy"}));
     EXPECT_EQ(PanelRow(*opened, "L*a*b*").at(2), "73.88");
-    EXPECT_EQ(opened->wcollectionfile.toStdString(), QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
+    EXPECT_EQ(opened->CollectionFile().toStdString(), QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString());
 
     // The same document again opens beside it as a copy.
     application->Event_OpenDocument(QFileInfo(QString::fromStdString(file)).absoluteFilePath());

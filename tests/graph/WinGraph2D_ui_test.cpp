@@ -148,7 +148,7 @@ TEST_F(Graph2DWindow, ADropMakesASelectedSetWithTheOptionsShown)
     EXPECT_TRUE(g.Connect);
     EXPECT_TRUE(g.DrawWithGroupAttributes);
     ASSERT_EQ(g.Group.size(), 2u);
-    const Specimen& first = *c->spec[2];
+    const Specimen& first = *c->Collection().spec[2];
     EXPECT_EQ(g.Group[0].X, first.astar);
     EXPECT_EQ(g.Group[0].Y, first.bstar);
     EXPECT_EQ(g.Group[0].Name, "S2");
@@ -156,8 +156,8 @@ TEST_F(Graph2DWindow, ADropMakesASelectedSetWithTheOptionsShown)
     ASSERT_EQ(win->LstSpecimens->rowCount(), 2);
     EXPECT_EQ(win->LstSpecimens->item(1, 2)->text(), "S0");
     // The set holds copies: the collection's specimen may change afterwards.
-    EXPECT_NE(win->setlist[0].Specimens[0].get(), c->spec[2].get());
-    c->spec[2]->Id1 = "renamed";
+    EXPECT_NE(win->setlist[0].Specimens[0].get(), c->Collection().spec[2].get());
+    c->Collection().spec[2]->Id1 = "renamed";
     EXPECT_EQ(win->setlist[0].Specimens[0]->Id1, "S2");
 
     win->LstGraphSets_DropObject("1");
@@ -244,8 +244,8 @@ TEST_F(Graph2DWindow, AnAxisChangeReplotsEverySetAndTheSpecimenAxisFitsTheLarges
     EXPECT_EQ(g.ScaleLabelH, "L*");
     EXPECT_EQ(g.TickMarkLabelFormatH, "###.0");
     EXPECT_EQ(g.ScaleMaxH, 100);
-    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->spec[3]->Lstar);
-    EXPECT_EQ(g.DataGroups[1].Group[39].X, c->spec[39]->Lstar);
+    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->Lstar);
+    EXPECT_EQ(g.DataGroups[1].Group[39].X, c->Collection().spec[39]->Lstar);
 
     win->PopHAxis->setCurrentIndex(48);
     EXPECT_EQ(g.ScaleLimitMaxH, 39);
@@ -262,7 +262,7 @@ TEST_F(Graph2DWindow, AnAxisChangeReplotsEverySetAndTheSpecimenAxisFitsTheLarges
     win->LstGraphSets->clearSelection();
     win->PopHAxis->setCurrentIndex(7);
     EXPECT_EQ(g.ScaleLabelH, "a*");
-    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->spec[3]->astar);
+    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->astar);
 }
 
 TEST_F(Graph2DWindow, SetsWithoutSpecimensGiveAValidSpecimenScale)

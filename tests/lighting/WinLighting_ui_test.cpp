@@ -105,7 +105,7 @@ TEST_F(LightingWindowTest, ADropAddsTheLightsInDragOrderAndShowsTheLast)
     windowRegistry().notifyActivated(c);
     EXPECT_TRUE(l->EnableExportCRI);
     // The window's copies are its own.
-    EXPECT_NE(l->src_spec[0].get(), c->spec[0].get());
+    EXPECT_NE(l->src_spec[0].get(), c->Collection().spec[0].get());
 
     l->LstTestSrc->selectRow(0);
     EXPECT_EQ(l->LblCRIRa->text(), "64");

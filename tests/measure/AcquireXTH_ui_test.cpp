@@ -36,7 +36,7 @@ protected:
     {
         for (QWidget* w : App::AllWindows())
             if (auto* c = qobject_cast<WinCollection*>(w)) {
-                c->ListModified = false;
+                c->Session().SetModified(false);
                 delete c;
             }
         MeasureWindowTest::TearDown();
@@ -58,7 +58,7 @@ protected:
     std::size_t Filed() const
     {
         WinCollection* c = application->GetFrontDocWindow();
-        return c ? c->spec.size() : 0;
+        return c ? c->Collection().spec.size() : 0;
     }
 
     SerialSimProcess sim;
@@ -75,7 +75,7 @@ TEST_F(XTHAcquisitionTest, OneReplyOfCode12FilesAnSCIThenAnSCESpecimenUnderOneId
     EXPECT_TRUE(ColorEyeXTH::xthtriggered);
     Control("button");
     ASSERT_TRUE(TickUntil(w, [&] { return Filed() == 2; }));
-    const auto& spec = application->GetFrontDocWindow()->spec;
+    const auto& spec = application->GetFrontDocWindow()->Collection().spec;
     const Specimen& sci = *spec[0];
     const Specimen& sce = *spec[1];
     EXPECT_EQ(sci.Id1, id + " SCI");
@@ -129,7 +129,7 @@ TEST_F(XTHAcquisitionTest, SCIAndSCEKeepTheirOwnSeriesOverSeveralReplies)
         }
     }
     ASSERT_EQ(Filed(), 2u);
-    const auto& spec = application->GetFrontDocWindow()->spec;
+    const auto& spec = application->GetFrontDocWindow()->Collection().spec;
     EXPECT_EQ(spec[0]->NMeasurements, 2);
     // Each the mean of its own geometry's two readings, not of both.
     EXPECT_NEAR(spec[0]->DataOriginal[39] - spec[1]->DataOriginal[39], 0.02, 1e-9);

@@ -85,7 +85,7 @@ protected:
     }
 
     WinCollection* Current() const { return application->GetFrontDocWindow(); }
-    std::size_t Filed() const { return Current() ? Current()->spec.size() : 0; }
+    std::size_t Filed() const { return Current() ? Current()->Collection().spec.size() : 0; }
     static void Click(QPushButton* b) { b->click(); }
 
     SimLibrary fd7{"libfxAPI.so"};
@@ -119,7 +119,7 @@ TEST_F(VendorAcquisitionTest, ReflectiveFD7TakesAReadingAtEachPressOfItsSecondWo
     PressFD7(1);
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.Id1, "Tile");
     EXPECT_EQ(s.Instrument, "FD-7");
     EXPECT_EQ(s.InstrSerNum, "7000123");
@@ -177,7 +177,7 @@ TEST_F(VendorAcquisitionTest, eXactReadsTheSetOfItsConditionWhenDataAreReady)
         std::vector<double> expected(31);
         eXactModule::eXact_GetSpectrum(c.Set, expected);
         ASSERT_EQ(Filed(), ++filed) << c.Illuminant << " " << c.Filter;
-        const Specimen& s = *Current()->spec.back();
+        const Specimen& s = *Current()->Collection().spec.back();
         EXPECT_EQ(s.DataStart, 400);
         EXPECT_EQ(s.DataEnd, 700);
         EXPECT_EQ(s.NumData, 31);
@@ -227,7 +227,7 @@ TEST_F(VendorAcquisitionTest, MYIROMeasureThenTheCompletedEventThenTheTickFilesT
     MYIROModule::isMeasureCompleted = true;
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.Id1, "Leaf");
     EXPECT_EQ(s.NumData, 36);
     EXPECT_EQ(s.DataOriginal[0], 0.0); // M2 cuts 380 and 390 nm
@@ -309,7 +309,7 @@ TEST_F(VendorAcquisitionTest, RemoteMYIROWaitsForTheEventAndReadsTheMeasurement)
     myiro.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
     w->GetSpecimenRemoteMYIRO();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.DataStart, 380);
     EXPECT_EQ(s.NumData, 36);
     EXPECT_EQ(s.DataOriginal[1], 0.0);
@@ -356,8 +356,8 @@ TEST_F(VendorAcquisitionTest, OnlyTheeXactAndMYIROReadingsRouteToTheDifferenceWi
     ASSERT_NE(WinDifference::Existing(), nullptr);
     EXPECT_TRUE(WinDifference::Existing()->isVisible());
     // The routed entry is a copy of the filed specimen.
-    EXPECT_NE(WinDifference::Existing()->ref.back().get(), Current()->spec.back().get());
-    EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Current()->spec.back()->Id1);
+    EXPECT_NE(WinDifference::Existing()->ref.back().get(), Current()->Collection().spec.back().get());
+    EXPECT_EQ(WinDifference::Existing()->ref.back()->Id1, Current()->Collection().spec.back()->Id1);
 }
 
 TEST_F(VendorAcquisitionTest, AfterStopNoTickTakesAPressAndAReadingLeavesPollingOff)
@@ -415,7 +415,7 @@ TEST_F(VendorAcquisitionTest, MYIROThreeConditionsFileLeafM0M1M2AndAnyFailedRead
     MYIROModule::isMeasureCompleted = true;
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 3u);
-    const auto& spec = Current()->spec;
+    const auto& spec = Current()->Collection().spec;
     const char* ids[] = {"Leaf M0", "Leaf M1", "Leaf M2"};
     const char* conditions[] = {"M0 (Illum. A)", "M1 (D50)", "M2 (UV Cut)"};
     for (std::size_t c = 0; c < 3; ++c) {
@@ -450,7 +450,7 @@ TEST_F(VendorAcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
     PressFD7(0);
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.DataStart, 360);
     EXPECT_EQ(s.DataEnd, 730);
     EXPECT_EQ(s.DataInc, 5);
@@ -484,8 +484,8 @@ TEST_F(VendorAcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
     MYIROModule::isMeasureCompleted = true;
     light->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    EXPECT_EQ(Current()->spec[0]->NumData, 75);
-    EXPECT_DOUBLE_EQ(Current()->spec[0]->DataOriginal[0], raw[0]); // not scaled, not cut
+    EXPECT_EQ(Current()->Collection().spec[0]->NumData, 75);
+    EXPECT_DOUBLE_EQ(Current()->Collection().spec[0]->DataOriginal[0], raw[0]); // not scaled, not cut
     EXPECT_EQ(light->TxtMeasureNum->text(), "Measure 1 of 1");
 
     driver->SetMeasureMode(Instrument::EmissiveMonitor);
@@ -503,7 +503,7 @@ TEST_F(VendorAcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
     }
     driver->GetSpecimenEmissiveMonitor(raw);
     ASSERT_EQ(Filed(), 2u);
-    EXPECT_DOUBLE_EQ(Current()->spec[1]->DataOriginal[40], raw[40] / 1000.0);
+    EXPECT_DOUBLE_EQ(Current()->Collection().spec[1]->DataOriginal[40], raw[40] / 1000.0);
     EXPECT_EQ(monitor->TxtMeasureNum->text(), "Measuring 1 of 2");
 }
 
@@ -532,7 +532,7 @@ TEST_F(VendorAcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance
     driver->Measure();
     w->Timer1_Action();
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.NumData, 75);
     EXPECT_NEAR(s.DataOriginal[40], 1.0, 1e-6);
     EXPECT_DOUBLE_EQ(s.DataMax[40], application->RelSpecimen->DataOriginal[40]); // raw, not relative

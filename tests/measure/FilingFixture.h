@@ -29,6 +29,6 @@ protected:
     // The specimen of a list row.
     static std::shared_ptr<Specimen> Row(WinCollection& c, int row)
     {
-        return c.spec[static_cast<std::size_t>(c.RowSpecIndex(row))];
+        return c.Session().SpecimenAt(c.RowSpecIndex(row));
     }
 };

@@ -42,7 +42,7 @@ TEST_F(FilingRoutesTest, NewRowBecomesTheOnlySelectedRowInOneChange)
     EXPECT_EQ(w->SelectedRows(), std::vector<int>{500});
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Filing::FirstSelectedSpecimen(*w), s); // the record itself, not a copy
-    EXPECT_TRUE(w->ListModified);
+    EXPECT_TRUE(w->ListModified());
     EXPECT_EQ(w->LstId->selectionModel()->currentIndex().row(), 500);
 }
 

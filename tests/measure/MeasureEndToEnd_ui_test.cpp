@@ -248,12 +248,12 @@ TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
     i1.Target(Display);
     Click(w->BtnStartStop);
     w->Timer1_Action();
-    EXPECT_EQ(collection->gnspec, 0);
+    EXPECT_EQ(collection->RowCount(), 0);
     i1.Control<void (*)()>("Sim_PressButton")();
     w->Timer1_Action();
-    ASSERT_EQ(collection->gnspec, 1);
-    EXPECT_EQ(collection->spec[0]->Id1, "R255-G128B0");
-    EXPECT_EQ(collection->spec[0]->Type, 1);
+    ASSERT_EQ(collection->RowCount(), 1);
+    EXPECT_EQ(collection->Collection().spec[0]->Id1, "R255-G128B0");
+    EXPECT_EQ(collection->Collection().spec[0]->Type, 1);
     EXPECT_TRUE(w->Timer1->isActive());
 
     Click(w->BtnStartStop);

@@ -77,8 +77,8 @@ TEST_F(SerialAcquisitionTest, PhotoResearchMeasurePressesFileOneAveragedSpecimen
     // No collection window was open: a new one takes the specimen.
     ASSERT_EQ(Collections().size(), 1u);
     WinCollection* c = Collections()[0];
-    ASSERT_EQ(c->gnspec, 1);
-    const Specimen& s = *c->spec[0];
+    ASSERT_EQ(c->RowCount(), 1);
+    const Specimen& s = *c->Collection().spec[0];
     EXPECT_EQ(s.Type, 3);
     EXPECT_EQ(s.NumData, 81);
     EXPECT_EQ(s.DataInc, 5);
@@ -143,7 +143,7 @@ TEST_F(SerialAcquisitionTest, PhotoResearchReadingOnAnotherGridIsRefusedMidSerie
     pr.Control("increment 5");
     PressPR(w);
     ASSERT_EQ(Collections().size(), 1u);
-    EXPECT_EQ(Collections()[0]->spec[0]->NMeasurements, 2);
+    EXPECT_EQ(Collections()[0]->Collection().spec[0]->NMeasurements, 2);
 }
 
 TEST_F(SerialAcquisitionTest, SpectrolinoButtonAndMeasureInTheReflectiveWindow)
@@ -158,15 +158,15 @@ TEST_F(SerialAcquisitionTest, SpectrolinoButtonAndMeasureInTheReflectiveWindow)
     w->Timer1_Action();
     ASSERT_EQ(Collections().size(), 1u);
     WinCollection* c = Collections()[0];
-    ASSERT_EQ(c->gnspec, 1);
-    EXPECT_EQ(c->spec[0]->NumData, 36);
-    EXPECT_EQ(c->spec[0]->DataEnd, 730);
-    EXPECT_EQ(c->spec[0]->InstrSerNum, "123456");
-    EXPECT_NEAR(c->spec[0]->DataOriginal[0], 0.5 * 0.65, 1e-4);
-    EXPECT_EQ(c->spec[0]->DataStdDev[0], 0.0); // one reading
+    ASSERT_EQ(c->RowCount(), 1);
+    EXPECT_EQ(c->Collection().spec[0]->NumData, 36);
+    EXPECT_EQ(c->Collection().spec[0]->DataEnd, 730);
+    EXPECT_EQ(c->Collection().spec[0]->InstrSerNum, "123456");
+    EXPECT_NEAR(c->Collection().spec[0]->DataOriginal[0], 0.5 * 0.65, 1e-4);
+    EXPECT_EQ(c->Collection().spec[0]->DataStdDev[0], 0.0); // one reading
     EXPECT_TRUE(w->Timer1->isActive());
     w->BtnMeasure->click();
-    EXPECT_EQ(c->gnspec, 2);
+    EXPECT_EQ(c->RowCount(), 2);
     EXPECT_TRUE(rec.Messages.empty());
 
     // After Stop a press of the instrument's button is not polled for.
@@ -174,7 +174,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoButtonAndMeasureInTheReflectiveWindow)
     EXPECT_FALSE(w->Timer1->isActive());
     Press(lino, *linoPort, "button");
     QCoreApplication::processEvents();
-    EXPECT_EQ(c->gnspec, 2);
+    EXPECT_EQ(c->RowCount(), 2);
     EXPECT_FALSE(w->Timer1->isActive());
 }
 
@@ -190,7 +190,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoExtremesSpanEveryReadingOfASpecimen)
         ReadSpectrolino(w); // each call with a record of its own
     }
     ASSERT_EQ(Collections().size(), 1u);
-    const Specimen& s = *Collections()[0]->spec[0];
+    const Specimen& s = *Collections()[0]->Collection().spec[0];
     const double shape = 0.65;
     EXPECT_NEAR(s.DataMin[0], 0.2 * shape, 1e-9);
     EXPECT_NEAR(s.DataMax[0], 0.4 * shape, 1e-9);
@@ -209,7 +209,7 @@ TEST_F(SerialAcquisitionTest, PhotoResearchMonitorAndLightKeepTheInstrumentsValu
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 2 of 2");
     w->BtnMeasure->click();
     ASSERT_EQ(Collections().size(), 1u);
-    const Specimen& s = *Collections()[0]->spec[0];
+    const Specimen& s = *Collections()[0]->Collection().spec[0];
     EXPECT_EQ(s.Type, 1);
     EXPECT_EQ(s.Surface, "N/A");
     EXPECT_EQ(s.Backing, "N/A");
@@ -224,8 +224,8 @@ TEST_F(SerialAcquisitionTest, PhotoResearchMonitorAndLightKeepTheInstrumentsValu
     EXPECT_EQ(rec.MessageTexts().back(), "The CR-xxx must be mounted and selected for emissive light measurements.");
     pr.Control("accessory CR-70");
     light->BtnMeasure->click();
-    EXPECT_EQ(Collections()[0]->gnspec, 2);
-    EXPECT_EQ(Collections()[0]->spec[1]->Type, 0);
+    EXPECT_EQ(Collections()[0]->RowCount(), 2);
+    EXPECT_EQ(Collections()[0]->Collection().spec[1]->Type, 0);
 }
 
 TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLightWindowReadsDirectly)
@@ -236,7 +236,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLight
     lino.Control("target 0.25");
     w->BtnMeasure->click();
     ASSERT_EQ(Collections().size(), 1u);
-    const Specimen& s = *Collections()[0]->spec[0];
+    const Specimen& s = *Collections()[0]->Collection().spec[0];
     // Light box at level 0.5, specimen at 0.25, both in the instrument's emissive units.
     EXPECT_NEAR(s.DataOriginal[10], 0.5, 1e-6);
     EXPECT_EQ(s.Surface, "N/A");
@@ -247,7 +247,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLight
     w->Timer1_Action();
     EXPECT_EQ(rec.MessageTexts().back(), kNoLightBoxReference);
     EXPECT_FALSE(w->IsMeasuring());
-    EXPECT_EQ(Collections()[0]->gnspec, 1);
+    EXPECT_EQ(Collections()[0]->RowCount(), 1);
 
     // The light window has no caller for it: called directly.
     application->SpectrumType = 0;
@@ -255,8 +255,8 @@ TEST_F(SerialAcquisitionTest, SpectrolinoTransmissiveNeedsTheLightBoxAndTheLight
     WinMeasSpecEmis* light = WinMeasSpecEmis::Instance();
     Press(lino, *linoPort, "button");
     ReadSpectrolino(light);
-    ASSERT_EQ(Collections()[0]->gnspec, 2);
-    const Specimen& lamp = *Collections()[0]->spec[1];
+    ASSERT_EQ(Collections()[0]->RowCount(), 2);
+    const Specimen& lamp = *Collections()[0]->Collection().spec[1];
     EXPECT_EQ(lamp.Type, 0);
     EXPECT_EQ(lamp.Backing, "N/A");
     EXPECT_EQ(lamp.DataOriginal[1], 0.0);
@@ -271,7 +271,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoMonitorDividesByAThousand)
     Press(lino, *linoPort, "button");
     w->Timer1_Action();
     ASSERT_EQ(Collections().size(), 1u);
-    EXPECT_NEAR(Collections()[0]->spec[0]->DataOriginal[0], 0.5 * 0.65 / 1000.0, 1e-7);
+    EXPECT_NEAR(Collections()[0]->Collection().spec[0]->DataOriginal[0], 0.5 * 0.65 / 1000.0, 1e-7);
     EXPECT_TRUE(w->Timer1->isActive());
     w->BtnStartStop->click();
     EXPECT_FALSE(w->Timer1->isActive());
@@ -279,7 +279,7 @@ TEST_F(SerialAcquisitionTest, SpectrolinoMonitorDividesByAThousand)
     Press(lino, *linoPort, "button");
     w->BtnStartStop->click();
     w->Timer1_Action();
-    EXPECT_EQ(Collections()[0]->gnspec, 1);
+    EXPECT_EQ(Collections()[0]->RowCount(), 1);
 }
 
 } // namespace

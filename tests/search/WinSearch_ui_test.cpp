@@ -114,7 +114,7 @@ TEST_F(SearchWindowTest, DroppedRowsBecomeCopiesComputedUnderTheSearchConditions
 {
     auto first = Measured("s0", 3, 0.2);
     WinCollection* c = Collection("Chart", {first, Measured("s1"), Measured("s2"), Measured("s3", 3, 0.8)});
-    c->Conditions.observerindex = 0;
+    c->Collection().Conditions.observerindex = 0;
     const double collectionLa = first->CIECAM02La;
     const double collectionX = first->Xt;
     application->CollObserver = 1;

@@ -93,7 +93,7 @@ protected:
         return w;
     }
     WinCollection* Current() const { return application->GetFrontDocWindow(); }
-    std::size_t Filed() const { return Current() ? Current()->spec.size() : 0; }
+    std::size_t Filed() const { return Current() ? Current()->Collection().spec.size() : 0; }
 };
 
 } // namespace
@@ -135,7 +135,7 @@ TEST_F(SimControlTest, I1ProCalibratesThenMeasuresASampleAndAnUnpluggedOneBeeps)
         w->Timer1_Action();
     }
     ASSERT_EQ(Filed(), 1u);
-    const Specimen& s = *Current()->spec[0];
+    const Specimen& s = *Current()->Collection().spec[0];
     EXPECT_EQ(s.NMeasurements, 3);
     // The sample's green band, far from the white tile's flat 0.9.
     EXPECT_GT(s.DataOriginal[15], 0.6);
@@ -201,7 +201,7 @@ TEST_F(SimControlTest, ExactButtonTakesAReading)
         w->Timer1_Action();
     }
     ASSERT_EQ(Filed(), 1u);
-    EXPECT_EQ(Current()->spec[0]->NMeasurements, 2);
+    EXPECT_EQ(Current()->Collection().spec[0]->NMeasurements, 2);
     delete w;
 }
 
@@ -225,7 +225,7 @@ TEST_F(SimControlTest, MyiroButtonReadingsAndAnUnpluggedStartBeeps)
         w->Timer1_Action();
     }
     ASSERT_EQ(Filed(), 1u);
-    EXPECT_EQ(Current()->spec[0]->NMeasurements, 2);
+    EXPECT_EQ(Current()->Collection().spec[0]->NMeasurements, 2);
 
     // The remote start of an unplugged instrument is refused: one beep.
     ASSERT_EQ(Ask({"myiro", "unplug"}), "ok");

@@ -21,7 +21,7 @@ inline std::vector<WinCollection*> VisibleCollections()
 inline void CloseCollectionsUnsaved()
 {
     for (WinCollection* w : VisibleCollections()) {
-        w->ListModified = false;
+        w->Session().SetModified(false);
         w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,224 @@
+#include "collection/CollectionSession.h"
+
+#include "collection/CollectionDocument.h"
+#include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+void CollectionSession::AddListener(CollectionListener* listener)
+{
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void CollectionSession::RemoveListener(CollectionListener* listener)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+std::shared_ptr<Specimen> CollectionSession::SpecimenAt(int64_t index) const
+{
+    if (index < 0 || index >= SpecimenCount())
+        return nullptr;
+    return model_.spec[static_cast<std::size_t>(index)];
+}
+
+void CollectionSession::SetFile(std::filesystem::path file)
+{
+    if (file == file_)
+        return;
+    file_ = std::move(file);
+    Tell([](CollectionListener& l) { l.FileChanged(); });
+}
+
+void CollectionSession::SetModified(bool modified)
+{
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    Tell([modified](CollectionListener& l) { l.ModifiedChanged(modified); });
+}
+
+void CollectionSession::SetDescription(std::string description)
+{
+    if (description == description_)
+        return;
+    description_ = std::move(description);
+    Tell([](CollectionListener& l) { l.DescriptionChanged(); });
+}
+
+int64_t CollectionSession::AddSpecimen(std::shared_ptr<Specimen> s)
+{
+    const int64_t index = model_.Append(std::move(s));
+    const int64_t row = RowCount();
+    Tell([row](CollectionListener& l) { l.RowsAboutToBeAdded(row, 1); });
+    model_.AddRow(index);
+    Tell([row](CollectionListener& l) { l.RowsAdded(row, 1); });
+    SetModified(true);
+    return index;
+}
+
+bool CollectionSession::AddComputed(const std::vector<std::shared_ptr<Specimen>>& specimens)
+{
+    if (specimens.empty())
+        return true;
+    const auto count = static_cast<int64_t>(specimens.size());
+    const auto base = static_cast<int64_t>(model_.spec.size());
+    if (!model_.Grow(count))
+        return false;
+    try {
+        model_.Rows.reserve(model_.Rows.size() + specimens.size());
+    } catch (const std::bad_alloc&) {
+        model_.spec.resize(static_cast<std::size_t>(base));
+        return false;
+    }
+    const int64_t first = model_.RowCount();
+    Tell([first, count](CollectionListener& l) { l.RowsAboutToBeAdded(first, count); });
+    for (int64_t i = 0; i < count; ++i) {
+        model_.spec[static_cast<std::size_t>(base + i)] = specimens[static_cast<std::size_t>(i)];
+        model_.AddRow(base + i);
+    }
+    Tell([first, count](CollectionListener& l) { l.RowsAdded(first, count); });
+    return true;
+}
+
+void CollectionSession::RemoveRows(std::vector<int64_t> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int64_t r) { return r < 0 || r >= RowCount(); }),
+               rows.end());
+    if (rows.empty())
+        return;
+    Tell([&rows](CollectionListener& l) { l.RowsAboutToBeRemoved(rows); });
+    model_.RemoveRows(rows);
+    Tell([&rows](CollectionListener& l) { l.RowsRemoved(rows); });
+    SetModified(true);
+}
+
+bool CollectionSession::Reorder(const std::vector<int64_t>& order, bool modifies)
+{
+    // Checked before anyone is told: a refused order changes nothing.
+    if (static_cast<int64_t>(order.size()) != RowCount())
+        return false;
+    std::vector<bool> seen(order.size(), false);
+    for (int64_t r : order) {
+        if (r < 0 || r >= RowCount() || seen[static_cast<std::size_t>(r)])
+            return false;
+        seen[static_cast<std::size_t>(r)] = true;
+    }
+    Tell([](CollectionListener& l) { l.RowsAboutToBeReordered(); });
+    model_.Reorder(order);
+    Tell([](CollectionListener& l) { l.RowsReordered(); });
+    if (modifies)
+        SetModified(true);
+    return true;
+}
+
+void CollectionSession::MoveRows(std::vector<int64_t> rows, int64_t destination)
+{
+    if (rows.empty())
+        return;
+    Tell([](CollectionListener& l) { l.RowsAboutToBeReordered(); });
+    model_.MoveRows(std::move(rows), destination);
+    Tell([](CollectionListener& l) { l.RowsReordered(); });
+    SetModified(true);
+}
+
+void CollectionSession::RowEdited(int64_t row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    Tell([row](CollectionListener& l) { l.RowChanged(row); });
+    SetModified(true);
+}
+
+ConditionsChange CollectionSession::ChangeConditions(CollectionConditions next)
+{
+    ConditionsChange change = model_.ChangeConditions(std::move(next));
+    if (change.Any())
+        Tell([&change](CollectionListener& l) { l.ConditionsChanged(change); });
+    return change;
+}
+
+CollectionConditions CollectionSession::ReadingConditions() const
+{
+    CollectionConditions conditions = model_.Conditions;
+    // Worked out once for every specimen the reading computes.
+    PrepareWeights(conditions);
+    return conditions;
+}
+
+bool CollectionSession::Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options)
+{
+    const CollectionConditions own = options.Conditions ? CollectionConditions() : ReadingConditions();
+    if (!options.Conditions)
+        options.Conditions = &own;
+    CollectionDocument document;
+    const bool whole = ReadCollectionDocumentFile(path.string(), document, error, options);
+    if (!AddComputed(document.Specimens)) {
+        error = SpecimenMemory::kStorageMessage;
+        SetFile({});
+        return false;
+    }
+    SetDescription(std::move(document.Settings.Description));
+    SetFile(whole ? path : std::filesystem::path());
+    SetModified(false);
+    return whole;
+}
+
+void CollectionSession::TakeImport(CollectionRead& read)
+{
+    if (!read.Specimens.empty() && read.IlluminantIndex >= 0 && read.IlluminantIndex != Conditions().illuminantindex) {
+        // The specimens were computed under the file's illuminant: it comes into force.
+        CollectionConditions next = Conditions();
+        next.illuminantindex = read.IlluminantIndex;
+        CollectionModel::PutIlluminantInForce(next);
+        ChangeConditions(std::move(next));
+    }
+    if (read.DescriptionRead)
+        SetDescription(std::move(read.Description));
+    // An imported collection is new: saving it must never write over the source.
+    SetFile({});
+    if (read.Specimens.empty() || !AddComputed(read.Specimens))
+        return;
+    SetModified(true);
+}
+
+bool CollectionSession::Save(int version, std::string& error, const LossesSaid& losses)
+{
+    if (file_.empty()) {
+        error = "The collection has no file to be saved in.";
+        return false;
+    }
+    CollectionSettings settings;
+    settings.Description = description_;
+    std::vector<std::string> lost;
+    std::vector<uint8_t> bytes;
+    if (!WriteCollectionDocument(version, model_.RowSpecimens(), settings, bytes, error, &lost))
+        return false;
+    // Said before the file is written, so nothing is lost unannounced.
+    if (!lost.empty() && losses)
+        losses(lost);
+    if (!SaveCollectionBytes(file_.string(), bytes, error))
+        return false;
+    SetModified(false);
+    return true;
+}
+
+bool CollectionSession::Save(const std::filesystem::path& path, int version, std::string& error)
+{
+    const std::filesystem::path previous = file_;
+    file_ = path;
+    if (!Save(version, error)) {
+        file_ = previous;
+        return false;
+    }
+    // Told only now: the file changed for good.
+    if (path != previous)
+        Tell([](CollectionListener& l) { l.FileChanged(); });
+    return true;
+}

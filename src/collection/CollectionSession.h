@@ -1,0 +1,127 @@
+#pragma once
+// One open collection without its window: the model (specimens, rows,
+// conditions), the note, the document's file and whether there are changes
+// not yet saved. Every change goes through the session, which tells its
+// listener what changed; windows refresh from those notices instead of being
+// refreshed by hand by whoever made the change.
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionModel.h"
+#include "collection/CollectionRead.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Specimen;
+
+// What a session tells about its changes. Rows are row numbers at the time of
+// the notice. The "about to" notices come just before the rows change, for
+// item views that must be told beforehand.
+class CollectionListener {
+public:
+    virtual ~CollectionListener() = default;
+    virtual void RowsAboutToBeAdded(int64_t /*first*/, int64_t /*count*/) {}
+    // Rows first .. first + count - 1 are new, at the end of the list.
+    virtual void RowsAdded(int64_t /*first*/, int64_t /*count*/) {}
+    virtual void RowsAboutToBeRemoved(const std::vector<int64_t>& /*rows*/) {}
+    // These rows, in ascending order, are gone.
+    virtual void RowsRemoved(const std::vector<int64_t>& /*rows*/) {}
+    virtual void RowsAboutToBeReordered() {}
+    // The rows stand in a new order (their specimens are unchanged).
+    virtual void RowsReordered() {}
+    // A row's specimen changed in place.
+    virtual void RowChanged(int64_t /*row*/) {}
+    virtual void ConditionsChanged(const ConditionsChange& /*change*/) {}
+    virtual void ModifiedChanged(bool /*modified*/) {}
+    virtual void FileChanged() {}
+    virtual void DescriptionChanged() {}
+};
+
+class CollectionSession {
+public:
+    CollectionSession() = default;
+    CollectionSession(const CollectionSession&) = delete;
+    CollectionSession& operator=(const CollectionSession&) = delete;
+
+    // Listeners are told in the order they were added; each must be removed
+    // before it goes.
+    void AddListener(CollectionListener* listener);
+    void RemoveListener(CollectionListener* listener);
+
+    CollectionModel& Model() { return model_; }
+    const CollectionModel& Model() const { return model_; }
+    const CollectionConditions& Conditions() const { return model_.Conditions; }
+    int64_t RowCount() const { return model_.RowCount(); }
+    // The specimen stored under `index` (rows and drags name specimens so);
+    // null when there is none.
+    std::shared_ptr<Specimen> SpecimenAt(int64_t index) const;
+    // How many specimens are stored, with or without a row.
+    int64_t SpecimenCount() const { return static_cast<int64_t>(model_.spec.size()); }
+
+    const std::filesystem::path& File() const { return file_; }
+    void SetFile(std::filesystem::path file);
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified);
+    const std::string& Description() const { return description_; }
+    void SetDescription(std::string description);
+
+    // Stores the specimen, computes it under the conditions in force and
+    // gives it the last row; its index in the model. Marks the collection
+    // modified. A colorimetry failure propagates with the specimen stored
+    // without a row, as CollectionModel::Add does.
+    int64_t AddSpecimen(std::shared_ptr<Specimen> s);
+    // Specimens already computed (a document or an import) as new last rows,
+    // with one notice. False, nothing added, when the memory cannot be had.
+    bool AddComputed(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    void RemoveRows(std::vector<int64_t> rows);
+    // order[i] is the old row of new row i. A reorder the user asked for
+    // modifies the collection; one that only shows the rows in another
+    // order (a sort of the list) leaves that to the caller.
+    bool Reorder(const std::vector<int64_t>& order, bool modifies = true);
+    void MoveRows(std::vector<int64_t> rows, int64_t destination);
+    // Says that a row's specimen was edited in place.
+    void RowEdited(int64_t row);
+
+    // The conditions' one entry; tells the listener what changed.
+    ConditionsChange ChangeConditions(CollectionConditions next);
+
+    // Reads a document into an empty session: its rows, note and file; not
+    // modified. The specimens are computed under `options.Conditions`, or
+    // under ReadingConditions() when it is null. False with `error` set when
+    // it could not be read whole; the complete records read before the damage
+    // are kept then, without the file. When the rows cannot be stored, none
+    // is, and `error` is the storage message.
+    bool Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options = {});
+    // The conditions a reader computes specimens under for this session.
+    CollectionConditions ReadingConditions() const;
+    // Takes what an import read (ImportCollectionFile under ReadingConditions()):
+    // the file's illuminant when it names one, the rows, the note when the
+    // file has one. The collection has no file, and is modified when anything
+    // was read.
+    void TakeImport(CollectionRead& read);
+    // Writes the rows' specimens, in row order, as a document of `version`
+    // to the session's file; then it is no longer modified. What that version
+    // cannot keep is handed to `losses` before the file is written. False
+    // with `error` set when nothing was written (the old file stays whole).
+    using LossesSaid = std::function<void(const std::vector<std::string>&)>;
+    bool Save(int version, std::string& error, const LossesSaid& losses = {});
+    // Save to `path`, which becomes the session's file once it is written.
+    bool Save(const std::filesystem::path& path, int version, std::string& error);
+
+private:
+    template <typename Notice>
+    void Tell(const Notice& notice)
+    {
+        for (CollectionListener* l : listeners_)
+            notice(*l);
+    }
+
+    CollectionModel model_;
+    std::filesystem::path file_;
+    std::string description_;
+    bool modified_ = false;
+    std::vector<CollectionListener*> listeners_;
+};

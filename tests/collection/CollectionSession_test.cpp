@@ -1,0 +1,155 @@
+// One open collection without its window: every change goes through the
+// session, which says what changed.
+#include "collection/CollectionSession.h"
+#include "formats/CollectionImport.h"
+#include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
+#include "support/Files.h"
+#include "support/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every notice as a line, in order.
+struct Recorder : CollectionListener {
+    std::vector<std::string> Notices;
+    void RowsAdded(int64_t first, int64_t count) override
+    {
+        Notices.push_back("added " + std::to_string(first) + "+" + std::to_string(count));
+    }
+    void RowsRemoved(const std::vector<int64_t>& rows) override
+    {
+        std::string line = "removed";
+        for (int64_t r : rows)
+            line += " " + std::to_string(r);
+        Notices.push_back(line);
+    }
+    void RowsReordered() override { Notices.push_back("reordered"); }
+    void RowChanged(int64_t row) override { Notices.push_back("changed " + std::to_string(row)); }
+    void ConditionsChanged(const ConditionsChange& c) override
+    {
+        Notices.push_back(std::string("conditions") + (c.Illuminant ? " illuminant" : "") +
+                          (c.Recalculated ? " recalculated" : ""));
+    }
+    void ModifiedChanged(bool m) override { Notices.push_back(m ? "modified" : "saved"); }
+    void FileChanged() override { Notices.push_back("file"); }
+    void DescriptionChanged() override { Notices.push_back("note"); }
+};
+
+struct SessionTest : testing::Test {
+    SessionTest()
+    {
+        FillTables();
+        CollectionConditions c = session.Conditions();
+        c.illuminantindex = 4;
+        CollectionModel::PutIlluminantInForce(c);
+        CollectionModel::SetRGBSpace(c, "sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        session.Model().Conditions = c;
+        session.AddListener(&rec);
+    }
+    std::vector<std::string> Ids() const
+    {
+        std::vector<std::string> ids;
+        for (int64_t r = 0; r < session.RowCount(); ++r)
+            ids.push_back(session.Model().RowSpecimen(r)->Id1);
+        return ids;
+    }
+    std::filesystem::path Temp(const char* name) const
+    {
+        return std::filesystem::temp_directory_path() /
+               (std::string("session_") + testing::UnitTest::GetInstance()->current_test_info()->name() + name);
+    }
+    CollectionSession session;
+    Recorder rec;
+};
+
+} // namespace
+
+TEST_F(SessionTest, RowChangesAreAnnouncedAndMarkTheCollectionModifiedOnce)
+{
+    for (const char* id : {"a", "b", "c", "d"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    EXPECT_EQ(session.RowCount(), 4);
+    EXPECT_GT(session.Model().RowSpecimen(0)->Yt, 0.0);  // computed under the conditions in force
+    session.RemoveRows({3, 1, 1, 9});                      // unsorted, repeated, out of range
+    session.MoveRows({1}, 0);
+    session.RowEdited(0);
+    session.RemoveRows({});
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(rec.Notices, (std::vector<std::string>{"added 0+1", "modified", "added 1+1", "added 2+1", "added 3+1",
+                                                     "removed 1 3", "reordered", "changed 0"}));
+    EXPECT_TRUE(session.Modified());
+}
+
+TEST_F(SessionTest, AConditionsChangeIsAnnouncedOnlyWhenSomethingChanged)
+{
+    session.AddSpecimen(FlatSpecimen("a", 3, 0.5));
+    rec.Notices.clear();
+    const double underD65 = session.Model().RowSpecimen(0)->Xt;
+    session.ChangeConditions(session.Conditions());
+    EXPECT_TRUE(rec.Notices.empty());
+
+    CollectionConditions a = session.Conditions();
+    a.illuminantindex = 0;
+    CollectionModel::PutIlluminantInForce(a);
+    session.ChangeConditions(a);
+    EXPECT_EQ(rec.Notices, std::vector<std::string>{"conditions illuminant recalculated"});
+    EXPECT_NE(session.Model().RowSpecimen(0)->Xt, underD65);
+}
+
+TEST_F(SessionTest, SavedAndReopenedTheCollectionHasItsFileRowsAndNote)
+{
+    for (const char* id : {"a", "b"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.25));
+    session.SetDescription("the note");
+    const std::filesystem::path file = Temp(".vantorel");
+    std::string error;
+    ASSERT_TRUE(session.Save(file, 50, error)) << error;
+    EXPECT_EQ(session.File(), file);
+    EXPECT_FALSE(session.Modified());
+
+    CollectionSession reopened;
+    reopened.Model().Conditions = session.Conditions();
+    Recorder seen;
+    reopened.AddListener(&seen);
+    ASSERT_TRUE(reopened.Open(file, error)) << error;
+    EXPECT_EQ(reopened.RowCount(), 2);
+    EXPECT_EQ(reopened.Model().RowSpecimen(1)->Id1, "b");
+    EXPECT_NEAR(reopened.Model().RowSpecimen(1)->Yt, session.Model().RowSpecimen(1)->Yt, 1e-9);
+    EXPECT_EQ(reopened.Description(), "the note");
+    EXPECT_EQ(reopened.File(), file);
+    EXPECT_FALSE(reopened.Modified());
+    EXPECT_EQ(seen.Notices, (std::vector<std::string>{"added 0+2", "note", "file"}));
+    std::filesystem::remove(file);
+
+    CollectionSession missing;
+    EXPECT_FALSE(missing.Open(Temp(".absent"), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(missing.RowCount(), 0);
+    EXPECT_TRUE(missing.File().empty());
+}
+
+TEST_F(SessionTest, AnImportReadsTheFileOnceAndLeavesANewModifiedCollection)
+{
+    const std::filesystem::path source = TestDataDir() / "imports" / "vantorel5_two_runs.txt";
+    CollectionImport read = ImportCollectionFile(source.string(), session.ReadingConditions());
+    ASSERT_FALSE(read.Refused) << read.Message;
+    EXPECT_EQ(read.Kind, ImportKind::Vantorel5);
+    ASSERT_FALSE(read.Specimens.empty());
+    const auto count = static_cast<int64_t>(read.Specimens.size());
+    session.SetFile(source);
+    rec.Notices.clear();
+    session.TakeImport(read);
+    EXPECT_EQ(session.RowCount(), count);
+    EXPECT_EQ(session.Conditions().illuminantindex, 2);  // the file's D50
+    EXPECT_EQ(session.Description(), "Two runs");
+    EXPECT_TRUE(session.File().empty());
+    EXPECT_TRUE(session.Modified());
+    // The file's illuminant came into force before its rows arrived.
+    EXPECT_EQ(rec.Notices.front().rfind("conditions illuminant", 0), 0u);
+}
