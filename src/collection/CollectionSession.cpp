@@ -1,12 +1,47 @@
 #include "collection/CollectionSession.h"
 
+#include "collection/CollectionDefaults.h"
 #include "collection/CollectionDocument.h"
+#include "colour/ColorTables.h"
+#include "colour/WorkingSpace.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
+
+CollectionConditions NewCollectionConditions(const CollectionDefaults& d, const WorkingSpace& space)
+{
+    CollectionConditions c;
+    c.observerindex = d.CollObserver;
+    c.illuminantindex = d.CollIlluminant;
+    c.CurrentIlluminant.assign(401, 0.0);
+    if (d.CollIlluminant >= 0 && static_cast<std::size_t>(d.CollIlluminant) < ColorModule::gcillum.rows()) {
+        const auto row = static_cast<std::size_t>(d.CollIlluminant);
+        for (std::size_t i = 0; i < c.CurrentIlluminant.size() && i < ColorModule::gcillum.cols(); ++i)
+            c.CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
+    }
+
+    // The average surround, whatever the application's CIECAM02 settings.
+    c.LuminanceAmbient = 200;
+    c.Ccoef = 0.69;
+    c.ChromInductFactor = 1.0;
+    c.DegreeOfAdapt = 1.0;
+
+    c.matXYZtoRGB = space.gXYZtoRGB;
+    c.minvgamma = space.ginvgamma;
+    c.RGBspace = space.grgbname;
+    c.compand = space.gcompand;
+    c.mgamma = c.minvgamma != 0 ? 1.0 / c.minvgamma : 0;
+
+    c.RelCalculate = false;
+    c.RelSpec = std::make_shared<Specimen>();
+    c.RelRefCalculate = false;
+    c.RelRefSpec = std::make_shared<Specimen>();
+    c.CustomIlluminant = std::make_shared<Specimen>();
+    return c;
+}
 
 void CollectionSession::AddListener(CollectionListener* listener)
 {
@@ -134,6 +169,19 @@ void CollectionSession::RowEdited(int64_t row)
         return;
     Tell([row](CollectionListener& l) { l.RowChanged(row); });
     SetModified(true);
+}
+
+int64_t CollectionSession::EditRows(const std::vector<int64_t>& rows, const std::function<void(Specimen&)>& edit)
+{
+    int64_t edited = 0;
+    for (int64_t row : rows) {
+        if (Specimen* s = model_.RowSpecimen(row)) {
+            edit(*s);
+            RowEdited(row);
+            ++edited;
+        }
+    }
+    return edited;
 }
 
 ConditionsChange CollectionSession::ChangeConditions(CollectionConditions next)

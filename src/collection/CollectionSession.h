@@ -16,6 +16,12 @@
 #include <vector>
 
 class Specimen;
+struct CollectionDefaults;
+struct WorkingSpace;
+
+// The conditions a new collection starts under: the application's observer,
+// illuminant and working space, the average CIECAM02 surround, no reference.
+CollectionConditions NewCollectionConditions(const CollectionDefaults& defaults, const WorkingSpace& space);
 
 // What a session tells about its changes. Rows are row numbers at the time of
 // the notice. The "about to" notices come just before the rows change, for
@@ -84,6 +90,9 @@ public:
     void MoveRows(std::vector<int64_t> rows, int64_t destination);
     // Says that a row's specimen was edited in place.
     void RowEdited(int64_t row);
+    // Applies `edit` to the specimen of each row that has one and says so;
+    // how many were edited.
+    int64_t EditRows(const std::vector<int64_t>& rows, const std::function<void(Specimen&)>& edit);
 
     // The conditions' one entry; tells the listener what changed.
     ConditionsChange ChangeConditions(CollectionConditions next);

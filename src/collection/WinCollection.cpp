@@ -136,36 +136,8 @@ void WinCollection::Event_Open()
     cg->Initialize();
 
     // The window's first conditions, before anything is computed under them.
-    CollectionConditions c = Conditions();
-    c.observerindex = d.CollObserver;
-    c.illuminantindex = d.CollIlluminant;
-    ObsIllum = ObsIllumCaption(c.observerindex, c.illuminantindex);
-
-    c.CurrentIlluminant.assign(401, 0.0);
-    if (d.CollIlluminant >= 0 && static_cast<std::size_t>(d.CollIlluminant) < ColorModule::gcillum.rows()) {
-        const auto row = static_cast<std::size_t>(d.CollIlluminant);
-        for (std::size_t i = 0; i < c.CurrentIlluminant.size() && i < ColorModule::gcillum.cols(); ++i)
-            c.CurrentIlluminant[i] = ColorModule::gcillum.at(row, i);
-    }
-
-    // The average surround, whatever the application's CIECAM02 settings.
-    c.LuminanceAmbient = 200;
-    c.Ccoef = 0.69;
-    c.ChromInductFactor = 1.0;
-    c.DegreeOfAdapt = 1.0;
-
-    c.matXYZtoRGB = d.gXYZtoRGB;
-    c.minvgamma = d.ginvgamma;
-    c.RGBspace = d.grgbname;
-    c.compand = d.gcompand;
-    c.mgamma = c.minvgamma != 0 ? 1.0 / c.minvgamma : 0;
-
-    c.RelCalculate = false;
-    c.RelSpec = std::make_shared<Specimen>();
-    c.RelRefCalculate = false;
-    c.RelRefSpec = std::make_shared<Specimen>();
-    c.CustomIlluminant = std::make_shared<Specimen>();
-    Collection().Conditions = std::move(c);
+    Collection().Conditions = NewCollectionConditions(d, d);
+    ObsIllum = ObsIllumCaption(Conditions().observerindex, Conditions().illuminantindex);
 
     kL94 = kC94 = kH94 = 1;
     kL2000 = kC2000 = kH2000 = 1;
@@ -572,14 +544,13 @@ void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
         return;
     const std::string text = FieldText(field).toStdString();
-    for (int row : SelectedRows()) {
-        const int64_t index = RowSpecIndex(row);
-        Specimen* s = Collection().At(index);
-        if (!s)
-            continue;
-        s->*property = text;
-        SetListModified();
-    }
+    EditSelected([&](Specimen& s) { s.*property = text; });
+}
+
+int64_t WinCollection::EditSelected(const std::function<void(Specimen&)>& edit)
+{
+    const std::vector<int> selected = SelectedRows();
+    return session_.EditRows(std::vector<int64_t>(selected.begin(), selected.end()), edit);
 }
 
 void WinCollection::FldInfoNotes_LostFocus() { CommitText(FldInfoNotes, &Specimen::Note); }
@@ -604,17 +575,10 @@ void WinCollection::FldIdentifier1_LostFocus()
 {
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(FldIdentifier1))
         return;
-    const QString text = FldIdentifier1->text();
-    for (int row : SelectedRows()) {
-        const int64_t index = RowSpecIndex(row);
-        Specimen* s = Collection().At(index);
-        if (!s)
-            continue;
-        s->Id1 = text.toStdString();
-        listModel_->SetCell(row, 1, text);
+    const std::string text = FldIdentifier1->text().toStdString();
+    // The list rows show the new identifier through the session's notice.
+    if (EditSelected([&](Specimen& s) { s.Id1 = text; }) > 0)
         SelectSpecimen();
-        SetListModified();
-    }
 }
 
 void WinCollection::FldNMeasure_LostFocus()
@@ -622,14 +586,7 @@ void WinCollection::FldNMeasure_LostFocus()
     if (!ToolEditValue || !FieldChanged(FldNMeasure))
         return;
     const int64_t n = TruncateToInt64(ValLocal(FldNMeasure->text().toStdString()));
-    for (int row : SelectedRows()) {
-        const int64_t index = RowSpecIndex(row);
-        Specimen* s = Collection().At(index);
-        if (!s)
-            continue;
-        s->NMeasurements = n;
-        SetListModified();
-    }
+    EditSelected([n](Specimen& s) { s.NMeasurements = n; });
 }
 
 void WinCollection::FldCreated_GotFocus()

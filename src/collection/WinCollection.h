@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,9 @@ struct TextExportConditions;
 struct CollectionConditions;
 struct TextImportResult;
 struct CollectionRead;
+struct CollectionExportRequest;
 enum class ImportKind;
+enum class ExportKind;
 
 class WinCollection : public AppWindow, private CollectionListener {
     Q_OBJECT
@@ -480,6 +483,8 @@ public:
     int64_t RowSpecIndex(int row) const;
     // Rows of LstId that are selected, top to bottom.
     std::vector<int> SelectedRows() const;
+    // Edits the specimens of the selected rows through the session; how many.
+    int64_t EditSelected(const std::function<void(Specimen&)>& edit);
 
     // --- Control handlers ---
     void FldDescription_LostFocus();
@@ -620,10 +625,11 @@ private:
     // relative reference with relative mode on.
     void UseCustomIlluminant(const std::shared_ptr<Specimen>& s);
     void UseRelativeReference(const std::shared_ptr<Specimen>& s);
-    // The specimens of the rows an export takes (every row, or the selected
-    // ones), in list order; false after the export-file message when a row
-    // names no specimen.
-    bool ExportChoice(bool allSpecimens, std::vector<const Specimen*>& chosen);
+    // An export of the rows (every row, or the selected ones) under the
+    // collection's settings and today's date.
+    CollectionExportRequest ExportRequest(ExportKind kind, bool all) const;
+    // Builds the export, says a refusal, asks for its file and writes it.
+    void RunExport(const CollectionExportRequest& request);
     // Asks for the export file (the title and `extension` proposed), keeps
     // it in wexportfile and writes `text` there; false when cancelled or
     // not written (after a message).

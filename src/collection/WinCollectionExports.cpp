@@ -5,47 +5,67 @@
 #include "app/FileTypes.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
-#include "formats/ChartFileExports.h"
-#include "formats/Cgats17Export.h"
-#include "formats/SpectrumTextExport.h"
+#include "formats/CollectionExport.h"
 #include "formats/TextExport.h"
-#include "formats/XRiteCgatsExport.h"
 #include "specimen/Specimen.h"
 
 #include <QDate>
+#include <QPlainTextEdit>
 
-namespace {
-
-ExportHeaderInfo HeaderInfo(const WinCollection& w)
+std::vector<int64_t> WinCollection::ExportRows(bool all) const
 {
-    ExportHeaderInfo info;
-    info.Description = w.Description();
-    info.observerindex = w.Conditions().observerindex;
-    info.illuminantindex = w.Conditions().illuminantindex;
-    info.Today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    return info;
+    std::vector<int64_t> rows;
+    if (all) {
+        for (int r = 0; r < listModel_->rowCount(); ++r)
+            rows.push_back(RowSpecIndex(r));
+    } else {
+        for (int r : SelectedRows())
+            rows.push_back(RowSpecIndex(r));
+    }
+    return rows;
 }
 
-} // namespace
-
-bool WinCollection::ExportChoice(bool allSpecimens, std::vector<const Specimen*>& chosen)
+TextExportConditions WinCollection::ExportConditions() const
 {
-    chosen.clear();
-    std::vector<bool> selected(static_cast<std::size_t>(ListModel()->rowCount()), allSpecimens);
-    if (!allSpecimens)
+    TextExportConditions c;
+    c.Description = FldDescription->toPlainText().toStdString();
+    c.observerindex = Conditions().observerindex;
+    c.illuminantindex = Conditions().illuminantindex;
+    c.CustomIlluminantName = Conditions().CustomIlluminant ? Conditions().CustomIlluminant->Id1 : std::string();
+    c.RGBspace = Conditions().RGBspace;
+    c.DrawWithOriginalData = DrawWithOriginalData;
+    c.LightUnits = Conditions().LightUnits;
+    c.RelCalculate = Conditions().RelCalculate;
+    return c;
+}
+
+CollectionExportRequest WinCollection::ExportRequest(ExportKind kind, bool all) const
+{
+    CollectionExportRequest r;
+    r.Kind = kind;
+    if (all) {
+        for (int64_t row = 0; row < RowCount(); ++row)
+            r.Rows.push_back(row);
+    } else {
         for (int row : SelectedRows())
-            selected[static_cast<std::size_t>(row)] = true;
-    for (std::size_t row = 0; row < selected.size(); ++row) {
-        if (!selected[row])
-            continue;
-        const Specimen* s = RowSpecimen(static_cast<int>(row));
-        if (!s) {
-            platform().MsgBox(kUnableToOpenExportFile);
-            return false;
-        }
-        chosen.push_back(s);
+            r.Rows.push_back(row);
     }
-    return true;
+    r.Conditions = ExportConditions();
+    r.Today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    r.TodayShort = QDate::currentDate().toString(QStringLiteral("M/d/yyyy")).toStdString();
+    return r;
+}
+
+void WinCollection::RunExport(const CollectionExportRequest& request)
+{
+    const CollectionExport out = BuildCollectionExport(session_, request);
+    if (!out.Ok) {
+        if (!out.Message.empty())
+            platform().MsgBox(out.Message);
+        return;
+    }
+    if (SaveExport(out.Extension, out.Text) && !out.AfterWrite.empty())
+        platform().MsgBox(out.AfterWrite);
 }
 
 bool WinCollection::SaveExport(const std::string& extension, const std::string& text)
@@ -67,92 +87,47 @@ bool WinCollection::SaveExport(const std::string& extension, const std::string& 
 void WinCollection::ExportCGATS17_ASCII(bool allSpecimens, bool asDecimal, bool withSpectrum, bool withXYZ,
                                         bool withxyY, bool withLab, bool withLCHab, bool withLabCh)
 {
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(allSpecimens, chosen))
-        return;
-    const Cgats17ExportOptions options{asDecimal, withSpectrum, withXYZ, withxyY, withLab, withLCHab, withLabCh};
-    std::string text, message;
-    if (!BuildCGATS17Text(chosen, options, HeaderInfo(*this), text, message)) {
-        platform().MsgBox(message);
-        return;
-    }
-    SaveExport(".txt", text);
+    CollectionExportRequest r = ExportRequest(ExportKind::CGATS17, allSpecimens);
+    r.Cgats = {asDecimal, withSpectrum, withXYZ, withxyY, withLab, withLCHab, withLabCh};
+    RunExport(r);
 }
 
 void WinCollection::ExportXRiteCGATS(bool allSpecimens, bool relative, const std::string& chartOrSpot,
                                      int64_t patchCount, int64_t columnCount)
 {
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(allSpecimens, chosen))
-        return;
-    const XRiteExportOptions options{relative, chartOrSpot, patchCount, columnCount};
-    // A new window's reference slot holds an empty specimen: no reference yet.
-    const Specimen* reference = Conditions().RelSpec && Conditions().RelSpec->NumData > 0 ? Conditions().RelSpec.get() : nullptr;
-    std::string text, message;
-    if (!BuildXRiteCGATSText(chosen, options, HeaderInfo(*this), reference, text, message)) {
-        if (!message.empty())
-            platform().MsgBox(message);
-        return;
-    }
-    SaveExport(".txt", text);
+    CollectionExportRequest r = ExportRequest(ExportKind::XRiteCGATS, allSpecimens);
+    r.XRite = {relative, chartOrSpot, patchCount, columnCount};
+    RunExport(r);
 }
 
-void WinCollection::ExportDataOnly(bool allSpecimens)
-{
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(allSpecimens, chosen))
-        return;
-    std::string text, message;
-    if (!BuildDataOnlyText(chosen, RowCount(), text, message)) {
-        platform().MsgBox(message);
-        return;
-    }
-    SaveExport(".txt", text);
-}
+void WinCollection::ExportDataOnly(bool allSpecimens) { RunExport(ExportRequest(ExportKind::DataOnly, allSpecimens)); }
 
 void WinCollection::ExportSpreadsheetH(bool allSpecimens, const std::string& separator)
 {
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(allSpecimens, chosen))
-        return;
-    std::string text, message;
-    if (!BuildSpreadsheetHText(chosen, separator, text, message)) {
-        platform().MsgBox(message);
-        return;
-    }
-    // A specimen sampled otherwise ends the file before it, as it says.
-    if (SaveExport(separator == "," ? ".csv" : ".tsv", text) && !message.empty())
-        platform().MsgBox(message);
+    CollectionExportRequest r = ExportRequest(ExportKind::SpreadsheetH, allSpecimens);
+    r.Separator = separator;
+    RunExport(r);
 }
 
 void WinCollection::ExportMeasureTool(bool all, bool relative)
 {
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(all, chosen))
-        return;
-    const Specimen* reference = Conditions().RelSpec && Conditions().RelSpec->NumData > 0 ? Conditions().RelSpec.get() : nullptr;
-    const std::string created = QDate::currentDate().toString(QStringLiteral("M/d/yyyy")).toStdString();
-    std::string text, message;
-    if (!BuildMeasureToolText(chosen, relative, reference, created, text, message)) {
-        if (!message.empty())
-            platform().MsgBox(message);
-        return;
-    }
-    SaveExport(".txt", text);
+    CollectionExportRequest r = ExportRequest(ExportKind::MeasureTool, all);
+    r.Relative = relative;
+    RunExport(r);
 }
 
-void WinCollection::ExportInCamera()
+void WinCollection::ExportInCamera() { RunExport(ExportRequest(ExportKind::InCamera, false)); }
+
+void WinCollection::ExportVantorel5(const TextExportOptions& options)
 {
-    if (RowCount() <= 0)
-        return;
-    std::vector<const Specimen*> chosen;
-    if (!ExportChoice(false, chosen))
-        return;
-    for (const Specimen* s : chosen) {
-        if (s->Type == 0) {
-            SaveExport(".txt", BuildInCameraText(*s));
-            return;
-        }
-    }
-    platform().MsgBox(kInCameraNoSelectedLight);
+    CollectionExportRequest r = ExportRequest(ExportKind::Vantorel5, options.RdoAll);
+    r.Text = options;
+    RunExport(r);
+}
+
+void WinCollection::ExportVantorel3(const TextExportOptions& options)
+{
+    CollectionExportRequest r = ExportRequest(ExportKind::Vantorel3, options.RdoAll);
+    r.Text = options;
+    RunExport(r);
 }

@@ -5,6 +5,7 @@
 #include "collection/CollectionModel.h"
 #include "common/Platform.h"
 #include "formats/CollectionImport.h"
+#include "formats/Vantorel3Text.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 
@@ -61,3 +62,13 @@ void WinCollection::ImportStellarNet() { ImportText(&ImportStellarNetText); }
 void WinCollection::ImportSolarLaserSDH() { ImportText(&ImportSolarLaserSDHText); }
 void WinCollection::ImportRadInst() { ImportText(&ImportRadInstText); }
 void WinCollection::ImportFileByFirstLine() { ImportText(&ImportLinePerValueText); }
+
+bool WinCollection::ImportVantorel3(const QString& path)
+{
+    Vantorel3::ImportResult result = Vantorel3::ImportVantorel3File(path.toStdString(), ReadingConditions());
+    CollectionRead read;
+    read.Specimens = std::move(result.Specimens);
+    read.DescriptionRead = !read.Specimens.empty();
+    read.Description = std::move(result.Description);
+    return TakeImport(read, result.Message);
+}

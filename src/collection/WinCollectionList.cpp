@@ -308,19 +308,13 @@ void WinCollection::PopType_Change()
     static const char* const words[] = {"Emissive-Light", "Emissive-Monitor", "Observer", "Reflective",
                                         "Transmissive"};
     const QString chosen = PopType->currentText();
-    bool processed = false;
-    for (int row : SelectedRows()) {
-        Specimen* s = Collection().At(RowSpecIndex(row));
-        if (!s)
-            continue;
+    const auto setType = [&](Specimen& s) {
         for (int t = 0; t < 5; ++t)
             if (chosen == QLatin1String(words[t]))
-                s->Type = t;
-        processed = true;
-    }
-    if (!processed)
+                s.Type = t;
+    };
+    if (EditSelected(setType) == 0)
         return;
-    SetListModified();
     RecalcColorimetry();
     UpdateListColorBoxes();
     UpdateChromaticityGraph();
@@ -352,13 +346,7 @@ static void CommitDate(WinCollection& w, const DateCommit& d)
     if (ParseDateISO8601(t.toStdString(), normalised)) {
         const std::string v = d.KeepLongText && t.size() > 10 ? t.toStdString() : normalised;
         d.Field->setText(QString::fromStdString(v));
-        for (int row : w.SelectedRows()) {
-            Specimen* s = w.Collection().At(w.RowSpecIndex(row));
-            if (!s)
-                continue;
-            s->*d.Property = v;
-            w.SetListModified();
-        }
+        w.EditSelected([&](Specimen& s) { s.*d.Property = v; });
         *d.NotProcessed = true;
         return;
     }

@@ -153,3 +153,52 @@ TEST_F(SessionTest, AnImportReadsTheFileOnceAndLeavesANewModifiedCollection)
     // The file's illuminant came into force before its rows arrived.
     EXPECT_EQ(rec.Notices.front().rfind("conditions illuminant", 0), 0u);
 }
+
+TEST_F(SessionTest, ListenersHearInTheirOrderAndAreToldBeforeRowsChange)
+{
+    // Each line says what the session held when the notice came.
+    struct Witness : CollectionListener {
+        Witness(const CollectionSession& s, std::vector<std::string>& log, std::string name)
+            : session(s), lines(log), who(std::move(name)) {}
+        void Say(const char* what) { lines.push_back(who + " " + what + " " + std::to_string(session.RowCount())); }
+        void RowsAboutToBeAdded(int64_t, int64_t) override { Say("before-add"); }
+        void RowsAdded(int64_t, int64_t) override { Say("add"); }
+        void RowsAboutToBeRemoved(const std::vector<int64_t>&) override { Say("before-remove"); }
+        void RowsRemoved(const std::vector<int64_t>&) override { Say("remove"); }
+        void RowsAboutToBeReordered() override { Say("before-reorder"); }
+        void RowsReordered() override { Say("reorder"); }
+        const CollectionSession& session;
+        std::vector<std::string>& lines;
+        std::string who;
+    };
+    std::vector<std::string> lines;
+    Witness list(session, lines, "list"), window(session, lines, "window");
+    session.AddListener(&list);
+    session.AddListener(&window);
+    session.AddListener(&list);  // once only
+    session.AddSpecimen(FlatSpecimen("a", 3, 0.5));
+    session.AddSpecimen(FlatSpecimen("b", 3, 0.5));
+    lines.clear();
+    session.Reorder({1, 0}, false);
+    EXPECT_FALSE(session.Reorder({0, 0}));  // refused before anyone is told
+    session.RemoveRows({0});
+    EXPECT_EQ(lines, (std::vector<std::string>{"list before-reorder 2", "window before-reorder 2", "list reorder 2",
+                                               "window reorder 2", "list before-remove 2", "window before-remove 2",
+                                               "list remove 1", "window remove 1"}));
+    session.RemoveListener(&list);
+    session.RemoveListener(&window);
+}
+
+TEST_F(SessionTest, EditsOfRowsAreAnnouncedAndASortLeavesTheModifiedStateAlone)
+{
+    for (const char* id : {"a", "b"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    session.SetModified(false);
+    rec.Notices.clear();
+    EXPECT_TRUE(session.Reorder({1, 0}, false));
+    EXPECT_FALSE(session.Modified());
+    EXPECT_EQ(session.EditRows({0, 7}, [](Specimen& s) { s.Material = "paper"; }), 1);
+    EXPECT_EQ(session.Model().RowSpecimen(0)->Material, "paper");
+    EXPECT_EQ(session.Model().RowSpecimen(0)->Id1, "b");
+    EXPECT_EQ(rec.Notices, (std::vector<std::string>{"reordered", "changed 0", "modified"}));
+}

@@ -1,0 +1,84 @@
+// The collection's exports on the core side: what each refuses before a file
+// is asked for, and the text it builds over the session's rows.
+#include "collection/CollectionSession.h"
+#include "formats/ChartFileExports.h"
+#include "formats/CollectionExport.h"
+#include "formats/TextExport.h"
+#include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
+#include "support/Tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CollectionExportTest : testing::Test {
+    CollectionExportTest()
+    {
+        FillTables();
+        CollectionConditions c = session.Conditions();
+        c.illuminantindex = 4;
+        CollectionModel::PutIlluminantInForce(c);
+        CollectionModel::SetRGBSpace(c, "sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        session.Model().Conditions = c;
+    }
+    CollectionExport Build(ExportKind kind, std::vector<int64_t> rows)
+    {
+        CollectionExportRequest r;
+        r.Kind = kind;
+        r.Rows = std::move(rows);
+        r.Text = TextExportOptions::All();
+        r.Today = "2026-12-18";
+        return BuildCollectionExport(session, r);
+    }
+    CollectionSession session;
+};
+
+} // namespace
+
+TEST_F(CollectionExportTest, RefusalsComeBeforeAnyFileIsAskedFor)
+{
+    // An empty collection: the text exchange files and InCamera say nothing.
+    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3, ExportKind::InCamera}) {
+        const CollectionExport out = Build(kind, {});
+        EXPECT_FALSE(out.Ok);
+        EXPECT_TRUE(out.Message.empty());
+    }
+    session.AddSpecimen(FlatSpecimen("tile", 3, 0.5));
+    struct Case {
+        ExportKind kind;
+        std::vector<int64_t> rows;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ExportKind::CGATS17, {0, 5}, kUnableToOpenExportFile},  // a row the list does not have
+        {ExportKind::Vantorel3, {}, kNothingSelected},
+        {ExportKind::InCamera, {0}, kInCameraNoSelectedLight},  // no emissive-light specimen among them
+    };
+    for (const Case& c : cases) {
+        const CollectionExport out = Build(c.kind, c.rows);
+        EXPECT_FALSE(out.Ok) << c.message;
+        EXPECT_EQ(out.Message, c.message);
+    }
+}
+
+TEST_F(CollectionExportTest, TheRowsGoOutInListOrderWithTheirFilesEnding)
+{
+    for (const char* id : {"first", "second"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    session.MoveRows({1}, 0);
+    const CollectionExport cgats = Build(ExportKind::CGATS17, {0, 1});
+    ASSERT_TRUE(cgats.Ok) << cgats.Message;
+    EXPECT_EQ(cgats.Extension, ".txt");
+    EXPECT_LT(cgats.Text.find("second"), cgats.Text.find("first"));
+
+    CollectionExportRequest r;
+    r.Kind = ExportKind::SpreadsheetH;
+    r.Rows = {1};
+    r.Separator = ",";
+    const CollectionExport sheet = BuildCollectionExport(session, r);
+    ASSERT_TRUE(sheet.Ok) << sheet.Message;
+    EXPECT_EQ(sheet.Extension, ".csv");
+    EXPECT_NE(sheet.Text.find("first"), std::string::npos);
+    EXPECT_EQ(sheet.Text.find("second"), std::string::npos);
+}
