@@ -1,5 +1,6 @@
 #include "instruments/InstrumentFamily.h"
 
+#include "instruments/CalibrationRules.h"
 #include "instruments/InstrumentFamilies.h"
 #include "instruments/InstrumentSession.h"
 #include "instruments/PRxxx.h"
@@ -85,17 +86,17 @@ std::unique_ptr<InstrumentFamily> FamilyFor(InstrumentSession& session, Connecti
     // The MYIRO-1 is driven through its object, whatever the name.
     if (session.currentInstrument || EqualsIgnoringCase(name, "MYIRO-1"))
         return MakeMYIROFamily(session, state);
-    if (IsPhotoResearchFamily(name))
-        return MakePhotoResearchFamily(session, state);
-    if (EqualsIgnoringCase(name, "i1Pro") || IsI1Pro3(name))
-        return MakeI1ProFamily(session, state);
-    if (EqualsIgnoringCase(name, "eXact"))
-        return MakeEXactFamily(session, state);
-    if (EqualsIgnoringCase(name, "FD-7"))
-        return MakeFD7Family(session, state);
-    if (EqualsIgnoringCase(name, "Spectrolino"))
-        return MakeSpectrolinoFamily(session, state);
-    if (EqualsIgnoringCase(name, "ColorEye XTH"))
-        return MakeColorEyeFamily(session, state);
+    using CalibrationRules::Flow;
+    switch (CalibrationRules::FlowFor(false, name)) {
+    case Flow::PhotoResearch: return MakePhotoResearchFamily(session, state);
+    case Flow::I1Pro:
+    case Flow::I1Pro3: return MakeI1ProFamily(session, state);
+    case Flow::eXact: return MakeEXactFamily(session, state);
+    case Flow::FD7: return MakeFD7Family(session, state);
+    case Flow::Spectrolino: return MakeSpectrolinoFamily(session, state);
+    case Flow::ColorEyeXTH: return MakeColorEyeFamily(session, state);
+    case Flow::InstrumentObject:
+    case Flow::None: break;
+    }
     return std::make_unique<InstrumentFamily>(session, state);
 }
