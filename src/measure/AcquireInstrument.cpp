@@ -52,17 +52,15 @@ void TakeInstrumentReading(MeasureWindow& window, const Read& read, const Prepar
     });
 }
 
-// A reflective reading under the condition of the application's settings.
-int64_t ReadReflective(Instrument& instrument, std::vector<double>& reading)
+// A reflective reading under the condition of the session's settings.
+int64_t ReadReflective(const InstrumentSession& s, Instrument& instrument, std::vector<double>& reading)
 {
-    const App* a = app();
-    return instrument.GetSpecimenReflective(ReflectiveCondition(a->InstrumentIlluminant, a->InstrumentFilter),
-                                            reading);
+    return instrument.GetSpecimenReflective(ReflectiveCondition(s.InstrumentIlluminant, s.InstrumentFilter), reading);
 }
 
-void CutReflectiveUV(std::vector<double>& reading)
+void CutReflectiveUV(const InstrumentSession& s, std::vector<double>& reading)
 {
-    if (CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, true))
+    if (CutsUV(s.InstrumentIlluminant, s.InstrumentFilter, true))
         CutUV(reading);
 }
 
@@ -83,7 +81,12 @@ Completion Routed(Route route, bool withSerialNumber)
 
 void WinMeasSpecRefl::GetSpecimen()
 {
-    TakeInstrumentReading(*this, ReadReflective, CutReflectiveUV, Routed(Route::Difference, true));
+    const InstrumentSession& s = Session();
+    auto read = [&s](Instrument& instrument, std::vector<double>& reading) {
+        return ReadReflective(s, instrument, reading);
+    };
+    TakeInstrumentReading(*this, read, [&s](std::vector<double>& reading) { CutReflectiveUV(s, reading); },
+                          Routed(Route::Difference, true));
 }
 
 void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
@@ -105,11 +108,11 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
         Completion c = Routed(Route::Difference, true);
         c.Grid = GridOf(Acquisition::RemoteMYIRO);
         std::vector<double> reading;
-        if (!ReadingDelivered(ReadReflective(*instrument, reading), reading, c.Grid.NumData)) {
+        if (!ReadingDelivered(ReadReflective(Session(), *instrument, reading), reading, c.Grid.NumData)) {
             Refuse();
             return;
         }
-        CutReflectiveUV(reading);
+        CutReflectiveUV(Session(), reading);
         TakeReading(*this, series, reading, c);
     });
 }
@@ -118,8 +121,8 @@ void WinMeasSpecEmis::GetSpecimen()
 {
     TakeInstrumentReading(
         *this, ReadEmissive,
-        [](std::vector<double>& reading) {
-            if (CutsUV(app()->InstrumentIlluminant, app()->InstrumentFilter, false))
+        [this](std::vector<double>& reading) {
+            if (CutsUV(Session().InstrumentIlluminant, Session().InstrumentFilter, false))
                 CutUV(reading);
         },
         Routed(Route::Lighting, false));
