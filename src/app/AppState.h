@@ -1,8 +1,9 @@
 #pragma once
 // Every user setting and the run-time state that the windows share, made of
-// the parts the domains read (collection and difference defaults, graph style,
-// display items, monitor profile, working space, instrument session, window
-// positions): code outside app/ takes the part it needs, never the whole.
+// the parts the domains read (collection, difference, search and report
+// defaults, graph style, display items, monitor profile, working space,
+// instrument session, window positions): code outside app/ takes the part it
+// needs, never the whole.
 // The application object inherits it (class App : public QObject, public
 // AppState), so windows read and write app()->CollObserver and the like
 // directly. It is plain standard C++ so the preferences file can be read and
@@ -20,6 +21,8 @@
 #include "difference/DifferenceDefaults.h"
 #include "graph/GraphStyle.h"
 #include "instruments/InstrumentSession.h"
+#include "reports/ReportDefaults.h"
+#include "search/SearchDefaults.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +32,6 @@
 #include <vector>
 
 class Specimen;
-class QImage; // only the Qt layer creates or looks into the logo picture
 
 struct AppState : DisplayItems,
                   CollectionDefaults,
@@ -38,19 +40,9 @@ struct AppState : DisplayItems,
                   MonitorProfile,
                   WorkingSpace,
                   InstrumentSession,
-                  WindowPositions {
-    // --- PDF report and search ---
-    bool PDFReportUseLogo = false;
-    std::filesystem::path PDFReportLogoFile; // empty: no logo file
-    std::shared_ptr<QImage> PDFReportLogo;   // loaded from the file; never written
-    double SearchTolerance = 0;
-    Color SearchSpecBackgroundColor{255, 255, 255};
-    Color SearchSpecLineColor{0, 0, 0};
-    int64_t SearchSpecLineWidth = 2;
-    bool SearchSpecShowGridH = false;
-    bool SearchSpecShowGridV = false;
-    Color SearchSpecGridLineColor{240, 240, 240};
-
+                  WindowPositions,
+                  SearchDefaults,
+                  ReportDefaults {
     // --- Other shared state ---
     int64_t mWinID = 0;      // collection windows created in this run
     std::string DecimalChar; // the locale's decimal separator, found at start-up

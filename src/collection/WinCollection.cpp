@@ -75,8 +75,7 @@ void WinCollection::Event_Open()
 
     // The application's collection settings; their defaults when there is no
     // application object.
-    static const AppState fresh;
-    const AppState& d = app() ? static_cast<const AppState&>(*app()) : fresh;
+    const AppState& d = AppSettings();
     DrawWithOriginalData = d.CollSpecDrawWithOriginalData;
     DrawWithSpectralBackground = d.CollSpecDrawWithSpectralBackground;
     SpecGridColor = d.CollSpecGridLineColor;

@@ -132,7 +132,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text.toStdString(), indices))
         return;
-    WinCollection* source = app() ? app()->GetFrontDocWindow() : nullptr;
+    WinCollection* source = App::GetFrontDocWindow();
     if (!source || source == this || WindowName(source) == WindowName(this))
         return;
     std::vector<int64_t> dragged;

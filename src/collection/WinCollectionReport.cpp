@@ -25,7 +25,7 @@ constexpr double kInchesPerMetre = 1 / 0.0254;
 // sharp on paper, and a hundred pages stay quick to make.
 constexpr int kGraphPixels = 2 * 396;
 
-std::optional<ReportLogo> Logo(const AppState& st)
+std::optional<ReportLogo> Logo(const ReportDefaults& st)
 {
     if (!st.PDFReportUseLogo || !st.PDFReportLogo || st.PDFReportLogo->isNull())
         return std::nullopt;

@@ -25,7 +25,7 @@
 namespace {
 
 // "0-1" speaks of factors, any other scale of per cent.
-bool FactorWording(const AppState& st)
+bool FactorWording(const CollectionDefaults& st)
 {
     const std::string& scale = st.CollSpecRTScale;
     return scale.size() == 3 && scale[0] == '0' && scale[1] == '-' && scale[2] == '1';
@@ -52,7 +52,7 @@ bool IsNonEmissive(int64_t type) { return type >= 2 && type <= 4; }
 
 void WinCollection::SetSpectrumGraphVAxis()
 {
-    const AppState& st = AppSettings();
+    const CollectionDefaults& st = AppSettings();
     const double F = st.CollSpecRTScaleFactor;
     const double logMin = st.CollSpecLogScaleMin;
     const bool factor = FactorWording(st);
@@ -86,7 +86,7 @@ void WinCollection::UpdateSpectrumGraph()
 void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
 {
     Graph2D* g = SpectrumGraph;
-    const AppState& st = AppSettings();
+    const CollectionDefaults& st = AppSettings();
     const double F = st.CollSpecRTScaleFactor;
     const double logMin = st.CollSpecLogScaleMin;
     const bool factor = FactorWording(st);

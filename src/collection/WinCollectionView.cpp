@@ -322,7 +322,7 @@ std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) co
 {
     if (text.isEmpty())
         return nullptr;
-    const WinCollection* front = app() ? app()->GetFrontDocWindow() : nullptr;
+    const WinCollection* front = App::GetFrontDocWindow();
     if (!front)
         front = this;
     // Only a number names a row; text dragged from elsewhere is ignored.

@@ -468,7 +468,7 @@ void WinEditData::BtnDone_Action()
             return;
 
         // With no collection open a new one takes the specimen, so nothing typed is lost.
-        WinCollection* collection = app()->GetFrontDocWindow();
+        WinCollection* collection = App::GetFrontDocWindow();
         if (!collection)
             collection = app()->NewCollectionWindow();
         // The collection gets its own record: a failed add leaves nothing of the

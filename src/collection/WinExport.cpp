@@ -413,7 +413,7 @@ void WinExport::Event_Open()
 
 void WinExport::Event_Activate()
 {
-    WinCollection* w = app()->GetFrontDocWindow();
+    WinCollection* w = App::GetFrontDocWindow();
     if (!w)
         return;
     (w->Conditions().RelCalculate ? RdoRelative : RdoAbsolute)->setChecked(true);
@@ -503,7 +503,7 @@ void WinExport::BtnExport_Action()
 {
     const FileFormat* format = FindFileFormat(FileFormatKind::Export, PopFileFormat->currentText().toStdString());
     if (format) {
-        WinCollection* w = app()->GetFrontDocWindow();
+        WinCollection* w = App::GetFrontDocWindow();
         if (!w) {
             // Nothing to export from: the dialog stays with its choices.
             platform().MsgBox(kExportNoCollection);
