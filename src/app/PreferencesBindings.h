@@ -39,5 +39,12 @@ struct PrefBinding {
 // Every binding, in the order the window opens them.
 const std::vector<PrefBinding>& PreferencesBindings();
 
+// The setting a binding points at, as the type its kind holds.
+template <typename T>
+T& BoundSetting(AppState& state, const PrefBinding& b)
+{
+    return state.*std::get<T AppState::*>(b.Setting);
+}
+
 // The binding of a control, or null.
 const PrefBinding* FindPrefBinding(std::string_view control);

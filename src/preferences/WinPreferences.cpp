@@ -317,21 +317,21 @@ void WinPreferences::OpenBinding(const PrefBinding& b)
     App& s = State();
     switch (b.Kind) {
     case BindingKind::Check:
-        Control<QCheckBox>(b.Control)->setChecked(s.*std::get<bool AppState::*>(b.Setting));
+        Control<QCheckBox>(b.Control)->setChecked(BoundSetting<bool>(s, b));
         break;
     case BindingKind::Swatch:
-        SetSwatch(Control<ColorSelector>(b.Control), s.*std::get<Color AppState::*>(b.Setting));
+        SetSwatch(Control<ColorSelector>(b.Control), BoundSetting<Color>(s, b));
         break;
     case BindingKind::Row:
-        SelectRow(Control<QComboBox>(b.Control), s.*std::get<int64_t AppState::*>(b.Setting));
+        SelectRow(Control<QComboBox>(b.Control), BoundSetting<int64_t>(s, b));
         break;
     case BindingKind::Whole:
     case BindingKind::LineWidth:
-        Control<QLineEdit>(b.Control)->setText(QString::number(s.*std::get<int64_t AppState::*>(b.Setting)));
+        Control<QLineEdit>(b.Control)->setText(QString::number(BoundSetting<int64_t>(s, b)));
         break;
     case BindingKind::Weight:
     case BindingKind::Threshold:
-        Control<QLineEdit>(b.Control)->setText(NumberText(s.*std::get<double AppState::*>(b.Setting)));
+        Control<QLineEdit>(b.Control)->setText(NumberText(BoundSetting<double>(s, b)));
         break;
     }
 }
@@ -342,26 +342,26 @@ void WinPreferences::StoreBinding(const PrefBinding& b)
     switch (b.Kind) {
     case BindingKind::Check: {
         const bool on = Control<QCheckBox>(b.Control)->isChecked();
-        s.*std::get<bool AppState::*>(b.Setting) = on;
+        BoundSetting<bool>(s, b) = on;
         if (b.Also)
             s.*b.Also = on;
         break;
     }
     case BindingKind::Swatch:
-        s.*std::get<Color AppState::*>(b.Setting) = SwatchOf(Control<ColorSelector>(b.Control));
+        BoundSetting<Color>(s, b) = SwatchOf(Control<ColorSelector>(b.Control));
         break;
     case BindingKind::Row:
-        s.*std::get<int64_t AppState::*>(b.Setting) = Control<QComboBox>(b.Control)->currentIndex();
+        BoundSetting<int64_t>(s, b) = Control<QComboBox>(b.Control)->currentIndex();
         break;
     case BindingKind::Whole:
-        StoreWhole(Control<QLineEdit>(b.Control), s.*std::get<int64_t AppState::*>(b.Setting));
+        StoreWhole(Control<QLineEdit>(b.Control), BoundSetting<int64_t>(s, b));
         break;
     case BindingKind::LineWidth:
-        s.*std::get<int64_t AppState::*>(b.Setting) = LineWidthFromText(Text(Control<QLineEdit>(b.Control)));
+        BoundSetting<int64_t>(s, b) = LineWidthFromText(Text(Control<QLineEdit>(b.Control)));
         break;
     case BindingKind::Weight:
     case BindingKind::Threshold:
-        StoreNumber(Control<QLineEdit>(b.Control), s.*std::get<double AppState::*>(b.Setting),
+        StoreNumber(Control<QLineEdit>(b.Control), BoundSetting<double>(s, b),
                     b.Kind == BindingKind::Weight);
         break;
     }
@@ -378,7 +378,7 @@ bool WinPreferences::PickBound(ColorSelector* selector)
     const PrefBinding* b = FindPrefBinding(selector->objectName().toStdString());
     if (!b || b->Kind != BindingKind::Swatch)
         return false;
-    return PickColor(selector, b->Prompt, State().*std::get<Color AppState::*>(b->Setting));
+    return PickColor(selector, b->Prompt, BoundSetting<Color>(State(), *b));
 }
 
 // ---------------------------------------------------------------- handlers

@@ -239,7 +239,7 @@ void WinPreferences::FldNumber_LostFocus(QLineEdit* field)
     if (!b || (b->Kind != BindingKind::Weight && b->Kind != BindingKind::Threshold))
         return;
     const bool weight = b->Kind == BindingKind::Weight;
-    double& setting = State().*std::get<double AppState::*>(b->Setting);
+    double& setting = BoundSetting<double>(State(), *b);
     const double v = ValLocal(Text(field));
     if (!std::isfinite(v) || (weight ? v <= 0.0 : v < 0.0))
         return Refuse(field, weight ? "The weighting factor must be greater than 0." : "The threshold must be 0 or greater.",
@@ -329,7 +329,7 @@ void WinPreferences::FldGraphWhole_LostFocus(QLineEdit* field)
 {
     const PrefBinding* b = FindPrefBinding(field->objectName().toStdString());
     if (b && b->Kind == BindingKind::Whole)
-        State().*std::get<int64_t AppState::*>(b->Setting) = PreferencesRules::WholeClamped(Text(field), b->Low, b->High);
+        BoundSetting<int64_t>(State(), *b) = PreferencesRules::WholeClamped(Text(field), b->Low, b->High);
 }
 
 void WinPreferences::GraphArrow(QLineEdit* field, bool up)
@@ -340,7 +340,7 @@ void WinPreferences::GraphArrow(QLineEdit* field, bool up)
     field->setText(QString::number(v));
     // The arrows store what they show: each bounds only the side it moves toward.
     if (bound)
-        State().*std::get<int64_t AppState::*>(b->Setting) = v;
+        BoundSetting<int64_t>(State(), *b) = v;
 }
 
 // ---------------------------------------------------------------- miscellaneous and reports pages
@@ -395,7 +395,7 @@ void WinPreferences::BtnOpenPRxxxRef_Action()
     const std::string chosen = platform().OpenFileDialog("", FileTypeRegistry::DialogTypes(DocumentOpenFilter));
     if (chosen.empty())
         return;
-    AppState& s = State();
+    App& s = State();
     const std::string message = LoadPRxxxWhiteReference(chosen, s);
     if (!message.empty()) {
         platform().MsgBox(message);
