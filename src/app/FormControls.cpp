@@ -463,6 +463,7 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
     }
     case FormKind::BevelButton: {
         QToolButton* b = MakeBevel(parent, r.Name, L - origin.x(), T - origin.y(), W, H, r.Text, r.Tooltip, 9);
+        b->setFont(FontOf(r, 9, false));
         b->setChecked(r.Value != 0);
         return b;
     }
@@ -527,6 +528,14 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
         auto* a = Make<CollectionWidgets::UpDownArrows>(parent, r.Name, origin, L, T, W, H);
         a->setFocusPolicy(Qt::NoFocus);
         return a;
+    }
+    case FormKind::ColorPatch: {
+        auto* p = Make<ColorPatch>(parent, r.Name, origin, L, T, W, H);
+        p->NumColorsToShow = 0;
+        p->ShowIdentifiers = true;
+        p->NeedsRedrawing = false;
+        p->setFocusPolicy(Qt::NoFocus);
+        return p;
     }
     case FormKind::Graph2D: {
         auto* g = Make<Graph2D>(parent, r.Name, origin, L, T, W, H);

@@ -588,12 +588,16 @@ private:
 
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
-    void _CreateControls3();
-    void _CreateControls4();
-    void _CreateControls5();
+    void _CreateControls0() { CreateStep(0); }
+    void _CreateControls1() { CreateStep(1); }
+    void _CreateControls2() { CreateStep(2); }
+    void _CreateControls3() { CreateStep(3); }
+    void _CreateControls4() { CreateStep(4); }
+    void _CreateControls5() { CreateStep(5); }
+    // Makes the controls of one creation step from the form's table.
+    void CreateStep(int step);
+    void BindControls();
+    void ConnectEvents();
 
     // Registers a child of the content area with the edges it follows.
     void Anchor(QWidget* w, bool left, bool top, bool right, bool bottom);

@@ -24,9 +24,14 @@ enum class FormKind {
     Slider,
     UpDownArrows,
     Graph2D,
-    ColorPatch,              // the window's own
+    ColorPatch,
     CustomListBoxDifference, // the window's own
     SegmentedControl,        // the window's own
+    TextArea,                // the window's own; Value 1: styled text
+    ComboBox,                // the window's own: a popup that takes typing
+    CustomListBoxCollection, // the window's own
+    ValueTable,              // the window's own; Value: its columns
+    DropField,               // the window's own
 };
 
 // Style bits of a control.
@@ -37,6 +42,7 @@ enum FormStyle : uint8_t {
     kWhiteText = 8,
     kDisabled = 16,
     kHidden = 32,
+    kReadOnly = 64,
 };
 
 struct FormRow {

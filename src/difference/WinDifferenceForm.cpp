@@ -77,14 +77,6 @@ void WinDifference::CreateRows(int first, int count)
                 list->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
             return list;
         }
-        if (r.Kind == FormKind::ColorPatch) {
-            auto* p = Make<ColorPatch>(parent, r.Name, origin, L, T, W, H);
-            p->NumColorsToShow = 0;
-            p->ShowIdentifiers = true;
-            p->NeedsRedrawing = false;
-            p->setFocusPolicy(Qt::NoFocus);
-            return p;
-        }
         return nullptr;
     };
     FormControls::CreateRows(Content(), DifferenceFormRows(), first, count, design);
