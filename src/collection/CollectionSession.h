@@ -64,6 +64,8 @@ public:
     // The specimen stored under `index` (rows and drags name specimens so);
     // null when there is none.
     std::shared_ptr<Specimen> SpecimenAt(int64_t index) const;
+    // Every stored specimen, by index, with or without a row.
+    const std::vector<std::shared_ptr<Specimen>>& Specimens() const { return model_.spec; }
     // How many specimens are stored, with or without a row.
     int64_t SpecimenCount() const { return static_cast<int64_t>(model_.spec.size()); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The collection window: one per open collection document. Its specimens,
-// rows and viewing conditions live in a CollectionModel; the members of the
-// same names below are views of the model's, so the window reads as before.
-// The window holds the state of its two graphs and the controls of its form.
+// The collection window: one per open collection document. The collection
+// itself (specimens, rows, conditions, note, file, unsaved changes) lives in
+// its CollectionSession, which every change goes through; the window follows
+// the session's notices. The window holds the state of its two graphs and the
+// controls of its form.
 #include "app/AppWindow.h"
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"

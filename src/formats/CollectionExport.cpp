@@ -66,15 +66,15 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
         try {
             if (kind == ExportKind::Vantorel5) {
                 const bool ok =
-                    Vantorel5::ExportText(model.spec, indices, request.Conditions, request.Text, text, message);
+                    Vantorel5::ExportText(session.Specimens(), indices, request.Conditions, request.Text, text, message);
                 return Built(ok, std::move(text), std::move(message));
             }
             if (indices.empty())
                 return Refused(kNothingSelected);
-            const std::vector<int64_t> rows = Vantorel3::ExportableRows(model.spec, indices);
+            const std::vector<int64_t> rows = Vantorel3::ExportableRows(session.Specimens(), indices);
             if (rows.empty())
                 return Refused(kNoExportableType);
-            return Built(true, Vantorel3::ExportText(model.spec, rows, request.Conditions, request.Text), {});
+            return Built(true, Vantorel3::ExportText(session.Specimens(), rows, request.Conditions, request.Text), {});
         } catch (const std::exception& e) {
             return Refused(std::string(kUnableToOpenExportFile) + "\n" + e.what());
         }
