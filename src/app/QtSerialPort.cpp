@@ -3,7 +3,20 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <poll.h>
+
 #include <cstdlib>
+
+namespace {
+
+// The descriptor's device has gone: it reports a hang-up, or is no descriptor.
+bool HungUp(int handle)
+{
+    pollfd fd{handle, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
 
 std::vector<std::string> QtSerialPort::PortNames()
 {
@@ -80,8 +93,9 @@ bool QtSerialPort::Lost() const
     case QSerialPort::ReadError:
     case QSerialPort::WriteError: lost_ = true; break;
     default:
-        // An unplugged adapter takes its device node with it.
-        lost_ = path_.startsWith('/') && !QFileInfo::exists(path_);
+        // An unplugged adapter takes its device node with it; plugged in
+        // again, the name may lead to the new device while ours stays hung up.
+        lost_ = (path_.startsWith('/') && !QFileInfo::exists(path_)) || HungUp(port_.handle());
         break;
     }
     return lost_;

@@ -20,7 +20,10 @@ SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const ch
 {
     if (!link)
         throw SerialReplyError(std::string("The ") + instrument + " is not connected.");
-    if (link->Lost())
+    // A port already let go (its window closed, or the system closed it)
+    // would take the command into nothing and leave the caller waiting out
+    // the reply's whole limit.
+    if (!link->IsOpen() || link->Lost())
         throw SerialPortLostError(instrument);
     return *link;
 }

@@ -27,7 +27,7 @@ public:
 void NewSerialLink(std::unique_ptr<SerialTransport>& link);
 
 // The port of a link; throws SerialReplyError when there is none, and
-// SerialPortLostError when its device has gone.
+// SerialPortLostError when its device has gone or the port is closed.
 SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const char* instrument);
 
 // Reads into `reply` until `complete` holds for it. Throws SerialReplyError

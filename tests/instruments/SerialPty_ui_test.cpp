@@ -9,7 +9,10 @@
 #include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +26,9 @@ constexpr int kScale = 20;
 class SerialPty : public ::testing::Test {
 protected:
     // Starts the simulator; returns the port's index in the platform's list.
-    int64_t Start(const char* instrument)
+    int64_t Start(const char* instrument, const std::string& link = {})
     {
-        sim.Start(instrument, kScale);
+        sim.Start(instrument, kScale, link);
         qt = std::make_unique<QtPlatform>();
         setPlatform(qt.get());
         return static_cast<int64_t>(qt->SerialPortNames().size()) - 1;
@@ -93,6 +96,52 @@ TEST_F(SerialPty, PhotoResearchConnectsCalibratesMeasuresAndCloses)
     Control("misbehave none");
     PRxxx::PRxxx_Close();
     EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+}
+
+// Between readings the application sits in its event loop.
+void Idle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+// Pulled out while idle and plugged in again under the same name, with or
+// without the event loop noticing in between: the port still held belongs to
+// the device that went, so the next command fails at once and sends nothing;
+// connecting again reaches the instrument. A port closed by the application
+// fails the same way instead of waiting out the reply's limit.
+TEST_F(SerialPty, APhotoResearchPortLostWhileIdleFailsTheNextCommandAtOnce)
+{
+    const std::string lost =
+        "The Photo Research instrument is no longer connected. Check its cable, then connect it again.";
+    const auto reading = [] { PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit); };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int64_t index = Start("photoresearch", folder.filePath("pr").toStdString());
+    for (const int idleMs : {0, 300}) {
+        SCOPED_TRACE(idleMs);
+        ASSERT_TRUE(PRxxx::PRxxx_Connect(index));
+        Control("unplug");
+        Idle(idleMs);
+        Control("replug");
+        Idle(idleMs);
+        EXPECT_TRUE(PRxxx::SerConPR->Lost());
+        Control("misbehave never");
+        ExpectMessageWithin(reading, lost, 0);
+        ExpectMessageWithin(reading, lost, 0);
+        PRxxx::PRxxx_Close();
+        Control("misbehave none");
+    }
+
+    ASSERT_TRUE(PRxxx::PRxxx_Connect(index));
+    PRxxx::PRxxx_GetSerial();
+    EXPECT_EQ(PRxxx::prserial, "60123456");
+    PRxxx::PRxxx_Close();
+    ExpectMessageWithin(reading, lost, 0);
 }
 
 TEST_F(SerialPty, SpectrolinoConnectsCalibratesMeasures)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,22 @@ class SerialSimProcess {
 public:
     // Starts `serialsim <instrument>` ("photoresearch", "spectrolino",
     // "coloreye"); its port comes last in the platform's list. Make the
-    // platform after this, so that it takes the clock scale.
-    void Start(const char* instrument, int scale)
+    // platform after this, so that it takes the clock scale. With `link`, the
+    // port listed is that symbolic link, which follows the device across a
+    // replug as a udev name does.
+    void Start(const char* instrument, int scale, const std::string& link = {})
     {
         setenv("VANTOREL_CLOCK_SCALE", std::to_string(scale).c_str(), 1);
         process.setProgram(SERIALSIM_PATH);
-        process.setArguments({instrument});
+        QStringList arguments{instrument};
+        if (!link.empty())
+            arguments << "--link" << QString::fromStdString(link);
+        process.setArguments(arguments);
         process.start();
         ASSERT_TRUE(process.waitForStarted(5000));
         ASSERT_TRUE(process.waitForReadyRead(5000));
-        setenv("VANTOREL_SERIAL_PORTS", process.readLine().trimmed().constData(), 1);
+        const QByteArray device = process.readLine().trimmed();
+        setenv("VANTOREL_SERIAL_PORTS", link.empty() ? device.constData() : link.c_str(), 1);
     }
     // One control line (see InstrumentSimulator::Control, and serialsim's
     // unplug and replug); returns the answer ("ok", "ok <device>" after a

@@ -269,6 +269,26 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
 }
 
+// Closing the light window ends the Photo Research's remote mode and lets
+// go of its port; a reading from the window opened again with "Next" fails at
+// once rather than writing into nothing for the reading's whole limit.
+TEST_F(WinInstrumentPty, APhotoResearchReadingAfterItsWindowLetGoOfThePortFailsAtOnce)
+{
+    WinInstrument* w = Start("photoresearch");
+    Control("accessory CR-70");
+    Connect(w, "Photo Research");
+    ASSERT_NE(ShownWindow("WinMeasSpecEmis"), nullptr);
+    ShownWindow("WinMeasSpecEmis")->close();
+    ASSERT_EQ(w->BtnCalibrate->text(), "Next");
+    w->BtnCalibrate->click();
+    auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
+    ASSERT_NE(m, nullptr);
+    const qint64 pressedAt = pty->clock.elapsed();
+    m->BtnMeasure->click();
+    EXPECT_EQ(m->cursample, 1);
+    ExpectOneMessageThenAQuietDisconnect(w, nullptr, pressedAt, "Photo Research instrument");
+}
+
 // Pulled out between the readings of a polled series: one message, however
 // long it stays up, and the polling ends.
 TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPolling)
