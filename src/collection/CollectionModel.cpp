@@ -87,12 +87,18 @@ bool CollectionModel::Reorder(const std::vector<int64_t>& order)
     return true;
 }
 
-void CollectionModel::MoveRows(std::vector<int64_t> rows, int64_t destination)
+std::vector<int64_t> CollectionModel::ExistingRows(std::vector<int64_t> rows) const
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int64_t r) { return r < 0 || r >= RowCount(); }),
                rows.end());
+    return rows;
+}
+
+void CollectionModel::MoveRows(std::vector<int64_t> rows, int64_t destination)
+{
+    rows = ExistingRows(std::move(rows));
     if (rows.empty())
         return;
     destination = std::clamp<int64_t>(destination, 0, RowCount());

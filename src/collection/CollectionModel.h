@@ -75,6 +75,8 @@ public:
     // A new last row for entry `index`.
     int64_t AddRow(int64_t index);
 
+    // The rows of a list that exist, each once, in ascending order.
+    std::vector<int64_t> ExistingRows(std::vector<int64_t> rows) const;
     // Removes the given rows; their specimens stay in `spec`.
     void RemoveRows(std::vector<int64_t> rows);
     void RemoveAllRows() { Rows.clear(); }

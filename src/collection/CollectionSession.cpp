@@ -122,10 +122,7 @@ bool CollectionSession::AddComputed(const std::vector<std::shared_ptr<Specimen>>
 
 void CollectionSession::RemoveRows(std::vector<int64_t> rows)
 {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int64_t r) { return r < 0 || r >= RowCount(); }),
-               rows.end());
+    rows = model_.ExistingRows(std::move(rows));
     if (rows.empty())
         return;
     Tell([&rows](CollectionListener& l) { l.RowsAboutToBeRemoved(rows); });
