@@ -380,76 +380,7 @@ std::vector<int> WinCollection::SelectedRows() const
     return LstId ? SelectedRowsOf(LstId->selectionModel()) : std::vector<int>();
 }
 
-// --- Focus, drops, painting and resizing of the form ---
-
-void WinCollection::WatchFocus(QWidget* field) { field->installEventFilter(this); }
-
-QString WinCollection::FieldText(const QWidget* field) const
-{
-    if (auto* f = qobject_cast<const QLineEdit*>(field))
-        return f->text();
-    if (auto* f = qobject_cast<const QPlainTextEdit*>(field))
-        return f->toPlainText();
-    if (auto* f = qobject_cast<const QTextEdit*>(field))
-        return f->toPlainText();
-    if (auto* f = qobject_cast<const QComboBox*>(field))
-        return f->currentText();
-    return {};
-}
-
-bool WinCollection::FieldChanged(const QWidget* field) const
-{
-    for (const auto& [w, text] : focusTexts_)
-        if (w == field)
-            return FieldText(field) != text;
-    return false;
-}
-
-// The focus handlers of the inspector's fields, by field.
-void WinCollection::RunFocusHandler(QWidget* w, bool in)
-{
-    struct Handlers {
-        QWidget* Field;
-        void (WinCollection::*Lost)();
-        void (WinCollection::*Got)();
-    };
-    const Handlers table[] = {
-        {FldDescription, &WinCollection::FldDescription_LostFocus, nullptr},
-        {FldInfoNotes, &WinCollection::FldInfoNotes_LostFocus, nullptr},
-        {FldAcquireNotes, &WinCollection::FldAcquireNotes_LostFocus, nullptr},
-        {FldInstrument, &WinCollection::FldInstrument_LostFocus, nullptr},
-        {FldInstrSerNum, &WinCollection::FldInstrSerNum_LostFocus, nullptr},
-        {FldGeometry, &WinCollection::FldGeometry_LostFocus, nullptr},
-        {FldAperture, &WinCollection::FldAperture_LostFocus, nullptr},
-        {FldFilter, &WinCollection::FldFilter_LostFocus, nullptr},
-        {FldLightSource, &WinCollection::FldLightSource_LostFocus, nullptr},
-        {FldNMeasure, &WinCollection::FldNMeasure_LostFocus, nullptr},
-        {CmbBacking, &WinCollection::CmbBacking_LostFocus, nullptr},
-        {FldIdentifier1, &WinCollection::FldIdentifier1_LostFocus, nullptr},
-        {CmbSurface, &WinCollection::CmbSurface_LostFocus, nullptr},
-        {FldCreated, &WinCollection::FldCreated_LostFocus, &WinCollection::FldCreated_GotFocus},
-        {FldOriginator, &WinCollection::FldOriginator_LostFocus, nullptr},
-        {FldSerialNum, &WinCollection::FldSerialNum_LostFocus, nullptr},
-        {FldProdDate, &WinCollection::FldProdDate_LostFocus, &WinCollection::FldProdDate_GotFocus},
-        {FldModel, &WinCollection::FldModel_LostFocus, nullptr},
-        {FldManufacturer, &WinCollection::FldManufacturer_LostFocus, nullptr},
-        {FldMaterial, &WinCollection::FldMaterial_LostFocus, nullptr},
-        {FldIdentifier3, &WinCollection::FldIdentifier3_LostFocus, nullptr},
-        {FldIdentifier2, &WinCollection::FldIdentifier2_LostFocus, nullptr},
-        {FldCIECAM02La, &WinCollection::FldCIECAM02La_LostFocus, nullptr},
-        {FldCustomIlluminant, nullptr, &WinCollection::FldCustomIlluminant_GotFocus},
-        {FldRelative, nullptr, &WinCollection::FldRelative_GotFocus},
-    };
-    for (const Handlers& h : table) {
-        if (h.Field != w)
-            continue;
-        if (in && h.Got)
-            (this->*h.Got)();
-        else if (!in && h.Lost)
-            (this->*h.Lost)();
-        break;
-    }
-}
+// --- Drops, painting and resizing of the form ---
 
 bool WinCollection::eventFilter(QObject* watched, QEvent* event)
 {
@@ -479,25 +410,6 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
                 FldRelative_DropObject(text);
         });
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w)
-            return false;
-        const bool in = event->type() == QEvent::FocusIn;
-        if (in) {
-            auto it = std::find_if(focusTexts_.begin(), focusTexts_.end(), [w](const auto& p) { return p.first == w; });
-            if (it == focusTexts_.end())
-                focusTexts_.emplace_back(w, FieldText(w));
-            else
-                it->second = FieldText(w);
-        }
-        if (in)
-            focusedField_ = w;
-        else if (focusedField_ == w)
-            focusedField_ = nullptr;
-        RunFocusHandler(w, in);
-        return false;
-    }
     return AppWindow::eventFilter(watched, event);
 }
 
@@ -513,8 +425,8 @@ void WinCollection::BtnEdit_Action()
 {
     // The button takes no focus: leaving edit mode commits, or refuses with
     // its message, what is being typed, as leaving the field would.
-    if (ToolEditValue && focusedField_)
-        RunFocusHandler(focusedField_, false);
+    if (ToolEditValue)
+        focus_.LeaveFocusedField();
     ToolEditValue = !ToolEditValue;
     BtnEdit->setChecked(ToolEditValue);
     QPalette pal = BtnEdit->palette();
@@ -542,7 +454,7 @@ void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
 {
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
         return;
-    const std::string text = FieldText(field).toStdString();
+    const std::string text = FocusWatcher::Text(field).toStdString();
     EditSelected([&](Specimen& s) { s.*property = text; });
 }
 

@@ -5,6 +5,7 @@
 // the session's notices. The window holds the state of its two graphs and the
 // controls of its form.
 #include "app/AppWindow.h"
+#include "app/FocusWatcher.h"
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/ViewSettings.h"
@@ -575,7 +576,7 @@ public:
 
     // The text a field held when it gained the focus: leaving it writes
     // into the specimens only when the user changed it.
-    bool FieldChanged(const QWidget* field) const;
+    bool FieldChanged(const QWidget* field) const { return focus_.Changed(field); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -604,13 +605,8 @@ private:
     void ApplyAnchors();
     // Removes this window's Window-menu entry, if it has one.
     void RemoveWindowMenuEntry();
-    // Watches focus changes of a metadata field for its handlers.
-    void WatchFocus(QWidget* field);
-    // Runs a watched field's focus-in or focus-out handler.
-    void RunFocusHandler(QWidget* w, bool in);
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
-    QString FieldText(const QWidget* field) const;
     void ShowPage(int page);
     // The window's conditions under which specimens read from a file are computed.
     CollectionConditions ReadingConditions() const;
@@ -662,7 +658,7 @@ private:
     SpecimenListModel* listModel_ = nullptr;
     // While a refresh runs: its selected rows, worked out once for every panel.
     const std::vector<int>* refreshRows_ = nullptr;
-    std::vector<std::pair<const QWidget*, QString>> focusTexts_;
-    QPointer<QWidget> focusedField_;  // the watched field that has the focus
+    // The inspector's fields' focus handlers; goes before the fields do.
+    FocusWatcher focus_;
     bool closingDecided_ = false;
 };

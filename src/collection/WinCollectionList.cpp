@@ -282,8 +282,7 @@ void WinCollection::SelectSpecimen()
         }
         // What is shown now is the baseline: leaving a field without typing
         // writes nothing.
-        for (auto& [field, text] : focusTexts_)
-            text = FieldText(field);
+        focus_.TakeTexts();
 
         ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);

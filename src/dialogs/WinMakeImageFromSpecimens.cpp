@@ -218,7 +218,7 @@ void WinMakeImageFromSpecimens::_CreateControls1()
     GroupBox2->setFont(SmallSystem(10, true));
     const QPoint group(10, 10);
     FldChartSizeH = Field(GroupBox2, "FldChartSizeH", group, 78, 64, 40, 18);
-    FldChartSizeH->installEventFilter(this);
+    focus_.Watch(FldChartSizeH, [this] { FldChartSizeH_LostFocus(); });
     FldChartSizeH_Open();
     Caption(GroupBox2, "Label2", group, 25, 64, 23, "Size", Qt::AlignRight, true);
     FldChartName = Field(GroupBox2, "FldChartName", group, 90, 34, 170, 18);
@@ -227,7 +227,7 @@ void WinMakeImageFromSpecimens::_CreateControls1()
     BtnOpen = Push(GroupBox2, "BtnOpen", group, 20, 33, 60, "Open");
     connect(BtnOpen, &QPushButton::clicked, this, &WinMakeImageFromSpecimens::BtnOpen_Action);
     FldChartSizeV = Field(GroupBox2, "FldChartSizeV", group, 146, 64, 40, 18);
-    FldChartSizeV->installEventFilter(this);
+    focus_.Watch(FldChartSizeV, [this] { FldChartSizeV_LostFocus(); });
     FldChartSizeV_Open();
     Caption(GroupBox2, "StaticText26", group, 127, 64, 16, "V:");
     Caption(GroupBox2, "StaticText27", group, 59, 64, 16, "H:");
@@ -273,12 +273,6 @@ void WinMakeImageFromSpecimens::resizeEvent(QResizeEvent* event)
 
 bool WinMakeImageFromSpecimens::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == FldChartSizeH)
-            FldChartSizeH_LostFocus();
-        else if (watched == FldChartSizeV)
-            FldChartSizeV_LostFocus();
-    }
     if (watched == LstPatches && event->type() == QEvent::KeyPress)
         if (LstPatches_KeyDown(static_cast<QKeyEvent*>(event)->text()))
             return true;

@@ -3,6 +3,7 @@
 // made from specimens beside a canvas for the chart. Only the surround colour
 // acts so far; the other controls hold what the user enters.
 #include "app/AppWindow.h"
+#include "app/FocusWatcher.h"
 #include "common/Color.h"
 
 #include <QString>
@@ -86,4 +87,6 @@ private:
     void _CreateControls1();
 
     bool closing_ = false;
+    // The size fields' lost-focus handlers; goes before the fields do.
+    FocusWatcher focus_;
 };

@@ -147,20 +147,6 @@ bool WinGraph2D::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         return LstGraphSets_KeyDown(k->text(), k->key(), k->modifiers());
     }
-    if (event->type() == QEvent::FocusOut) {
-        const std::pair<QLineEdit*, void (WinGraph2D::*)()> fields[] = {
-            {FldMarkerSize, &WinGraph2D::FldMarkerSize_LostFocus},
-            {FldPairLineWidth, &WinGraph2D::FldPairLineWidth_LostFocus},
-            {FldLocusLineWidth, &WinGraph2D::FldLocusLineWidth_LostFocus},
-            {FldConnectLineWidth, &WinGraph2D::FldConnectLineWidth_LostFocus},
-            {FldArrowLength, &WinGraph2D::FldArrowLength_LostFocus},
-            {FldArrowWidth, &WinGraph2D::FldArrowWidth_LostFocus},
-            {FldTitle, &WinGraph2D::FldTitle_LostFocus},
-        };
-        for (const auto& [f, handler] : fields)
-            if (watched == f)
-                (this->*handler)();
-    }
     return AppWindow::eventFilter(watched, event);
 }
 

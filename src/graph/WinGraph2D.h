@@ -8,6 +8,7 @@
 // Row k of LstGraphSets, setlist[k], ClrGraph->DataGroups[k] and row k of
 // PopPairGroup are one graph set; every change keeps them in step.
 #include "app/AppWindow.h"
+#include "app/FocusWatcher.h"
 #include "collection/CollectionWidgets.h"
 #include "common/Color.h"
 #include "graph/GraphQuantities.h"
@@ -263,4 +264,7 @@ private:
     bool AddGraphSet(const std::vector<std::shared_ptr<Specimen>>& specimens, bool takeFocus);
     void ListSpecimensOf(int set);
     void RebuildPairGroups();
+
+    // The option fields' lost-focus handlers; goes before the fields do.
+    FocusWatcher focus_;
 };

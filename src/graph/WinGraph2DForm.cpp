@@ -251,8 +251,16 @@ void WinGraph2D::ConnectEvents()
     connect(BvlGroup2D, &QToolButton::clicked, this, [this] { BvlGroup2D_Action(); });
     connect(BvlLocus2D, &QToolButton::clicked, this, [this] { BvlLocus2D_Action(); });
     // The lost-focus handlers of the fields.
-    for (QLineEdit* f : {FldMarkerSize, FldPairLineWidth, FldLocusLineWidth, FldConnectLineWidth, FldArrowLength,
-                         FldArrowWidth, FldTitle})
-        f->installEventFilter(this);
+    const std::pair<QLineEdit*, void (WinGraph2D::*)()> fields[] = {
+        {FldMarkerSize, &WinGraph2D::FldMarkerSize_LostFocus},
+        {FldPairLineWidth, &WinGraph2D::FldPairLineWidth_LostFocus},
+        {FldLocusLineWidth, &WinGraph2D::FldLocusLineWidth_LostFocus},
+        {FldConnectLineWidth, &WinGraph2D::FldConnectLineWidth_LostFocus},
+        {FldArrowLength, &WinGraph2D::FldArrowLength_LostFocus},
+        {FldArrowWidth, &WinGraph2D::FldArrowWidth_LostFocus},
+        {FldTitle, &WinGraph2D::FldTitle_LostFocus},
+    };
+    for (const auto& [f, handler] : fields)
+        focus_.Watch(f, [this, handler = handler] { (this->*handler)(); });
     Content()->installEventFilter(this);
 }

@@ -2,6 +2,7 @@
 // The "Preferences" window: six pages of controls over the application
 // settings, filled when the window opens and read back when it closes.
 #include "app/AppWindow.h"
+#include "app/FocusWatcher.h"
 #include "app/FormControls.h"
 #include "collection/CollectionWidgets.h"
 #include "graph/ColorSelector.h"
@@ -157,7 +158,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WinPreferences();
@@ -213,8 +213,8 @@ private:
 
     bool PickColor(ColorSelector* selector, const char* prompt, Color& setting);
 
-    void OnLostFocus(QLineEdit* field, std::function<void()> handler);
-    std::vector<std::pair<QObject*, std::function<void()>>> lostFocus_;
+    // A lost focus has no signal of its own: the fields are watched.
+    FocusWatcher focus_;
 
     bool openComplete_ = false;
     bool closed_ = false;

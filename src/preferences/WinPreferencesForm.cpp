@@ -137,8 +137,8 @@ void WinPreferences::ConnectEvents()
     auto onValue = [this](QSlider* s, void (WinPreferences::*h)()) {
         connect(s, &QSlider::valueChanged, this, [this, h] { (this->*h)(); });
     };
-    OnLostFocus(FldCollLogScaleMin(), [this] { FldCollLogScaleMin_LostFocus(); });
-    OnLostFocus(FldCIECAM02La(), [this] { FldCIECAM02La_LostFocus(); });
+    focus_.Watch(FldCollLogScaleMin(), [this] { FldCollLogScaleMin_LostFocus(); });
+    focus_.Watch(FldCIECAM02La(), [this] { FldCIECAM02La_LostFocus(); });
 
     onRow(PopCollYAxisScaling(), &WinPreferences::PopCollYAxisScaling_Change);
     onToggle(RdoCollScale1(), &WinPreferences::RdoCollScale1_Action);
@@ -181,10 +181,10 @@ void WinPreferences::ConnectEvents()
 
     onRow(PopPFMetric(), &WinPreferences::PopPFMetric_Change);
     for (QLineEdit* f : GroupBox9()->findChildren<QLineEdit*>())
-        OnLostFocus(f, [this, f] { FldThreshold_LostFocus(f); });
+        focus_.Watch(f, [this, f] { FldThreshold_LostFocus(f); });
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (int k = 0; k < 4; ++k)
-        OnLostFocus(zones[k], [this, k] { FldZone_LostFocus(k); });
+        focus_.Watch(zones[k], [this, k] { FldZone_LostFocus(k); });
     onColor(CSelDiffChartSurround(), &WinPreferences::CSelDiffChartSurround_MouseDown);
     onColor(CSelDiffGrid(), &WinPreferences::CSelDiffGrid_MouseDown);
     onColor(CSelDiffAxesColor(), &WinPreferences::CSelDiffAxesColor_MouseDown);
@@ -194,9 +194,9 @@ void WinPreferences::ConnectEvents()
     connect(UpDownArrows2(), &CollectionWidgets::UpDownArrows::Down, this, [this] { UpDownArrows2_Down(); });
     onRow(PopDiffObserver(), &WinPreferences::PopDiffObserver_Change);
     onRow(PopDiffIlluminant(), &WinPreferences::PopDiffIlluminant_Change);
-    OnLostFocus(FldDiffCIECAM02La(), [this] { FldDiffCIECAM02La_LostFocus(); });
+    focus_.Watch(FldDiffCIECAM02La(), [this] { FldDiffCIECAM02La_LostFocus(); });
     for (QLineEdit* f : {FldCMCl(), FldCMCc(), Fld1994kL(), Fld1994kC(), Fld1994kH(), Fld2000kL(), Fld2000kC(), Fld2000kH()})
-        OnLostFocus(f, [this, f] { FldWeight_LostFocus(f); });
+        focus_.Watch(f, [this, f] { FldWeight_LostFocus(f); });
 
     onText(FldSearchLineWidth(), &WinPreferences::FldSearchLineWidth_TextChange);
     connect(UpDownArrows3(), &CollectionWidgets::UpDownArrows::Up, this, [this] { UpDownArrows3_Up(); });
@@ -225,30 +225,15 @@ void WinPreferences::ConnectEvents()
         {FldPairLineWidth(), ArwPairLineWidth()},   {FldMarkerSize(), ArwMarkerSize()}};
     for (const auto& [field, arrows] : graphFields) {
         QLineEdit* f = field;
-        OnLostFocus(f, [this, f] { FldGraphWhole_LostFocus(f); });
+        focus_.Watch(f, [this, f] { FldGraphWhole_LostFocus(f); });
         connect(arrows, &CollectionWidgets::UpDownArrows::Up, this, [this, f] { GraphArrow(f, true); });
         connect(arrows, &CollectionWidgets::UpDownArrows::Down, this, [this, f] { GraphArrow(f, false); });
     }
 
     for (QLineEdit* f : {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy(), FldGamma()})
-        OnLostFocus(f, [this, f] { FldMonitor_LostFocus(f); });
-    OnLostFocus(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
+        focus_.Watch(f, [this, f] { FldMonitor_LostFocus(f); });
+    focus_.Watch(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
     connect(BtnOpenLogoFile(), &QPushButton::clicked, this, [this] { BtnOpenLogoFile_Action(); });
     connect(BtnOpenPRxxxRef(), &QPushButton::clicked, this, [this] { BtnOpenPRxxxRef_Action(); });
 }
 
-void WinPreferences::OnLostFocus(QLineEdit* field, std::function<void()> handler)
-{
-    // A lost focus has no signal of its own: the window watches the field.
-    field->installEventFilter(this);
-    lostFocus_.emplace_back(field, std::move(handler));
-}
-
-bool WinPreferences::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut)
-        for (const auto& [field, handler] : lostFocus_)
-            if (field == watched)
-                handler();
-    return AppWindow::eventFilter(watched, event);
-}

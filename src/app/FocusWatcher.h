@@ -1,0 +1,45 @@
+// Watches a window's fields for focus: runs each field's got/lost handler and
+// keeps the text a field had when it got the focus, so a handler can tell
+// whether anything was typed.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+class FocusWatcher : public QObject {
+public:
+    using Handler = std::function<void()>;
+
+    // Either handler may be empty.
+    void Watch(QWidget* field, Handler lost, Handler got = {});
+
+    // The text of a line, text area or popup field; empty for other controls.
+    static QString Text(const QWidget* field);
+    // Whether the field's text differs from what it had when it got the focus.
+    bool Changed(const QWidget* field) const;
+    // What the fields show now becomes what they had at focus-in.
+    void TakeTexts();
+    // Runs the lost handler of the watched field that has the focus, if any.
+    void LeaveFocusedField();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Field {
+        QWidget* Widget;
+        Handler Lost;
+        Handler Got;
+        QString TextAtFocusIn;
+        bool Seen = false;  // has had the focus at least once
+    };
+    Field* Find(const QObject* w);
+    std::vector<Field> fields_;
+    QPointer<QWidget> focused_;
+};
