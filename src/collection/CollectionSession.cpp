@@ -1,13 +1,18 @@
 #include "collection/CollectionSession.h"
 
+#include "collection/AppendedAverage.h"
+
 #include "collection/CollectionDefaults.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorTables.h"
 #include "colour/WorkingSpace.h"
+#include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
+#include <charconv>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -59,6 +64,37 @@ std::shared_ptr<Specimen> CollectionSession::SpecimenAt(int64_t index) const
     if (index < 0 || index >= SpecimenCount())
         return nullptr;
     return model_.spec[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<Specimen> CollectionSession::ReferenceCopy(const std::string& rowText) const
+{
+    std::string field = rowText.substr(0, rowText.find('\t'));
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!field.empty() && blank(field.back()))
+        field.pop_back();
+    std::size_t first = 0;
+    while (first < field.size() && blank(field[first]))
+        ++first;
+    if (first < field.size() && field[first] == '+')
+        ++first;
+    // Only a number names a row.
+    double number = 0;
+    const char* end = field.data() + field.size();
+    const auto [stop, status] = std::from_chars(field.data() + first, end, number);
+    if (first == field.size() || status != std::errc() || stop != end)
+        return nullptr;
+    const std::shared_ptr<Specimen> source = SpecimenAt(TruncateToInt64(number));
+    if (!source)
+        return nullptr;
+    auto copy = std::make_shared<Specimen>(*source);
+    if (!copy->Data1nmAvailable) {
+        try {
+            copy->Init1nmData();
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    return copy;
 }
 
 void CollectionSession::SetFile(std::filesystem::path file)
@@ -117,6 +153,19 @@ bool CollectionSession::AddComputed(const std::vector<std::shared_ptr<Specimen>>
         model_.AddRow(base + i);
     }
     Tell([first, count](CollectionListener& l) { l.RowsAdded(first, count); });
+    return true;
+}
+
+bool CollectionSession::AppendAverage(const std::vector<int64_t>& rows, std::string& error)
+{
+    std::vector<const Specimen*> selected;
+    for (int64_t r : rows)
+        if (const Specimen* s = model_.RowSpecimen(r))
+            selected.push_back(s);
+    auto average = std::make_shared<Specimen>();
+    if (!MakeAppendedAverage(selected, *average, error))
+        return false;
+    AddSpecimen(std::move(average));
     return true;
 }
 
@@ -252,6 +301,14 @@ bool CollectionSession::Save(int version, std::string& error, const LossesSaid& 
         return false;
     SetModified(false);
     return true;
+}
+
+std::string DocumentLossesText(int version, const std::vector<std::string>& losses)
+{
+    std::string text = "A version-" + std::to_string(version) + " document cannot keep everything. Saving loses:";
+    for (const std::string& line : losses)
+        text += "\n- " + line;
+    return text;
 }
 
 bool CollectionSession::Save(const std::filesystem::path& path, int version, std::string& error)

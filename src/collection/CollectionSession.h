@@ -23,6 +23,10 @@ struct WorkingSpace;
 // illuminant and working space, the average CIECAM02 surround, no reference.
 CollectionConditions NewCollectionConditions(const CollectionDefaults& defaults, const WorkingSpace& space);
 
+// What the user is told before a document of `version` is written without
+// what it cannot keep.
+std::string DocumentLossesText(int version, const std::vector<std::string>& losses);
+
 // What a session tells about its changes. Rows are row numbers at the time of
 // the notice. The "about to" notices come just before the rows change, for
 // item views that must be told beforehand.
@@ -64,6 +68,12 @@ public:
     // The specimen stored under `index` (rows and drags name specimens so);
     // null when there is none.
     std::shared_ptr<Specimen> SpecimenAt(int64_t index) const;
+    // A copy, with its 1 nm data prepared, of the specimen a dragged row's
+    // text names by the index in its first tab-separated field; null when
+    // the text names none (text dragged from elsewhere) or the copy cannot be
+    // prepared. A collection keeps its own copy of a reference: its source
+    // may close or change.
+    std::shared_ptr<Specimen> ReferenceCopy(const std::string& rowText) const;
     // Every stored specimen, by index, with or without a row.
     const std::vector<std::shared_ptr<Specimen>>& Specimens() const { return model_.spec; }
     // How many specimens are stored, with or without a row.
@@ -84,6 +94,9 @@ public:
     // Specimens already computed (a document or an import) as new last rows,
     // with one notice. False, nothing added, when the memory cannot be had.
     bool AddComputed(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    // Appends the average of the rows' specimens as a new last row. False,
+    // with `error` (possibly empty) to be said, when there is none to add.
+    bool AppendAverage(const std::vector<int64_t>& rows, std::string& error);
     void RemoveRows(std::vector<int64_t> rows);
     // order[i] is the old row of new row i. A reorder the user asked for
     // modifies the collection; one that only shows the rows in another

@@ -500,37 +500,32 @@ void WinCollection::FldNMeasure_LostFocus()
     EditSelected([n](Specimen& s) { s.NMeasurements = n; });
 }
 
-void WinCollection::FldCreated_GotFocus()
+namespace {
+
+// A date field's "YYYY-MM-DD" shows grey until the field is entered, which
+// clears it for typing.
+void DateFieldFocused(QLineEdit* field)
 {
-    QPalette pal = FldCreated->palette();
+    QPalette pal = field->palette();
     pal.setColor(QPalette::Text, Qt::black);
-    FldCreated->setPalette(pal);
-    if (FldCreated->text() == QLatin1String("YYYY-MM-DD"))
-        FldCreated->clear();
+    field->setPalette(pal);
+    if (field->text() == QLatin1String("YYYY-MM-DD"))
+        field->clear();
 }
 
-void WinCollection::FldProdDate_GotFocus()
+void DateFieldOpened(QLineEdit* field)
 {
-    QPalette pal = FldProdDate->palette();
-    pal.setColor(QPalette::Text, Qt::black);
-    FldProdDate->setPalette(pal);
-    if (FldProdDate->text() == QLatin1String("YYYY-MM-DD"))
-        FldProdDate->clear();
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Text, field->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
+    field->setPalette(pal);
 }
 
-void WinCollection::FldCreated_Open()
-{
-    QPalette pal = FldCreated->palette();
-    pal.setColor(QPalette::Text, FldCreated->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
-    FldCreated->setPalette(pal);
-}
+} // namespace
 
-void WinCollection::FldProdDate_Open()
-{
-    QPalette pal = FldProdDate->palette();
-    pal.setColor(QPalette::Text, FldProdDate->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
-    FldProdDate->setPalette(pal);
-}
+void WinCollection::FldCreated_GotFocus() { DateFieldFocused(FldCreated); }
+void WinCollection::FldProdDate_GotFocus() { DateFieldFocused(FldProdDate); }
+void WinCollection::FldCreated_Open() { DateFieldOpened(FldCreated); }
+void WinCollection::FldProdDate_Open() { DateFieldOpened(FldProdDate); }
 
 void WinCollection::FldCreated_TextChange() { CreatedNotProcessed = true; }
 void WinCollection::FldProdDate_TextChange() { ProdNotProcessed = true; }

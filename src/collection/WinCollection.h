@@ -637,6 +637,8 @@ private:
     bool SaveExport(const std::string& extension, const std::string& text);
     // Reads a dropped row index; null when it names no specimen of the front window.
     std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
+    // A popup's row as one of the conditions' choices (observer, units).
+    void ChangeConditionRow(QComboBox* popup, int64_t CollectionConditions::*condition);
     // Builds the custom RGB space once the custom RGB window accepts its values.
     void CustomRGBSpaceAccepted(const std::array<double, 9>& values);
 

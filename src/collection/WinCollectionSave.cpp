@@ -56,10 +56,7 @@ bool WinCollection::SaveDocumentVersion(int version)
         return false;
     std::string error;
     const auto sayLosses = [version](const std::vector<std::string>& losses) {
-        std::string text = "A version-" + std::to_string(version) + " document cannot keep everything. Saving loses:";
-        for (const std::string& line : losses)
-            text += "\n- " + line;
-        platform().MsgBox(text);
+        platform().MsgBox(DocumentLossesText(version, losses));
     };
     if (!session_.Save(version, error, sayLosses))
         throw std::runtime_error(error);

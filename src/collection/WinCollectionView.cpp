@@ -8,7 +8,6 @@
 #include "app/CustomListBox.h"
 #include "app/FormControls.h"
 #include "app/MenuBar1.h"
-#include "collection/AppendedAverage.h"
 #include "collection/ChromaticityPoints.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/Transposition.h"
@@ -164,14 +163,16 @@ void WinCollection::UpdateChromaticityGraph()
 
 // --- Observer, illuminant and units ---
 
-void WinCollection::PopObserver_Change()
+void WinCollection::ChangeConditionRow(QComboBox* popup, int64_t CollectionConditions::*condition)
 {
-    if (Updating || PopObserver->currentIndex() < 0)
+    if (Updating || popup->currentIndex() < 0)
         return;
     CollectionConditions next = Conditions();
-    next.observerindex = PopObserver->currentIndex();
+    next.*condition = popup->currentIndex();
     ChangeConditions(next);
 }
+
+void WinCollection::PopObserver_Change() { ChangeConditionRow(PopObserver, &CollectionConditions::observerindex); }
 
 void WinCollection::PopIlluminant_Change()
 {
@@ -209,23 +210,8 @@ void WinCollection::PopIlluminant_Change()
     ChangeConditions(next);
 }
 
-void WinCollection::PopLightUnits_Change()
-{
-    if (Updating || PopLightUnits->currentIndex() < 0)
-        return;
-    CollectionConditions next = Conditions();
-    next.LightUnits = PopLightUnits->currentIndex();
-    ChangeConditions(next);
-}
-
-void WinCollection::PopMonitorUnits_Change()
-{
-    if (Updating || PopMonitorUnits->currentIndex() < 0)
-        return;
-    CollectionConditions next = Conditions();
-    next.MonitorUnits = PopMonitorUnits->currentIndex();
-    ChangeConditions(next);
-}
+void WinCollection::PopLightUnits_Change() { ChangeConditionRow(PopLightUnits, &CollectionConditions::LightUnits); }
+void WinCollection::PopMonitorUnits_Change() { ChangeConditionRow(PopMonitorUnits, &CollectionConditions::MonitorUnits); }
 
 // --- CIECAM02 viewing conditions ---
 
@@ -320,30 +306,9 @@ void WinCollection::CustomRGBSpaceAccepted(const std::array<double, 9>& v)
 
 std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) const
 {
-    if (text.isEmpty())
-        return nullptr;
+    // The row was dragged from the front collection window, or from this one.
     const WinCollection* front = App::GetFrontDocWindow();
-    if (!front)
-        front = this;
-    // Only a number names a row; text dragged from elsewhere is ignored.
-    bool number = false;
-    const double field = text.section(QLatin1Char('\t'), 0, 0).trimmed().toDouble(&number);
-    if (!number)
-        return nullptr;
-    const int64_t k = TruncateToInt64(field);
-    const std::shared_ptr<Specimen> source = front->Session().SpecimenAt(k);
-    if (!source)
-        return nullptr;
-    // The collection keeps its own copy: the source window may close or change it.
-    auto copy = std::make_shared<Specimen>(*source);
-    if (!copy->Data1nmAvailable) {
-        try {
-            copy->Init1nmData();
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }
-    return copy;
+    return (front ? front : this)->Session().ReferenceCopy(text.toStdString());
 }
 
 void WinCollection::FldCustomIlluminant_DropObject(const QString& text)
@@ -651,18 +616,13 @@ void WinCollection::BtnTranspose_Action()
 void WinCollection::BtnAppendAverage_Action()
 {
     ScopedFlag busy(Selection_In_Progress);
-    std::vector<const Specimen*> selected;
-    for (int r : SelectedRows())
-        if (const Specimen* s = RowSpecimen(r))
-            selected.push_back(s);
-    auto average = std::make_shared<Specimen>();
+    const std::vector<int> rows = SelectedRows();
     std::string error;
-    if (!MakeAppendedAverage(selected, *average, error)) {
+    if (!session_.AppendAverage(std::vector<int64_t>(rows.begin(), rows.end()), error)) {
         if (!error.empty())
             platform().MsgBox(error);
         return;
     }
-    AddSpecimen(average);
     UpdateSpectrumGraph();
 }
 

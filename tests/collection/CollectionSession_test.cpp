@@ -202,3 +202,43 @@ TEST_F(SessionTest, EditsOfRowsAreAnnouncedAndASortLeavesTheModifiedStateAlone)
     EXPECT_EQ(session.Model().RowSpecimen(0)->Id1, "b");
     EXPECT_EQ(rec.Notices, (std::vector<std::string>{"reordered", "changed 0", "modified"}));
 }
+
+TEST_F(SessionTest, ADraggedRowsTextNamesTheSpecimenItCopies)
+{
+    for (const char* id : {"a", "b"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    session.Model().spec[1]->Data1nmAvailable = false;  // as read, before its 1 nm data
+    struct Case {
+        const char* text;
+        const char* id;  // null: names no specimen
+    };
+    const Case cases[] = {{"1\tb\tmore", "b"}, {" 0 ", "a"}, {"+1", "b"}, {"1.9", "b"}, {"", nullptr},
+                          {"b\t1", nullptr},   {"1x", nullptr}, {"2", nullptr}, {"-1", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::shared_ptr<Specimen> copy = session.ReferenceCopy(c.text);
+        if (!c.id) {
+            EXPECT_EQ(copy, nullptr);
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Id1, c.id);
+        EXPECT_TRUE(copy->Data1nmAvailable);
+        // A copy of its own: the source's row may change or go.
+        EXPECT_NE(copy.get(), session.Model().RowSpecimen(c.id[0] - 'a'));
+    }
+}
+
+TEST_F(SessionTest, AnAverageOfRowsIsAppendedAsTheLastRow)
+{
+    for (const char* id : {"a", "b", "c"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    rec.Notices.clear();
+    std::string error;
+    EXPECT_FALSE(session.AppendAverage({1}, error));  // one specimen has no average
+    EXPECT_TRUE(rec.Notices.empty());
+    ASSERT_TRUE(session.AppendAverage({0, 2, 7}, error)) << error;  // a row without a specimen adds nothing
+    EXPECT_EQ(session.RowCount(), 4);
+    EXPECT_EQ(session.Model().RowSpecimen(3)->Id1, "Untitled average");
+    EXPECT_EQ(rec.Notices.front(), "added 3+1");
+}
