@@ -169,6 +169,21 @@ bool CollectionSession::AppendAverage(const std::vector<int64_t>& rows, std::str
     return true;
 }
 
+TransposePlan CollectionSession::PlanTransposition(TransposeRequest request, const std::vector<int64_t>& selected) const
+{
+    const int64_t rows = RowCount();
+    request.RowSelected.assign(static_cast<std::size_t>(rows), false);
+    for (int64_t r : selected)
+        if (r >= 0 && r < rows)
+            request.RowSelected[static_cast<std::size_t>(r)] = true;
+    for (int64_t r = 0; r < rows; ++r) {
+        request.RowIndex.push_back(r);
+        const Specimen* s = model_.RowSpecimen(r);
+        request.RowType.push_back(s ? s->Type : -1);
+    }
+    return ::PlanTransposition(request);
+}
+
 void CollectionSession::RemoveRows(std::vector<int64_t> rows)
 {
     rows = model_.ExistingRows(std::move(rows));

@@ -7,6 +7,7 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
 #include "collection/CollectionRead.h"
+#include "collection/Transposition.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -97,6 +98,10 @@ public:
     // Appends the average of the rows' specimens as a new last row. False,
     // with `error` (possibly empty) to be said, when there is none to add.
     bool AppendAverage(const std::vector<int64_t>& rows, std::string& error);
+    // The new row order of a transposition of `request` (its counts, mode
+    // and direction) over the rows as they stand, `selected` among them.
+    // The plan's order gives the old row of every new row.
+    TransposePlan PlanTransposition(TransposeRequest request, const std::vector<int64_t>& selected) const;
     void RemoveRows(std::vector<int64_t> rows);
     // order[i] is the old row of new row i. A reorder the user asked for
     // modifies the collection; one that only shows the rows in another

@@ -10,7 +10,6 @@
 #include "app/MenuBar1.h"
 #include "collection/ChromaticityPoints.h"
 #include "collection/SpecimenListModel.h"
-#include "collection/Transposition.h"
 #include "collection/ViewConditions.h"
 #include "collection/ViewSettings.h"
 #include "colour/WinRGBPrimaries.h"
@@ -573,7 +572,6 @@ void WinCollection::BtnTranspose_Action()
 {
     if (Updating || (!EnableSave && !EnableSaveAs))
         return;
-    const int rows = listModel_->rowCount();
     TransposeRequest q;
     q.Sorted = LstId->horizontalHeader()->sortIndicatorSection() >= 0 &&
                LstId->horizontalHeader()->sortIndicatorSection() < listModel_->columnCount();
@@ -582,20 +580,12 @@ void WinCollection::BtnTranspose_Action()
     q.SelectedOnly = PopTransposeSelect->currentText().compare(QLatin1String("Selected"), Qt::CaseInsensitive) == 0;
     q.HorizontalToVertical =
         PopTransposeOrientation->currentText().compare(QLatin1String("Horizontal to Vertical"), Qt::CaseInsensitive) == 0;
-    q.RowSelected.assign(static_cast<std::size_t>(rows), false);
-    for (int r : SelectedRows())
-        q.RowSelected[static_cast<std::size_t>(r)] = true;
-    // The plan is made over row numbers, so it gives the old row of every new row.
-    for (int r = 0; r < rows; ++r) {
-        q.RowIndex.push_back(r);
-        const Specimen* s = RowSpecimen(r);
-        q.RowType.push_back(s ? s->Type : -1);
-    }
+    const std::vector<int> selected = SelectedRows();
     {
         const QSignalBlocker blocker(LstId->horizontalHeader());
         LstId->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
-    const TransposePlan plan = PlanTransposition(q);
+    const TransposePlan plan = session_.PlanTransposition(q, std::vector<int64_t>(selected.begin(), selected.end()));
     for (const std::string& m : plan.Messages)
         platform().MsgBox(m);
     if (!plan.Ok)

@@ -242,3 +242,18 @@ TEST_F(SessionTest, AnAverageOfRowsIsAppendedAsTheLastRow)
     EXPECT_EQ(session.Model().RowSpecimen(3)->Id1, "Untitled average");
     EXPECT_EQ(rec.Notices.front(), "added 3+1");
 }
+
+TEST_F(SessionTest, ATranspositionIsPlannedOverTheRowsAsTheyStand)
+{
+    for (const char* id : {"a", "b", "c", "d", "e", "f"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.5));
+    session.MoveRows({5}, 0);  // f a b c d e: the plan speaks of rows, not of stored order
+    TransposeRequest q;
+    q.Columns = "2";
+    q.Rows = "2";
+    q.SelectedOnly = true;
+    const TransposePlan plan = session.PlanTransposition(q, {4, 1, 2, 3, 99});  // unsorted, one out of range
+    ASSERT_TRUE(plan.Ok);
+    EXPECT_EQ(plan.Order, (std::vector<int64_t>{0, 1, 3, 2, 4, 5}));
+    EXPECT_FALSE(session.PlanTransposition(q, {}).Ok);
+}
