@@ -4,8 +4,8 @@
 #include "formats/CollectionImport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
+#include "support/SessionConditions.h"
 #include "support/Files.h"
-#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,7 @@ struct Recorder : CollectionListener {
 struct SessionTest : testing::Test {
     SessionTest()
     {
-        FillTables();
-        CollectionConditions c = session.Conditions();
-        c.illuminantindex = 4;
-        CollectionModel::PutIlluminantInForce(c);
-        CollectionModel::SetRGBSpace(c, "sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        session.Model().Conditions = c;
+        UseD65AndSRGB(session);
         session.AddListener(&rec);
     }
     std::vector<std::string> Ids() const

@@ -6,7 +6,7 @@
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
-#include "support/Tables.h"
+#include "support/SessionConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,7 @@ namespace {
 struct CollectionExportTest : testing::Test {
     CollectionExportTest()
     {
-        FillTables();
-        CollectionConditions c = session.Conditions();
-        c.illuminantindex = 4;
-        CollectionModel::PutIlluminantInForce(c);
-        CollectionModel::SetRGBSpace(c, "sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        session.Model().Conditions = c;
+        UseD65AndSRGB(session);
     }
     CollectionExport Build(ExportKind kind, std::vector<int64_t> rows)
     {
