@@ -209,6 +209,10 @@ void WinPreferences::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
         closed_ = true;
+        // The close steps read the fields themselves; a field losing the focus
+        // to a closing message must not store into the settings meanwhile.
+        for (QWidget* w : findChildren<QWidget*>())
+            w->removeEventFilter(&focus_);
         try {
             Event_Close();
         } catch (const std::exception&) {

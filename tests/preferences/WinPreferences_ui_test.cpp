@@ -359,6 +359,44 @@ TEST_F(WinPreferencesTest, ARefusedMonitorSpaceLeavesTheStoredOneAsTheWindowFoun
     EXPECT_EQ(MonitorLines(), fileBefore);
 }
 
+// A message box that takes the focus from the field being typed in, as a
+// real one does.
+struct FocusTakingPlatform : RecordingPlatform {
+    QWidget* Field = nullptr;
+    void MsgBox(const std::string& text) override
+    {
+        RecordingPlatform::MsgBox(text);
+        if (Field) {
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(Field, &out);
+        }
+    }
+};
+
+TEST_F(WinPreferencesTest, AFieldLosingTheFocusToTheClosingMessageStoresNothing)
+{
+    FocusTakingPlatform focusTaking;
+    setPlatform(&focusTaking);
+    Close(Open());
+    const std::vector<std::string> fileBefore = MonitorLines();
+    const MonitorProfile before = *application;
+
+    WinPreferences* w = Open();
+    w->PopRGBMonitor()->setCurrentIndex(w->PopRGBMonitor()->findText("Custom"));
+    // Primaries on one line: red (0.1, 0.2), green (0.2, 0.3), blue (0.3, 0.4).
+    for (auto [name, text] : {std::pair{"FldRx", "0.1"}, {"FldRy", "0.2"}, {"FldGx", "0.2"}, {"FldGy", "0.3"},
+                              {"FldBx", "0.3"}})
+        Leave(w, name, text);
+    w->FldBy()->setText("0.4");
+    w->FldBy()->setModified(true);
+    focusTaking.Field = w->FldBy();
+    Close(w);
+    EXPECT_EQ(focusTaking.Messages.size(), 1u);
+    EXPECT_EQ(application->MonPrimaries, before.MonPrimaries);
+    EXPECT_EQ(MonitorLines(), fileBefore);
+    focusTaking.Field = nullptr;
+}
+
 TEST_F(WinPreferencesTest, AMonitorFieldThatHoldsNoNumberRefusesTheClosing)
 {
     WinPreferences* w = Open();
