@@ -211,6 +211,9 @@ void WinCollection::DeleteSpecimens()
         GrpDifferences->hide();
         UpdateChromaticityGraph();
         UpdateSpectrumGraph();
+        // An empty list has no removal to announce, yet the delete was confirmed.
+        ShowRowCount();
+        SetListModified();
         return;
     }
 

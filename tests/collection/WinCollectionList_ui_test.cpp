@@ -534,6 +534,21 @@ TEST_F(ListTest, DeletingEveryRowEmptiesTheListAndTheNextIndexFollowsTheArray)
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
 }
 
+TEST_F(ListTest, ConfirmingADeleteInAnEmptyListCountsNoneAndMarksTheCollectionModified)
+{
+    WinCollection* w = NewWindow("A");
+    ASSERT_EQ(w->TxtTotalSpecimens->text(), "0 Specimens");
+    ASSERT_FALSE(w->EnableSave);
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_Delete));
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
+    EXPECT_TRUE(w->ListModified());
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(w->EnableSave);
+    EXPECT_TRUE(w->EnableSaveAs);
+}
+
 TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
 {
     WinCollection* w = NewWindow("A");
