@@ -227,6 +227,41 @@ TEST_F(ListTest, SelectingShowsTheFirstSelectedSpecimenInEveryField)
     EXPECT_EQ(w->PopType->currentIndex(), 3);
 }
 
+TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
+{
+    WinCollection* w = NewWindow("A");
+    w->show();
+    auto s = Measured("Press check chart, sheet 1 of the spring proofs");
+    const std::string tail = ", a text much longer than its field is wide";
+    const std::pair<std::string Specimen::*, QLineEdit*> fields[] = {
+        {&Specimen::Id1, w->FldIdentifier1},       {&Specimen::Id2, w->FldIdentifier2},
+        {&Specimen::Id3, w->FldIdentifier3},       {&Specimen::Material, w->FldMaterial},
+        {&Specimen::Manufacturer, w->FldManufacturer}, {&Specimen::Model, w->FldModel},
+        {&Specimen::ProductionDate, w->FldProdDate}, {&Specimen::SerialNumber, w->FldSerialNum},
+        {&Specimen::Originator, w->FldOriginator}, {&Specimen::AcquireDate, w->FldCreated},
+        {&Specimen::Instrument, w->FldInstrument}, {&Specimen::InstrSerNum, w->FldInstrSerNum},
+        {&Specimen::Geometry, w->FldGeometry},     {&Specimen::Aperture, w->FldAperture},
+        {&Specimen::Filter, w->FldFilter},         {&Specimen::InstrIlluminant, w->FldLightSource},
+        {&Specimen::Surface, w->CmbSurface->lineEdit()}, {&Specimen::Backing, w->CmbBacking->lineEdit()},
+    };
+    for (const auto& [property, field] : fields)
+        (*s).*property = field->objectName().toStdString() + tail;
+    s->Instrument = "i1Pro 2 ; Serial number 1234567" + tail;
+    s->Note = s->AcquireNote = std::string(40, 'n') + "\n" + std::string(12 * 40, 'm');
+    w->AddSpecimen(s);
+    Select(*w, {0});
+    for (const auto& [property, field] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->text().toStdString(), (*s).*property);  // the whole text is kept
+        EXPECT_EQ(field->cursorPosition(), 0);
+        // Drawn, the field shows its first characters: the cursor stands at its left edge.
+        field->grab();
+        EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+    }
+    EXPECT_EQ(w->FldInfoNotes->textCursor().position(), 0);
+    EXPECT_EQ(w->FldAcquireNotes->textCursor().position(), 0);
+}
+
 TEST_F(ListTest, WhileUpdatingTheInspectorChangesButNotThePanels)
 {
     WinCollection* w = NewWindow("A");
