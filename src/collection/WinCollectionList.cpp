@@ -30,8 +30,8 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
