@@ -1,4 +1,5 @@
 #include "WinCollectionFixture.h"
+#include "support/DecimalSeparator.h"
 #include "support/SmallMachine.h"
 
 #include "app/WinProgress.h"
@@ -166,15 +167,13 @@ TEST_F(ListTest, NumericCompareIsConsistentAndSortsNineBeforeTen)
 
 TEST_F(ListTest, NumericSortReadsCellsWithTheStartUpDecimalSeparator)
 {
-    const char saved = DecimalSeparator();
-    SetDecimalSeparator(',');
+    const ScopedDecimalSeparator comma(',');
     WinCollection* w = NewWindow("A");
     for (const char* id : {"10", "9,5", "9,25"})
         w->AddSpecimen(Measured(id));
     w->ColNumSort[1] = true;
     w->LstId->sortByColumn(1, Qt::AscendingOrder);
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"9,25", "9,5", "10"}));
-    SetDecimalSeparator(saved);
 }
 
 // --- Selection and the inspector ---
