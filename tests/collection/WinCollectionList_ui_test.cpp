@@ -45,8 +45,9 @@ std::vector<std::string> CopiedIds(WinCollection& w)
     std::vector<std::shared_ptr<Specimen>> copied;
     std::string message;
     const std::string text = w.ProcessCopyString().toStdString();
-    if (!text.empty())
+    if (!text.empty()) {
         EXPECT_TRUE(ClipboardRecord::ReadRecords(text, copied, message)) << message;
+    }
     std::vector<std::string> ids;
     for (const auto& s : copied)
         ids.push_back(s->Id1);
