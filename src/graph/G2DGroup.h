@@ -21,6 +21,7 @@ public:
     G2DPoint(G2DPoint&&) noexcept = default;
     G2DPoint& operator=(const G2DPoint&) = default;
     G2DPoint& operator=(G2DPoint&&) noexcept = default;
+    bool operator==(const G2DPoint&) const = default;
 
     double X = 0;
     double Y = 0;
@@ -51,6 +52,8 @@ public:
     G2DGroup(G2DGroup&&) noexcept = default;
     G2DGroup& operator=(const G2DGroup&) = default;
     G2DGroup& operator=(G2DGroup&&) noexcept = default;
+    // Curves compare by identity: their arrays are never changed in place.
+    bool operator==(const G2DGroup&) const = default;
 
     std::vector<G2DPoint> Group;
     bool Visible = true;

@@ -188,10 +188,7 @@ bool Graph2D::AddNote(const G2DGroup& group)
 
 void Graph2D::Refresh()
 {
-    // A new picture is asked for: the one being drawn is abandoned now
-    // rather than at the repaint.
-    if (NeedsRedrawing)
-        StopPicture();
+    // The repaint decides whether the picture being drawn still serves.
     canvas_->update();
 }
 
@@ -216,6 +213,7 @@ void Graph2D::OffscreenCreated()
 {
     // The pixels are made at the next draw, at the resolution the canvas needs.
     offscreen_ = QImage();
+    shown_.reset();
 }
 
 bool Graph2D::FollowCanvas()
@@ -376,8 +374,11 @@ void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 
     double scale = 1;
     const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
-    if (offscreen_.size() != backing)
+    shown_.reset();
+    if (offscreen_.size() != backing) {
         offscreen_ = QImage(backing, QImage::Format_RGB32);
+        offscreen_.fill(Qt::white);
+    }
     if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
         return;
     CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
@@ -401,48 +402,88 @@ QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHei
 
 // ------------------------------------------------ drawing away from the window
 
+// What a picture drawn away from the window's thread is made of; equal
+// inputs give equal pixels. What lies under the data and the notes are
+// compared as drawn, so every setting they show counts; the data drawing
+// reads only its groups, frame and scale.
+struct Graph2D::PictureInputs {
+    QImage below;  // everything under the data
+    QImage notes;  // drawn over the data; null without notes
+    double scale = 1;
+    GraphData data;
+
+    bool operator==(const PictureInputs&) const = default;
+};
+
 struct Graph2D::PictureJob {
     std::uint64_t generation = 0;
     std::atomic<bool> stop{false};
-    QImage picture;  // everything under the data, then the whole graph
-    QImage notes;    // drawn over the data; null without notes
-    double scale = 1;
-    GraphData data;
+    PictureInputs inputs;  // read by the worker, kept as they were drawn
+    QImage picture;        // what lies under the data, then the whole graph
+    std::function<void(const std::atomic<bool>&)> beforeData;
     std::thread worker;
 };
 
 void Graph2D::StartPicture(const QSize& backing, double scale)
 {
-    StopPicture();
-    auto job = std::make_unique<PictureJob>();
-    job->generation = ++jobGeneration_;
-    job->scale = scale;
-    job->picture = QImage(backing, QImage::Format_RGB32);
+    PictureInputs inputs;
+    inputs.scale = scale;
+    inputs.below = QImage(backing, QImage::Format_RGB32);
+    // The graph's white ends inside the last pixels; what lies beyond is white too.
+    inputs.below.fill(Qt::white);
     if (!Notes.empty()) {
-        job->notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
-        job->notes.fill(Qt::transparent);
+        inputs.notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
+        inputs.notes.fill(Qt::transparent);
     }
-    if (job->picture.isNull())
+    if (inputs.below.isNull()) {
+        StopPicture();
         return;
+    }
+    const bool wasNotEmpty = GraphNotEmpty;
     {
         // What lies under and over the data (text among it) is drawn here,
         // on the window's thread; the threads draw only data.
-        QPainter below(&job->picture);
+        QPainter below(&inputs.below);
         GraphPainterQt belowPainter(below, scale, &backgroundImage_);
         std::unique_ptr<QPainter> above;
         std::unique_ptr<GraphPainterQt> abovePainter;
-        if (!job->notes.isNull()) {
-            above = std::make_unique<QPainter>(&job->notes);
+        if (!inputs.notes.isNull()) {
+            above = std::make_unique<QPainter>(&inputs.notes);
             abovePainter = std::make_unique<GraphPainterQt>(*above, scale, nullptr);
         }
-        if (!ComposeAroundData(belowPainter, abovePainter.get(), job->data))
+        if (!ComposeAroundData(belowPainter, abovePainter.get(), inputs.data)) {
+            StopPicture();
             return;
+        }
     }
     NeedsRedrawing = false;
 
+    // Asked again for the same picture (a repaint of the window, its
+    // deactivation): the one being drawn or shown serves.
+    if (job_ && job_->inputs == inputs) {
+        GraphNotEmpty = wasNotEmpty;
+        return;
+    }
+    StopPicture();
+    if (shown_ && *shown_ == inputs) {
+        GraphNotEmpty = true;
+        return;
+    }
+
+    auto job = std::make_unique<PictureJob>();
+    job->generation = ++jobGeneration_;
+    job->picture = inputs.below.copy();
+    if (job->picture.isNull()) {
+        NeedsRedrawing = true;
+        return;
+    }
+    job->inputs = std::move(inputs);
+    job->beforeData = BeforeDataDrawn;
     PictureJob* j = job.get();
     job->worker = std::thread([this, j] {
-        const std::vector<G2DGroup>& groups = j->data.Groups;
+        if (j->beforeData)
+            j->beforeData(j->stop);
+        const std::vector<G2DGroup>& groups = j->inputs.data.Groups;
         const std::size_t n = groups.size();
         const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
         const std::size_t threads = std::clamp<std::size_t>(n / GroupsPerLayer, 1, cores);
@@ -463,8 +504,9 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
             for (std::size_t k = begin; k < end; ++k) {
                 QImage& target = k == 0 ? j->picture : layers[k - 1];
                 QPainter p(&target);
-                GraphPainterQt painter(p, j->scale, nullptr);
-                DrawDataGroups(painter, j->data.Frame, groups, k * n / ranges, (k + 1) * n / ranges, true, &j->stop);
+                GraphPainterQt painter(p, j->inputs.scale, nullptr);
+                DrawDataGroups(painter, j->inputs.data.Frame, groups, k * n / ranges, (k + 1) * n / ranges, true,
+                               &j->stop);
             }
         });
         if (j->stop)
@@ -476,8 +518,8 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
                     return;
                 p.drawImage(0, 0, layer);
             }
-            if (!j->notes.isNull())
-                p.drawImage(0, 0, j->notes);
+            if (!j->inputs.notes.isNull())
+                p.drawImage(0, 0, j->inputs.notes);
         }
         if (j->stop)
             return;
@@ -504,6 +546,7 @@ void Graph2D::FinishPicture(std::uint64_t generation)
     if (job_->worker.joinable())
         job_->worker.join();
     offscreen_ = std::move(job_->picture);
+    shown_ = std::make_unique<PictureInputs>(std::move(job_->inputs));
     job_.reset();
     GraphNotEmpty = true;
     // Shown as the picture as last drawn.
@@ -519,6 +562,12 @@ void Graph2D::WaitForPicture()
         job_->worker.join();
     if (!job_->stop)
         FinishPicture(job_->generation);
+}
+
+void Graph2D::ForgetPictures()
+{
+    StopPicture();
+    shown_.reset();
 }
 
 void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight)

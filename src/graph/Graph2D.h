@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -107,12 +108,21 @@ public:
 
     // A canvas picture of at least this many data samples is drawn away from
     // the window's thread, on several threads, while the canvas keeps
-    // showing the picture before it; a new request abandons it.
+    // showing the picture before it. A request for a picture that would be
+    // the same as the one being drawn or shown draws nothing and keeps that
+    // one; a request for another abandons the one being drawn.
     std::size_t DrawAwayFromSamples = 50000;
     // True while such a picture is being drawn.
     bool PictureInProgress() const { return job_ != nullptr; }
     // Waits for the picture being drawn, if any, and shows it.
     void WaitForPicture();
+    // Called on the drawing thread before a picture's data are drawn, with
+    // the flag that abandons it: tests count drawings and hold one in
+    // progress with it. Read when a drawing starts.
+    std::function<void(const std::atomic<bool>& abandoned)> BeforeDataDrawn;
+    // The next picture is drawn anew even when it would be the same as the
+    // one being drawn or shown (tests compare with such a picture).
+    void ForgetPictures();
 
     // Where PrintGraph paints after the print dialog was confirmed: by
     // default the platform's printer; tests point it at a picture.
@@ -146,8 +156,12 @@ private:
     void StopPicture();
     void FinishPicture(std::uint64_t generation);
 
+    struct PictureInputs;
     struct PictureJob;
     std::unique_ptr<PictureJob> job_;
+    // What the picture shown was drawn from, when it was drawn away from the
+    // window's thread; null once anything else was drawn into it.
+    std::unique_ptr<PictureInputs> shown_;
     std::uint64_t jobGeneration_ = 0;
 
     Graph2DCanvas* canvas_ = nullptr;

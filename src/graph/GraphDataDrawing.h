@@ -18,6 +18,8 @@ struct GraphDataFrame {
     double OnePoint = 1;
     bool BarsH = false, BarsV = false;  // the "bar" scale types
 
+    bool operator==(const GraphDataFrame&) const = default;
+
     // The picture pixel of a data point.
     void Map(double x, double y, double& px, double& py) const;
     bool Inside(double x, double y) const;

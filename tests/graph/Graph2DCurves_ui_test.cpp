@@ -4,10 +4,12 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/SpectrumAxes.h"
+#include "support/PictureHold.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,8 +256,8 @@ TEST_F(CurvesUi, ANewRequestAbandonsThePictureBeingDrawn)
     AddAsCurves(g, one);
     g.NeedsRedrawing = true;
     g.Refresh();
-    EXPECT_FALSE(g.PictureInProgress());
     g.CanGraph_Paint(p);
+    EXPECT_FALSE(g.PictureInProgress());
     QApplication::processEvents();
     EXPECT_EQ(ready.count(), 0);
 
@@ -268,6 +271,153 @@ TEST_F(CurvesUi, ANewRequestAbandonsThePictureBeingDrawn)
         }
     EXPECT_EQ(red, 0);
     EXPECT_GT(green, 100);
+}
+
+// A large graph drawn away from the window's thread, each drawing held in
+// progress until the test lets it finish.
+struct AwayUi : CurvesUi {
+    PictureHold hold;  // before the graph, which goes first
+    Graph2D g;
+    QImage canvas{600, 250, QImage::Format_RGB32};
+
+    void SetUp() override
+    {
+        CurvesUi::SetUp();
+        SetUpGraph(g);
+        g.DrawAwayFromSamples = 0;
+        AddAsCurves(g, Fixture(300));
+        hold.Attach(g);
+    }
+
+    // The picture asked for, as a repaint of the window asks for it.
+    void Request()
+    {
+        QPainter p(&canvas);
+        g.NeedsRedrawing = true;
+        g.CanGraph_Paint(p);
+    }
+
+    // The picture being drawn let finish, and what the graph then shows.
+    QImage Finished()
+    {
+        hold.Released = true;
+        g.WaitForPicture();
+        hold.Released = false;
+        return g.OffscreenPicture();
+    }
+
+    QImage FromScratch()
+    {
+        g.ForgetPictures();
+        Request();
+        return Finished();
+    }
+};
+
+TEST_F(AwayUi, ThePictureAskedForAgainUnchangedIsNotDrawnAgain)
+{
+    for (bool done : {false, true}) {
+        SCOPED_TRACE(done ? "after it was drawn" : "while it is drawn");
+        g.ForgetPictures();
+        hold.Started = 0;
+        Request();
+        ASSERT_TRUE(g.PictureInProgress());
+        if (done)
+            Finished();
+        Request();
+        EXPECT_FALSE(g.NeedsRedrawing);
+        EXPECT_EQ(g.PictureInProgress(), !done);
+        EXPECT_EQ(g.GraphNotEmpty, done);
+        const QImage shown = Finished();
+        EXPECT_EQ(hold.Started, 1);
+        EXPECT_TRUE(g.GraphNotEmpty);
+        EXPECT_TRUE(shown == FromScratch());
+    }
+}
+
+// A change of what lies under the data, of the data and of what lies over
+// them: each is another picture, and going back to the picture shown while
+// the other is drawn abandons that one and draws nothing.
+TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Graph2D&);
+        void (*back)(Graph2D&);
+    };
+    const Case cases[] = {
+        {"frame colour", [](Graph2D& g) { g.ScaleLineRectColor = Color(255, 0, 0); },
+         [](Graph2D& g) { g.ScaleLineRectColor = Color(0, 0, 0); }},
+        {"curve colour", [](Graph2D& g) { g.DataGroups[7].LineColor = Color(255, 0, 0); },
+         [](Graph2D& g) { g.DataGroups[7].LineColor = Fixture(8)[7].colour; }},
+        {"note",
+         [](Graph2D& g) {
+             G2DGroup note;
+             G2DPoint label;
+             label.X = 500;
+             label.Y = 0.5;
+             label.TextString = "note";
+             label.Size = 14;
+             note.AddPoint(label);
+             g.AddNote(note);
+         },
+         [](Graph2D& g) { g.DeleteAllNotes(); }},
+    };
+    Request();
+    const QImage before = Finished();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold.Started = 0;
+        c.change(g);
+        Request();
+        ASSERT_TRUE(g.PictureInProgress());
+        c.back(g);
+        Request();
+        EXPECT_FALSE(g.PictureInProgress());
+        EXPECT_FALSE(g.NeedsRedrawing);
+        EXPECT_TRUE(g.GraphNotEmpty);
+        EXPECT_TRUE(g.OffscreenPicture() == before);
+        EXPECT_EQ(hold.Started, 1);
+
+        c.change(g);
+        Request();
+        const QImage changed = Finished();
+        EXPECT_FALSE(changed == before);
+        EXPECT_TRUE(changed == FromScratch());
+        c.back(g);
+        Request();
+        EXPECT_TRUE(Finished() == before);
+    }
+}
+
+TEST_F(CurvesUi, AGraphDestroyedInTheMiddleOfADrawingStopsIt)
+{
+    for (bool released : {false, true}) {
+        SCOPED_TRACE(released ? "drawing its curves" : "held");
+        PictureHold hold;
+        QObject watcher;
+        int finished = 0;
+        QPointer<Graph2D> g = new Graph2D;
+        SetUpGraph(*g);
+        g->DrawAwayFromSamples = 0;
+        AddAsCurves(*g, Fixture(600));
+        hold.Attach(*g);
+        QObject::connect(g, &Graph2D::PictureReady, &watcher, [&] { ++finished; });
+        QImage canvas(600, 250, QImage::Format_RGB32);
+        {
+            QPainter p(&canvas);
+            g->NeedsRedrawing = true;
+            g->CanGraph_Paint(p);
+        }
+        ASSERT_TRUE(g->PictureInProgress());
+        while (!hold.Held)
+            std::this_thread::yield();
+        hold.Released = released;
+        delete g;
+        // The notice of a picture finished just before finds no graph.
+        QApplication::processEvents();
+        EXPECT_EQ(finished, 0);
+    }
 }
 
 TEST_F(CurvesUi, ACurveSampleIsPickedUnderItsGroupsName)
