@@ -104,3 +104,7 @@ public:
     bool HasCurve() const { return CurveX && CurveY; }
     std::size_t CurveSize() const { return HasCurve() ? std::min(CurveX->size(), CurveY->size()) : 0; }
 };
+
+// Whether two lists of groups draw alike: the same attributes and points,
+// and curves of the same samples, to the bit, whether shared or not.
+bool SameDrawing(const std::vector<G2DGroup>& a, const std::vector<G2DGroup>& b);

@@ -412,7 +412,11 @@ struct Graph2D::PictureInputs {
     double scale = 1;
     GraphData data;
 
-    bool operator==(const PictureInputs&) const = default;
+    bool operator==(const PictureInputs& o) const
+    {
+        return scale == o.scale && data.Frame == o.data.Frame && below == o.below && notes == o.notes &&
+               SameDrawing(data.Groups, o.data.Groups);
+    }
 };
 
 struct Graph2D::PictureJob {

@@ -193,8 +193,6 @@ public:
     struct GraphData {
         GraphDataFrame Frame;
         std::vector<G2DGroup> Groups;
-
-        bool operator==(const GraphData&) const = default;
     };
     // As ComposeGraph, for a picture whose data are drawn elsewhere: every
     // step under the data into `below`, the notes into `above` (when given

@@ -1,16 +1,18 @@
 #include "WinCollectionFixture.h"
 
 #include "graph/Graph2D.h"
+#include "support/PictureHold.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 
-#include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -300,12 +302,13 @@ TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
     EXPECT_EQ(g->DataGroups.size(), 5u);
 }
 
-// Notes when the list handles a key the window has no use for.
+// Notes when the list handles a key the window has no use for, and whether
+// the graph was being drawn then.
 class KeyNote : public QObject {
 public:
+    explicit KeyNote(const Graph2D* graph) : graph_(graph) {}
     bool handled = false;
-    qint64 at = 0;  // ms after the clock started
-    QElapsedTimer clock;
+    bool whileDrawn = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -313,17 +316,41 @@ protected:
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
             return false;
         handled = true;
-        at = clock.elapsed();
+        whileDrawn = graph_->PictureInProgress();
         return true;
     }
+
+private:
+    const Graph2D* graph_;
 };
 
-TEST_F(SpectrumGraphTest, AKeyPressedAfterSelectAllOfTenThousandIsHandledBeforeTheGraphIsDone)
+// Each drawing of the window's graphs held in progress until released.
+class HeldDrawingTest : public SpectrumGraphTest {
+protected:
+    void AddTiles(int count)
+    {
+        w->UpdateInProgress = true;
+        for (int i = 0; i < count; ++i)
+            w->AddSpecimen(Measured("tile " + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 97.0));
+        w->UpdateInProgress = false;
+    }
+
+    template <typename Done>
+    static bool ProcessUntil(Done done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+
+    PictureHold hold;
+};
+
+TEST_F(HeldDrawingTest, AKeyPressedWhileTenThousandCurvesAreDrawnIsHandledAtOnce)
 {
-    w->UpdateInProgress = true;
-    for (int i = 0; i < 10000; ++i)
-        w->AddSpecimen(Measured("tile " + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 97.0));
-    w->UpdateInProgress = false;
+    AddTiles(10000);
     w->DrawWithOriginalData = false;
     w->resize(1200, 800);
     w->show();
@@ -331,26 +358,191 @@ TEST_F(SpectrumGraphTest, AKeyPressedAfterSelectAllOfTenThousandIsHandledBeforeT
     QApplication::processEvents();
     g->WaitForPicture();
 
-    KeyNote note;
+    KeyNote note(g);
     w->LstId->installEventFilter(&note);
-    qint64 graphDone = -1;
-    QObject::connect(g, &Graph2D::PictureReady, &note, [&] { graphDone = note.clock.elapsed(); });
-    note.clock.start();
-    // The key comes from outside the window's thread, as a user's would.
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The key comes from outside the window's thread, as a user's would,
+    // once the drawing is under way.
+    hold.WhenHeld = [this] {
         QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
-    });
+    };
+    hold.Attach(*g);
     QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
-    typist.join();
-    while ((!note.handled || graphDone < 0) && note.clock.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(ProcessUntil([&] { return note.handled; }));
+    EXPECT_TRUE(note.whileDrawn);
 
+    hold.Released = true;
+    EXPECT_TRUE(ProcessUntil([&] { return !g->PictureInProgress(); }));
     EXPECT_EQ(g->DataGroups.size(), 10000u);
-    ASSERT_TRUE(note.handled);
-    ASSERT_GE(graphDone, 0);
-    EXPECT_LT(note.at, graphDone) << "key at " << note.at << " ms, graph at " << graphDone << " ms";
+    // The window's own repaint and its marks draw the curves once.
+    EXPECT_EQ(hold.Started, 1);
     w->LstId->removeEventFilter(&note);
+}
+
+TEST_F(HeldDrawingTest, AWindowClosedWhileItsGraphIsDrawnGoesCleanly)
+{
+    AddTiles(400);
+    g->DrawAwayFromSamples = 0;
+    w->show();
+    hold.Attach(*g);
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessUntil([&] { return hold.Held.load(); }));
+    ASSERT_TRUE(g->PictureInProgress());
+
+    QPointer<WinCollection> closing(w);
+    w->Session().SetModified(false);
+    EXPECT_TRUE(w->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    QApplication::processEvents();
+}
+
+// After each kind of change the window's graphs show what a drawing from
+// scratch shows, and a graph the change does not touch draws nothing.
+class RedrawTest : public SpectrumGraphTest {
+protected:
+    void SetUp() override
+    {
+        SpectrumGraphTest::SetUp();
+        chroma = w->GraphChromaticity;
+        w->UpdateInProgress = true;
+        for (int i = 0; i < 120; ++i) {
+            auto s = Measured("tile " + std::to_string(i), 3, 0.5);
+            // Shapes of their own, so the chromaticities differ too.
+            for (int k = 0; k < 36; ++k)
+                s->DataOriginal[static_cast<std::size_t>(k)] =
+                    0.1 + 0.8 * std::pow(k / 35.0, 0.2 + (i % 17) / 4.0) * (1 - 0.4 * (i % 5) / 5.0);
+            w->AddSpecimen(s);
+        }
+        w->UpdateInProgress = false;
+        w->resize(1200, 800);
+        w->show();
+        for (Graph2D* graph : {g, chroma})
+            graph->DrawAwayFromSamples = 0;
+        spectrumDrawings.Count(*g);
+        chromaDrawings.Count(*chroma);
+        SelectFirst(120);
+        Settle();
+    }
+
+    void SelectFirst(int rows)
+    {
+        QItemSelection selection;
+        selection.select(w->ListModel()->index(0, 0), w->ListModel()->index(rows - 1, 0));
+        w->LstId->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Until neither graph has a picture being drawn.
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            if (!g->PictureInProgress() && !chroma->PictureInProgress())
+                return;
+            g->WaitForPicture();
+            chroma->WaitForPicture();
+        }
+        ADD_FAILURE() << "the graphs do not settle";
+    }
+
+    void RepaintGraphs()
+    {
+        for (Graph2D* graph : {g, chroma}) {
+            graph->CanGraph()->repaint();
+            EXPECT_FALSE(graph->NeedsRedrawing);
+        }
+    }
+
+    QImage FromScratch(Graph2D& graph)
+    {
+        graph.ForgetPictures();
+        graph.NeedsRedrawing = true;
+        graph.Refresh();
+        Settle();
+        return graph.OffscreenPicture();
+    }
+
+    PictureHold spectrumDrawings, chromaDrawings;
+    Graph2D* chroma = nullptr;
+};
+
+TEST_F(RedrawTest, AfterEachChangeTheGraphsShowWhatADrawingFromScratchShows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool spectrumChanges, chromaChanges;
+    };
+    const Case cases[] = {
+        {"selection", [&] { SelectFirst(40); }, true, true},
+        {"edit",
+         [&] {
+             rec.ColorAnswers = {Color{200, 30, 40}};
+             w->CSelLine_MouseDown(0, 0);
+         },
+         true, false},
+        {"condition", [&] { w->PopIlluminant->setCurrentIndex(0); }, false, true},
+        {"preference",
+         [&] {
+             application->CollSpecRTScale = "0-1";
+             application->CollSpecRTScaleFactor = 1;
+             w->SetSpectrumGraphVAxis();
+             w->UpdateSpectrumGraph();
+         },
+         true, false},
+        {"style",
+         [&] {
+             rec.ColorAnswers = {Color{40, 50, 60}};
+             w->CSelGrid_MouseDown(0, 0);
+         },
+         true, false},
+        {"resize",
+         [&] {
+             for (Graph2D* graph : {g, chroma})
+                 graph->resize(graph->width() + 60, graph->height() + 30);
+         },
+         true, true},
+        {"focus",
+         [&] {
+             w->activateWindow();
+             g->CanGraph()->setFocus(Qt::MouseFocusReason);
+             QApplication::processEvents();
+             EXPECT_TRUE(g->HasFocus);
+         },
+         false, false},
+        // The marks of the window's paint handler and of its deactivation,
+        // each followed by the graphs' repaint, which looks at them.
+        {"repaint",
+         [&] {
+             w->Content()->repaint();
+             RepaintGraphs();
+         },
+         false, false},
+        {"deactivation",
+         [&] {
+             w->Event_Deactivate();
+             RepaintGraphs();
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage spectrumBefore = g->OffscreenPicture();
+        const QImage chromaBefore = chroma->OffscreenPicture();
+        spectrumDrawings.Started = 0;
+        chromaDrawings.Started = 0;
+        c.change();
+        Settle();
+        const QImage spectrum = g->OffscreenPicture();
+        const QImage chromaticity = chroma->OffscreenPicture();
+        EXPECT_EQ(spectrum != spectrumBefore, c.spectrumChanges);
+        EXPECT_EQ(chromaticity != chromaBefore, c.chromaChanges);
+        if (!c.spectrumChanges)
+            EXPECT_EQ(spectrumDrawings.Started, 0);
+        if (!c.chromaChanges)
+            EXPECT_EQ(chromaDrawings.Started, 0);
+        EXPECT_TRUE(spectrum == FromScratch(*g));
+        EXPECT_TRUE(chromaticity == FromScratch(*chroma));
+    }
 }
 
 } // namespace

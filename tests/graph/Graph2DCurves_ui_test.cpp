@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -314,25 +315,33 @@ struct AwayUi : CurvesUi {
     }
 };
 
+// Asked again by a repaint's mark, or with the same curves plotted anew in
+// arrays of their own, while the picture is drawn or after.
 TEST_F(AwayUi, ThePictureAskedForAgainUnchangedIsNotDrawnAgain)
 {
-    for (bool done : {false, true}) {
-        SCOPED_TRACE(done ? "after it was drawn" : "while it is drawn");
-        g.ForgetPictures();
-        hold.Started = 0;
-        Request();
-        ASSERT_TRUE(g.PictureInProgress());
-        if (done)
-            Finished();
-        Request();
-        EXPECT_FALSE(g.NeedsRedrawing);
-        EXPECT_EQ(g.PictureInProgress(), !done);
-        EXPECT_EQ(g.GraphNotEmpty, done);
-        const QImage shown = Finished();
-        EXPECT_EQ(hold.Started, 1);
-        EXPECT_TRUE(g.GraphNotEmpty);
-        EXPECT_TRUE(shown == FromScratch());
-    }
+    for (bool plotted : {false, true})
+        for (bool done : {false, true}) {
+            SCOPED_TRACE(std::string(plotted ? "plotted again " : "marked again ") +
+                         (done ? "after it was drawn" : "while it is drawn"));
+            g.ForgetPictures();
+            hold.Started = 0;
+            Request();
+            ASSERT_TRUE(g.PictureInProgress());
+            if (done)
+                Finished();
+            if (plotted) {
+                g.DeleteAllGroups();
+                AddAsCurves(g, Fixture(300));
+            }
+            Request();
+            EXPECT_FALSE(g.NeedsRedrawing);
+            EXPECT_EQ(g.PictureInProgress(), !done);
+            EXPECT_EQ(g.GraphNotEmpty, done);
+            const QImage shown = Finished();
+            EXPECT_EQ(hold.Started, 1);
+            EXPECT_TRUE(g.GraphNotEmpty);
+            EXPECT_TRUE(shown == FromScratch());
+        }
 }
 
 // A change of what lies under the data, of the data and of what lies over
