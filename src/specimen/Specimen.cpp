@@ -296,15 +296,23 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
     SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 
+    // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
+    // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
+    double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
+    if (emissive && observerCode != 0) {
+        double X2 = 0, Y2 = 0, Z2 = 0;
+        CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+        CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
+    }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
+        CCT = CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
     CRIAvailable = false;
     TMAvailable = false;
     if (Type == 0 || Type == 5)
-        ComputeLightMetrics();
+        ComputeLightMetrics(u1931, v1931);
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
@@ -364,7 +372,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-void Specimen::ComputeLightMetrics()
+void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
     CRIAvailable = false;
@@ -372,7 +380,7 @@ void Specimen::ComputeLightMetrics()
     double Ra = 0, Rmean = 0, Duv = 0;
     std::vector<double> R(kCRISamples, 0.0);
     std::vector<double> dE(kCRISamples, 0.0);
-    CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R, &dE);
+    CRIAvailable = CM::CRI(Data1nm, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
     CRI8 = Ra;
     CRI14 = Rmean;
     duv = Duv;

@@ -333,6 +333,46 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     EXPECT_FALSE(red.TMAvailable);
 }
 
+TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
+{
+    FillTables();
+    for (const int code : {0, 8}) {  // A and F2
+        SCOPED_TRACE(code);
+        const std::vector<double> spd = Illuminant(code);
+        Specimen two, ten;
+        for (Specimen* s : {&two, &ten}) {
+            s->Type = 0;
+            SetRaw(*s, 380, 1, 401, [&](double nm) { return spd[static_cast<int>(nm) - 380]; });
+        }
+        Compute(two, 0, Illuminant(4));
+        Compute(ten, 1, Illuminant(4));
+        EXPECT_EQ(ten.CCT, two.CCT);
+        EXPECT_DOUBLE_EQ(ten.duv, two.duv);
+        EXPECT_EQ(ten.CRI8, two.CRI8);
+        EXPECT_EQ(ten.CRI14, two.CRI14);
+        for (std::size_t k = 0; k < Specimen::kCRISamples; ++k)
+            EXPECT_EQ(ten.CRIR[k], two.CRIR[k]) << "R" << k + 1;
+        EXPECT_DOUBLE_EQ(ten.TMRf, two.TMRf);
+        EXPECT_DOUBLE_EQ(ten.TMRg, two.TMRg);
+        EXPECT_TRUE(ten.TMAvailable);
+        // Everything else stays in the collection's observer.
+        EXPECT_GT(std::abs(ten.xc - two.xc) + std::abs(ten.uprime - two.uprime), 1e-3);
+        EXPECT_EQ(ten.observer, 1);
+    }
+
+    // Illuminant A is its own reference: 2856 K and Ra 100 in either observer.
+    Specimen a;
+    a.Type = 0;
+    const std::vector<double> illumA = Illuminant(0);
+    SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+    Compute(a, 1, Illuminant(4));
+    EXPECT_NEAR(a.xc, 0.45117, 5e-5);  // CIE 15: the 10-degree chromaticity of A
+    EXPECT_NEAR(a.yc, 0.40594, 5e-5);
+    EXPECT_NEAR(a.CCT, 2856.0, 1.0);
+    EXPECT_EQ(std::lround(a.CRI8), 100);
+    EXPECT_NEAR(a.TMRf, 100.0, 0.5);
+}
+
 TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
 {
     FillTables();
