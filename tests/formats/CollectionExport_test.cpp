@@ -3,6 +3,7 @@
 #include "collection/CollectionSession.h"
 #include "formats/ChartFileExports.h"
 #include "formats/CollectionExport.h"
+#include "formats/CollectionImport.h"
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
@@ -76,4 +77,39 @@ TEST_F(CollectionExportTest, TheRowsGoOutInListOrderWithTheirFilesEnding)
     EXPECT_EQ(sheet.Extension, ".csv");
     EXPECT_NE(sheet.Text.find("first"), std::string::npos);
     EXPECT_EQ(sheet.Text.find("second"), std::string::npos);
+}
+
+TEST_F(CollectionExportTest, AnXRiteExportOfAnyRangeImportsBackWithItsSpectra)
+{
+    // Measured 400 to 700 nm: the first spectral column is SPECTRAL_NM400.
+    for (int i = 0; i < 2; ++i) {
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = "patch";
+        s->Type = 3;
+        s->DataStart = 400;
+        s->DataEnd = 700;
+        s->DataInc = 10;
+        s->NumData = 31;
+        for (int k = 0; k < 31; ++k)
+            s->DataOriginal[k] = i == 0 ? (100.0 + 10.0 * k) / 1000.0 : (k % 2 ? 0.75 : 0.25);
+        session.AddSpecimen(s);
+    }
+    const CollectionExport out = Build(ExportKind::XRiteCGATS, {0, 1});
+    ASSERT_TRUE(out.Ok) << out.Message;
+    ASSERT_NE(out.Text.find("\tSPECTRAL_NM400\t"), std::string::npos);
+
+    const CollectionImport back = ImportCollectionText(out.Text, session.ReadingConditions());
+    EXPECT_EQ(back.Kind, ImportKind::XRiteCGATS17);
+    EXPECT_EQ(back.Message, "");
+    ASSERT_EQ(back.Specimens.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Specimen& original = *session.Specimens()[i];
+        const Specimen& read = *back.Specimens[i];
+        EXPECT_EQ(read.DataStart, 400);
+        EXPECT_EQ(read.DataEnd, 700);
+        EXPECT_EQ(read.DataInc, 10);
+        ASSERT_EQ(read.NumData, 31);
+        for (std::size_t k = 0; k < 31; ++k)
+            EXPECT_DOUBLE_EQ(read.DataOriginal[k], original.DataOriginal[k]) << 400 + 10 * k << " nm";
+    }
 }
