@@ -235,6 +235,9 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
                             && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
+    // Relative to a reference without luminance there is no relative value:
+    // the tristimulus values and all that is built on them are left not a number.
+    bool relativeValues = true;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
         Xt = X;
@@ -244,12 +247,18 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         double Xr = 0, Yr = 0, Zr = 0;
         CM::SpectrumToXYZ(Data1nm, Type, observerCode, illuminant, X, Y, Z);
         CM::SpectrumToXYZ(reference->Data1nm, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
-        Xt = 100.0 * X / Yr;
-        Yt = 100.0 * Y / Yr;
-        Zt = 100.0 * Z / Yr;
-        Xw = 100.0 * Xr / Yr;
-        Yw = 100.0;
-        Zw = 100.0 * Zr / Yr;
+        relativeValues = std::isfinite(Yr) && Yr != 0.0;
+        if (relativeValues) {
+            Xt = 100.0 * X / Yr;
+            Yt = 100.0 * Y / Yr;
+            Zt = 100.0 * Z / Yr;
+            Xw = 100.0 * Xr / Yr;
+            Yw = 100.0;
+            Zw = 100.0 * Zr / Yr;
+        } else {
+            Xt = Yt = Zt = kNoValue;
+            Xw = Yw = Zw = kNoValue;
+        }
     } else if (Type == 2) {
         CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
@@ -299,9 +308,10 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
     double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
-    if (emissive && observerCode != 0) {
-        double X2 = 0, Y2 = 0, Z2 = 0;
-        CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+    if (emissive && (observerCode != 0 || !relativeValues)) {
+        double X2 = X, Y2 = Y, Z2 = Z;  // already the 2° values under that observer
+        if (observerCode != 0)
+            CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
         CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
     }
     if (emissive) {

@@ -1,6 +1,10 @@
 // The collection's exports on the core side: what each refuses before a file
 // is asked for, and the text it builds over the session's rows.
 #include "collection/CollectionSession.h"
+#include "collection/ColorValues.h"
+#include "collection/DisplayItems.h"
+#include "collection/ListColumns.h"
+#include "colour/ColorModule.h"
 #include "formats/ChartFileExports.h"
 #include "formats/CollectionExport.h"
 #include "formats/CollectionImport.h"
@@ -111,5 +115,58 @@ TEST_F(CollectionExportTest, AnXRiteExportOfAnyRangeImportsBackWithItsSpectra)
         ASSERT_EQ(read.NumData, 31);
         for (std::size_t k = 0; k < 31; ++k)
             EXPECT_DOUBLE_EQ(read.DataOriginal[k], original.DataOriginal[k]) << 400 + 10 * k << " nm";
+    }
+}
+
+TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExportsNoRelativeValue)
+{
+    const double* a = ColorModule::gcillum.row(0);
+    auto light = std::make_shared<Specimen>();
+    light->Id1 = "lamp";
+    light->Type = 0;
+    light->DataStart = 380;
+    light->DataEnd = 780;
+    light->DataInc = 1;
+    light->NumData = 401;
+    for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
+        light->DataOriginal[k] = a[k];
+    session.AddSpecimen(light);
+
+    // Relative ticked before any reference was dropped: the reference is the
+    // empty specimen a window starts with.
+    CollectionConditions next = session.Conditions();
+    next.RelCalculate = true;
+    next.RelSpec = std::make_shared<Specimen>();
+    EXPECT_EQ(session.ChangeConditions(next).Failure, "");
+
+    CollectionViewSettings view;
+    view.RelCalculate = true;
+    const std::vector<std::string> empty = {"X", "Y", "Z", "xc", "yc", "L*", "a*", "b*", "h(ab)", "u*",
+                                            "CIECAM02 J", "nm", "u'", "R", "G", "B"};
+    for (const std::string& heading : empty)
+        EXPECT_EQ(ListColumnText(FindListColumn(heading), *light, view), "") << heading;
+    EXPECT_EQ(ListColumnText(ListColumn::CCT, *light, view), "2856");
+
+    const auto noNumber = [](const std::string& text) {
+        return text.find("Inf") == std::string::npos && text.find("NaN") == std::string::npos;
+    };
+    std::vector<std::string> rowTitles;
+    for (const PanelRow& row : ColorValueRows(*light, view, DisplayItems{})) {
+        rowTitles.push_back(row.Cells[0]);
+        for (const std::string& cell : row.Cells)
+            EXPECT_TRUE(noNumber(cell)) << row.Cells[0] << ": " << cell;
+    }
+    EXPECT_EQ(rowTitles, (std::vector<std::string>{"Colorimetry", "", "Spectrum", "lux", "CCT"}));
+
+    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3}) {
+        CollectionExportRequest r;
+        r.Kind = kind;
+        r.Rows = {0};
+        r.Text = TextExportOptions::All();
+        r.Conditions.RelCalculate = true;
+        const CollectionExport out = BuildCollectionExport(session, r);
+        ASSERT_TRUE(out.Ok) << out.Message;
+        EXPECT_TRUE(noNumber(out.Text)) << out.Text.substr(0, 2000);
+        EXPECT_NE(out.Text.find("\t\"\"\t\"\"\t\"\"\t"), std::string::npos);  // X, Y and Z not computed
     }
 }

@@ -285,6 +285,41 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     EXPECT_FALSE(lone.Data1nmAvailable);
 }
 
+TEST(SpecimenColorimetry, ARelativeReferenceWithoutLuminanceGivesNoRelativeValues)
+{
+    FillTables();
+    const std::vector<double> d65 = Illuminant(4);
+    const std::vector<double> illumA = Illuminant(0);
+    Specimen empty;  // the reference in force before one is dropped
+    Specimen dark;
+    dark.Type = 0;
+    SetRaw(dark, 380, 10, 41, [](double) { return 0.0; });
+    dark.Init1nmData();
+    Specimen broken;
+    broken.Type = 0;
+    SetRaw(broken, 380, 10, 41, [](double) { return std::numeric_limits<double>::quiet_NaN(); });
+    broken.Init1nmData();
+    for (const Specimen* reference : {&empty, &dark, &broken}) {
+        for (const int64_t observer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "reference " << (reference - &empty) << ", observer " << observer);
+            Specimen a;
+            a.Type = 0;
+            SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+            Compute(a, observer, d65, true, reference);
+            // No value rather than an infinite one (the chromaticity of no tristimulus values is 0, 0).
+            const std::pair<const char*, double> values[] = {
+                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"L*", a.Lstar}, {"a*", a.astar},
+                {"b*", a.bstar}, {"C*", a.Cstarab}, {"J", a.JCAM02}, {"ac", a.aCAM02}};
+            for (const auto& [name, v] : values)
+                EXPECT_TRUE(std::isnan(v)) << name << " " << v;
+            // What does not depend on the reference stays.
+            EXPECT_GT(a.Photometric, 0.0);
+            EXPECT_NEAR(a.CCT, 2856.0, 1.0);
+            EXPECT_EQ(std::lround(a.CRI8), 100);
+        }
+    }
+}
+
 TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
 {
     FillTables();
