@@ -1,6 +1,5 @@
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
-#include "specimen/Specimen.h"
 #include "support/Illuminants.h"
 #include "support/Tables.h"
 
@@ -37,14 +36,7 @@ TEST_F(Cri, FluorescentIlluminantsRoundToThePublishedRa)
 
         // The same through a light's colorimetry, whatever the collection's observer.
         for (const int64_t observer : {0, 1}) {
-            Specimen light;
-            light.Type = 0;
-            light.DataStart = 380;
-            light.DataEnd = 780;
-            light.DataInc = 1;
-            light.NumData = 401;
-            for (std::size_t i = 0; i < spd.size(); ++i)
-                light.DataOriginal[i] = spd[i];
+            Specimen light = LightOnTheGrid(spd);
             light.ComputeColorimetry(observer, Illuminant(4), false, nullptr, false, nullptr, 64.0, 0.69, 1.0,
                                      1.0, IdentityMatrix(), 1.0, 0);
             EXPECT_EQ(std::lround(light.CRI8), published[k]) << "F" << k + 1 << ", observer " << observer;

@@ -4,10 +4,10 @@
 #include "collection/ColorValues.h"
 #include "collection/DisplayItems.h"
 #include "collection/ListColumns.h"
-#include "colour/ColorModule.h"
 #include "formats/ChartFileExports.h"
 #include "formats/CollectionExport.h"
 #include "formats/CollectionImport.h"
+#include "formats/SpecimenFixtures.h"
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
@@ -86,18 +86,8 @@ TEST_F(CollectionExportTest, TheRowsGoOutInListOrderWithTheirFilesEnding)
 TEST_F(CollectionExportTest, AnXRiteExportOfAnyRangeImportsBackWithItsSpectra)
 {
     // Measured 400 to 700 nm: the first spectral column is SPECTRAL_NM400.
-    for (int i = 0; i < 2; ++i) {
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = "patch";
-        s->Type = 3;
-        s->DataStart = 400;
-        s->DataEnd = 700;
-        s->DataInc = 10;
-        s->NumData = 31;
-        for (int k = 0; k < 31; ++k)
-            s->DataOriginal[k] = i == 0 ? (100.0 + 10.0 * k) / 1000.0 : (k % 2 ? 0.75 : 0.25);
-        session.AddSpecimen(s);
-    }
+    session.AddSpecimen(MakeSpectrum("ramp", 3, 400, 700, 10, [](int64_t nm) { return (nm - 300) / 1000.0; }));
+    session.AddSpecimen(MakeSpectrum("stripes", 3, 400, 700, 10, [](int64_t nm) { return nm % 20 ? 0.75 : 0.25; }));
     const CollectionExport out = Build(ExportKind::XRiteCGATS, {0, 1});
     ASSERT_TRUE(out.Ok) << out.Message;
     ASSERT_NE(out.Text.find("\tSPECTRAL_NM400\t"), std::string::npos);
@@ -120,16 +110,8 @@ TEST_F(CollectionExportTest, AnXRiteExportOfAnyRangeImportsBackWithItsSpectra)
 
 TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExportsNoRelativeValue)
 {
-    const double* a = ColorModule::gcillum.row(0);
-    auto light = std::make_shared<Specimen>();
-    light->Id1 = "lamp";
-    light->Type = 0;
-    light->DataStart = 380;
-    light->DataEnd = 780;
-    light->DataInc = 1;
-    light->NumData = 401;
-    for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-        light->DataOriginal[k] = a[k];
+    const std::vector<double> a = Illuminant(0);
+    const auto light = MakeSpectrum("lamp", 0, 380, 780, 1, [&](int64_t nm) { return a[nm - 380]; });
     session.AddSpecimen(light);
 
     // Relative ticked before any reference was dropped: the reference is the
