@@ -349,6 +349,9 @@ bool Graph2D::RenderPicture(QImage& image)
     FollowCanvas();
     if (!OffscreenPictureExists || OffscreenPictureWidth <= 0 || image.isNull())
         return false;
+    // A picture asked for holds the graph whether or not the canvas was
+    // drawn already; the canvas then draws anew at its next paint.
+    NeedsRedrawing = true;
     return RenderInto(image, image.width() / static_cast<double>(OffscreenPictureWidth));
 }
 

@@ -102,7 +102,8 @@ public:
     const QImage& OffscreenPicture() const { return offscreen_; }
 
     // Draws the whole graph into `image` as the offscreen picture shrunk to
-    // the image's width; false when there is nothing to draw it from.
+    // the image's width, whatever the canvas shows, and leaves the graph
+    // marked for drawing anew; false when there is nothing to draw it from.
     bool RenderPicture(QImage& image);
 
     // A canvas picture of at least this many data samples is drawn away from
