@@ -379,8 +379,12 @@ void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 
     double scale = 1;
     const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
-    if (offscreen_.size() != backing)
+    if (offscreen_.size() != backing) {
         offscreen_ = QImage(backing, QImage::Format_RGB32);
+        // The page may cover the last row only in part: the rest shows white,
+        // not what the memory held.
+        offscreen_.fill(Qt::white);
+    }
     if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
         return;
     CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
