@@ -45,6 +45,15 @@ QString KeyText(const QKeyEvent* e)
     }
 }
 
+// A picture for the page drawn at `size`. The page may cover its last row
+// or column only in part: the rest shows white, not what the memory held.
+QImage NewBacking(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ canvas
@@ -379,12 +388,8 @@ void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
 
     double scale = 1;
     const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
-    if (offscreen_.size() != backing) {
-        offscreen_ = QImage(backing, QImage::Format_RGB32);
-        // The page may cover the last row only in part: the rest shows white,
-        // not what the memory held.
-        offscreen_.fill(Qt::white);
-    }
+    if (offscreen_.size() != backing)
+        offscreen_ = NewBacking(backing);
     if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
         return;
     CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
@@ -424,7 +429,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     auto job = std::make_unique<PictureJob>();
     job->generation = ++jobGeneration_;
     job->scale = scale;
-    job->picture = QImage(backing, QImage::Format_RGB32);
+    job->picture = NewBacking(backing);
     if (!Notes.empty()) {
         job->notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
         job->notes.fill(Qt::transparent);
