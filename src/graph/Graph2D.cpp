@@ -12,6 +12,7 @@
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -556,6 +557,18 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
 
 // ------------------------------------------------------ printing and saving
 
+Graph2D::FocusReturn::FocusReturn(Graph2D& graph) : graph_(graph), held_(QApplication::focusWidget()) {}
+
+Graph2D::FocusReturn::~FocusReturn()
+{
+    if (held_ && held_->isVisible() && QApplication::focusWidget() != held_) {
+        held_->activateWindow();
+        held_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    // The focus events may have come and gone while the dialog was up.
+    graph_.HasFocus = graph_.canvas_->hasFocus();
+}
+
 std::string* Graph2D::FrontPrintSettings()
 {
     WinCollection* front = App::GetFrontDocWindow();
@@ -566,6 +579,7 @@ void Graph2D::PrintGraph()
 {
     // Without a collection window there is no page setup to keep: the
     // printer's defaults serve.
+    const FocusReturn focus(*this);
     std::string* kept = FrontPrintSettings();
     std::string setup = kept ? *kept : std::string();
     if (kept && setup.empty()) {
@@ -600,6 +614,7 @@ void Graph2D::PrintGraph()
 
 void Graph2D::SaveGraph()
 {
+    const FocusReturn focus(*this);
     const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
     const std::string path =
         platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());

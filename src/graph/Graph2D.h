@@ -10,6 +10,7 @@
 #include "graph/Graph2DCore.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -146,6 +147,21 @@ private:
     void StartPicture(const QSize& backing, double scale);
     void StopPicture();
     void FinishPicture(std::uint64_t generation);
+
+    // A dialog takes the keyboard focus, and not every window system hands it
+    // back when the dialog closes: at the end of its scope this gives it back
+    // to the widget that held it at the start, and HasFocus follows.
+    class FocusReturn {
+    public:
+        explicit FocusReturn(Graph2D& graph);
+        ~FocusReturn();
+        FocusReturn(const FocusReturn&) = delete;
+        FocusReturn& operator=(const FocusReturn&) = delete;
+
+    private:
+        Graph2D& graph_;
+        QPointer<QWidget> held_;
+    };
 
     struct PictureJob;
     std::unique_ptr<PictureJob> job_;
