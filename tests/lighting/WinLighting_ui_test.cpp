@@ -52,6 +52,17 @@ protected:
         return l;
     }
 
+    // The Lighting window in front, holding F2 dropped from a collection window.
+    WinLighting* LightingWithF2()
+    {
+        WinCollection* c = Collection();
+        WinLighting* l = Lighting();
+        windowRegistry().notifyActivated(c);
+        l->LstTestSrc_DropObject("0");
+        windowRegistry().notifyActivated(l);
+        return l;
+    }
+
     static bool Enabled(const char* item) { return MenuBar1::Instance().Model().FindItem(item)->Enabled; }
 
     std::filesystem::path Temp(const char* name) const
@@ -166,11 +177,7 @@ TEST_F(LightingWindowTest, EveryHueBinLabelShowsWholeInsideItsGraphsFrame)
 
 TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)
 {
-    WinCollection* c = Collection();
-    WinLighting* l = Lighting();
-    windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0");
-    windowRegistry().notifyActivated(l);
+    WinLighting* l = LightingWithF2();
     l->LstTestSrc->setFocus();
     MenuBar1& bar = MenuBar1::Instance();
     bar.UpdateMenus(l);
@@ -232,11 +239,7 @@ TEST_F(LightingWindowTest, ExportAsksForThePatchValuesAndWritesTheFile)
 
 TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
 {
-    WinCollection* c = Collection();
-    WinLighting* l = Lighting();
-    windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0");
-    windowRegistry().notifyActivated(l);
+    WinLighting* l = LightingWithF2();
     MenuBar1::Instance().UpdateMenus(l);
     EXPECT_TRUE(Enabled("FileCreateReport"));
 
@@ -282,11 +285,7 @@ TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
 
 TEST_F(LightingWindowTest, TheReportHoldsTheGraphsAlreadyDrawnOnScreen)
 {
-    WinCollection* c = Collection();
-    WinLighting* l = Lighting();
-    windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0");
-    windowRegistry().notifyActivated(l);
+    WinLighting* l = LightingWithF2();
     // The window painted as on screen: nothing is left to draw.
     (void)l->grab();
     const std::vector<Graph2D*> graphs = l->ReportGraphs();
