@@ -209,6 +209,11 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     DataVEnd = v.endNm;
     DataVNumData = v.count();
 
+    // After a change of conditions alone, a surface colour keeps what its
+    // spectrum gives by itself; the whiteness too under the same observer.
+    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && (Type == 3 || Type == 4);
+    const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
+
     if (!Data1nmAvailable)
         Init1nmData();
 
@@ -231,10 +236,16 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // A reflective or transmissive spectrum's sums, all in one pass.
     CM::ReflectiveValues fused;
-    const bool reflective = (Type == 3 || Type == 4)
-                            && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const bool reflective =
+        keepSpectrumValues
+            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, Type == 3 && !keepWhiteness, fused)
+            : (Type == 3 || Type == 4) && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
+    // Relative to a reference without luminance there is no relative value:
+    // the tristimulus values and all that is built on them are left not a number.
+    bool relativeValues = true;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
         Xt = X;
@@ -244,12 +255,18 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         double Xr = 0, Yr = 0, Zr = 0;
         CM::SpectrumToXYZ(Data1nm, Type, observerCode, illuminant, X, Y, Z);
         CM::SpectrumToXYZ(reference->Data1nm, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
-        Xt = 100.0 * X / Yr;
-        Yt = 100.0 * Y / Yr;
-        Zt = 100.0 * Z / Yr;
-        Xw = 100.0 * Xr / Yr;
-        Yw = 100.0;
-        Zw = 100.0 * Zr / Yr;
+        relativeValues = std::isfinite(Yr) && Yr != 0.0;
+        if (relativeValues) {
+            Xt = 100.0 * X / Yr;
+            Yt = 100.0 * Y / Yr;
+            Zt = 100.0 * Z / Yr;
+            Xw = 100.0 * Xr / Yr;
+            Yw = 100.0;
+            Zw = 100.0 * Zr / Yr;
+        } else {
+            Xt = Yt = Zt = kNoValue;
+            Xw = Yw = Zw = kNoValue;
+        }
     } else if (Type == 2) {
         CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
@@ -269,15 +286,17 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Zt = Z;
     }
 
-    double sum = 0;
-    if (reflective) {
-        sum = fused.Sum;
-    } else {
-        for (std::size_t k = 0; k < kGridSize; ++k)
-            sum += Data1nm[k];
+    if (!kept) {
+        double sum = 0;
+        if (reflective) {
+            sum = fused.Sum;
+        } else {
+            for (std::size_t k = 0; k < kGridSize; ++k)
+                sum += Data1nm[k];
+        }
+        SumSpectrum = sum;
+        Radiometric = sum;
     }
-    SumSpectrum = sum;
-    Radiometric = sum;
     Photometric = Y;
 
     CM::XYZtoxy(Xt, Yt, Zt, xc, yc);
@@ -296,37 +315,50 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
     SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 
+    // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
+    // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
+    double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
+    if (emissive && (observerCode != 0 || !relativeValues)) {
+        double X2 = X, Y2 = Y, Z2 = Z;  // already the 2° values under that observer
+        if (observerCode != 0)
+            CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+        CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
+    }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
+        CCT = CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
     CRIAvailable = false;
     TMAvailable = false;
     if (Type == 0 || Type == 5)
-        ComputeLightMetrics();
+        ComputeLightMetrics(u1931, v1931);
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
     CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
 
-    if (Type == 3 || Type == 4)
+    if ((Type == 3 || Type == 4) && !kept)
         SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
-    CIEWIAvailable = false;
-    if (Type == 3) {
-        double W = fused.W, T = fused.T;
-        if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
-            CIEWI = W;
-            CIETI = T;
-            CIEWIAvailable = true;
-        } else {
-            CIEWI = 0;
-            CIETI = 0;
+    if (!(kept && keepWhiteness && Type == 3)) {
+        CIEWIAvailable = false;
+        if (Type == 3) {
+            double W = fused.W, T = fused.T;
+            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
+                CIEWI = W;
+                CIETI = T;
+                CIEWIAvailable = true;
+            } else {
+                CIEWI = 0;
+                CIETI = 0;
+            }
         }
     }
 
-    if (reflective) {
+    if (kept) {
+        // The densities read the spectrum alone.
+    } else if (reflective) {
         double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
                                  {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
                                  {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};
@@ -364,7 +396,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-void Specimen::ComputeLightMetrics()
+void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
     CRIAvailable = false;
@@ -372,7 +404,7 @@ void Specimen::ComputeLightMetrics()
     double Ra = 0, Rmean = 0, Duv = 0;
     std::vector<double> R(kCRISamples, 0.0);
     std::vector<double> dE(kCRISamples, 0.0);
-    CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R, &dE);
+    CRIAvailable = CM::CRI(Data1nm, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
     CRI8 = Ra;
     CRI14 = Rmean;
     duv = Duv;
