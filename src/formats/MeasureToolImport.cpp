@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -213,6 +214,16 @@ private:
 void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    Importer importer(text, conditions, result);
-    RunImport(result, [&] { importer.Run(); }, [&] { importer.ApplyKeywordLines(); });
+    // Made inside the run, so that running out of memory there is caught too.
+    std::optional<Importer> importer;
+    RunImport(
+        result,
+        [&] {
+            importer.emplace(text, conditions, result);
+            importer->Run();
+        },
+        [&] {
+            if (importer)
+                importer->ApplyKeywordLines();
+        });
 }

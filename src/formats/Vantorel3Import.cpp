@@ -104,6 +104,8 @@ public:
             Fail("OutOfBoundsException in the file on line: " + std::to_string(line_));
         } catch (const std::bad_cast&) {
             Fail("TypeMismatchException in the file on line: " + std::to_string(line_));
+        } catch (const std::bad_alloc&) {
+            Fail(SpecimenMemory::kImportMessage);
         } catch (const std::exception&) {
             Fail("Unknown error encountered processing in the file on line: " + std::to_string(line_));
         }
@@ -373,10 +375,14 @@ private:
 
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
 {
-    // Imported specimens are computed without a reference, whatever the window's mode.
-    const CollectionConditions absolute = AbsoluteConditions(conditions);
     ImportResult result;
-    Importer(fileText, absolute, result).Run();
+    // What the run does not catch itself, running out of memory before its
+    // first line, stops the import with the same message.
+    RunStoppable(result, [&] {
+        // Imported specimens are computed without a reference, whatever the window's mode.
+        const CollectionConditions absolute = AbsoluteConditions(conditions);
+        Importer(fileText, absolute, result).Run();
+    });
     return result;
 }
 

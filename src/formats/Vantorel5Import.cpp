@@ -10,6 +10,7 @@
 #include "formats/TextImportRun.h"
 #include "formats/Vantorel3Text.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -296,6 +297,16 @@ private:
 void ImportVantorel5Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    Importer importer(text, conditions, result);
-    RunImport(result, [&] { importer.Run(); }, [&] { importer.ComputeUnderLastIlluminant(); });
+    // Made inside the run, so that running out of memory there is caught too.
+    std::optional<Importer> importer;
+    RunImport(
+        result,
+        [&] {
+            importer.emplace(text, conditions, result);
+            importer->Run();
+        },
+        [&] {
+            if (importer)
+                importer->ComputeUnderLastIlluminant();
+        });
 }
