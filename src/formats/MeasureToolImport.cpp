@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -214,16 +213,5 @@ private:
 void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    // Made inside the run, so that running out of memory there is caught too.
-    std::optional<Importer> importer;
-    RunImport(
-        result,
-        [&] {
-            importer.emplace(text, conditions, result);
-            importer->Run();
-        },
-        [&] {
-            if (importer)
-                importer->ApplyKeywordLines();
-        });
+    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ApplyKeywordLines(); });
 }

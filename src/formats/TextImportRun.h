@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,26 @@ void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
         }
         finish();
     });
+}
+
+// RunImport over an importer object made inside the run, so that running out
+// of memory while making it is caught too: Importer(text, conditions,
+// result).Run(), then finish(importer), which also runs after a stop.
+template <class Importer, class Finish>
+void RunImporter(TextImportResult& result, std::string_view text, const CollectionConditions& conditions,
+                 Finish&& finish)
+{
+    std::optional<Importer> importer;
+    RunImport(
+        result,
+        [&] {
+            importer.emplace(text, conditions, result);
+            importer->Run();
+        },
+        [&] {
+            if (importer)
+                finish(*importer);
+        });
 }
 
 // Keeps a finished specimen, or stops the import with the memory message

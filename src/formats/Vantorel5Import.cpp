@@ -10,7 +10,6 @@
 #include "formats/TextImportRun.h"
 #include "formats/Vantorel3Text.h"
 
-#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -297,16 +296,5 @@ private:
 void ImportVantorel5Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    // Made inside the run, so that running out of memory there is caught too.
-    std::optional<Importer> importer;
-    RunImport(
-        result,
-        [&] {
-            importer.emplace(text, conditions, result);
-            importer->Run();
-        },
-        [&] {
-            if (importer)
-                importer->ComputeUnderLastIlluminant();
-        });
+    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ComputeUnderLastIlluminant(); });
 }
