@@ -148,16 +148,23 @@ TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFil
     unknownVersion[1] = 4;
     const std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 3);
 
+    const std::string readError = "An error was encountered reading the file";
+    const std::string keptTwo = readError + "\n\nThe 2 specimens read before the error are kept "
+                                            "in a collection without a file: use Save As to keep them under a new name.";
     struct Case {
         const char* name;
         std::vector<uint8_t> content;
         std::vector<std::string> kept;
+        std::string message, label;
     } cases[] = {
-        {"truncated", truncated, {"a", "b"}},
-        {"count", tooMany, {"a", "b", "c"}},
-        {"3002 samples", oversized, {"a", "b"}},
-        {"version 4", unknownVersion, {}},
-        {"header", headerOnly, {}},
+        {"truncated", truncated, {"a", "b"}, keptTwo, "2 specimens"},
+        {"count", tooMany, {"a", "b", "c"},
+         readError + "\n\nThe 3 specimens read before the error are kept in a collection without a file: use Save "
+                     "As to keep them under a new name.",
+         "3 specimens"},
+        {"3002 samples", oversized, {"a", "b"}, keptTwo, "2 specimens"},
+        {"version 4", unknownVersion, {}, readError, "0 Specimens"},
+        {"header", headerOnly, {}, readError, "0 Specimens"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,10 +175,10 @@ TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFil
         w->ResetListModified();
         EXPECT_EQ(w->OpenCollection(QString::fromStdString(path)), !c.kept.empty());
         const auto n = static_cast<int64_t>(c.kept.size());
-        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{DamagedDocumentMessage(n)});
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(RowIds(*w), c.kept);
         EXPECT_EQ(w->RowCount(), n);
-        EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), n ? SpecimenCountText(n) : "0 Specimens");
+        EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), c.label);
         // The damaged file can never be saved over: the window has none.
         EXPECT_TRUE(w->CollectionFile().isEmpty());
         EXPECT_EQ(w->EnableSaveAs, n > 0);
