@@ -7,11 +7,11 @@
 #include "formats/LineTokenizer.h"
 #include "formats/TextExport.h"
 #include "formats/TextImportRun.h"
+#include "formats/TextImports.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -388,22 +388,10 @@ ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditio
 
 ImportResult ImportVantorel3File(const std::string& path, const CollectionConditions& conditions)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size >= 0 && static_cast<std::size_t>(size) <= kMaxFileBytes) {
-            text.resize(static_cast<std::size_t>(size));
-            in.read(text.data(), size);
-        } else {
-            in.setstate(std::ios::failbit);
-        }
-    }
-    if (!in) {
+    std::string text, message;
+    if (!ReadImportFile(path, text, message)) {
         ImportResult result;
-        result.Message = "** Error ** Unable to read the file " + path + ".";
+        result.Message = std::move(message);
         return result;
     }
     return ImportVantorel3(text, conditions);

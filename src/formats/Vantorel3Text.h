@@ -98,11 +98,9 @@ inline constexpr const char* kNoSpecimens = "The file holds no specimen to impor
 // comma both read as the decimal separator).
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions);
 
-// The import's limit on the size of a file.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-
-// Reads the file at `path` and imports it; a file that cannot be read gives
-// a message and no specimen.
+// Reads the file at `path` as every import does (ReadImportFile) and imports
+// it; a file that cannot be read, or too large, gives a message and no
+// specimen.
 ImportResult ImportVantorel3File(const std::string& path, const CollectionConditions& conditions);
 
 } // namespace Vantorel3
