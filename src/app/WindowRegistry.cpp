@@ -1,7 +1,10 @@
 #include "app/WindowRegistry.h"
 
+#include "app/WindowStacking.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +24,12 @@ bool isApplicationWindow(QWidget* w)
     default:
         return true;
     }
+}
+
+std::function<void(QWidget*)>& floatingShown()
+{
+    static std::function<void(QWidget*)> shown = KeepAboveApplicationWindows;
+    return shown;
 }
 
 } // namespace
@@ -95,6 +104,14 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
     const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
     if (activated)
         notifyActivated(widget);
+    // The window manager keeps a floating window above the others only when
+    // told so, and a title-bar click on the active window reaches no one else.
+    // Told after the toolkit's own show, which writes a hint of its own.
+    if (type == QEvent::Show && widget->isWindow() && isFloating(widget))
+        QTimer::singleShot(0, widget, [widget] {
+            if (widget->isVisible() && floatingShown())
+                floatingShown()(widget);
+        });
     // A document window come to the front (activated, clicked, restored) must
     // not cover the floating ones; dialogs and message boxes stay above them.
     const bool toFront = activated || type == QEvent::MouseButtonPress ||
@@ -110,6 +127,11 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 void WindowRegistry::setFloating(QWidget* window)
 {
     window->setProperty("floatsAboveDocuments", true);
+}
+
+void WindowRegistry::setFloatingShown(std::function<void(QWidget*)> shown)
+{
+    floatingShown() = shown ? std::move(shown) : KeepAboveApplicationWindows;
 }
 
 bool WindowRegistry::isFloating(const QWidget* window)

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -76,6 +78,43 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_EQ(application->RecentCollections.front().string(), path);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
+}
+
+// The bar is set to every record read, and drawn again only where the drawn
+// bar changes: about once a pixel of its width, not once a record.
+TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
+{
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(Measured("s" + std::to_string(i)));
+    const std::string path = WriteDocument("many.vantorel", many);
+
+    WinProgress::Instance()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
+    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    std::vector<int> values;
+    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+    WinCollection* w = Open(path);
+    QObject::disconnect(connection);
+    bar->removeEventFilter(&counter);
+
+    EXPECT_EQ(w->RowCount(), 3000);
+    // Every record's index in turn up to 2999 (0 is news only when the bar held another value).
+    ASSERT_GE(values.size(), 2999u);
+    const std::vector<int> last(values.end() - 2999, values.end());
+    for (int i = 1; i <= 2999; ++i)
+        ASSERT_EQ(last[static_cast<std::size_t>(i - 1)], i);
+    EXPECT_GE(counter.paints, 20);
+    EXPECT_LE(counter.paints, bar->width() + 10) << counter.paints;
 }
 
 TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)
