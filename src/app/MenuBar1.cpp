@@ -1,7 +1,7 @@
 #include "app/MenuBar1.h"
 
 #include "app/App.h"
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/WinStart.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "app/WinTools.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"

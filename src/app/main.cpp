@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "common/AtomicFile.h"
-#include "app/QtPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QFileInfo>

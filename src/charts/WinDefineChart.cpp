@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"

@@ -3,7 +3,7 @@
 // patch list, patch generation, the preview, saving, reading and the close
 // prompts. The two differ only in the Surface column and a few places of the
 // form.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 #include "charts/ChartFile.h"
 
 #include <QPointer>

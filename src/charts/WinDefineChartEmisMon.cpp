@@ -18,10 +18,10 @@
 #include <QToolButton>
 
 
-#include "app/FormControls.h"
-#include "app/RowReorder.h"
+#include "ui/FormControls.h"
+#include "ui/RowReorder.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "charts/ChartFile.h"
 #include "charts/WinDefineChartEditor.h"
 #include "charts/ChartLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The "Define Emissive-Monitor Chart" editor: a list of named RGB patches,
 // generated as sets or added one by one, saved as a chart file.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 #include "charts/WinDefineChartEditor.h"
 
 #include <QString>

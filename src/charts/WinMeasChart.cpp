@@ -1,9 +1,9 @@
 #include "charts/WinMeasChart.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
-#include "app/QtPlatform.h"
-#include "app/WindowRegistry.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
 #include "collection/WinCollection.h"

@@ -4,7 +4,7 @@
 // repeat-count and production-date fields and the audio signals. Each window
 // adds its own polling, its Measure button and its acquisitions.
 #include "app/InstrumentAction.h"
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 #include "app/WindowSession.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartRun.h"

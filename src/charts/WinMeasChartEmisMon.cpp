@@ -1,7 +1,7 @@
 #include "charts/WinMeasChartEmisMon.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"

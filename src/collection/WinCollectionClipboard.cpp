@@ -5,7 +5,7 @@
 
 #include "common/ScopedFlag.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"

@@ -2,7 +2,7 @@
 // for the file; the core builds the text, which is written whole or not at all.
 #include "collection/WinCollection.h"
 
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
 #include "formats/CollectionExport.h"

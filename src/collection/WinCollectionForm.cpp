@@ -3,8 +3,8 @@
 // own and the binding of the handled events to their handlers.
 #include "collection/WinCollection.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "ui/CustomListBox.h"
+#include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/CollectionForm.h"
 #include "collection/SpecimenListModel.h"

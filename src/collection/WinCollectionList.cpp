@@ -5,8 +5,8 @@
 
 #include "common/ScopedFlag.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WinProgress.h"
+#include "ui/CustomListBox.h"
+#include "ui/WinProgress.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DateParse.h"
 #include "collection/DragRowText.h"

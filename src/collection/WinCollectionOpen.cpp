@@ -2,8 +2,8 @@
 #include "collection/WinCollection.h"
 
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WinProgress.h"
+#include "ui/CustomListBox.h"
+#include "ui/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"

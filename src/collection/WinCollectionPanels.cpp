@@ -9,8 +9,8 @@
 
 #include "common/ScopedFlag.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/SelectedRows.h"
+#include "ui/CustomListBox.h"
+#include "ui/SelectedRows.h"
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 #include "collection/SpecimenListModel.h"

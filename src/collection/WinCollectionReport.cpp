@@ -2,8 +2,8 @@
 #include "collection/WinCollection.h"
 
 #include "app/App.h"
-#include "app/QtPdf.h"
-#include "app/WinProgress.h"
+#include "ui/QtPdf.h"
+#include "ui/WinProgress.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"

@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "collection/FileFormats.h"
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/ViewConditions.h"

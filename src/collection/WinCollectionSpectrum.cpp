@@ -3,7 +3,7 @@
 #include "collection/WinCollection.h"
 
 #include "app/App.h"
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"

@@ -5,8 +5,8 @@
 
 #include "common/ScopedFlag.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "ui/CustomListBox.h"
+#include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/ChromaticityPoints.h"
 #include "collection/SpecimenListModel.h"

@@ -1,7 +1,7 @@
 #include "collection/WinExport.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"

@@ -1,7 +1,7 @@
 #include "dialogs/WinImportPRxxx.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"

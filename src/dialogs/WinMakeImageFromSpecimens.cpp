@@ -1,7 +1,7 @@
 #include "dialogs/WinMakeImageFromSpecimens.h"
 
-#include "app/FormControls.h"
-#include "app/Pictures.h"
+#include "ui/FormControls.h"
+#include "ui/Pictures.h"
 #include "colour/ConditionNames.h"
 #include "common/Platform.h"
 #include "graph/ColorSelector.h"

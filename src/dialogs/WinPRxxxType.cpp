@@ -1,7 +1,7 @@
 #include "dialogs/WinPRxxxType.h"
 
-#include "app/FormControls.h"
-#include "app/ModalWindow.h"
+#include "ui/FormControls.h"
+#include "ui/ModalWindow.h"
 #include "instruments/PRxxx.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "difference/WinDiffExport.h"
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "difference/WinDifference.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "difference/WinDifference.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"

@@ -4,8 +4,8 @@
 #include "difference/WinDifference.h"
 
 #include "app/App.h"
-#include "app/SelectedRows.h"
-#include "app/WinProgress.h"
+#include "ui/SelectedRows.h"
+#include "ui/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionLabels.h"
 #include "collection/SpecimenListModel.h"

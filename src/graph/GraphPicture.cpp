@@ -1,6 +1,6 @@
 #include "graph/GraphPicture.h"
 
-#include "app/QtPdf.h"
+#include "ui/QtPdf.h"
 #include "graph/Graph2D.h"
 
 #include <QImage>

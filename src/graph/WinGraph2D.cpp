@@ -1,9 +1,9 @@
 #include "graph/WinGraph2D.h"
 
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/TextDrop.h"
+#include "ui/TextDrop.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"

@@ -2,8 +2,8 @@
 // places and initial contents, and the wiring of their events.
 #include "graph/WinGraph2D.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "ui/CustomListBox.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "graph/WinGraph2D.h"
 
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "calculator/OperandPaste.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"

@@ -1,7 +1,7 @@
 #include "instruments/WinInstrument.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"

@@ -3,7 +3,7 @@
 #include "instruments/WinInstrument.h"
 
 #include "app/InstrumentAction.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "common/Platform.h"
 #include "instruments/InstrumentSession.h"
 

@@ -2,8 +2,8 @@
 // order with their places, initial settings and events.
 #include "lighting/WinLighting.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "ui/CustomListBox.h"
+#include "ui/FormControls.h"
 #include "graph/Graph2D.h"
 
 #include <QGroupBox>

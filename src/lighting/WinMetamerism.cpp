@@ -1,6 +1,6 @@
 #include "lighting/WinMetamerism.h"
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "graph/ColorPatch.h"
 
 #include <QComboBox>

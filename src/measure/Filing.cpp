@@ -1,7 +1,7 @@
 #include "measure/Filing.h"
 
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "difference/WinDifference.h"

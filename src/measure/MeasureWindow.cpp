@@ -4,9 +4,9 @@
 
 #include "app/InstrumentAction.h"
 #include "app/App.h"
-#include "app/FormControls.h"
-#include "app/QtPlatform.h"
-#include "app/WindowRegistry.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"

@@ -1,6 +1,6 @@
 #include "measure/WinMeasSpecEmis.h"
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "measure/WindowControl.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "measure/WinMeasSpecEmisMon.h"
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "measure/MonitorPatch.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"

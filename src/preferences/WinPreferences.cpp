@@ -1,7 +1,7 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "app/Preferences.h"
 #include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"

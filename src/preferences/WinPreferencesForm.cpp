@@ -3,7 +3,7 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/App.h"
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
 

@@ -2,8 +2,8 @@
 // order with their places and initial properties, and their events.
 #include "search/WinSearch.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "ui/CustomListBox.h"
+#include "ui/FormControls.h"
 #include "graph/ColorSelector.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "collection/FileFormats.h"
 #include "app/ExceptionType.h"
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "app/MenuModel.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // pasted, the operation choice, the Calculate command with its refusals,
 // the clear buttons, copy and the Edit menu.
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/WinProgress.h"
-#include "app/WindowRegistry.h"
+#include "ui/WinProgress.h"
+#include "ui/WindowRegistry.h"
 #include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollection.h"

@@ -2,7 +2,7 @@
 // XTH on a pseudo-terminal with both clocks running 20 times faster, and the
 // i1Pro and i1Pro3 through their simulated libraries. Ticks come every 60
 // ticks of the platform clock, the timer's period.
-#include "app/QtPlatform.h"
+#include "ui/QtPlatform.h"
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"
 #include "instruments/ColorEyeXTH.h"

@@ -1,4 +1,4 @@
-#include "app/RowReorder.h"
+#include "ui/RowReorder.h"
 #include "charts/WinDefineChart.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"

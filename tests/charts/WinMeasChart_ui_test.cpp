@@ -1,6 +1,6 @@
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/TestSerialPort.h"

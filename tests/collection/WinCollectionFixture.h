@@ -2,8 +2,8 @@
 // Collection windows with real specimens for the window tests, on the shared
 // application fixture (the swatches use its monitor space, drops and pastes
 // ask it for the front window).
-#include "app/CustomListBox.h"
-#include "app/WindowRegistry.h"
+#include "ui/CustomListBox.h"
+#include "ui/WindowRegistry.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"

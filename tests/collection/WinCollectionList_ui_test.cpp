@@ -1,7 +1,7 @@
 #include "WinCollectionFixture.h"
 #include "support/SmallMachine.h"
 
-#include "app/WinProgress.h"
+#include "ui/WinProgress.h"
 #include "common/NumberFormat.h"
 
 #include <QCheckBox>

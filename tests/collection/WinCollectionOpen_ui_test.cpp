@@ -1,6 +1,6 @@
 #include "WinCollectionFixture.h"
 
-#include "app/WinProgress.h"
+#include "ui/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"

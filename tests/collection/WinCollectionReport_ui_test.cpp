@@ -2,8 +2,8 @@
 // platform's PDF documents and once through the real PDF writer.
 #include "WinCollectionFixture.h"
 
-#include "app/QtPdf.h"
-#include "app/WinProgress.h"
+#include "ui/QtPdf.h"
+#include "ui/WinProgress.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "reports/ReportText.h"

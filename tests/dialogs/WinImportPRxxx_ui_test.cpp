@@ -1,4 +1,4 @@
-#include "app/ModalWindow.h"
+#include "ui/ModalWindow.h"
 #include "collection/WinCollection.h"
 #include "dialogs/WinImportPRxxx.h"
 #include "dialogs/WinPRxxxType.h"

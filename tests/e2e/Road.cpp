@@ -1,6 +1,6 @@
 #include "Road.h"
 
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 

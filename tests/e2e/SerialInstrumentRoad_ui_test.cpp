@@ -4,7 +4,7 @@
 // Every dialog is recorded; the specimen-type chooser is answered.
 #include "Road.h"
 
-#include "app/ModalWindow.h"
+#include "ui/ModalWindow.h"
 #include "app/WinTools.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "dialogs/WinImportPRxxx.h"

@@ -1,9 +1,9 @@
 // The Graph 2D window: its form, graph sets dropped and pasted, the axis
 // choice, pairing, showing and hiding, renaming, deleting and printing.
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"

@@ -1,5 +1,5 @@
 // The application's own loader reaches the simulated libraries as it would the makers'.
-#include "app/QtPlatform.h"
+#include "ui/QtPlatform.h"
 #include "instruments/FD7Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/VendorLibrary.h"

@@ -1,6 +1,6 @@
 // The drivers over QSerialPort, against serialsim on a pseudo-terminal, with
 // the real clock running 20 times faster on both sides.
-#include "app/QtPlatform.h"
+#include "ui/QtPlatform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"

@@ -2,7 +2,7 @@
 // Copy and Paste, the menus, the CRI export, the report and Close Window.
 #include "LightSources.h"
 #include "app/MenuBar1.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"

@@ -2,7 +2,7 @@
 // The light, monitor and transmissive measuring windows with their
 // acquisitions recorded instead of run, a driver whose Measure counts, and
 // the windows as a test opens them.
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "instruments/Instrument.h"
 #include "measure/WinMeasSpecEmis.h"

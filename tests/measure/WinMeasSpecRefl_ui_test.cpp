@@ -1,6 +1,6 @@
 #include "MeasureWindowFixture.h"
 
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 #include "collection/WinCollection.h"
 #include "instruments/MYIROModule.h"
 

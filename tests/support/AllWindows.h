@@ -7,7 +7,7 @@
 #include "app/WinHelp.h"
 #include "app/WinStart.h"
 #include "app/WinTools.h"
-#include "app/WindowRegistry.h"
+#include "ui/WindowRegistry.h"
 #include "calculator/WinCalculate.h"
 #include "charts/WinDefineChart.h"
 #include "charts/WinDefineChartEmisMon.h"

@@ -1,4 +1,4 @@
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include "app/MenuBar1.h"
 

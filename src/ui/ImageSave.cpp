@@ -1,6 +1,6 @@
-#include "app/ImageSave.h"
+#include "ui/ImageSave.h"
 
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 #include "common/GifWriter.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"

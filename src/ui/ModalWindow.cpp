@@ -1,4 +1,4 @@
-#include "app/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <QEvent>
 #include <QEventLoop>

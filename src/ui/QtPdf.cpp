@@ -1,4 +1,4 @@
-#include "app/QtPdf.h"
+#include "ui/QtPdf.h"
 
 #include "common/AtomicFile.h"
 

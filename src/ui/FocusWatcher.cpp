@@ -1,4 +1,4 @@
-#include "app/FocusWatcher.h"
+#include "ui/FocusWatcher.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // A watched field's handlers run on its own focus changes only, and a field
 // counts as changed only when its text differs from what it had at focus-in.
-#include "app/FocusWatcher.h"
+#include "ui/FocusWatcher.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/SelectedRows.h"
+#include "ui/SelectedRows.h"
 
 #include <QAbstractItemModel>
 

@@ -1,5 +1,5 @@
 // The PDF documents of the running application, written for real.
-#include "app/QtPdf.h"
+#include "ui/QtPdf.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>

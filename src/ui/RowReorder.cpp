@@ -1,4 +1,4 @@
-#include "app/RowReorder.h"
+#include "ui/RowReorder.h"
 
 #include <QDrag>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "app/FileTypes.h"
+#include "ui/FileTypes.h"
 
 #include "collection/FileFormats.h"
 #include "common/TextCompare.h"

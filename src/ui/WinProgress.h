@@ -3,7 +3,7 @@
 // Users set the bar's maximum, value and the message, show the window, update
 // the bar after each step (repaint()), and at the end hide the window and
 // empty the message.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,4 +1,4 @@
-#include "app/FormControls.h"
+#include "ui/FormControls.h"
 
 #include "collection/CollectionWidgets.h"
 #include "colour/ConditionNames.h"

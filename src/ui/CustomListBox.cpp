@@ -1,4 +1,4 @@
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 
 #include "app/App.h"
 #include "calculator/WinCalculate.h"

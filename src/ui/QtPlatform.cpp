@@ -1,7 +1,7 @@
-#include "app/QtPlatform.h"
+#include "ui/QtPlatform.h"
 
-#include "app/QtSerialPort.h"
-#include "app/QtPdf.h"
+#include "ui/QtSerialPort.h"
+#include "ui/QtPdf.h"
 #include "common/Tone.h"
 
 #include <QAbstractEventDispatcher>

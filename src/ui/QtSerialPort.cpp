@@ -1,4 +1,4 @@
-#include "app/QtSerialPort.h"
+#include "ui/QtSerialPort.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>

@@ -1,4 +1,4 @@
-#include "app/WinProgress.h"
+#include "ui/WinProgress.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The selected rows worked out from a selection's ranges agree with Qt's own
 // row-by-row answer, whatever the ranges: whole rows, overlapping ranges,
 // rows selected column by column, rows selected in part only.
-#include "app/SelectedRows.h"
+#include "ui/SelectedRows.h"
 
 #include <QItemSelectionModel>
 #include <QStandardItemModel>

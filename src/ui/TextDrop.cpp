@@ -1,4 +1,4 @@
-#include "app/TextDrop.h"
+#include "ui/TextDrop.h"
 
 #include <QDropEvent>
 #include <QMimeData>
