@@ -7,8 +7,8 @@
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WindowRegistry.h"
+#include "ui/CustomListBox.h"
+#include "ui/WindowRegistry.h"
 #include "calculator/CalculatorOperations.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
@@ -18,6 +18,7 @@
 #include "search/SpectralSearch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "collection/CustomListBoxCollection.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,9 +10,10 @@
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
-#include "app/CustomListBox.h"
+#include "ui/CustomListBox.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
+#include "collection/CustomListBoxCollection.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,8 @@
 #include "calculator/WinCalculate.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "calculator/CustomListBoxCalculate.h"
 #include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "ui/TextDrop.h"
@@ -241,7 +242,7 @@ void WinCalculate::DropOn(int n, const QString& text)
 {
     if (text.isEmpty())
         return;
-    WinCollection* w = App::GetFrontDocWindow();
+    WinCollection* w = FrontCollection();
     if (w && WindowName(w).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // The drag text of collection rows names specimens of the front collection;
@@ -525,14 +526,14 @@ bool WinCalculate::CalculateArithmetic(int lists)
 
 bool WinCalculate::RunPlan(const Calculator::Plan& plan)
 {
-    if (!app())
+    if (!appState())
         return false;
     // With no collection open the results go to a new one, as File New makes it.
-    QPointer<WinCollection> target = App::GetFrontDocWindow();
+    QPointer<WinCollection> target = FrontCollection();
     if (!target && plan.Count == 0)
         return true;
     if (!target)
-        target = app()->NewCollectionWindow();
+        target = NewCollectionWindow();
     // Raised first: a list that loses its selection outside a bulk change selects its last row.
     const ScopedFlag busy(target->UpdateInProgress);
     target->DeselectAll();
@@ -658,11 +659,11 @@ QString WinCalculate::ProcessCopyString()
 
 void WinCalculate::ProcessPasteString(const QString& text)
 {
-    if (SelectedList < 1 || SelectedList > 4 || !app())
+    if (SelectedList < 1 || SelectedList > 4 || !appState())
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    const App& a = *app();
+    const AppState& a = *appState();
     if (!OperandPaste::ReadOperands(text.toStdString(), a.MonXYZtoRGB, a.MonInvGamma, a.MonCompand, pasted,
                                     message)) {
         platform().MsgBox(message);

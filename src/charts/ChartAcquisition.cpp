@@ -1,6 +1,6 @@
 #include "charts/ChartAcquisition.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "collection/WinCollection.h"
 #include "formats/TextExport.h"
 #include "measure/AcquisitionGrids.h"

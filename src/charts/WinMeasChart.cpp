@@ -1,6 +1,7 @@
 #include "charts/WinMeasChart.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
 #include "ui/FormControls.h"
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"
@@ -315,8 +316,8 @@ std::shared_ptr<Specimen> WinMeasChart::NewTickRecord() { return std::make_share
 
 void WinMeasChart::EnableFrontSaveAs()
 {
-    if (App* a = app())
-        if (WinCollection* w = a->GetFrontDocWindow())
+    if (appState())
+        if (WinCollection* w = FrontCollection())
             w->EnableSaveAs = true;
 }
 

@@ -1,6 +1,6 @@
 #include "charts/WinMeasChartEmisMon.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "ui/FormControls.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
@@ -517,7 +517,7 @@ void WinMeasChartEmisMon::Event_Close()
 
 void WinMeasChartEmisMon::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasChartEmisMonLeft = x();
     a->WMeasChartEmisMonTop = y();
 }

@@ -1,6 +1,6 @@
 // The readings of the monitor chart window: one reading of the shown patch
 // per call, N to a patch, each patch's specimen named by its identifier.
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "instruments/Instrument.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "measure/AcquisitionCycle.h"

@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "charts/ChartPolling.h"
@@ -52,7 +52,7 @@ WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
 
 void WinMeasChartTrans::RememberPosition(int64_t left, int64_t top)
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WMeasChartTransLeft = left;
         a->WMeasChartTransTop = top;
     }

@@ -1,8 +1,8 @@
 #include "collection/WinCollection.h"
 #include "collection/WinExport.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CustomListBoxCollection.h"
 #include "app/MenuBar1.h"
 #include "ui/Pictures.h"
 #include "ui/SelectedRows.h"

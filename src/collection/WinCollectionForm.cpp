@@ -3,7 +3,7 @@
 // own and the binding of the handled events to their handlers.
 #include "collection/WinCollection.h"
 
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/CollectionForm.h"

@@ -4,8 +4,9 @@
 #include "collection/WinCollection.h"
 
 #include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/WinProgress.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DateParse.h"
@@ -132,7 +133,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text.toStdString(), indices))
         return;
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     if (!source || source == this || WindowName(source) == WindowName(this))
         return;
     std::vector<int64_t> dragged;

@@ -1,8 +1,8 @@
 // Reading a collection document into a new collection window.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
@@ -70,7 +70,7 @@ bool WinCollection::OpenCollection(const QString& path)
 CollectionConditions WinCollection::ReadingConditions() const
 {
     CollectionConditions conditions = session_.ReadingConditions();
-    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    conditions.DrawWithSpecColor = appState() && appState()->CollSpecDrawWithSpecimenColor;
     return conditions;
 }
 

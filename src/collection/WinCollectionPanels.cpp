@@ -8,8 +8,8 @@
 #include "collection/WinCollection.h"
 
 #include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/SelectedRows.h"
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"

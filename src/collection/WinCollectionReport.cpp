@@ -1,7 +1,7 @@
 // File > Create Report...: the PDF specimen report of the selected rows.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "ui/QtPdf.h"
 #include "ui/WinProgress.h"
 #include "common/Platform.h"

@@ -2,7 +2,7 @@
 // window side, and the list of recently opened collections.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "collection/FileFormats.h"
 #include "ui/FileTypes.h"
 #include "collection/CollectionDocument.h"
@@ -41,7 +41,7 @@ QString WinCollection::RemoveFileExtensionFromString(const QString& name)
 
 void WinCollection::AddToRecentList(const QString& file)
 {
-    App* a = app();
+    AppState* a = appState();
     if (!a)
         return;
     auto& recents = a->RecentCollections;

@@ -4,8 +4,9 @@
 #include "collection/WinCollection.h"
 
 #include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/ChromaticityPoints.h"
@@ -110,7 +111,7 @@ void WinCollection::UpdateRGB(const std::string& name, double xr, double yr, dou
 
 void WinCollection::UpdateListColorBoxes()
 {
-    const App* a = app();
+    const AppState* a = appState();
     const int rows = listModel_->rowCount();
     if (!a || RowCount() < 1)
         return;
@@ -193,7 +194,7 @@ void WinCollection::PopIlluminant_Change()
 
     // The RGB space goes back to the first one the illuminant offers, as if
     // chosen; the specimens are computed once, under both changes.
-    const bool linked = app() ? app()->LinkRGBToIlluminant : true;
+    const bool linked = appState() ? appState()->LinkRGBToIlluminant : true;
     {
         const QSignalBlocker blocker(PopRGBSpace);
         PopRGBSpace->clear();
@@ -306,7 +307,7 @@ void WinCollection::CustomRGBSpaceAccepted(const std::array<double, 9>& v)
 std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) const
 {
     // The row was dragged from the front collection window, or from this one.
-    const WinCollection* front = App::GetFrontDocWindow();
+    const WinCollection* front = FrontCollection();
     return (front ? front : this)->Session().ReferenceCopy(text.toStdString());
 }
 
@@ -669,6 +670,6 @@ void WinCollection::Event_Activate()
             labels[k]->setVisible(k < n);
     }
 
-    if (app() && app()->MonRGBChanged && listModel_->rowCount() > 0)
+    if (appState() && appState()->MonRGBChanged && listModel_->rowCount() > 0)
         UpdateListColorBoxes();
 }

@@ -1,6 +1,7 @@
 #include "collection/WinExport.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
 #include "ui/FormControls.h"
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
@@ -413,7 +414,7 @@ void WinExport::Event_Open()
 
 void WinExport::Event_Activate()
 {
-    WinCollection* w = App::GetFrontDocWindow();
+    WinCollection* w = FrontCollection();
     if (!w)
         return;
     (w->Conditions().RelCalculate ? RdoRelative : RdoAbsolute)->setChecked(true);
@@ -503,7 +504,7 @@ void WinExport::BtnExport_Action()
 {
     const FileFormat* format = FindFileFormat(FileFormatKind::Export, PopFileFormat->currentText().toStdString());
     if (format) {
-        WinCollection* w = App::GetFrontDocWindow();
+        WinCollection* w = FrontCollection();
         if (!w) {
             // Nothing to export from: the dialog stays with its choices.
             platform().MsgBox(kExportNoCollection);

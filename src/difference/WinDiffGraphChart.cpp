@@ -6,7 +6,7 @@
 #include "app/MenuBar1.h"
 #include "ui/QtPlatform.h"
 #include "charts/ChartFile.h"
-#include "ui/CustomListBox.h"
+#include "difference/CustomListBoxDifference.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "difference/WinDifference.h"

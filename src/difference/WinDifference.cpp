@@ -3,7 +3,7 @@
 // panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"

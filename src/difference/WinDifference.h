@@ -10,7 +10,7 @@
 // specimen in its last, hidden column, so test rows can be dragged into
 // another order; result slot i belongs to test row i.
 #include "ui/AppWindow.h"
-#include "ui/CustomListBox.h"
+#include "difference/CustomListBoxDifference.h"
 #include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
 #include "difference/DifferenceCalculation.h"

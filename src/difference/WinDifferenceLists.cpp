@@ -3,7 +3,8 @@
 // and paste as specimen clipboard text.
 #include "difference/WinDifference.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
 #include "ui/SelectedRows.h"
 #include "ui/WinProgress.h"
 #include "collection/ClipboardRecord.h"
@@ -355,7 +356,7 @@ namespace {
 // The specimens that dragged collection rows name, or none.
 std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, const QWidget* self)
 {
-    WinCollection* front = App::GetFrontDocWindow();
+    WinCollection* front = FrontCollection();
     if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;

@@ -1,10 +1,8 @@
 #include "graph/Graph2D.h"
 
-#include "app/App.h"
 #include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "ui/QtPlatform.h"
-#include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "ui/ImageSave.h"
 #include "common/ParallelFor.h"
@@ -544,11 +542,19 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
 
 // ------------------------------------------------------ printing and saving
 
-std::string* Graph2D::FrontPrintSettings()
+namespace {
+
+std::function<std::string*()>& PrintSettingsSource()
 {
-    WinCollection* front = App::GetFrontDocWindow();
-    return front ? &front->PrintSettings : nullptr;
+    static std::function<std::string*()> source;
+    return source;
 }
+
+} // namespace
+
+void Graph2D::SetPrintSettingsSource(std::function<std::string*()> source) { PrintSettingsSource() = std::move(source); }
+
+std::string* Graph2D::FrontPrintSettings() { return PrintSettingsSource() ? PrintSettingsSource()() : nullptr; }
 
 void Graph2D::PrintGraph()
 {

@@ -1,7 +1,7 @@
 #include "graph/WinGraph2D.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "graph/CustomListBoxGraph2D.h"
 #include "app/MenuBar1.h"
 #include "ui/TextDrop.h"
 #include "common/NumberFormat.h"

@@ -2,8 +2,9 @@
 // places and initial contents, and the wiring of their events.
 #include "graph/WinGraph2D.h"
 
-#include "ui/CustomListBox.h"
+#include "graph/CustomListBoxGraph2D.h"
 #include "ui/FormControls.h"
+#include "graph/GraphForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,8 @@
 #include "lighting/WinLighting.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "ui/Pictures.h"
@@ -86,7 +87,7 @@ void WinLighting::Event_Open()
         g->Refresh();
     }
     // A preference outside the table falls back to D65.
-    int64_t index = app() ? app()->CollIlluminant : 4;
+    int64_t index = appState() ? appState()->CollIlluminant : 4;
     if (index < 0 || index > 29)
         index = 4;
     for (int i = 0; i < 401; ++i)
@@ -170,7 +171,7 @@ void WinLighting::LstTestSrc_Change()
 
 void WinLighting::LstTestSrc_DropObject(const QString& text)
 {
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     std::vector<int64_t> indices;
     if (text.isEmpty() || !source || !ParseDragRowText(text.toStdString(), indices))
         return;
@@ -256,7 +257,7 @@ void WinLighting::ProcessPasteString(const QString& text)
         const ScopedFlag busy(Updating);
         std::vector<std::shared_ptr<Specimen>> lights;
         std::string message;
-        App* a = app();
+        AppState* a = appState();
         const Array2D<double> none(3, 3);
         if (!ReadLightSources(text.toStdString(), CurrentIlluminant, a ? a->MonXYZtoRGB : none,
                               a ? a->MonInvGamma : 1.0, a ? a->MonCompand : 0, lights, message))

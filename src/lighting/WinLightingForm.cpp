@@ -2,8 +2,9 @@
 // order with their places, initial settings and events.
 #include "lighting/WinLighting.h"
 
-#include "ui/CustomListBox.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "ui/FormControls.h"
+#include "graph/GraphForms.h"
 #include "graph/Graph2D.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "measure/AcquisitionCycle.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"

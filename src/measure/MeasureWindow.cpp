@@ -3,7 +3,7 @@
 #include "measure/MeasureControls.h"
 
 #include "app/InstrumentAction.h"
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "ui/FormControls.h"
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"

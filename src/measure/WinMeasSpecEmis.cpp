@@ -61,7 +61,7 @@ void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmis::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasSpecEmisLeft = x();
     a->WMeasSpecEmisTop = y();
 }

@@ -284,7 +284,7 @@ void WinMeasSpecEmisMon::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmisMon::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasSpecEmisMonLeft = x();
     a->WMeasSpecEmisMonTop = y();
 }

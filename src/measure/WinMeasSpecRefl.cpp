@@ -2,7 +2,7 @@
 #include "measure/WinMeasSpecRefl.h"
 
 #include "app/InstrumentAction.h"
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/Instrument.h"
@@ -72,7 +72,7 @@ void WinMeasSpecRefl::Event_Close()
 
 void WinMeasSpecRefl::Event_Moved()
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WMeasSpecReflLeft = x();
         a->WMeasSpecReflTop = y();
     }

@@ -3,7 +3,7 @@
 // windows, each by its own policy: opening, Start and Stop, closing, the
 // Measure press and the polling tick.
 #include "app/InstrumentAction.h"
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"

@@ -1,6 +1,6 @@
 #include "preferences/WinPreferences.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "ui/FileTypes.h"
 #include "app/Preferences.h"
 #include "app/PreferencesBindings.h"
@@ -112,7 +112,7 @@ void WinPreferences::Event_Open()
 
 void WinPreferences::OpenCollectionDefaults()
 {
-    App& s = State();
+    AppState& s = State();
     SelectRow(PopDefObs(), s.CollObserver);
     SelectRow(PopDefIllum(), s.CollIlluminant);
     ChkLinkRGBToIlluminant()->setChecked(s.LinkRGBToIlluminant);
@@ -131,7 +131,7 @@ void WinPreferences::OpenCollectionDefaults()
 
 void WinPreferences::OpenCollectionGraph()
 {
-    App& s = State();
+    AppState& s = State();
     if (s.CollSpecRTScale == "0-1")
         RdoCollScale1()->setChecked(true);
     else
@@ -157,7 +157,7 @@ void WinPreferences::OpenGraph2D()
 
 void WinPreferences::OpenDifference()
 {
-    App& s = State();
+    AppState& s = State();
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (std::size_t k = 0; k < 4; ++k)
         zones[k]->setText(NumberText(s.DiffZoneValues.at(k)));
@@ -174,14 +174,14 @@ void WinPreferences::OpenDifference()
 
 void WinPreferences::OpenSearch()
 {
-    App& s = State();
+    AppState& s = State();
     SldSearchTolerance()->setValue(static_cast<int>(std::trunc(s.SearchTolerance * 100.0)));
     FldSearchTolerance()->setText(NumberText(s.SearchTolerance));
 }
 
 void WinPreferences::OpenMiscellaneousAndReports()
 {
-    App& s = State();
+    AppState& s = State();
     if (s.PR_RefSpecDefined) {
         if (!s.PR_RefSpecimen)
             throw std::runtime_error("no white reference");
@@ -221,7 +221,7 @@ void WinPreferences::Event_Close()
     // Controls an early-stopped opening never filled hold design values, not settings.
     if (!openComplete_)
         return;
-    App& s = State();
+    AppState& s = State();
     s.MonRGBChanged = !EqualsIgnoringCase(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
     CloseCollectionDefaults();
     if (!CloseMonitorSpace())
@@ -242,12 +242,12 @@ void WinPreferences::Event_Close()
     if (!s.PR_RefSpecimen)
         throw std::runtime_error("no white reference");
     s.PR_RefSpecimen->Id1 = TxtPRxxxWhiteReference()->text().toStdString();
-    s.Save_Preferences();
+    SaveAppPreferences();
 }
 
 void WinPreferences::CloseCollectionDefaults()
 {
-    App& s = State();
+    AppState& s = State();
     const std::string name = PopRGBSpace()->currentText().toStdString();
     Array2D<double> m(3, 3);
     double g = 0;
@@ -260,7 +260,7 @@ void WinPreferences::CloseCollectionDefaults()
 
 bool WinPreferences::CloseMonitorSpace()
 {
-    App& s = State();
+    AppState& s = State();
     QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
     std::array<double, 8> p{};
     for (std::size_t i = 0; i < 8; ++i)
@@ -275,7 +275,7 @@ bool WinPreferences::CloseMonitorSpace()
 
 void WinPreferences::CloseCollectionGraph()
 {
-    App& s = State();
+    AppState& s = State();
     if (RdoCollScale1()->isChecked()) {
         s.CollSpecRTScale = "0-1";
         s.CollSpecRTScaleFactor = 1.0;
@@ -298,7 +298,7 @@ void WinPreferences::CloseCollectionGraph()
 
 void WinPreferences::CloseDifference()
 {
-    App& s = State();
+    AppState& s = State();
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (std::size_t k = 0; k < 4; ++k)
         s.DiffZoneValues.at(k) = ValLocal(Text(zones[k]));
@@ -314,7 +314,7 @@ void WinPreferences::CloseDifference()
 
 void WinPreferences::OpenBinding(const PrefBinding& b)
 {
-    App& s = State();
+    AppState& s = State();
     switch (b.Kind) {
     case BindingKind::Check:
         Control<QCheckBox>(b.Control)->setChecked(BoundSetting<bool>(s, b));
@@ -338,7 +338,7 @@ void WinPreferences::OpenBinding(const PrefBinding& b)
 
 void WinPreferences::StoreBinding(const PrefBinding& b)
 {
-    App& s = State();
+    AppState& s = State();
     switch (b.Kind) {
     case BindingKind::Check: {
         const bool on = Control<QCheckBox>(b.Control)->isChecked();

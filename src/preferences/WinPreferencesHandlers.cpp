@@ -347,7 +347,7 @@ void WinPreferences::GraphArrow(QLineEdit* field, bool up)
 
 void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 {
-    App& s = State();
+    AppState& s = State();
     double v = 0;
     const bool number = PreferencesRules::ReadMonitorNumber(Text(field), v);
     if (field == FldGamma()) {
@@ -375,7 +375,7 @@ void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 
 void WinPreferences::FldLightThreshold_LostFocus()
 {
-    App& s = State();
+    AppState& s = State();
     double t = ValLocal(Text(FldLightThreshold()));
     if (!std::isfinite(t) || t < 1e-9) {
         platform().Beep();
@@ -395,7 +395,7 @@ void WinPreferences::BtnOpenPRxxxRef_Action()
     const std::string chosen = platform().OpenFileDialog("", FileTypeRegistry::DialogTypes(DocumentOpenFilter));
     if (chosen.empty())
         return;
-    App& s = State();
+    AppState& s = State();
     const std::string message = LoadPRxxxWhiteReference(chosen, s);
     if (!message.empty()) {
         platform().MsgBox(message);

@@ -1,7 +1,9 @@
 #include "search/WinSearch.h"
 
-#include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "ui/WindowRegistry.h"
+#include "search/CustomListBoxSearch.h"
 #include "app/MenuBar1.h"
 #include "ui/Pictures.h"
 #include "ui/TextDrop.h"
@@ -100,9 +102,9 @@ WinSearch::~WinSearch() = default;
 void WinSearch::Event_Open()
 {
     // The collection windows open now, front-most first, each checked.
-    for (QWidget* w : App::AllWindows()) {
+    for (QWidget* w : AllApplicationWindows()) {
         auto* c = qobject_cast<WinCollection*>(w);
-        if (!c || !App::IsDocumentKind(c) || !c->isVisible())
+        if (!c || !IsDocumentKind(c) || !c->isVisible())
             continue;
         const int row = AppendRow(LstCollection);
         auto* check = LstCollection->item(row, 0);
@@ -112,7 +114,7 @@ void WinSearch::Event_Open()
     }
 
     // The application's defaults for new collections, not any window's.
-    App* a = app();
+    AppState* a = appState();
     Conditions.observerindex = a ? a->CollObserver : 0;
     Conditions.illuminantindex = a ? a->CollIlluminant : 4;
     CollectionModel::PutIlluminantInForce(Conditions);
@@ -222,7 +224,7 @@ bool WinSearch::AddSpecimen(std::shared_ptr<Specimen> s)
     if (!s)
         return false;
     // The working space's matrix is the application's own, followed as it changes.
-    if (App* a = app())
+    if (AppState* a = appState())
         Conditions.matXYZtoRGB = a->gXYZtoRGB;
     try {
         s->ComputeColorimetry(Conditions);
@@ -250,7 +252,7 @@ void WinSearch::LstReference_Open()
 void WinSearch::LstReference_DropObject(const QString& text)
 {
     const ScopedFlag busy(Updating);
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     if (!source || WindowName(source).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // Every index must name a specimen of the source before anything is added.
@@ -306,7 +308,7 @@ QString WinSearch::ProcessCopyString()
 std::vector<SearchSource> WinSearch::OpenCollections() const
 {
     std::vector<SearchSource> sources;
-    for (QWidget* w : App::AllWindows())
+    for (QWidget* w : AllApplicationWindows())
         if (auto* c = qobject_cast<WinCollection*>(w))
             sources.push_back({WindowName(c).toStdString(), c->Collection().RowSpecimens()});
     return sources;

@@ -2,8 +2,9 @@
 // order with their places and initial properties, and their events.
 #include "search/WinSearch.h"
 
-#include "ui/CustomListBox.h"
+#include "search/CustomListBoxSearch.h"
 #include "ui/FormControls.h"
+#include "graph/GraphForms.h"
 #include "graph/ColorSelector.h"
 
 #include <QCheckBox>

@@ -1,7 +1,5 @@
 #include "ui/AppWindow.h"
 
-#include "app/MenuBar1.h"
-
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -89,6 +87,14 @@ void SetMarkedTitle(QWidget* w, const QString& name)
     w->setWindowTitle(escaped + kMark);
 }
 
+std::function<QMenuBar*(QWidget*)>& MenuBarMaker()
+{
+    static std::function<QMenuBar*(QWidget*)> make;
+    return make;
+}
+
+void AppWindow::SetMenuBarMaker(std::function<QMenuBar*(QWidget* window)> make) { MenuBarMaker() = std::move(make); }
+
 void AppWindow::SetScreenArea(const QRect& area) { gScreenArea = area; }
 QRect AppWindow::ScreenArea() { return gScreenArea; }
 
@@ -96,8 +102,8 @@ AppWindow::AppWindow(Qt::WindowFlags flags, bool withMenuBar) : QMainWindow(null
 {
     content_ = new QWidget(this);
     setCentralWidget(content_);
-    if (withMenuBar)
-        setMenuBar(MenuBar1::Instance().CreateMenuBar(this));
+    if (withMenuBar && MenuBarMaker())
+        setMenuBar(MenuBarMaker()(this));
 }
 
 void AppWindow::SetContentSize(int width, int height, bool resizable)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 
 // A window's title as a name (export names, the Window menu, matching
 // windows by title): without the placeholder "[*]" of the unsaved-changes
@@ -41,6 +42,10 @@ public:
     void MoveTo(int64_t left, int64_t top);
     // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
+
+    // Makes the menu bar each window with one gets (the application's menus,
+    // set at start-up); without a maker such windows have none.
+    static void SetMenuBarMaker(std::function<QMenuBar*(QWidget* window)> make);
 
     // The screen area that windows are kept inside; an empty one (the
     // default) means each screen's own available area. For tests.

@@ -1,9 +1,6 @@
 #include "ui/FormControls.h"
 
-#include "collection/CollectionWidgets.h"
 #include "colour/ConditionNames.h"
-#include "graph/ColorSelector.h"
-#include "graph/Graph2D.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -303,57 +301,6 @@ void SetListDesign(QTableView* list)
     list->setWordWrap(false);
 }
 
-void SetGraphDesign(Graph2D* g)
-{
-    g->setFocusPolicy(Qt::StrongFocus);  // takes the focus, drawn without a focus ring
-    g->AxesColor = Color(192, 192, 192);
-    g->GridLineColor = Color(224, 224, 224);
-    g->ScaleLineRectColor = Color(0, 0, 0);
-    g->ScaleLineRectFillColor = Color(255, 255, 255);
-    g->TickMarkLabelColor = Color(0, 0, 0);
-    g->TitleColor = Color(0, 0, 0);
-    g->ShowAxes = true;
-    g->ShowMagnification = true;
-    g->ShowScaleLabelH = true;
-    g->ShowScaleLabelV = true;
-    g->ShowTickMarkLabelsH = true;
-    g->ShowTickMarkLabelsV = true;
-    g->ShowGridH = false;
-    g->ShowGridV = false;
-    g->ShowLegend = false;
-    g->ShowBackgroundImage = false;
-    g->DisplayLabel = false;
-    g->MagEnabledH = true;
-    g->MagEnabLEDV = true;
-    g->MagH = 1.0;
-    g->MagV = 1.0;
-    g->MagnificationIndex = 0;
-    g->OnePoint = 5.0;
-    g->PageResolution = 360.0;
-    g->PageSize = 0;
-    g->PageOrientation = 0;
-    g->PageUnits = 0;
-    g->PointsToInches = 0;
-    g->PointsToCentimeters = 0;
-    g->TitleFont = "SmallSystem";
-    g->ScaleLabelFont = "SmallSystem";
-    g->TickMarkLabelFont = "SmallSystem";
-    g->TitleFontBold = false;
-    g->ScaleLabelBold = false;
-    g->TickMarkLabelFormatH = "-0.0";
-    g->TickMarkLabelFormatV = "-0.0";
-    g->TitleText.clear();
-    g->ScaleLabelH.clear();
-    g->ScaleLabelV.clear();
-    g->HScaleType.clear();
-    g->VScaleType.clear();
-    g->NeedsRedrawing = false;
-    g->HasFocus = false;
-    g->printing = false;
-    g->OffscreenWidth = 0;
-    g->OffscreenHeight = 0;
-}
-
 // Column widths of a list from a width list such as "22,*,0": a number is a
 // fixed width in points, "*" an equal share of what remains, "0" hides.
 void ApplyListWidths(QTableView* list, const QString& widths)
@@ -419,6 +366,12 @@ QWidget* ContainerOf(QWidget* content, const FormRow& r, QPoint& origin)
     if (!parent)
         throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
     return parent;
+}
+
+std::map<FormKind, KindMaker>& Makers()
+{
+    static std::map<FormKind, KindMaker> makers;
+    return makers;
 }
 
 QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const FormDesign& design)
@@ -488,18 +441,6 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
     }
     case FormKind::Bar:
         return MakeBar(parent, r.Name, L - origin.x(), T - origin.y(), W, H);
-    case FormKind::Rectangle: {
-        auto* c = Make<ColorRectangle>(parent, r.Name, origin, L, T, W, H);
-        c->SetFillColor(Color{static_cast<uint8_t>((r.Value >> 16) & 0xFF), static_cast<uint8_t>((r.Value >> 8) & 0xFF),
-                              static_cast<uint8_t>(r.Value & 0xFF)});
-        c->BorderColor = Color{127, 127, 127};
-        return c;
-    }
-    case FormKind::ColorSelector: {
-        auto* c = Make<ColorSelector>(parent, r.Name, origin, L, T, W, H);
-        c->setFocusPolicy(Qt::NoFocus);
-        return c;
-    }
     case FormKind::CheckBox: {
         QCheckBox* c = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, r.Value != 0, r.Style & kBold);
         c->setFont(FontOf(r, 10, false));
@@ -524,30 +465,16 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
         s->setTickPosition(QSlider::NoTicks);
         return s;
     }
-    case FormKind::UpDownArrows: {
-        auto* a = Make<CollectionWidgets::UpDownArrows>(parent, r.Name, origin, L, T, W, H);
-        a->setFocusPolicy(Qt::NoFocus);
-        return a;
-    }
-    case FormKind::ColorPatch: {
-        auto* p = Make<ColorPatch>(parent, r.Name, origin, L, T, W, H);
-        p->NumColorsToShow = 0;
-        p->ShowIdentifiers = true;
-        p->NeedsRedrawing = false;
-        p->setFocusPolicy(Qt::NoFocus);
-        return p;
-    }
-    case FormKind::Graph2D: {
-        auto* g = Make<Graph2D>(parent, r.Name, origin, L, T, W, H);
-        SetGraphDesign(g);
-        return g;
-    }
     default:
+        if (const auto found = Makers().find(r.Kind); found != Makers().end())
+            return found->second(r, parent, origin);
         throw std::logic_error(std::string("The control ") + r.Name + " is of a kind this window does not make.");
     }
 }
 
 } // namespace
+
+void RegisterKind(FormKind kind, KindMaker make) { Makers()[kind] = make; }
 
 void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design)
 {

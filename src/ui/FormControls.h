@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class Graph2D;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -132,8 +131,11 @@ QFont FontOf(const FormRow& r, int kindSize, bool kindBold);
 // under its name in its container; a container must come before what it holds.
 void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design);
 
-// The design values every graph of a form starts with.
-void SetGraphDesign(Graph2D* g);
+// The kinds the toolkit does not make itself (the graph library's controls,
+// the collection window's arrows): their folders register their makers at
+// start-up. A maker places its control as Make does.
+using KindMaker = QWidget* (*)(const FormRow& r, QWidget* parent, QPoint origin);
+void RegisterKind(FormKind kind, KindMaker make);
 
 // Lets a window paint into the cells of a list: `before` under the cell's
 // own drawing, `after` over it (either may be empty).

@@ -5,10 +5,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Menus, tool tips and the like are windows to Qt but not to the user.
-bool isApplicationWindow(QWidget* w)
+bool isApplicationWindow(const QWidget* w)
 {
     if (!w || !w->isWindow())
         return false;
@@ -23,7 +20,24 @@ bool isApplicationWindow(QWidget* w)
     }
 }
 
-} // namespace
+bool IsDocumentKind(const QWidget* w)
+{
+    return w && w->windowType() == Qt::Window && w->windowModality() == Qt::NonModal;
+}
+
+std::vector<QWidget*> AllApplicationWindows()
+{
+    std::vector<QWidget*> all = windowRegistry().windows(true);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isApplicationWindow(w) && std::find(all.begin(), all.end(), w) == all.end())
+            all.push_back(w);
+    return all;
+}
+
+QWidget* FrontCopyWindow()
+{
+    return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
+}
 
 WindowRegistry& windowRegistry()
 {

@@ -64,3 +64,14 @@ private:
 
 // The application's one registry.
 WindowRegistry& windowRegistry();
+
+// Menus, tool tips and the like are windows to Qt but not to the user.
+bool isApplicationWindow(const QWidget* w);
+// A window is of the document kind when it is an ordinary top-level window
+// (Qt::Window) that is not modal. Floating windows are Qt::Tool windows;
+// modal ones set a window modality.
+bool IsDocumentKind(const QWidget* w);
+// Every window the application has, front-most first, hidden ones included.
+std::vector<QWidget*> AllApplicationWindows();
+// The window Edit Copy and Paste serve: the front-most visible document-kind window.
+QWidget* FrontCopyWindow();

@@ -1,5 +1,6 @@
 #include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
+#include "search/CustomListBoxSearch.h"
 #include "app/MenuBar1.h"
 #include "ui/Pictures.h"
 #include "app/WinAbout.h"

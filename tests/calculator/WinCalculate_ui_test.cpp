@@ -2,7 +2,8 @@
 // pasted, the operation choice, the Calculate command with its refusals,
 // the clear buttons, copy and the Edit menu.
 #include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "calculator/CustomListBoxCalculate.h"
+#include "collection/CustomListBoxCollection.h"
 #include "app/MenuBar1.h"
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"

@@ -2,7 +2,7 @@
 // Collection windows with real specimens for the window tests, on the shared
 // application fixture (the swatches use its monitor space, drops and pastes
 // ask it for the front window).
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "ui/WindowRegistry.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "app/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"

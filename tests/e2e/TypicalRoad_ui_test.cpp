@@ -1,6 +1,6 @@
 #include "Road.h"
 
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "app/WinStart.h"
 #include "app/WinTools.h"
 #include "collection/CollectionDocument.h"

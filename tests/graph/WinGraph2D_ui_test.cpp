@@ -1,7 +1,7 @@
 // The Graph 2D window: its form, graph sets dropped and pasted, the axis
 // choice, pairing, showing and hiding, renaming, deleting and printing.
 #include "app/App.h"
-#include "ui/CustomListBox.h"
+#include "graph/CustomListBoxGraph2D.h"
 #include "app/MenuBar1.h"
 #include "ui/WindowRegistry.h"
 #include "collection/ClipboardRecord.h"

@@ -13,6 +13,7 @@
 #include "lighting/WinMetamerism.h"
 #include "preferences/WinPreferences.h"
 #include "support/Files.h"
+#include "lighting/CustomListBoxLighting.h"
 
 #include <QLabel>
 #include <QTableWidget>

@@ -9,6 +9,7 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "lighting/CustomListBoxLighting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "lighting/LightSources.h"
 #include "measure/Filing.h"
 #include "common/ScopedFlag.h"
+#include "lighting/CustomListBoxLighting.h"
 
 #include <QTableWidget>
 

@@ -7,6 +7,7 @@
 #include "graph/ColorSelector.h"
 #include "search/SearchResultsExport.h"
 #include "search/WinSearch.h"
+#include "search/CustomListBoxSearch.h"
 
 #include <QCheckBox>
 #include <QDropEvent>

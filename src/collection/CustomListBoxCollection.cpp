@@ -1,60 +1,14 @@
-#include "ui/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 
-#include "app/App.h"
-#include "calculator/WinCalculate.h"
 #include "collection/WinCollection.h"
-#include "common/Platform.h"
-#include "difference/WinDifference.h"
-#include "graph/WinGraph2D.h"
-#include "lighting/WinLighting.h"
-#include "search/WinSearch.h"
+#include "ui/CustomListBox.h"
 
 #include <QKeyEvent>
 
-namespace {
-
-// The front copy window when it is of the list's own window class.
-template <typename W>
-W* FrontCopyWindowAs()
-{
-    return qobject_cast<W*>(App::GetFrontCopyWindow());
-}
-
-template <typename W>
-bool CopyFrom()
-{
-    W* w = FrontCopyWindowAs<W>();
-    if (!w)
-        return false;
-    platform().SetClipboardText(w->ProcessCopyString().toStdString());
-    return true;
-}
-
-// The clipboard's text, or nothing when it holds none.
-bool ClipboardText(QString& text)
-{
-    const std::string clip = platform().ClipboardText();
-    if (clip.empty())
-        return false;
-    text = QString::fromStdString(clip);
-    return true;
-}
-
-template <typename W>
-bool PasteInto()
-{
-    W* w = FrontCopyWindowAs<W>();
-    if (!w)
-        return false;
-    QString text;
-    if (ClipboardText(text))
-        w->ProcessPasteString(text);
-    return true;
-}
-
-} // namespace
+using namespace CustomListBox;
 
 bool CustomListBoxCollection::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+
 bool CustomListBoxCollection::_EditPaste_Action() { return PasteInto<WinCollection>(); }
 
 QModelIndex CustomListBoxCollection::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
@@ -89,6 +43,7 @@ QItemSelectionModel::SelectionFlags CustomListBoxCollection::selectionCommand(co
 }
 
 bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
     WinCollection* w = FrontCopyWindowAs<WinCollection>();
@@ -97,36 +52,5 @@ bool CustomListBoxColllectionInspector::_EditPaste_Action()
     QString text;
     if (ClipboardText(text))
         w->ProcessPasteStringCustIllumRef(text);
-    return true;
-}
-
-bool CustomListBoxCalculate::_EditPaste_Action()
-{
-    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
-    return w && w->_EditPaste_Action();
-}
-
-bool CustomListBoxCalculate::_EditCopy_Action()
-{
-    WinCalculate* w = FrontCopyWindowAs<WinCalculate>();
-    return w && w->_EditCopy_Action();
-}
-
-bool CustomListBoxDifference::_EditCopy_Action() { return CopyFrom<WinDifference>(); }
-bool CustomListBoxDifference::_EditPaste_Action() { return PasteInto<WinDifference>(); }
-
-bool CustomListBoxGraph2D::_EditCopy_Action() { return CopyFrom<WinGraph2D>(); }
-bool CustomListBoxGraph2D::_EditPaste_Action() { return PasteInto<WinGraph2D>(); }
-
-bool CustomListBoxLighting::_EditCopy_Action() { return CopyFrom<WinLighting>(); }
-bool CustomListBoxLighting::_EditPaste_Action() { return PasteInto<WinLighting>(); }
-
-bool CustomListBoxSearch::_EditCopy_Action() { return CopyFrom<WinSearch>(); }
-
-bool CustomListBoxSearch::_EditPaste_Action()
-{
-    QString text;
-    if (ClipboardText(text))
-        WinSearch::Instance()->ProcessPasteString(text);
     return true;
 }
