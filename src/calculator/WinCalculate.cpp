@@ -1,21 +1,21 @@
 #include "calculator/WinCalculate.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "calculator/CustomListBoxCalculate.h"
-#include "ui/FormControls.h"
 #include "app/MenuBar1.h"
-#include "ui/TextDrop.h"
-#include "ui/WinProgress.h"
 #include "calculator/CalculatorOperations.h"
+#include "calculator/CustomListBoxCalculate.h"
 #include "calculator/OperandPaste.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
-#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/TextDrop.h"
+#include "ui/WinProgress.h"
 
 #include <QComboBox>
 #include <QDateTime>

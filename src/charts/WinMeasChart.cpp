@@ -1,12 +1,9 @@
 #include "charts/WinMeasChart.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "ui/FormControls.h"
-#include "ui/QtPlatform.h"
-#include "ui/WindowRegistry.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
@@ -15,6 +12,9 @@
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

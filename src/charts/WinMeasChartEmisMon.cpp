@@ -1,7 +1,6 @@
 #include "charts/WinMeasChartEmisMon.h"
 
 #include "app/AppSettings.h"
-#include "ui/FormControls.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -12,6 +11,7 @@
 #include "measure/MeasureRules.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 #include "measure/AcquisitionTable.h"
 
 #include "app/AppSettings.h"
+#include "charts/ChartPolling.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
-#include "charts/ChartPolling.h"
 #include "specimen/Specimen.h"
 
 #include <QPointer>

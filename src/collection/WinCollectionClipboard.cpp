@@ -3,12 +3,12 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
 #include "app/AppSettings.h"
-#include "collection/CustomListBoxCollection.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 

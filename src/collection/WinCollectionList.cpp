@@ -3,21 +3,21 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
 #include "app/AppSettings.h"
+#include "collection/CollectionLabels.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
-#include "ui/WinProgress.h"
-#include "collection/CollectionLabels.h"
 #include "collection/DateParse.h"
 #include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
+#include "ui/WinProgress.h"
 
 #include <QGroupBox>
 #include <QApplication>

@@ -2,15 +2,15 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
-#include "collection/CustomListBoxCollection.h"
-#include "ui/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
+#include "ui/WinProgress.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -2,14 +2,14 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
-#include "ui/QtPdf.h"
-#include "ui/WinProgress.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "reports/ReportText.h"
 #include "reports/SpecimenReport.h"
 #include "specimen/Specimen.h"
+#include "ui/QtPdf.h"
+#include "ui/WinProgress.h"
 
 #include <QCoreApplication>
 #include <QImage>

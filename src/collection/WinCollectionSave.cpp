@@ -3,13 +3,13 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
-#include "collection/FileFormats.h"
-#include "ui/FileTypes.h"
 #include "collection/CollectionDocument.h"
+#include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/ViewConditions.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,10 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
-#include "ui/Pictures.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
+#include "ui/Pictures.h"
 
 #include <QPixmap>
 

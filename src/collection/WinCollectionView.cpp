@@ -3,22 +3,22 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "collection/CustomListBoxCollection.h"
-#include "ui/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/ChromaticityPoints.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/ViewConditions.h"
 #include "collection/ViewSettings.h"
 #include "colour/WinRGBPrimaries.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "collection/WinEditData.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
 #include "app/ExceptionType.h"
+#include "collection/CollectionWindows.h"
 #include "collection/EditDataEntry.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"

@@ -2,13 +2,13 @@
 
 #include "app/AppSettings.h"
 #include "collection/CollectionWindows.h"
-#include "ui/FormControls.h"
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

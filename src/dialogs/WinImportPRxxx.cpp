@@ -2,8 +2,6 @@
 
 #include "app/AppSettings.h"
 #include "collection/CollectionWindows.h"
-#include "ui/WindowRegistry.h"
-#include "ui/FormControls.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -13,6 +11,8 @@
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

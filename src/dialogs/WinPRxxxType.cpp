@@ -1,8 +1,8 @@
 #include "dialogs/WinPRxxxType.h"
 
+#include "instruments/PRxxx.h"
 #include "ui/FormControls.h"
 #include "ui/ModalWindow.h"
-#include "instruments/PRxxx.h"
 
 #include <QGroupBox>
 #include <QPointer>

@@ -4,20 +4,20 @@
 #include "difference/WinDifference.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "ui/SelectedRows.h"
-#include "ui/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CollectionWindows.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/ScopedFlag.h"
 #include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/SelectedRows.h"
+#include "ui/WinProgress.h"
 
 #include <QLabel>
 #include <QPainter>

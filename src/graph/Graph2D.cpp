@@ -1,14 +1,14 @@
 #include "graph/Graph2D.h"
 
-#include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "ui/QtPlatform.h"
 #include "common/NumberFormat.h"
-#include "ui/ImageSave.h"
 #include "common/ParallelFor.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
+#include "ui/FileTypes.h"
+#include "ui/ImageSave.h"
+#include "ui/QtPlatform.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

@@ -1,12 +1,12 @@
 #include "graph/WinGraph2D.h"
 
 #include "app/AppSettings.h"
-#include "graph/CustomListBoxGraph2D.h"
 #include "app/MenuBar1.h"
-#include "ui/TextDrop.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "graph/CustomListBoxGraph2D.h"
+#include "ui/TextDrop.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

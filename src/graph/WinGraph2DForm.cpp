@@ -3,8 +3,8 @@
 #include "graph/WinGraph2D.h"
 
 #include "graph/CustomListBoxGraph2D.h"
-#include "ui/FormControls.h"
 #include "graph/GraphForms.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

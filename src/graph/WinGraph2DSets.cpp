@@ -4,14 +4,14 @@
 #include "graph/WinGraph2D.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "graph/CustomListBoxGraph2D.h"
 #include "calculator/OperandPaste.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "graph/CustomListBoxGraph2D.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 

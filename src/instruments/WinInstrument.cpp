@@ -1,8 +1,6 @@
 #include "instruments/WinInstrument.h"
 
 #include "app/AppSettings.h"
-#include "ui/WindowRegistry.h"
-#include "ui/FormControls.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
@@ -12,6 +10,8 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "ui/FormControls.h"
+#include "ui/WindowRegistry.h"
 
 #include "instruments/InstrumentSession.h"
 

@@ -1,13 +1,9 @@
 #include "lighting/WinLighting.h"
 
 #include "app/AppSettings.h"
-#include "collection/CollectionWindows.h"
-#include "lighting/CustomListBoxLighting.h"
-#include "ui/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "ui/Pictures.h"
-#include "ui/TextDrop.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"
@@ -16,12 +12,16 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "lighting/CriExport.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "lighting/LightSourcePaste.h"
 #include "lighting/LightingDisplay.h"
 #include "lighting/Tm30Report.h"
 #include "reports/ReportText.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
+#include "ui/Pictures.h"
+#include "ui/TextDrop.h"
 
 #include <QCoreApplication>
 #include <QDate>

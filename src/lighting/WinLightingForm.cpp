@@ -2,10 +2,10 @@
 // order with their places, initial settings and events.
 #include "lighting/WinLighting.h"
 
+#include "graph/Graph2D.h"
+#include "graph/GraphForms.h"
 #include "lighting/CustomListBoxLighting.h"
 #include "ui/FormControls.h"
-#include "graph/GraphForms.h"
-#include "graph/Graph2D.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

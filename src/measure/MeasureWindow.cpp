@@ -2,17 +2,17 @@
 #include "measure/I1Reading.h"
 #include "measure/MeasureControls.h"
 
-#include "app/InstrumentAction.h"
 #include "app/AppSettings.h"
-#include "ui/FormControls.h"
-#include "ui/QtPlatform.h"
-#include "ui/WindowRegistry.h"
+#include "app/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "measure/WinMeasSpecEmis.h"
 
-#include "ui/FormControls.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "measure/WinMeasSpecEmisMon.h"
 
-#include "ui/FormControls.h"
 #include "measure/MonitorPatch.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

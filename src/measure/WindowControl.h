@@ -2,13 +2,13 @@
 // Measuring control shared by the light, monitor and transmissive specimen
 // windows, each by its own policy: opening, Start and Stop, closing, the
 // Measure press and the polling tick.
-#include "app/InstrumentAction.h"
 #include "app/AppSettings.h"
+#include "app/InstrumentAction.h"
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
-#include "measure/AcquisitionTable.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/AcquisitionTable.h"
 #include "measure/MeasureWindow.h"
 #include "measure/WindowPolicy.h"
 #include "specimen/Specimen.h"

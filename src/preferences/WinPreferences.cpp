@@ -1,7 +1,6 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/AppSettings.h"
-#include "ui/FileTypes.h"
 #include "app/Preferences.h"
 #include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
@@ -13,6 +12,7 @@
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QCloseEvent>
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "preferences/WinPreferences.h"
 
 #include "app/AppSettings.h"
-#include "ui/FormControls.h"
 #include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
+#include "ui/FormControls.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -2,7 +2,6 @@
 // control shows, or refuses it with a message and puts the setting back.
 #include "preferences/WinPreferences.h"
 
-#include "ui/FileTypes.h"
 #include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
@@ -12,6 +11,7 @@
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 #include "ui/ImageSave.h"
 
-#include "ui/FileTypes.h"
 #include "common/GifWriter.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
+#include "ui/FileTypes.h"
 
 #include <QImage>
 #include <QImageWriter>

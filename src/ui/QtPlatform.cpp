@@ -1,8 +1,8 @@
 #include "ui/QtPlatform.h"
 
-#include "ui/QtSerialPort.h"
-#include "ui/QtPdf.h"
 #include "common/Tone.h"
+#include "ui/QtPdf.h"
+#include "ui/QtSerialPort.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // application fixture (the swatches use its monitor space, drops and pastes
 // ask it for the front window).
 #include "collection/CustomListBoxCollection.h"
-#include "ui/WindowRegistry.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

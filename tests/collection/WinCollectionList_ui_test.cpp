@@ -1,8 +1,8 @@
 #include "WinCollectionFixture.h"
 #include "support/SmallMachine.h"
 
-#include "ui/WinProgress.h"
 #include "common/NumberFormat.h"
+#include "ui/WinProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,18 +2,18 @@
 // Copy and Paste, the menus, the CRI export, the report and Close Window.
 #include "LightSources.h"
 #include "app/MenuBar1.h"
-#include "ui/WindowRegistry.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/GraphPainterRecording.h"
 #include "graph/WinGraph2D.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
 #include "preferences/WinPreferences.h"
 #include "support/Files.h"
-#include "lighting/CustomListBoxLighting.h"
+#include "ui/WindowRegistry.h"
 
 #include <QLabel>
 #include <QTableWidget>

@@ -5,11 +5,11 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/WinInstrument.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
-#include "lighting/CustomListBoxLighting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

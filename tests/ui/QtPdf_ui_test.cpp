@@ -1,6 +1,6 @@
 // The PDF documents of the running application, written for real.
-#include "ui/QtPdf.h"
 #include "support/Files.h"
+#include "ui/QtPdf.h"
 
 #include <gtest/gtest.h>
 
