@@ -1,6 +1,5 @@
 // The readings of the monitor chart window: one reading of the shown patch
 // per call, N to a patch, each patch's specimen named by its identifier.
-#include "app/AppSettings.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "instruments/Instrument.h"
 #include "measure/AcquisitionCycle.h"

@@ -1,6 +1,5 @@
 #include "collection/WinExport.h"
 
-#include "app/AppSettings.h"
 #include "collection/CollectionWindows.h"
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"

@@ -1,6 +1,5 @@
 #include "colour/WinMakeLightSource.h"
 
-#include "app/AppSettings.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"

@@ -1,6 +1,5 @@
 #include "graph/WinGraph2D.h"
 
-#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"

@@ -1,6 +1,5 @@
 // The FD-7 in the light and reflective windows: a reading at each press of
 // its button, polled at every tick.
-#include "app/AppSettings.h"
 #include "instruments/FD7Module.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/AcquisitionGrids.h"

@@ -1,7 +1,6 @@
 // Readings through the instrument object (the MYIRO-1) in the four specimen
 // windows, taken when the instrument reports a completed measurement, and
 // the reflective window's remotely started MYIRO-1 reading.
-#include "app/AppSettings.h"
 #include "common/Platform.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIRO.h"

@@ -1,6 +1,5 @@
 // The ColorEye XTH in the reflective window: each data set of a complete
 // trigger reply is one reading, SCI or SCE.
-#include "app/AppSettings.h"
 #include "collection/ViewConditions.h"
 #include "common/TextCompare.h"
 #include "formats/TextExport.h"

@@ -1,6 +1,5 @@
 #include "measure/I1Acquisition.h"
 
-#include "app/AppSettings.h"
 #include "common/Platform.h"
 #include "measure/MeasureWindow.h"
 #include "specimen/Specimen.h"

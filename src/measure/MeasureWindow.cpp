@@ -2,7 +2,6 @@
 #include "measure/I1Reading.h"
 #include "measure/MeasureControls.h"
 
-#include "app/AppSettings.h"
 #include "app/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"

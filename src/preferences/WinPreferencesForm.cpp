@@ -2,7 +2,6 @@
 // the form's table, each under its name, and the wiring of handled events.
 #include "preferences/WinPreferences.h"
 
-#include "app/AppSettings.h"
 #include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
 #include "ui/FormControls.h"
