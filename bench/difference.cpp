@@ -3,6 +3,7 @@
 #include "colour/ColorModule.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceExport.h"
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +57,35 @@ void BM_DifferencesOfTenThousandTests(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DifferencesOfTenThousandTests)->Unit(benchmark::kMillisecond);
+
+// The Difference window's illuminant change: the reference and the 10,000
+// tests computed again under D50 and D65 in turn, Arg 0 summing every chain
+// again, Arg 1 keeping what reads the spectra alone, as the window does.
+void BM_IlluminantChangeOfTenThousandTests(benchmark::State& state)
+{
+    static const Pairs pairs(10000);
+    Array2D<double> matrix(3, 3);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, matrix, invGamma);
+    std::vector<CollectionConditions> conditions;
+    for (int row : {2, 4}) {
+        const double* illuminant = ColorModule::gcillum.row(static_cast<std::size_t>(row));
+        CollectionConditions c = Specimen::ConditionsOf(0, std::vector<double>(illuminant, illuminant + 401), false,
+                                                        nullptr, false, nullptr, 200.0, 0.69, 1.0, 1.0, matrix,
+                                                        invGamma, 1);
+        c.SpectraAsComputed = state.range(0) == 1;
+        PrepareWeights(c);
+        conditions.push_back(std::move(c));
+    }
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const CollectionConditions& c = conditions[turn++ % 2];
+        for (const auto& s : pairs.specimens)
+            s->ComputeColorimetry(c);
+        benchmark::DoNotOptimize(pairs.specimens.back()->Lstar);
+    }
+}
+BENCHMARK(BM_IlluminantChangeOfTenThousandTests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The export text of the same 10,000 rows with every quantity ticked.
 void BM_ExportOfTenThousandTests(benchmark::State& state)

@@ -61,7 +61,8 @@ inline constexpr ControlCommand kControlCommands[] = {
     {"stored <name> <count> <accessory>", "a measurement file in the instrument", PhotoResearch},
     {"filter <code>", "the filter code the instrument reports (1 none, 2 polarizer, 3 D65, 5 UV-cut)",
      Spectrolino},
-    {"misbehave <none|never|split|error|range|garbled>", "answer badly in the way named", AllSerial},
+    {"misbehave <none|never|split|error|range|garbled|cut>",
+     "answer badly in the way named (cut: every reply short of its last byte)", AllSerial},
     {"unplug", "the pseudo-terminal goes away as an unplugged USB-serial adapter does", AllSerial},
     {"replug", "a device again; its path follows the \"ok\"", AllSerial},
 };

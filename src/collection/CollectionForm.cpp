@@ -104,7 +104,7 @@ const std::vector<FormRow>& CollectionFormRows()
         {"Separator5", K::Separator, "PnlProperties", 0, 816, 655, 185, 4, "", "", 0, -1, 0, 0},
         {"StaticText26", K::Label, "PnlProperties", 0, 816, 661, 125, 18, "RGB Space", "", 0, 0, kBold, 0},
         {"StaticText29", K::Label, "PnlProperties", 0, 911, 334, 85, 18, "Illuminant", "", 0, 2, 0, 0},
-        {"StaticText30", K::Label, "PnlProperties", 0, 816, 314, 125, 18, "Viewing Conditions()", "", 0, 0, kBold, 0},
+        {"StaticText30", K::Label, "PnlProperties", 0, 816, 314, 125, 18, "Viewing Conditions", "", 0, 0, kBold, 0},
         {"StaticText28", K::Label, "PnlProperties", 0, 821, 334, 80, 18, "Observer", "", 0, 2, 0, 0},
         {"StaticText21", K::Label, "PnlProperties", 0, 828, 468, 145, 18, "Reference Specimen", "", 0, 2, 0, 0},
         {"StaticText211", K::Label, "PnlProperties", 0, 828, 397, 145, 18, "Custom Light Specimen", "", 0, 2, 0, 0},

@@ -116,18 +116,20 @@ void CollectionModel::MoveRows(std::vector<int64_t> rows, int64_t destination)
     Reorder(order);
 }
 
-std::string CollectionModel::Recalculate()
+std::string CollectionModel::Recalculate(bool spectraAsComputed)
 {
     std::string failure;
     if (Rows.empty())
         return failure;
     PrepareWeights(Conditions);
+    CollectionConditions conditions = Conditions;
+    conditions.SpectraAsComputed = spectraAsComputed;
     for (const CollectionRow& row : Rows) {
         Specimen* s = At(row.Index);
         if (!s)
             continue;
         try {
-            s->ComputeColorimetry(Conditions);
+            s->ComputeColorimetry(conditions);
         } catch (const std::exception& e) {
             if (failure.empty())
                 failure = "\"" + s->Id1 + "\": " + e.what();
@@ -157,7 +159,7 @@ ConditionsChange CollectionModel::ChangeConditions(CollectionConditions next)
     // The units only change how values are shown; a custom light only
     // counts once "Custom" puts it in force, which changes the illuminant.
     if (c.Observer || c.Illuminant || c.Appearance || c.Relative || conversion) {
-        c.Failure = Recalculate();
+        c.Failure = Recalculate(true);
         c.Recalculated = true;
     }
     return c;

@@ -92,8 +92,10 @@ public:
     ConditionsChange ChangeConditions(CollectionConditions next);
     // Computes every specimen that has a row, in row order, under the
     // conditions in force. Goes on past a specimen that fails; the first
-    // failure's text, empty when none.
-    std::string Recalculate();
+    // failure's text, empty when none. `spectraAsComputed`: only the
+    // conditions changed since every specimen was last computed, so what
+    // reads a spectrum alone is kept (CollectionConditions::SpectraAsComputed).
+    std::string Recalculate(bool spectraAsComputed = false);
 
     // Puts the spectrum of the conditions' illuminant into CurrentIlluminant:
     // the standard table's row, or the custom light's grid spectrum for

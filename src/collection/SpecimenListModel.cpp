@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 const char* const SpecimenListModel::RowsMimeType = "application/x-vantorel-list-rows";
 
@@ -59,16 +60,42 @@ void SpecimenListModel::RowsAdded(int64_t first, int64_t count)
 void SpecimenListModel::RowsAboutToBeRemoved(const std::vector<int64_t>&) { beginResetModel(); }
 void SpecimenListModel::RowsRemoved(const std::vector<int64_t>&) { endResetModel(); }
 
-void SpecimenListModel::RowsAboutToBeReordered()
+void SpecimenListModel::RowsAboutToBeReordered() { BeginRowOrderChange(); }
+void SpecimenListModel::RowsReordered() { EndRowOrderChange(); }
+
+void SpecimenListModel::BeginRowOrderChange()
 {
-    if (!sorting_)
-        beginResetModel();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    movingIndexes_ = persistentIndexList();
+    movingSpecs_.clear();
+    movingSpecs_.reserve(static_cast<std::size_t>(movingIndexes_.size()));
+    for (const QModelIndex& idx : movingIndexes_)
+        movingSpecs_.push_back(SpecIndex(idx.row()));
 }
 
-void SpecimenListModel::RowsReordered()
+void SpecimenListModel::EndRowOrderChange(const std::vector<int>& newRowOf)
 {
-    if (!sorting_)
-        endResetModel();
+    std::unordered_map<int64_t, int> rowOfSpec;
+    if (newRowOf.empty())
+        for (int r = 0; r < rowCount(); ++r)
+            rowOfSpec.emplace(SpecIndex(r), r);
+    QModelIndexList after;
+    after.reserve(movingIndexes_.size());
+    for (qsizetype i = 0; i < movingIndexes_.size(); ++i) {
+        const QModelIndex& idx = movingIndexes_[i];
+        int row = -1;
+        if (!newRowOf.empty()) {
+            if (idx.row() < static_cast<int>(newRowOf.size()))
+                row = newRowOf[static_cast<std::size_t>(idx.row())];
+        } else if (auto it = rowOfSpec.find(movingSpecs_[static_cast<std::size_t>(i)]); it != rowOfSpec.end()) {
+            row = it->second;
+        }
+        after.append(row >= 0 ? index(row, idx.column()) : QModelIndex());
+    }
+    changePersistentIndexList(movingIndexes_, after);
+    movingIndexes_.clear();
+    movingSpecs_.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void SpecimenListModel::RowChanged(int64_t row)
@@ -321,23 +348,17 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? less(static_cast<int>(x), static_cast<int>(y))
                                            : less(static_cast<int>(y), static_cast<int>(x));
     });
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
+    if (session_) {
+        // The session's notices carry the views' rows along.
+        session_->Reorder(oldRows, false);
+        return;
+    }
     std::vector<int> newRowOf(static_cast<std::size_t>(rows));
     for (std::size_t i = 0; i < oldRows.size(); ++i)
         newRowOf[static_cast<std::size_t>(oldRows[i])] = static_cast<int>(i);
-    if (session_) {
-        sorting_ = true;
-        session_->Reorder(oldRows, false);
-        sorting_ = false;
-    } else {
-        collection_.Reorder(oldRows);
-    }
-    QModelIndexList after;
-    for (const QModelIndex& idx : before)
-        after.append(index(newRowOf[static_cast<std::size_t>(idx.row())], idx.column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    BeginRowOrderChange();
+    collection_.Reorder(oldRows);
+    EndRowOrderChange(newRowOf);
 }
 
 void SpecimenListModel::Reorder(const std::vector<int>& order)
@@ -348,9 +369,9 @@ void SpecimenListModel::Reorder(const std::vector<int>& order)
         session_->Reorder(std::vector<int64_t>(order.begin(), order.end()));
         return;
     }
-    beginResetModel();
+    BeginRowOrderChange();
     collection_.Reorder(std::vector<int64_t>(order.begin(), order.end()));
-    endResetModel();
+    EndRowOrderChange();
 }
 
 void SpecimenListModel::MoveRows(std::vector<int> rows, int destination)
@@ -359,9 +380,9 @@ void SpecimenListModel::MoveRows(std::vector<int> rows, int destination)
         session_->MoveRows(std::vector<int64_t>(rows.begin(), rows.end()), destination);
         return;
     }
-    beginResetModel();
+    BeginRowOrderChange();
     collection_.MoveRows(std::vector<int64_t>(rows.begin(), rows.end()), destination);
-    endResetModel();
+    EndRowOrderChange();
 }
 
 Qt::DropActions SpecimenListModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }

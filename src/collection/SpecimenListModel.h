@@ -101,8 +101,16 @@ private:
     void RowsReordered() override;
     void RowChanged(int64_t row) override;
 
+    // A change of the rows' order that views follow row by row: their
+    // selection and current row move with the rows. newRowOf[old row] gives
+    // a row's new place; without it a row is found again by its specimen's
+    // index, which no two rows of a collection share.
+    void BeginRowOrderChange();
+    void EndRowOrderChange(const std::vector<int>& newRowOf = {});
+
     CollectionModel& collection_;
     CollectionSession* session_ = nullptr;
-    bool sorting_ = false;  // a sort announces its own layout change
     QStringList headings_;
+    QModelIndexList movingIndexes_;     // persistent indexes during an order change
+    std::vector<int64_t> movingSpecs_;  // and the specimen indices of their rows
 };

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -48,6 +49,20 @@ private:
 };
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+// A field shows its text from the start: a long one is cut at its end.
+void ShowFromStart(QLineEdit* field, const std::string& text)
+{
+    field->setText(ToQ(text));
+    field->setCursorPosition(0);
+}
+
+void ShowFromStart(QComboBox* box, const std::string& text)
+{
+    box->setCurrentText(ToQ(text));
+    if (QLineEdit* field = box->lineEdit())
+        field->setCursorPosition(0);
+}
 
 } // namespace
 
@@ -212,6 +227,9 @@ void WinCollection::DeleteSpecimens()
         GrpDifferences->hide();
         UpdateChromaticityGraph();
         UpdateSpectrumGraph();
+        // An empty list has no removal to announce, yet the delete was confirmed.
+        ShowRowCount();
+        SetListModified();
         return;
     }
 
@@ -255,26 +273,26 @@ void WinCollection::SelectSpecimen()
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description()));
-        FldIdentifier1->setText(ToQ(s.Id1));
-        FldIdentifier2->setText(ToQ(s.Id2));
-        FldIdentifier3->setText(ToQ(s.Id3));
-        FldCreated->setText(ToQ(s.AcquireDate));
-        FldMaterial->setText(ToQ(s.Material));
-        FldManufacturer->setText(ToQ(s.Manufacturer));
-        FldModel->setText(ToQ(s.Model));
-        FldSerialNum->setText(ToQ(s.SerialNumber));
-        FldProdDate->setText(ToQ(s.ProductionDate));
-        FldOriginator->setText(ToQ(s.Originator));
+        ShowFromStart(FldIdentifier1, s.Id1);
+        ShowFromStart(FldIdentifier2, s.Id2);
+        ShowFromStart(FldIdentifier3, s.Id3);
+        ShowFromStart(FldCreated, s.AcquireDate);
+        ShowFromStart(FldMaterial, s.Material);
+        ShowFromStart(FldManufacturer, s.Manufacturer);
+        ShowFromStart(FldModel, s.Model);
+        ShowFromStart(FldSerialNum, s.SerialNumber);
+        ShowFromStart(FldProdDate, s.ProductionDate);
+        ShowFromStart(FldOriginator, s.Originator);
         FldInfoNotes->setPlainText(ToQ(s.Note));
-        CmbSurface->setCurrentText(ToQ(s.Surface));
-        FldInstrument->setText(ToQ(s.Instrument));
-        FldInstrSerNum->setText(ToQ(s.InstrSerNum));
-        FldFilter->setText(ToQ(s.Filter));
-        FldGeometry->setText(ToQ(s.Geometry));
-        FldAperture->setText(ToQ(s.Aperture));
-        FldLightSource->setText(ToQ(s.InstrIlluminant));
-        CmbBacking->setCurrentText(ToQ(s.Backing));
-        FldNMeasure->setText(QString::number(s.NMeasurements));
+        ShowFromStart(CmbSurface, s.Surface);
+        ShowFromStart(FldInstrument, s.Instrument);
+        ShowFromStart(FldInstrSerNum, s.InstrSerNum);
+        ShowFromStart(FldFilter, s.Filter);
+        ShowFromStart(FldGeometry, s.Geometry);
+        ShowFromStart(FldAperture, s.Aperture);
+        ShowFromStart(FldLightSource, s.InstrIlluminant);
+        ShowFromStart(CmbBacking, s.Backing);
+        ShowFromStart(FldNMeasure, std::to_string(s.NMeasurements));
         FldAcquireNotes->setPlainText(ToQ(s.AcquireNote));
         if (s.Type >= 0 && s.Type <= 4) {
             PopType->setCurrentIndex(static_cast<int>(s.Type));

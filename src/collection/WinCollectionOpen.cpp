@@ -38,8 +38,7 @@ bool WinCollection::OpenCollection(const QString& path)
     options.Progress = [progress](int64_t index, int64_t count) {
         if (index == 0)
             progress->ProgressBar1->setMaximum(static_cast<int>(std::min<int64_t>(count - 1, INT_MAX)));
-        progress->ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(index, INT_MAX)));
-        progress->ProgressBar1->repaint();
+        progress->SetValueDrawn(static_cast<int>(std::min<int64_t>(index, INT_MAX)));
     };
 
     // The document is read before the window takes any of it. A damaged one

@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/MenuBar1.h"
+#include "ui/SelectedRows.h"
 #include "collection/ChromaticityPoints.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
@@ -551,7 +552,13 @@ void WinCollection::PopNCol_Change()
 
     // The index stays in the last column whatever the count: it is the row's own.
     const int newCount = k + 3;
-    listModel_->SetColumnCount(newCount);
+    {
+        // The same rows stay selected, across every column the list now has;
+        // the panels showing them are not refreshed meanwhile.
+        ScopedFlag same(UpdateInProgress);
+        listModel_->SetColumnCount(newCount);
+        SelectRowsWhole(LstId->selectionModel());
+    }
     FormControls::ApplyListWidths(LstId, Q(ListWidthText(newCount)));
     ColNumSort[static_cast<std::size_t>(newCount - 1)] = true;
 }

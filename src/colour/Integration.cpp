@@ -140,16 +140,54 @@ inline void Accumulate(const std::array<double, IlluminantWeights::kFused>& f, d
         acc[k] = f[k] * vDensity + acc[k];
 }
 
+// The tristimulus values and the whiteness from the first six sums.
+void FinishTristimulus(const IlluminantWeights& w, const double* acc, bool whiteness, ReflectiveValues& values)
+{
+    values.X = (100 * acc[0]) / w.refl.norm;
+    values.Y = (100 * acc[1]) / w.refl.norm;
+    values.Z = (100 * acc[2]) / w.refl.norm;
+    if (whiteness)
+        values.WhitenessValid = WhitenessAndTint(w.observer, w.xnD65, w.ynD65, (100 * acc[3]) / w.d65.norm,
+                                                 (100 * acc[4]) / w.d65.norm, (100 * acc[5]) / w.d65.norm,
+                                                 values.W, values.T);
+}
+
+// The visible part's first and last grid indices; false when it has no point on the grid.
+bool VisibleOnGrid(int64_t start, int64_t end, int64_t& i0, int64_t& i1)
+{
+    i0 = start - kGridStart;
+    i1 = end - kGridStart;
+    return !(i0 < 0 || i0 > i1 || i1 > kGridSize - 1);
+}
+
 } // namespace
+
+bool ReflectiveTristimulus(const IlluminantWeights& w, std::span<const double> spectrum, int64_t start, int64_t end,
+                           bool whiteness, ReflectiveValues& values)
+{
+    RequireGrid(spectrum);
+    int64_t i0, i1;
+    if (!VisibleOnGrid(start, end, i0, i1))
+        return false;
+    const double* s = spectrum.data();
+    double acc[6] = {};
+    const int sums = whiteness ? 6 : 3;
+    for (int i = 0; i < kGridSize; ++i) {
+        const auto& f = w.fused[i];
+        for (int k = 0; k < sums; ++k)
+            acc[k] = s[i] * f[k] + acc[k];
+    }
+    FinishTristimulus(w, acc, whiteness, values);
+    return true;
+}
 
 bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> spectrum, int64_t start, int64_t end,
                            ReflectiveValues& values)
 {
     RequireGrid(spectrum);
     // The visible part on the grid, as SpectrumToSNI and the densities find it.
-    const int64_t i0 = start - kGridStart;
-    const int64_t i1 = end - kGridStart;
-    if (i0 < 0 || i0 > i1 || i1 > kGridSize - 1)
+    int64_t i0, i1;
+    if (!VisibleOnGrid(start, end, i0, i1))
         return false;
 
     const double* s = spectrum.data();
@@ -171,12 +209,7 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> s
     }
 
     values.Sum = sum;
-    values.X = (100 * acc[0]) / w.refl.norm;
-    values.Y = (100 * acc[1]) / w.refl.norm;
-    values.Z = (100 * acc[2]) / w.refl.norm;
-    values.WhitenessValid = WhitenessAndTint(w.observer, w.xnD65, w.ynD65, (100 * acc[3]) / w.d65.norm,
-                                             (100 * acc[4]) / w.d65.norm, (100 * acc[5]) / w.d65.norm, values.W,
-                                             values.T);
+    FinishTristimulus(w, acc, true, values);
     values.SNI = SNIFromSum(spectrum, i0, i1, visibleSum);
     for (int t = 0; t < 6; ++t)
         for (int r = 0; r < 3; ++r)

@@ -51,6 +51,12 @@ struct ReflectiveValues {
 bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const double> spectrum, int64_t start,
                            int64_t end, ReflectiveValues& values);
 
+// Only the tristimulus values of ReflectiveColorimetry (and with `whiteness`
+// its W, T and WhitenessValid), the same to the bit: for a recalculation that
+// keeps what depends on neither the observer nor the illuminant.
+bool ReflectiveTristimulus(const IlluminantWeights& weights, std::span<const double> spectrum, int64_t start,
+                           int64_t end, bool whiteness, ReflectiveValues& values);
+
 // Throws std::out_of_range for an illuminant shorter than the grid.
 void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);
 // Whether the weights were made of this observer and illuminant.

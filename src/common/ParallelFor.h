@@ -12,12 +12,29 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+// The cores this process may run on: its affinity mask (taskset, a
+// container's CPU set), not every core of the machine.
+inline std::size_t UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 inline void ParallelFor(std::size_t count, std::size_t chunk,
                         const std::function<void(std::size_t begin, std::size_t end)>& run)
 {
     chunk = std::max<std::size_t>(chunk, 1);
     const std::size_t chunks = (count + chunk - 1) / chunk;
-    const std::size_t threads = std::min<std::size_t>(chunks, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min<std::size_t>(chunks, UsableCores());
     if (threads <= 1) {
         if (count > 0)
             run(0, count);

@@ -354,7 +354,9 @@ void WinDifference::ComputeCopy(Specimen& s) const
 
 void WinDifference::RecalcColorimetry()
 {
-    const CollectionConditions conditions = CopyConditions();
+    // Only the observer or the illuminant changed: the spectra are as computed.
+    CollectionConditions conditions = CopyConditions();
+    conditions.SpectraAsComputed = true;
     for (int r = 0; r < refModel_->rowCount(); ++r)
         if (const std::shared_ptr<Specimen> s = RefOfRow(r))
             s->ComputeColorimetry(conditions);

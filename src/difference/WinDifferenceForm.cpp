@@ -164,7 +164,8 @@ void WinDifference::ConnectEvents()
         reordering_ = true;
         return false;
     };
-    connect(testModel_, &QAbstractItemModel::modelReset, this, [this] {
+    // Rows dragged within the list move in one change of its layout.
+    connect(testModel_, &QAbstractItemModel::layoutChanged, this, [this] {
         if (reordering_) {
             reordering_ = false;
             LstTest_RowsReordered();

@@ -442,7 +442,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     job->worker = std::thread([this, j] {
         const std::vector<G2DGroup>& groups = j->data.Groups;
         const std::size_t n = groups.size();
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t cores = UsableCores();
         const std::size_t threads = std::clamp<std::size_t>(n / GroupsPerLayer, 1, cores);
         // Contiguous ranges of groups, each into a layer of its own; the first
         // straight onto the picture. Layered in order they give the picture

@@ -165,6 +165,9 @@ bool ColorEyeXTH_CalibrateB()
 void ColorEyeXTH_Trigger(int64_t condition)
 {
     Send("T " + std::to_string(condition));
+    // Whatever a reply cut off by a Stop, a lost port or a new connection left
+    // would be parsed in front of this one's lines.
+    xthbuf.clear();
     triggerReplyStart = -1;
     xthtriggered = true;
 }

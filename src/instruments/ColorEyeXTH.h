@@ -28,6 +28,7 @@ std::string ColorEyeXTH_Initialize(int64_t port);
 void ColorEyeXTH_Disconnect();
 bool ColorEyeXTH_CalibrateW();
 bool ColorEyeXTH_CalibrateB();
+// Arms the instrument for one reading, its reply to be gathered into an emptied xthbuf.
 void ColorEyeXTH_Trigger(int64_t condition);
 std::string ColorEyeXTH_Reset();
 // Throws SerialReplyError when the reply does not complete in time or cannot be read.

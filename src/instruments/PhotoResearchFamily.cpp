@@ -3,6 +3,7 @@
 #include "instruments/InstrumentFamilies.h"
 #include "instruments/InstrumentSession.h"
 #include "instruments/PRxxx.h"
+#include "instruments/SerialLink.h"
 
 using namespace InstrumentRules;
 using Control = ConnectionForm::Control;
@@ -32,15 +33,23 @@ public:
             form.Beep();
             return std::nullopt;
         }
-        PRxxx::PRxxx_GetInstrName();
+        try {
+            PRxxx::PRxxx_GetInstrName();
+            form.SetConnectText("Getting serial number...", ConnectionForm::Tone::Green);
+            PRxxx::PRxxx_GetSerial();
+            form.SetConnectText("Getting accessory list...");
+            PRxxx::PRxxx_GetAccessories();
+            form.SetConnectText("Getting current setup...");
+            PRxxx::PRxxx_GetSetup();
+        } catch (const SerialReplyError&) {
+            // An instrument whose setup cannot be read is not connected; its
+            // message follows.
+            form.SetConnectText("", ConnectionForm::Tone::Black);
+            PRxxx::PRxxx_Close();
+            throw;
+        }
         session_.InstrumentName = PRxxx::prname;
-        form.SetConnectText("Getting serial number...", ConnectionForm::Tone::Green);
-        PRxxx::PRxxx_GetSerial();
         session_.InstrumentSerialNumber = PRxxx::prserial;
-        form.SetConnectText("Getting accessory list...");
-        PRxxx::PRxxx_GetAccessories();
-        form.SetConnectText("Getting current setup...");
-        PRxxx::PRxxx_GetSetup();
         form.SetConnectText("Connected to " + session_.InstrumentName);
         int row = -1;
         if (PRxxx::prcurraccname.substr(0, 2) == "CR") {

@@ -19,21 +19,33 @@ SerialTransport& port()
     return LinkPort(SerConLino, kInstrument);
 }
 
-// Sends the command line, waits its fixed time, then gathers until the answer
-// with `code` is complete. Throws when no answer at all completes in time.
-std::string Exchange(const std::string& command, int64_t code, int64_t waitTicks)
+// A reply is in once the answer with `code` is complete, or once another
+// answer is complete and nothing more is arriving behind it.
+bool ReplyIn(const std::string& reply, int64_t code)
+{
+    if (!PickAnswer(reply, code, false).empty())
+        return true;
+    return !reply.empty() && reply.back() == '\n' && !PickAnswer(reply, code, true).empty();
+}
+
+enum class Flush { First, No };
+
+// Sends the command line, waits its fixed time, then gathers until an answer
+// is in. Throws when no answer at all completes in time.
+std::string Exchange(const std::string& command, int64_t code, int64_t waitTicks, Flush flush = Flush::First)
 {
     SerialTransport& link = port();
     // What is still waiting belongs to an earlier command.
-    link.ClearInput();
+    if (flush == Flush::First)
+        link.ClearInput();
     link.Write(command + "\r\n");
     SpecModule::Wait(waitTicks);
     std::string reply;
     const int64_t start = platform().Ticks();
     try {
         GatherReply(
-            link, reply, [code](const std::string& r) { return !PickAnswer(r, code, false).empty(); },
-            kAnswerLimit, kMaxReply, kInstrument, command);
+            link, reply, [code](const std::string& r) { return ReplyIn(r, code); }, kAnswerLimit, kMaxReply,
+            kInstrument, command);
     } catch (const SerialPortLostError&) {
         throw;
     } catch (const SerialReplyError&) {
@@ -43,7 +55,7 @@ std::string Exchange(const std::string& command, int64_t code, int64_t waitTicks
             throw;
         return other;
     }
-    return PickAnswer(reply, code, false);
+    return PickAnswer(reply, code, true);
 }
 
 bool Acknowledged(const std::string& command, int64_t code, const std::string& expected, int64_t waitTicks)
@@ -53,7 +65,7 @@ bool Acknowledged(const std::string& command, int64_t code, const std::string& e
 
 } // namespace
 
-std::string PickAnswer(const std::string& reply, int64_t code, bool limitPassed)
+std::string PickAnswer(const std::string& reply, int64_t code, bool orAnother)
 {
     std::string fallback;
     std::size_t at = reply.find(':');
@@ -68,7 +80,7 @@ std::string PickAnswer(const std::string& reply, int64_t code, bool limitPassed)
             fallback = answer;
         at = reply.find(':', end);
     }
-    return limitPassed ? fallback : std::string();
+    return orAnother ? fallback : std::string();
 }
 
 int64_t Spectrolino_Initialize(int64_t portIndex)
@@ -121,7 +133,8 @@ int64_t Spectrolino_GetFilter()
 
 int64_t Spectrolino_IsMeasurementAvailable()
 {
-    std::string answer = Exchange("; 7", 18, 15);
+    // Unflushed: an answer to an earlier poll that came late still counts.
+    std::string answer = Exchange("; 7", 18, 15, Flush::No);
     for (const char* run : {"    ", "   ", "  "}) {
         const std::string blanks(run);
         for (std::size_t at = answer.find(blanks); at != std::string::npos; at = answer.find(blanks, at))

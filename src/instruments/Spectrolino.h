@@ -14,7 +14,8 @@ namespace Spectrolino {
 
 inline std::unique_ptr<SerialTransport> SerConLino;
 
-// Ticks an answer may take after the command's fixed wait.
+// Ticks an answer that has not begun, or is still arriving, may take after
+// the command's fixed wait.
 constexpr int64_t kAnswerLimit = 3 * 60;
 
 // 9600 when the instrument answered, 0 when it answered wrongly, -1 when the port does not open.
@@ -49,8 +50,8 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message);
 bool Spectrolino_CalibrateTrans(InstrumentSession& session);
 
 // The answer of a command as the operations check it, from its colon to its
-// line end: the first complete answer with `code`, else the first complete
-// answer at all once the limit has passed; empty when none is complete.
-std::string PickAnswer(const std::string& reply, int64_t code, bool limitPassed);
+// line end: the first complete answer with `code`, else, with `orAnother`,
+// the first complete answer at all; empty when none is complete.
+std::string PickAnswer(const std::string& reply, int64_t code, bool orAnother);
 
 } // namespace Spectrolino

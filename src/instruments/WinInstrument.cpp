@@ -150,6 +150,14 @@ void WinInstrument::PopInstrument_Change()
     const std::string name = InstrumentNameFromRow(row);
     session_->InstrumentName = name;
     session_->currentInstrument.reset();
+    // The condition is read after calibrating even where the list is hidden,
+    // and one the instrument leaves unset is kept: another instrument's rows
+    // or light source would be filed with this one's readings.
+    {
+        const QSignalBlocker block(CmbIlluminant);
+        CmbIlluminant->clear();
+    }
+    session_->InstrumentIlluminant.clear();
     // A caption left by another instrument would make Calibrate do nothing or skip calibrating.
     BtnCalibrate->setText(QStringLiteral("Calibrate"));
     // Port, baud and Connect belong to the instruments that connect with the

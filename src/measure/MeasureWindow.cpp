@@ -201,28 +201,23 @@ void MeasureWindow::AudioDone(bool sound) { MeasureControls::PlaySignal(NotePlay
 
 // --- Draining a held i1Pro or i1Pro3 ---
 
-void MeasureWindow::Flushi1()
-{
-    RunInstrumentAction([&] {
-        DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed);
-    });
-}
+void MeasureWindow::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }
 
 void MeasureWindow::Flushi1Pro3()
 {
-    RunInstrumentAction([&] {
-        DrainI1(I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
-    });
+    DrainI1(I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Module::I1Pro3ButtonPressed);
 }
 
-void MeasureWindow::DrainHeld(MeasureRules::Flush which)
+bool MeasureWindow::DrainHeld(MeasureRules::Flush which)
 {
-    if (which == MeasureRules::Flush::I1)
-        Flushi1();
-    else if (which == MeasureRules::Flush::I1Pro3)
-        Flushi1Pro3();
-    else if (which == MeasureRules::Flush::Spectrolino)
-        RunInstrumentAction([] { Spectrolino::Spectrolino_IsMeasurementAvailable(); }); // asking clears it
+    return RunInstrumentAction([&] {
+        if (which == MeasureRules::Flush::I1)
+            Flushi1();
+        else if (which == MeasureRules::Flush::I1Pro3)
+            Flushi1Pro3();
+        else if (which == MeasureRules::Flush::Spectrolino)
+            Spectrolino::Spectrolino_IsMeasurementAvailable(); // asking clears it
+    });
 }
 
 // --- The common form ---

@@ -127,11 +127,13 @@ public:
     void AudioDone(bool sound);
     bool AudioOn() const;
 
-    // Drop what an i1Pro or i1Pro3 holds before polling starts.
+    // Drop what an i1Pro or i1Pro3 holds before polling starts; a failure
+    // leaves them for the caller to say.
     virtual void Flushi1();
     virtual void Flushi1Pro3();
-    // The one of the two that Start's step names, if any.
-    void DrainHeld(MeasureRules::Flush which);
+    // The drain that Start's step names, if any. False when it failed, which
+    // has then been said once.
+    bool DrainHeld(MeasureRules::Flush which);
 
     // --- Handlers shared by the four forms ---
     void FldIdRoot_TextChange();

@@ -90,12 +90,15 @@ void WinMeasSpecRefl::BtnStartStop_Action()
             BtnMeasure->setEnabled(true);
         } else {
             const StartStopStep step = ReflectiveStart(a->InstrumentName);
-            RunInstrumentAction([&] {
-                DrainHeld(step.flush);
+            // A preparation that failed has been said: measuring does not
+            // begin, so no tick meets the same failure again.
+            const bool ready = DrainHeld(step.flush) && RunInstrumentAction([&] {
                 if (step.xthTrigger)
                     if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
                         ColorEyeXTH::ColorEyeXTH_Trigger(code);
             });
+            if (!ready)
+                return;
             ApplyButtonChange(step.measure);
         }
         StartPolling();

@@ -45,8 +45,11 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
     const InstrumentSession* a = &w.Session();
     if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
         std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
-        // What the instrument took before Start must not become specimens.
-        w.DrainHeld(WindowPolicy::StartDrain(kind, a->InstrumentName));
+        // What the instrument took before Start must not become specimens. A
+        // drain that failed has been said: measuring does not begin, so no
+        // tick meets the same failure again.
+        if (!w.DrainHeld(WindowPolicy::StartDrain(kind, a->InstrumentName)))
+            return;
         w.StartPolling();
         w.BtnStartStop->setText(QStringLiteral("Stop"));
         w.BtnMeasure->setEnabled(WindowPolicy::MeasureEnabledAfterStart(kind, a->InstrumentName));

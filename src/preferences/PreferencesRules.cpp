@@ -95,16 +95,35 @@ bool ReadMonitorNumber(std::string_view text, double& value)
     return true;
 }
 
+namespace {
+
+constexpr const char* ChannelNames[] = {"white", "red", "green", "blue"};
+
+std::string CoordinateName(int channel, bool isY)
+{
+    return std::string("The ") + ChannelNames[channel] + " " + (isY ? "y" : "x");
+}
+
+} // namespace
+
+std::string ReadMonitorField(std::size_t index, std::string_view text, double& value)
+{
+    if (ReadMonitorNumber(text, value))
+        return {};
+    if (index == MonitorGammaField)
+        return "The gamma value must be greater than 0.0";
+    return CoordinateName(static_cast<int>(index / 2), index % 2 == 1) + " value must be a number";
+}
+
 std::string CheckChromaticity(int channel, bool isY, double value, double other)
 {
-    static constexpr const char* names[] = {"white", "red", "green", "blue"};
-    const std::string name = std::string("The ") + names[channel] + " " + (isY ? "y" : "x");
+    const std::string name = CoordinateName(channel, isY);
     if (value < 0.0)
         return name + " value must be greater than or equal to 0";
     if (channel == 0 && isY && value == 0.0)
         return "The white y value must be greater than 0";
     if (value + other > 1.0)
-        return std::string("The ") + names[channel] + " x and y values must not add up to more than 1";
+        return std::string("The ") + ChannelNames[channel] + " x and y values must not add up to more than 1";
     return {};
 }
 

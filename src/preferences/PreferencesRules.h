@@ -5,6 +5,7 @@
 #include "colour/MonitorProfile.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,15 @@ bool ReadWholeNumber(std::string_view text, double& value);
 // divided by 10 to the count of characters after the first one, so "0,3127"
 // is 0.3127 and "0,31,27" 0.03127. Without a comma, ReadWholeNumber.
 bool ReadMonitorNumber(std::string_view text, double& value);
+
+// The monitor fields by index: 0 to 7 the chromaticities in the order of
+// MonPrimaries, then the gamma.
+inline constexpr std::size_t MonitorGammaField = 8;
+
+// Monitor field `index` read as typed, with ReadMonitorNumber: the handlers
+// and the closing read the fields alike. Empty when it holds a number,
+// otherwise the message that refuses it.
+std::string ReadMonitorField(std::size_t index, std::string_view text, double& value);
 
 // The check of a monitor chromaticity field: `channel` 0 white, 1 red,
 // 2 green, 3 blue; `isY` for the y column; `other` the stored other

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -95,6 +96,7 @@ void WinPreferences::Event_Open()
         const auto top = static_cast<int>(std::trunc((area.height() - 629) / 2.0));
         move(left, top);
     }
+    monitorAtOpen_ = State();
     try {
         OpenCollectionDefaults();
         OpenCollectionGraph();
@@ -194,7 +196,7 @@ void WinPreferences::OpenMiscellaneousAndReports()
             break;
         }
     FldGamma()->setText(NumberText(1.0 / s.MonInvGamma));
-    QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
+    const std::array<QLineEdit*, 9> fields = MonitorFields();
     for (std::size_t i = 0; i < 8; ++i)
         fields[i]->setText(QText(Format(s.MonPrimaries.at(i), "0.0000")));
     ChkPDFReportLogoImage()->setChecked(s.PDFReportUseLogo);
@@ -207,6 +209,10 @@ void WinPreferences::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
         closed_ = true;
+        // The close steps read the fields themselves; a field losing the focus
+        // to a closing message must not store into the settings meanwhile.
+        for (QWidget* w : findChildren<QWidget*>())
+            w->removeEventFilter(&focus_);
         try {
             Event_Close();
         } catch (const std::exception&) {
@@ -258,18 +264,31 @@ void WinPreferences::CloseCollectionDefaults()
     s.gcompand = ColorModule::CompandOf(name);
 }
 
+std::array<QLineEdit*, 9> WinPreferences::MonitorFields()
+{
+    return {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy(), FldGamma()};
+}
+
 bool WinPreferences::CloseMonitorSpace()
 {
     AppState& s = State();
-    QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
-    std::array<double, 8> p{};
-    for (std::size_t i = 0; i < 8; ++i)
-        p[i] = ValLocal(Text(fields[i]));
-    const std::string message = PreferencesRules::StoreMonitorSpace(s, PopRGBMonitor()->currentText().toStdString(), p,
-                                                                    ValLocal(Text(FldGamma())));
+    // Read as the handlers read them, so a decimal comma they accepted keeps its value.
+    const std::array<QLineEdit*, 9> fields = MonitorFields();
+    std::array<double, 9> v{};
+    std::string message;
+    for (std::size_t i = 0; i < fields.size() && message.empty(); ++i)
+        message = PreferencesRules::ReadMonitorField(i, Text(fields[i]), v[i]);
+    if (message.empty()) {
+        std::array<double, 8> p{};
+        std::copy_n(v.begin(), 8, p.begin());
+        message = PreferencesRules::StoreMonitorSpace(s, PopRGBMonitor()->currentText().toStdString(), p,
+                                                      v[PreferencesRules::MonitorGammaField]);
+    }
     if (message.empty())
         return true;
-    platform().MsgBox(message + " The monitor RGB space was not changed.");
+    // The handlers' values of a space that was refused would be saved with the old name.
+    static_cast<MonitorProfile&>(s) = monitorAtOpen_;
+    platform().MsgBox(message + (message.back() == '.' ? "" : ".") + " The monitor RGB space was not changed.");
     return false;
 }
 

@@ -2,6 +2,7 @@
 // The "Preferences" window: six pages of controls over the application
 // settings, filled when the window opens and read back when it closes.
 #include "collection/CollectionWidgets.h"
+#include "colour/MonitorProfile.h"
 #include "graph/ColorSelector.h"
 #include "preferences/PreferencesControls.h"
 #include "ui/AppWindow.h"
@@ -24,6 +25,7 @@ struct PrefBinding;
 #include <QString>
 #include <QTabWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -200,6 +202,8 @@ private:
     void CloseCollectionGraph();
     void CloseDifference();
     bool CloseMonitorSpace();
+    // The eight chromaticity fields in the order of MonPrimaries, then FldGamma.
+    std::array<QLineEdit*, 9> MonitorFields();
 
     // A bound control filled from its setting, and its setting stored from it.
     void OpenBinding(const PrefBinding& b);
@@ -216,6 +220,9 @@ private:
     // A lost focus has no signal of its own: the fields are watched.
     FocusWatcher focus_;
 
+    // The monitor space as the window found it: a refused closing puts it
+    // back, as the field handlers store while the window is open.
+    MonitorProfile monitorAtOpen_;
     bool openComplete_ = false;
     bool closed_ = false;
 };

@@ -229,7 +229,7 @@ void WinPreferences::ConnectEvents()
         connect(arrows, &CollectionWidgets::UpDownArrows::Down, this, [this, f] { GraphArrow(f, false); });
     }
 
-    for (QLineEdit* f : {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy(), FldGamma()})
+    for (QLineEdit* f : MonitorFields())
         focus_.Watch(f, [this, f] { FldMonitor_LostFocus(f); });
     focus_.Watch(FldLightThreshold(), [this] { FldLightThreshold_LostFocus(); });
     connect(BtnOpenLogoFile(), &QPushButton::clicked, this, [this] { BtnOpenLogoFile_Action(); });

@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -167,7 +168,7 @@ void WinPreferences::PopRGBMonitor_Change()
     if (!space)
         return; // "Custom" starts from the values on show
     const double values[8] = {space->xw, space->yw, space->xr, space->yr, space->xg, space->yg, space->xb, space->yb};
-    QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
+    const std::array<QLineEdit*, 9> fields = MonitorFields();
     for (std::size_t i = 0; i < 8; ++i)
         fields[i]->setText(QText(Format(values[i], "0.0000")));
     FldGamma()->setText(QText(Format(space->gamma, "0.0000")));
@@ -348,29 +349,26 @@ void WinPreferences::GraphArrow(QLineEdit* field, bool up)
 void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 {
     AppState& s = State();
+    const std::array<QLineEdit*, 9> fields = MonitorFields();
+    const std::size_t i = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
+    if (i == fields.size())
+        return;
     double v = 0;
-    const bool number = PreferencesRules::ReadMonitorNumber(Text(field), v);
-    if (field == FldGamma()) {
-        if (!number || v < 1e-9)
+    const std::string unread = PreferencesRules::ReadMonitorField(i, Text(field), v);
+    if (i == PreferencesRules::MonitorGammaField) {
+        if (!unread.empty() || v < 1e-9)
             return Refuse(field, "The gamma value must be greater than 0.0", NumberText(s.MonGamma));
         s.MonGamma = v;
         return;
     }
-    QLineEdit* fields[8] = {FldWx(), FldWy(), FldRx(), FldRy(), FldGx(), FldGy(), FldBx(), FldBy()};
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (fields[i] != field)
-            continue;
-        const QString accepted = QText(Format(s.MonPrimaries.at(i), "0.0000"));
-        static constexpr const char* names[] = {"white", "red", "green", "blue"};
-        if (!number)
-            return Refuse(field, std::string("The ") + names[i / 2] + (i % 2 ? " y" : " x") + " value must be a number",
-                          accepted);
-        const std::string message =
-            PreferencesRules::CheckChromaticity(static_cast<int>(i / 2), i % 2 == 1, v, s.MonPrimaries.at(i ^ 1));
-        if (!message.empty())
-            return Refuse(field, message, accepted);
-        s.MonPrimaries[i] = v;
-    }
+    const QString accepted = QText(Format(s.MonPrimaries.at(i), "0.0000"));
+    if (!unread.empty())
+        return Refuse(field, unread, accepted);
+    const std::string message =
+        PreferencesRules::CheckChromaticity(static_cast<int>(i / 2), i % 2 == 1, v, s.MonPrimaries.at(i ^ 1));
+    if (!message.empty())
+        return Refuse(field, message, accepted);
+    s.MonPrimaries[i] = v;
 }
 
 void WinPreferences::FldLightThreshold_LostFocus()

@@ -56,6 +56,12 @@ struct CollectionConditions {
     // conditions (ColorModule::MakeIlluminantWeights). Used only while it still
     // matches them; without it each specimen works it out itself.
     std::shared_ptr<const ColorModule::IlluminantWeights> Weights;
+
+    // Set by a recalculation after a change of the conditions alone: every
+    // specimen's spectrum is as it was at its last computation, so what reads
+    // the spectrum alone (its sums, SNI, densities; under the same observer the
+    // whiteness) is kept instead of summed again, to the same values.
+    bool SpectraAsComputed = false;
 };
 
 // Works out, once, what the colorimetry under `c` takes from its observer and

@@ -209,6 +209,11 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     DataVEnd = v.endNm;
     DataVNumData = v.count();
 
+    // After a change of conditions alone, a surface colour keeps what its
+    // spectrum gives by itself; the whiteness too under the same observer.
+    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && (Type == 3 || Type == 4);
+    const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
+
     if (!Data1nmAvailable)
         Init1nmData();
 
@@ -231,8 +236,11 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // A reflective or transmissive spectrum's sums, all in one pass.
     CM::ReflectiveValues fused;
-    const bool reflective = (Type == 3 || Type == 4)
-                            && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const bool reflective =
+        keepSpectrumValues
+            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, Type == 3 && !keepWhiteness, fused)
+            : (Type == 3 || Type == 4) && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
     if (emissive && !relative) {
@@ -269,15 +277,17 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Zt = Z;
     }
 
-    double sum = 0;
-    if (reflective) {
-        sum = fused.Sum;
-    } else {
-        for (std::size_t k = 0; k < kGridSize; ++k)
-            sum += Data1nm[k];
+    if (!kept) {
+        double sum = 0;
+        if (reflective) {
+            sum = fused.Sum;
+        } else {
+            for (std::size_t k = 0; k < kGridSize; ++k)
+                sum += Data1nm[k];
+        }
+        SumSpectrum = sum;
+        Radiometric = sum;
     }
-    SumSpectrum = sum;
-    Radiometric = sum;
     Photometric = Y;
 
     CM::XYZtoxy(Xt, Yt, Zt, xc, yc);
@@ -310,23 +320,27 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // and on the spectrum locus of the observer the chromaticity was integrated with.
     CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
 
-    if (Type == 3 || Type == 4)
+    if ((Type == 3 || Type == 4) && !kept)
         SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
-    CIEWIAvailable = false;
-    if (Type == 3) {
-        double W = fused.W, T = fused.T;
-        if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
-            CIEWI = W;
-            CIETI = T;
-            CIEWIAvailable = true;
-        } else {
-            CIEWI = 0;
-            CIETI = 0;
+    if (!(kept && keepWhiteness && Type == 3)) {
+        CIEWIAvailable = false;
+        if (Type == 3) {
+            double W = fused.W, T = fused.T;
+            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
+                CIEWI = W;
+                CIETI = T;
+                CIEWIAvailable = true;
+            } else {
+                CIEWI = 0;
+                CIETI = 0;
+            }
         }
     }
 
-    if (reflective) {
+    if (kept) {
+        // The densities read the spectrum alone.
+    } else if (reflective) {
         double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
                                  {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
                                  {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};

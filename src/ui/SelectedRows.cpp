@@ -43,3 +43,33 @@ std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection)
     }
     return rows;
 }
+
+void SelectRowsWhole(QItemSelectionModel* selection)
+{
+    if (!selection || !selection->model())
+        return;
+    const QAbstractItemModel* model = selection->model();
+    const int lastColumn = model->columnCount() - 1;
+    if (lastColumn < 0)
+        return;
+    std::vector<std::pair<int, int>> spans;
+    bool whole = true;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (!range.isValid() || range.parent().isValid())
+            continue;
+        spans.emplace_back(range.top(), range.bottom());
+        whole = whole && range.left() <= 0 && range.right() >= lastColumn;
+    }
+    if (whole)
+        return;
+    std::sort(spans.begin(), spans.end());
+    QItemSelection rows;
+    for (std::size_t i = 0; i < spans.size();) {
+        const int top = spans[i].first;
+        int bottom = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first <= bottom + 1; ++i)
+            bottom = std::max(bottom, spans[i].second);
+        rows.append(QItemSelectionRange(model->index(top, 0), model->index(bottom, lastColumn)));
+    }
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+}

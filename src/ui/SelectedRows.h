@@ -7,3 +7,7 @@
 #include <vector>
 
 std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection);
+
+// Widens every range of the selection to all the columns of its rows, so a
+// list that selects whole rows keeps them whole when it gains columns.
+void SelectRowsWhole(QItemSelectionModel* selection);

@@ -1,6 +1,7 @@
 #include "ui/WinProgress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <QLabel>
@@ -42,6 +43,22 @@ WinProgress::WinProgress()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+}
+
+void WinProgress::SetValueDrawn(int value)
+{
+    QProgressBar* bar = ProgressBar1;
+    const int64_t steps = static_cast<int64_t>(bar->maximum()) - bar->minimum();
+    const auto width = [&](int v) { return (static_cast<int64_t>(v) - bar->minimum()) * bar->width() / steps; };
+    if (steps > 0 && value != bar->maximum() && bar->value() >= bar->minimum() && width(value) == width(bar->value())) {
+        // Qt would draw the bar again for every value; nothing it shows changes.
+        bar->setUpdatesEnabled(false);
+        bar->setValue(value);
+        bar->setUpdatesEnabled(true);
+        return;
+    }
+    bar->setValue(value);
+    bar->repaint();
 }
 
 ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance()), maximum_(maximum)

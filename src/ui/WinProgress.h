@@ -17,6 +17,11 @@ public:
     QLabel* TxtMessage = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
+    // Sets the bar to `value` and draws it at once, but only when the drawn
+    // bar changes (another pixel of its width, or the end): drawing costs far
+    // more than a record read.
+    void SetValueDrawn(int value);
+
 private:
     WinProgress();
 };

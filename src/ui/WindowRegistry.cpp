@@ -1,7 +1,10 @@
 #include "ui/WindowRegistry.h"
 
+#include "ui/WindowStacking.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,6 +41,16 @@ QWidget* FrontCopyWindow()
 {
     return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
 }
+
+namespace {
+
+std::function<void(QWidget*)>& floatingShown()
+{
+    static std::function<void(QWidget*)> shown = KeepAboveApplicationWindows;
+    return shown;
+}
+
+} // namespace
 
 WindowRegistry& windowRegistry()
 {
@@ -109,6 +122,14 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
     const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
     if (activated)
         notifyActivated(widget);
+    // The window manager keeps a floating window above the others only when
+    // told so, and a title-bar click on the active window reaches no one else.
+    // Told after the toolkit's own show, which writes a hint of its own.
+    if (type == QEvent::Show && widget->isWindow() && isFloating(widget))
+        QTimer::singleShot(0, widget, [widget] {
+            if (widget->isVisible() && floatingShown())
+                floatingShown()(widget);
+        });
     // A document window come to the front (activated, clicked, restored) must
     // not cover the floating ones; dialogs and message boxes stay above them.
     const bool toFront = activated || type == QEvent::MouseButtonPress ||
@@ -124,6 +145,11 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 void WindowRegistry::setFloating(QWidget* window)
 {
     window->setProperty("floatsAboveDocuments", true);
+}
+
+void WindowRegistry::setFloatingShown(std::function<void(QWidget*)> shown)
+{
+    floatingShown() = shown ? std::move(shown) : KeepAboveApplicationWindows;
 }
 
 bool WindowRegistry::isFloating(const QWidget* window)

@@ -27,6 +27,9 @@ public:
     // windows are raised over it again, whatever the window manager did.
     static void setFloating(QWidget* window);
     static bool isFloating(const QWidget* window);
+    // What runs once a floating window has been shown, each time it is
+    // (KeepAboveApplicationWindows unless replaced, as tests do).
+    static void setFloatingShown(std::function<void(QWidget*)> shown);
 
     // Front-most visible window, or nullptr.
     QWidget* frontWindow() const;

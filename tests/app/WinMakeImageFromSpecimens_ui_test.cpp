@@ -21,6 +21,7 @@ protected:
     void TearDown() override
     {
         delete WinMakeImageFromSpecimens::Existing();
+        delete WinTools::Existing();  // the palette opened it; no later test may find it shown
         AppWindowTest::TearDown();
     }
 

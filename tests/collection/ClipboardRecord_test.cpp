@@ -1,4 +1,5 @@
 #include "collection/ClipboardRecord.h"
+#include "support/DecimalSeparator.h"
 #include "common/NumberFormat.h"
 #include "support/Tables.h"
 
@@ -15,11 +16,6 @@ using ClipboardRecord::ReadFirstRecord;
 using ClipboardRecord::ReadRecords;
 using ClipboardRecord::WriteRecord;
 using ClipboardRecord::WriteRecords;
-
-// Restores the point as decimal separator when a test that changed it ends.
-struct SeparatorGuard {
-    ~SeparatorGuard() { SetDecimalSeparator('.'); }
-};
 
 std::vector<std::string> Split(const std::string& text, char sep)
 {
@@ -216,8 +212,7 @@ TEST(ClipboardRecord, SeparatorsInsideTextsBecomeBlanksSoTheRecordPastesBack)
 
 TEST(ClipboardRecord, DecimalCommaIsWrittenAndEitherSeparatorReads)
 {
-    SeparatorGuard restore;
-    SetDecimalSeparator(',');
+    const ScopedDecimalSeparator comma(',');
     auto s = EveryType()[0];
     s->DataOriginal[0] = 0.05;
     const std::string text = WriteRecord(*s);

@@ -1,6 +1,8 @@
 #include "WinCollectionFixture.h"
+#include "support/DecimalSeparator.h"
 #include "support/SmallMachine.h"
 
+#include "collection/ClipboardRecord.h"
 #include "common/NumberFormat.h"
 #include "ui/WinProgress.h"
 
@@ -35,6 +37,35 @@ void Leave(QWidget* field, const QString& typed = QString())
     }
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(field, &out);
+}
+
+// The identifiers of the specimens Copy puts on the clipboard.
+std::vector<std::string> CopiedIds(WinCollection& w)
+{
+    std::vector<std::shared_ptr<Specimen>> copied;
+    std::string message;
+    const std::string text = w.ProcessCopyString().toStdString();
+    if (!text.empty()) {
+        EXPECT_TRUE(ClipboardRecord::ReadRecords(text, copied, message)) << message;
+    }
+    std::vector<std::string> ids;
+    for (const auto& s : copied)
+        ids.push_back(s->Id1);
+    return ids;
+}
+
+// The rows the list highlights: those with any cell selected.
+std::vector<int> HighlightedRows(const WinCollection& w)
+{
+    std::vector<int> rows;
+    const SpecimenListModel* m = w.ListModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (w.LstId->selectionModel()->isSelected(m->index(r, c))) {
+                rows.push_back(r);
+                break;
+            }
+    return rows;
 }
 
 } // namespace
@@ -137,15 +168,13 @@ TEST_F(ListTest, NumericCompareIsConsistentAndSortsNineBeforeTen)
 
 TEST_F(ListTest, NumericSortReadsCellsWithTheStartUpDecimalSeparator)
 {
-    const char saved = DecimalSeparator();
-    SetDecimalSeparator(',');
+    const ScopedDecimalSeparator comma(',');
     WinCollection* w = NewWindow("A");
     for (const char* id : {"10", "9,5", "9,25"})
         w->AddSpecimen(Measured(id));
     w->ColNumSort[1] = true;
     w->LstId->sortByColumn(1, Qt::AscendingOrder);
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"9,25", "9,5", "10"}));
-    SetDecimalSeparator(saved);
 }
 
 // --- Selection and the inspector ---
@@ -196,6 +225,41 @@ TEST_F(ListTest, SelectingShowsTheFirstSelectedSpecimenInEveryField)
     b->Type = 5;
     w->SelectSpecimen();
     EXPECT_EQ(w->PopType->currentIndex(), 3);
+}
+
+TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
+{
+    WinCollection* w = NewWindow("A");
+    w->show();
+    auto s = Measured("Press check chart, sheet 1 of the spring proofs");
+    const std::string tail = ", a text much longer than its field is wide";
+    const std::pair<std::string Specimen::*, QLineEdit*> fields[] = {
+        {&Specimen::Id1, w->FldIdentifier1},       {&Specimen::Id2, w->FldIdentifier2},
+        {&Specimen::Id3, w->FldIdentifier3},       {&Specimen::Material, w->FldMaterial},
+        {&Specimen::Manufacturer, w->FldManufacturer}, {&Specimen::Model, w->FldModel},
+        {&Specimen::ProductionDate, w->FldProdDate}, {&Specimen::SerialNumber, w->FldSerialNum},
+        {&Specimen::Originator, w->FldOriginator}, {&Specimen::AcquireDate, w->FldCreated},
+        {&Specimen::Instrument, w->FldInstrument}, {&Specimen::InstrSerNum, w->FldInstrSerNum},
+        {&Specimen::Geometry, w->FldGeometry},     {&Specimen::Aperture, w->FldAperture},
+        {&Specimen::Filter, w->FldFilter},         {&Specimen::InstrIlluminant, w->FldLightSource},
+        {&Specimen::Surface, w->CmbSurface->lineEdit()}, {&Specimen::Backing, w->CmbBacking->lineEdit()},
+    };
+    for (const auto& [property, field] : fields)
+        (*s).*property = field->objectName().toStdString() + tail;
+    s->Instrument = "i1Pro 2 ; Serial number 1234567" + tail;
+    s->Note = s->AcquireNote = std::string(40, 'n') + "\n" + std::string(12 * 40, 'm');
+    w->AddSpecimen(s);
+    Select(*w, {0});
+    for (const auto& [property, field] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->text().toStdString(), (*s).*property);  // the whole text is kept
+        EXPECT_EQ(field->cursorPosition(), 0);
+        // Drawn, the field shows its first characters: the cursor stands at its left edge.
+        field->grab();
+        EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+    }
+    EXPECT_EQ(w->FldInfoNotes->textCursor().position(), 0);
+    EXPECT_EQ(w->FldAcquireNotes->textCursor().position(), 0);
 }
 
 TEST_F(ListTest, WhileUpdatingTheInspectorChangesButNotThePanels)
@@ -534,6 +598,21 @@ TEST_F(ListTest, DeletingEveryRowEmptiesTheListAndTheNextIndexFollowsTheArray)
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "1 specimen");
 }
 
+TEST_F(ListTest, ConfirmingADeleteInAnEmptyListCountsNoneAndMarksTheCollectionModified)
+{
+    WinCollection* w = NewWindow("A");
+    ASSERT_EQ(w->TxtTotalSpecimens->text(), "0 Specimens");
+    ASSERT_FALSE(w->EnableSave);
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    EXPECT_TRUE(w->LstId_KeyDown(Qt::Key_Delete));
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(w->TxtTotalSpecimens->text(), "0 specimens");
+    EXPECT_TRUE(w->ListModified());
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(w->EnableSave);
+    EXPECT_TRUE(w->EnableSaveAs);
+}
+
 TEST_F(ListTest, CancelOrAnotherKeyDeletesNothing)
 {
     WinCollection* w = NewWindow("A");
@@ -587,6 +666,64 @@ TEST_F(ListTest, OnlyBackspaceDeleteAndAPlainLowerCaseUOpenTheDeletePrompt)
         ReleaseModifiers();
     }
     EXPECT_EQ(w->ListModel()->rowCount(), 1);
+}
+
+// --- The selection the actions take ---
+
+TEST_F(ListTest, ActionsTakeTheHighlightedRowWhateverTheNumberOfColumns)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        w->AddSpecimen(Measured(id));
+    Select(*w, {2});
+    for (int extra : {3, 1, 7, 0, 2}) {
+        SCOPED_TRACE(extra);
+        w->PopNCol->setCurrentIndex(extra);
+        ASSERT_EQ(w->ListModel()->columnCount(), extra + 3);
+        EXPECT_EQ(HighlightedRows(*w), std::vector<int>{2});
+        EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
+        for (int c = 0; c < extra + 3; ++c)
+            EXPECT_TRUE(w->LstId->selectionModel()->isSelected(w->ListModel()->index(2, c))) << "column " << c;
+        EXPECT_EQ(CopiedIds(*w), std::vector<std::string>{"c"});
+        EXPECT_EQ(w->FldIdentifier1->text(), "c");
+    }
+    // A refresh of the panels finds the row selected and selects no other.
+    w->PopObserver->setCurrentIndex(1);
+    EXPECT_EQ(HighlightedRows(*w), std::vector<int>{2});
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{2});
+
+    w->ResetListModified();
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    w->LstId_KeyDown(Qt::Key_Delete);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "d", "e"}));
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{3});
+}
+
+TEST_F(ListTest, RowsDraggedWithinTheListStaySelectedWhereTheyNowStand)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        w->AddSpecimen(Measured(id));
+    Select(*w, {1, 3});
+    SpecimenListModel* m = w->ListModel();
+    std::unique_ptr<QMimeData> drag(m->mimeData({m->index(1, 1)}));
+    m->dropMimeData(drag.get(), Qt::MoveAction, 5, 0, QModelIndex());
+    ASSERT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "e", "b", "d"}));
+    EXPECT_EQ(HighlightedRows(*w), (std::vector<int>{3, 4}));
+    EXPECT_EQ(w->SelectedRows(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(CopiedIds(*w), (std::vector<std::string>{"b", "d"}));
+
+    // A single row dragged to the top.
+    Select(*w, {2});
+    drag.reset(m->mimeData({m->index(2, 1)}));
+    m->dropMimeData(drag.get(), Qt::MoveAction, 0, 0, QModelIndex());
+    ASSERT_EQ(RowIds(*w), (std::vector<std::string>{"e", "a", "c", "b", "d"}));
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(w->FldIdentifier1->text(), "e");
+
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    w->LstId_KeyDown(Qt::Key_Delete);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "b", "d"}));
 }
 
 // --- Dragging and dropping ---

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -76,6 +78,43 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_EQ(application->RecentCollections.front().string(), path);
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
+}
+
+// The bar is set to every record read, and drawn again only where the drawn
+// bar changes: about once a pixel of its width, not once a record.
+TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
+{
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(Measured("s" + std::to_string(i)));
+    const std::string path = WriteDocument("many.vantorel", many);
+
+    WinProgress::Instance()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
+    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    std::vector<int> values;
+    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+    WinCollection* w = Open(path);
+    QObject::disconnect(connection);
+    bar->removeEventFilter(&counter);
+
+    EXPECT_EQ(w->RowCount(), 3000);
+    // Every record's index in turn up to 2999 (0 is news only when the bar held another value).
+    ASSERT_GE(values.size(), 2999u);
+    const std::vector<int> last(values.end() - 2999, values.end());
+    for (int i = 1; i <= 2999; ++i)
+        ASSERT_EQ(last[static_cast<std::size_t>(i - 1)], i);
+    EXPECT_GE(counter.paints, 20);
+    EXPECT_LE(counter.paints, bar->width() + 10) << counter.paints;
 }
 
 TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)
@@ -148,16 +187,23 @@ TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFil
     unknownVersion[1] = 4;
     const std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 3);
 
+    const std::string readError = "An error was encountered reading the file";
+    const std::string keptTwo = readError + "\n\nThe 2 specimens read before the error are kept "
+                                            "in a collection without a file: use Save As to keep them under a new name.";
     struct Case {
         const char* name;
         std::vector<uint8_t> content;
         std::vector<std::string> kept;
+        std::string message, label;
     } cases[] = {
-        {"truncated", truncated, {"a", "b"}},
-        {"count", tooMany, {"a", "b", "c"}},
-        {"3002 samples", oversized, {"a", "b"}},
-        {"version 4", unknownVersion, {}},
-        {"header", headerOnly, {}},
+        {"truncated", truncated, {"a", "b"}, keptTwo, "2 specimens"},
+        {"count", tooMany, {"a", "b", "c"},
+         readError + "\n\nThe 3 specimens read before the error are kept in a collection without a file: use Save "
+                     "As to keep them under a new name.",
+         "3 specimens"},
+        {"3002 samples", oversized, {"a", "b"}, keptTwo, "2 specimens"},
+        {"version 4", unknownVersion, {}, readError, "0 Specimens"},
+        {"header", headerOnly, {}, readError, "0 Specimens"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,10 +214,10 @@ TEST_F(OpenTest, ADamagedDocumentKeepsTheSpecimensReadBeforeTheDamageWithoutAFil
         w->ResetListModified();
         EXPECT_EQ(w->OpenCollection(QString::fromStdString(path)), !c.kept.empty());
         const auto n = static_cast<int64_t>(c.kept.size());
-        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{DamagedDocumentMessage(n)});
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(RowIds(*w), c.kept);
         EXPECT_EQ(w->RowCount(), n);
-        EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), n ? SpecimenCountText(n) : "0 Specimens");
+        EXPECT_EQ(w->TxtTotalSpecimens->text().toStdString(), c.label);
         // The damaged file can never be saved over: the window has none.
         EXPECT_TRUE(w->CollectionFile().isEmpty());
         EXPECT_EQ(w->EnableSaveAs, n > 0);

@@ -1,7 +1,6 @@
 #include "WinCollectionFixture.h"
 
 #include "PanelSpecimens.h"
-#include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,14 +98,6 @@ protected:
         return out;
     }
 
-    static std::vector<Cells> Texts(const std::vector<PanelRow>& rows)
-    {
-        std::vector<Cells> out;
-        for (const PanelRow& row : rows)
-            out.push_back(row.Cells);
-        return out;
-    }
-
     // The panel row whose title is `title`; empty cells when there is none.
     Cells PanelRowTitled(const std::string& title) const
     {
@@ -119,18 +111,6 @@ protected:
     {
         const QTableWidgetItem* item = w->LstColorimetry->item(row, column);
         return item ? item->data(Qt::UserRole).toString() : QString();
-    }
-
-    CollectionViewSettings View() const
-    {
-        CollectionViewSettings v;
-        v.RelCalculate = w->Conditions().RelCalculate;
-        v.LightUnits = w->Conditions().LightUnits;
-        v.MonitorUnits = w->Conditions().MonitorUnits;
-        v.RGBspace = w->Conditions().RGBspace;
-        v.ObsIllum = w->ObsIllum;
-        v.DrawWithOriginalData = w->DrawWithOriginalData;
-        return v;
     }
 
     WinCollection* w = nullptr;
@@ -191,6 +171,73 @@ TEST_F(PanelWindowTest, OneSelectedRowShowsItsSpecimensColourValues)
         {3, "cd/m^2", {"cd/m^2", "", "120.0", "", "", "", ""}},
         {3, "CCT", {"CCT", "", "OOR", "", "", "", ""}},
     };
+    // Every row of the panel, each value the fixture's own rounded by its mask.
+    const std::map<int, std::vector<Cells>> panels = {
+        {0, {
+            {"Colorimetry", "", "", "", "", "", ""},
+            {"", "", "", "", "", "", ""},
+            {"Spectrum", "∑", "123.46", "Max.", "0.9188", "nm", "703"},
+            {"XYZ", "X", "41.25", "Y", "21.27", "Z", "1.93"},
+            {"xyY", "x", "0.64000", "y", "0.33000", "Y", "21.27"},
+            {"L*a*b*", "L*", "53.24", "a*", "80.09", "b*", "67.20"},
+            {"L*C*h(ab)", "L*", "53.24", "C*", "104.55", "h", "40.00"},
+            {"L*u*v*", "L*", "53.24", "u*", "175.02", "v*", "37.76"},
+            {"L*C*h(uv)", "L*", "53.24", "C*", "179.04", "h", "12.17"},
+            {"CAM02 JCh", "J", "46.43", "C", "104.03", "h", "32.16"},
+            {"CAM02 Jab", "J", "46.43", "ac", "88.07", "bc", "-55.36"},
+            {"Dom. wl.", "nm", "611.3", "pe", "0.91", "", ""},
+            {"UCS 1976", "u'", "0.45070", "v'", "0.52289", "", ""},
+            {"", "R", "255", "G", "0", "B", "0"},
+            {"Indices", "SNI", "87.35", "WI", "oor", "TI", "oor"},
+            {"Status V", "", "0.672", "", "", "", ""},
+            {"Status A", "R/C", "-0.041", "G/M", "1.500", "B/Y", "1.235"},
+            {"Status E", "R/C", "0.050", "G/M", "1.600", "B/Y", "1.300"},
+            {"Status I", "R/C", "0.060", "G/M", "1.700", "B/Y", "1.400"},
+            {"Status T", "R/C", "0.080", "G/M", "1.900", "B/Y", "1.600"},
+        }},
+        {1, {
+            {"Colorimetry", "", "", "", "", "", ""},
+            {"", "", "", "", "", "", ""},
+            {"Spectrum", "∑", "98.77", "Max.", "0.8100", "nm", "451"},
+            {"XYZ", "X", "18.04", "Y", "7.22", "Z", "95.03"},
+            {"xyY", "x", "0.15000", "y", "0.06000", "Y", "7.22"},
+            {"L*a*b*", "L*", "32.30", "a*", "79.19", "b*", "-107.86"},
+            {"L*C*h(ab)", "L*", "32.30", "C*", "133.81", "h", "306.28"},
+            {"L*u*v*", "L*", "32.30", "u*", "-9.41", "v*", "-130.34"},
+            {"L*C*h(uv)", "L*", "32.30", "C*", "130.68", "h", "265.87"},
+            {"CAM02 JCh", "J", "25.50", "C", "110.25", "h", "282.75"},
+            {"CAM02 Jab", "J", "25.50", "ac", "24.10", "bc", "-107.60"},
+            {"Dom. wl.", "nm", "464.5", "pe", "0.95", "", ""},
+            {"UCS 1976", "u'", "0.17544", "v'", "0.15789", "", ""},
+            {"", "R", "0", "G", "0", "B", "255"},
+            {"Indices", "SNI", "40.13", "WI", "oor", "TI", "oor"},
+            {"Status V", "", "1.142", "", "", "", ""},
+            {"Status A", "R/C", "2.100", "G/M", "1.900", "B/Y", "0.350"},
+            {"Status M", "R/C", "2.400", "G/M", "2.200", "B/Y", "0.380"},
+        }},
+        {2, {
+            {"Colorimetry", "", "", "", "", "", ""},
+            {"", "", "", "", "", "", ""},
+            {"Spectrum", "∑", "3.12", "Max.", "0.0124", "nm", "780"},
+            {"XYZ", "X", "109.85", "Y", "100.00", "Z", "35.59"},
+            {"xyY", "x", "0.44757", "y", "0.40745", "Y", "100.00"},
+            {"Dom. wl.", "nm", "582.9", "pe", "0.55", "", ""},
+            {"", "R", "255", "G", "170", "B", "87"},
+            {"lux", "", "1000.0", "", "", "", ""},
+            {"CCT", "", "2856 K", "", "", "", ""},
+        }},
+        {3, {
+            {"Colorimetry", "", "", "", "", "", ""},
+            {"", "", "", "", "", "", ""},
+            {"Spectrum", "∑", "0.57", "Max.", "0.0021", "nm", "451"},
+            {"XYZ", "X", "59.29", "Y", "28.48", "Z", "96.96"},
+            {"xyY", "x", "0.32095", "y", "0.15420", "Y", "28.48"},
+            {"Dom. wl.", "nm", "-495.3", "pe", "0.65", "", ""},
+            {"", "R", "255", "G", "0", "B", "255"},
+            {"cd/m^2", "", "120.0", "", "", "", ""},
+            {"CCT", "", "OOR", "", "", "", ""},
+        }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         Choose({c.row});
@@ -200,7 +247,7 @@ TEST_F(PanelWindowTest, OneSelectedRowShowsItsSpecimensColourValues)
         EXPECT_EQ(shown[1], Cells{});
         EXPECT_EQ(PanelRowTitled(c.title), c.cells);
         // Every row as the panel's texts give them for this specimen.
-        EXPECT_EQ(shown, Texts(ColorValueRows(*w->Collection().spec[static_cast<std::size_t>(c.row)], View(), *application)));
+        EXPECT_EQ(shown, panels.at(c.row));
         EXPECT_EQ(w->LblViewCon->text().toStdString(), w->ObsIllum);
 
         EXPECT_TRUE(w->GrpDifferences->isHidden());
@@ -282,7 +329,28 @@ TEST_F(PanelWindowTest, TwoSelectedRowsShowTheirDifferencesAndBothColours)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0][0], "Differences");
     EXPECT_EQ(shown[0][1], w->ObsIllum);
-    EXPECT_EQ(shown, Texts(ShowDifferencesRows(*w->Collection().spec[0], *w->Collection().spec[4], View(), *application)));
+    // The two differ only in L*, by three units.
+    const std::vector<Cells> differences = {
+        {"Differences", "2°/D65", "", "", "", "", ""},
+        {"", "", "", "", "", "", ""},
+        {"Spectrum", "∆∑", "0.00", "", "", "", ""},
+        {"XYZ", "ΔX", "0.00", "ΔY", "0.00", "ΔZ", "0.00"},
+        {"xyY", "Δx", "0.00000", "Δy", "0.00000", "ΔY", "0.00"},
+        {"L*a*b*", "ΔL*", "3.00", "Δa*", "0.00", "Δb*", "0.00"},
+        {"L*C*H*(ab)", "ΔL*", "3.00", "ΔC*", "0.00", "ΔH*", "0.00"},
+        {"L*u*v*", "ΔL*", "3.00", "Δu*", "0.00", "Δv*", "0.00"},
+        {"L*C*H*s(uv)", "ΔL*", "3.00", "ΔC*", "0.00", "ΔH*", "0.00"},
+        {"CAM02 JCH", "ΔJ", "0.00", "ΔC", "0.00", "ΔH", "0.00"},
+        {"CAM02 Jab", "ΔJ", "0.00", "Δac", "0.00", "Δbc", "0.00"},
+        {"UCS", "Δu'", "0.00000", "Δv'", "0.00000", "", ""},
+        {"SNI", "ΔSNI", "0.00", "", "", "", ""},
+        {"Status V", "∆V", "0.000", "", "", "", ""},
+        {"Status A", "∆R/C", "0.000", "∆G/M", "0.000", "∆B/Y", "0.000"},
+        {"Status E", "∆R/C", "0.000", "∆G/M", "0.000", "∆B/Y", "0.000"},
+        {"Status I", "∆R/C", "0.000", "∆G/M", "0.000", "∆B/Y", "0.000"},
+        {"Status T", "∆R/C", "0.000", "∆G/M", "0.000", "∆B/Y", "0.000"},
+    };
+    EXPECT_EQ(shown, differences);
 
     EXPECT_FALSE(w->GrpDifferences->isHidden());
     EXPECT_EQ(w->LbldEab->text(), "3.00");
@@ -323,8 +391,28 @@ TEST_F(PanelWindowTest, ThreeSelectedRowsShowTheMeansOfTheSelection)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0][0], "Averages");
     // Means in list order; the last selected row's reflective specimen picks the groups.
-    const std::vector<const Specimen*> selection = {w->Collection().spec[0].get(), w->Collection().spec[1].get(), w->Collection().spec[4].get()};
-    EXPECT_EQ(shown, Texts(ShowAveragesRows(selection, View(), *application)));
+    // Worked out by hand from the fixture; hue angles are averaged on the circle.
+    const std::vector<Cells> averages = {
+        {"Averages", "2°/D65", "", "", "", "", ""},
+        {"", "", "", "", "", "", ""},
+        {"Spectrum", "µ∑", "115.23", "", "", "", ""},
+        {"XYZ", "µX", "33.51", "µY", "16.58", "µZ", "32.97"},
+        {"xyY", "µx", "0.47667", "µy", "0.24000", "µY", "16.58"},
+        {"L*a*b*", "µL*", "47.26", "µa*", "79.79", "µb*", "8.85"},
+        {"L*C*h(ab)", "µL*", "47.26", "µC*", "114.30", "µh", "12.72"},
+        {"L*u*v*", "μL*", "47.26", "μu*", "113.54", "μv*", "-18.28"},
+        {"L*C*hs(uv)", "μL*", "47.26", "μC*", "162.92", "μh", "343.00"},
+        {"CAM02 JCH", "µJ", "39.45", "µC", "106.10", "µH", "2.67"},
+        {"CAM02 Jab", "µJ", "39.45", "µac", "66.75", "µbc", "-72.78"},
+        {"UCS", "µu'", "0.35895", "µv'", "0.40122", "", ""},
+        {"SNI", "µSNI", "71.61", "", "", "", ""},
+        {"Status V", "µV", "0.829", "", "", "", ""},
+        {"Status A", "µR/C", "0.673", "µG/M", "1.633", "µB/Y", "0.940"},
+        {"Status E", "µR/C", "0.767", "µG/M", "1.733", "µB/Y", "0.987"},
+        {"Status I", "µR/C", "0.807", "µG/M", "1.833", "µB/Y", "1.057"},
+        {"Status T", "µR/C", "0.887", "µG/M", "2.033", "µB/Y", "1.197"},
+    };
+    EXPECT_EQ(shown, averages);
     EXPECT_NE(PanelRowTitled("Status E")[0], "");
 
     EXPECT_TRUE(w->GrpDifferences->isHidden());

@@ -442,6 +442,154 @@ TEST_F(WinCollectionTest, GraphListAndTransposePagesShowTheirDefaults)
     EXPECT_EQ(w.Label19->text(), "Change Measurement Order");
 }
 
+TEST_F(WinCollectionTest, EveryCaptionAndTooltipReadsAsTheFormGivesIt)
+{
+    WinCollection w;
+    struct Text {
+        const char* control;
+        const char* caption;
+        const char* tooltip;
+    };
+    // Column by column, top to bottom; an empty tooltip means none.
+    const Text texts[] = {
+        // Title bars and the specimen column.
+        {"Label22", "Specimens", ""},
+        {"Label21", "Specimen Information", ""},
+        {"Label20", "Colorimetry", ""},
+        {"LblViewCon", "2\u00B0/D65 Abs.", ""},
+        {"Label23", "Properties", ""},
+        {"TxtTotalSpecimens", "0 Specimens", ""},
+        {"BtnAddSpecimen", "+", "Add a specimen manually"},
+        {"Label16", "Collection Note", ""},
+        // Specimen information.
+        {"StaticText861", "Identifier 1:", ""},
+        {"StaticText86", "Identifier 2:", ""},
+        {"Label17", "Identifier 3:", ""},
+        {"StaticText8611", "Material:", ""},
+        {"StaticText86111", "Manufacturer:", ""},
+        {"StaticText861111", "Model:", ""},
+        {"StaticText8611111", "Production Date:", ""},
+        {"StaticText86111111", "Serial Number:", ""},
+        {"StaticText861111111", "Originator:", ""},
+        {"StaticText8611111111", "Creation Date:", ""},
+        {"StaticText86111111111", "Surface:", ""},
+        {"StaticText861111111111", "Note:", ""},
+        {"StaticText8612", "Instrument:", ""},
+        {"StaticText861213", "Instr. Serial:", ""},
+        {"StaticText86121", "Spectrum Type:", ""},
+        {"StaticText861211", "Geometry:", ""},
+        {"StaticText8612111", "Aperture:", ""},
+        {"StaticText86121111", "Filter:", ""},
+        {"StaticText861211111", "Light Source:", ""},
+        {"StaticText8612111111", "Measurements:", ""},
+        {"StaticText86121111111", "Backing:", ""},
+        {"StaticText861211111111", "Meas. Note:", ""},
+        {"BtnEdit", "Edit", "Lock/Unlock editing of Specimen Information"},
+        // Colorimetry: the captions' first character is the increment sign.
+        {"GrpDifferences", "Differences", ""},
+        {"Label1", "\u2206Eab", ""},
+        {"LbldEab", "0.00", ""},
+        {"Label13", "\u2206E94", ""},
+        {"LbldE94", "0.00", ""},
+        {"Label2", "\u2206E2000", ""},
+        {"LbldE2000", "0.00", ""},
+        {"Label3", "\u2206ECMC", ""},
+        {"LbldECMC", "0.00", ""},
+        {"Label14", "RMSD", ""},
+        {"LblRMSE", "0.00", ""},
+        {"BtnAppendAverage", "Append Average to List", ""},
+        // The page buttons and the conditions page.
+        {"BvlChromaticity", "Colorimetry", "Colorimetry properties"},
+        {"BvlGraph", "Graph", "Spectral graph properties"},
+        {"BvlList", "List", "Specimen list properties"},
+        {"BvlTranspose", "Transpose", "Transpose specimens"},
+        {"StaticText30", "Viewing Conditions", ""},
+        {"StaticText28", "Observer", ""},
+        {"StaticText29", "Illuminant", ""},
+        {"StaticText211", "Custom Light Specimen", ""},
+        {"ChkRelative", "Relative Spectral Reference", "Selects emissive-monitor relative calculations"},
+        {"StaticText21", "Reference Specimen", ""},
+        {"StaticText22", "Light Measurement Units", ""},
+        {"StaticText25", "Light", ""},
+        {"StaticText24", "Monitor", ""},
+        {"StaticText23", "CIECAM02", ""},
+        {"StaticText12", "Ambient Luminance", ""},
+        {"FldCIECAM02La", "200", "Adapting field luminance"},
+        {"StaticText39", "Surround", ""},
+        {"StaticText26", "RGB Space", ""},
+        // Graph page.
+        {"StaticText191", "Vertical Axis", ""},
+        {"ChkAutoScaling", "Auto scaling", ""},
+        {"ChkShowMean", "Show Mean", ""},
+        {"ChkDataDisplay", "Show 1 nm data", "Graph 1 nm interpolated data"},
+        {"ChkShowGrid", "Grid", "Show spectrum graph grid"},
+        {"StaticText19", "Background", ""},
+        {"StaticText20", "Line", ""},
+        {"RdoLine", "", "Graph drawn with swatch color"},
+        {"RdoSpecimen", "Specimen", "Graph drawn with specimen's color"},
+        {"FldLineWidth", "2", ""},
+        {"StaticText3", "Width", ""},
+        {"StaticText43", "Emissive Scaling", ""},
+        {"Label24", "Chromaticity Graph", ""},
+        // List columns page.
+        {"BtnUnsort", "Unsort", ""},
+        {"StaticText40", "Number of Columns to Add:", ""},
+        {"TxtCol3", "Column 1:", ""},
+        {"TxtCol4", "Column 2:", ""},
+        {"TxtCol5", "Column 3:", ""},
+        {"TxtCol6", "Column 4:", ""},
+        {"TxtCol7", "Column 5:", ""},
+        {"TxtCol8", "Column 6:", ""},
+        {"TxtCol9", "Column 7:", ""},
+        // Transposition page.
+        {"Label6", "Transpose:", ""},
+        {"Label18", "Original Target Dimensions", ""},
+        {"Label4", "Columns:", ""},
+        {"Label5", "Rows:", ""},
+        {"Label19", "Change Measurement Order", ""},
+        {"BtnTranspose", "Transpose", ""},
+    };
+    const auto captionOf = [](const QWidget* c) -> QString {
+        if (auto* l = qobject_cast<const QLabel*>(c))
+            return l->text();
+        if (auto* b = qobject_cast<const QAbstractButton*>(c))
+            return b->text();
+        if (auto* g = qobject_cast<const QGroupBox*>(c))
+            return g->title();
+        if (auto* f = qobject_cast<const QLineEdit*>(c))
+            return f->text();
+        return QStringLiteral("(no caption)");
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.control);
+        const QWidget* c = w.Content()->findChild<QWidget*>(QString::fromLatin1(t.control));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(captionOf(c).toStdString(), t.caption);
+        EXPECT_EQ(c->toolTip().toStdString(), t.tooltip);
+    }
+    // The tooltips of the controls that carry no caption.
+    const std::pair<const char*, const char*> tips[] = {
+        {"FldDescription", "Collection description."},
+        {"FldInfoNotes", "Specimen note."},
+        {"FldAcquireNotes", "Specimen acquisition note."},
+        {"PopObserver", "Selects the Standard Observer for colorimetric calculations"},
+        {"PopIlluminant", "Selects the Standard Illuminant for colorimetric calculations"},
+        {"PopLightUnits", "Selects emissive-light photometric lux or radiometric mW/(m^2) display"},
+        {"PopMonitorUnits", "Selects emissive-monitor photometric cd/m^2 or radiometric mW/(m^2 sr) display"},
+        {"SldLa", "Adapting field luminance"},
+        {"PopViewCond", "Sample surround brightness"},
+        {"PopRGBSpace", ""},
+        {"PopYAxisScaling", "Vertical axis scaling"},
+        {"PopEmisLightScale", "Scaling method"},
+    };
+    for (const auto& [control, tip] : tips) {
+        SCOPED_TRACE(control);
+        const QWidget* c = w.Content()->findChild<QWidget*>(QString::fromLatin1(control));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->toolTip().toStdString(), tip);
+    }
+}
+
 TEST_F(WinCollectionTest, ControlsStandWhereTheFormPutsThem)
 {
     WinCollection w;

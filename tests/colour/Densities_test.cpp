@@ -134,8 +134,7 @@ TEST_F(DensitiesWithOwnTables, UniformSpectraAndEmptyRanges)
 TEST(Densities, StandardResponsesGiveZeroForWhiteAndOneForATenthReflectance)
 {
     ColorModule::SetColorDefaults2();
-    if (!TablesFilled())
-        GTEST_SKIP() << "density tables not filled yet";
+    ASSERT_TRUE(TablesFilled()) << "the density tables are empty";
     for (const auto& s : AllStatuses()) {
         SCOPED_TRACE(s.name);
         for (double level : {1.0, 0.1}) {
@@ -151,8 +150,7 @@ TEST(Densities, StandardResponsesGiveZeroForWhiteAndOneForATenthReflectance)
 TEST(Densities, StatusIChannelsSeeOnlyTheirBands)
 {
     ColorModule::SetColorDefaults2();
-    if (!TablesFilled())
-        GTEST_SKIP() << "density tables not filled yet";
+    ASSERT_TRUE(TablesFilled()) << "the density tables are empty";
     std::vector<double> s(401, 0.3);
     double r0, g0, b0, r, g, b;
     ColorModule::SpectrumtoStatusI(s, 380, 780, 1, r0, g0, b0);

@@ -87,8 +87,7 @@ TEST_F(Integration, IlluminantTableD65GivesTheCie15WhitePoint)
     ColorModule::SetColorDefaults3();
     ColorModule::SetColorDefaults5();
     const double* row = ColorModule::gcillum.row(4);
-    if (std::all_of(row, row + 401, [](double v) { return v == 0.0; }))
-        GTEST_SKIP() << "illuminant table not filled yet";
+    ASSERT_FALSE(std::all_of(row, row + 401, [](double v) { return v == 0.0; })) << "the illuminant table is empty";
     const std::span<const double> d65(row, 401);
     double X, Y, Z;
     ColorModule::SpectrumToXYZRefl(0, d65, ColorModule::gperfectdiffuser, X, Y, Z);

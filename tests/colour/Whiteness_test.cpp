@@ -16,8 +16,7 @@ protected:
         ColorModule::SetColorDefaults3();
         ColorModule::SetColorDefaults5();
         const double* d65 = ColorModule::gcillum.row(4);
-        if (std::all_of(d65, d65 + 401, [](double v) { return v == 0.0; }))
-            GTEST_SKIP() << "illuminant table not filled yet";
+        ASSERT_FALSE(std::all_of(d65, d65 + 401, [](double v) { return v == 0.0; })) << "the illuminant table is empty";
     }
 
     // Chromaticity under D65 through the same integration the whiteness uses.

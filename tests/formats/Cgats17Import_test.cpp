@@ -1,6 +1,7 @@
 // The CGATS.17 import: hand-written files in every accepted form, each
 // refusal, and round trips of our own export.
 #include "formats/Cgats17Import.h"
+#include "support/DecimalSeparator.h"
 
 #include "common/NumberFormat.h"
 #include "formats/Cgats17Export.h"
@@ -211,16 +212,18 @@ void RoundTrip(int64_t start, int64_t end, int64_t inc, bool asDecimal, char dec
     header.Description = "Round trip";
     header.Today = "2026-12-17";
 
-    SetDecimalSeparator(decimalSeparator);
     std::string text, message;
-    ASSERT_TRUE(BuildCGATS17Text(Pointers(set), options, header, text, message)) << message;
+    {
+        const ScopedDecimalSeparator separator(decimalSeparator);
+        ASSERT_TRUE(BuildCGATS17Text(Pointers(set), options, header, text, message)) << message;
+    }
     const auto r = Import(text);
-    SetDecimalSeparator('.');
 
     EXPECT_EQ(r.Message, "");
     EXPECT_EQ(r.Description, "Round trip");
     ASSERT_EQ(r.Specimens.size(), set.size());
-    const double tolerance = asDecimal ? 5e-7 : 5e-7;
+    // Half the last written place: six decimals of a fraction, or four of a percentage.
+    const double tolerance = 5e-7;
     for (std::size_t i = 0; i < set.size(); ++i) {
         const Specimen& in = *set[i];
         const Specimen& out = *r.Specimens[i];

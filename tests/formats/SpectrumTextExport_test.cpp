@@ -1,5 +1,6 @@
 // The data-only and horizontal spreadsheet exports.
 #include "formats/SpectrumTextExport.h"
+#include "support/DecimalSeparator.h"
 
 #include "common/NumberFormat.h"
 #include "formats/SpecimenFixtures.h"
@@ -38,9 +39,10 @@ TEST(DataOnlyExport, BlocksOfWavelengthAndValueLines)
     ASSERT_TRUE(BuildDataOnlyText(Pointers({a}), 1, text, message));
     EXPECT_EQ(text, "095\t5.12000000E-2\r\n100\t1.25000000E+0\r\n");
     // The user's decimal separator.
-    SetDecimalSeparator(',');
-    ASSERT_TRUE(BuildDataOnlyText(Pointers({a}), 1, text, message));
-    SetDecimalSeparator('.');
+    {
+        const ScopedDecimalSeparator comma(',');
+        ASSERT_TRUE(BuildDataOnlyText(Pointers({a}), 1, text, message));
+    }
     EXPECT_EQ(text, "095\t5,12000000E-2\r\n100\t1,25000000E+0\r\n");
 }
 
@@ -52,7 +54,7 @@ TEST(SpreadsheetExport, CommaAndTabVariants)
     c->DataEnd = 900;  // DataEnd is not compared
     std::string text, message;
 
-    SetDecimalSeparator(',');
+    const ScopedDecimalSeparator comma(',');
     ASSERT_TRUE(BuildSpreadsheetHText(Pointers({a, b, c}), ",", text, message));
     EXPECT_EQ(message, "");
     // Comma-separated: "." decimals whatever the locale, a name with the separator quoted.
@@ -61,7 +63,6 @@ TEST(SpreadsheetExport, CommaAndTabVariants)
                     "\"lamp, warm 'A'\",1.5E0,1.25E1,1.23456789E-1\r\n"
                     ",0.0E0,0.0E0,0.0E0\r\n");
     ASSERT_TRUE(BuildSpreadsheetHText(Pointers({a, b}), "\t", text, message));
-    SetDecimalSeparator('.');
     EXPECT_EQ(text, "ID\t400\t410\t420\r\n"
                     "first\t5,0E-1\t1,23E-4\t1,25E-2\r\n"
                     "lamp, warm \"A\"\t1,5E0\t1,25E1\t1,23456789E-1\r\n");

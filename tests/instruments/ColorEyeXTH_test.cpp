@@ -45,8 +45,10 @@ TEST_F(ColorEyeXTHTest, CommandsGoOutAsTheirExactBytes)
     EXPECT_EQ(port->Written(), "v\rR\r");
     EXPECT_EQ(WrittenBy([] { EXPECT_TRUE(ColorEyeXTH_CalibrateW()); }), "C\r");
     EXPECT_EQ(WrittenBy([] { EXPECT_TRUE(ColorEyeXTH_CalibrateB()); }), "B\r");
+    xthbuf = "00,12\r\n45.60"; // left by a reply cut short
     EXPECT_EQ(WrittenBy([] { ColorEyeXTH_Trigger(12); }), "T 12\r");
     EXPECT_TRUE(xthtriggered);
+    EXPECT_TRUE(xthbuf.empty()); // the new reply is gathered from its start
     EXPECT_EQ(WrittenBy([] { ColorEyeXTH_Measure(2); }), "M 2\r");
     EXPECT_EQ(WrittenBy([] { ColorEyeXTH_Reset(); }), "R\r");
 }

@@ -132,6 +132,11 @@ TEST_F(SpectrolinoTest, SplitAndLateAnswersAreMatchedToTheirCommand)
     // An availability answer left from an earlier poll arrives during the trigger.
     port->Reply(": 18 1 0\r\n", 3);
     EXPECT_EQ(Spectrolino_TriggerMeasurement(), 1);
+    // The availability question flushes nothing: a late answer to the last
+    // one, waiting in the port, stands in front of its own.
+    AnswerWith(": 18 0 0");
+    port->Reply(": 18 1 0\r\n", 0);
+    EXPECT_EQ(Spectrolino_IsMeasurementAvailable(), 1);
 }
 
 TEST_F(SpectrolinoTest, SilenceEndsWithAMessageAtTheLimit)

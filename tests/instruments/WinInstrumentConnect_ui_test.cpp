@@ -176,6 +176,26 @@ TEST_F(WinInstrumentConnect, FailedSerialConnectionsKeepTheEarlierSerialNumber)
     }
 }
 
+// Counts out of range in the instrument's accessory list: its message, and
+// the window as for a connection that failed, the port let go.
+TEST_F(WinInstrumentConnect, APhotoResearchWithAnAccessoryCountOutOfRangeStaysUnconnected)
+{
+    InstrumentSimulator& sim = NewSim(InstrumentSimulator::Kind::PhotoResearch);
+    sim.Misbehave = "range";
+    application->InstrumentSerialNumber = "earlier";
+    WinInstrument* w = Connect("Photo Research");
+    EXPECT_EQ(rec.MessageTexts(),
+              std::vector<std::string>{"** Error ** The instrument reported 500 accessories and 2 apertures."});
+    EXPECT_EQ(w->TxtConnect->text(), "");
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    EXPECT_EQ(application->InstrumentName, "Photo Research"); // the choice, not the model read
+    EXPECT_EQ(application->InstrumentSerialNumber, "earlier");
+    EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
+    EXPECT_FALSE(w->PopType->isEnabled());
+    EXPECT_FALSE(application->InstrumentConnected);
+    EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+}
+
 // The FD-7 opened but not usable: closed again, its message without a beep,
 // the options shown and no type started.
 TEST_F(WinInstrumentConnect, FailedFD7ConnectionsCloseTheDeviceAndKeepTheEarlierSerialNumber)

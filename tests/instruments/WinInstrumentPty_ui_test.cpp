@@ -153,6 +153,28 @@ protected:
         EXPECT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
     }
 
+    // Calibrated for `type` with `clicks` presses, the cable pulled, then
+    // Start: the loss is said once and measuring does not begin.
+    void StartWithThePortGone(const char* simulator, const char* instrument, const char* type, int clicks,
+                              const char* windowClass, const char* named)
+    {
+        WinInstrument* w = Start(simulator);
+        Connect(w, instrument);
+        w->PopType->setCurrentText(type);
+        for (int i = 0; i < clicks; ++i)
+            w->BtnCalibrate->click();
+        auto* m = qobject_cast<MeasureWindow*>(ShownWindow(windowClass));
+        ASSERT_NE(m, nullptr) << w->TxtCalibrate->text().toStdString();
+        ASSERT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+        pty->readingMs = 1500; // ticks would come while the message is up
+        const qint64 unpluggedAt = pty->clock.elapsed();
+        Unplug();
+        RunFor(300);
+        m->BtnStartStop->click();
+        RunFor(1500);
+        ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
+    }
+
     SerialSimProcess sim;
     std::unique_ptr<ModalPtyPlatform> pty;
     std::unique_ptr<App> application;
@@ -327,6 +349,23 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     RunFor(500);
     ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
+}
+
+// A port gone before Start gives one message, not one for Start and another
+// for the first tick.
+TEST_F(WinInstrumentPty, StartWithASpectrolinoReflectivePortGoneGivesOneMessage)
+{
+    StartWithThePortGone("spectrolino", "Spectrolino", "Reflective", 1, "WinMeasSpecRefl", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, StartWithASpectrolinoTransmissivePortGoneGivesOneMessage)
+{
+    StartWithThePortGone("spectrolino", "Spectrolino", "Transmissive", 2, "WinMeasSpecTrans", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, StartWithAColorEyePortGoneGivesOneMessage)
+{
+    StartWithThePortGone("coloreye", "ColorEye XTH", "Reflective", 2, "WinMeasSpecRefl", "ColorEye XTH");
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // taken for the next.
 #include "SerialSim.h"
 #include "WinInstrumentFixture.h"
+#include "collection/WinCollection.h"
 #include "instruments/PRxxx.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "specimen/Specimen.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +40,59 @@ protected:
         w->PopPort->setCurrentIndex(0);
         w->BtnConnect->click();
     }
+    // Calibrates what is chosen for reflective readings on its first
+    // condition, then disconnects.
+    void CalibrateReflectiveThenDisconnect(WinInstrument* w)
+    {
+        w->PopType->setCurrentText("Reflective");
+        w->BtnCalibrate_Action();
+        EXPECT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+        w->BtnConnect->click(); // Disconnect
+        EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    }
+
+    struct Conditions {
+        std::string filter, illuminant;
+        bool operator==(const Conditions&) const = default;
+        friend void PrintTo(const Conditions& c, std::ostream* os)
+        {
+            *os << "filter \"" << c.filter << "\", light source \"" << c.illuminant << '"';
+        }
+    };
+    // An FD-7 light reading from Connect to the filed specimen: the
+    // conditions that specimen carries.
+    Conditions FD7LightReading(WinInstrument* w)
+    {
+        fd7.Reset();
+        fd7.NoiseFree();
+        w->PopInstrument->setCurrentText("FD-7");
+        w->BtnConnect->click();
+        EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+        w->PopType->setCurrentText("Emissive-Light");
+        fd7.Target(WhiteTile);
+        fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+        w->BtnCalibrate_Action();
+        EXPECT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+        fd7.Target(LightSource);
+        auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
+        if (!m) {
+            ADD_FAILURE() << "no light window";
+            return {};
+        }
+        m->BtnStartStop->click();
+        fd7.Control<void (*)(int)>("Sim_PressButton")(0);
+        m->Timer1_Action();
+        WinCollection* c = application->GetFrontDocWindow();
+        if (!c || c->Collection().spec.empty()) {
+            ADD_FAILURE() << "nothing filed";
+            return {};
+        }
+        const Specimen& s = *c->Collection().spec.back();
+        w->BtnConnect->click(); // Disconnect
+        return {s.Filter, s.InstrIlluminant};
+    }
+
+    SimLibrary fd7{"libfxAPI.so"};
 };
 
 TEST_F(WinInstrumentSequence, APhotoResearchLightAccessoryAfterAnI1ProTakesItsOwnTypeAndConditions)
@@ -139,6 +195,72 @@ TEST_F(WinInstrumentSequence, ConnectIsOfferedOnlyToTheInstrumentsThatConnectWit
         EXPECT_FALSE(w->BtnConnect->isEnabled());
         w->PopPort->setCurrentIndex(0);
         EXPECT_TRUE(w->BtnConnect->isEnabled());
+    }
+}
+
+// The light reading files the FD-7's own conditions, never the condition
+// another instrument left in the hidden condition list.
+TEST_F(WinInstrumentSequence, AnFD7LightReadingAfterAnyOtherInstrumentFilesWhatItFilesInAFreshSession)
+{
+    application->MeasSpecSelected = true;
+    SimLibrary exact{"libeXact.so"};
+    SimLibrary myiro{"libFDXSDK.so"};
+    exact.Reset();
+    myiro.Reset();
+    SetDevices(i1, 1, "i1Pro");
+    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
+    WinInstrument* w = WinInstrument::Instance();
+    const Conditions fresh = FD7LightReading(w);
+    EXPECT_EQ(fresh, (Conditions{"Ambient", ""}));
+
+    struct Case {
+        const char* before;
+        std::function<void()> session;
+    } cases[] = {
+        {"MYIRO-1",
+         [&] {
+             w->PopInstrument->setCurrentText("MYIRO-1");
+             myiro.Target(WhiteTile);
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+        {"eXact",
+         [&] {
+             exact.Target(WhiteTile);
+             w->PopInstrument->setCurrentText("eXact");
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+        {"i1Pro",
+         [&] {
+             i1.Target(WhiteTile);
+             w->PopInstrument->setCurrentIndex(0);
+             application->i1Revision = "E"; // all four conditions offered
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+        {"i1Pro3(LA)",
+         [&] {
+             i1Pro3.Target(WhiteTile);
+             w->PopInstrument->setCurrentIndex(1);
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+        {"FD-7 reflective",
+         [&] {
+             fd7.Reset();
+             w->PopInstrument->setCurrentText("FD-7");
+             w->BtnConnect->click();
+             fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+        {"Photo Research",
+         [&] {
+             NewSim(InstrumentSimulator::Kind::PhotoResearch);
+             ConnectOnFirstPort(w, "Photo Research");
+             CalibrateReflectiveThenDisconnect(w);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        c.session();
+        EXPECT_EQ(FD7LightReading(w), fresh);
     }
 }
 

@@ -241,24 +241,31 @@ TEST_F(AcquireI1ProTest, AMissingLibraryFunctionIsShownOnceAndStopsTheWindow)
     EXPECT_EQ(w->cursample, 1);
 }
 
-TEST_F(AcquireI1ProTest, AButtonQueryThatFailsIsShownOnceAndStopsEveryWindow)
+// The windows that drain the instrument at Start ask the query there, the
+// others at their first tick: either way its failure is said once and the
+// window is left not measuring.
+TEST_F(AcquireI1ProTest, AButtonQueryThatFailsIsShownOnceAndLeavesEveryWindowStopped)
 {
     WithoutI1ProFunction("I1_GetButtonStatusD");
     const struct {
         const char* name;
         MeasureWindow* (*open)();
+        bool drainsAtStart;
     } windows[] = {
-        {"reflective", [] { return static_cast<MeasureWindow*>(WinMeasSpecRefl::Instance()); }},
-        {"transmissive", [] { return static_cast<MeasureWindow*>(WinMeasSpecTrans::Instance()); }},
-        {"light", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmis::Instance()); }},
-        {"monitor", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmisMon::Instance()); }},
+        {"reflective", [] { return static_cast<MeasureWindow*>(WinMeasSpecRefl::Instance()); }, true},
+        {"transmissive", [] { return static_cast<MeasureWindow*>(WinMeasSpecTrans::Instance()); }, true},
+        {"light", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmis::Instance()); }, false},
+        {"monitor", [] { return static_cast<MeasureWindow*>(WinMeasSpecEmisMon::Instance()); }, false},
     };
     for (const auto& k : windows) {
         MeasureWindow* w = k.open();
-        w->BtnStartStop->click();
-        ASSERT_EQ(w->BtnStartStop->text(), "Stop") << k.name;
         rec.Messages.clear();
-        w->Timer1_Action();
+        w->BtnStartStop->click();
+        if (!k.drainsAtStart) {
+            ASSERT_EQ(w->BtnStartStop->text(), "Stop") << k.name;
+            ASSERT_TRUE(rec.Messages.empty()) << k.name;
+            w->Timer1_Action();
+        }
         ASSERT_EQ(rec.Messages.size(), 1u) << k.name;
         EXPECT_NE(rec.Messages[0].Text.find("I1_GetButtonStatusD"), std::string::npos) << k.name;
         // No tick follows to show it again.

@@ -7,6 +7,10 @@
 #include "specimen/Specimen.h"
 
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 
@@ -17,11 +21,13 @@ protected:
     void SetUp() override
     {
         MeasureWindowTest::SetUp();
-        sim.Start("coloreye", 20);
+        // Listed by a link that follows the device across a replug.
+        ASSERT_TRUE(folder.isValid());
+        sim.Start("coloreye", 20, folder.filePath("xth").toStdString());
         pty = std::make_unique<PtyPlatform>();
         setPlatform(pty.get());
         // The simulator's port comes last in the platform's list.
-        const auto port = static_cast<int64_t>(pty->SerialPortNames().size()) - 1;
+        port = static_cast<int64_t>(pty->SerialPortNames().size()) - 1;
         ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(port), "XTH0001234");
         ASSERT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateW());
         application->InstrumentName = "ColorEye XTH";
@@ -46,10 +52,10 @@ protected:
         sim.Quit();
     }
     void Control(const char* line) { sim.Control(line); }
-    // Ticks the window until `done` holds, at most 10 s of the scaled clock.
-    bool TickUntil(WinMeasSpecRefl* w, const std::function<bool()>& done)
+    // Ticks the window until `done` holds, at most `ticks` of the scaled clock.
+    bool TickUntil(WinMeasSpecRefl* w, const std::function<bool()>& done, int ticks = 600)
     {
-        for (int tick = 0; tick < 600 && !done(); ++tick) {
+        for (int tick = 0; tick < ticks && !done(); ++tick) {
             pty->WaitTicks(1);
             w->Timer1_Action();
         }
@@ -61,8 +67,10 @@ protected:
         return c ? c->Collection().spec.size() : 0;
     }
 
+    QTemporaryDir folder;
     SerialSimProcess sim;
     std::unique_ptr<PtyPlatform> pty;
+    int64_t port = -1;
 };
 
 } // namespace
@@ -135,4 +143,58 @@ TEST_F(XTHAcquisitionTest, SCIAndSCEKeepTheirOwnSeriesOverSeveralReplies)
     EXPECT_NEAR(spec[0]->DataOriginal[39] - spec[1]->DataOriginal[39], 0.02, 1e-9);
     EXPECT_NEAR(spec[0]->DataStdDev[39], 0.0, 1e-9);
     EXPECT_NEAR(spec[1]->DataStdDev[39], 0.0, 1e-9);
+}
+
+// A reply cut short of its closing ">" by a pulled cable, or by Stop, leaves
+// nothing behind: the next reading, after connecting and calibrating again
+// or after starting again, is filed with its own values and no message.
+TEST_F(XTHAcquisitionTest, AReplyCutShortOfItsEndLeavesNothingForTheNextReading)
+{
+    // The simulator's SCI value at 560 nm for a target, rounded as its reply is.
+    const auto at560 = [](double target) {
+        return std::round(10000.0 * target * (0.65 + 0.35 * std::sin((560.0 - 380.0) / 80.0))) / 10000.0;
+    };
+    const auto lines = [] {
+        const std::string& b = ColorEyeXTH::xthbuf;
+        std::size_t n = 0;
+        for (std::size_t at = b.find("\r\n"); at != std::string::npos; at = b.find("\r\n", at + 2))
+            ++n;
+        return n;
+    };
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
+    for (const bool unplugged : {true, false}) {
+        SCOPED_TRACE(unplugged ? "unplugged" : "stopped");
+        const std::size_t before = Filed();
+        Control("target 0.5");
+        Click(w->BtnStartStop);
+        Control("misbehave cut");
+        Control("button");
+        // All of a code 12 reply but its ">": 17 lines.
+        ASSERT_TRUE(TickUntil(w, [&] { return lines() == 17; }));
+        if (unplugged) {
+            Control("unplug");
+            ASSERT_TRUE(TickUntil(w, [&] { return !pty->Messages.empty(); }, 6000));
+            EXPECT_EQ(pty->MessageTexts(), std::vector<std::string>{"The ColorEye XTH is no longer connected. Check its "
+                                                                    "cable, then connect it again."});
+            ASSERT_EQ(w->BtnStartStop->text(), "Start");
+            Control("replug");
+            Control("misbehave none");
+            ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(port), "XTH0001234");
+            ASSERT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateW());
+            ASSERT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateB());
+        } else {
+            Click(w->BtnStartStop); // Stop
+            Control("misbehave none");
+        }
+        pty->Messages.clear();
+        Control("target 0.25");
+        Click(w->BtnStartStop);
+        Control("button");
+        ASSERT_TRUE(TickUntil(w, [&] { return Filed() == before + 2 || !pty->Messages.empty(); }));
+        EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+        ASSERT_EQ(Filed(), before + 2);
+        const Specimen& sci = *application->GetFrontDocWindow()->Collection().spec[before];
+        EXPECT_NEAR(sci.DataOriginal[20], at560(0.25), 1e-9); // 0.2306, not the cut reply's 0.4612
+        Click(w->BtnStartStop); // Stop
+    }
 }

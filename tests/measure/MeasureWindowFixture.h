@@ -2,6 +2,8 @@
 // Window tests of the reflective and transmissive measuring windows: a
 // fixture that opens a recording reflective window and closes both again.
 #include "RecordingRefl.h"
+#include "common/TestSerialPort.h"
+#include "instruments/Spectrolino.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "support/AppWindowTest.h"
 
@@ -20,7 +22,21 @@ protected:
                            static_cast<QWidget*>(WinMeasSpecTrans::Existing())})
             if (w)
                 w->close();
+        Spectrolino::SerConLino.reset();
         AppWindowTest::TearDown();
+    }
+
+    // A Spectrolino at the end of its link that holds no reading, so Start
+    // finds it ready.
+    static void SpectrolinoHoldingNothing()
+    {
+        auto port = std::make_unique<TestSerialPort>();
+        port->OnWrite = [](TestSerialPort& p, const std::string& bytes) {
+            if (bytes == "; 7\r\n")
+                p.Reply(": 18 0 0\r\n");
+        };
+        port->Open(0, 9600);
+        Spectrolino::SerConLino = std::move(port);
     }
 
     // A recording reflective window opened for the instrument in the application state.

@@ -178,6 +178,35 @@ TEST_F(SerialAcquisitionTest, SpectrolinoButtonAndMeasureInTheReflectiveWindow)
     EXPECT_FALSE(w->Timer1->isActive());
 }
 
+// An answer with another code is no reading waiting: each poll ends after the
+// question's own wait and says nothing. Silence still waits out the answer
+// limit, says so once and ends measuring.
+TEST_F(SerialAcquisitionTest, SpectrolinoPollsEndAtOnceOnAnotherAnswerAndAtTheLimitOnSilence)
+{
+    ConnectSpectrolino(3);
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
+    w->BtnStartStop->click();
+    Press(lino, *linoPort, "button");
+    lino.Control("misbehave garbled"); // ": 185 9 0 ..." to every question
+    constexpr int64_t kQuestionWait = 15;
+    for (int poll = 0; poll < 3; ++poll) {
+        const int64_t start = rec.Now;
+        w->Timer1_Action();
+        EXPECT_LE(rec.Now - start, kQuestionWait + 2) << poll;
+    }
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_TRUE(Collections().empty());
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    linoPort->OnWrite = [](TestSerialPort&, const std::string&) {};
+    const int64_t start = rec.Now;
+    w->Timer1_Action();
+    EXPECT_GE(rec.Now - start, kQuestionWait + Spectrolino::kAnswerLimit);
+    EXPECT_LE(rec.Now - start, kQuestionWait + Spectrolino::kAnswerLimit + 2);
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The Spectrolino did not answer \"; 7\" within 3 s."});
+    EXPECT_FALSE(w->Timer1->isActive());
+}
+
 TEST_F(SerialAcquisitionTest, SpectrolinoExtremesSpanEveryReadingOfASpecimen)
 {
     ConnectSpectrolino(3);

@@ -36,6 +36,8 @@ protected:
         application->InstrumentConnected = true;
         application->InstrumentName = name;
         application->SpectrumType = spectrumType;
+        if (std::string(name) == "Spectrolino")
+            SpectrolinoHoldingNothing();
     }
 
     template <typename W>

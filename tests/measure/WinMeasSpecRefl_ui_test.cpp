@@ -125,6 +125,7 @@ TEST_F(MeasureWindowTest, StartPollsAndStopDiscardsTheSpecimenUnderWay)
 {
     application->InstrumentName = "Spectrolino";
     application->InstrumentConnected = true;
+    SpectrolinoHoldingNothing();
     RecordingRefl* w = OpenRefl();
     w->FldNMeasure->setText("3");
     Click(w->BtnStartStop);
@@ -346,8 +347,10 @@ TEST_F(MeasureWindowTest, ClosingStopsMeasuringAndReopeningStartsAfresh)
 {
     application->InstrumentName = "Spectrolino";
     application->InstrumentConnected = true;
+    SpectrolinoHoldingNothing();
     WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
     w->BtnStartStop_Action();
+    ASSERT_TRUE(w->Timer1->isActive());
     w->FldIdNum->setText("12");
     w->CmbSeparator->setCurrentIndex(3);
     QPointer<WinMeasSpecRefl> guard(w);

@@ -280,6 +280,135 @@ TEST_F(WinPreferencesTest, CollinearCustomPrimariesAreRefused)
     EXPECT_EQ(rec.Messages.size(), 1u);
 }
 
+// The MONITOR_ lines of the preferences file, as written.
+std::vector<std::string> MonitorLines()
+{
+    std::ifstream in(Preferences::Location());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("MONITOR_", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_F(WinPreferencesTest, DecimalCommasTheFieldsAcceptAreStoredAsTypedByTheClosing)
+{
+    WinPreferences* w = Open();
+    w->PopRGBMonitor()->setCurrentIndex(w->PopRGBMonitor()->findText("Custom"));
+    Leave(w, "FldWx", "0,3457");
+    Leave(w, "FldWy", "0,3585");
+    w->FldGamma()->setText("1,8"); // still being typed when the window closes
+    Close(w);
+    EXPECT_TRUE(rec.Messages.empty());
+
+    // D50 (0.3457, 0.3585) is X 96.4296, Z 82.5105 at Y 100.
+    auto expectD50Custom = [](const AppState& s, const char* where) {
+        EXPECT_EQ(s.MonRGBName, "Custom") << where;
+        EXPECT_NEAR(s.MonPrimaries[0], 0.3457, 1e-12) << where;
+        EXPECT_NEAR(s.MonPrimaries[1], 0.3585, 1e-12) << where;
+        EXPECT_NEAR(s.MonGamma, 1.8, 1e-12) << where;
+        EXPECT_NEAR(s.MonInvGamma, 1 / 1.8, 1e-12) << where;
+        EXPECT_NEAR(s.MonWhite[0], 96.4296, 5e-5) << where;
+        EXPECT_NEAR(s.MonWhite[2], 82.5105, 5e-5) << where;
+    };
+    expectD50Custom(*application, "closed");
+    expectD50Custom(Reread(), "file");
+
+    // Restarted: the window shows the stored space, and closing it unchanged keeps it.
+    application = std::make_unique<App>();
+    application->SetStartUpValues();
+    ASSERT_TRUE(Preferences::Read(Preferences::Location(), *application));
+    w = Open();
+    EXPECT_EQ(w->PopRGBMonitor()->currentText(), "Custom");
+    EXPECT_EQ(w->FldWx()->text(), "0.3457");
+    EXPECT_EQ(w->FldWy()->text(), "0.3585");
+    EXPECT_EQ(w->FldGamma()->text(), "1.8");
+    Close(w);
+    expectD50Custom(Reread(), "closed again");
+}
+
+TEST_F(WinPreferencesTest, ARefusedMonitorSpaceLeavesTheStoredOneAsTheWindowFoundIt)
+{
+    Close(Open());
+    const std::vector<std::string> fileBefore = MonitorLines();
+    ASSERT_EQ(fileBefore.size(), 3u);
+    const MonitorProfile before = *application;
+
+    WinPreferences* w = Open();
+    w->PopRGBMonitor()->setCurrentIndex(w->PopRGBMonitor()->findText("Custom"));
+    // Each entry passes its field's own check and is stored at once ...
+    Leave(w, "FldGamma", "1,8");
+    Leave(w, "FldRx", "0.2");
+    Leave(w, "FldRy", "0.2");
+    Leave(w, "FldWx", "0.3457");
+    EXPECT_DOUBLE_EQ(application->MonGamma, 1.8);
+    EXPECT_DOUBLE_EQ(application->MonPrimaries[2], 0.2);
+    // ... but the white y is 0 when the window closes.
+    w->FldWy()->setText("0");
+    Close(w);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, "The white point's y must not be 0. The monitor RGB space was not changed.");
+
+    const MonitorProfile& after = *application;
+    EXPECT_EQ(after.MonRGBName, before.MonRGBName);
+    EXPECT_EQ(after.MonGamma, before.MonGamma);
+    EXPECT_EQ(after.MonPrimaries, before.MonPrimaries);
+    EXPECT_EQ(after.MonInvGamma, before.MonInvGamma);
+    EXPECT_EQ(after.MonWhite, before.MonWhite);
+    EXPECT_FALSE(after.MonRGBChanged);
+    EXPECT_EQ(MonitorLines(), fileBefore);
+}
+
+// A message box that takes the focus from the field being typed in, as a
+// real one does.
+struct FocusTakingPlatform : RecordingPlatform {
+    QWidget* Field = nullptr;
+    void MsgBox(const std::string& text) override
+    {
+        RecordingPlatform::MsgBox(text);
+        if (Field) {
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(Field, &out);
+        }
+    }
+};
+
+TEST_F(WinPreferencesTest, AFieldLosingTheFocusToTheClosingMessageStoresNothing)
+{
+    FocusTakingPlatform focusTaking;
+    setPlatform(&focusTaking);
+    Close(Open());
+    const std::vector<std::string> fileBefore = MonitorLines();
+    const MonitorProfile before = *application;
+
+    WinPreferences* w = Open();
+    w->PopRGBMonitor()->setCurrentIndex(w->PopRGBMonitor()->findText("Custom"));
+    // Primaries on one line: red (0.1, 0.2), green (0.2, 0.3), blue (0.3, 0.4).
+    for (auto [name, text] : {std::pair{"FldRx", "0.1"}, {"FldRy", "0.2"}, {"FldGx", "0.2"}, {"FldGy", "0.3"},
+                              {"FldBx", "0.3"}})
+        Leave(w, name, text);
+    w->FldBy()->setText("0.4");
+    w->FldBy()->setModified(true);
+    focusTaking.Field = w->FldBy();
+    Close(w);
+    EXPECT_EQ(focusTaking.Messages.size(), 1u);
+    EXPECT_EQ(application->MonPrimaries, before.MonPrimaries);
+    EXPECT_EQ(MonitorLines(), fileBefore);
+    focusTaking.Field = nullptr;
+}
+
+TEST_F(WinPreferencesTest, AMonitorFieldThatHoldsNoNumberRefusesTheClosing)
+{
+    WinPreferences* w = Open();
+    w->PopRGBMonitor()->setCurrentIndex(w->PopRGBMonitor()->findText("Custom"));
+    w->FldGx()->setText("0.3x");
+    Close(w);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_EQ(rec.Messages[0].Text, "The green x value must be a number. The monitor RGB space was not changed.");
+    EXPECT_EQ(application->MonRGBName, "sRGB");
+    EXPECT_DOUBLE_EQ(application->MonPrimaries[4], 0.3);
+}
+
 TEST_F(WinPreferencesTest, TheMonitorWhiteIsTheWhiteOfTheSpaceBuilt)
 {
     // D65 (0.3127, 0.329) is X 95.0456, Z 108.9058; D50 (0.3457, 0.3585) is X 96.4296, Z 82.5105.

@@ -112,6 +112,43 @@ std::map<std::string, Digests> ChartDigests()
     return result;
 }
 
+// A change of the conditions alone keeps what reads the spectra alone: every
+// value the same to the bit as computed afresh under the new conditions, for a
+// change of illuminant and observer and for one of the illuminant alone (where
+// the whiteness is kept too).
+TEST(ChartColorimetry, AChangeOfConditionsGivesTheValuesComputedAfresh)
+{
+    FillTables();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(), {ChartCollection::Description()},
+                                        bytes, error));
+    const auto read = [&bytes](const CollectionConditions& conditions) {
+        CollectionReadOptions options;
+        options.Conditions = &conditions;
+        CollectionDocument doc;
+        std::string message;
+        EXPECT_TRUE(ReadCollectionDocument(bytes, doc, message, options)) << message;
+        return doc;
+    };
+    const CollectionConditions opened = Conditions(0, 2);
+    for (const CollectionConditions& next : {Conditions(1, 0), Conditions(0, 0)}) {
+        SCOPED_TRACE(next.observerindex);
+        Digests afresh, changed;
+        for (const auto& s : read(next).Specimens)
+            AddSpecimen(afresh, *s);
+        CollectionConditions c = next;
+        c.SpectraAsComputed = true;
+        PrepareWeights(c);
+        for (const auto& s : read(opened).Specimens) {
+            s->ComputeColorimetry(c);
+            AddSpecimen(changed, *s);
+        }
+        for (const auto& [name, digest] : afresh)
+            EXPECT_EQ(changed[name].h, digest.h) << name << " differs";
+    }
+}
+
 // Taken from the code as it was before (commit 59fadb6), on x86-64.
 const std::map<std::string, std::map<std::string, uint64_t>>& Expected()
 {

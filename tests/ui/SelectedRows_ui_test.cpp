@@ -64,4 +64,25 @@ TEST(SelectedRowsOf, AgreesWithQtForEveryShapeOfSelection)
     EXPECT_TRUE(SelectedRowsOf(nullptr).empty());
 }
 
+TEST(SelectRowsWhole, RowsSelectedBeforeColumnsAreAddedAreSelectedAcrossThemAll)
+{
+    QStandardItemModel model(10, 3);
+    QItemSelectionModel selection(&model);
+    QItemSelection s;
+    for (const Range& r : std::vector<Range>{{1, 0, 2, 2}, {2, 0, 3, 2}, {6, 0, 6, 2}, {8, 1, 8, 1}})
+        s.append(QItemSelectionRange(model.index(r.top, r.left), model.index(r.bottom, r.right)));
+    selection.select(s, QItemSelectionModel::ClearAndSelect);
+    model.insertColumns(3, 2);
+    ASSERT_TRUE(SelectedRowsOf(&selection).empty());  // the ranges end at the old last column
+
+    SelectRowsWhole(&selection);
+    EXPECT_EQ(SelectedRowsOf(&selection), (std::vector<int>{1, 2, 3, 6, 8}));
+    EXPECT_EQ(selection.selection().size(), 3);  // overlapping and adjacent rows are one range
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool selected = r == 1 || r == 2 || r == 3 || r == 6 || r == 8;
+            EXPECT_EQ(selection.isSelected(model.index(r, c)), selected) << r << "," << c;
+        }
+}
+
 } // namespace

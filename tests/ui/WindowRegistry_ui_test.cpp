@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,49 @@ TEST_F(WindowRegistryTest, FloatingWindowsAreRaisedOverADocumentWindowComingToTh
     QMainWindow second;
     second.show();
     EXPECT_EQ(tool.raised, 0);
+}
+
+// The window manager is told after the toolkit has shown the window (its own
+// show writes a transient hint of its own), and again at every show.
+TEST_F(WindowRegistryTest, TheWindowManagerIsToldOfAFloatingWindowAfterEachShow)
+{
+    struct Told {
+        QWidget* window;
+        bool shownByTheToolkit;
+    };
+    std::vector<Told> told;
+    WindowRegistry::setFloatingShown([&told](QWidget* w) {
+        told.push_back({w, w->windowHandle() && w->windowHandle()->isVisible()});
+    });
+    struct Restore {
+        ~Restore() { WindowRegistry::setFloatingShown(nullptr); }
+    } restore;
+    QWidget tool(nullptr, Qt::Tool), other(nullptr, Qt::Tool);
+    QMainWindow document;
+    WindowRegistry::setFloating(&tool);
+    tool.show();
+    other.show();
+    document.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(told.empty());
+    for (const Told& t : told) {
+        EXPECT_EQ(t.window, &tool);
+        EXPECT_TRUE(t.shownByTheToolkit);
+    }
+
+    const std::size_t before = told.size();
+    tool.hide();
+    tool.show();
+    QApplication::processEvents();
+    EXPECT_GT(told.size(), before);
+
+    // Hidden again before the turn comes: nothing is told.
+    const std::size_t shown = told.size();
+    tool.hide();
+    tool.show();
+    tool.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), shown);
 }
 
 TEST(WindowRegistry, TheApplicationHasOneRegistry)

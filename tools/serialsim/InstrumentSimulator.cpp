@@ -74,6 +74,8 @@ std::vector<InstrumentSimulator::Chunk> InstrumentSimulator::Answer(int64_t dela
             cut.pop_back();
         return {{delay, cut.substr(0, cut.size() / 2)}};
     }
+    if (Misbehave == "cut" && !bytes.empty())
+        return {{delay, bytes.substr(0, bytes.size() - 1)}};
     return {{delay, bytes}};
 }
 

@@ -32,7 +32,9 @@ public:
     //                           (added, or replaced when the name is stored)
     //   misbehave <how>         none, never (no reply end), split (one byte a
     //                           tick), error, range (counts and indices out of
-    //                           range), garbled (a line that is no data)
+    //                           range), garbled (a line that is no data),
+    //                           cut (every reply short of its last byte,
+    //                           the ColorEye XTH's ">")
     // A line it does not know, or a value it cannot take, changes nothing and
     // leaves its reason in `error` ("" when the line was taken).
     std::vector<Chunk> Control(const std::string& line, std::string* error = nullptr);

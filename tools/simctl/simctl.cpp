@@ -48,8 +48,10 @@ void Help()
                 "       simctl --help\n\n"
                 "Sends one control line to a simulated instrument of the running application\n"
                 "(started by scripts/run --simulated, which sets VANTOREL_SIM_CONTROL) and\n"
-                "prints its answer: \"ok\", or \"error: ...\". A vendor library is loaded when\n"
-                "its instrument is first chosen; the serial instruments run from the start.\n\n"
+                "prints its answer: \"ok\", or \"error: ...\". The serial instruments run from\n"
+                "the start. A vendor library answers once the application has loaded it: the\n"
+                "i1Pro and i1Pro3 ones when the connection window opens, the MYIRO-1 and eXact\n"
+                "ones when chosen there, the FD-7 one at Connect.\n\n"
                 "vendor libraries: i1pro, i1pro3, myiro (MYIRO-1), exact (eXact), fd7 (FD-7)\n"
                 "serial instruments: photoresearch, spectrolino, coloreye (ColorEye XTH)\n");
     const struct {

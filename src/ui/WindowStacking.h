@@ -1,0 +1,13 @@
+#pragma once
+// Asks the window manager to keep a floating window above every window of
+// the application, and of no other application, whatever restacking it does
+// itself (a title-bar click on a window that is already active reaches only
+// the window manager).
+#include <QWidget>
+
+// Marks the shown window as transient for its whole application (the root
+// window as WM_TRANSIENT_FOR, which window managers read as "transient for
+// the group"). Does nothing on a platform other than X11. The toolkit
+// writes its own transient hint each time it shows a window, so this is
+// called again after every show.
+void KeepAboveApplicationWindows(QWidget* window);

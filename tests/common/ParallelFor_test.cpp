@@ -1,0 +1,53 @@
+#include "common/ParallelFor.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Held to one core (as taskset or a container's CPU set does), the work
+// runs on that one thread alone, however many cores the machine has.
+TEST(ParallelFor, FollowsTheCoresTheProcessMayUse)
+{
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::size_t cores = UsableCores();
+    std::vector<std::thread::id> ran(64);
+    ParallelFor(ran.size(), 1, [&ran](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            ran[i] = std::this_thread::get_id();
+    });
+    sched_setaffinity(0, sizeof saved, &saved);
+
+    EXPECT_EQ(cores, 1u);
+    for (const auto& id : ran)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(UsableCores(), static_cast<std::size_t>(CPU_COUNT(&saved)));
+}
+
+TEST(ParallelFor, CoversEveryItemOnceInChunks)
+{
+    std::vector<int> seen(1001, 0);
+    ParallelFor(seen.size(), 7, [&seen](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            ++seen[i];
+    });
+    EXPECT_EQ(std::accumulate(seen.begin(), seen.end(), 0), 1001);
+    for (int n : seen)
+        ASSERT_EQ(n, 1);
+}
+
+} // namespace
