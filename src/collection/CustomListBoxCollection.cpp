@@ -46,11 +46,6 @@ bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFrom<Win
 
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
-    WinCollection* w = FrontCopyWindowAs<WinCollection>();
-    if (!w)
-        return false;
-    QString text;
-    if (ClipboardText(text))
-        w->ProcessPasteStringCustIllumRef(text);
-    return true;
+    return PasteWith<WinCollection>(
+        [](WinCollection& w, const QString& text) { w.ProcessPasteStringCustIllumRef(text); });
 }

@@ -41,16 +41,24 @@ inline bool ClipboardText(QString& text)
     return true;
 }
 
-template <typename W>
-bool PasteInto()
+// Hands the clipboard's text to `paste` with the front copy window, when
+// that is of the list's own window class.
+template <typename W, typename Paste>
+bool PasteWith(Paste paste)
 {
     W* w = FrontCopyWindowAs<W>();
     if (!w)
         return false;
     QString text;
     if (ClipboardText(text))
-        w->ProcessPasteString(text);
+        paste(*w, text);
     return true;
+}
+
+template <typename W>
+bool PasteInto()
+{
+    return PasteWith<W>([](W& w, const QString& text) { w.ProcessPasteString(text); });
 }
 
 } // namespace CustomListBox
