@@ -261,18 +261,18 @@ void WinMeasChartEmisMon::ClearSpecimen()
 
 void WinMeasChartEmisMon::Settle() { platform().WaitTicks(MonitorChartRun::SettleTicks(S(FldNSecs->text()))); }
 
-bool WinMeasChartEmisMon::Acquire(MonitorChartRun::Acquisition acquisition, int64_t p)
+bool WinMeasChartEmisMon::Acquire(MonitorChartRun::MonitorInstrument acquisition, int64_t p)
 {
-    using MonitorChartRun::Acquisition;
+    using MonitorChartRun::MonitorInstrument;
     readingPatch_ = p;
     readingFailed_ = false;
     inReading_ = true;
     switch (acquisition) {
-        case Acquisition::I1Pro: GetSpecimeni1(p); break;
-        case Acquisition::I1Pro3: GetSpecimeni1Pro3(p); break;
-        case Acquisition::PRxxx: GetSpecimenPRxxx(p); break;
-        case Acquisition::Spectrolino: GetSpecimenSpectrolino(p); break;
-        case Acquisition::None: break;
+        case MonitorInstrument::I1Pro: GetSpecimeni1(p); break;
+        case MonitorInstrument::I1Pro3: GetSpecimeni1Pro3(p); break;
+        case MonitorInstrument::PRxxx: GetSpecimenPRxxx(p); break;
+        case MonitorInstrument::Spectrolino: GetSpecimenSpectrolino(p); break;
+        case MonitorInstrument::None: break;
     }
     inReading_ = false;
     return !readingFailed_;

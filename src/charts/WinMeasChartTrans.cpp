@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 namespace {
@@ -92,15 +92,15 @@ void WinMeasChartTrans::BtnMeasure_Action()
         const InstrumentSession* a = session_.get();
         if (!a)
             return;
-        Acquisition acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);
-        if (acquisition == Acquisition::SpectrolinoAfterTrigger)
+        AcquisitionRoutine acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);
+        if (acquisition == AcquisitionRoutine::SpectrolinoAfterTrigger)
             acquisition = ChartPolling::TriggerSpectrolino();
         Acquire(acquisition, *record);
     });
     EnableFrontSaveAs();
 }
 
-void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
+void WinMeasChartTrans::Acquire(AcquisitionRoutine acquisition, Specimen& specimen)
 {
     AcquisitionTable::Run(*this, acquisition, 0, specimen);
 }

@@ -105,7 +105,7 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
             return;
         }
         Completion c = Routed(Route::Difference, true);
-        c.Grid = GridOf(Acquisition::RemoteMYIRO);
+        c.Grid = GridOf(ReadingKind::RemoteMYIRO);
         std::vector<double> reading;
         if (!ReadingDelivered(ReadReflective(Session(), *instrument, reading), reading, c.Grid.NumData)) {
             Refuse();

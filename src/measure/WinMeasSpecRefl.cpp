@@ -130,10 +130,10 @@ void WinMeasSpecRefl::Timer1_Action()
     WindowControl::EnableSaveAsOnCurrentCollection();
 }
 
-void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
+void WinMeasSpecRefl::RunAcquisition(AcquisitionRoutine acquisition, int64_t set)
 {
     // The XTH gathers one reading per reply of its trigger cycle.
-    if (acquisition == Acquisition::XTH)
+    if (acquisition == AcquisitionRoutine::XTH)
         return RunXthReadings();
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
     AcquisitionTable::Run(*this, acquisition, set, working);

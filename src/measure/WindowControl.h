@@ -47,7 +47,7 @@ void Poll(MeasureWindow& w, F&& tick)
 
 // Runs the window's acquisition, each with a new working record.
 template <typename W>
-void RunAcquisition(W& w, MeasureRules::Acquisition acquisition)
+void RunAcquisition(W& w, MeasureRules::AcquisitionRoutine acquisition)
 {
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
     AcquisitionTable::Run(w, acquisition, 0, working);
