@@ -93,7 +93,8 @@ void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const char* title
 void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
                  std::vector<PanelRow>& rows)
 {
-    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
+    const bool tristimulus = HasTristimulusValues(s);
+    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     const bool chromaticity = HasChromaticity(s);
     if (EqualsIgnoringCase(name, "Spectrum")) {
         const double maxVal = view.DrawWithOriginalData ? s.MaxVal : s.MaxVal1nm;
@@ -101,6 +102,8 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
         rows.push_back(Row("Spectrum", "\u2211", Format(s.SumSpectrum, "#0.00"), "Max.",
                            Format(maxVal, "#0.0000"), "nm", Format(nmMax, "###")));
     } else if (EqualsIgnoringCase(name, "CIEXYZ")) {
+        if (!tristimulus)
+            return;
         const std::string y = Format(s.Yt, "#0.00");
         rows.push_back(Row("XYZ", "X", Format(s.Xt, "#0.00"), "Y", y, "Z", Format(s.Zt, "#0.00")));
         if (chromaticity)
@@ -132,6 +135,8 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
             return;
         rows.push_back(Row("UCS 1976", "u'", Format(s.uprime, "-#0.00000"), "v'", Format(s.vprime, "-#0.00000")));
     } else if (EqualsIgnoringCase(name, "RGB")) {
+        if (!tristimulus)
+            return;
         PanelRow row = Row(view.RGBspace, "R", Component(s.SpecColor.r), "G", Component(s.SpecColor.g),
                            "B", Component(s.SpecColor.b));
         if (s.RGBClipped)
@@ -199,6 +204,11 @@ void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
 bool HasColourValues(const Specimen& specimen)
 {
     return specimen.NumData > 0;
+}
+
+bool HasTristimulusValues(const Specimen& specimen)
+{
+    return std::isfinite(specimen.Yt);
 }
 
 bool HasChromaticity(const Specimen& specimen)

@@ -49,6 +49,12 @@ void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
 // no colour values: its value cells are empty and its panel has no rows.
 bool HasColourValues(const Specimen& specimen);
 
+// Relative emissive colorimetry against a reference without luminance leaves
+// X, Y, Z and everything built on them (the colour spaces, the chromaticity,
+// the display colour) without a value: they are shown and exported as not
+// applying, as for a quantity the spectrum type does not have.
+bool HasTristimulusValues(const Specimen& specimen);
+
 // CIELAB, CIELUV, CIECAM02 and u'v' values are shown for reflective and
 // transmissive specimens, for emissive ones only under relative colorimetry.
 bool ShowsRelativeValues(int64_t type, bool relCalculate);

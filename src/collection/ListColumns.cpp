@@ -21,17 +21,25 @@ const char* TypeWord(int64_t type)
     }
 }
 
+// X, Y, Z and the display colour; empty where there are no tristimulus values.
+std::string Tristimulus(const Specimen& s, double value, const char* mask)
+{
+    return HasTristimulusValues(s) ? Format(value, mask) : std::string();
+}
+
 // A colour-space value: shown under the relative-emissive rule, else empty.
 std::string Relative(const Specimen& s, const CollectionViewSettings& view, double value,
                      const char* mask)
 {
-    return ShowsRelativeValues(s.Type, view.RelCalculate) ? Format(value, mask) : std::string();
+    return ShowsRelativeValues(s.Type, view.RelCalculate) ? Tristimulus(s, value, mask) : std::string();
 }
 
-std::string Component(uint8_t c, bool clipped)
+std::string Component(const Specimen& s, uint8_t c)
 {
+    if (!HasTristimulusValues(s))
+        return {};
     std::string text = Format(static_cast<double>(c), "###");
-    if (clipped)
+    if (s.RGBClipped)
         text += kClippedMarker;
     return text;
 }
@@ -109,9 +117,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     case ListColumn::Aper: return s.Aperture;
     case ListColumn::Filter: return s.Filter;
 
-    case ListColumn::X: return Format(s.Xt, "#0.00");
-    case ListColumn::Y: return Format(s.Yt, "#0.00");
-    case ListColumn::Z: return Format(s.Zt, "#0.00");
+    case ListColumn::X: return Tristimulus(s, s.Xt, "#0.00");
+    case ListColumn::Y: return Tristimulus(s, s.Yt, "#0.00");
+    case ListColumn::Z: return Tristimulus(s, s.Zt, "#0.00");
     case ListColumn::xc: return Chromatic(s, s.xc, "#0.00000");
     case ListColumn::yc: return Chromatic(s, s.yc, "#0.00000");
     case ListColumn::Sum: return Format(s.SumSpectrum, "#0.00");
@@ -135,9 +143,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     case ListColumn::pe: return Chromatic(s, s.pe, "#0.0");
     case ListColumn::uprime: return RelativeChromatic(s, view, s.uprime, "-#0.00000");
     case ListColumn::vprime: return RelativeChromatic(s, view, s.vprime, "-#0.00000");
-    case ListColumn::R: return Component(s.SpecColor.r, s.RGBClipped);
-    case ListColumn::G: return Component(s.SpecColor.g, s.RGBClipped);
-    case ListColumn::B: return Component(s.SpecColor.b, s.RGBClipped);
+    case ListColumn::R: return Component(s, s.SpecColor.r);
+    case ListColumn::G: return Component(s, s.SpecColor.g);
+    case ListColumn::B: return Component(s, s.SpecColor.b);
 
     // Only reflective and transmissive spectra have an SNI; other types hold 0
     // or a value left from before.

@@ -114,6 +114,19 @@ void xytouv(double x, double y, double& uprime, double& vprime)
     vprime = 9.0 * y / d;
 }
 
+void XYZtoxyuv(double X, double Y, double Z, double& x, double& y, double& uprime, double& vprime)
+{
+    XYZtoxy(X, Y, Z, x, y);
+    const double d = X + 15.0 * Y + 3.0 * Z;
+    if (X + Y + Z > 0.0 && d > 0.0) {
+        uprime = 4.0 * X / d;
+        vprime = 9.0 * Y / d;
+    } else {
+        uprime = 0.0;
+        vprime = 0.0;
+    }
+}
+
 double StandardDeviation(const std::vector<double>& values, int64_t n)
 {
     double sum = 0.0;

@@ -23,6 +23,8 @@ void XYZtoLuvprime(double X, double Y, double Z, double Xn, double Yn, double Zn
                    double& Lstar, double& uprime, double& vprime);
 // CIE 1976 u', v' from x, y (the CIE 1960 v is v' / 1.5).
 void xytouv(double x, double y, double& uprime, double& vprime);
+// x, y and u', v' together; all 0 when X + Y + Z or X + 15Y + 3Z is not positive.
+void XYZtoxyuv(double X, double Y, double Z, double& x, double& y, double& uprime, double& vprime);
 // Population standard deviation (divisor n) of values[0 .. n-1]; reading past the
 // end of values throws std::out_of_range.
 double StandardDeviation(const std::vector<double>& values, int64_t n);

@@ -124,6 +124,7 @@ void RecordingPdfDocument::DrawPicture(const PdfPicture& picture, double x, doub
     for (uint32_t pixel : picture.Pixels)
         digest = (digest ^ pixel) * 1099511628211ull;
     op.PictureDigest = digest;
+    op.Picture = picture;
 }
 
 void RecordingPdfDocument::NextPage()

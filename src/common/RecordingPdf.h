@@ -24,6 +24,7 @@ struct PdfRecord {
         bool Bold = false;
         int PictureWidth = 0, PictureHeight = 0;
         uint64_t PictureDigest = 0;  // of the picture's pixels: equal pictures, equal digests
+        PdfPicture Picture;          // the picture placed, as it was handed in
         double ArcW = 0, ArcH = 0;
         PdfFigure Figure;
     };

@@ -11,12 +11,27 @@ bool BeginsWith(std::string_view line, std::string_view marker)
     return line.size() >= marker.size() && SameKeyword(line.substr(0, marker.size()), marker);
 }
 
-// Some line from the reader's position on contains the word.
-bool AnyLineContains(TextLineReader lines, std::string_view word)
+// Some line from the reader's position on passes the test.
+template <typename Test>
+bool AnyLine(TextLineReader lines, Test test)
 {
     while (!lines.AtEnd())
-        if (ContainsIgnoringCase(lines.ReadLine(), word))
+        if (test(lines.ReadLine()))
             return true;
+    return false;
+}
+
+// The line names a column of the X-Rite flavour: "SPECTRAL_NM" with its
+// wavelength right after it, whatever the first one. A bare "SPECTRAL_NM" is
+// the wavelength column of plain CGATS.17.
+bool NamesXRiteSpectralColumn(std::string_view line)
+{
+    constexpr std::string_view prefix = "SPECTRAL_NM";
+    for (std::size_t from = 0; line.size() - from > prefix.size(); ++from) {
+        const char next = line[from + prefix.size()];
+        if (next >= '0' && next <= '9' && SameKeyword(line.substr(from, prefix.size()), prefix))
+            return true;
+    }
     return false;
 }
 
@@ -24,9 +39,9 @@ ImportKind CgatsFlavour(std::string_view text)
 {
     TextLineReader lines(text);
     lines.ReadLine();
-    if (AnyLineContains(lines, "SPECTRAL_NM380"))
+    if (AnyLine(lines, NamesXRiteSpectralColumn))
         return ImportKind::XRiteCGATS17;
-    if (AnyLineContains(TextLineReader(text), "ColorBurst"))
+    if (AnyLine(TextLineReader(text), [](std::string_view line) { return ContainsIgnoringCase(line, "ColorBurst"); }))
         return ImportKind::ColorBurstCGATS17;
     return ImportKind::CGATS17;
 }

@@ -71,6 +71,10 @@ inline constexpr const char* kNoExportableType =
 // the L*a*b*, L*u*v* and CIECAM02 groups are dropped (no white to refer to).
 TextExportOptions OptionsForType(const TextExportOptions& options, int64_t type, bool relCalculate);
 
+// The text of a value that was not computed or does not apply (no finite
+// number; the display colour where there are no tristimulus values).
+inline constexpr std::string_view kNotComputed = "\"\"";
+
 // One value of a group: its field name, where it comes from, its mask.
 struct TextField {
     const char* name;

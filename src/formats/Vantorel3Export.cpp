@@ -1,6 +1,7 @@
 // Writing the version-3 text exchange file: header, metadata blocks and rows.
 #include "formats/Vantorel3Text.h"
 
+#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
 #include "formats/MetadataRun.h"
 #include "formats/TextExport.h"
@@ -45,10 +46,18 @@ void GroupNames(std::string& out, const TextGroup& g, int& count)
     }
 }
 
+// A value that does not apply (no finite number) is written as not computed.
 void GroupValues(std::string& out, const TextGroup& g, const Specimen& s)
 {
-    for (const TextField& f : g.fields)
-        Value(out, s.*f.value, f.mask);
+    for (const TextField& f : g.fields) {
+        const double v = s.*f.value;
+        if (std::isfinite(v)) {
+            Value(out, v, f.mask);
+        } else {
+            out += kNotComputed;
+            out += '\t';
+        }
+    }
 }
 
 } // namespace
@@ -114,7 +123,12 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
     for (const TextGroup& g : CommonTextGroups())
         if (o.*g.option)
             GroupValues(out, g, s);
-    if (o.ChkRGB) {
+    if (o.ChkRGB && !HasTristimulusValues(s)) {
+        for (int k = 0; k < 4; ++k) {
+            out += kNotComputed;
+            out += '\t';
+        }
+    } else if (o.ChkRGB) {
         Value(out, s.SpecColor.r, "###");
         Value(out, s.SpecColor.g, "###");
         Value(out, s.SpecColor.b, "###");

@@ -1,9 +1,11 @@
 // Writing the version-5 text exchange file: header, metadata blocks and records.
 #include "formats/Vantorel5Export.h"
 
+#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
 #include "formats/TextExport.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace Vantorel5 {
@@ -12,7 +14,7 @@ namespace {
 
 // How a column takes its text from the specimen.
 enum class Kind : uint8_t {
-    Number,     // value through mask
+    Number,     // value through mask; not computed where it is no finite number
     Red,        // a channel of SpecColor, "###"
     Green,
     Blue,
@@ -87,8 +89,6 @@ std::vector<PreparedColumn> Columns(int64_t type, const ExportOptions& o, int64_
     return columns;
 }
 
-constexpr std::string_view kNotComputed = "\"\"";
-
 void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
 {
     const auto value = [&] { c.Mask.AppendTo(out, s.*c.Field.value); };
@@ -98,21 +98,28 @@ void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
         else
             out += kNotComputed;
     };
+    const bool colour = HasTristimulusValues(s);
+    const auto component = [&](uint8_t v) {
+        if (colour)
+            c.Mask.AppendTo(out, v);
+        else
+            out += kNotComputed;
+    };
     switch (c.How) {
     case Kind::Number:
-        value();
+        valueIf(std::isfinite(s.*c.Field.value));
         break;
     case Kind::Red:
-        c.Mask.AppendTo(out, s.SpecColor.r);
+        component(s.SpecColor.r);
         break;
     case Kind::Green:
-        c.Mask.AppendTo(out, s.SpecColor.g);
+        component(s.SpecColor.g);
         break;
     case Kind::Blue:
-        c.Mask.AppendTo(out, s.SpecColor.b);
+        component(s.SpecColor.b);
         break;
     case Kind::Clipped:
-        out += s.RGBClipped ? "\"True\"" : "\"False\"";
+        out += !colour ? kNotComputed : s.RGBClipped ? "\"True\"" : "\"False\"";
         break;
     case Kind::Whiteness:
         valueIf(s.CIEWIAvailable);

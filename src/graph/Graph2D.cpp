@@ -10,6 +10,7 @@
 #include "ui/ImageSave.h"
 #include "ui/QtPlatform.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -41,6 +42,15 @@ QString KeyText(const QKeyEvent* e)
     case Qt::Key_0: return QStringLiteral("0");
     default: return e->text();
     }
+}
+
+// A picture for the page drawn at `size`. The page may cover its last row
+// or column only in part: the rest shows white, not what the memory held.
+QImage NewBacking(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
 }
 
 } // namespace
@@ -347,6 +357,9 @@ bool Graph2D::RenderPicture(QImage& image)
     FollowCanvas();
     if (!OffscreenPictureExists || OffscreenPictureWidth <= 0 || image.isNull())
         return false;
+    // A picture asked for holds the graph whether or not the canvas was
+    // drawn already; the canvas then draws anew at its next paint.
+    NeedsRedrawing = true;
     return RenderInto(image, image.width() / static_cast<double>(OffscreenPictureWidth));
 }
 
@@ -375,7 +388,7 @@ void Graph2D::DrawGraph(QPainter& surface, int surfaceWidth, int surfaceHeight)
     double scale = 1;
     const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
     if (offscreen_.size() != backing)
-        offscreen_ = QImage(backing, QImage::Format_RGB32);
+        offscreen_ = NewBacking(backing);
     if (offscreen_.isNull() || !RenderInto(offscreen_, scale))
         return;
     CopyToScreen(surface, offscreen_, surfaceWidth, surfaceHeight);
@@ -415,7 +428,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     auto job = std::make_unique<PictureJob>();
     job->generation = ++jobGeneration_;
     job->scale = scale;
-    job->picture = QImage(backing, QImage::Format_RGB32);
+    job->picture = NewBacking(backing);
     if (!Notes.empty()) {
         job->notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
         job->notes.fill(Qt::transparent);
@@ -542,6 +555,18 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
 
 // ------------------------------------------------------ printing and saving
 
+Graph2D::FocusReturn::FocusReturn(Graph2D& graph) : graph_(graph), held_(QApplication::focusWidget()) {}
+
+Graph2D::FocusReturn::~FocusReturn()
+{
+    if (held_ && held_->isVisible() && QApplication::focusWidget() != held_) {
+        held_->activateWindow();
+        held_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    // The focus events may have come and gone while the dialog was up.
+    graph_.HasFocus = graph_.canvas_->hasFocus();
+}
+
 namespace {
 
 std::function<std::string*()>& PrintSettingsSource()
@@ -560,6 +585,7 @@ void Graph2D::PrintGraph()
 {
     // Without a collection window there is no page setup to keep: the
     // printer's defaults serve.
+    const FocusReturn focus(*this);
     std::string* kept = FrontPrintSettings();
     std::string setup = kept ? *kept : std::string();
     if (kept && setup.empty()) {
@@ -594,6 +620,7 @@ void Graph2D::PrintGraph()
 
 void Graph2D::SaveGraph()
 {
+    const FocusReturn focus(*this);
     const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
     const std::string path =
         platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());

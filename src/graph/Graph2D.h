@@ -10,6 +10,7 @@
 #include "graph/Graph2DCore.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -102,7 +103,8 @@ public:
     const QImage& OffscreenPicture() const { return offscreen_; }
 
     // Draws the whole graph into `image` as the offscreen picture shrunk to
-    // the image's width; false when there is nothing to draw it from.
+    // the image's width, whatever the canvas shows, and leaves the graph
+    // marked for drawing anew; false when there is nothing to draw it from.
     bool RenderPicture(QImage& image);
 
     // A canvas picture of at least this many data samples is drawn away from
@@ -150,6 +152,21 @@ private:
     void StartPicture(const QSize& backing, double scale);
     void StopPicture();
     void FinishPicture(std::uint64_t generation);
+
+    // A dialog takes the keyboard focus, and not every window system hands it
+    // back when the dialog closes: at the end of its scope this gives it back
+    // to the widget that held it at the start, and HasFocus follows.
+    class FocusReturn {
+    public:
+        explicit FocusReturn(Graph2D& graph);
+        ~FocusReturn();
+        FocusReturn(const FocusReturn&) = delete;
+        FocusReturn& operator=(const FocusReturn&) = delete;
+
+    private:
+        Graph2D& graph_;
+        QPointer<QWidget> held_;
+    };
 
     struct PictureJob;
     std::unique_ptr<PictureJob> job_;

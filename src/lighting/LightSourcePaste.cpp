@@ -16,15 +16,7 @@ void Put1931Values(Specimen& s)
     s.Xt = X;
     s.Yt = Y;
     s.Zt = Z;
-    ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
-    const double d = X + 15 * Y + 3 * Z;
-    if (X + Y + Z > 0 && d > 0) {
-        s.uprime = 4 * X / d;
-        s.vprime = 9 * Y / d;
-    } else {
-        s.uprime = 0;
-        s.vprime = 0;
-    }
+    ColorModule::XYZtoxyuv(X, Y, Z, s.xc, s.yc, s.uprime, s.vprime);
 }
 
 } // namespace
@@ -44,10 +36,8 @@ bool ReadLightSources(std::string_view text, const std::vector<double>& illumina
                                   monCompand);
             if (s->Type != 0)
                 continue;
+            // The light metrics are already the 2° ones; the values shown beside them follow.
             Put1931Values(*s);
-            double cct = Specimen::kCCTNone;
-            s->CCT = ColorModule::xytoCCT(s->xc, s->yc, cct) ? cct : Specimen::kCCTNone;
-            s->ComputeLightMetrics();
             lights.push_back(s);
         }
     } catch (const std::exception& e) {

@@ -206,7 +206,8 @@ int64_t SpecimenReport::GroupLine(const std::string& title, const std::vector<Ro
 void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& line)
 {
     const CollectionViewSettings& view = settings_.View;
-    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate);
+    const bool tristimulus = HasTristimulusValues(s);
+    const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     auto status3 = [&](const char* title, double r, double g, double b) {
         GroupLine(title,
                   {{180, "R/C:", Format(r, "-#0.000")}, {252, "G/M:", Format(g, "-#0.000")},
@@ -223,11 +224,12 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
                    {324, "\u03A3:", Format(s.SumSpectrum, "#0.00")}},
                   line);
     } else if (EqualsIgnoringCase(key, "CIEXYZ")) {
-        GroupLine("CIE XYZ",
-                  {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
-                   {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", Format(s.xc, "0.00000")},
-                   {468, "y:", Format(s.yc, "0.00000")}},
-                  line);
+        if (tristimulus)
+            GroupLine("CIE XYZ",
+                      {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
+                       {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", Format(s.xc, "0.00000")},
+                       {468, "y:", Format(s.yc, "0.00000")}},
+                      line);
     } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (colourSpace)
             GroupLine("CIELAB 1976",
@@ -250,13 +252,16 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
                        {468, "bc:", Format(s.bCAM02, "-#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "DomPurity")) {
-        GroupLine("Dom. Wl. & Purity", {{180, "nm:", Format(s.domwave, "-#0.0")}, {252, "pe:", Format(s.pe, "#0.00")}},
-                  line);
+        if (tristimulus)
+            GroupLine("Dom. Wl. & Purity",
+                      {{180, "nm:", Format(s.domwave, "-#0.0")}, {252, "pe:", Format(s.pe, "#0.00")}}, line);
     } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (colourSpace)
             GroupLine("CIE 1976 UCS",
                       {{180, "u':", Format(s.uprime, "-#0.00000")}, {252, "v':", Format(s.vprime, "-#0.00000")}}, line);
     } else if (EqualsIgnoringCase(key, "RGB")) {
+        if (!tristimulus)
+            return;
         const int64_t y = GroupLine(CleanText(view.RGBspace) + " RGB",
                                     {{180, "R:", Format(s.SpecColor.r, "###")},
                                      {252, "G:", Format(s.SpecColor.g, "###")},

@@ -243,6 +243,9 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
+    // Relative to a reference without luminance there is no relative value:
+    // the tristimulus values and all that is built on them are left not a number.
+    bool relativeValues = true;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
         Xt = X;
@@ -252,12 +255,18 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         double Xr = 0, Yr = 0, Zr = 0;
         CM::SpectrumToXYZ(Data1nm, Type, observerCode, illuminant, X, Y, Z);
         CM::SpectrumToXYZ(reference->Data1nm, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
-        Xt = 100.0 * X / Yr;
-        Yt = 100.0 * Y / Yr;
-        Zt = 100.0 * Z / Yr;
-        Xw = 100.0 * Xr / Yr;
-        Yw = 100.0;
-        Zw = 100.0 * Zr / Yr;
+        relativeValues = std::isfinite(Yr) && Yr != 0.0;
+        if (relativeValues) {
+            Xt = 100.0 * X / Yr;
+            Yt = 100.0 * Y / Yr;
+            Zt = 100.0 * Z / Yr;
+            Xw = 100.0 * Xr / Yr;
+            Yw = 100.0;
+            Zw = 100.0 * Zr / Yr;
+        } else {
+            Xt = Yt = Zt = kNoValue;
+            Xw = Yw = Zw = kNoValue;
+        }
     } else if (Type == 2) {
         CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
@@ -306,15 +315,24 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
     SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 
+    // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
+    // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
+    double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
+    if (emissive && (observerCode != 0 || !relativeValues)) {
+        double X2 = X, Y2 = Y, Z2 = Z;  // already the 2° values under that observer
+        if (observerCode != 0)
+            CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+        CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
+    }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = CM::xytoCCT(xc, yc, cct) ? cct : kCCTNone;
+        CCT = CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
     CRIAvailable = false;
     TMAvailable = false;
     if (Type == 0 || Type == 5)
-        ComputeLightMetrics();
+        ComputeLightMetrics(u1931, v1931);
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
@@ -378,7 +396,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-void Specimen::ComputeLightMetrics()
+void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
     CRIAvailable = false;
@@ -386,7 +404,7 @@ void Specimen::ComputeLightMetrics()
     double Ra = 0, Rmean = 0, Duv = 0;
     std::vector<double> R(kCRISamples, 0.0);
     std::vector<double> dE(kCRISamples, 0.0);
-    CRIAvailable = CM::CRI(Data1nm, CCT, uprime, vprime, Ra, Rmean, Duv, R, &dE);
+    CRIAvailable = CM::CRI(Data1nm, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
     CRI8 = Ra;
     CRI14 = Rmean;
     duv = Duv;

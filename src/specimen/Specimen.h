@@ -7,6 +7,7 @@
 #include "specimen/SampleArray.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     static constexpr double kMaxVal1nmNone = -9.99999999e-99; // MaxVal1nm: no grid value above it
     static constexpr double kNmMax1nmNone = -999.0;          // NmMax1nm, paired with kMaxVal1nmNone
     static constexpr double kCCTNone = -1.0;                 // CCT: no temperature found
+    // Xt, Yt, Zt and what is built on them relative to a reference without luminance.
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
     Specimen() = default;
     virtual ~Specimen() = default;
@@ -49,8 +52,10 @@ public:
     // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
     // illuminant SPD (401 grid values), optional reference for relative emissive
     // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
-    // spectrum type does not get keep their values. relative2 and reference2 take
-    // part in no computation. Throws std::invalid_argument for an emissive specimen
+    // spectrum type does not get keep their values. Relative to a reference whose
+    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them are kNoValue;
+    // CCT and colour rendering come from the light's own chromaticity, always the
+    // CIE 1931 2° one. relative2 and reference2 take part in no computation. Throws std::invalid_argument for an emissive specimen
     // in relative mode without a reference, std::out_of_range for bad raw fields or
     // an illuminant shorter than the grid.
     // The same under a collection's conditions: observer, CurrentIlluminant,
@@ -83,9 +88,9 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
-    // The CIE 13.3 and TM-30 results of a light from its Data1nm, CCT and CIE 1931
-    // u', v' as they stand (ComputeColorimetry runs it for types 0 and 5).
-    void ComputeLightMetrics();
+    // The CIE 13.3 and TM-30 results of a light from its Data1nm, CCT and the given
+    // CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
+    void ComputeLightMetrics(double uprime1931, double vprime1931);
 
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;

@@ -16,9 +16,12 @@
 
 namespace {
 
+// JPEG at its best quality. Qt's PNG writer takes the quality as the
+// inverse of a compression level, 100 storing the pixels uncompressed: its
+// default compresses them, losslessly like every level.
 constexpr ImageFormat kFormats[] = {
     {".jpg", "jpeg", 100}, {".jpeg", "jpeg", 100}, {".jfif", "jpeg", 100}, {".jpe", "jpeg", 100},
-    {".png", "png", 100},  {".tif", "tiff", -1},   {".tiff", "tiff", -1},  {".jfx", "tiff", -1},
+    {".png", "png", -1},   {".tif", "tiff", -1},   {".tiff", "tiff", -1},  {".jfx", "tiff", -1},
     {".gif", "gif", -1},
 };
 

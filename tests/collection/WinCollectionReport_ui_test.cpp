@@ -6,6 +6,7 @@
 #include "graph/GraphPicture.h"
 #include "reports/ReportText.h"
 #include "support/Files.h"
+#include "support/Pictures.h"
 #include "ui/QtPdf.h"
 #include "ui/WinProgress.h"
 
@@ -127,6 +128,28 @@ TEST_F(ReportTest, EachSelectedRowGetsAPageInListOrderWithItsOwnGraph)
     EXPECT_EQ(GraphDigest(), selection);
     EXPECT_EQ(w->SelectedRows(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(ProgressDown());
+}
+
+TEST_F(ReportTest, TheGraphAlreadyPaintedOnScreenIsPlacedWhole)
+{
+    Select(*w, {0});
+    const uint64_t drawn = GraphDigest();
+    // The window painted as on screen: the graph has nothing left to draw.
+    (void)w->grab();
+    ASSERT_FALSE(w->SpectrumGraph->NeedsRedrawing);
+    EXPECT_EQ(GraphDigest(), drawn);
+
+    rec.FileAnswers.push_back(out.string());
+    w->CreateSpecimenReportPDF();
+    ASSERT_EQ(rec.PdfDocuments.size(), 1u);
+    const std::vector<PdfRecord::Op> pictures = rec.PdfDocuments[0]->OfKind("Picture");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_GT(ColourCount(pictures[0].Picture), 2u);
+    EXPECT_EQ(pictures[0].PictureDigest, drawn);
+
+    (void)w->grab();
+    ASSERT_FALSE(w->SpectrumGraph->NeedsRedrawing);
+    EXPECT_EQ(GraphDigest(), drawn);
 }
 
 TEST_F(ReportTest, WithoutASelectionOrAChosenFileNothingIsWritten)

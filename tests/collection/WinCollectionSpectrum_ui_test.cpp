@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -354,3 +356,61 @@ TEST_F(SpectrumGraphTest, AKeyPressedAfterSelectAllOfTenThousandIsHandledBeforeT
 }
 
 } // namespace
+
+namespace {
+
+// A save dialog as some window systems show it: a window of its own takes
+// the keyboard focus and closes without handing it back.
+class FocusTakingDialogs : public RecordingPlatform {
+public:
+    std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                               const std::vector<FileType>& types) override
+    {
+        QLineEdit dialog;
+        dialog.show();
+        dialog.activateWindow();
+        dialog.setFocus();
+        QApplication::processEvents();
+        TookFocus = QApplication::focusWidget() == &dialog;
+        dialog.close();
+        QApplication::processEvents();
+        return RecordingPlatform::SaveFileDialog(title, suggestedName, types);
+    }
+    bool TookFocus = false;
+};
+
+} // namespace
+
+TEST_F(SpectrumGraphTest, SaveGraphAgainSavesTheGraphTheFocusWasGivenBackTo)
+{
+    FocusTakingDialogs dialogs;
+    setPlatform(&dialogs);
+    Add("Tile", 3, 0.6);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* canvas = g->findChild<Graph2DCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    const QSize spectrum(static_cast<int>(g->OffscreenPictureWidth), static_cast<int>(g->OffscreenPictureHeight));
+    const QSize chromaticity(static_cast<int>(w->GraphChromaticity->OffscreenPictureWidth),
+                             static_cast<int>(w->GraphChromaticity->OffscreenPictureHeight));
+    ASSERT_NE(spectrum, chromaticity);
+
+    QTemporaryDir dir;
+    for (const char* name : {"first.png", "second.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        dialogs.FileAnswers.push_back(path.toStdString());
+        w->_FileSaveGraph_Action();
+        EXPECT_TRUE(dialogs.TookFocus);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), canvas);
+        EXPECT_TRUE(g->HasFocus);
+        EXPECT_FALSE(w->GraphChromaticity->HasFocus);
+        EXPECT_EQ(QImage(path).size(), spectrum);
+    }
+    EXPECT_TRUE(dialogs.Messages.empty());
+    setPlatform(&rec);
+}

@@ -1,6 +1,7 @@
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
 #include "support/Illuminants.h"
+#include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST_F(Cri, FluorescentIlluminantsRoundToThePublishedRa)
 {
     // CIE 15: Ra of F1..F12.
     const int published[12] = {76, 64, 57, 51, 72, 59, 90, 95, 90, 81, 83, 83};
+    FillTables();
     for (int k = 0; k < 12; ++k) {
         const auto spd = Illuminant(7 + k);
         double cct, up, vp, Ra = 0, mean = 0, duv = 0;
@@ -31,6 +33,14 @@ TEST_F(Cri, FluorescentIlluminantsRoundToThePublishedRa)
         std::vector<double> R(14);
         ColorModule::CRI(spd, cct, up, vp, Ra, mean, duv, R);
         EXPECT_EQ(std::lround(Ra), published[k]) << "F" << k + 1;
+
+        // The same through a light's colorimetry, whatever the collection's observer.
+        for (const int64_t observer : {0, 1}) {
+            Specimen light = LightOnTheGrid(spd);
+            light.ComputeColorimetry(observer, Illuminant(4), false, nullptr, false, nullptr, 64.0, 0.69, 1.0,
+                                     1.0, IdentityMatrix(), 1.0, 0);
+            EXPECT_EQ(std::lround(light.CRI8), published[k]) << "F" << k + 1 << ", observer " << observer;
+        }
     }
 }
 

@@ -1,8 +1,13 @@
 // The collection's exports on the core side: what each refuses before a file
 // is asked for, and the text it builds over the session's rows.
 #include "collection/CollectionSession.h"
+#include "collection/ColorValues.h"
+#include "collection/DisplayItems.h"
+#include "collection/ListColumns.h"
 #include "formats/ChartFileExports.h"
 #include "formats/CollectionExport.h"
+#include "formats/CollectionImport.h"
+#include "formats/SpecimenFixtures.h"
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
@@ -76,4 +81,74 @@ TEST_F(CollectionExportTest, TheRowsGoOutInListOrderWithTheirFilesEnding)
     EXPECT_EQ(sheet.Extension, ".csv");
     EXPECT_NE(sheet.Text.find("first"), std::string::npos);
     EXPECT_EQ(sheet.Text.find("second"), std::string::npos);
+}
+
+TEST_F(CollectionExportTest, AnXRiteExportOfAnyRangeImportsBackWithItsSpectra)
+{
+    // Measured 400 to 700 nm: the first spectral column is SPECTRAL_NM400.
+    session.AddSpecimen(MakeSpectrum("ramp", 3, 400, 700, 10, [](int64_t nm) { return (nm - 300) / 1000.0; }));
+    session.AddSpecimen(MakeSpectrum("stripes", 3, 400, 700, 10, [](int64_t nm) { return nm % 20 ? 0.75 : 0.25; }));
+    const CollectionExport out = Build(ExportKind::XRiteCGATS, {0, 1});
+    ASSERT_TRUE(out.Ok) << out.Message;
+    ASSERT_NE(out.Text.find("\tSPECTRAL_NM400\t"), std::string::npos);
+
+    const CollectionImport back = ImportCollectionText(out.Text, session.ReadingConditions());
+    EXPECT_EQ(back.Kind, ImportKind::XRiteCGATS17);
+    EXPECT_EQ(back.Message, "");
+    ASSERT_EQ(back.Specimens.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Specimen& original = *session.Specimens()[i];
+        const Specimen& read = *back.Specimens[i];
+        EXPECT_EQ(read.DataStart, 400);
+        EXPECT_EQ(read.DataEnd, 700);
+        EXPECT_EQ(read.DataInc, 10);
+        ASSERT_EQ(read.NumData, 31);
+        for (std::size_t k = 0; k < 31; ++k)
+            EXPECT_DOUBLE_EQ(read.DataOriginal[k], original.DataOriginal[k]) << 400 + 10 * k << " nm";
+    }
+}
+
+TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExportsNoRelativeValue)
+{
+    const std::vector<double> a = Illuminant(0);
+    const auto light = MakeSpectrum("lamp", 0, 380, 780, 1, [&](int64_t nm) { return a[nm - 380]; });
+    session.AddSpecimen(light);
+
+    // Relative ticked before any reference was dropped: the reference is the
+    // empty specimen a window starts with.
+    CollectionConditions next = session.Conditions();
+    next.RelCalculate = true;
+    next.RelSpec = std::make_shared<Specimen>();
+    EXPECT_EQ(session.ChangeConditions(next).Failure, "");
+
+    CollectionViewSettings view;
+    view.RelCalculate = true;
+    const std::vector<std::string> empty = {"X", "Y", "Z", "xc", "yc", "L*", "a*", "b*", "h(ab)", "u*",
+                                            "CIECAM02 J", "nm", "u'", "R", "G", "B"};
+    for (const std::string& heading : empty)
+        EXPECT_EQ(ListColumnText(FindListColumn(heading), *light, view), "") << heading;
+    EXPECT_EQ(ListColumnText(ListColumn::CCT, *light, view), "2856");
+
+    const auto noNumber = [](const std::string& text) {
+        return text.find("Inf") == std::string::npos && text.find("NaN") == std::string::npos;
+    };
+    std::vector<std::string> rowTitles;
+    for (const PanelRow& row : ColorValueRows(*light, view, DisplayItems{})) {
+        rowTitles.push_back(row.Cells[0]);
+        for (const std::string& cell : row.Cells)
+            EXPECT_TRUE(noNumber(cell)) << row.Cells[0] << ": " << cell;
+    }
+    EXPECT_EQ(rowTitles, (std::vector<std::string>{"Colorimetry", "", "Spectrum", "lux", "CCT"}));
+
+    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3}) {
+        CollectionExportRequest r;
+        r.Kind = kind;
+        r.Rows = {0};
+        r.Text = TextExportOptions::All();
+        r.Conditions.RelCalculate = true;
+        const CollectionExport out = BuildCollectionExport(session, r);
+        ASSERT_TRUE(out.Ok) << out.Message;
+        EXPECT_TRUE(noNumber(out.Text)) << out.Text.substr(0, 2000);
+        EXPECT_NE(out.Text.find("\t\"\"\t\"\"\t\"\"\t"), std::string::npos);  // X, Y and Z not computed
+    }
 }

@@ -412,10 +412,9 @@ TEST(XRiteCgatsImport, TruncatedAndOverlongCountsStopWithTheRowsRead)
 // Our X-Rite export read back: the patch names and the 1 nm spectrum every 10 nm.
 TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
 {
+    const auto step = [](int64_t nm) { return nm < 550 ? 0.2 : 0.7; };
     const std::vector<std::shared_ptr<Specimen>> spec = {MakeSpectrum("one", 3, 380, 730, 10, Ramp),
-                                                         MakeSpectrum("two", 3, 380, 730, 5, [](int64_t nm) {
-                                                             return nm < 550 ? 0.2 : 0.7;
-                                                         })};
+                                                         MakeSpectrum("two", 3, 380, 730, 5, step)};
     XRiteExportOptions options;
     options.patchCount = 2;
     options.columnCount = 1;
@@ -586,6 +585,11 @@ TEST(ImportRecognition, FirstLinesChooseTheirImporter)
         {"CGATS.17\nNUMBER_OF_SETS 1\nSAMPLE_ID SPECTRAL_NM380\nColorBurst", ImportKind::XRiteCGATS17},
         {"CGATS.17 SPECTRAL_NM380 ColorBurst\nx", ImportKind::ColorBurstCGATS17},
         {"CGATS.17\nSAMPLE_ID SPECTRAL_NM SPECTRAL_PCT", ImportKind::CGATS17},
+        // The X-Rite flavour by its first spectral column, whatever its wavelength.
+        {"CGATS.17\nSAMPLE_NAME\tSPECTRAL_NM400\tSPECTRAL_NM410", ImportKind::XRiteCGATS17},
+        {"CGATS.17\nsample_name spectral_nm3\nColorBurst", ImportKind::XRiteCGATS17},
+        {"CGATS.17\nSAMPLE_ID\tSPECTRAL_NM\tSPECTRAL_DEC\tSPECTRAL_NM_400\nSPECTRAL_NM", ImportKind::CGATS17},
+        {"CGATS.17\nNM_400 SPECTRAL_NMx ColorBurst", ImportKind::ColorBurstCGATS17},
         {"Name,L*,a*,b*,380 nm,390 nm,400 nm", ImportKind::ColorMunki},
         {"\" File: x", ImportKind::StellarNet},
         {"a,b\ntitle,x", ImportKind::SekonicC7000},

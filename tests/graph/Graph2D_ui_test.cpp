@@ -12,6 +12,7 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -198,6 +199,28 @@ TEST_F(GraphUi, SavesPngAndJpegAtThePicturesSize)
     rec.FileAnswers.push_back(Path("two.png").toStdString());
     graph.SaveGraph();
     EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Untitled Graph");
+}
+
+TEST_F(GraphUi, APngIsCompressedAndHoldsThePicturesPixelsExactly)
+{
+    rec.FileAnswers.push_back(Path("graph.png").toStdString());
+    graph.SaveGraph();
+    ASSERT_TRUE(rec.Messages.empty());
+    // The picture the save draws: a screen surface of the offscreen picture's size.
+    const int w = static_cast<int>(graph.OffscreenPictureWidth), h = static_cast<int>(graph.OffscreenPictureHeight);
+    QImage drawn(w, h, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        graph.NeedsRedrawing = true;
+        graph.DrawGraph(p, w, h);
+    }
+    const QImage back = QImage(Path("graph.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), drawn.size());
+    EXPECT_TRUE(back == drawn);
+    // A few per cent of the pixels' three bytes: mostly white, a curve and text.
+    const qint64 bytes = QFileInfo(Path("graph.png")).size();
+    EXPECT_LT(bytes, qint64{w} * h * 3 / 50) << bytes;
 }
 
 TEST_F(GraphUi, ATypedPictureExtensionIsKeptAndANameWithoutOneTakesTheFiltersType)

@@ -7,12 +7,14 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/GraphPainterRecording.h"
+#include "graph/GraphPicture.h"
 #include "graph/WinGraph2D.h"
 #include "lighting/CustomListBoxLighting.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
 #include "preferences/WinPreferences.h"
 #include "support/Files.h"
+#include "support/Pictures.h"
 #include "ui/WindowRegistry.h"
 
 #include <QLabel>
@@ -47,6 +49,17 @@ protected:
     static WinLighting* Lighting()
     {
         WinLighting* l = WinLighting::Instance();
+        windowRegistry().notifyActivated(l);
+        return l;
+    }
+
+    // The Lighting window in front, holding F2 dropped from a collection window.
+    WinLighting* LightingWithF2()
+    {
+        WinCollection* c = Collection();
+        WinLighting* l = Lighting();
+        windowRegistry().notifyActivated(c);
+        l->LstTestSrc_DropObject("0");
         windowRegistry().notifyActivated(l);
         return l;
     }
@@ -165,11 +178,7 @@ TEST_F(LightingWindowTest, EveryHueBinLabelShowsWholeInsideItsGraphsFrame)
 
 TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)
 {
-    WinCollection* c = Collection();
-    WinLighting* l = Lighting();
-    windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0");
-    windowRegistry().notifyActivated(l);
+    WinLighting* l = LightingWithF2();
     l->LstTestSrc->setFocus();
     MenuBar1& bar = MenuBar1::Instance();
     bar.UpdateMenus(l);
@@ -231,11 +240,7 @@ TEST_F(LightingWindowTest, ExportAsksForThePatchValuesAndWritesTheFile)
 
 TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
 {
-    WinCollection* c = Collection();
-    WinLighting* l = Lighting();
-    windowRegistry().notifyActivated(c);
-    l->LstTestSrc_DropObject("0");
-    windowRegistry().notifyActivated(l);
+    WinLighting* l = LightingWithF2();
     MenuBar1::Instance().UpdateMenus(l);
     EXPECT_TRUE(Enabled("FileCreateReport"));
 
@@ -277,6 +282,37 @@ TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
     l->LstTestSrc->clearSelection();
     MenuBar1::Instance().UpdateMenus(l);
     EXPECT_FALSE(Enabled("FileCreateReport"));
+}
+
+TEST_F(LightingWindowTest, TheReportHoldsTheGraphsAlreadyDrawnOnScreen)
+{
+    WinLighting* l = LightingWithF2();
+    // The window painted as on screen: nothing is left to draw.
+    (void)l->grab();
+    const std::vector<Graph2D*> graphs = l->ReportGraphs();
+    for (Graph2D* g : graphs)
+        ASSERT_FALSE(g->NeedsRedrawing);
+
+    const std::filesystem::path out = Temp("drawn_report.pdf");
+    rec.FileAnswers.push_back(out.string());
+    EXPECT_TRUE(l->_FileCreateReport_Action());
+    std::filesystem::remove(out);
+    ASSERT_EQ(rec.PdfDocuments.size(), 1u);
+    const std::vector<PdfRecord::Op> pictures = rec.PdfDocuments[0]->OfKind("Picture");
+    ASSERT_EQ(pictures.size(), graphs.size());
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(graphs[i]->NeedsRedrawing);
+        EXPECT_GT(ColourCount(pictures[i].Picture), 2u);
+        // As the graph draws itself anew, at the same size.
+        const PdfPicture fresh = GraphPicture(graphs[i], pictures[i].PictureWidth);
+        EXPECT_TRUE(fresh.Pixels == pictures[i].Picture.Pixels);
+    }
+    // The test source's curve, red, in the spectrum and the colour vector graphic.
+    for (std::size_t i : {0u, 1u}) {
+        const std::vector<uint32_t>& pixels = pictures[i].Picture.Pixels;
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xFFFF0000u), 100) << i;
+    }
 }
 
 TEST_F(LightingWindowTest, CloseWindowClosesTheWindowInFrontWhateverItsKind)

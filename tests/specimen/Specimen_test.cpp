@@ -285,6 +285,41 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     EXPECT_FALSE(lone.Data1nmAvailable);
 }
 
+TEST(SpecimenColorimetry, ARelativeReferenceWithoutLuminanceGivesNoRelativeValues)
+{
+    FillTables();
+    const std::vector<double> d65 = Illuminant(4);
+    const std::vector<double> illumA = Illuminant(0);
+    Specimen empty;  // the reference in force before one is dropped
+    Specimen dark;
+    dark.Type = 0;
+    SetRaw(dark, 380, 10, 41, [](double) { return 0.0; });
+    dark.Init1nmData();
+    Specimen broken;
+    broken.Type = 0;
+    SetRaw(broken, 380, 10, 41, [](double) { return std::numeric_limits<double>::quiet_NaN(); });
+    broken.Init1nmData();
+    for (const Specimen* reference : {&empty, &dark, &broken}) {
+        for (const int64_t observer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "reference " << (reference - &empty) << ", observer " << observer);
+            Specimen a;
+            a.Type = 0;
+            SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+            Compute(a, observer, d65, true, reference);
+            // No value rather than an infinite one (the chromaticity of no tristimulus values is 0, 0).
+            const std::pair<const char*, double> values[] = {
+                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"L*", a.Lstar}, {"a*", a.astar},
+                {"b*", a.bstar}, {"C*", a.Cstarab}, {"J", a.JCAM02}, {"ac", a.aCAM02}};
+            for (const auto& [name, v] : values)
+                EXPECT_TRUE(std::isnan(v)) << name << " " << v;
+            // What does not depend on the reference stays.
+            EXPECT_GT(a.Photometric, 0.0);
+            EXPECT_NEAR(a.CCT, 2856.0, 1.0);
+            EXPECT_EQ(std::lround(a.CRI8), 100);
+        }
+    }
+}
+
 TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
 {
     FillTables();
@@ -331,6 +366,46 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     Compute(red, 0, Illuminant(4));
     EXPECT_FALSE(red.CRIAvailable);
     EXPECT_FALSE(red.TMAvailable);
+}
+
+TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
+{
+    FillTables();
+    for (const int code : {0, 8}) {  // A and F2
+        SCOPED_TRACE(code);
+        const std::vector<double> spd = Illuminant(code);
+        Specimen two, ten;
+        for (Specimen* s : {&two, &ten}) {
+            s->Type = 0;
+            SetRaw(*s, 380, 1, 401, [&](double nm) { return spd[static_cast<int>(nm) - 380]; });
+        }
+        Compute(two, 0, Illuminant(4));
+        Compute(ten, 1, Illuminant(4));
+        EXPECT_EQ(ten.CCT, two.CCT);
+        EXPECT_DOUBLE_EQ(ten.duv, two.duv);
+        EXPECT_EQ(ten.CRI8, two.CRI8);
+        EXPECT_EQ(ten.CRI14, two.CRI14);
+        for (std::size_t k = 0; k < Specimen::kCRISamples; ++k)
+            EXPECT_EQ(ten.CRIR[k], two.CRIR[k]) << "R" << k + 1;
+        EXPECT_DOUBLE_EQ(ten.TMRf, two.TMRf);
+        EXPECT_DOUBLE_EQ(ten.TMRg, two.TMRg);
+        EXPECT_TRUE(ten.TMAvailable);
+        // Everything else stays in the collection's observer.
+        EXPECT_GT(std::abs(ten.xc - two.xc) + std::abs(ten.uprime - two.uprime), 1e-3);
+        EXPECT_EQ(ten.observer, 1);
+    }
+
+    // Illuminant A is its own reference: 2856 K and Ra 100 in either observer.
+    Specimen a;
+    a.Type = 0;
+    const std::vector<double> illumA = Illuminant(0);
+    SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
+    Compute(a, 1, Illuminant(4));
+    EXPECT_NEAR(a.xc, 0.45117, 5e-5);  // CIE 15: the 10-degree chromaticity of A
+    EXPECT_NEAR(a.yc, 0.40594, 5e-5);
+    EXPECT_NEAR(a.CCT, 2856.0, 1.0);
+    EXPECT_EQ(std::lround(a.CRI8), 100);
+    EXPECT_NEAR(a.TMRf, 100.0, 0.5);
 }
 
 TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)

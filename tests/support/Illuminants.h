@@ -2,6 +2,7 @@
 // Standard illuminants as the colorimetry reads them; the illuminant table
 // must be filled first.
 #include "colour/ColorModule.h"
+#include "specimen/Specimen.h"
 
 #include <vector>
 
@@ -10,6 +11,20 @@ inline std::vector<double> Illuminant(int code)
 {
     const double* row = ColorModule::gcillum.row(code);
     return std::vector<double>(row, row + 401);
+}
+
+// A light source whose spectrum is `spd` on the 1 nm grid, not yet computed.
+inline Specimen LightOnTheGrid(const std::vector<double>& spd)
+{
+    Specimen s;
+    s.Type = 0;
+    s.DataStart = 380;
+    s.DataEnd = 780;
+    s.DataInc = 1;
+    s.NumData = 401;
+    for (std::size_t k = 0; k < 401 && k < spd.size(); ++k)
+        s.DataOriginal[k] = spd[k];
+    return s;
 }
 
 // CCT and u', v' as the colorimetry pipeline derives them: 2-degree chromaticity.
