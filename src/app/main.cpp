@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "common/AtomicFile.h"
-#include "app/QtPlatform.h"
 #include "app/ReportingApplication.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QFileInfo>
