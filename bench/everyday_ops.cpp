@@ -7,9 +7,8 @@
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WindowRegistry.h"
 #include "calculator/CalculatorOperations.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
@@ -18,6 +17,8 @@
 #include "search/SpectralSearch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/CustomListBox.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>

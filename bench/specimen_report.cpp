@@ -5,11 +5,12 @@
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/QtPdf.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
+#include "ui/CustomListBox.h"
+#include "ui/QtPdf.h"
 
 #include <QApplication>
 

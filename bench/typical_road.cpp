@@ -7,12 +7,13 @@
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
-#include "app/CustomListBox.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
+#include "ui/CustomListBox.h"
 
 #include <QApplication>
 #include <QComboBox>

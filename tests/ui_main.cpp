@@ -1,5 +1,6 @@
 // Entry point of the Qt-layer test programs: one offscreen QApplication for all tests.
-#include "app/AppWindow.h"
+#include "app/ToolkitSetup.h"
+#include "ui/AppWindow.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,5 +15,7 @@ int main(int argc, char** argv)
     // Windows are kept inside a screen of a common size, whatever the
     // platform's own (the offscreen one is 800 by 600).
     AppWindow::SetScreenArea(QRect(0, 0, 1280, 1024));
+    // Windows made without an application object still get its menus and forms.
+    ConnectToolkit();
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,9 @@ Qt header (the rule the build sorts files by); only core files' includes count,
 since the Qt layer may reach any folder. Each group of folders that include each
 other in a circle is printed on one line, followed by one include line per edge
 inside the group. app/ is the top of the core: a core file elsewhere that
-includes from app/ is printed too. Nothing is printed when all is in order.
+includes from app/ is printed too. ui/ is the toolkit under the windows: any
+of its files, Qt ones included, that includes from app/ or a Qt file of
+another folder is printed. Nothing is printed when all is in order.
 
     python3 tools/include_cycles.py [--all] [src folder]
 
@@ -18,6 +20,7 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 TOP = "app"
+TOOLKIT = "ui"
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
 
 
@@ -54,6 +57,28 @@ def edges(src, all_files):
                     target = m.group(1).split("/")[0]
                     if target != folder and os.path.isdir(os.path.join(src, target)):
                         yield folder, target, rel, number
+
+
+def toolkit_reaches(src):
+    """Yields "file:line includes header" for each include of ui/ outside the core and itself."""
+    folder = os.path.join(src, TOOLKIT)
+    for dirpath, _, names in os.walk(folder):
+        for name in sorted(names):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, src)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    header = m.group(1)
+                    target = header.split("/")[0]
+                    if target == TOOLKIT or not os.path.isdir(os.path.join(src, target)):
+                        continue
+                    if target == TOP or is_qt_file(os.path.join(src, header)):
+                        yield f"{rel}:{number} includes {header}"
 
 
 def strongly_connected(graph):
@@ -101,8 +126,11 @@ def main(argv):
         if b == TOP and not all_files:
             upward.append(f"{rel}:{number}")
     cycles = strongly_connected(graph)
+    outward = list(toolkit_reaches(src))
     for place in upward:
         print(f"reaches up: {place} includes from {TOP}/")
+    for place in outward:
+        print(f"toolkit reaches out: {place}")
     for component in cycles:
         print("cycle: " + " ".join(component))
         members = set(component)
@@ -110,7 +138,7 @@ def main(argv):
             for b in sorted(graph.get(a, ())):
                 if b in members:
                     print(f"  {a} -> {b}  ({where[(a, b)]})")
-    return 1 if cycles or upward else 0
+    return 1 if cycles or upward or outward else 0
 
 
 if __name__ == "__main__":

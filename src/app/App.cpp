@@ -1,25 +1,27 @@
 #include "app/App.h"
 
-#include "collection/FileFormats.h"
-#include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/RecentsFile.h"
+#include "app/ToolkitSetup.h"
 #include "app/WinAbout.h"
 #include "app/WinHelp.h"
 #include "app/WinStart.h"
-#include "app/WinProgress.h"
 #include "app/WinTools.h"
-#include "instruments/I1ProModule.h"
 #include "app/WindowPositionsFile.h"
-#include "app/WindowRegistry.h"
+#include "collection/CollectionWindows.h"
+#include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "dialogs/WinImportPRxxx.h"
+#include "instruments/I1ProModule.h"
 #include "preferences/WinPreferences.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
+#include "ui/WinProgress.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -44,24 +46,11 @@ void BringToFront(QWidget* w)
     w->activateWindow();
 }
 
-bool IsUserWindow(const QWidget* w)
-{
-    if (!w || !w->isWindow())
-        return false;
-    switch (w->windowType()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::SplashScreen:
-    case Qt::Desktop:
-        return false;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 App* app() { return gApp; }
+AppState* appState() { return gApp; }
+QObject* appObject() { return gApp; }
 
 const AppState& AppSettings()
 {
@@ -79,16 +68,26 @@ const MonitorProfile& AppMonitor()
 App::App()
 {
     gApp = this;
+    SetCollectionWindowFactory({[this](const QString& title) { return NewCollectionWindow(title); },
+                                [this](const QString& path, const QString& title) {
+                                    return OpenDocumentInNewWindow(path, title);
+                                },
+                                [this](QWidget* w) { CloseThisWindow(w); }});
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
     InitializeFileTypes();
     windowRegistry().install();
+    ConnectToolkit();
     MenuBar1::Instance();
+    MenuBar1::SetApplicationTarget(this);
 }
 
 App::~App()
 {
-    if (gApp == this)
+    if (gApp == this) {
         gApp = nullptr;
+        MenuBar1::SetApplicationTarget(nullptr);
+        SetCollectionWindowFactory({});
+    }
 }
 
 // --- Start-up and quit ---
@@ -232,30 +231,13 @@ void App::Save_Recents()
 
 // --- Windows ---
 
-bool App::IsDocumentKind(const QWidget* w)
-{
-    return w && w->windowType() == Qt::Window && w->windowModality() == Qt::NonModal;
-}
+bool App::IsDocumentKind(const QWidget* w) { return ::IsDocumentKind(w); }
 
-std::vector<QWidget*> App::AllWindows()
-{
-    std::vector<QWidget*> all = windowRegistry().windows(true);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (IsUserWindow(w) && std::find(all.begin(), all.end(), w) == all.end())
-            all.push_back(w);
-    return all;
-}
+std::vector<QWidget*> App::AllWindows() { return AllApplicationWindows(); }
 
-WinCollection* App::GetFrontDocWindow()
-{
-    return qobject_cast<WinCollection*>(
-        windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w) && qobject_cast<WinCollection*>(w); }));
-}
+WinCollection* App::GetFrontDocWindow() { return FrontCollection(); }
 
-QWidget* App::GetFrontCopyWindow()
-{
-    return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
-}
+QWidget* App::GetFrontCopyWindow() { return FrontCopyWindow(); }
 
 int64_t App::GetFrontDocWindowNum()
 {
@@ -375,7 +357,7 @@ bool App::_FileClose_Action()
     // The window in front, whatever its kind; the palette and the progress
     // window cannot be closed and are passed over.
     QWidget* front = windowRegistry().frontWindow([](QWidget* w) {
-        return IsUserWindow(w) && !qobject_cast<WinTools*>(w) && !qobject_cast<WinProgress*>(w);
+        return isApplicationWindow(w) && !qobject_cast<WinTools*>(w) && !qobject_cast<WinProgress*>(w);
     });
     if (qobject_cast<WinCollection*>(front))
         CloseThisWindow(front);

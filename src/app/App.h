@@ -3,10 +3,9 @@
 // application, answers the application-level menu commands and finds the
 // current collection.
 //
-// Window kinds: a window is of the document kind when it is an ordinary
-// top-level window (Qt::Window) that is not modal. Floating windows are
-// Qt::Tool windows; modal ones set a window modality. Only document-kind
-// windows can be the current collection or the copy window.
+// Window kinds (see WindowRegistry): only document-kind windows can be the
+// current collection or the copy window.
+#include "app/AppSettings.h"
 #include "app/AppState.h"
 #include "common/Array2D.h"
 #include "specimen/SpecModule.h"
@@ -116,8 +115,3 @@ private:
 
 // The running application object (null before it is created).
 App* app();
-// Its settings, or the defaults while there is no application object.
-const AppState& AppSettings();
-// The monitor space of the swatches. Throws std::logic_error when there is no
-// application object.
-const MonitorProfile& AppMonitor();

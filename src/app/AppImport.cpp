@@ -2,13 +2,13 @@
 // reads the file into a new collection window.
 #include "app/App.h"
 
-#include "app/FileTypes.h"
-#include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/CollectionImport.h"
 #include "formats/ImportRecognition.h"
 #include "formats/TextImports.h"
+#include "ui/FileTypes.h"
+#include "ui/WindowRegistry.h"
 
 #include <QFileInfo>
 

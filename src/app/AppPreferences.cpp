@@ -40,6 +40,12 @@ void App::Open_Preferences()
         platform().MsgBox(said);
 }
 
+void SaveAppPreferences()
+{
+    if (App* a = app())
+        a->Save_Preferences();
+}
+
 void App::Save_Preferences()
 {
     if (!Preferences::SavePreferences(*this))

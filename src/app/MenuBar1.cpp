@@ -1,7 +1,6 @@
 #include "app/MenuBar1.h"
 
-#include "app/App.h"
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +16,12 @@
 namespace {
 
 const char* const ItemNameProperty = "menuItemName";
+
+QPointer<QObject>& ApplicationTarget()
+{
+    static QPointer<QObject> target;
+    return target;
+}
 
 QByteArray Signature(const QString& itemName)
 {
@@ -51,7 +56,7 @@ std::vector<QObject*> Chain(QWidget* window)
     QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
     if (focus && focus != window)
         chain.push_back(focus);
-    if (App* application = app())
+    if (QObject* application = ApplicationTarget())
         chain.push_back(application);
     return chain;
 }
@@ -85,6 +90,8 @@ MenuBar1& MenuBar1::Instance()
     static MenuBar1* instance = new MenuBar1;  // lives for the whole run
     return *instance;
 }
+
+void MenuBar1::SetApplicationTarget(QObject* target) { ApplicationTarget() = target; }
 
 MenuBar1::MenuBar1()
 {
@@ -242,7 +249,7 @@ void MenuBar1::UpdateMenus(QWidget* window)
         model_.SetEnabled(item.Name, enabled);
     });
     static const QByteArray enabling = "Event_EnableMenuItems()";
-    if (App* application = app())
+    if (QObject* application = ApplicationTarget())
         CallHandler(application, enabling);
     if (window) {
         CallHandler(window, enabling);

@@ -45,6 +45,10 @@ public:
 
     MenuModel& Model() { return model_; }
 
+    // The object a command reaches last, after the window and its focused
+    // control: the application object, set when it starts (null: none).
+    static void SetApplicationTarget(QObject* target);
+
     // The Window menu's entries after its application-menu item, in opening order.
     const std::vector<std::unique_ptr<WindowMenuItem>>& WindowMenuItems() const { return entries_; }
     void AppendWindowMenuItem(std::unique_ptr<WindowMenuItem> item);

@@ -1,6 +1,6 @@
 #pragma once
 // The About window: the application's name, version and purpose.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The manual window: shows "Vantorel 5 Manual.pdf" from the application's folder.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QTextBrowser>
 

@@ -1,10 +1,10 @@
 #include "app/WinStart.h"
 
 #include "app/App.h"
-#include "app/FileTypes.h"
 #include "app/WinTools.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
+#include "ui/FileTypes.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

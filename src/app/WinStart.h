@@ -1,6 +1,6 @@
 #pragma once
 // The start window: open a collection, measure specimens or a chart.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class QPushButton;
 

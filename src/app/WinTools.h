@@ -1,6 +1,6 @@
 #pragma once
 // The Tools palette: the way into the tool windows and measuring.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class QPushButton;
 

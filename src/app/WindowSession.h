@@ -2,18 +2,20 @@
 // A window's hold on the instrument session of the application it was made
 // for: empty once that application is gone, so a window outliving it reads
 // nothing freed.
-#include "app/App.h"
+#include "app/AppSettings.h"
 
+#include <QObject>
 #include <QPointer>
 
 class WindowSession {
 public:
-    WindowSession() : app_(app()) {}
-    InstrumentSession* get() const { return app_.data(); }
-    InstrumentSession& operator*() const { return *app_.data(); }
-    InstrumentSession* operator->() const { return app_.data(); }
+    WindowSession() : app_(appObject()), session_(appState()) {}
+    InstrumentSession* get() const { return app_.isNull() ? nullptr : session_; }
+    InstrumentSession& operator*() const { return *get(); }
+    InstrumentSession* operator->() const { return get(); }
     explicit operator bool() const { return !app_.isNull(); }
 
 private:
-    QPointer<App> app_;
+    QPointer<QObject> app_;
+    InstrumentSession* session_;
 };

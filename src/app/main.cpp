@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "common/AtomicFile.h"
-#include "app/QtPlatform.h"
+#include "app/ReportingApplication.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     // Every file written fails cleanly at a file-size limit, saves and exports alike.
     IgnoreFileSizeSignal();
-    QApplication qapp(argc, argv);
+    ReportingApplication qapp(argc, argv);
     QApplication::setApplicationName("Vantorel 6");
     static QtPlatform qtPlatform;
     setPlatform(&qtPlatform);

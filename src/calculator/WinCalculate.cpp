@@ -1,20 +1,21 @@
 #include "calculator/WinCalculate.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
-#include "app/TextDrop.h"
-#include "app/WinProgress.h"
 #include "calculator/CalculatorOperations.h"
+#include "calculator/CustomListBoxCalculate.h"
 #include "calculator/OperandPaste.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
-#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/TextDrop.h"
+#include "ui/WinProgress.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -241,7 +242,7 @@ void WinCalculate::DropOn(int n, const QString& text)
 {
     if (text.isEmpty())
         return;
-    WinCollection* w = App::GetFrontDocWindow();
+    WinCollection* w = FrontCollection();
     if (w && WindowName(w).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // The drag text of collection rows names specimens of the front collection;
@@ -525,14 +526,14 @@ bool WinCalculate::CalculateArithmetic(int lists)
 
 bool WinCalculate::RunPlan(const Calculator::Plan& plan)
 {
-    if (!app())
+    if (!appState())
         return false;
     // With no collection open the results go to a new one, as File New makes it.
-    QPointer<WinCollection> target = App::GetFrontDocWindow();
+    QPointer<WinCollection> target = FrontCollection();
     if (!target && plan.Count == 0)
         return true;
     if (!target)
-        target = app()->NewCollectionWindow();
+        target = NewCollectionWindow();
     // Raised first: a list that loses its selection outside a bulk change selects its last row.
     const ScopedFlag busy(target->UpdateInProgress);
     target->DeselectAll();
@@ -658,11 +659,11 @@ QString WinCalculate::ProcessCopyString()
 
 void WinCalculate::ProcessPasteString(const QString& text)
 {
-    if (SelectedList < 1 || SelectedList > 4 || !app())
+    if (SelectedList < 1 || SelectedList > 4 || !appState())
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    const App& a = *app();
+    const AppState& a = *appState();
     if (!OperandPaste::ReadOperands(text.toStdString(), a.MonXYZtoRGB, a.MonInvGamma, a.MonCompand, pasted,
                                     message)) {
         platform().MsgBox(message);

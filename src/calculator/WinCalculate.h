@@ -4,7 +4,7 @@
 // operations themselves are the core's (CalculatorOperations.h); the window
 // gathers the operands, checks the choice and adds the results to the
 // current collection.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

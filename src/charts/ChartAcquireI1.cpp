@@ -2,7 +2,6 @@
 // reading of the current patch per press of the instrument's button or of
 // Measure. A reading counts only when every library call of it succeeded;
 // a refused one beeps and the same reading is taken at the next press.
-#include "app/App.h"
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartRefl.h"
 #include "common/Platform.h"

@@ -1,6 +1,5 @@
 // The reflective chart window's readings through the instrument object (the
 // MYIRO-1), taken when the instrument reports a completed measurement.
-#include "app/App.h"
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartRefl.h"
 #include "common/Platform.h"

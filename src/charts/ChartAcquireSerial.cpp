@@ -3,7 +3,6 @@
 // the ColorEye XTH's data set of a trigger or measure reply; and the
 // Spectrolino's reading whenever it holds one (after a press of its button,
 // or of Measure).
-#include "app/App.h"
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"

@@ -1,7 +1,6 @@
 // The transmissive chart window's i1Pro and i1Pro3 readings: one reading per
 // press of the instrument's button or of Measure, taken as transmittance
 // against the light-box reference.
-#include "app/App.h"
 #include "charts/ChartAcquisition.h"
 #include "charts/WinMeasChartTrans.h"
 #include "instruments/I1Pro3Module.h"

@@ -1,6 +1,5 @@
 #include "charts/ChartAcquisition.h"
 
-#include "app/App.h"
 #include "collection/WinCollection.h"
 #include "formats/TextExport.h"
 #include "measure/AcquisitionGrids.h"

@@ -12,7 +12,7 @@ const std::vector<Row>& Rows()
     static const ConditionMethod& m0m1m2 = ConditionMethodOf(ConditionReader::I1Pro);
     static const ConditionMethod& pro3M0m1m2 = ConditionMethodOf(ConditionReader::I1Pro3);
     static const ConditionMethod& exactM0m2m3 = ConditionMethodOf(ConditionReader::eXact);
-    using AcquisitionGrids::Acquisition;
+    using AcquisitionGrids::ReadingKind;
     using AcquisitionGrids::GridOf;
     static const std::vector<Row> rows{
         {Member::I1, "GetSpecimeni1", false, true, nullptr, UVCut::FilterOrM2, false, kI1ProGrid, true},
@@ -27,12 +27,12 @@ const std::vector<Row>& Rows()
          true},
         // The Photo Research grid is the reading's own.
         {Member::PRxxx, "GetSpecimenPRxxx", false, false, nullptr, UVCut::Never, true, kI1ProGrid, true},
-        {Member::XTH, "GetSpecimenXTH", false, true, nullptr, UVCut::Never, false, GridOf(Acquisition::XTH), false},
+        {Member::XTH, "GetSpecimenXTH", false, true, nullptr, UVCut::Never, false, GridOf(ReadingKind::XTH), false},
         {Member::Spectrolino, "GetSpecimenSpectrolino", false, false, nullptr, UVCut::FilterOrM2, false, kI1ProGrid,
          false},
         {Member::FD7, "GetSpecimenFD7", false, false, nullptr, UVCut::Never, false,
-         GridOf(Acquisition::FD7Reflective), false},
-        {Member::EXact, "GetSpecimen_eXact", false, true, nullptr, UVCut::Never, false, GridOf(Acquisition::eXact),
+         GridOf(ReadingKind::FD7Reflective), false},
+        {Member::EXact, "GetSpecimen_eXact", false, true, nullptr, UVCut::Never, false, GridOf(ReadingKind::eXact),
          true},
         {Member::EXact_M0M2M3, "GetSpecimen_eXact_M0M2M3", false, true, &exactM0m2m3, UVCut::Never, false,
          exactM0m2m3.Grid, true},

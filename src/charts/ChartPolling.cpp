@@ -5,33 +5,33 @@
 
 namespace ChartPolling {
 
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 MeasureRules::TickPlan TransmissiveTick(std::string_view instrumentName)
 {
     if (EqualsIgnoringCase(instrumentName, "i1Pro"))
-        return {TickQuery::I1Button, Acquisition::I1};
+        return {TickQuery::I1Button, AcquisitionRoutine::I1};
     if (EqualsIgnoringCase(instrumentName, "i1Pro3(LA)") || EqualsIgnoringCase(instrumentName, "i1Pro3(SA)"))
-        return {TickQuery::I1Pro3Button, Acquisition::I1Pro3};
+        return {TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3};
     // Read as in the reflective window: at every tick, and on Measure after a trigger.
     if (EqualsIgnoringCase(instrumentName, "Spectrolino"))
-        return {TickQuery::Always, Acquisition::Spectrolino};
+        return {TickQuery::Always, AcquisitionRoutine::Spectrolino};
     return {};
 }
 
-Acquisition TransmissiveMeasure(std::string_view instrumentName)
+AcquisitionRoutine TransmissiveMeasure(std::string_view instrumentName)
 {
     if (MeasureRules::MeasureInstrumentName(instrumentName) == "Photo Research")
-        return Acquisition::PRxxx;
+        return AcquisitionRoutine::PRxxx;
     if (EqualsIgnoringCase(instrumentName, "Spectrolino"))
-        return Acquisition::SpectrolinoAfterTrigger;
+        return AcquisitionRoutine::SpectrolinoAfterTrigger;
     return TransmissiveTick(instrumentName).acquisition;
 }
 
-Acquisition TriggerSpectrolino()
+AcquisitionRoutine TriggerSpectrolino()
 {
-    return Spectrolino::Spectrolino_TriggerMeasurement() == 1 ? Acquisition::Spectrolino : Acquisition::None;
+    return Spectrolino::Spectrolino_TriggerMeasurement() == 1 ? AcquisitionRoutine::Spectrolino : AcquisitionRoutine::None;
 }
 
 bool XthGeometryRefused(std::string_view instrumentName, std::string_view geometry)

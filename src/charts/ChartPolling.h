@@ -11,11 +11,11 @@
 namespace ChartPolling {
 
 MeasureRules::TickPlan TransmissiveTick(std::string_view instrumentName);
-MeasureRules::Acquisition TransmissiveMeasure(std::string_view instrumentName);
+MeasureRules::AcquisitionRoutine TransmissiveMeasure(std::string_view instrumentName);
 
 // The Spectrolino's Measure press triggers a reading first: the acquisition
-// to run, Acquisition::None when the trigger was not acknowledged.
-MeasureRules::Acquisition TriggerSpectrolino();
+// to run, AcquisitionRoutine::None when the trigger was not acknowledged.
+MeasureRules::AcquisitionRoutine TriggerSpectrolino();
 
 // A patch receives one specimen, so the combined geometry is refused at Start.
 bool XthGeometryRefused(std::string_view instrumentName, std::string_view geometry);

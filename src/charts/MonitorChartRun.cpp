@@ -32,17 +32,17 @@ int64_t SettleTicks(std::string_view secondsText)
     return static_cast<int64_t>(std::min(ticks, double(kMaxSettleTicks)));
 }
 
-Acquisition ForInstrument(std::string_view name)
+MonitorInstrument ForInstrument(std::string_view name)
 {
     if (StartsWithIgnoringCase(name, "PR"))
-        return Acquisition::PRxxx;
+        return MonitorInstrument::PRxxx;
     if (EqualsIgnoringCase(name, "i1Pro"))
-        return Acquisition::I1Pro;
+        return MonitorInstrument::I1Pro;
     if (EqualsIgnoringCase(name, "i1Pro3(LA)") || EqualsIgnoringCase(name, "i1Pro3(SA)"))
-        return Acquisition::I1Pro3;
+        return MonitorInstrument::I1Pro3;
     if (EqualsIgnoringCase(name, "Spectrolino"))
-        return Acquisition::Spectrolino;
-    return Acquisition::None;
+        return MonitorInstrument::Spectrolino;
+    return MonitorInstrument::None;
 }
 
 Pass::Pass(int64_t npatches, int64_t readings)

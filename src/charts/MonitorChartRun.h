@@ -30,8 +30,8 @@ inline constexpr int64_t kMaxSettleTicks = 600;
 int64_t SettleTicks(std::string_view secondsText);
 
 // The reading of each instrument; every other name takes none.
-enum class Acquisition { None, I1Pro, I1Pro3, PRxxx, Spectrolino };
-Acquisition ForInstrument(std::string_view instrumentName);
+enum class MonitorInstrument { None, I1Pro, I1Pro3, PRxxx, Spectrolino };
+MonitorInstrument ForInstrument(std::string_view instrumentName);
 
 // One acquisition call of a pass. A call that begins a patch shows the patch
 // and waits the settle time first, and the patch's gathering starts afresh.

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/FormControls.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"
 #include "common/Platform.h"
+#include "ui/FormControls.h"
 
 using namespace FormControls;
 

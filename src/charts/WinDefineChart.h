@@ -1,7 +1,7 @@
 #pragma once
 // The "Define Chart" chooser: asks which type of chart to define and shows
 // that type's editor.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

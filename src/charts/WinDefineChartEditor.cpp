@@ -20,14 +20,14 @@
 #include <filesystem>
 #include <set>
 
-#include "app/FileTypes.h"
-#include "app/FormControls.h"
-#include "app/Pictures.h"
-#include "app/RowReorder.h"
 #include "charts/ChartLayout.h"
 #include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/FileTypes.h"
+#include "ui/FormControls.h"
+#include "ui/Pictures.h"
+#include "ui/RowReorder.h"
 
 using namespace FormControls;
 

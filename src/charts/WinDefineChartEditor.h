@@ -3,8 +3,8 @@
 // patch list, patch generation, the preview, saving, reading and the close
 // prompts. The two differ only in the Surface column and a few places of the
 // form.
-#include "app/AppWindow.h"
 #include "charts/ChartFile.h"
+#include "ui/AppWindow.h"
 
 #include <QPointer>
 #include <QString>

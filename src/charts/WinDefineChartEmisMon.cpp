@@ -18,17 +18,17 @@
 #include <QToolButton>
 
 
-#include "app/FormControls.h"
-#include "app/RowReorder.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
 #include "charts/ChartFile.h"
-#include "charts/WinDefineChartEditor.h"
 #include "charts/ChartLayout.h"
 #include "charts/MonitorChart.h"
+#include "charts/WinDefineChartEditor.h"
 #include "collection/EditDataEntry.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/FormControls.h"
+#include "ui/Pictures.h"
+#include "ui/RowReorder.h"
 
 using namespace FormControls;
 

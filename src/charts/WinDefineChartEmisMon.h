@@ -1,8 +1,8 @@
 #pragma once
 // The "Define Emissive-Monitor Chart" editor: a list of named RGB patches,
 // generated as sets or added one by one, saved as a chart file.
-#include "app/AppWindow.h"
 #include "charts/WinDefineChartEditor.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

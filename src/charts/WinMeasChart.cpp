@@ -1,11 +1,9 @@
 #include "charts/WinMeasChart.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
-#include "app/QtPlatform.h"
-#include "app/WindowRegistry.h"
+#include "app/AppSettings.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "common/TextCompare.h"
@@ -14,6 +12,9 @@
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -315,8 +316,8 @@ std::shared_ptr<Specimen> WinMeasChart::NewTickRecord() { return std::make_share
 
 void WinMeasChart::EnableFrontSaveAs()
 {
-    if (App* a = app())
-        if (WinCollection* w = a->GetFrontDocWindow())
+    if (appState())
+        if (WinCollection* w = FrontCollection())
             w->EnableSaveAs = true;
 }
 

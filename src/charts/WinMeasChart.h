@@ -4,7 +4,6 @@
 // repeat-count and production-date fields and the audio signals. Each window
 // adds its own polling, its Measure button and its acquisitions.
 #include "app/InstrumentAction.h"
-#include "app/AppWindow.h"
 #include "app/WindowSession.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartRun.h"
@@ -12,6 +11,7 @@
 #include "collection/CollectionWidgets.h"
 #include "instruments/VendorLibrary.h"
 #include "measure/MeasureControls.h"
+#include "ui/AppWindow.h"
 
 #include <QWidget>
 

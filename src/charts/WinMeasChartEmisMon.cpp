@@ -1,7 +1,6 @@
 #include "charts/WinMeasChartEmisMon.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
+#include "app/AppSettings.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -12,6 +11,7 @@
 #include "measure/MeasureRules.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -261,18 +261,18 @@ void WinMeasChartEmisMon::ClearSpecimen()
 
 void WinMeasChartEmisMon::Settle() { platform().WaitTicks(MonitorChartRun::SettleTicks(S(FldNSecs->text()))); }
 
-bool WinMeasChartEmisMon::Acquire(MonitorChartRun::Acquisition acquisition, int64_t p)
+bool WinMeasChartEmisMon::Acquire(MonitorChartRun::MonitorInstrument acquisition, int64_t p)
 {
-    using MonitorChartRun::Acquisition;
+    using MonitorChartRun::MonitorInstrument;
     readingPatch_ = p;
     readingFailed_ = false;
     inReading_ = true;
     switch (acquisition) {
-        case Acquisition::I1Pro: GetSpecimeni1(p); break;
-        case Acquisition::I1Pro3: GetSpecimeni1Pro3(p); break;
-        case Acquisition::PRxxx: GetSpecimenPRxxx(p); break;
-        case Acquisition::Spectrolino: GetSpecimenSpectrolino(p); break;
-        case Acquisition::None: break;
+        case MonitorInstrument::I1Pro: GetSpecimeni1(p); break;
+        case MonitorInstrument::I1Pro3: GetSpecimeni1Pro3(p); break;
+        case MonitorInstrument::PRxxx: GetSpecimenPRxxx(p); break;
+        case MonitorInstrument::Spectrolino: GetSpecimenSpectrolino(p); break;
+        case MonitorInstrument::None: break;
     }
     inReading_ = false;
     return !readingFailed_;
@@ -517,7 +517,7 @@ void WinMeasChartEmisMon::Event_Close()
 
 void WinMeasChartEmisMon::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasChartEmisMonLeft = x();
     a->WMeasChartEmisMonTop = y();
 }

@@ -91,7 +91,7 @@ private:
     void BeginPatch(int64_t p);
     void Settle();
     // One reading; false when an error ended it (shown once already).
-    bool Acquire(MonitorChartRun::Acquisition acquisition, int64_t p);
+    bool Acquire(MonitorChartRun::MonitorInstrument acquisition, int64_t p);
     // The user's stop request, tested after each reading: Escape or Ctrl+.
     // among the pending events.
     bool UserCancelled();

@@ -1,8 +1,7 @@
 // The readings of the monitor chart window: one reading of the shown patch
 // per call, N to a patch, each patch's specimen named by its identifier.
-#include "app/App.h"
-#include "instruments/Instrument.h"
 #include "charts/WinMeasChartEmisMon.h"
+#include "instruments/Instrument.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"
 #include "measure/I1ProCycle.h"

@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "charts/ChartPolling.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
@@ -17,7 +17,7 @@
 
 #include <QPointer>
 
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 namespace {
@@ -60,7 +60,7 @@ WinMeasChartRefl::WinMeasChartRefl()
 
 void WinMeasChartRefl::RememberPosition(int64_t left, int64_t top)
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WMeasChartReflLeft = left;
         a->WMeasChartReflTop = top;
     }
@@ -157,9 +157,9 @@ void WinMeasChartRefl::BtnMeasure_Action()
             myiroWatch_.Started();
             return;
         }
-        Acquisition acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);
+        AcquisitionRoutine acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);
         int64_t argument = 0;
-        if (acquisition == Acquisition::XTH) {
+        if (acquisition == AcquisitionRoutine::XTH) {
             argument = XthData(a->InstrumentGeometry);
             const int64_t code = MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
             if (argument < 0 || code == 0)
@@ -167,7 +167,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
             ColorEyeXTH::ColorEyeXTH_Measure(code);
             if (!ColorEyeXTH::xthdataavailable)
                 return;
-        } else if (acquisition == Acquisition::SpectrolinoAfterTrigger) {
+        } else if (acquisition == AcquisitionRoutine::SpectrolinoAfterTrigger) {
             acquisition = ChartPolling::TriggerSpectrolino();
         }
         Acquire(acquisition, argument, *record);
@@ -175,7 +175,7 @@ void WinMeasChartRefl::BtnMeasure_Action()
     EnableFrontSaveAs();
 }
 
-void WinMeasChartRefl::Acquire(Acquisition acquisition, int64_t argument, Specimen& specimen)
+void WinMeasChartRefl::Acquire(AcquisitionRoutine acquisition, int64_t argument, Specimen& specimen)
 {
     AcquisitionTable::Run(*this, acquisition, argument, specimen);
 }

@@ -55,7 +55,7 @@ private:
     // Asks the instrument whether it has a reading, then runs its acquisition.
     void Poll(Specimen& specimen);
     // `argument` is the eXact's spectral set or the XTH's data.
-    void Acquire(MeasureRules::Acquisition acquisition, int64_t argument, Specimen& specimen);
+    void Acquire(MeasureRules::AcquisitionRoutine acquisition, int64_t argument, Specimen& specimen);
     // The XTH data a chart takes in a geometry: 0 SCI, 1 SCE, -1 for none.
     static int64_t XthData(const std::string& geometry);
     // True when the MYIRO-1 completed a measurement. A failed, lost or

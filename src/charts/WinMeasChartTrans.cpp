@@ -2,15 +2,15 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
+#include "charts/ChartPolling.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
-#include "charts/ChartPolling.h"
 #include "specimen/Specimen.h"
 
 #include <QPointer>
 
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 namespace {
@@ -52,7 +52,7 @@ WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
 
 void WinMeasChartTrans::RememberPosition(int64_t left, int64_t top)
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WMeasChartTransLeft = left;
         a->WMeasChartTransTop = top;
     }
@@ -92,15 +92,15 @@ void WinMeasChartTrans::BtnMeasure_Action()
         const InstrumentSession* a = session_.get();
         if (!a)
             return;
-        Acquisition acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);
-        if (acquisition == Acquisition::SpectrolinoAfterTrigger)
+        AcquisitionRoutine acquisition = ChartPolling::TransmissiveMeasure(a->InstrumentName);
+        if (acquisition == AcquisitionRoutine::SpectrolinoAfterTrigger)
             acquisition = ChartPolling::TriggerSpectrolino();
         Acquire(acquisition, *record);
     });
     EnableFrontSaveAs();
 }
 
-void WinMeasChartTrans::Acquire(Acquisition acquisition, Specimen& specimen)
+void WinMeasChartTrans::Acquire(AcquisitionRoutine acquisition, Specimen& specimen)
 {
     AcquisitionTable::Run(*this, acquisition, 0, specimen);
 }

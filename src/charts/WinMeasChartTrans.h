@@ -32,5 +32,5 @@ protected:
     void RememberPosition(int64_t left, int64_t top) override;
 
 private:
-    void Acquire(MeasureRules::Acquisition acquisition, Specimen& specimen);
+    void Acquire(MeasureRules::AcquisitionRoutine acquisition, Specimen& specimen);
 };

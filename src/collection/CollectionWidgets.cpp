@@ -1,5 +1,7 @@
 #include "collection/CollectionWidgets.h"
 
+#include "ui/FormControls.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -33,6 +35,15 @@ void UpDownArrows::mousePressEvent(QMouseEvent* event)
         emit Up();
     else
         emit Down();
+}
+
+void RegisterFormKinds()
+{
+    FormControls::RegisterKind(FormKind::UpDownArrows, [](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
+        auto* a = FormControls::Make<UpDownArrows>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
+        a->setFocusPolicy(Qt::NoFocus);
+        return a;
+    });
 }
 
 } // namespace CollectionWidgets

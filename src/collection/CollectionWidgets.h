@@ -29,4 +29,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// Lets the windows' forms make the arrow pair.
+void RegisterFormKinds();
+
 } // namespace CollectionWidgets

@@ -1,14 +1,11 @@
 #include "collection/WinCollection.h"
 #include "collection/WinExport.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
-#include "app/SelectedRows.h"
-#include "app/TextDrop.h"
 #include "app/WinStart.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
@@ -16,6 +13,9 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "ui/Pictures.h"
+#include "ui/SelectedRows.h"
+#include "ui/TextDrop.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

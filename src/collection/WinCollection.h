@@ -4,13 +4,13 @@
 // its CollectionSession, which every change goes through; the window follows
 // the session's notices. The window holds the state of its two graphs and the
 // controls of its form.
-#include "app/AppWindow.h"
-#include "app/FocusWatcher.h"
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "ui/AppWindow.h"
+#include "ui/FocusWatcher.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,12 +3,12 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "app/CustomListBox.h"
+#include "app/AppSettings.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 
@@ -58,7 +58,7 @@ void WinCollection::ProcessPasteString(const QString& text)
 
 void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
 {
-    const App* a = app();
+    const AppState* a = appState();
     if (!a)
         return;
     std::shared_ptr<Specimen> s;

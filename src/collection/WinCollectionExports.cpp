@@ -2,12 +2,12 @@
 // for the file; the core builds the text, which is written whole or not at all.
 #include "collection/WinCollection.h"
 
-#include "app/FileTypes.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
 #include "formats/CollectionExport.h"
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QDate>
 #include <QPlainTextEdit>

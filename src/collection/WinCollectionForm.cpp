@@ -3,11 +3,11 @@
 // own and the binding of the handled events to their handlers.
 #include "collection/WinCollection.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/CollectionForm.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,20 +3,21 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WinProgress.h"
+#include "app/AppSettings.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/DateParse.h"
 #include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
+#include "ui/WinProgress.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -147,7 +148,7 @@ void WinCollection::LstId_DropObject(const QString& text)
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text.toStdString(), indices))
         return;
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     if (!source || source == this || WindowName(source) == WindowName(this))
         return;
     std::vector<int64_t> dragged;

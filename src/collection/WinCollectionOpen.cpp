@@ -1,16 +1,16 @@
 // Reading a collection document into a new collection window.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/WinProgress.h"
+#include "app/AppSettings.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "common/Platform.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
+#include "ui/WinProgress.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -69,7 +69,7 @@ bool WinCollection::OpenCollection(const QString& path)
 CollectionConditions WinCollection::ReadingConditions() const
 {
     CollectionConditions conditions = session_.ReadingConditions();
-    conditions.DrawWithSpecColor = app() && app()->CollSpecDrawWithSpecimenColor;
+    conditions.DrawWithSpecColor = appState() && appState()->CollSpecDrawWithSpecimenColor;
     return conditions;
 }
 

@@ -7,14 +7,14 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/SelectedRows.h"
+#include "app/AppSettings.h"
 #include "collection/ColorValues.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/DifferenceRows.h"
 #include "collection/SpecimenListModel.h"
+#include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
+#include "ui/SelectedRows.h"
 
 #include <QGroupBox>
 #include <QItemSelectionModel>

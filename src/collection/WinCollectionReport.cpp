@@ -1,15 +1,15 @@
 // File > Create Report...: the PDF specimen report of the selected rows.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
-#include "app/QtPdf.h"
-#include "app/WinProgress.h"
+#include "app/AppSettings.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "reports/ReportText.h"
 #include "reports/SpecimenReport.h"
 #include "specimen/Specimen.h"
+#include "ui/QtPdf.h"
+#include "ui/WinProgress.h"
 
 #include <QCoreApplication>
 #include <QImage>

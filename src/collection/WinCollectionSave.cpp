@@ -2,14 +2,14 @@
 // window side, and the list of recently opened collections.
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
-#include "collection/FileFormats.h"
-#include "app/FileTypes.h"
+#include "app/AppSettings.h"
 #include "collection/CollectionDocument.h"
+#include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/ViewConditions.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QFileInfo>
 
@@ -41,7 +41,7 @@ QString WinCollection::RemoveFileExtensionFromString(const QString& name)
 
 void WinCollection::AddToRecentList(const QString& file)
 {
-    App* a = app();
+    AppState* a = appState();
     if (!a)
         return;
     auto& recents = a->RecentCollections;

@@ -2,11 +2,11 @@
 // the scales and curves come from the core (SpectrumDisplay).
 #include "collection/WinCollection.h"
 
-#include "app/App.h"
-#include "app/Pictures.h"
+#include "app/AppSettings.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
+#include "ui/Pictures.h"
 
 #include <QPixmap>
 

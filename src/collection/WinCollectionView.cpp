@@ -3,22 +3,23 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
-#include "common/ScopedFlag.h"
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
-#include "app/SelectedRows.h"
+#include "ui/SelectedRows.h"
 #include "collection/ChromaticityPoints.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/ViewConditions.h"
 #include "collection/ViewSettings.h"
 #include "colour/WinRGBPrimaries.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,7 +112,7 @@ void WinCollection::UpdateRGB(const std::string& name, double xr, double yr, dou
 
 void WinCollection::UpdateListColorBoxes()
 {
-    const App* a = app();
+    const AppState* a = appState();
     const int rows = listModel_->rowCount();
     if (!a || RowCount() < 1)
         return;
@@ -194,7 +195,7 @@ void WinCollection::PopIlluminant_Change()
 
     // The RGB space goes back to the first one the illuminant offers, as if
     // chosen; the specimens are computed once, under both changes.
-    const bool linked = app() ? app()->LinkRGBToIlluminant : true;
+    const bool linked = appState() ? appState()->LinkRGBToIlluminant : true;
     {
         const QSignalBlocker blocker(PopRGBSpace);
         PopRGBSpace->clear();
@@ -307,7 +308,7 @@ void WinCollection::CustomRGBSpaceAccepted(const std::array<double, 9>& v)
 std::shared_ptr<Specimen> WinCollection::DroppedSpecimen(const QString& text) const
 {
     // The row was dragged from the front collection window, or from this one.
-    const WinCollection* front = App::GetFrontDocWindow();
+    const WinCollection* front = FrontCollection();
     return (front ? front : this)->Session().ReferenceCopy(text.toStdString());
 }
 
@@ -676,6 +677,6 @@ void WinCollection::Event_Activate()
             labels[k]->setVisible(k < n);
     }
 
-    if (app() && app()->MonRGBChanged && listModel_->rowCount() > 0)
+    if (appState() && appState()->MonRGBChanged && listModel_->rowCount() > 0)
         UpdateListColorBoxes();
 }

@@ -1,7 +1,8 @@
 #include "collection/WinEditData.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "app/ExceptionType.h"
+#include "collection/CollectionWindows.h"
 #include "collection/EditDataEntry.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
@@ -35,8 +36,8 @@ constexpr int kFormHeight = 360;
 // The decimal separator found at start-up.
 char DecimalChar()
 {
-    if (app() && !app()->DecimalChar.empty())
-        return app()->DecimalChar[0] == ',' ? ',' : '.';
+    if (appState() && !appState()->DecimalChar.empty())
+        return appState()->DecimalChar[0] == ',' ? ',' : '.';
     return DecimalSeparator();
 }
 
@@ -288,7 +289,7 @@ void WinEditData::CreateNewSpecimen()
     auto s = std::make_shared<Specimen>();
     s->Type = 0;
     s->NMeasurements = 1;
-    s->DrawWithSpecColor = app() ? app()->CollSpecDrawWithSpecimenColor : false;
+    s->DrawWithSpecColor = appState() ? appState()->CollSpecDrawWithSpecimenColor : false;
     SpecimenToEdit = s;
 }
 
@@ -426,7 +427,7 @@ void WinEditData::BtnDone_Action()
     using namespace EditDataEntry;
     CommitEditing();
     try {
-        if (!app())
+        if (!appState())
             throw std::logic_error("no application object");
         Entry entry;
         entry.Id1 = Text(TxtId1);
@@ -446,8 +447,8 @@ void WinEditData::BtnDone_Action()
         if (!SpecimenToEdit)
             SpecimenToEdit = std::make_shared<Specimen>();
 
-        const StoreResult result = StoreEntry(entry, DecimalChar(), app()->CollSpecLineColor,
-                                              app()->CollSpecDrawWithSpecimenColor, *SpecimenToEdit);
+        const StoreResult result = StoreEntry(entry, DecimalChar(), appState()->CollSpecLineColor,
+                                              appState()->CollSpecDrawWithSpecimenColor, *SpecimenToEdit);
         for (std::size_t k = 0; k < result.Notices.size(); ++k) {
             if (result.Notices[k].Beep)
                 platform().Beep();
@@ -468,9 +469,9 @@ void WinEditData::BtnDone_Action()
             return;
 
         // With no collection open a new one takes the specimen, so nothing typed is lost.
-        WinCollection* collection = App::GetFrontDocWindow();
+        WinCollection* collection = FrontCollection();
         if (!collection)
-            collection = app()->NewCollectionWindow();
+            collection = NewCollectionWindow();
         // The collection gets its own record: a failed add leaves nothing of the
         // editor's specimen inside a collection.
         auto added = std::make_shared<Specimen>(*SpecimenToEdit);

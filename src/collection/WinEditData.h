@@ -2,7 +2,7 @@
 // The "Data Editor" window: types in a new spectrum, or edits a copy of a
 // collection's specimen, and adds the result to the current collection as a
 // further specimen. There is at most one; it is not modal.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <Qt>
 

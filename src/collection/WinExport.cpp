@@ -1,13 +1,13 @@
 #include "collection/WinExport.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
+#include "collection/CollectionWindows.h"
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -413,7 +413,7 @@ void WinExport::Event_Open()
 
 void WinExport::Event_Activate()
 {
-    WinCollection* w = App::GetFrontDocWindow();
+    WinCollection* w = FrontCollection();
     if (!w)
         return;
     (w->Conditions().RelCalculate ? RdoRelative : RdoAbsolute)->setChecked(true);
@@ -503,7 +503,7 @@ void WinExport::BtnExport_Action()
 {
     const FileFormat* format = FindFileFormat(FileFormatKind::Export, PopFileFormat->currentText().toStdString());
     if (format) {
-        WinCollection* w = App::GetFrontDocWindow();
+        WinCollection* w = FrontCollection();
         if (!w) {
             // Nothing to export from: the dialog stays with its choices.
             platform().MsgBox(kExportNoCollection);

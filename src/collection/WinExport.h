@@ -3,7 +3,7 @@
 // format table, which specimens go out and what they carry; Export hands
 // those choices to the front collection window's writer of that format.
 // One dialog serves every collection window; it is modeless.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "colour/WinMakeLightSource.h"
 
-#include "app/App.h"
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
@@ -158,9 +158,9 @@ void WinMakeLightSource::BtnCreate_Action()
 
         // The front collection is looked up for every specimen; with none open a
         // new one is made, as File New would, so no specimen is lost.
-        WinCollection* front = App::GetFrontDocWindow();
+        WinCollection* front = FrontCollection();
         if (!front)
-            front = (w && w->isVisible()) ? w.data() : app()->NewCollectionWindow();
+            front = (w && w->isVisible()) ? w.data() : NewCollectionWindow();
         if (w && w != front)
             w->UpdateInProgress = false;
         w = front;

@@ -1,7 +1,7 @@
 #pragma once
 // The "Create Light Source" window: adds a series of Planckian or CIE daylight
 // light-source specimens, at rising temperatures, to the current collection.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // The "Custom RGB" window: the chromaticities of a custom RGB space's primaries and
 // white point, and its gamma. Done hands the values to whoever opened the window
 // (through CustomSpaceAccepted) once they make a usable space.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <array>
 

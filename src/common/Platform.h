@@ -4,12 +4,13 @@
 // sound, the clipboard, special folders, the tick clock, serial ports and
 // loading functions from libraries.
 //
-// Core code calls platform().MsgBox("...") and never includes Qt. The Qt
-// application installs the real implementation once at start-up:
+// Core code reaches the folders, the clock, serial ports and libraries
+// through platform() and never includes Qt; it hands its messages back as
+// text, and the windows say them with platform().MsgBox. The Qt application
+// installs the real implementation once at start-up (ui/QtPlatform.h):
 //     static QtPlatform qtPlatform; setPlatform(&qtPlatform);
-// and sets the decimal separator of the number masks from the user locale:
-//     SetDecimalSeparator(QtPlatform::localeDecimalSeparator());
-// Tests install a RecordingPlatform (common/RecordingPlatform.h), which
+// and the application object sets the number masks' decimal separator from
+// the user's locale (SetDecimalSeparator). Tests install a RecordingPlatform (common/RecordingPlatform.h), which
 // answers from scripted replies and never blocks. Until something is
 // installed, platform() returns a built-in RecordingPlatform, so core code
 // never meets a null platform.

@@ -1,7 +1,7 @@
 #include "dialogs/WinImportPRxxx.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -11,6 +11,8 @@
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -267,7 +269,7 @@ void WinImportPRxxx::BtnImport_Action()
             const int64_t count = TruncateToInt64(Val(LstDirectory->item(row, 1)->text().toStdString()));
             const QString title = QString::fromStdString(PRxxxImport::StoredTitle(name));
             bool open = false;
-            for (QWidget* w : App::AllWindows())
+            for (QWidget* w : AllApplicationWindows())
                 open = open || WindowName(w).compare(title, Qt::CaseInsensitive) == 0;
             if (open) {
                 platform().MsgBox("This file has already been opened.");
@@ -308,7 +310,7 @@ bool WinImportPRxxx::ImportFile(const std::string& name, int64_t count)
 
     FileRun run;
     run.Name = name;
-    QPointer<WinCollection> collection = app()->NewCollectionWindow(QString::fromStdString(PRxxxImport::StoredTitle(name)));
+    QPointer<WinCollection> collection = NewCollectionWindow(QString::fromStdString(PRxxxImport::StoredTitle(name)));
     run.Collection = collection;
     PrgImportSpectrum->setRange(0, static_cast<int>(count + 1));
     PrgImportSpectrum->setValue(0);
@@ -336,7 +338,7 @@ bool WinImportPRxxx::ImportFile(const std::string& name, int64_t count)
     else if (run.Added == 0)
         platform().MsgBox("The stored file " + title + " holds no specimen to import.");
     if (collection && run.Added == 0)
-        app()->CloseThisWindow(collection);
+        CloseCollectionWindow(collection);
     return answering;
 }
 
@@ -385,7 +387,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         // The file's own reference: the white tile (through the white
         // reference when one is loaded) or the light source. It divides only
         // this file's later measurements.
-        const InstrumentSession& state = *app();
+        const InstrumentSession& state = *appState();
         if (state.PR_RefSpecDefined && state.PR_RefSpecimen)
             PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm);
         s->Init1nmData();

@@ -2,7 +2,7 @@
 // The "Import PR-xxx" window: connects to a Photo Research instrument, lists
 // the measurement files stored in it and imports each selected file into a
 // new collection window.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "dialogs/WinMakeImageFromSpecimens.h"
 
-#include "app/FormControls.h"
-#include "app/Pictures.h"
 #include "colour/ConditionNames.h"
 #include "common/Platform.h"
 #include "graph/ColorSelector.h"
+#include "ui/FormControls.h"
+#include "ui/Pictures.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

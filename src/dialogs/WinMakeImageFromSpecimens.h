@@ -2,9 +2,9 @@
 // The "Make Chart Image from Specimens" window: the inputs of a chart image
 // made from specimens beside a canvas for the chart. Only the surround colour
 // acts so far; the other controls hold what the user enters.
-#include "app/AppWindow.h"
-#include "app/FocusWatcher.h"
 #include "common/Color.h"
+#include "ui/AppWindow.h"
+#include "ui/FocusWatcher.h"
 
 #include <QString>
 

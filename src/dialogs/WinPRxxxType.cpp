@@ -1,8 +1,8 @@
 #include "dialogs/WinPRxxxType.h"
 
-#include "app/FormControls.h"
-#include "app/ModalWindow.h"
 #include "instruments/PRxxx.h"
+#include "ui/FormControls.h"
+#include "ui/ModalWindow.h"
 
 #include <QGroupBox>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // taken of. Done leaves the answer in PRxxx::prtype (1 emissive monitor,
 // 3 reflective, 4 transmissive) and hides the window, which is kept for the
 // next question; the close box destroys it without an answer.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class QGroupBox;
 class QPushButton;

@@ -1,7 +1,7 @@
 #include "difference/WinDiffExport.h"
 
-#include "app/FormControls.h"
 #include "difference/WinDifference.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 // The "Export Differences" options dialog: which test rows (all or the
 // selected ones) and which difference quantities the difference export
 // writes. It is not modal; "Done" hands its choices to the Difference window.
-#include "app/AppWindow.h"
 #include "difference/DifferenceExport.h"
+#include "ui/AppWindow.h"
 
 #include <map>
 #include <string>

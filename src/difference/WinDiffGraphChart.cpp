@@ -1,16 +1,16 @@
 #include "difference/WinDiffGraphChart.h"
 
-#include "app/FileTypes.h"
-#include "app/FormControls.h"
-#include "app/ImageSave.h"
 #include "app/MenuBar1.h"
-#include "app/QtPlatform.h"
 #include "charts/ChartFile.h"
-#include "app/CustomListBox.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "difference/CustomListBoxDifference.h"
 #include "difference/WinDifference.h"
 #include "graph/ColorSelector.h"
+#include "ui/FileTypes.h"
+#include "ui/FormControls.h"
+#include "ui/ImageSave.h"
+#include "ui/QtPlatform.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -2,9 +2,9 @@
 // "Chart Differences": a reflective chart's patches, each filled with the
 // colour of the zone its reference/test pair's difference falls in. One
 // window; the Difference window's "Show Chart" opens it.
-#include "app/AppWindow.h"
 #include "common/Color.h"
 #include "difference/DiffChartMap.h"
+#include "ui/AppWindow.h"
 
 #include <QImage>
 

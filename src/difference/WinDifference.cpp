@@ -3,17 +3,16 @@
 // panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
-#include "app/App.h"
-#include "app/FileTypes.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
-#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "common/TextCompare.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceSettingsFile.h"
@@ -23,6 +22,7 @@
 #include "graph/G2DGroup.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

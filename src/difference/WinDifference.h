@@ -9,13 +9,13 @@
 // copy computed under the window's conditions. Each list row names its
 // specimen in its last, hidden column, so test rows can be dragged into
 // another order; result slot i belongs to test row i.
-#include "app/AppWindow.h"
-#include "app/CustomListBox.h"
 #include "collection/CollectionModel.h"
 #include "collection/CollectionWidgets.h"
+#include "difference/CustomListBoxDifference.h"
 #include "difference/DifferenceCalculation.h"
 #include "difference/DifferenceExport.h"
 #include "difference/DifferenceState.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

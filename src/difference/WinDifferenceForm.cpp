@@ -3,10 +3,10 @@
 // control to its member and of the handled events to their handlers.
 #include "difference/WinDifference.h"
 
-#include "app/FormControls.h"
 #include "app/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
 #include "difference/DifferenceForm.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,20 +3,21 @@
 // and paste as specimen clipboard text.
 #include "difference/WinDifference.h"
 
-#include "app/App.h"
-#include "app/SelectedRows.h"
-#include "app/WinProgress.h"
+#include "app/AppSettings.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CollectionWindows.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/ScopedFlag.h"
 #include "common/GrowVector.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/SelectedRows.h"
+#include "ui/WinProgress.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -355,7 +356,7 @@ namespace {
 // The specimens that dragged collection rows name, or none.
 std::vector<std::shared_ptr<Specimen>> DroppedSpecimens(const QString& text, const QWidget* self)
 {
-    WinCollection* front = App::GetFrontDocWindow();
+    WinCollection* front = FrontCollection();
     if (!front || WindowName(front).compare(WindowName(self), Qt::CaseInsensitive) == 0)
         return {};
     std::vector<std::size_t> positions;

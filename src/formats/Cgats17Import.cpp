@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "formats/CgatsHeaderTexts.h"
 #include "formats/LineTokenizer.h"
+#include "formats/TextImportRun.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
 private:
     bool Fail(const std::string& message)
     {
-        result_.Message = message + " " + ImportedCountText(result_.Specimens.size());
+        SetStopMessage(result_, message);
         return false;
     }
     bool Handle(std::string_view keyword, const std::string& converted);
@@ -224,15 +225,7 @@ bool Importer::Record(const std::string& recordText)
     CopyCgatsHeaderTexts(pending_, *s);
 
     // Reflective: the window's relative mode, which concerns light sources, plays no part.
-    try {
-        ApplyConditions(*s, conditions_);
-    } catch (const std::exception& e) {
-        std::string why = e.what();
-        const std::string prefix = "** Error ** ";
-        if (why.compare(0, prefix.size(), prefix) == 0)
-            why.erase(0, prefix.size());
-        return Fail("** Error ** " + recordName + " cannot be imported: " + why);
-    }
+    CompleteSpecimen(*s, conditions_, recordName);
     if (!result_.Memory.Take(*s))
         return Fail(SpecimenMemory::kImportMessage);
     result_.Specimens.push_back(std::move(s));
@@ -253,5 +246,5 @@ std::string ImportedCountText(std::size_t count)
 void ImportCGATS17Text(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result)
 {
     result = Cgats17ImportResult{};
-    Importer(text, conditions, result).Run();
+    RunStoppable(result, [&] { Importer(text, conditions, result).Run(); });
 }

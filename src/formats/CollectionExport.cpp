@@ -74,7 +74,13 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
             const std::vector<int64_t> rows = Vantorel3::ExportableRows(session.Specimens(), indices);
             if (rows.empty())
                 return Refused(kNoExportableType);
-            return Built(true, Vantorel3::ExportText(session.Specimens(), rows, request.Conditions, request.Text), {});
+            std::string leftOut;
+            if (Vantorel3::SampledRows(session.Specimens(), rows, leftOut).empty())
+                return Refused(leftOut);
+            CollectionExport out =
+                Built(true, Vantorel3::ExportText(session.Specimens(), rows, request.Conditions, request.Text), {});
+            out.AfterWrite = std::move(leftOut);
+            return out;
         } catch (const std::exception& e) {
             return Refused(std::string(kUnableToOpenExportFile) + "\n" + e.what());
         }

@@ -83,8 +83,8 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
                 std::size_t headerLines, char separator,
                 const std::function<void(const std::vector<std::string>&)>& header, const RowReader& fill)
 {
-    const CollectionConditions absolute = AbsoluteConditions(conditions);
     RunFramedImport(result, [&] {
+        const CollectionConditions absolute = AbsoluteConditions(conditions);
         if (TextLineReader::CountLines(text) <= headerLines) {
             result.Message = kNoDataInImportFile;
             return;
@@ -177,8 +177,8 @@ void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& 
 void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     constexpr std::size_t kFirstValueLine = 129, kLastValueLine = 529;
-    const CollectionConditions absolute = AbsoluteConditions(conditions);
     RunFramedImport(result, [&] {
+        const CollectionConditions absolute = AbsoluteConditions(conditions);
         const std::size_t lineCount = TextLineReader::CountLines(text);
         if (lineCount < kLastValueLine)
             throw ImportStop{"** Error ** The Sekonic C-7000 file ends at line " + std::to_string(lineCount)

@@ -114,8 +114,8 @@ std::string GeneralNumber(double value)
 
 void ImportStellarNetText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    const std::string what = "The StellarNet file";
     RunFramedImport(result, [&] {
+        const std::string what = "The StellarNet file";
         TextLineReader counter(text);
         std::string_view last;
         std::size_t lineCount = 0;
@@ -208,8 +208,8 @@ void ImportStellarNetText(std::string_view text, const CollectionConditions& con
 void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     constexpr std::size_t kChannels = 1024;
-    const std::string what = "The SpectraStar SDH-I file";
     RunFramedImport(result, [&] {
+        const std::string what = "The SpectraStar SDH-I file";
         const std::size_t lineCount = TextLineReader::CountLines(text);
         if (lineCount < kChannels + 1)
             throw ImportStop{"** Error ** The SpectraStar SDH-I file holds "
@@ -235,8 +235,8 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
 
 void ImportRadInstText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    const std::string what = "The radiometer file";
     RunImport(result, [&] {
+        const std::string what = "The radiometer file";
         TextLineReader lines(text);
         lines.ReadLine();
         auto s = std::make_shared<Specimen>();
@@ -260,9 +260,16 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
             if (lines.AtEnd())
                 break;
             fields = SplitSeparated(lines.ReadLine(), '\t');
-            const int64_t w = TruncateToInt64(Number(FieldOf(fields, 1), what));
-            if (w > kGridLast)
+            const double wavelength = Number(FieldOf(fields, 1), what);
+            if (wavelength >= kGridLast + 1)
                 break;
+            // Wavelengths rise: one at or below the last is out of step, and
+            // refusing it here keeps the steps within range.
+            if (!(wavelength >= static_cast<double>(nm.back()) + 1))
+                throw ImportStop{"** Error ** The radiometer file's wavelengths are not evenly spaced ("
+                                 + std::string(TrimBlanksAndTabs(FieldOf(fields, 1))) + " nm after "
+                                 + std::to_string(nm.back()) + " nm)."};
+            const int64_t w = TruncateToInt64(wavelength);
             if (values.size() == Specimen::kRawSize)
                 throw ImportStop{"** Error ** The radiometer file holds more than 3001 values."};
             nm.push_back(w);
@@ -288,8 +295,8 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
 
 void ImportLinePerValueText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    const CollectionConditions absolute = AbsoluteConditions(conditions);
     RunImport(result, [&] {
+        const CollectionConditions absolute = AbsoluteConditions(conditions);
         TextLineReader lines(text);
         const auto lineCount = static_cast<int64_t>(TextLineReader::CountLines(text));
         // A copy: the split fields die with the full expression.

@@ -213,6 +213,5 @@ private:
 void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    Importer importer(text, conditions, result);
-    RunImport(result, [&] { importer.Run(); }, [&] { importer.ApplyKeywordLines(); });
+    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ApplyKeywordLines(); });
 }

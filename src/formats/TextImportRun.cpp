@@ -10,11 +10,6 @@
 #include <cmath>
 #include <fstream>
 
-void SetStopMessage(TextImportResult& result, const std::string& reason)
-{
-    result.Message = reason + " " + ImportedCountText(result.Specimens.size());
-}
-
 void KeepSpecimen(TextImportResult& result, std::shared_ptr<Specimen> s)
 {
     if (!result.Memory.Take(*s))
@@ -43,6 +38,8 @@ void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const
 {
     try {
         ApplyConditions(s, conditions);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         std::string why = e.what();
         const std::string prefix = "** Error ** ";

@@ -2,11 +2,13 @@
 // What the importers of TextImports.h share: stopping with a message that
 // says how many specimens are kept, completing a specimen, and the numbers,
 // counts and wavelength grids read from a file.
+#include "formats/Cgats17Import.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextImports.h"
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,16 +20,22 @@ struct ImportStop {
     std::string message;
 };
 
-// The result's message after a stop: the reason and how many specimens are kept.
-void SetStopMessage(TextImportResult& result, const std::string& reason);
+// The result's message after a stop: the reason and how many specimens are
+// kept. Any import result with Specimens and Message.
+template <class Result>
+void SetStopMessage(Result& result, const std::string& reason)
+{
+    result.Message = reason + " " + ImportedCountText(result.Specimens.size());
+}
 
 // What the skipped one-sample records come to.
 std::string SkippedText(const TextImportResult& result);
 
-// Runs an importer's body: a stop or any other error ends the import with a
-// message and never leaves it; no specimen and no message says so.
-template <class Body>
-void RunImport(TextImportResult& result, Body&& body)
+// Runs an importer's body: a stop, running out of memory or any other error
+// ends the import with a message and never leaves it; the specimens made
+// before it stay.
+template <class Result, class Body>
+void RunStoppable(Result& result, Body&& body)
 {
     try {
         body();
@@ -38,6 +46,14 @@ void RunImport(TextImportResult& result, Body&& body)
     } catch (const std::exception& e) {
         SetStopMessage(result, std::string("** Error ** The file could not be read: ") + e.what());
     }
+}
+
+// RunStoppable for the importers of TextImports.h; a skipped record or no
+// specimen and no message says so.
+template <class Body>
+void RunImport(TextImportResult& result, Body&& body)
+{
+    RunStoppable(result, std::forward<Body>(body));
     if (result.Message.empty() && result.SkippedCount > 0)
         SetStopMessage(result, SkippedText(result));
     if (result.Specimens.empty() && result.Message.empty())
@@ -57,6 +73,26 @@ void RunImport(TextImportResult& result, Body&& body, Finish&& finish)
         }
         finish();
     });
+}
+
+// RunImport over an importer object made inside the run, so that running out
+// of memory while making it is caught too: Importer(text, conditions,
+// result).Run(), then finish(importer), which also runs after a stop.
+template <class Importer, class Finish>
+void RunImporter(TextImportResult& result, std::string_view text, const CollectionConditions& conditions,
+                 Finish&& finish)
+{
+    std::optional<Importer> importer;
+    RunImport(
+        result,
+        [&] {
+            importer.emplace(text, conditions, result);
+            importer->Run();
+        },
+        [&] {
+            if (importer)
+                finish(*importer);
+        });
 }
 
 // Keeps a finished specimen, or stops the import with the memory message

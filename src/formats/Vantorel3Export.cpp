@@ -3,6 +3,7 @@
 
 #include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
+#include "common/QuotedText.h"
 #include "formats/MetadataRun.h"
 #include "formats/TextExport.h"
 
@@ -161,13 +162,41 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
     out += kCRLF;
 }
 
+std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& spec,
+                                 const std::vector<int64_t>& rows, std::string& leftOut)
+{
+    std::vector<int64_t> sampled;
+    sampled.reserve(rows.size());
+    const Specimen* first = nullptr;
+    int64_t without = 0;
+    for (const int64_t k : rows) {
+        const Specimen& s = *spec.at(static_cast<std::size_t>(k));
+        if (s.NumData > 0) {
+            sampled.push_back(k);
+        } else if (without++ == 0) {
+            first = &s;
+        }
+    }
+    leftOut.clear();
+    if (first) {
+        leftOut = "Specimen \"" + CleanText(first->Id1) + "\"";
+        leftOut += without == 1 ? " has no spectral samples and was left out of the export."
+                                : " and " + std::to_string(without - 1)
+                                      + (without == 2 ? " other" : " others")
+                                      + " have no spectral samples and were left out of the export.";
+    }
+    return sampled;
+}
+
 std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
-                       const std::vector<int64_t>& rows, const ExportConditions& conditions,
+                       const std::vector<int64_t>& exportable, const ExportConditions& conditions,
                        const ExportOptions& options)
 {
     ExportConditions c = conditions;
     if (c.Now.empty())
         c.Now = SqlDateTimeNow();
+    std::string leftOut;
+    const std::vector<int64_t> rows = SampledRows(spec, exportable, leftOut);
 
     std::string out;
     AppendExportHeader(out, "3.0", c.Description, static_cast<int64_t>(rows.size()));

@@ -7,11 +7,11 @@
 #include "formats/LineTokenizer.h"
 #include "formats/TextExport.h"
 #include "formats/TextImportRun.h"
+#include "formats/TextImports.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -104,6 +104,8 @@ public:
             Fail("OutOfBoundsException in the file on line: " + std::to_string(line_));
         } catch (const std::bad_cast&) {
             Fail("TypeMismatchException in the file on line: " + std::to_string(line_));
+        } catch (const std::bad_alloc&) {
+            Fail(SpecimenMemory::kImportMessage);
         } catch (const std::exception&) {
             Fail("Unknown error encountered processing in the file on line: " + std::to_string(line_));
         }
@@ -373,31 +375,23 @@ private:
 
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions)
 {
-    // Imported specimens are computed without a reference, whatever the window's mode.
-    const CollectionConditions absolute = AbsoluteConditions(conditions);
     ImportResult result;
-    Importer(fileText, absolute, result).Run();
+    // What the run does not catch itself, running out of memory before its
+    // first line, stops the import with the same message.
+    RunStoppable(result, [&] {
+        // Imported specimens are computed without a reference, whatever the window's mode.
+        const CollectionConditions absolute = AbsoluteConditions(conditions);
+        Importer(fileText, absolute, result).Run();
+    });
     return result;
 }
 
 ImportResult ImportVantorel3File(const std::string& path, const CollectionConditions& conditions)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size >= 0 && static_cast<std::size_t>(size) <= kMaxFileBytes) {
-            text.resize(static_cast<std::size_t>(size));
-            in.read(text.data(), size);
-        } else {
-            in.setstate(std::ios::failbit);
-        }
-    }
-    if (!in) {
+    std::string text, message;
+    if (!ReadImportFile(path, text, message)) {
         ImportResult result;
-        result.Message = "** Error ** Unable to read the file " + path + ".";
+        result.Message = std::move(message);
         return result;
     }
     return ImportVantorel3(text, conditions);

@@ -54,9 +54,18 @@ void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditi
 void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& conditions,
                   const ExportOptions& options, int64_t spectralCount);
 
+// The rows (as ExportableRows gives them) whose specimen has samples. A
+// specimen without is left out: its row would carry values it does not have
+// (a block declares the count of its first specimen), and the import refuses
+// a row without spectral values. `leftOut` names the first one left out and
+// how many there are; empty when none is.
+std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& spec,
+                                 const std::vector<int64_t>& rows, std::string& leftOut);
+
 // The whole file for the given rows (indices into spec, in list order, each
-// of type 0 to 4 as ExportableRows gives them). The options are the dialog's;
-// each type's writers get OptionsForType.
+// of type 0 to 4 as ExportableRows gives them), but for those SampledRows
+// leaves out; NUMBER_OF_SETS counts the rows written. The options are the
+// dialog's; each type's writers get OptionsForType.
 std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
                        const std::vector<int64_t>& rows, const ExportConditions& conditions,
                        const ExportOptions& options);
@@ -89,11 +98,9 @@ inline constexpr const char* kNoSpecimens = "The file holds no specimen to impor
 // comma both read as the decimal separator).
 ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditions& conditions);
 
-// The import's limit on the size of a file.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-
-// Reads the file at `path` and imports it; a file that cannot be read gives
-// a message and no specimen.
+// Reads the file at `path` as every import does (ReadImportFile) and imports
+// it; a file that cannot be read, or too large, gives a message and no
+// specimen.
 ImportResult ImportVantorel3File(const std::string& path, const CollectionConditions& conditions);
 
 } // namespace Vantorel3

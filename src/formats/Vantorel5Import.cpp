@@ -296,6 +296,5 @@ private:
 void ImportVantorel5Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    Importer importer(text, conditions, result);
-    RunImport(result, [&] { importer.Run(); }, [&] { importer.ComputeUnderLastIlluminant(); });
+    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ComputeUnderLastIlluminant(); });
 }

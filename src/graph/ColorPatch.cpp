@@ -1,7 +1,7 @@
 #include "graph/ColorPatch.h"
 
-#include "app/App.h"
 #include "colour/ColorModule.h"
+#include "colour/MonitorProfile.h"
 #include "graph/ColorPatchColors.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/Specimen.h"
@@ -12,6 +12,12 @@
 namespace {
 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
+
+std::function<const MonitorProfile*()>& CurrentMonitor()
+{
+    static std::function<const MonitorProfile*()> current;
+    return current;
+}
 
 void FillRounded(QPainter& g, const QRectF& r, Color c)
 {
@@ -46,10 +52,16 @@ void ColorPatch::paintEvent(QPaintEvent*)
 
 void ColorPatch::Event_Paint(QPainter& g) { DrawPatches(g); }
 
+void ColorPatch::SetMonitorProfile(std::function<const MonitorProfile*()> current)
+{
+    CurrentMonitor() = std::move(current);
+}
+
 void ColorPatch::MonitorSpace(std::vector<double>& white, Array2D<double>& matrix, double& invGamma,
                               int64_t& compand) const
 {
-    if (App* a = app(); a && a->MonWhite.size() >= 3) {
+    const MonitorProfile* a = CurrentMonitor() ? CurrentMonitor()() : nullptr;
+    if (a && a->MonWhite.size() >= 3) {
         white = a->MonWhite;
         matrix = a->MonXYZtoRGB;
         invGamma = a->MonInvGamma;

@@ -7,11 +7,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class Specimen;
+struct MonitorProfile;
 
 class ColorPatch : public QWidget {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
 
     QWidget* Canvas1() const { return canvas_; }
 
+    // Where every patch finds the monitor space it paints in: the
+    // application's, set at start-up. Unset, or answering null, the patches
+    // paint in sRGB's start values.
+    static void SetMonitorProfile(std::function<const MonitorProfile*()> current);
+
     virtual void Event_Paint(QPainter& g);
     virtual void DrawPatches(QPainter& g);
 
@@ -34,7 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The application's monitor space; its start values when there is no application.
+    // The monitor space set above; its start values when there is none.
     void MonitorSpace(std::vector<double>& white, Array2D<double>& matrix, double& invGamma,
                       int64_t& compand) const;
 

@@ -1,16 +1,14 @@
 #include "graph/Graph2D.h"
 
-#include "app/App.h"
-#include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "app/QtPlatform.h"
-#include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
-#include "app/ImageSave.h"
 #include "common/ParallelFor.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
+#include "ui/FileTypes.h"
+#include "ui/ImageSave.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -618,11 +616,19 @@ Graph2D::FocusReturn::~FocusReturn()
     graph_.HasFocus = graph_.canvas_->hasFocus();
 }
 
-std::string* Graph2D::FrontPrintSettings()
+namespace {
+
+std::function<std::string*()>& PrintSettingsSource()
 {
-    WinCollection* front = App::GetFrontDocWindow();
-    return front ? &front->PrintSettings : nullptr;
+    static std::function<std::string*()> source;
+    return source;
 }
+
+} // namespace
+
+void Graph2D::SetPrintSettingsSource(std::function<std::string*()> source) { PrintSettingsSource() = std::move(source); }
+
+std::string* Graph2D::FrontPrintSettings() { return PrintSettingsSource() ? PrintSettingsSource()() : nullptr; }
 
 void Graph2D::PrintGraph()
 {

@@ -126,12 +126,17 @@ public:
     // one being drawn or shown (tests compare with such a picture).
     void ForgetPictures();
 
+    // Where FrontPrintSettings finds the page setup to keep: the front
+    // collection window's, set at start-up. Unset, there is none.
+    static void SetPrintSettingsSource(std::function<std::string*()> source);
+
     // Where PrintGraph paints after the print dialog was confirmed: by
     // default the platform's printer; tests point it at a picture.
     std::function<QPaintDevice*()> PrintTarget;
 
 protected:
-    // The page setup kept by the front collection window; null when none is open.
+    // The page setup kept by the front collection window (from the source
+    // set above); null when none is open.
     virtual std::string* FrontPrintSettings();
 
     double CanvasWidth() const override;

@@ -1,7 +1,7 @@
 #include "graph/GraphPicture.h"
 
-#include "app/QtPdf.h"
 #include "graph/Graph2D.h"
+#include "ui/QtPdf.h"
 
 #include <QImage>
 

@@ -1,12 +1,11 @@
 #include "graph/WinGraph2D.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/TextDrop.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "graph/CustomListBoxGraph2D.h"
+#include "ui/TextDrop.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,12 +7,12 @@
 //
 // Row k of LstGraphSets, setlist[k], ClrGraph->DataGroups[k] and row k of
 // PopPairGroup are one graph set; every change keeps them in step.
-#include "app/AppWindow.h"
-#include "app/FocusWatcher.h"
 #include "collection/CollectionWidgets.h"
 #include "common/Color.h"
 #include "graph/GraphQuantities.h"
 #include "specimen/SpecimenGroup.h"
+#include "ui/AppWindow.h"
+#include "ui/FocusWatcher.h"
 
 #include <QString>
 

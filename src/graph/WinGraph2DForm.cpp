@@ -2,8 +2,9 @@
 // places and initial contents, and the wiring of their events.
 #include "graph/WinGraph2D.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
+#include "graph/CustomListBoxGraph2D.h"
+#include "graph/GraphForms.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

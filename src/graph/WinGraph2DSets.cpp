@@ -3,14 +3,15 @@
 // and specimens, renaming and deleting.
 #include "graph/WinGraph2D.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
+#include "app/AppSettings.h"
 #include "calculator/OperandPaste.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "graph/CustomListBoxGraph2D.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 
@@ -113,7 +114,7 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 {
     if (text.isEmpty())
         return;
-    WinCollection* c = App::GetFrontDocWindow();
+    WinCollection* c = FrontCollection();
     std::vector<int64_t> indices;
     if (!ParseDragRowText(text.toStdString(), indices)) {
         platform().MsgBox("** Error ** The dropped text names no specimen of a collection.");
@@ -138,7 +139,7 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 
 void WinGraph2D::ProcessPasteString(const QString& text)
 {
-    App* a = app();
+    AppState* a = appState();
     if (!a)
         return;
     // A record of a collection's custom illuminant has no spectrum with it:

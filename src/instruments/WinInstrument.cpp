@@ -1,7 +1,6 @@
 #include "instruments/WinInstrument.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
+#include "app/AppSettings.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
@@ -11,6 +10,8 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "ui/FormControls.h"
+#include "ui/WindowRegistry.h"
 
 #include "instruments/InstrumentSession.h"
 
@@ -35,7 +36,7 @@ WinInstrument* WinInstrument::Instance()
     if (!gInstance) {
         gInstance = new WinInstrument;
         // Placed before it is ever shown, so showing it records no other place.
-        if (const App* a = app())
+        if (const AppState* a = appState())
             gInstance->MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
         gInstance->Event_Open();
     }
@@ -103,7 +104,7 @@ void WinInstrument::moveEvent(QMoveEvent* event)
 
 void WinInstrument::Event_Moved()
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WInstrumentLeft = x();
         a->WInstrumentTop = y();
     }
@@ -114,7 +115,7 @@ void WinInstrument::CloseMeasuringWindows()
     static const char* const kMeasuringWindows[] = {"WinMeasSpecRefl",     "WinMeasSpecEmisMon", "WinMeasSpecEmis",
                                                     "WinMeasChartEmisMon", "WinMeasChartRefl",   "WinMeasSpecTrans",
                                                     "WinMeasChartTrans"};
-    for (QWidget* window : App::AllWindows())
+    for (QWidget* window : AllApplicationWindows())
         for (const char* name : kMeasuringWindows)
             if (window->inherits(name)) {
                 window->close();
@@ -192,7 +193,7 @@ void WinInstrument::FinishCalibration(bool calibrated)
 {
     ++FinishCalibrationCalls;
     FinishCalibrationLast = calibrated;
-    App* a = app();
+    AppState* a = appState();
     if (!calibrated || !a || !session_)
         return;
     InstrumentSession& s = *session_;

@@ -3,9 +3,9 @@
 #include "instruments/WinInstrument.h"
 
 #include "app/InstrumentAction.h"
-#include "app/FormControls.h"
 #include "common/Platform.h"
 #include "instruments/InstrumentSession.h"
+#include "ui/FormControls.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

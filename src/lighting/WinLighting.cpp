@@ -1,12 +1,9 @@
 #include "lighting/WinLighting.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
-#include "app/FileTypes.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
-#include "app/TextDrop.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"
@@ -15,12 +12,16 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "lighting/CriExport.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "lighting/LightSourcePaste.h"
 #include "lighting/LightingDisplay.h"
 #include "lighting/Tm30Report.h"
 #include "reports/ReportText.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
+#include "ui/Pictures.h"
+#include "ui/TextDrop.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -86,7 +87,7 @@ void WinLighting::Event_Open()
         g->Refresh();
     }
     // A preference outside the table falls back to D65.
-    int64_t index = app() ? app()->CollIlluminant : 4;
+    int64_t index = appState() ? appState()->CollIlluminant : 4;
     if (index < 0 || index > 29)
         index = 4;
     for (int i = 0; i < 401; ++i)
@@ -170,7 +171,7 @@ void WinLighting::LstTestSrc_Change()
 
 void WinLighting::LstTestSrc_DropObject(const QString& text)
 {
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     std::vector<int64_t> indices;
     if (text.isEmpty() || !source || !ParseDragRowText(text.toStdString(), indices))
         return;
@@ -256,7 +257,7 @@ void WinLighting::ProcessPasteString(const QString& text)
         const ScopedFlag busy(Updating);
         std::vector<std::shared_ptr<Specimen>> lights;
         std::string message;
-        App* a = app();
+        AppState* a = appState();
         const Array2D<double> none(3, 3);
         if (!ReadLightSources(text.toStdString(), CurrentIlluminant, a ? a->MonXYZtoRGB : none,
                               a ? a->MonInvGamma : 1.0, a ? a->MonCompand : 0, lights, message))

@@ -5,7 +5,7 @@
 // writes the CRI export file, File Create Report the TM-30 report as PDF.
 // What is shown and written is made by the core (LightingDisplay, CriExport,
 // LightSourcePaste, Tm30Report); the window places it.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

@@ -2,9 +2,10 @@
 // order with their places, initial settings and events.
 #include "lighting/WinLighting.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
 #include "graph/Graph2D.h"
+#include "graph/GraphForms.h"
+#include "lighting/CustomListBoxLighting.h"
+#include "ui/FormControls.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "lighting/WinMetamerism.h"
 
-#include "app/FormControls.h"
 #include "graph/ColorPatch.h"
+#include "ui/FormControls.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The "Metamerism and Color Inconstancy" window: a form whose controls keep
 // what the user does to them and compute nothing.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 class ColorPatch;
 class QComboBox;

@@ -1,6 +1,5 @@
 // The FD-7 in the light and reflective windows: a reading at each press of
 // its button, polled at every tick.
-#include "app/App.h"
 #include "instruments/FD7Module.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/AcquisitionGrids.h"
@@ -11,7 +10,7 @@
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 using namespace AcquisitionCycle;
-using AcquisitionGrids::Acquisition;
+using AcquisitionGrids::ReadingKind;
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr int64_t kReflectiveButton = 1;
 
 // One press: the reading, or nothing (no press; a failed trigger or fetch,
 // which beeps). A failed fetch is no reading of zeros.
-bool ReadFD7(int64_t button, Acquisition acquisition, std::vector<double>& reading)
+bool ReadFD7(int64_t button, ReadingKind acquisition, std::vector<double>& reading)
 {
     const int64_t count = AcquisitionGrids::GridOf(acquisition).NumData;
     reading.assign(static_cast<std::size_t>(count), 0.0);
@@ -44,10 +43,10 @@ void WinMeasSpecEmis::GetSpecimenFD7(std::shared_ptr<Specimen>&)
 {
     Run(*this, [this] {
         std::vector<double> reading;
-        if (!ReadFD7(kLightButton, Acquisition::FD7Light, reading))
+        if (!ReadFD7(kLightButton, ReadingKind::FD7Light, reading))
             return;
         Completion c;
-        c.Grid = AcquisitionGrids::GridOf(Acquisition::FD7Light);
+        c.Grid = AcquisitionGrids::GridOf(ReadingKind::FD7Light);
         c.WithSerialNumber = false;
         c.MeasuringWhenDone = true;
         c.RouteTo = Route::Lighting;
@@ -59,12 +58,12 @@ void WinMeasSpecRefl::GetSpecimenFD7(std::shared_ptr<Specimen>&)
 {
     Run(*this, [this] {
         std::vector<double> reading;
-        if (!ReadFD7(kReflectiveButton, Acquisition::FD7Reflective, reading))
+        if (!ReadFD7(kReflectiveButton, ReadingKind::FD7Reflective, reading))
             return;
         if (AcquisitionGrids::CutsUV(Session().InstrumentIlluminant, Session().InstrumentFilter, false))
             AcquisitionGrids::CutUV(reading);
         Completion c;
-        c.Grid = AcquisitionGrids::GridOf(Acquisition::FD7Reflective);
+        c.Grid = AcquisitionGrids::GridOf(ReadingKind::FD7Reflective);
         TakeReading(*this, series, reading, c);
     });
 }

@@ -2,7 +2,6 @@
 // of the instrument's button or of Measure (the light window takes every
 // reading the instrument holds), N readings to a specimen. A refused library
 // call ends the reading with a beep and nothing counted.
-#include "app/App.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"

@@ -3,7 +3,6 @@
 // Measure (the light window takes every sample the instrument holds), N
 // readings to a specimen. A refused library call ends the reading with
 // nothing counted.
-#include "app/App.h"
 #include "common/Platform.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"

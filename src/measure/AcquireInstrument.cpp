@@ -1,7 +1,6 @@
 // Readings through the instrument object (the MYIRO-1) in the four specimen
 // windows, taken when the instrument reports a completed measurement, and
 // the reflective window's remotely started MYIRO-1 reading.
-#include "app/App.h"
 #include "common/Platform.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIRO.h"
@@ -106,7 +105,7 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
             return;
         }
         Completion c = Routed(Route::Difference, true);
-        c.Grid = GridOf(Acquisition::RemoteMYIRO);
+        c.Grid = GridOf(ReadingKind::RemoteMYIRO);
         std::vector<double> reading;
         if (!ReadingDelivered(ReadReflective(Session(), *instrument, reading), reading, c.Grid.NumData)) {
             Refuse();

@@ -2,7 +2,6 @@
 // or i1Pro3 under "M0+M1+M2", or one ready eXact reading under "M0+M2+M3",
 // yields a spectrum per condition; after N readings one specimen per
 // condition is filed, in condition order, and routed together.
-#include "app/App.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"
 #include "instruments/Instrument.h"

@@ -2,7 +2,6 @@
 // per press of Measure, N readings to a specimen. The reflective and
 // transmissive windows store each reading relative to the calibration
 // reference; the light and monitor windows keep the instrument's values.
-#include "app/App.h"
 #include "common/Platform.h"
 #include "instruments/PRxxx.h"
 #include "measure/AcquisitionCycle.h"

@@ -1,7 +1,6 @@
 // The Spectrolino acquisitions of the four specimen windows: each call takes
 // the reading the instrument holds, if any (after a press of its button, or of
 // Measure), N readings to a specimen of 36 values from 380 to 730 nm.
-#include "app/App.h"
 #include "common/Platform.h"
 #include "instruments/Spectrolino.h"
 #include "measure/AcquisitionCycle.h"

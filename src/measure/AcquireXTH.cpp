@@ -1,6 +1,5 @@
 // The ColorEye XTH in the reflective window: each data set of a complete
 // trigger reply is one reading, SCI or SCE.
-#include "app/App.h"
 #include "collection/ViewConditions.h"
 #include "common/TextCompare.h"
 #include "formats/TextExport.h"
@@ -13,7 +12,7 @@
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 using namespace AcquisitionCycle;
-using AcquisitionGrids::Acquisition;
+using AcquisitionGrids::ReadingKind;
 
 namespace {
 
@@ -30,7 +29,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
 {
     specimen = std::make_shared<Specimen>();
     Run(*this, [&] {
-        const Completion c{AcquisitionGrids::GridOf(Acquisition::XTH)};
+        const Completion c{AcquisitionGrids::GridOf(ReadingKind::XTH)};
         const auto n = static_cast<std::ptrdiff_t>(c.Grid.NumData);
         const std::vector<double>& set = mode == 0 ? ColorEyeXTH::xthdatasci : ColorEyeXTH::xthdatasce;
         const std::vector<double> reading(set.begin(), set.begin() + n);

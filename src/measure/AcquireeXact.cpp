@@ -9,7 +9,7 @@
 #include <QtGlobal> // members of the windows: built with the Qt layer
 
 using namespace AcquisitionCycle;
-using AcquisitionGrids::Acquisition;
+using AcquisitionGrids::ReadingKind;
 
 void WinMeasSpecRefl::GetSpecimen_eXact(int64_t set)
 {
@@ -22,7 +22,7 @@ void WinMeasSpecRefl::GetSpecimen_eXact(int64_t set)
             return;
         }
         Completion c;
-        c.Grid = AcquisitionGrids::GridOf(Acquisition::eXact);
+        c.Grid = AcquisitionGrids::GridOf(ReadingKind::eXact);
         c.RouteTo = Route::Difference;
         std::vector<double> reading(static_cast<std::size_t>(c.Grid.NumData), 0.0);
         eXactModule::eXact_GetSpectrum(set, reading);

@@ -1,6 +1,5 @@
 #include "measure/AcquisitionCycle.h"
 
-#include "app/App.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"

@@ -6,21 +6,21 @@
 
 namespace AcquisitionGrids {
 
-SpectralGrid GridOf(Acquisition acquisition)
+SpectralGrid GridOf(ReadingKind acquisition)
 {
     switch (acquisition) {
-    case Acquisition::FD7Light: return {360, 730, 5, 75};
-    case Acquisition::FD7Reflective: return {380, 730, 10, 36};
-    case Acquisition::XTH: return {360, 750, 10, 40};
-    case Acquisition::eXact: return {400, 700, 10, eXactModule::kSetValues};
-    case Acquisition::RemoteMYIRO: return {380, 730, 10, 36};
+    case ReadingKind::FD7Light: return {360, 730, 5, 75};
+    case ReadingKind::FD7Reflective: return {380, 730, 10, 36};
+    case ReadingKind::XTH: return {360, 750, 10, 40};
+    case ReadingKind::eXact: return {400, 700, 10, eXactModule::kSetValues};
+    case ReadingKind::RemoteMYIRO: return {380, 730, 10, 36};
     }
     return {};
 }
 
-double ValueDivisor(Acquisition acquisition)
+double ValueDivisor(ReadingKind acquisition)
 {
-    return acquisition == Acquisition::FD7Light ? 1000.0 : 1.0;
+    return acquisition == ReadingKind::FD7Light ? 1000.0 : 1.0;
 }
 
 int64_t ReflectiveCondition(const std::string& illuminant, const std::string& filter)

@@ -11,12 +11,13 @@
 
 namespace AcquisitionGrids {
 
-enum class Acquisition { FD7Light, FD7Reflective, XTH, eXact, RemoteMYIRO };
+// The readings whose wavelength grid or scale differs.
+enum class ReadingKind { FD7Light, FD7Reflective, XTH, eXact, RemoteMYIRO };
 
 // The wavelength grid of an acquisition's readings.
-SpectralGrid GridOf(Acquisition acquisition);
+SpectralGrid GridOf(ReadingKind acquisition);
 // What a value is divided by before it enters the series (the FD-7's light in mW).
-double ValueDivisor(Acquisition acquisition);
+double ValueDivisor(ReadingKind acquisition);
 
 // The condition of a generic reflective reading: 0 M0, 1 M1, 2 M2.
 int64_t ReflectiveCondition(const std::string& illuminant, const std::string& filter);

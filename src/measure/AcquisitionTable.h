@@ -20,35 +20,35 @@ namespace AcquisitionTable {
 // Runs the reading of `acquisition`; `argument` is the eXact's spectral set
 // or the XTH's reading.
 template <typename W, typename Record>
-void Run(W& w, MeasureRules::Acquisition acquisition, int64_t argument, Record& record)
+void Run(W& w, MeasureRules::AcquisitionRoutine acquisition, int64_t argument, Record& record)
 {
-    using MeasureRules::Acquisition;
+    using MeasureRules::AcquisitionRoutine;
     switch (acquisition) {
-    case Acquisition::None: break;
-    case Acquisition::I1: VANTOREL_READ(GetSpecimeni1);
-    case Acquisition::I1_M0M1M2: VANTOREL_READ(GetSpecimeni1_M0M1M2);
-    case Acquisition::I1Pro3: VANTOREL_READ(GetSpecimeni1Pro3);
-    case Acquisition::I1Pro3_M3: VANTOREL_READ(GetSpecimeni1Pro3_M3);
-    case Acquisition::I1Pro3_M0M1M2: VANTOREL_READ(GetSpecimeni1Pro3_M0M1M2);
-    case Acquisition::EXact:
+    case AcquisitionRoutine::None: break;
+    case AcquisitionRoutine::I1: VANTOREL_READ(GetSpecimeni1);
+    case AcquisitionRoutine::I1_M0M1M2: VANTOREL_READ(GetSpecimeni1_M0M1M2);
+    case AcquisitionRoutine::I1Pro3: VANTOREL_READ(GetSpecimeni1Pro3);
+    case AcquisitionRoutine::I1Pro3_M3: VANTOREL_READ(GetSpecimeni1Pro3_M3);
+    case AcquisitionRoutine::I1Pro3_M0M1M2: VANTOREL_READ(GetSpecimeni1Pro3_M0M1M2);
+    case AcquisitionRoutine::EXact:
         if constexpr (requires { w.GetSpecimen_eXact(argument); })
             w.GetSpecimen_eXact(argument);
         break;
-    case Acquisition::EXact_M0M2M3: VANTOREL_READ(GetSpecimen_eXact_M0M2M3);
-    case Acquisition::FD7: VANTOREL_READ(GetSpecimenFD7);
-    case Acquisition::XTH:
+    case AcquisitionRoutine::EXact_M0M2M3: VANTOREL_READ(GetSpecimen_eXact_M0M2M3);
+    case AcquisitionRoutine::FD7: VANTOREL_READ(GetSpecimenFD7);
+    case AcquisitionRoutine::XTH:
         if constexpr (requires { w.GetSpecimenXTH(argument, record); })
             w.GetSpecimenXTH(argument, record);
         break;
-    case Acquisition::SpectrolinoAfterTrigger:
+    case AcquisitionRoutine::SpectrolinoAfterTrigger:
         // The Measure press triggers first; only a triggered measurement is read.
         if (Spectrolino::Spectrolino_TriggerMeasurement() != 1)
             break;
         [[fallthrough]];
-    case Acquisition::Spectrolino: VANTOREL_READ(GetSpecimenSpectrolino);
-    case Acquisition::PRxxx: VANTOREL_READ(GetSpecimenPRxxx);
-    case Acquisition::Generic: VANTOREL_READ(GetSpecimen);
-    case Acquisition::Generic_M0M1M2: VANTOREL_READ(GetSpecimen_M0M1M2);
+    case AcquisitionRoutine::Spectrolino: VANTOREL_READ(GetSpecimenSpectrolino);
+    case AcquisitionRoutine::PRxxx: VANTOREL_READ(GetSpecimenPRxxx);
+    case AcquisitionRoutine::Generic: VANTOREL_READ(GetSpecimen);
+    case AcquisitionRoutine::Generic_M0M1M2: VANTOREL_READ(GetSpecimen_M0M1M2);
     }
 }
 

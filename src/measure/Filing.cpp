@@ -1,7 +1,8 @@
 #include "measure/Filing.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
+#include "app/AppSettings.h"
+#include "collection/CollectionWindows.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "difference/WinDifference.h"
@@ -20,12 +21,11 @@ namespace Filing {
 
 WinCollection& TargetCollection()
 {
-    App* a = app();
-    if (!a)
+    if (!appState())
         throw std::logic_error("no application object to file a specimen with");
-    if (WinCollection* front = a->GetFrontDocWindow())
+    if (WinCollection* front = FrontCollection())
         return *front;
-    return *a->NewCollectionWindow();
+    return *NewCollectionWindow();
 }
 
 void FileSpecimen(WinCollection& collection, std::shared_ptr<Specimen> specimen)

@@ -1,6 +1,5 @@
 #include "measure/I1Acquisition.h"
 
-#include "app/App.h"
 #include "common/Platform.h"
 #include "measure/MeasureWindow.h"
 #include "specimen/Specimen.h"

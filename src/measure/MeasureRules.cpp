@@ -112,53 +112,53 @@ TickPlan ReflectiveTick(std::string_view instrumentName, std::string_view illumi
     const std::string name = MeasureInstrumentName(instrumentName);
     const bool m0m1m2 = Is(illuminant, "M0+M1+M2");
     if (Is(name, "ColorEye XTH"))
-        return {TickQuery::XthReply, Acquisition::XTH};
+        return {TickQuery::XthReply, AcquisitionRoutine::XTH};
     if (Is(name, "eXact")) {
-        TickPlan plan{TickQuery::EXactDataReady, Acquisition::None};
+        TickPlan plan{TickQuery::EXactDataReady, AcquisitionRoutine::None};
         if (Is(illuminant, "A")) {
             if (Is(filter, "None"))
-                plan = {TickQuery::EXactDataReady, Acquisition::EXact, 0};
+                plan = {TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 0};
             else if (Is(filter, "UV-Cut"))
-                plan = {TickQuery::EXactDataReady, Acquisition::EXact, 1};
+                plan = {TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 1};
             else if (Is(filter, "Polarizer"))
-                plan = {TickQuery::EXactDataReady, Acquisition::EXact, 2};
+                plan = {TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 2};
         } else if (Is(illuminant, "D50")) {
-            plan = {TickQuery::EXactDataReady, Acquisition::EXact, 0};
+            plan = {TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 0};
         } else if (Is(illuminant, "M0+M2+M3")) {
-            plan = {TickQuery::EXactDataReady, Acquisition::EXact_M0M2M3};
+            plan = {TickQuery::EXactDataReady, AcquisitionRoutine::EXact_M0M2M3};
         }
         return plan;
     }
     if (Is(name, "FD-7"))
-        return {TickQuery::Always, Acquisition::FD7};
+        return {TickQuery::Always, AcquisitionRoutine::FD7};
     if (Is(name, "i1Pro"))
-        return {TickQuery::I1Button, m0m1m2 ? Acquisition::I1_M0M1M2 : Acquisition::I1};
+        return {TickQuery::I1Button, m0m1m2 ? AcquisitionRoutine::I1_M0M1M2 : AcquisitionRoutine::I1};
     if (Is(name, "i1Pro3(LA)")) {
         if (m0m1m2)
-            return {TickQuery::I1Pro3Button, Acquisition::I1Pro3_M0M1M2};
-        return {TickQuery::I1Pro3Button, Is(illuminant, "M3") ? Acquisition::I1Pro3_M3 : Acquisition::I1Pro3};
+            return {TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3_M0M1M2};
+        return {TickQuery::I1Pro3Button, Is(illuminant, "M3") ? AcquisitionRoutine::I1Pro3_M3 : AcquisitionRoutine::I1Pro3};
     }
     if (Is(name, "i1Pro3(SA)"))
-        return {TickQuery::I1Pro3Button, m0m1m2 ? Acquisition::I1Pro3_M0M1M2 : Acquisition::I1Pro3};
+        return {TickQuery::I1Pro3Button, m0m1m2 ? AcquisitionRoutine::I1Pro3_M0M1M2 : AcquisitionRoutine::I1Pro3};
     if (Is(name, "MYIRO-1"))
-        return {TickQuery::MyiroCompleted, m0m1m2 ? Acquisition::Generic_M0M1M2 : Acquisition::Generic};
+        return {TickQuery::MyiroCompleted, m0m1m2 ? AcquisitionRoutine::Generic_M0M1M2 : AcquisitionRoutine::Generic};
     if (Is(name, "Spectrolino"))
-        return {TickQuery::Always, Acquisition::Spectrolino};
+        return {TickQuery::Always, AcquisitionRoutine::Spectrolino};
     return {};
 }
 
-Acquisition ReflectiveMeasure(std::string_view instrumentName, std::string_view illuminant)
+AcquisitionRoutine ReflectiveMeasure(std::string_view instrumentName, std::string_view illuminant)
 {
     const std::string name = MeasureInstrumentName(instrumentName);
     if (Is(name, "ColorEye XTH"))
-        return Acquisition::XTH;
+        return AcquisitionRoutine::XTH;
     if (Is(name, "Photo Research"))
-        return Acquisition::PRxxx;
+        return AcquisitionRoutine::PRxxx;
     if (Is(name, "Spectrolino"))
-        return Acquisition::SpectrolinoAfterTrigger;
+        return AcquisitionRoutine::SpectrolinoAfterTrigger;
     if (Is(name, "i1Pro") || InstrumentRules::IsI1Pro3(name))
         return ReflectiveTick(name, illuminant, "").acquisition;
-    return Acquisition::None;
+    return AcquisitionRoutine::None;
 }
 
 StartStopStep ReflectiveStart(std::string_view instrumentName)

@@ -58,8 +58,8 @@ int64_t XthTriggerCode(std::string_view geometry, std::string_view aperture);
 // The XTH readings a complete reply gives, by geometry: 0 SCI, 1 SCE.
 std::vector<int64_t> XthReadings(std::string_view geometry);
 
-// The acquisitions of the reflective window.
-enum class Acquisition {
+// The acquisition routines (GetSpecimen*) a press of the reflective window runs.
+enum class AcquisitionRoutine {
     None,
     I1,               // GetSpecimeni1
     I1_M0M1M2,        // GetSpecimeni1_M0M1M2
@@ -90,7 +90,7 @@ enum class TickQuery {
 
 struct TickPlan {
     TickQuery query = TickQuery::None;
-    Acquisition acquisition = Acquisition::None;
+    AcquisitionRoutine acquisition = AcquisitionRoutine::None;
     int64_t set = 0; // eXact spectral set
 };
 
@@ -98,7 +98,7 @@ struct TickPlan {
 TickPlan ReflectiveTick(std::string_view instrumentName, std::string_view illuminant, std::string_view filter);
 // The Measure press of the reflective window (instruments without an
 // instrument object).
-Acquisition ReflectiveMeasure(std::string_view instrumentName, std::string_view illuminant);
+AcquisitionRoutine ReflectiveMeasure(std::string_view instrumentName, std::string_view illuminant);
 
 enum class ButtonChange { Unchanged, Enable, Disable };
 // Spectrolino: the reading its button left waiting, if any.

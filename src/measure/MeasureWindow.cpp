@@ -3,16 +3,15 @@
 #include "measure/MeasureControls.h"
 
 #include "app/InstrumentAction.h"
-#include "app/App.h"
-#include "app/FormControls.h"
-#include "app/QtPlatform.h"
-#include "app/WindowRegistry.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
+#include "ui/FormControls.h"
+#include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

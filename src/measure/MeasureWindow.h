@@ -6,12 +6,12 @@
 // draining a held i1Pro or i1Pro3 before polling starts. Each window builds
 // its own form and assigns the controls below; a control a window lacks
 // stays null and is skipped.
-#include "app/AppWindow.h"
 #include "app/WindowSession.h"
-#include "measure/MeasureControls.h"
 #include "collection/CollectionWidgets.h"
+#include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "measure/Series.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

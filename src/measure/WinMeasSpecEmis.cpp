@@ -1,7 +1,7 @@
 #include "measure/WinMeasSpecEmis.h"
 
-#include "app/FormControls.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +61,7 @@ void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmis::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasSpecEmisLeft = x();
     a->WMeasSpecEmisTop = y();
 }

@@ -1,9 +1,9 @@
 #include "measure/WinMeasSpecEmisMon.h"
 
-#include "app/FormControls.h"
 #include "measure/MonitorPatch.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,7 +284,7 @@ void WinMeasSpecEmisMon::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmisMon::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasSpecEmisMonLeft = x();
     a->WMeasSpecEmisMonTop = y();
 }

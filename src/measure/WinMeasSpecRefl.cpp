@@ -1,8 +1,8 @@
 #include "measure/AcquisitionTable.h"
 #include "measure/WinMeasSpecRefl.h"
 
+#include "app/AppSettings.h"
 #include "app/InstrumentAction.h"
-#include "app/App.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/Instrument.h"
@@ -72,7 +72,7 @@ void WinMeasSpecRefl::Event_Close()
 
 void WinMeasSpecRefl::Event_Moved()
 {
-    if (App* a = app()) {
+    if (AppState* a = appState()) {
         a->WMeasSpecReflLeft = x();
         a->WMeasSpecReflTop = y();
     }
@@ -130,10 +130,10 @@ void WinMeasSpecRefl::Timer1_Action()
     WindowControl::EnableSaveAsOnCurrentCollection();
 }
 
-void WinMeasSpecRefl::RunAcquisition(Acquisition acquisition, int64_t set)
+void WinMeasSpecRefl::RunAcquisition(AcquisitionRoutine acquisition, int64_t set)
 {
     // The XTH gathers one reading per reply of its trigger cycle.
-    if (acquisition == Acquisition::XTH)
+    if (acquisition == AcquisitionRoutine::XTH)
         return RunXthReadings();
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
     AcquisitionTable::Run(*this, acquisition, set, working);

@@ -58,7 +58,7 @@ protected:
     WinMeasSpecRefl();
 
 private:
-    void RunAcquisition(MeasureRules::Acquisition acquisition, int64_t set);
+    void RunAcquisition(MeasureRules::AcquisitionRoutine acquisition, int64_t set);
     void XthTick();
     void RunXthReadings();
     void TakeXthReadings();

@@ -1,6 +1,6 @@
 #include "measure/WinMeasSpecTrans.h"
 
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "measure/WindowControl.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ void WinMeasSpecTrans::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecTrans::Event_Moved()
 {
-    App* a = app();
+    AppState* a = appState();
     a->WMeasSpecTransLeft = x();
     a->WMeasSpecTransTop = y();
 }

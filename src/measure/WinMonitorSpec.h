@@ -2,7 +2,7 @@
 // "Measure Monitor": one flat colour on the display being measured. It stays
 // above every window, has no close button and is only shown and hidden by
 // the measuring windows.
-#include "app/AppWindow.h"
+#include "ui/AppWindow.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "measure/WindowControl.h"
 
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -93,7 +94,7 @@ void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft
 
 void EnableSaveAsOnCurrentCollection()
 {
-    if (WinCollection* collection = app()->GetFrontDocWindow())
+    if (WinCollection* collection = FrontCollection())
         collection->EnableSaveAs = true;
 }
 

@@ -3,12 +3,11 @@
 // windows, each by its own policy: opening, Start and Stop, closing, the
 // Measure press and the polling tick.
 #include "app/InstrumentAction.h"
-#include "app/App.h"
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
-#include "measure/AcquisitionTable.h"
 #include "measure/AcquisitionCycle.h"
+#include "measure/AcquisitionTable.h"
 #include "measure/MeasureWindow.h"
 #include "measure/WindowPolicy.h"
 #include "specimen/Specimen.h"
@@ -48,7 +47,7 @@ void Poll(MeasureWindow& w, F&& tick)
 
 // Runs the window's acquisition, each with a new working record.
 template <typename W>
-void RunAcquisition(W& w, MeasureRules::Acquisition acquisition)
+void RunAcquisition(W& w, MeasureRules::AcquisitionRoutine acquisition)
 {
     std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
     AcquisitionTable::Run(w, acquisition, 0, working);

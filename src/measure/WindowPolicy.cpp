@@ -2,40 +2,40 @@
 
 #include "instruments/InstrumentRules.h"
 
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 namespace WindowPolicy {
 
 using InstrumentRules::IsI1Pro3;
 
-Acquisition OnMeasure(MeasureWindowKind kind, std::string_view instrumentName)
+AcquisitionRoutine OnMeasure(MeasureWindowKind kind, std::string_view instrumentName)
 {
     const std::string name = MeasureRules::MeasureInstrumentName(instrumentName);
     if (name == "i1Pro")
-        return Acquisition::I1;
+        return AcquisitionRoutine::I1;
     if (IsI1Pro3(name))
-        return Acquisition::I1Pro3;
+        return AcquisitionRoutine::I1Pro3;
     if (name == "Photo Research")
-        return Acquisition::PRxxx;
+        return AcquisitionRoutine::PRxxx;
     if (name == "Spectrolino" && kind != MeasureWindowKind::Light)
-        return Acquisition::SpectrolinoAfterTrigger;
-    return Acquisition::None;
+        return AcquisitionRoutine::SpectrolinoAfterTrigger;
+    return AcquisitionRoutine::None;
 }
 
 MeasureRules::TickPlan OnTick(MeasureWindowKind kind, std::string_view instrumentName)
 {
     if (instrumentName == "i1Pro")
-        return {TickQuery::I1Button, Acquisition::I1};
+        return {TickQuery::I1Button, AcquisitionRoutine::I1};
     if (IsI1Pro3(instrumentName))
-        return {TickQuery::I1Pro3Button, Acquisition::I1Pro3};
+        return {TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3};
     // These acquisitions ask the instrument themselves whether a reading or a press is waiting.
     if (instrumentName == "Spectrolino" && kind != MeasureWindowKind::Light)
-        return {TickQuery::Always, Acquisition::Spectrolino};
+        return {TickQuery::Always, AcquisitionRoutine::Spectrolino};
     if (instrumentName == "FD-7" && kind == MeasureWindowKind::Light)
-        return {TickQuery::Always, Acquisition::FD7};
+        return {TickQuery::Always, AcquisitionRoutine::FD7};
     if (instrumentName == "MYIRO-1")
-        return {TickQuery::MyiroCompleted, Acquisition::Generic};
+        return {TickQuery::MyiroCompleted, AcquisitionRoutine::Generic};
     return {};
 }
 
@@ -79,7 +79,7 @@ const Policy& PolicyOf(MeasureWindowKind kind)
     return transmissive;
 }
 
-ProgressWords ProgressOf(MeasureWindowKind kind, Acquisition acquisition)
+ProgressWords ProgressOf(MeasureWindowKind kind, AcquisitionRoutine acquisition)
 {
     static constexpr ProgressWords measure{"Measure 1 of ", "Measure "};
     static constexpr ProgressWords measuringFirst{"Measuring 1 of ", "Measure "};
@@ -87,10 +87,10 @@ ProgressWords ProgressOf(MeasureWindowKind kind, Acquisition acquisition)
     if (kind == MeasureWindowKind::Transmissive)
         return measure;
     switch (acquisition) {
-    case Acquisition::I1:
-    case Acquisition::I1Pro3: return kind == MeasureWindowKind::Monitor ? measuring : measuringFirst;
-    case Acquisition::FD7: return measuringFirst;
-    case Acquisition::Generic: return kind == MeasureWindowKind::Monitor ? measuring : measure;
+    case AcquisitionRoutine::I1:
+    case AcquisitionRoutine::I1Pro3: return kind == MeasureWindowKind::Monitor ? measuring : measuringFirst;
+    case AcquisitionRoutine::FD7: return measuringFirst;
+    case AcquisitionRoutine::Generic: return kind == MeasureWindowKind::Monitor ? measuring : measure;
     default: return measure;
     }
 }

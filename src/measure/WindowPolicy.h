@@ -15,7 +15,7 @@ enum class MeasureWindowKind { Transmissive, Light, Monitor };
 // A Measure press, by the instrument name with every "PR..." model counted as
 // "Photo Research". A driver object is started by the window itself where its
 // policy says so.
-MeasureRules::Acquisition OnMeasure(MeasureWindowKind kind, std::string_view instrumentName);
+MeasureRules::AcquisitionRoutine OnMeasure(MeasureWindowKind kind, std::string_view instrumentName);
 // A timer tick, by the instrument name unchanged: a Photo Research instrument
 // is read only by Measure.
 MeasureRules::TickPlan OnTick(MeasureWindowKind kind, std::string_view instrumentName);
@@ -47,7 +47,7 @@ struct ProgressWords {
     const char* first;
     const char* next;
 };
-ProgressWords ProgressOf(MeasureWindowKind kind, MeasureRules::Acquisition acquisition);
+ProgressWords ProgressOf(MeasureWindowKind kind, MeasureRules::AcquisitionRoutine acquisition);
 
 // The spectrum type of a monitor.
 inline constexpr int64_t kMonitorSpectrumType = 1;

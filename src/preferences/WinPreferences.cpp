@@ -1,7 +1,6 @@
 #include "preferences/WinPreferences.h"
 
-#include "app/App.h"
-#include "app/FileTypes.h"
+#include "app/AppSettings.h"
 #include "app/Preferences.h"
 #include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
@@ -13,6 +12,7 @@
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -114,7 +114,7 @@ void WinPreferences::Event_Open()
 
 void WinPreferences::OpenCollectionDefaults()
 {
-    App& s = State();
+    AppState& s = State();
     SelectRow(PopDefObs(), s.CollObserver);
     SelectRow(PopDefIllum(), s.CollIlluminant);
     ChkLinkRGBToIlluminant()->setChecked(s.LinkRGBToIlluminant);
@@ -133,7 +133,7 @@ void WinPreferences::OpenCollectionDefaults()
 
 void WinPreferences::OpenCollectionGraph()
 {
-    App& s = State();
+    AppState& s = State();
     if (s.CollSpecRTScale == "0-1")
         RdoCollScale1()->setChecked(true);
     else
@@ -159,7 +159,7 @@ void WinPreferences::OpenGraph2D()
 
 void WinPreferences::OpenDifference()
 {
-    App& s = State();
+    AppState& s = State();
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (std::size_t k = 0; k < 4; ++k)
         zones[k]->setText(NumberText(s.DiffZoneValues.at(k)));
@@ -176,14 +176,14 @@ void WinPreferences::OpenDifference()
 
 void WinPreferences::OpenSearch()
 {
-    App& s = State();
+    AppState& s = State();
     SldSearchTolerance()->setValue(static_cast<int>(std::trunc(s.SearchTolerance * 100.0)));
     FldSearchTolerance()->setText(NumberText(s.SearchTolerance));
 }
 
 void WinPreferences::OpenMiscellaneousAndReports()
 {
-    App& s = State();
+    AppState& s = State();
     if (s.PR_RefSpecDefined) {
         if (!s.PR_RefSpecimen)
             throw std::runtime_error("no white reference");
@@ -227,7 +227,7 @@ void WinPreferences::Event_Close()
     // Controls an early-stopped opening never filled hold design values, not settings.
     if (!openComplete_)
         return;
-    App& s = State();
+    AppState& s = State();
     s.MonRGBChanged = !EqualsIgnoringCase(s.MonRGBName, PopRGBMonitor()->currentText().toStdString());
     CloseCollectionDefaults();
     if (!CloseMonitorSpace())
@@ -248,12 +248,12 @@ void WinPreferences::Event_Close()
     if (!s.PR_RefSpecimen)
         throw std::runtime_error("no white reference");
     s.PR_RefSpecimen->Id1 = TxtPRxxxWhiteReference()->text().toStdString();
-    s.Save_Preferences();
+    SaveAppPreferences();
 }
 
 void WinPreferences::CloseCollectionDefaults()
 {
-    App& s = State();
+    AppState& s = State();
     const std::string name = PopRGBSpace()->currentText().toStdString();
     Array2D<double> m(3, 3);
     double g = 0;
@@ -271,7 +271,7 @@ std::array<QLineEdit*, 9> WinPreferences::MonitorFields()
 
 bool WinPreferences::CloseMonitorSpace()
 {
-    App& s = State();
+    AppState& s = State();
     // Read as the handlers read them, so a decimal comma they accepted keeps its value.
     const std::array<QLineEdit*, 9> fields = MonitorFields();
     std::array<double, 9> v{};
@@ -294,7 +294,7 @@ bool WinPreferences::CloseMonitorSpace()
 
 void WinPreferences::CloseCollectionGraph()
 {
-    App& s = State();
+    AppState& s = State();
     if (RdoCollScale1()->isChecked()) {
         s.CollSpecRTScale = "0-1";
         s.CollSpecRTScaleFactor = 1.0;
@@ -317,7 +317,7 @@ void WinPreferences::CloseCollectionGraph()
 
 void WinPreferences::CloseDifference()
 {
-    App& s = State();
+    AppState& s = State();
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (std::size_t k = 0; k < 4; ++k)
         s.DiffZoneValues.at(k) = ValLocal(Text(zones[k]));
@@ -333,7 +333,7 @@ void WinPreferences::CloseDifference()
 
 void WinPreferences::OpenBinding(const PrefBinding& b)
 {
-    App& s = State();
+    AppState& s = State();
     switch (b.Kind) {
     case BindingKind::Check:
         Control<QCheckBox>(b.Control)->setChecked(BoundSetting<bool>(s, b));
@@ -357,7 +357,7 @@ void WinPreferences::OpenBinding(const PrefBinding& b)
 
 void WinPreferences::StoreBinding(const PrefBinding& b)
 {
-    App& s = State();
+    AppState& s = State();
     switch (b.Kind) {
     case BindingKind::Check: {
         const bool on = Control<QCheckBox>(b.Control)->isChecked();

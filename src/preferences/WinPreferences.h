@@ -1,13 +1,13 @@
 #pragma once
 // The "Preferences" window: six pages of controls over the application
 // settings, filled when the window opens and read back when it closes.
-#include "app/AppWindow.h"
-#include "app/FocusWatcher.h"
-#include "app/FormControls.h"
 #include "collection/CollectionWidgets.h"
 #include "colour/MonitorProfile.h"
 #include "graph/ColorSelector.h"
 #include "preferences/PreferencesControls.h"
+#include "ui/AppWindow.h"
+#include "ui/FocusWatcher.h"
+#include "ui/FormControls.h"
 
 struct PrefBinding;
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the Preferences window's files share: the settings, and the moving of
 // text, numbers and colours between the controls and them.
-#include "app/App.h"
+#include "app/AppSettings.h"
 #include "common/NumberFormat.h"
 #include "graph/ColorSelector.h"
 
@@ -15,9 +15,9 @@ namespace WinPreferencesFields {
 
 // The settings every step reads and writes; a missing application object is
 // the nil-object error of the open event.
-inline App& State()
+inline AppState& State()
 {
-    App* a = app();
+    AppState* a = appState();
     if (!a)
         throw std::runtime_error("no application object");
     return *a;

@@ -2,10 +2,9 @@
 // the form's table, each under its name, and the wiring of handled events.
 #include "preferences/WinPreferences.h"
 
-#include "app/App.h"
-#include "app/FormControls.h"
 #include "app/Preferences.h"
 #include "preferences/PreferencesForm.h"
+#include "ui/FormControls.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -2,7 +2,6 @@
 // control shows, or refuses it with a message and puts the setting back.
 #include "preferences/WinPreferences.h"
 
-#include "app/FileTypes.h"
 #include "app/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
@@ -12,6 +11,7 @@
 #include "preferences/PreferencesRules.h"
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
 
 #include <QImage>
 
@@ -348,7 +348,7 @@ void WinPreferences::GraphArrow(QLineEdit* field, bool up)
 
 void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 {
-    App& s = State();
+    AppState& s = State();
     const std::array<QLineEdit*, 9> fields = MonitorFields();
     const std::size_t i = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
     if (i == fields.size())
@@ -373,7 +373,7 @@ void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
 
 void WinPreferences::FldLightThreshold_LostFocus()
 {
-    App& s = State();
+    AppState& s = State();
     double t = ValLocal(Text(FldLightThreshold()));
     if (!std::isfinite(t) || t < 1e-9) {
         platform().Beep();
@@ -393,7 +393,7 @@ void WinPreferences::BtnOpenPRxxxRef_Action()
     const std::string chosen = platform().OpenFileDialog("", FileTypeRegistry::DialogTypes(DocumentOpenFilter));
     if (chosen.empty())
         return;
-    App& s = State();
+    AppState& s = State();
     const std::string message = LoadPRxxxWhiteReference(chosen, s);
     if (!message.empty()) {
         platform().MsgBox(message);

@@ -1,25 +1,27 @@
 #include "search/WinSearch.h"
 
-#include "app/App.h"
-#include "app/CustomListBox.h"
+#include "app/AppSettings.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
-#include "app/TextDrop.h"
-#include "app/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionModel.h"
+#include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
 #include "collection/ViewConditions.h"
 #include "collection/WinCollection.h"
-#include "common/ScopedFlag.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
 #include "graph/ColorSelector.h"
+#include "search/CustomListBoxSearch.h"
 #include "search/SearchDisplay.h"
 #include "search/SearchResultsExport.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/Pictures.h"
+#include "ui/TextDrop.h"
+#include "ui/WinProgress.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -100,9 +102,9 @@ WinSearch::~WinSearch() = default;
 void WinSearch::Event_Open()
 {
     // The collection windows open now, front-most first, each checked.
-    for (QWidget* w : App::AllWindows()) {
+    for (QWidget* w : AllApplicationWindows()) {
         auto* c = qobject_cast<WinCollection*>(w);
-        if (!c || !App::IsDocumentKind(c) || !c->isVisible())
+        if (!c || !IsDocumentKind(c) || !c->isVisible())
             continue;
         const int row = AppendRow(LstCollection);
         auto* check = LstCollection->item(row, 0);
@@ -112,7 +114,7 @@ void WinSearch::Event_Open()
     }
 
     // The application's defaults for new collections, not any window's.
-    App* a = app();
+    AppState* a = appState();
     Conditions.observerindex = a ? a->CollObserver : 0;
     Conditions.illuminantindex = a ? a->CollIlluminant : 4;
     CollectionModel::PutIlluminantInForce(Conditions);
@@ -222,7 +224,7 @@ bool WinSearch::AddSpecimen(std::shared_ptr<Specimen> s)
     if (!s)
         return false;
     // The working space's matrix is the application's own, followed as it changes.
-    if (App* a = app())
+    if (AppState* a = appState())
         Conditions.matXYZtoRGB = a->gXYZtoRGB;
     try {
         s->ComputeColorimetry(Conditions);
@@ -250,7 +252,7 @@ void WinSearch::LstReference_Open()
 void WinSearch::LstReference_DropObject(const QString& text)
 {
     const ScopedFlag busy(Updating);
-    WinCollection* source = App::GetFrontDocWindow();
+    WinCollection* source = FrontCollection();
     if (!source || WindowName(source).compare(WindowName(this), Qt::CaseInsensitive) == 0)
         return;
     // Every index must name a specimen of the source before anything is added.
@@ -306,7 +308,7 @@ QString WinSearch::ProcessCopyString()
 std::vector<SearchSource> WinSearch::OpenCollections() const
 {
     std::vector<SearchSource> sources;
-    for (QWidget* w : App::AllWindows())
+    for (QWidget* w : AllApplicationWindows())
         if (auto* c = qobject_cast<WinCollection*>(w))
             sources.push_back({WindowName(c).toStdString(), c->Collection().RowSpecimens()});
     return sources;

@@ -4,11 +4,11 @@
 // reference is shown with its matches, their collections and RMSD in a list,
 // a colour patch and a spectrum graph. The search, the plots and the export
 // are core functions (SpectralSearch, SearchDisplay, SearchResultsExport).
-#include "app/AppWindow.h"
 #include "collection/CollectionWidgets.h"
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
 #include "specimen/CollectionConditions.h"
+#include "ui/AppWindow.h"
 
 #include <QString>
 

@@ -2,9 +2,10 @@
 // order with their places and initial properties, and their events.
 #include "search/WinSearch.h"
 
-#include "app/CustomListBox.h"
-#include "app/FormControls.h"
 #include "graph/ColorSelector.h"
+#include "graph/GraphForms.h"
+#include "search/CustomListBoxSearch.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "collection/FileFormats.h"
 #include "app/ExceptionType.h"
-#include "app/FileTypes.h"
 #include "app/MenuModel.h"
+#include "collection/FileFormats.h"
+#include "ui/FileTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,11 @@
 // pasted, the operation choice, the Calculate command with its refusals,
 // the clear buttons, copy and the Edit menu.
 #include "app/App.h"
-#include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
-#include "app/WinProgress.h"
-#include "app/WindowRegistry.h"
+#include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
 #include "specimen/Specimen.h"
@@ -15,6 +14,8 @@
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"
+#include "ui/WinProgress.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>

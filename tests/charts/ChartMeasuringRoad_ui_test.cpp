@@ -2,18 +2,18 @@
 // XTH on a pseudo-terminal with both clocks running 20 times faster, and the
 // i1Pro and i1Pro3 through their simulated libraries. Ticks come every 60
 // ticks of the platform clock, the timer's period.
-#include "app/QtPlatform.h"
+#include "ChartFixtures.h"
+#include "ChartWindowRecorders.h"
 #include "collection/WinCollection.h"
-#include "specimen/Specimen.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SerialSim.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/VendorLibrary.h"
+#include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
-#include "ChartFixtures.h"
-#include "ChartWindowRecorders.h"
+#include "ui/QtPlatform.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -60,16 +60,16 @@ TEST(MonitorChartRun, SettleTicksAreCutAndCapped)
 
 TEST(MonitorChartRun, InstrumentChoosesItsAcquisition)
 {
-    EXPECT_EQ(ForInstrument("i1Pro"), Acquisition::I1Pro);
-    EXPECT_EQ(ForInstrument("I1PRO"), Acquisition::I1Pro);
-    EXPECT_EQ(ForInstrument("i1Pro3(LA)"), Acquisition::I1Pro3);
-    EXPECT_EQ(ForInstrument("i1Pro3(sa)"), Acquisition::I1Pro3);
-    EXPECT_EQ(ForInstrument("PR-655"), Acquisition::PRxxx);
-    EXPECT_EQ(ForInstrument("pr730"), Acquisition::PRxxx);
-    EXPECT_EQ(ForInstrument("XPR"), Acquisition::None);
-    EXPECT_EQ(ForInstrument("Spectrolino"), Acquisition::Spectrolino);
-    EXPECT_EQ(ForInstrument("MYIRO-1"), Acquisition::None);
-    EXPECT_EQ(ForInstrument(""), Acquisition::None);
+    EXPECT_EQ(ForInstrument("i1Pro"), MonitorInstrument::I1Pro);
+    EXPECT_EQ(ForInstrument("I1PRO"), MonitorInstrument::I1Pro);
+    EXPECT_EQ(ForInstrument("i1Pro3(LA)"), MonitorInstrument::I1Pro3);
+    EXPECT_EQ(ForInstrument("i1Pro3(sa)"), MonitorInstrument::I1Pro3);
+    EXPECT_EQ(ForInstrument("PR-655"), MonitorInstrument::PRxxx);
+    EXPECT_EQ(ForInstrument("pr730"), MonitorInstrument::PRxxx);
+    EXPECT_EQ(ForInstrument("XPR"), MonitorInstrument::None);
+    EXPECT_EQ(ForInstrument("Spectrolino"), MonitorInstrument::Spectrolino);
+    EXPECT_EQ(ForInstrument("MYIRO-1"), MonitorInstrument::None);
+    EXPECT_EQ(ForInstrument(""), MonitorInstrument::None);
 }
 
 TEST(MonitorChartRun, LoadingCutsCountAndValues)

@@ -1,4 +1,3 @@
-#include "app/RowReorder.h"
 #include "charts/WinDefineChart.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "charts/WinDefineChartRefl.h"
@@ -6,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "common/RecordingPlatform.h"
 #include "support/TextFit.h"
+#include "ui/RowReorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "ChartWindowRecorders.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
-#include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
 #include "common/TestSerialPort.h"
@@ -9,7 +9,7 @@
 #include "instruments/MYIROModule.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
-#include "ChartWindowRecorders.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

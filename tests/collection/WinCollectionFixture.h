@@ -2,12 +2,12 @@
 // Collection windows with real specimens for the window tests, on the shared
 // application fixture (the swatches use its monitor space, drops and pastes
 // ask it for the front window).
-#include "app/CustomListBox.h"
-#include "app/WindowRegistry.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -2,9 +2,9 @@
 #include "support/DecimalSeparator.h"
 #include "support/SmallMachine.h"
 
-#include "app/WinProgress.h"
 #include "collection/ClipboardRecord.h"
 #include "common/NumberFormat.h"
+#include "ui/WinProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "WinCollectionFixture.h"
 
-#include "app/WinProgress.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
 #include "support/SmallMachine.h"
+#include "ui/WinProgress.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 // platform's PDF documents and once through the real PDF writer.
 #include "WinCollectionFixture.h"
 
-#include "app/QtPdf.h"
-#include "app/WinProgress.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
 #include "reports/ReportText.h"
 #include "support/Files.h"
 #include "support/Pictures.h"
+#include "ui/QtPdf.h"
+#include "ui/WinProgress.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 // references are the collection's own copies, the pickers and the custom RGB
 // window change only what they are confirmed for.
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"

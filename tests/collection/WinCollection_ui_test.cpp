@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/CustomListBox.h"
 #include "app/MenuBar1.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "collection/WinEditData.h"
 #include "common/RecordingPlatform.h"

@@ -1,4 +1,3 @@
-#include "app/ModalWindow.h"
 #include "collection/WinCollection.h"
 #include "dialogs/WinImportPRxxx.h"
 #include "dialogs/WinPRxxxType.h"
@@ -7,6 +6,7 @@
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
 #include "support/VisibleCollections.h"
+#include "ui/ModalWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

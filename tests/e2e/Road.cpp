@@ -1,6 +1,6 @@
 #include "Road.h"
 
-#include "app/CustomListBox.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 

@@ -3,9 +3,9 @@
 // through the windows' own menu bars, buttons and lists, with every modal
 // dialog answered by a recording platform.
 #include "app/App.h"
-#include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "common/RecordingPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include <QString>
 

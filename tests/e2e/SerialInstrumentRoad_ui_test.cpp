@@ -4,7 +4,6 @@
 // Every dialog is recorded; the specimen-type chooser is answered.
 #include "Road.h"
 
-#include "app/ModalWindow.h"
 #include "app/WinTools.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "dialogs/WinImportPRxxx.h"
@@ -16,6 +15,7 @@
 #include "instruments/WinInstrument.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "specimen/Specimen.h"
+#include "ui/ModalWindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "Road.h"
 
-#include "app/CustomListBox.h"
 #include "app/WinStart.h"
 #include "app/WinTools.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 #include "graph/Graph2D.h"

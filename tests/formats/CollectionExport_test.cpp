@@ -9,11 +9,15 @@
 #include "formats/CollectionImport.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/TextExport.h"
+#include "formats/Vantorel3Text.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
 #include "support/SessionConditions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -151,4 +155,86 @@ TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExports
         EXPECT_TRUE(noNumber(out.Text)) << out.Text.substr(0, 2000);
         EXPECT_NE(out.Text.find("\t\"\"\t\"\"\t\"\"\t"), std::string::npos);  // X, Y and Z not computed
     }
+}
+
+TEST_F(CollectionExportTest, ASpecimenWithoutSamplesGetsNoValueItDoesNotHave)
+{
+    // A one-sample specimen, then one without samples on the same grid: the
+    // version-3 file leaves the second out and says so; the others refuse it,
+    // stop before it or write it without values.
+    auto one = FlatSpecimen("One", 3, 0.5);
+    one->DataStart = one->DataEnd = 560;
+    one->NumData = 1;
+    auto none = FlatSpecimen("None", 3, 0.5);
+    none->DataStart = none->DataEnd = 560;
+    none->NumData = 0;
+    session.AddSpecimen(one);
+    session.AddSpecimen(none);
+    const std::string leftOut = "Specimen \"None\" has no spectral samples and was left out of the export.";
+    struct Case {
+        ExportKind kind;
+        bool ownSampling;
+        std::function<void(const CollectionExport&)> check;
+    };
+    // Read back with one sample, or the 401 of the 1 nm grid.
+    const auto version3 = [&](int64_t samples) {
+        return [&, samples](const CollectionExport& out) {
+        ASSERT_TRUE(out.Ok) << out.Message;
+        EXPECT_EQ(out.AfterWrite, leftOut);
+        EXPECT_NE(out.Text.find("NUMBER_OF_SETS\t1\r\n"), std::string::npos);
+        const Vantorel3::ImportResult back = Vantorel3::ImportVantorel3(out.Text, session.Conditions());
+        ASSERT_EQ(back.Specimens.size(), 1u) << back.Message;
+        EXPECT_EQ(back.Specimens[0]->Id1, "One");
+        EXPECT_EQ(back.Specimens[0]->NumData, samples);
+        };
+    };
+    const auto notCovered = [](const CollectionExport& out) {
+        EXPECT_FALSE(out.Ok);
+        EXPECT_NE(out.Message.find("\"None\" does not cover"), std::string::npos) << out.Message;
+    };
+    const Case cases[] = {
+        {ExportKind::Vantorel3, true, version3(1)},
+        {ExportKind::Vantorel3, false, version3(401)},
+        {ExportKind::Vantorel5, true,
+         [](const CollectionExport& out) {
+             ASSERT_TRUE(out.Ok) << out.Message;
+             EXPECT_NE(out.Text.find("\"None\"\t\"\"\t\"\"\t\r\nEND_DATA"), std::string::npos);
+         }},
+        {ExportKind::CGATS17, true, notCovered},
+        {ExportKind::XRiteCGATS, true, notCovered},
+        {ExportKind::SpreadsheetH, true,
+         [](const CollectionExport& out) {
+             ASSERT_TRUE(out.Ok) << out.Message;
+             EXPECT_NE(out.AfterWrite.find("None"), std::string::npos);
+             EXPECT_EQ(out.Text.find("None"), std::string::npos);
+         }},
+        {ExportKind::DataOnly, true,
+         [](const CollectionExport& out) {
+             ASSERT_TRUE(out.Ok) << out.Message;
+             EXPECT_EQ(std::count(out.Text.begin(), out.Text.end(), '\t'), 1) << out.Text;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CollectionExportRequest r;
+        r.Kind = c.kind;
+        r.Rows = {0, 1};
+        r.Text.ChkSpectrum = true;
+        r.Conditions.DrawWithOriginalData = c.ownSampling;
+        r.Separator = ",";
+        r.Today = "2026-12-18";
+        c.check(BuildCollectionExport(session, r));
+    }
+}
+
+TEST_F(CollectionExportTest, AVersion3ExportOfSpecimensWithoutSamplesOnlyIsRefused)
+{
+    for (const char* name : {"A", "B", "C"}) {
+        auto s = FlatSpecimen(name, 3, 0.5);
+        s->NumData = 0;
+        session.AddSpecimen(s);
+    }
+    const CollectionExport out = Build(ExportKind::Vantorel3, {0, 1, 2});
+    EXPECT_FALSE(out.Ok);
+    EXPECT_EQ(out.Message, "Specimen \"A\" and 2 others have no spectral samples and were left out of the export.");
 }

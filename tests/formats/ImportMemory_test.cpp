@@ -1,6 +1,7 @@
 // Every text importer asks for the memory of each specimen it makes: on a
 // machine without room for the next one it stops with the memory message and
 // keeps the specimens made before it.
+#include "formats/AllocationFailure.h"
 #include "formats/Cgats17Import.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/TextImports.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,26 +29,33 @@ struct Imported {
 };
 using Reader = std::function<Imported(const std::string&)>;
 
+// Made once, so that a read allocates nothing but the import's own.
+const CollectionConditions& Conditions()
+{
+    static const CollectionConditions conditions = D65Conditions();
+    return conditions;
+}
+
 Reader Text(TextImporter importer)
 {
     return [importer](const std::string& text) {
         TextImportResult r;
-        importer(text, D65Conditions(), r);
-        return Imported{r.Specimens, r.Message};
+        importer(text, Conditions(), r);
+        return Imported{std::move(r.Specimens), std::move(r.Message)};
     };
 }
 
 Imported Cgats17(const std::string& text)
 {
     Cgats17ImportResult r;
-    ImportCGATS17Text(text, D65Conditions(), r);
-    return Imported{r.Specimens, r.Message};
+    ImportCGATS17Text(text, Conditions(), r);
+    return Imported{std::move(r.Specimens), std::move(r.Message)};
 }
 
 Imported Version3(const std::string& text)
 {
-    const Vantorel3::ImportResult r = Vantorel3::ImportVantorel3(text, D65Conditions());
-    return Imported{r.Specimens, r.Message};
+    Vantorel3::ImportResult r = Vantorel3::ImportVantorel3(text, Conditions());
+    return Imported{std::move(r.Specimens), std::move(r.Message)};
 }
 
 // A file of the repository: the tests' data folder is tests/data.
@@ -75,14 +84,16 @@ std::string RadInstText()
     return text;
 }
 
-TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBefore)
+struct Case {
+    const char* name;
+    Reader read;
+    std::string text;
+};
+
+// Every text importer with a file it reads whole.
+std::vector<Case> Importers()
 {
-    struct Case {
-        const char* name;
-        Reader read;
-        std::string text;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"CGATS.17", &Cgats17, Fixture("tests/data/cgats17/two_blocks.txt")},
         {"X-Rite", Text(&ImportXRiteCGATS17Text), Fixture("tests/data/imports/xrite_two_blocks.txt")},
         {"ColorBurst", Text(&ImportColorBurstCGATS17Text), Fixture("tests/data/imports/colorburst.txt")},
@@ -102,7 +113,11 @@ TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBef
          "2\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n0.25\n0.4\n0.5\nLamp\nEMISSIVE-LIGHT\n380\n400\n10\n3\n1.5\n2\n"
          "2.5\n"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBefore)
+{
+    for (const Case& c : Importers()) {
         const Imported whole = c.read(c.text);
         ASSERT_FALSE(whole.Specimens.empty()) << c.name << ": " << whole.Message;
         const Specimen& first = *whole.Specimens[0];
@@ -122,6 +137,58 @@ TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBef
             EXPECT_EQ(cut.Specimens[0]->NumData, first.NumData) << c.name;
         } else {
             EXPECT_TRUE(cut.Specimens.empty()) << c.name;
+        }
+    }
+}
+
+TEST(ImportMemory, ARecordLargerThanTheMemoryLeftEndsTheCgats17ImportAndKeepsThoseBefore)
+{
+    const std::string name(4 << 20, 'n');
+    const std::string text = "CGATS.17\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
+                             "SAMPLE_ID\tSPECTRAL_NM\tSPECTRAL_DEC\tSPECTRAL_NM\tSPECTRAL_DEC\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS\t2\nBEGIN_DATA\n\"A\"\t400\t0.5\t410\t0.6\n\""
+        + name + "\"\t400\t0.5\t410\t0.6\nEND_DATA\n";
+    Imported r;
+    {
+        const AllocationFailure::AtLeast shortOfMemory(1 << 20);
+        r = Cgats17(text);
+    }
+    EXPECT_EQ(r.Message, std::string(SpecimenMemory::kImportMessage) + " 1 specimen was read and is kept.");
+    ASSERT_EQ(r.Specimens.size(), 1u);
+    EXPECT_EQ(r.Specimens[0]->Id1, "A");
+    EXPECT_DOUBLE_EQ(r.Specimens[0]->DataOriginal[1], 0.6);
+}
+
+TEST(ImportMemory, AnAllocationFailingAnywhereEndsEveryImportWithTheMemoryMessage)
+{
+    // Allocations spread over each import fail one at a time: the import
+    // either absorbs it and reads the whole file, or stops with the memory
+    // message; nothing escapes.
+    for (const Case& c : Importers()) {
+        const int64_t before = AllocationFailure::Count();
+        const Imported whole = c.read(c.text);
+        const int64_t total = AllocationFailure::Count() - before;
+        ASSERT_GT(total, 0) << c.name;
+        const int64_t points = std::min<int64_t>(total, 400);
+        for (int64_t p = 0; p < points; ++p) {
+            const int64_t n = 1 + p * total / points;
+            Imported r;
+            bool happened = false;
+            try {
+                const AllocationFailure::Once failure(n);
+                r = c.read(c.text);
+                happened = failure.Happened();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << c.name << ", allocation " << n << " of " << total << ": " << e.what();
+                continue;
+            }
+            if (!happened)
+                continue;
+            if (r.Message == whole.Message && r.Specimens.size() == whole.Specimens.size())
+                continue;
+            EXPECT_THAT(r.Message, HasSubstr(SpecimenMemory::kImportMessage))
+                << c.name << ", allocation " << n << " of " << total;
+            EXPECT_LE(r.Specimens.size(), whole.Specimens.size()) << c.name;
         }
     }
 }

@@ -335,6 +335,30 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
     EXPECT_THAT(below.Message, StartsWith(kRadInstNoData));
 }
 
+TEST(RadInstImport, AWavelengthOutOfStepStopsWithTheFileText)
+{
+    // Far below or above the range of whole numbers the step is worked in.
+    const std::string header = "Radiometer\nLamp\n380\t1\n\n381\t1\n\n";
+    const struct {
+        std::string line;
+        std::string named;
+    } cases[] = {
+        {"-9.3e18\t1", "(-9.3e18 nm after 381 nm)"},
+        {"-1e300\t1", "(-1e300 nm after 381 nm)"},
+        {"381\t1", "(381 nm after 381 nm)"},
+        {"200\t1", "(200 nm after 381 nm)"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Import(&ImportRadInstText, header + c.line + "\n");
+        EXPECT_TRUE(r.Specimens.empty()) << c.line;
+        EXPECT_THAT(r.Message, HasSubstr("not evenly spaced " + c.named)) << c.line;
+    }
+    // A first wavelength beyond the range, then one below it.
+    const auto high = Import(&ImportRadInstText, "Radiometer\nLamp\n1e19\t1\n\n-1e19\t1\n");
+    EXPECT_TRUE(high.Specimens.empty());
+    EXPECT_THAT(high.Message, HasSubstr("(-1e19 nm after 9223372036854775807 nm)"));
+}
+
 TEST(LinePerValueImport, BlocksGiveSpecimensWithTheirTypesAndGrids)
 {
     const std::string text = "2\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n0.25\n0.4\n0.5\n"

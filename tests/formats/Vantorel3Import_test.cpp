@@ -353,9 +353,10 @@ TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
 
 } // namespace
 
-// A specimen without samples opens a block that names no value: its row is
-// refused with a message rather than read back as a spectrum of one zero,
-// and the specimens before it are kept.
+// A specimen without samples is left out of the export: its row would carry
+// values it does not have. A block that names no value, as another program
+// may write one, has its row refused with a message rather than read back as
+// a spectrum of one zero, and the specimens before it are kept.
 TEST(Vantorel3RoundTrip, ASpecimenWithoutSamplesIsNotReadBackAsAZero)
 {
     const CollectionConditions cc = D65Conditions();
@@ -364,9 +365,23 @@ TEST(Vantorel3RoundTrip, ASpecimenWithoutSamplesIsNotReadBackAsAZero)
     spec[1]->DataEnd = spec[1]->DataStart;
     ExportOptions o;
     o.ChkSpectrum = true;
-    const std::string text = Vantorel3::ExportText(spec, {0, 1}, ExportConditionsOf(cc), o);
+    const Vantorel3::ExportConditions ec = ExportConditionsOf(cc);
+    const std::string text = Vantorel3::ExportText(spec, {0, 1}, ec, o);
+    EXPECT_NE(text.find("NUMBER_OF_SETS\t1\r\n"), std::string::npos);
     const ImportResult r = Vantorel3::ImportVantorel3(text, cc);
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     EXPECT_EQ(r.Specimens[0]->Id1, AsWritten(spec[0]->Id1));
-    EXPECT_NE(r.Message.find("no SPECTRAL_VAL field"), std::string::npos) << r.Message;
+    EXPECT_EQ(r.Message, "");
+
+    std::string handMade;
+    AppendExportHeader(handMade, "3.0", "", 2);
+    for (const auto& s : spec) {
+        Vantorel3::WriteMetadataBlock(handMade, *s, ec, o);
+        Vantorel3::WriteDataRow(handMade, *s, ec, o, Vantorel3::SpectralCount(*s, ec.DrawWithOriginalData));
+        handMade += "END_DATA\r\n";
+    }
+    const ImportResult refused = Vantorel3::ImportVantorel3(handMade, cc);
+    ASSERT_EQ(refused.Specimens.size(), 1u) << refused.Message;
+    EXPECT_EQ(refused.Specimens[0]->Id1, AsWritten(spec[0]->Id1));
+    EXPECT_NE(refused.Message.find("no SPECTRAL_VAL field"), std::string::npos) << refused.Message;
 }

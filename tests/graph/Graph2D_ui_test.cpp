@@ -1,15 +1,15 @@
 // The graph control as a widget: painting, resizing, picking and keys
 // through Qt events, saving, printing and the menu items; the colour
 // selector and colour patch.
-#include "app/FileTypes.h"
 #include "app/MenuBar1.h"
-#include "app/QtPlatform.h"
 #include "common/RecordingPlatform.h"
 #include "graph/ColorPatch.h"
 #include "graph/ColorSelector.h"
 #include "graph/Graph2D.h"
 #include "graph/SpectrumAxes.h"
 #include "specimen/Specimen.h"
+#include "ui/FileTypes.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The drivers over QSerialPort, against serialsim on a pseudo-terminal, with
 // the real clock running 20 times faster on both sides.
-#include "app/QtPlatform.h"
 #include "instruments/ColorEyeXTH.h"
+#include "instruments/InstrumentSession.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialLink.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/Spectrolino.h"
-#include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
+#include "ui/QtPlatform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // serialsim on a pseudo-terminal, reached through the application's own serial
 // ports and clock, both running `scale` times faster; dialogs are recorded.
 // Test programs that use it define SERIALSIM_PATH.
-#include "app/QtPlatform.h"
 #include "common/RecordingPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QByteArray>
 #include <QProcess>

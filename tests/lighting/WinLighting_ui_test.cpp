@@ -2,7 +2,6 @@
 // Copy and Paste, the menus, the CRI export, the report and Close Window.
 #include "LightSources.h"
 #include "app/MenuBar1.h"
-#include "app/WindowRegistry.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
@@ -10,11 +9,13 @@
 #include "graph/GraphPainterRecording.h"
 #include "graph/GraphPicture.h"
 #include "graph/WinGraph2D.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"
 #include "preferences/WinPreferences.h"
 #include "support/Files.h"
 #include "support/Pictures.h"
+#include "ui/WindowRegistry.h"
 
 #include <QLabel>
 #include <QTableWidget>

@@ -5,6 +5,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/WinInstrument.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"

@@ -15,13 +15,13 @@ using namespace AcquisitionGrids;
 TEST(AcquisitionGrids, EachAcquisitionHasItsGridAndScale)
 {
     const struct {
-        Acquisition Which;
+        ReadingKind Which;
         int64_t Start, End, Inc, Count;
         double Divisor;
     } cases[] = {
-        {Acquisition::FD7Light, 360, 730, 5, 75, 1000.0},   {Acquisition::FD7Reflective, 380, 730, 10, 36, 1.0},
-        {Acquisition::XTH, 360, 750, 10, 40, 1.0},          {Acquisition::eXact, 400, 700, 10, 31, 1.0},
-        {Acquisition::RemoteMYIRO, 380, 730, 10, 36, 1.0},
+        {ReadingKind::FD7Light, 360, 730, 5, 75, 1000.0},   {ReadingKind::FD7Reflective, 380, 730, 10, 36, 1.0},
+        {ReadingKind::XTH, 360, 750, 10, 40, 1.0},          {ReadingKind::eXact, 400, 700, 10, 31, 1.0},
+        {ReadingKind::RemoteMYIRO, 380, 730, 10, 36, 1.0},
     };
     for (const auto& c : cases) {
         const SpectralGrid g = GridOf(c.Which);
@@ -33,22 +33,22 @@ TEST(AcquisitionGrids, EachAcquisitionHasItsGridAndScale)
         EXPECT_EQ(ValueDivisor(c.Which), c.Divisor);
     }
     // An FD-7 light value of 250 enters the series as 0.25.
-    EXPECT_DOUBLE_EQ(250.0 / ValueDivisor(Acquisition::FD7Light), 0.25);
+    EXPECT_DOUBLE_EQ(250.0 / ValueDivisor(ReadingKind::FD7Light), 0.25);
 }
 
 // A series of readings as an acquisition hands its values on: divided, then folded in.
 TEST(AcquisitionGrids, SeriesOfHandedOnValues)
 {
     const struct {
-        Acquisition Which;
+        ReadingKind Which;
         std::vector<double> Raw;
         double Mean, Min, Max, StdDev;
     } cases[] = {
-        {Acquisition::FD7Reflective, {1, 3, 2}, 2.0, 1.0, 3.0, 1.0},
-        {Acquisition::eXact, {2, 4, 4, 4, 5, 5, 7, 9}, 5.0, 2.0, 9.0, 2.138089935299395},
-        {Acquisition::XTH, {1, 3}, 2.0, 1.0, 3.0, 1.4142135623730951},
-        {Acquisition::FD7Light, {250, 350}, 0.3, 0.25, 0.35, 0.07071067811865478},
-        {Acquisition::RemoteMYIRO, {0.4}, 0.4, 0.4, 0.4, 0.0},
+        {ReadingKind::FD7Reflective, {1, 3, 2}, 2.0, 1.0, 3.0, 1.0},
+        {ReadingKind::eXact, {2, 4, 4, 4, 5, 5, 7, 9}, 5.0, 2.0, 9.0, 2.138089935299395},
+        {ReadingKind::XTH, {1, 3}, 2.0, 1.0, 3.0, 1.4142135623730951},
+        {ReadingKind::FD7Light, {250, 350}, 0.3, 0.25, 0.35, 0.07071067811865478},
+        {ReadingKind::RemoteMYIRO, {0.4}, 0.4, 0.4, 0.4, 0.0},
     };
     for (const auto& c : cases) {
         const int64_t n = GridOf(c.Which).NumData;

@@ -1,9 +1,10 @@
 // Filing a measured specimen: the target collection, the selection and the
 // routes to the Lighting and Difference windows.
 #include "FilingFixture.h"
+#include "common/ScopedFlag.h"
+#include "lighting/CustomListBoxLighting.h"
 #include "lighting/LightSources.h"
 #include "measure/Filing.h"
-#include "common/ScopedFlag.h"
 
 #include <QTableWidget>
 

@@ -154,32 +154,32 @@ TEST_F(MeasureRulesTest, TickDispatchByInstrumentAndCondition)
         const char* illuminant;
         const char* filter;
         TickQuery query;
-        Acquisition acquisition;
+        AcquisitionRoutine acquisition;
         int64_t set;
     };
     const Case cases[] = {
-        {"i1Pro", "M0", "", TickQuery::I1Button, Acquisition::I1, 0},
-        {"i1Pro", "M0+M1+M2", "", TickQuery::I1Button, Acquisition::I1_M0M1M2, 0},
-        {"i1Pro3(LA)", "M3", "", TickQuery::I1Pro3Button, Acquisition::I1Pro3_M3, 0},
-        {"i1Pro3(LA)", "M0+M1+M2", "", TickQuery::I1Pro3Button, Acquisition::I1Pro3_M0M1M2, 0},
-        {"i1Pro3(LA)", "M1", "", TickQuery::I1Pro3Button, Acquisition::I1Pro3, 0},
-        {"i1Pro3(SA)", "M3", "", TickQuery::I1Pro3Button, Acquisition::I1Pro3, 0},
-        {"i1Pro3(SA)", "M0+M1+M2", "", TickQuery::I1Pro3Button, Acquisition::I1Pro3_M0M1M2, 0},
-        {"eXact", "A", "None", TickQuery::EXactDataReady, Acquisition::EXact, 0},
-        {"eXact", "A", "UV-Cut", TickQuery::EXactDataReady, Acquisition::EXact, 1},
-        {"eXact", "A", "Polarizer", TickQuery::EXactDataReady, Acquisition::EXact, 2},
-        {"eXact", "A", "D65", TickQuery::EXactDataReady, Acquisition::None, 0},
-        {"eXact", "D50", "UV-Cut", TickQuery::EXactDataReady, Acquisition::EXact, 0},
-        {"eXact", "M0+M2+M3", "None", TickQuery::EXactDataReady, Acquisition::EXact_M0M2M3, 0},
-        {"eXact", "M1", "None", TickQuery::EXactDataReady, Acquisition::None, 0},
-        {"FD-7", "M0", "", TickQuery::Always, Acquisition::FD7, 0},
-        {"Spectrolino", "A", "", TickQuery::Always, Acquisition::Spectrolino, 0},
-        {"MYIRO-1", "M0+M1+M2", "", TickQuery::MyiroCompleted, Acquisition::Generic_M0M1M2, 0},
-        {"MYIRO-1", "M2", "", TickQuery::MyiroCompleted, Acquisition::Generic, 0},
-        {"ColorEye XTH", "D65", "", TickQuery::XthReply, Acquisition::XTH, 0},
-        {"PR-655", "", "", TickQuery::None, Acquisition::None, 0},
-        {"SpectroScan", "", "", TickQuery::None, Acquisition::None, 0},
-        {"SpectroScan T", "", "", TickQuery::None, Acquisition::None, 0},
+        {"i1Pro", "M0", "", TickQuery::I1Button, AcquisitionRoutine::I1, 0},
+        {"i1Pro", "M0+M1+M2", "", TickQuery::I1Button, AcquisitionRoutine::I1_M0M1M2, 0},
+        {"i1Pro3(LA)", "M3", "", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3_M3, 0},
+        {"i1Pro3(LA)", "M0+M1+M2", "", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3_M0M1M2, 0},
+        {"i1Pro3(LA)", "M1", "", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3, 0},
+        {"i1Pro3(SA)", "M3", "", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3, 0},
+        {"i1Pro3(SA)", "M0+M1+M2", "", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3_M0M1M2, 0},
+        {"eXact", "A", "None", TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 0},
+        {"eXact", "A", "UV-Cut", TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 1},
+        {"eXact", "A", "Polarizer", TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 2},
+        {"eXact", "A", "D65", TickQuery::EXactDataReady, AcquisitionRoutine::None, 0},
+        {"eXact", "D50", "UV-Cut", TickQuery::EXactDataReady, AcquisitionRoutine::EXact, 0},
+        {"eXact", "M0+M2+M3", "None", TickQuery::EXactDataReady, AcquisitionRoutine::EXact_M0M2M3, 0},
+        {"eXact", "M1", "None", TickQuery::EXactDataReady, AcquisitionRoutine::None, 0},
+        {"FD-7", "M0", "", TickQuery::Always, AcquisitionRoutine::FD7, 0},
+        {"Spectrolino", "A", "", TickQuery::Always, AcquisitionRoutine::Spectrolino, 0},
+        {"MYIRO-1", "M0+M1+M2", "", TickQuery::MyiroCompleted, AcquisitionRoutine::Generic_M0M1M2, 0},
+        {"MYIRO-1", "M2", "", TickQuery::MyiroCompleted, AcquisitionRoutine::Generic, 0},
+        {"ColorEye XTH", "D65", "", TickQuery::XthReply, AcquisitionRoutine::XTH, 0},
+        {"PR-655", "", "", TickQuery::None, AcquisitionRoutine::None, 0},
+        {"SpectroScan", "", "", TickQuery::None, AcquisitionRoutine::None, 0},
+        {"SpectroScan T", "", "", TickQuery::None, AcquisitionRoutine::None, 0},
     };
     for (const Case& c : cases) {
         const TickPlan plan = ReflectiveTick(c.name, c.illuminant, c.filter);
@@ -194,21 +194,21 @@ TEST_F(MeasureRulesTest, MeasureDispatchByInstrumentAndCondition)
     struct Case {
         const char* name;
         const char* illuminant;
-        Acquisition acquisition;
+        AcquisitionRoutine acquisition;
     };
     const Case cases[] = {
-        {"PR-655", "", Acquisition::PRxxx},
-        {"Photo Research", "", Acquisition::PRxxx},
-        {"i1Pro", "M2", Acquisition::I1},
-        {"i1Pro", "M0+M1+M2", Acquisition::I1_M0M1M2},
-        {"i1Pro3(SA)", "M3", Acquisition::I1Pro3},
-        {"i1Pro3(LA)", "M3", Acquisition::I1Pro3_M3},
-        {"i1Pro3(LA)", "M0+M1+M2", Acquisition::I1Pro3_M0M1M2},
-        {"Spectrolino", "", Acquisition::SpectrolinoAfterTrigger},
-        {"ColorEye XTH", "", Acquisition::XTH},
-        {"eXact", "A", Acquisition::None},
-        {"FD-7", "", Acquisition::None},
-        {"SpectroScan", "", Acquisition::None},
+        {"PR-655", "", AcquisitionRoutine::PRxxx},
+        {"Photo Research", "", AcquisitionRoutine::PRxxx},
+        {"i1Pro", "M2", AcquisitionRoutine::I1},
+        {"i1Pro", "M0+M1+M2", AcquisitionRoutine::I1_M0M1M2},
+        {"i1Pro3(SA)", "M3", AcquisitionRoutine::I1Pro3},
+        {"i1Pro3(LA)", "M3", AcquisitionRoutine::I1Pro3_M3},
+        {"i1Pro3(LA)", "M0+M1+M2", AcquisitionRoutine::I1Pro3_M0M1M2},
+        {"Spectrolino", "", AcquisitionRoutine::SpectrolinoAfterTrigger},
+        {"ColorEye XTH", "", AcquisitionRoutine::XTH},
+        {"eXact", "A", AcquisitionRoutine::None},
+        {"FD-7", "", AcquisitionRoutine::None},
+        {"SpectroScan", "", AcquisitionRoutine::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReflectiveMeasure(c.name, c.illuminant), c.acquisition) << c.name << " " << c.illuminant;

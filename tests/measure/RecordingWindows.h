@@ -2,12 +2,12 @@
 // The light, monitor and transmissive measuring windows with their
 // acquisitions recorded instead of run, a driver whose Measure counts, and
 // the windows as a test opens them.
-#include "app/WindowRegistry.h"
 #include "collection/WinCollection.h"
 #include "instruments/Instrument.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "ui/WindowRegistry.h"
 
 #include <memory>
 #include <string>

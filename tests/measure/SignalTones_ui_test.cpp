@@ -1,9 +1,9 @@
 // The two signal tones as the platform plays them: the next-reading and the
 // done note at their pitches, for half a second each, and the beep in their
 // place where there is no sound output.
-#include "app/QtPlatform.h"
 #include "common/Tone.h"
 #include "measure/MeasureControls.h"
+#include "ui/QtPlatform.h"
 
 #include <QElapsedTimer>
 

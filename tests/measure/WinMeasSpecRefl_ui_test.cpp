@@ -1,8 +1,8 @@
 #include "MeasureWindowFixture.h"
 
-#include "app/FormControls.h"
 #include "collection/WinCollection.h"
 #include "instruments/MYIROModule.h"
+#include "ui/FormControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace WindowPolicy;
-using MeasureRules::Acquisition;
+using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
 
 namespace {
@@ -17,26 +17,26 @@ TEST(WindowPolicy, MeasurePressRunsTheAcquisitionOfEachWindow)
     const struct {
         MeasureWindowKind kind;
         const char* name;
-        Acquisition acquisition;
+        AcquisitionRoutine acquisition;
     } cases[] = {
-        {kTrans, "i1Pro", Acquisition::I1},
-        {kTrans, "i1Pro3(LA)", Acquisition::I1Pro3},
-        {kTrans, "i1Pro3(SA)", Acquisition::I1Pro3},
-        {kTrans, "PR-655", Acquisition::PRxxx},
-        {kTrans, "Photo Research", Acquisition::PRxxx},
-        {kTrans, "Spectrolino", Acquisition::SpectrolinoAfterTrigger},
-        {kTrans, "MYIRO-1", Acquisition::None},
-        {kTrans, "FD-7", Acquisition::None},
-        {kTrans, "SpectroScan T", Acquisition::None},
-        {kLight, "i1Pro", Acquisition::I1},
-        {kLight, "PR-730", Acquisition::PRxxx},
-        {kLight, "Spectrolino", Acquisition::None},
-        {kLight, "FD-7", Acquisition::None},
-        {kMon, "i1Pro3(SA)", Acquisition::I1Pro3},
-        {kMon, "Spectrolino", Acquisition::SpectrolinoAfterTrigger},
-        {kMon, "ColorEye XTH", Acquisition::None},
-        {kMon, "SpectroScan", Acquisition::None},
-        {kMon, "", Acquisition::None},
+        {kTrans, "i1Pro", AcquisitionRoutine::I1},
+        {kTrans, "i1Pro3(LA)", AcquisitionRoutine::I1Pro3},
+        {kTrans, "i1Pro3(SA)", AcquisitionRoutine::I1Pro3},
+        {kTrans, "PR-655", AcquisitionRoutine::PRxxx},
+        {kTrans, "Photo Research", AcquisitionRoutine::PRxxx},
+        {kTrans, "Spectrolino", AcquisitionRoutine::SpectrolinoAfterTrigger},
+        {kTrans, "MYIRO-1", AcquisitionRoutine::None},
+        {kTrans, "FD-7", AcquisitionRoutine::None},
+        {kTrans, "SpectroScan T", AcquisitionRoutine::None},
+        {kLight, "i1Pro", AcquisitionRoutine::I1},
+        {kLight, "PR-730", AcquisitionRoutine::PRxxx},
+        {kLight, "Spectrolino", AcquisitionRoutine::None},
+        {kLight, "FD-7", AcquisitionRoutine::None},
+        {kMon, "i1Pro3(SA)", AcquisitionRoutine::I1Pro3},
+        {kMon, "Spectrolino", AcquisitionRoutine::SpectrolinoAfterTrigger},
+        {kMon, "ColorEye XTH", AcquisitionRoutine::None},
+        {kMon, "SpectroScan", AcquisitionRoutine::None},
+        {kMon, "", AcquisitionRoutine::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OnMeasure(c.kind, c.name), c.acquisition) << static_cast<int>(c.kind) << ' ' << c.name;
@@ -48,23 +48,23 @@ TEST(WindowPolicy, TickPollsByTheNameUnchanged)
         MeasureWindowKind kind;
         const char* name;
         TickQuery query;
-        Acquisition acquisition;
+        AcquisitionRoutine acquisition;
     } cases[] = {
-        {kTrans, "i1Pro", TickQuery::I1Button, Acquisition::I1},
-        {kTrans, "i1Pro3(LA)", TickQuery::I1Pro3Button, Acquisition::I1Pro3},
-        {kTrans, "Spectrolino", TickQuery::Always, Acquisition::Spectrolino},
-        {kTrans, "MYIRO-1", TickQuery::MyiroCompleted, Acquisition::Generic},
-        {kTrans, "PR-655", TickQuery::None, Acquisition::None},
-        {kTrans, "Photo Research", TickQuery::None, Acquisition::None},
-        {kTrans, "FD-7", TickQuery::None, Acquisition::None},
-        {kLight, "FD-7", TickQuery::Always, Acquisition::FD7},
-        {kLight, "Spectrolino", TickQuery::None, Acquisition::None},
-        {kLight, "MYIRO-1", TickQuery::MyiroCompleted, Acquisition::Generic},
-        {kLight, "i1Pro3(SA)", TickQuery::I1Pro3Button, Acquisition::I1Pro3},
-        {kMon, "i1Pro", TickQuery::I1Button, Acquisition::I1},
-        {kMon, "Spectrolino", TickQuery::Always, Acquisition::Spectrolino},
-        {kMon, "FD-7", TickQuery::None, Acquisition::None},
-        {kMon, "SpectroScan T", TickQuery::None, Acquisition::None},
+        {kTrans, "i1Pro", TickQuery::I1Button, AcquisitionRoutine::I1},
+        {kTrans, "i1Pro3(LA)", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3},
+        {kTrans, "Spectrolino", TickQuery::Always, AcquisitionRoutine::Spectrolino},
+        {kTrans, "MYIRO-1", TickQuery::MyiroCompleted, AcquisitionRoutine::Generic},
+        {kTrans, "PR-655", TickQuery::None, AcquisitionRoutine::None},
+        {kTrans, "Photo Research", TickQuery::None, AcquisitionRoutine::None},
+        {kTrans, "FD-7", TickQuery::None, AcquisitionRoutine::None},
+        {kLight, "FD-7", TickQuery::Always, AcquisitionRoutine::FD7},
+        {kLight, "Spectrolino", TickQuery::None, AcquisitionRoutine::None},
+        {kLight, "MYIRO-1", TickQuery::MyiroCompleted, AcquisitionRoutine::Generic},
+        {kLight, "i1Pro3(SA)", TickQuery::I1Pro3Button, AcquisitionRoutine::I1Pro3},
+        {kMon, "i1Pro", TickQuery::I1Button, AcquisitionRoutine::I1},
+        {kMon, "Spectrolino", TickQuery::Always, AcquisitionRoutine::Spectrolino},
+        {kMon, "FD-7", TickQuery::None, AcquisitionRoutine::None},
+        {kMon, "SpectroScan T", TickQuery::None, AcquisitionRoutine::None},
     };
     for (const auto& c : cases) {
         const MeasureRules::TickPlan plan = OnTick(c.kind, c.name);
@@ -126,21 +126,21 @@ TEST(WindowPolicy, ProgressWordsOfEachAcquisition)
 {
     const struct {
         MeasureWindowKind kind;
-        Acquisition acquisition;
+        AcquisitionRoutine acquisition;
         const char* first;
         const char* next;
     } cases[] = {
-        {kTrans, Acquisition::I1, "Measure 1 of ", "Measure "},
-        {kTrans, Acquisition::Generic, "Measure 1 of ", "Measure "},
-        {kLight, Acquisition::I1, "Measuring 1 of ", "Measure "},
-        {kLight, Acquisition::I1Pro3, "Measuring 1 of ", "Measure "},
-        {kLight, Acquisition::FD7, "Measuring 1 of ", "Measure "},
-        {kLight, Acquisition::Generic, "Measure 1 of ", "Measure "},
-        {kLight, Acquisition::PRxxx, "Measure 1 of ", "Measure "},
-        {kMon, Acquisition::I1, "Measuring 1 of ", "Measuring "},
-        {kMon, Acquisition::Generic, "Measuring 1 of ", "Measuring "},
-        {kMon, Acquisition::Spectrolino, "Measure 1 of ", "Measure "},
-        {kMon, Acquisition::PRxxx, "Measure 1 of ", "Measure "},
+        {kTrans, AcquisitionRoutine::I1, "Measure 1 of ", "Measure "},
+        {kTrans, AcquisitionRoutine::Generic, "Measure 1 of ", "Measure "},
+        {kLight, AcquisitionRoutine::I1, "Measuring 1 of ", "Measure "},
+        {kLight, AcquisitionRoutine::I1Pro3, "Measuring 1 of ", "Measure "},
+        {kLight, AcquisitionRoutine::FD7, "Measuring 1 of ", "Measure "},
+        {kLight, AcquisitionRoutine::Generic, "Measure 1 of ", "Measure "},
+        {kLight, AcquisitionRoutine::PRxxx, "Measure 1 of ", "Measure "},
+        {kMon, AcquisitionRoutine::I1, "Measuring 1 of ", "Measuring "},
+        {kMon, AcquisitionRoutine::Generic, "Measuring 1 of ", "Measuring "},
+        {kMon, AcquisitionRoutine::Spectrolino, "Measure 1 of ", "Measure "},
+        {kMon, AcquisitionRoutine::PRxxx, "Measure 1 of ", "Measure "},
     };
     for (const auto& c : cases) {
         ProgressWords w = ProgressOf(c.kind, c.acquisition);

@@ -5,6 +5,7 @@
 #include "collection/WinCollectionFixture.h"
 #include "colour/ColorTables.h"
 #include "graph/ColorSelector.h"
+#include "search/CustomListBoxSearch.h"
 #include "search/SearchResultsExport.h"
 #include "search/WinSearch.h"
 

@@ -7,7 +7,6 @@
 #include "app/WinHelp.h"
 #include "app/WinStart.h"
 #include "app/WinTools.h"
-#include "app/WindowRegistry.h"
 #include "calculator/WinCalculate.h"
 #include "charts/WinDefineChart.h"
 #include "charts/WinDefineChartEmisMon.h"
@@ -21,8 +20,8 @@
 #include "colour/WinMakeLightSource.h"
 #include "colour/WinRGBPrimaries.h"
 #include "dialogs/WinImportPRxxx.h"
-#include "dialogs/WinPRxxxType.h"
 #include "dialogs/WinMakeImageFromSpecimens.h"
+#include "dialogs/WinPRxxxType.h"
 #include "difference/WinDiffGraphChart.h"
 #include "difference/WinDifference.h"
 #include "graph/WinGraph2D.h"
@@ -35,6 +34,7 @@
 #include "measure/WinMeasSpecTrans.h"
 #include "preferences/WinPreferences.h"
 #include "search/WinSearch.h"
+#include "ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QPointer>

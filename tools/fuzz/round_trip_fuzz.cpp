@@ -147,9 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     {
+        // A specimen without samples is left out, and the export says so.
+        std::string leftOut;
+        std::vector<const Specimen*> written;
+        for (const int64_t k : Vantorel3::SampledRows(spec, rows, leftOut))
+            written.push_back(set[static_cast<std::size_t>(k)]);
+        if (written.size() != set.size() && leftOut.empty())
+            std::abort();
         const Vantorel3::ImportResult r =
             Vantorel3::ImportVantorel3(Vantorel3::ExportText(spec, rows, ec, options), conditions);
-        Check("version 3", textCarries, set, r.Specimens, r.Message);
+        Check("version 3", textCarries, written, r.Specimens, r.Message);
     }
 
     // CGATS.17, reflective and transmissive specimens.

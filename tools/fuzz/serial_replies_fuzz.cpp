@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 PRxxx::PRxxx_GetDirectory(rows);
             } else {
                 static AppState app;
-                PRxxx::PRxxx_Calibrate_Refl(app);
+                std::string message;
+                PRxxx::PRxxx_Calibrate_Refl(app, message);
             }
             break;
         }

@@ -1,0 +1,20 @@
+#pragma once
+// What a window reads and sets of the application: its settings and shared
+// state, without the application object itself.
+#include "app/AppState.h"
+
+class QObject;
+
+// The running application's settings and state, or null while there is no
+// application object.
+AppState* appState();
+// The running application object as a QObject (to tell when it is gone), or null.
+QObject* appObject();
+// Its settings, or the defaults while there is no application object.
+const AppState& AppSettings();
+// The monitor space of the swatches. Throws std::logic_error when there is no
+// application object.
+const MonitorProfile& AppMonitor();
+// Writes the running application's settings to the preferences file, saying
+// so when it cannot; nothing without an application object.
+void SaveAppPreferences();

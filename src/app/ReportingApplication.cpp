@@ -1,0 +1,24 @@
+#include "app/ReportingApplication.h"
+
+#include "app/ExceptionType.h"
+#include "common/Platform.h"
+
+#include <exception>
+#include <new>
+
+bool ReportingApplication::notify(QObject* receiver, QEvent* event)
+{
+    return DeliverReporting([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverReporting(const std::function<bool()>& deliver)
+{
+    try {
+        return deliver();
+    } catch (const std::bad_alloc&) {
+        platform().MsgBox(kActionMemoryMessage);
+    } catch (const std::exception& e) {
+        platform().MsgBox("An exception of type " + ExceptionTypeName(e) + " was caught.");
+    }
+    return false;
+}

@@ -1,0 +1,25 @@
+#include "app/ToolkitSetup.h"
+
+#include "app/AppSettings.h"
+#include "app/MenuBar1.h"
+#include "collection/CollectionWidgets.h"
+#include "collection/CollectionWindows.h"
+#include "collection/WinCollection.h"
+#include "graph/ColorPatch.h"
+#include "graph/Graph2D.h"
+#include "graph/GraphForms.h"
+#include "ui/AppWindow.h"
+
+#include <QMenuBar>
+
+void ConnectToolkit()
+{
+    AppWindow::SetMenuBarMaker([](QWidget* window) { return MenuBar1::Instance().CreateMenuBar(window); });
+    Graph2D::SetPrintSettingsSource([]() -> std::string* {
+        WinCollection* front = FrontCollection();
+        return front ? &front->PrintSettings : nullptr;
+    });
+    ColorPatch::SetMonitorProfile([]() -> const MonitorProfile* { return appState(); });
+    FormControls::RegisterGraphKinds();
+    CollectionWidgets::RegisterFormKinds();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// How windows reach the collection windows without the application object:
+// the front one, and new ones made, opened and closed the application's way
+// (placed by its window counter, with their Window-menu entries). The
+// application registers what it does at start-up.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class WinCollection;
+
+// The current collection: the front-most visible collection window, or null.
+WinCollection* FrontCollection();
+
+struct CollectionWindowFactory {
+    std::function<WinCollection*(const QString& title)> New;
+    std::function<WinCollection*(const QString& path, const QString& title)> Open;
+    std::function<void(QWidget* w)> Close;
+};
+// Sets what the functions below call; an empty factory makes them do nothing.
+void SetCollectionWindowFactory(CollectionWindowFactory factory);
+
+// A new collection window; `title` empty gives "Untitled " and the counter.
+// Null when no application is there to make it.
+WinCollection* NewCollectionWindow(const QString& title = QString());
+// A new collection window with that title for the document, then read; null
+// when the document yields no specimen (the window is closed again).
+WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title);
+// Closes a collection window and, once it has really closed, removes its
+// Window-menu entry.
+void CloseCollectionWindow(QWidget* w);

@@ -1,0 +1,51 @@
+#include "collection/CustomListBoxCollection.h"
+
+#include "collection/WinCollection.h"
+#include "ui/CustomListBox.h"
+
+#include <QKeyEvent>
+
+using namespace CustomListBox;
+
+bool CustomListBoxCollection::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+
+bool CustomListBoxCollection::_EditPaste_Action() { return PasteInto<WinCollection>(); }
+
+QModelIndex CustomListBoxCollection::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QAbstractItemModel* m = model();
+    if ((cursorAction != MoveHome && cursorAction != MoveEnd) || !m || m->rowCount() == 0)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (column < m->columnCount() && isColumnHidden(column))
+        ++column;
+    const int rows = m->rowCount();
+    int row = cursorAction == MoveHome ? 0 : rows - 1;
+    const int step = cursorAction == MoveHome ? 1 : -1;
+    while (row >= 0 && row < rows && isRowHidden(row))
+        row += step;
+    if (row < 0 || row >= rows || column >= m->columnCount())
+        return QTableView::moveCursor(cursorAction, modifiers);
+    return m->index(row, column);
+}
+
+QItemSelectionModel::SelectionFlags CustomListBoxCollection::selectionCommand(const QModelIndex& index,
+                                                                              const QEvent* event) const
+{
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && (k->modifiers() & Qt::ControlModifier))
+            return (k->modifiers() & Qt::ShiftModifier ? QItemSelectionModel::SelectCurrent
+                                                       : QItemSelectionModel::ClearAndSelect) |
+                   QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
+bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+
+bool CustomListBoxColllectionInspector::_EditPaste_Action()
+{
+    return PasteWith<WinCollection>(
+        [](WinCollection& w, const QString& text) { w.ProcessPasteStringCustIllumRef(text); });
+}

@@ -1,0 +1,176 @@
+#include "ui/AppWindow.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+const QString kMark = QStringLiteral("[*]");
+
+QRect gScreenArea;
+
+// The available area of the screen that holds most of `frame` (the primary
+// screen when none holds any of it).
+QRect AreaFor(const QRect& frame)
+{
+    if (!gScreenArea.isEmpty())
+        return gScreenArea;
+    QScreen* best = nullptr;
+    long long most = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(frame);
+        const long long a = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+        if (a > most) {
+            most = a;
+            best = s;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
+}
+
+// The window's frame as the window manager draws it. Before the window is
+// first shown its own frame is not known yet; another shown window's
+// stands in for it.
+QRect FrameOf(const QWidget* w)
+{
+    QSize extra = w->frameGeometry().size() - w->geometry().size();
+    if (extra.isEmpty()) {
+        for (const QWidget* other : QApplication::topLevelWidgets()) {
+            const QSize e = other->frameGeometry().size() - other->geometry().size();
+            if (other != w && other->isVisible() && !e.isEmpty()) {
+                extra = e;
+                break;
+            }
+        }
+    }
+    return QRect(w->pos(), w->size() + extra.expandedTo(QSize(0, 0)));
+}
+
+// The top left corner that puts `frame` inside `area`; a frame larger than
+// the area keeps its top or left edge on the area's.
+QPoint Inside(const QRect& frame, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
+    return QPoint(x, y);
+}
+
+} // namespace
+
+QString WindowName(const QWidget* w)
+{
+    const QString title = w ? w->windowTitle() : QString();
+    QString name;
+    for (qsizetype i = 0; i < title.size();) {
+        if (title.mid(i, 6) == kMark + kMark) {
+            name += kMark;
+            i += 6;
+        } else if (title.mid(i, 3) == kMark) {
+            i += 3;
+        } else {
+            name += title[i++];
+        }
+    }
+    return name;
+}
+
+void SetMarkedTitle(QWidget* w, const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(kMark, kMark + kMark);
+    w->setWindowTitle(escaped + kMark);
+}
+
+std::function<QMenuBar*(QWidget*)>& MenuBarMaker()
+{
+    static std::function<QMenuBar*(QWidget*)> make;
+    return make;
+}
+
+void AppWindow::SetMenuBarMaker(std::function<QMenuBar*(QWidget* window)> make) { MenuBarMaker() = std::move(make); }
+
+void AppWindow::SetScreenArea(const QRect& area) { gScreenArea = area; }
+QRect AppWindow::ScreenArea() { return gScreenArea; }
+
+AppWindow::AppWindow(Qt::WindowFlags flags, bool withMenuBar) : QMainWindow(nullptr, flags)
+{
+    content_ = new QWidget(this);
+    setCentralWidget(content_);
+    if (withMenuBar && MenuBarMaker())
+        setMenuBar(MenuBarMaker()(this));
+}
+
+void AppWindow::SetContentSize(int width, int height, bool resizable)
+{
+    if (resizable) {
+        content_->setMinimumSize(0, 0);
+        content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        int extra = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+        resize(width, height + extra);
+    } else {
+        content_->setFixedSize(width, height);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        adjustSize();
+    }
+}
+
+int AppWindow::ContentWidth() const { return content_->width(); }
+int AppWindow::ContentHeight() const { return content_->height(); }
+
+void AppWindow::SetBackgroundColor(const QColor& color)
+{
+    content_->setAutoFillBackground(true);
+    QPalette pal = content_->palette();
+    pal.setColor(QPalette::Window, color);
+    content_->setPalette(pal);
+}
+
+void AppWindow::MoveTo(int64_t left, int64_t top)
+{
+    auto toInt = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    move(toInt(left), toInt(top));
+    // A remembered place may lie on a screen that is no longer there.
+    KeepOnScreen();
+}
+
+void AppWindow::KeepOnScreen()
+{
+    const QRect frame = FrameOf(this);
+    const QRect area = AreaFor(frame);
+    if (!area.isEmpty() && !area.contains(frame))
+        move(Inside(frame, area));
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        if (!testAttribute(Qt::WA_Moved)) {
+            // The screen of the window the user works in.
+            const QWidget* active = QApplication::activeWindow();
+            QRect frame = FrameOf(this);
+            const QRect area = AreaFor(active ? active->frameGeometry() : QRect());
+            if (!area.isEmpty()) {
+                frame.moveCenter(area.center());
+                move(Inside(frame, area));
+            }
+        }
+    }
+    QMainWindow::showEvent(event);
+}
+
+void AppWindow::ShowAt(int64_t left, int64_t top)
+{
+    MoveTo(left, top);
+    show();
+    raise();
+    activateWindow();
+}

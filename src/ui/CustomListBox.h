@@ -1,0 +1,64 @@
+#pragma once
+// The list controls that carry Edit Copy and Edit Paste for their window.
+// While such a list has the keyboard focus, the menu command reaches its
+// handler, which asks the front copy window for its specimen clipboard text
+// (Copy) or hands it the clipboard's text (Paste). A list of another window
+// class than its own addresses nothing. Each window's lists live beside it;
+// here are the steps they share.
+#include "common/Platform.h"
+#include "ui/WindowRegistry.h"
+
+#include <QString>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace CustomListBox {
+
+// The front copy window when it is of the list's own window class.
+template <typename W>
+W* FrontCopyWindowAs()
+{
+    return qobject_cast<W*>(FrontCopyWindow());
+}
+
+template <typename W>
+bool CopyFrom()
+{
+    W* w = FrontCopyWindowAs<W>();
+    if (!w)
+        return false;
+    platform().SetClipboardText(w->ProcessCopyString().toStdString());
+    return true;
+}
+
+// The clipboard's text, or nothing when it holds none.
+inline bool ClipboardText(QString& text)
+{
+    const std::string clip = platform().ClipboardText();
+    if (clip.empty())
+        return false;
+    text = QString::fromStdString(clip);
+    return true;
+}
+
+// Hands the clipboard's text to `paste` with the front copy window, when
+// that is of the list's own window class.
+template <typename W, typename Paste>
+bool PasteWith(Paste paste)
+{
+    W* w = FrontCopyWindowAs<W>();
+    if (!w)
+        return false;
+    QString text;
+    if (ClipboardText(text))
+        paste(*w, text);
+    return true;
+}
+
+template <typename W>
+bool PasteInto()
+{
+    return PasteWith<W>([](W& w, const QString& text) { w.ProcessPasteString(text); });
+}
+
+} // namespace CustomListBox

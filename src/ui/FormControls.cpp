@@ -1,0 +1,542 @@
+#include "ui/FormControls.h"
+
+#include "colour/ConditionNames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Gives the list's "*" columns equal shares of the width left by the fixed
+// ones; they are shared out again whenever the list changes size, and the
+// user can drag every visible column in between.
+//
+// A "*" column is never narrower than its heading and its texts: where the
+// list is too narrow for them all it scrolls sideways rather than cut digits.
+class ShareOutColumns : public QObject {
+public:
+    explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
+    {
+        setObjectName(QStringLiteral("ShareOutColumns"));
+        list->viewport()->installEventFilter(this);
+        if (QAbstractItemModel* model = list->model()) {
+            connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+        }
+    }
+
+    void Apply()
+    {
+        pending_ = false;
+        const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+        const int columns = list_->model() ? list_->model()->columnCount() : 0;
+        int fixed = 0, shares = 0, needed = 0;
+        std::vector<int> content(static_cast<std::size_t>(std::max(columns, 0)), 0);
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            if (part == QLatin1String("*")) {
+                ++shares;
+                content[static_cast<std::size_t>(c)] = ContentWidth(c);
+                needed += content[static_cast<std::size_t>(c)];
+            } else {
+                fixed += part.toInt();
+            }
+        }
+        // What the texts leave is shared out equally.
+        const int spare = std::max(0, list_->viewport()->width() - fixed - needed);
+        const int extra = shares > 0 ? spare / shares : 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+            list_->setColumnWidth(c, part == QLatin1String("*")
+                                         ? std::max(1, content[static_cast<std::size_t>(c)] + extra)
+                                         : part.toInt());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            Apply();
+        return false;
+    }
+
+private:
+    int ContentWidth(int c) const
+    {
+        if (list_->isColumnHidden(c))
+            return 0;
+        const int heading = list_->horizontalHeader()->sectionSizeHint(c);
+        return std::max(heading, static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+    }
+
+    // New texts widen the columns they no longer fit, once the current
+    // change is over; a width the user dragged is otherwise kept.
+    void Later()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!pending_)
+                return;
+            pending_ = false;
+            const QStringList parts = list_->property("ListWidths").toString().split(QLatin1Char(','));
+            const int columns = list_->model() ? list_->model()->columnCount() : 0;
+            for (int c = 0; c < columns; ++c) {
+                const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+                if (part == QLatin1String("*"))
+                    list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+            }
+        });
+    }
+
+    QTableView* list_;
+    bool pending_ = false;
+};
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+namespace FormControls {
+
+QFont SmallSystem(int points, bool bold)
+{
+    // The form is laid out in points, drawn one point to a pixel; its fonts
+    // follow the same measure; narrowed a little so that the labels keep within their
+    // places as they do with the platform's own small system font.
+    QFont f;
+    f.setPixelSize(points);
+    f.setStretch(92);
+    f.setBold(bold);
+    return f;
+}
+
+// A solid black rectangle: title bar or column separator.
+QFrame* MakeBar(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* r = Make<QFrame>(parent, name, QPoint(0, 0), left, top, width, height);
+    r->setAutoFillBackground(true);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    r->setPalette(pal);
+    return r;
+}
+
+QLabel* MakeTitle(QFrame* bar, const char* name, int left, int width, const char* text)
+{
+    auto* l = Make<QLabel>(bar, name, bar->pos(), left, bar->y(), width, 18);
+    l->setText(QString::fromUtf8(text));
+    l->setFont(SmallSystem(10, true));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(pal);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                  const char* text, Qt::Alignment align, bool bold)
+{
+    auto* l = Make<QLabel>(parent, name, origin, left, top, width, height);
+    l->setText(QString::fromUtf8(text));
+    l->setAlignment(align | Qt::AlignVCenter);
+    if (bold)
+        l->setFont(SmallSystem(10, true));
+    return l;
+}
+
+QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* s = Make<QFrame>(parent, name, origin, left, top, width, height);
+    s->setFrameShape(QFrame::HLine);
+    s->setFrameShadow(QFrame::Sunken);
+    return s;
+}
+
+QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const QStringList& rows, int selected, const char* tooltip)
+{
+    auto* p = Make<QComboBox>(parent, name, origin, left, top, width, height);
+    p->addItems(rows);
+    p->setCurrentIndex(selected);
+    if (tooltip)
+        p->setToolTip(QString::fromUtf8(tooltip));
+    return p;
+}
+
+void ShrinkToFit(QLabel* l, int smallest)
+{
+    QFont f = l->font();
+    int pixels = QFontInfo(f).pixelSize();
+    const int room = l->contentsRect().width() - 2 * l->margin();
+    while (pixels > smallest && QFontMetrics(f).horizontalAdvance(l->text()) > room) {
+        f.setPixelSize(--pixels);
+    }
+    l->setFont(f);
+}
+
+int WidthToShowRows(const QComboBox* c, int atLeast)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    opt.rect = QRect(0, 0, atLeast, c->height());
+    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    // The edit field of an editable box has a small inner margin.
+    return std::max(atLeast, atLeast - room + widest + (c->isEditable() ? 4 : 2));
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* f = Make<QLineEdit>(parent, name, origin, left, top, width, height);
+    f->setFrame(true);
+    f->setTextMargins(0, 0, 0, 0);
+    return f;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const char* caption, bool checked, bool bold, const char* tooltip)
+{
+    auto* c = Make<QCheckBox>(parent, name, origin, left, top, width, height);
+    c->setText(QString::fromUtf8(caption));
+    c->setChecked(checked);
+    if (bold)
+        c->setFont(SmallSystem(10, true));
+    if (tooltip)
+        c->setToolTip(QString::fromUtf8(tooltip));
+    return c;
+}
+
+QGroupBox* MakeBox(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                   const char* caption, int points)
+{
+    auto* box = Make<QGroupBox>(parent, name, origin, left, top, width, height);
+    box->setTitle(QString::fromUtf8(caption));
+    box->setFont(SmallSystem(points, true));
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                        const char* caption, int points)
+{
+    auto* b = Make<QPushButton>(parent, name, origin, left, top, width, height);
+    b->setText(QString::fromUtf8(caption));
+    b->setFont(SmallSystem(points));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* caption, const char* tooltip, int points)
+{
+    auto* b = Make<QToolButton>(parent, name, QPoint(0, 0), left, top, width, height);
+    b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(tooltip));
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(SmallSystem(points));
+    return b;
+}
+
+CellPaintDelegate::CellPaintDelegate(QObject* parent, Paint before, Paint after)
+    : QStyledItemDelegate(parent), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    auto hook = [&](const Paint& p) {
+        if (!p)
+            return;
+        painter->save();
+        p(*painter, index.row(), index.column(), option.rect);
+        painter->restore();
+    };
+    hook(before_);
+    QStyledItemDelegate::paint(painter, option, index);
+    hook(after_);
+}
+
+void SetListDesign(QTableView* list)
+{
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setVisible(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(18);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+}
+
+// Column widths of a list from a width list such as "22,*,0": a number is a
+// fixed width in points, "*" an equal share of what remains, "0" hides.
+void ApplyListWidths(QTableView* list, const QString& widths)
+{
+    const QStringList parts = widths.split(QLatin1Char(','));
+    QHeaderView* h = list->horizontalHeader();
+    h->setMinimumSectionSize(0);
+    h->setStretchLastSection(false);
+    list->setProperty("ListWidths", widths);
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+        const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
+        list->setColumnHidden(c, part == QLatin1String("0"));
+        h->setSectionResizeMode(c, QHeaderView::Interactive);
+    }
+    auto* sharer = dynamic_cast<ShareOutColumns*>(
+        list->findChild<QObject*>(QStringLiteral("ShareOutColumns"), Qt::FindDirectChildrenOnly));
+    if (!sharer)
+        sharer = new ShareOutColumns(list);
+    sharer->Apply();
+}
+
+Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault)
+{
+    switch (code) {
+    case 0:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignRight;
+    default:
+        return kindDefault;
+    }
+}
+
+QFont FontOf(const FormRow& r, int kindSize, bool kindBold)
+{
+    QFont f = SmallSystem(r.FontSize > 0 ? r.FontSize : kindSize, kindBold || (r.Style & kBold));
+    f.setItalic(r.Style & kItalic);
+    f.setUnderline(r.Style & kUnderline);
+    return f;
+}
+
+namespace {
+
+// The widget a row's controls go into, and the window coordinates of its top left corner.
+QWidget* ContainerOf(QWidget* content, const FormRow& r, QPoint& origin)
+{
+    origin = QPoint(0, 0);
+    if (!*r.Parent)
+        return content;
+    auto* container = content->findChild<QWidget*>(QString::fromUtf8(r.Parent));
+    if (!container)
+        throw std::logic_error(std::string("The container of ") + r.Name + " does not exist.");
+    origin = container->property("FormOrigin").toPoint();
+    QWidget* parent = container;
+    if (auto* pages = qobject_cast<QStackedWidget*>(container)) {
+        parent = pages->widget(r.Page);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+        parent = tabs->widget(r.Page);
+        origin += QPoint(0, kTabBarHeight);
+    }
+    if (!parent)
+        throw std::logic_error(std::string("The page of ") + r.Name + " does not exist.");
+    return parent;
+}
+
+std::map<FormKind, KindMaker>& Makers()
+{
+    static std::map<FormKind, KindMaker> makers;
+    return makers;
+}
+
+QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const FormDesign& design)
+{
+    const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
+    const QString text = QString::fromUtf8(r.Text);
+    switch (r.Kind) {
+    case FormKind::Label: {
+        QLabel* l = MakeLabel(parent, r.Name, origin, L, T, W, H, r.Text, AlignmentOf(r.Alignment, design.LabelAlignment));
+        l->setFont(FontOf(r, 10, false));
+        const bool right = l->alignment() & Qt::AlignRight;
+        if (design.InsetRightLabels && right)
+            l->setContentsMargins(0, 0, 2, 0);
+        if (design.WidenLeftLabels && !right && !(l->alignment() & Qt::AlignHCenter) && l->sizeHint().width() > W)
+            l->resize(l->sizeHint().width(), H);
+        if (r.Style & kWhiteText) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, Qt::white);
+            l->setPalette(pal);
+        }
+        return l;
+    }
+    case FormKind::TextField: {
+        QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
+        f->setFont(FontOf(r, 10, false));
+        f->setText(text);
+        f->setAlignment(AlignmentOf(r.Alignment, design.FieldAlignment));
+        // The narrow threshold fields need every pixel for "0.002".
+        f->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 1px solid #7a7a7a; background: white; }"));
+        f->setTextMargins(-1, 0, -1, 0);
+        return f;
+    }
+    case FormKind::Separator:
+        return MakeSeparator(parent, r.Name, origin, L, T, W, H);
+    case FormKind::PopupMenu:
+        return MakePopup(parent, r.Name, origin, L, T, W, H,
+                         design.PopupRows ? design.PopupRows(r.Text) : PopupRowsOf(r.Text), r.Value);
+    case FormKind::PushButton: {
+        auto* b = Make<QPushButton>(parent, r.Name, origin, L, T, W, H);
+        b->setText(text);
+        return b;
+    }
+    case FormKind::BevelButton: {
+        QToolButton* b = MakeBevel(parent, r.Name, L - origin.x(), T - origin.y(), W, H, r.Text, r.Tooltip, 9);
+        b->setFont(FontOf(r, 9, false));
+        b->setChecked(r.Value != 0);
+        return b;
+    }
+    case FormKind::GroupBox: {
+        auto* g = Make<QGroupBox>(parent, r.Name, origin, L, T, W, H);
+        g->setTitle(text);
+        g->setFont(FontOf(r, 11, true));
+        return g;
+    }
+    case FormKind::PagePanel: {
+        auto* p = Make<QStackedWidget>(parent, r.Name, origin, L, T, W, H);
+        for (int k = 0; k < r.Value; ++k)
+            p->addWidget(new QWidget(p));
+        p->setCurrentIndex(0);
+        return p;
+    }
+    case FormKind::TabPanel: {
+        auto* t = Make<QTabWidget>(parent, r.Name, origin, L, T, W, H);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            t->addTab(new QWidget(t), title);
+        return t;
+    }
+    case FormKind::Bar:
+        return MakeBar(parent, r.Name, L - origin.x(), T - origin.y(), W, H);
+    case FormKind::CheckBox: {
+        QCheckBox* c = MakeCheck(parent, r.Name, origin, L, T, W, H, r.Text, r.Value != 0, r.Style & kBold);
+        c->setFont(FontOf(r, 10, false));
+        return c;
+    }
+    case FormKind::RadioButton: {
+        auto* b = Make<QRadioButton>(parent, r.Name, origin, L, T, W, H);
+        b->setText(text);
+        b->setFont(FontOf(r, 10, false));
+        b->setChecked(r.Value != 0);
+        return b;
+    }
+    case FormKind::Slider: {
+        auto* s = Make<QSlider>(parent, r.Name, origin, L, T, W, H);
+        s->setOrientation(Qt::Horizontal);
+        // La of 0 has no CIECAM02 appearance, so the La sliders start at 1.
+        s->setRange(1, 1000);
+        s->setValue(r.Value);
+        s->setSingleStep(1);
+        s->setPageStep(20);
+        s->setTracking(true);
+        s->setTickPosition(QSlider::NoTicks);
+        return s;
+    }
+    default:
+        if (const auto found = Makers().find(r.Kind); found != Makers().end())
+            return found->second(r, parent, origin);
+        throw std::logic_error(std::string("The control ") + r.Name + " is of a kind this window does not make.");
+    }
+}
+
+} // namespace
+
+void RegisterKind(FormKind kind, KindMaker make) { Makers()[kind] = make; }
+
+void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design)
+{
+    const int end = std::min(first + count, static_cast<int>(rows.size()));
+    for (int i = first; i < end; ++i) {
+        const FormRow& r = rows[static_cast<std::size_t>(i)];
+        QPoint origin;
+        QWidget* parent = ContainerOf(content, r, origin);
+        QWidget* made = design.MakeOwn ? design.MakeOwn(r, parent, origin) : nullptr;
+        if (!made)
+            made = MakeShared(r, parent, origin, design);
+        if (*r.Tooltip)
+            made->setToolTip(QString::fromUtf8(r.Tooltip));
+        if (r.Style & kDisabled)
+            made->setEnabled(false);
+        if (r.Style & kHidden)
+            made->setVisible(false);
+        made->setProperty("FormOrigin", QPoint(r.Left, r.Top));
+    }
+}
+
+QStringList IlluminantMenuRows(bool withCustom)
+{
+    QStringList rows;
+    for (std::size_t i = 0; i < kStandardIlluminantCount + (withCustom ? 1 : 0); ++i)
+        rows << FromView(kIlluminantNames[i].menu);
+    return rows;
+}
+
+QStringList ObserverMenuRows()
+{
+    QStringList rows;
+    for (const ConditionName& n : kObserverNames)
+        rows << FromView(n.menu);
+    return rows;
+}
+
+QStringList PopupRowsOf(const char* text)
+{
+    const QString t = QString::fromUtf8(text);
+    if (t == QLatin1String("@ILLUM"))
+        return IlluminantMenuRows(false);
+    if (t == QLatin1String("@OBSERVER"))
+        return ObserverMenuRows();
+    if (t == QLatin1String("@OBSERVER_WORDS")) {
+        QStringList rows;
+        for (const ConditionName& n : kObserverNames)
+            rows << FromView(n.word);
+        return rows;
+    }
+    return t.split(QLatin1Char('\n'));
+}
+
+} // namespace FormControls
+
+void ElidingPopup::paintEvent(QPaintEvent*)
+{
+    QStylePainter g(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    g.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, room.width() - 2);
+    g.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The pieces the windows' forms are built from: each control made under its
+// name at its place in window coordinates (less the origin of the container
+// it sits in), in the small system font, with the design values the forms
+// share.
+#include <QComboBox>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "common/FormRow.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+// A pop-up narrower than its longest rows: the chosen row is shortened in the
+// middle, where rows of one kind differ at their end ("Spreadsheet (Horiz.)
+// comma" and "... tab"); the list shows the rows in full.
+class ElidingPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+namespace FormControls {
+
+// The control named `name` among a form's controls, which must exist and be
+// of kind T: a missing control or one of another kind throws.
+template <typename T>
+T* FindControl(const QWidget* content, const char* name)
+{
+    auto* w = content->findChild<QWidget*>(QString::fromUtf8(name));
+    auto* typed = qobject_cast<T*>(w);
+    if (!typed)
+        throw std::logic_error(std::string("The control ") + name + (w ? " is of another kind." : " does not exist."));
+    return typed;
+}
+
+// The tab bar's height, by which a tab's contents sit below the panel's top.
+inline constexpr int kTabBarHeight = 24;
+
+// A form table's alignment code: 0 left, 2 centred, 3 right, else the kind's own.
+Qt::Alignment AlignmentOf(int code, Qt::Alignment kindDefault);
+
+// The platform's small system font at a size in points.
+QFont SmallSystem(int points, bool bold = false);
+
+// A control of kind W named `name`, placed at window coordinates inside a
+// container whose top left corner is at `origin` in the window.
+template <typename W>
+W* Make(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    w->setFont(SmallSystem(10));
+    return w;
+}
+
+// A solid black rectangle: title bar or column separator.
+QFrame* MakeBar(QWidget* parent, const char* name, int left, int top, int width, int height);
+// Bold white text on a bar.
+QLabel* MakeTitle(QFrame* bar, const char* name, int left, int width, const char* text);
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                  const char* text, Qt::Alignment align = Qt::AlignLeft, bool bold = false);
+QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
+QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const QStringList& rows, int selected, const char* tooltip = nullptr);
+// Draws the label's text smaller, down to `smallest` pixels, until it fits
+// the label's width.
+void ShrinkToFit(QLabel* l, int smallest = 7);
+// The width, at least `atLeast`, at which every row of `c` shows whole.
+int WidthToShowRows(const QComboBox* c, int atLeast);
+// The rows of an illuminant popup: the 30 standard illuminants, and "Custom"
+// as row 30 when asked for.
+QStringList IlluminantMenuRows(bool withCustom);
+// The rows of an observer popup: "1931 2°", "1964 10°".
+QStringList ObserverMenuRows();
+// A form table's popup rows: "@ILLUM" the standard illuminants, "@OBSERVER"
+// the observer popup's rows, "@OBSERVER_WORDS" the observers' short words
+// ("2°", "10°"); any other text its lines.
+QStringList PopupRowsOf(const char* text);
+QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const char* caption, bool checked, bool bold, const char* tooltip = nullptr);
+// A titled group box, its title in the bold small system font at `points`.
+QGroupBox* MakeBox(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                   const char* caption, int points);
+// A push button that never becomes the window's default button.
+QPushButton* MakeButton(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                        const char* caption, int points);
+// A checkable bevel button that takes no focus (a page selector).
+QToolButton* MakeBevel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* caption, const char* tooltip, int points);
+
+// How one window's form differs from the others: the kinds' own alignments,
+// the adjustments of its captions, the popups' rows and the window's own kinds.
+struct FormDesign {
+    Qt::Alignment LabelAlignment = Qt::AlignLeft;
+    Qt::Alignment FieldAlignment = Qt::AlignLeft;
+    // Right-aligned captions stop short of the field that abuts them.
+    bool InsetRightLabels = false;
+    // A left-aligned caption a little wider than its box grows to the right.
+    bool WidenLeftLabels = false;
+    // A popup's rows from its text; empty: the text's lines.
+    std::function<QStringList(const char* text)> PopupRows;
+    // The window's own kinds (or its own make of a shared one); null: the shared make.
+    std::function<QWidget*(const FormRow& r, QWidget* parent, QPoint origin)> MakeOwn;
+};
+
+// A row's font: the row's size and style over the kind's.
+QFont FontOf(const FormRow& r, int kindSize, bool kindBold);
+
+// Makes the controls of rows [first, first + count) inside `content`, each
+// under its name in its container; a container must come before what it holds.
+void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design);
+
+// The kinds the toolkit does not make itself (the graph library's controls,
+// the collection window's arrows): their folders register their makers at
+// start-up. A maker places its control as Make does.
+using KindMaker = QWidget* (*)(const FormRow& r, QWidget* parent, QPoint origin);
+void RegisterKind(FormKind kind, KindMaker make);
+
+// Lets a window paint into the cells of a list: `before` under the cell's
+// own drawing, `after` over it (either may be empty).
+class CellPaintDelegate : public QStyledItemDelegate {
+public:
+    using Paint = std::function<void(QPainter& g, int row, int column, const QRect& cell)>;
+    CellPaintDelegate(QObject* parent, Paint before, Paint after);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    Paint before_, after_;
+};
+
+// The design values of a specimen list: whole rows, several at once, not
+// editable, 18-point rows under a header, no grid.
+void SetListDesign(QTableView* list);
+
+// Column widths of a list from a width list such as "22,*,0": a number is a
+// fixed width in points, "*" an equal share of what remains, "0" hides.
+void ApplyListWidths(QTableView* list, const QString& widths);
+
+} // namespace FormControls

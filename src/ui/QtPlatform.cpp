@@ -1,0 +1,488 @@
+#include "ui/QtPlatform.h"
+
+#include "common/Tone.h"
+#include "ui/QtPdf.h"
+#include "ui/QtSerialPort.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QBackingStore>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+#ifdef VANTOREL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string folderOf(QStandardPaths::StandardLocation location)
+{
+    const QString path = QStandardPaths::writableLocation(location);
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return {};
+    return QDir::cleanPath(path).toStdString();
+}
+
+} // namespace
+
+QtPlatform::QtPlatform() : clockScale_(ClockScale())
+{
+    clock_.start();
+}
+
+int64_t QtPlatform::ClockScale()
+{
+    const char* scale = std::getenv("VANTOREL_CLOCK_SCALE");
+    return scale ? std::clamp<int64_t>(std::atoll(scale), 1, 1000) : 1;
+}
+
+int QtPlatform::TimerMs(int ms) { return static_cast<int>(std::max<int64_t>(1, ms / ClockScale())); }
+
+QtPlatform::~QtPlatform()
+{
+    EndWaiting();
+}
+
+QWidget* QtPlatform::dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void QtPlatform::MsgBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), qs(text), QMessageBox::Ok,
+                    dialogParent());
+    box.exec();
+}
+
+MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
+{
+    QMessageBox box(dialogParent());
+    switch (dialog.Icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Note: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setWindowTitle(dialog.Title.empty() ? QApplication::applicationName() : qs(dialog.Title));
+    box.setText(qs(dialog.Message));
+    if (!dialog.Explanation.empty())
+        box.setInformativeText(qs(dialog.Explanation));
+    QPushButton* action = box.addButton(qs(dialog.ActionCaption), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    QPushButton* alternate = nullptr;
+    if (dialog.AlternateVisible)
+        alternate = box.addButton(qs(dialog.AlternateCaption), QMessageBox::DestructiveRole);
+    if (dialog.CancelVisible) {
+        cancel = box.addButton(qs(dialog.CancelCaption), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(action);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == alternate)
+        return MsgButton::Alternate;
+    if (clicked && clicked == action)
+        return MsgButton::Action;
+    // Closing the box any other way counts as Cancel where there is one.
+    return cancel ? MsgButton::Cancel : MsgButton::Action;
+}
+
+char QtPlatform::localeDecimalSeparator()
+{
+    const QString text = QLocale().toString(1.1, 'f', 1);
+    return text.size() >= 2 && text.at(1) == QLatin1Char(',') ? ',' : '.';
+}
+
+QString QtPlatform::nameFilters(const std::vector<FileType>& types)
+{
+    QStringList filters;
+    for (const FileType& t : types) {
+        QStringList patterns;
+        for (const std::string& ext : t.Extensions)
+            patterns << "*" + qs(ext);
+        if (patterns.isEmpty())
+            patterns << "*";
+        filters << qs(t.Name) + " (" + patterns.join(' ') + ")";
+    }
+    if (filters.isEmpty())
+        filters << QObject::tr("All files (*)");
+    return filters.join(";;");
+}
+
+std::string QtPlatform::OpenFileDialog(const std::string& title, const std::vector<FileType>& types)
+{
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), qs(title), lastFolder_, nameFilters(types));
+    if (path.isEmpty())
+        return {};
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path.toStdString();
+}
+
+std::string QtPlatform::SaveFileDialog(const std::string& title, const std::string& suggestedName,
+                                       const std::vector<FileType>& types)
+{
+    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+    const QString filters = nameFilters(types);
+    // A suggested name is a name, never a path into another folder.
+    QString name = qs(suggestedName);
+    name.replace('/', '-');
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(dialogParent(), qs(title), QDir(folder).filePath(name), filters,
+                                                &selected);
+    if (path.isEmpty())
+        return {};
+    path = pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(selected)));
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return path.toStdString();
+}
+
+QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen)
+{
+    // A typed extension of any offered type decides: "graph.png" stays PNG
+    // whichever filter was chosen.
+    for (const FileType& type : types)
+        for (const auto* list : {&type.Extensions, &type.AlsoKept})
+            for (const std::string& e : *list)
+                if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
+                    return path;
+    if (chosen < 0 || chosen >= static_cast<int>(types.size()))
+        return path;
+    const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;
+    return exts.empty() ? path : path + qs(exts.front());
+}
+
+bool QtPlatform::SelectColor(Color& color, const std::string& prompt)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(color.r, color.g, color.b), dialogParent(), qs(prompt));
+    if (!chosen.isValid())
+        return false;
+    color = Color(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                  static_cast<uint8_t>(chosen.blue()));
+    return true;
+}
+
+QPrinter& QtPlatform::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+// The setup text: page size id, orientation, then the margins in points.
+void QtPlatform::applySetup(const std::string& setup)
+{
+    const QStringList parts = qs(setup).split('\t');
+    if (parts.size() != 6)
+        return;
+    bool ok[6];
+    const int sizeId = parts[0].toInt(&ok[0]);
+    const int orientation = parts[1].toInt(&ok[1]);
+    const double l = parts[2].toDouble(&ok[2]), t = parts[3].toDouble(&ok[3]);
+    const double r = parts[4].toDouble(&ok[4]), b = parts[5].toDouble(&ok[5]);
+    if (!std::all_of(ok, ok + 6, [](bool v) { return v; }) || sizeId < 0 || sizeId > QPageSize::LastPageSize)
+        return;
+    QPrinter& p = printer();
+    p.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(sizeId)));
+    p.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setPageMargins(QMarginsF(l, t, r, b), QPageLayout::Point);
+}
+
+std::string QtPlatform::currentSetup() const
+{
+    const QPageLayout layout = printer_->pageLayout();
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+        .arg(static_cast<int>(layout.pageSize().id()))
+        .arg(layout.orientation() == QPageLayout::Landscape ? 1 : 0)
+        .arg(m.left())
+        .arg(m.top())
+        .arg(m.right())
+        .arg(m.bottom())
+        .toStdString();
+}
+
+bool QtPlatform::PageSetupDialog(std::string& setup)
+{
+    applySetup(setup);
+    QPageSetupDialog dialog(&printer(), dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup = currentSetup();
+    return true;
+}
+
+bool QtPlatform::PrintDialog(std::string& setup)
+{
+    applySetup(setup);
+    QPrintDialog dialog(&printer(), dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup = currentSetup();
+    return true;
+}
+
+void QtPlatform::Beep()
+{
+    QApplication::beep();
+}
+
+namespace {
+
+// The sound card through ALSA. A note is written whole into the card's
+// buffer when it starts, so it sounds on while the application waits, and
+// is cut when it ends. A machine without a sound output is found once and
+// plays nothing from then on.
+class SoundCardTones : public ToneOutput {
+public:
+    ~SoundCardTones() override { Stop(); }
+    bool Start(double frequency, double amplitude) override
+    {
+        Stop();
+#ifdef VANTOREL_HAVE_ALSA
+        if (unavailable_)
+            return false;
+        // ALSA reports a missing card on stderr; the beep stands in quietly.
+        snd_lib_error_set_handler(&Quiet);
+        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+            pcm_ = nullptr;
+            unavailable_ = true;
+            return false;
+        }
+        const std::vector<int16_t> samples = Tone::Synthesize(frequency, kLongestMs, kRate, amplitude);
+        if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                               kLongestMs * 1000) < 0
+            || snd_pcm_writei(pcm_, samples.data(), static_cast<snd_pcm_uframes_t>(samples.size())) < 0) {
+            Stop();
+            unavailable_ = true;
+            return false;
+        }
+        return true;
+#else
+        (void)frequency;
+        (void)amplitude;
+        return false;
+#endif
+    }
+    void Stop() override
+    {
+#ifdef VANTOREL_HAVE_ALSA
+        if (pcm_) {
+            snd_pcm_drop(pcm_);
+            snd_pcm_close(pcm_);
+            pcm_ = nullptr;
+        }
+#endif
+    }
+
+private:
+#ifdef VANTOREL_HAVE_ALSA
+    static void Quiet(const char*, int, const char*, int, const char*, ...) {}
+    static constexpr int kRate = 48000;
+    static constexpr int kLongestMs = 2000; // a note longer than this ends early
+    snd_pcm_t* pcm_ = nullptr;
+    bool unavailable_ = false;
+#endif
+};
+
+// Loud enough to be heard at full velocity, short of clipping.
+constexpr double kFullVolume = 0.5;
+
+} // namespace
+
+ToneOutput& QtPlatform::tones()
+{
+    if (toneOutput_)
+        return *toneOutput_;
+    if (!soundCard_)
+        soundCard_ = std::make_unique<SoundCardTones>();
+    return *soundCard_;
+}
+
+// A note sounds as a sine of its pitch; without a sound output, as the beep.
+void QtPlatform::PlayNote(int note, int velocity)
+{
+    if (note < 0 || note > 127 || velocity < 0 || velocity > 127)
+        return;
+    if (velocity == 0) {
+        tones().Stop();
+        return;
+    }
+    if (!tones().Start(Tone::NoteFrequency(note), kFullVolume * velocity / 127.0))
+        Beep();
+}
+
+std::string QtPlatform::ClipboardText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)
+{
+    return std::make_unique<QtPdfDocument>(pageWidth, pageHeight);
+}
+
+void QtPlatform::SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+std::string QtPlatform::PreferencesFolder()
+{
+    return folderOf(QStandardPaths::GenericConfigLocation);
+}
+
+std::string QtPlatform::ApplicationDataFolder()
+{
+    return folderOf(QStandardPaths::GenericDataLocation);
+}
+
+std::string QtPlatform::ApplicationFolder()
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+int64_t QtPlatform::Ticks()
+{
+    return clock_.elapsed() * 60 * clockScale_ / 1000;
+}
+
+void QtPlatform::WaitTicks(int64_t ticks)
+{
+    constexpr int64_t longest = int64_t(1) << 40; // keeps the arithmetic in range
+    const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60 / clockScale_;
+    // Waits that follow one another without the event loop going idle are one
+    // wait to the user: the busy cursor comes once they pass half a second.
+    if (waitingSince_ < 0) {
+        waitingSince_ = clock_.elapsed();
+        if (!idleWatch_ && QAbstractEventDispatcher::instance()) {
+            idleWatch_ = std::make_unique<QObject>();
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                             idleWatch_.get(), [this] { EndWaiting(); });
+        }
+    }
+    for (;;) {
+        // Only repaints run: no input, no timer, no posted call, so no handler
+        // is entered again. Windows uncovered meanwhile get their last picture
+        // back, since the events that would ask for it are not handled now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const qint64 now = clock_.elapsed();
+        if (now - lastRedraw_ >= kRedrawEveryMs) {
+            lastRedraw_ = now;
+            RedrawWindows();
+        }
+        if (!busyCursor_ && now - waitingSince_ >= kBusyAfterMs && qobject_cast<QApplication*>(qApp)) {
+            busyCursor_ = true;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::sync(); // shown now, not when the loop next runs
+        }
+        const qint64 left = end - clock_.elapsed();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
+
+void QtPlatform::RedrawWindows()
+{
+    if (!qobject_cast<QApplication*>(qApp))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized() || !window->windowHandle())
+            continue;
+        if (QBackingStore* store = window->backingStore())
+            store->flush(QRegion(window->rect()), window->windowHandle());
+    }
+}
+
+void QtPlatform::EndWaiting()
+{
+    waitingSince_ = -1;
+    if (busyCursor_) {
+        busyCursor_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+std::vector<std::string> QtPlatform::SerialPortNames()
+{
+    return QtSerialPort::PortNames();
+}
+
+std::unique_ptr<SerialTransport> QtPlatform::NewSerialPort()
+{
+    return std::make_unique<QtSerialPort>();
+}
+
+LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
+{
+    const QString name = qs(nameOrPath);
+    QStringList candidates;
+    if (QFileInfo(name).isAbsolute()) {
+        candidates << name;
+    } else {
+        // Bundled libraries beside the program come first.
+        const QDir app(QCoreApplication::applicationDirPath());
+        candidates << app.filePath(name) << app.filePath("lib/" + name) << app.filePath("../lib/" + name) << name;
+    }
+    for (const QString& candidate : candidates) {
+        // One object per library, kept while the program runs: instrument
+        // libraries are opened at every call and never unloaded.
+        auto found = libraries_.find(candidate);
+        if (found != libraries_.end() && found->second->isLoaded())
+            return found->second.get();
+        auto lib = std::make_unique<QLibrary>(candidate);
+        if (lib->load()) {
+            QLibrary* raw = lib.get();
+            libraries_[candidate] = std::move(lib);
+            return raw;
+        }
+    }
+    return nullptr;
+}
+
+void* QtPlatform::FindSymbol(LibraryHandle library, const std::string& symbol)
+{
+    if (!library)
+        return nullptr;
+    return reinterpret_cast<void*>(static_cast<QLibrary*>(library)->resolve(symbol.c_str()));
+}
+
+void QtPlatform::CloseLibrary(LibraryHandle library)
+{
+    if (!library)
+        return;
+    auto* lib = static_cast<QLibrary*>(library);
+    for (auto it = libraries_.begin(); it != libraries_.end(); ++it) {
+        if (it->second.get() == lib) {
+            lib->unload();
+            libraries_.erase(it);
+            return;
+        }
+    }
+}

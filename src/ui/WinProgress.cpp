@@ -1,0 +1,87 @@
+#include "ui/WinProgress.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+QPointer<WinProgress> gWinProgress;
+}
+
+WinProgress* WinProgress::Instance()
+{
+    if (!gWinProgress) {
+        gWinProgress = new WinProgress;
+        gWinProgress->show();
+    }
+    return gWinProgress.data();
+}
+
+WinProgress::WinProgress()
+    : AppWindow(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowMinimizeButtonHint,
+                false)
+{
+    setObjectName(QStringLiteral("WinProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    SetBackgroundColor(Qt::white);
+    SetContentSize(290, 76, false);
+
+    TxtMessage = new QLabel(QStringLiteral("Message"), Content());
+    TxtMessage->setObjectName(QStringLiteral("TxtMessage"));
+    TxtMessage->setGeometry(20, 14, 250, 20);
+    QFont font = TxtMessage->font();
+    font.setPixelSize(11);
+    TxtMessage->setFont(font);
+
+    ProgressBar1 = new QProgressBar(Content());
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(20, 44, 250, 12);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+}
+
+void WinProgress::SetValueDrawn(int value)
+{
+    QProgressBar* bar = ProgressBar1;
+    const int64_t steps = static_cast<int64_t>(bar->maximum()) - bar->minimum();
+    const auto width = [&](int v) { return (static_cast<int64_t>(v) - bar->minimum()) * bar->width() / steps; };
+    if (steps > 0 && value != bar->maximum() && bar->value() >= bar->minimum() && width(value) == width(bar->value())) {
+        // Qt would draw the bar again for every value; nothing it shows changes.
+        bar->setUpdatesEnabled(false);
+        bar->setValue(value);
+        bar->setUpdatesEnabled(true);
+        return;
+    }
+    bar->setValue(value);
+    bar->repaint();
+}
+
+ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance()), maximum_(maximum)
+{
+    p_->ProgressBar1->setMaximum(maximum);
+    p_->ProgressBar1->setValue(0);
+    p_->TxtMessage->setText(message);
+    p_->show();
+}
+
+ProgressShown::~ProgressShown()
+{
+    if (!p_)
+        return;
+    p_->hide();
+    p_->TxtMessage->clear();
+}
+
+void ProgressShown::Step(int value)
+{
+    if (value < maximum_ && std::abs(value - painted_) < std::max(1, maximum_ / 100))
+        return;
+    painted_ = value;
+    p_->ProgressBar1->setValue(value);
+    p_->ProgressBar1->repaint();
+}

@@ -1,0 +1,170 @@
+#include "ui/WindowRegistry.h"
+
+#include "ui/WindowStacking.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+bool isApplicationWindow(const QWidget* w)
+{
+    if (!w || !w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsDocumentKind(const QWidget* w)
+{
+    return w && w->windowType() == Qt::Window && w->windowModality() == Qt::NonModal;
+}
+
+std::vector<QWidget*> AllApplicationWindows()
+{
+    std::vector<QWidget*> all = windowRegistry().windows(true);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isApplicationWindow(w) && std::find(all.begin(), all.end(), w) == all.end())
+            all.push_back(w);
+    return all;
+}
+
+QWidget* FrontCopyWindow()
+{
+    return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
+}
+
+namespace {
+
+std::function<void(QWidget*)>& floatingShown()
+{
+    static std::function<void(QWidget*)> shown = KeepAboveApplicationWindows;
+    return shown;
+}
+
+} // namespace
+
+WindowRegistry& windowRegistry()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::install()
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+void WindowRegistry::notifyActivated(QWidget* window)
+{
+    if (!isApplicationWindow(window))
+        return;
+    prune();
+    auto it = std::find(order_.begin(), order_.end(), window);
+    if (it != order_.end())
+        order_.erase(it);
+    order_.insert(order_.begin(), QPointer<QWidget>(window));
+}
+
+void WindowRegistry::remove(QWidget* window)
+{
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [window](const QPointer<QWidget>& p) { return p.isNull() || p == window; }),
+                 order_.end());
+}
+
+void WindowRegistry::prune()
+{
+    remove(nullptr);
+}
+
+QWidget* WindowRegistry::frontWindow() const
+{
+    return frontWindow([](QWidget*) { return true; });
+}
+
+QWidget* WindowRegistry::frontWindow(const std::function<bool(QWidget*)>& accept) const
+{
+    for (const QPointer<QWidget>& p : order_) {
+        QWidget* w = p.data();
+        if (w && w->isVisible() && accept(w))
+            return w;
+    }
+    return nullptr;
+}
+
+std::vector<QWidget*> WindowRegistry::windows(bool includeHidden) const
+{
+    std::vector<QWidget*> out;
+    for (const QPointer<QWidget>& p : order_) {
+        QWidget* w = p.data();
+        if (w && (includeHidden || w->isVisible()))
+            out.push_back(w);
+    }
+    return out;
+}
+
+bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
+    if (activated)
+        notifyActivated(widget);
+    // The window manager keeps a floating window above the others only when
+    // told so, and a title-bar click on the active window reaches no one else.
+    // Told after the toolkit's own show, which writes a hint of its own.
+    if (type == QEvent::Show && widget->isWindow() && isFloating(widget))
+        QTimer::singleShot(0, widget, [widget] {
+            if (widget->isVisible() && floatingShown())
+                floatingShown()(widget);
+        });
+    // A document window come to the front (activated, clicked, restored) must
+    // not cover the floating ones; dialogs and message boxes stay above them.
+    const bool toFront = activated || type == QEvent::MouseButtonPress ||
+                         (type == QEvent::WindowStateChange && !widget->isMinimized());
+    if (toFront) {
+        QWidget* window = widget->window();
+        if (window->windowType() == Qt::Window && !isFloating(window) && (!activated || window == widget))
+            raiseFloating();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowRegistry::setFloating(QWidget* window)
+{
+    window->setProperty("floatsAboveDocuments", true);
+}
+
+void WindowRegistry::setFloatingShown(std::function<void(QWidget*)> shown)
+{
+    floatingShown() = shown ? std::move(shown) : KeepAboveApplicationWindows;
+}
+
+bool WindowRegistry::isFloating(const QWidget* window)
+{
+    return window->property("floatsAboveDocuments").toBool();
+}
+
+void WindowRegistry::raiseFloating()
+{
+    prune();
+    // Back-most first, so that they keep their order among themselves.
+    const std::vector<QPointer<QWidget>> order = order_;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        QWidget* w = it->data();
+        if (w && isFloating(w) && w->isVisible() && !w->isMinimized())
+            w->raise();
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Every top-level window of the application in the order in which the
+// windows were last activated, front-most first. Qt cannot tell which
+// window is in front, so the "front window" queries of the application
+// ask here. Hidden windows are skipped by the queries; destroyed windows
+// drop out by themselves.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+public:
+    // Watches qApp for window activation and showing once installed.
+    void install();
+
+    // Records `window` (a top-level widget) as the front-most window.
+    void notifyActivated(QWidget* window);
+    // Forgets a window (also happens by itself when it is destroyed).
+    void remove(QWidget* window);
+
+    // Marks a window as floating above the document windows (the measuring
+    // windows): whenever a document window comes to the front, the floating
+    // windows are raised over it again, whatever the window manager did.
+    static void setFloating(QWidget* window);
+    static bool isFloating(const QWidget* window);
+    // What runs once a floating window has been shown, each time it is
+    // (KeepAboveApplicationWindows unless replaced, as tests do).
+    static void setFloatingShown(std::function<void(QWidget*)> shown);
+
+    // Front-most visible window, or nullptr.
+    QWidget* frontWindow() const;
+    // Front-most visible window that satisfies `accept`, or nullptr.
+    QWidget* frontWindow(const std::function<bool(QWidget*)>& accept) const;
+    // Front-most visible window of class T, or nullptr.
+    template <typename T>
+    T* front() const
+    {
+        return qobject_cast<T*>(frontWindow([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; }));
+    }
+    // All live windows in activation order, front-most first; hidden ones
+    // only when asked for.
+    std::vector<QWidget*> windows(bool includeHidden = false) const;
+    // Visible windows of class T, front-most first.
+    template <typename T>
+    std::vector<T*> windowsOf() const
+    {
+        std::vector<T*> out;
+        for (QWidget* w : windows())
+            if (T* t = qobject_cast<T*>(w))
+                out.push_back(t);
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prune();
+    void raiseFloating();
+
+    std::vector<QPointer<QWidget>> order_; // front-most first
+};
+
+// The application's one registry.
+WindowRegistry& windowRegistry();
+
+// Menus, tool tips and the like are windows to Qt but not to the user.
+bool isApplicationWindow(const QWidget* w);
+// A window is of the document kind when it is an ordinary top-level window
+// (Qt::Window) that is not modal. Floating windows are Qt::Tool windows;
+// modal ones set a window modality.
+bool IsDocumentKind(const QWidget* w);
+// Every window the application has, front-most first, hidden ones included.
+std::vector<QWidget*> AllApplicationWindows();
+// The window Edit Copy and Paste serve: the front-most visible document-kind window.
+QWidget* FrontCopyWindow();

@@ -1,0 +1,163 @@
+#include "ui/QtPlatform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(QtPlatform, WaitLetsTheTicksPassWithoutRunningTimers)
+{
+    QtPlatform p;
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    const int64_t start = p.Ticks();
+    p.WaitTicks(3);
+    EXPECT_GE(p.Ticks() - start, 3);
+    EXPECT_FALSE(fired); // no handler re-entered during the wait
+    QApplication::processEvents();
+    EXPECT_TRUE(fired);
+}
+
+namespace {
+struct PaintCounter : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+} // namespace
+
+TEST(QtPlatform, WaitKeepsWindowsPainted)
+{
+    QtPlatform p;
+    PaintCounter w;
+    w.show();
+    QApplication::processEvents();
+    const int before = w.paints;
+    w.update();
+    p.WaitTicks(0);
+    EXPECT_GT(w.paints, before);
+}
+
+// Waits one after another are one wait to the user: past half a second the
+// busy cursor shows, until the event loop is idle again.
+TEST(QtPlatform, ALongWaitShowsTheBusyCursorUntilTheEventLoopIsIdle)
+{
+    QtPlatform p;
+    PaintCounter w;
+    w.show();
+    QApplication::processEvents();
+    p.WaitTicks(12); // 0.2 s
+    EXPECT_FALSE(p.BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A repaint asked for in between is drawn within the wait, not after it.
+    const int before = w.paints;
+    w.update();
+    p.WaitTicks(30); // 0.7 s in all
+    EXPECT_GT(w.paints, before);
+    EXPECT_TRUE(p.BusyCursorShown());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    QEventLoop idle;
+    QTimer::singleShot(10, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_FALSE(p.BusyCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // A short wait after that is a new one: no busy cursor.
+    p.WaitTicks(12);
+    EXPECT_FALSE(p.BusyCursorShown());
+}
+
+TEST(QtPlatform, ClipboardTextRoundTrips)
+{
+    QtPlatform p;
+    p.SetClipboardText("Id1\tGr\xC3\xBCn\r\n");
+    EXPECT_EQ(p.ClipboardText(), "Id1\tGr\xC3\xBCn\r\n");
+}
+
+TEST(QtPlatform, SpecialFoldersExistAndDiffer)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QtPlatform p;
+    const std::string prefs = p.PreferencesFolder();
+    const std::string data = p.ApplicationDataFolder();
+    QStandardPaths::setTestModeEnabled(false);
+    ASSERT_FALSE(prefs.empty());
+    ASSERT_FALSE(data.empty());
+    EXPECT_NE(prefs, data);
+    EXPECT_TRUE(QDir(QString::fromStdString(prefs)).exists());
+    EXPECT_TRUE(QDir(QString::fromStdString(data)).exists());
+}
+
+TEST(QtPlatform, FunctionsLoadByNameFromALibrary)
+{
+    QtPlatform p;
+    EXPECT_EQ(p.OpenLibrary("libvantorel-no-such-library.so"), nullptr);
+    LibraryHandle lib = p.OpenLibrary("libm.so.6");
+    ASSERT_NE(lib, nullptr);
+    auto cosine = reinterpret_cast<double (*)(double)>(p.FindSymbol(lib, "cos"));
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+    EXPECT_EQ(p.FindSymbol(lib, "no_such_symbol_here"), nullptr);
+    p.CloseLibrary(lib);
+    EXPECT_EQ(p.FindSymbol(nullptr, "cos"), nullptr);
+}
+
+TEST(QtPlatform, DecimalSeparatorFollowsTheUserLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QtPlatform::localeDecimalSeparator(), ',');
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(QtPlatform::localeDecimalSeparator(), '.');
+    QLocale::setDefault(saved);
+}
+
+TEST(QtPlatform, FileTypesBecomeNameFilters)
+{
+    EXPECT_EQ(QtPlatform::nameFilters({{"Vantorel", {".vantorel"}}, {"JPEG", {".jpg", ".jpeg"}}}),
+              "Vantorel (*.vantorel);;JPEG (*.jpg *.jpeg)");
+    EXPECT_EQ(QtPlatform::nameFilters({}), "All files (*)");
+}
+
+TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
+{
+    const std::vector<FileType> types = {{"JPEG", {".jpg", ".jpeg"}}, {"PNG", {".png"}}, {"All", {}}};
+    struct Case {
+        const char* typed;
+        int chosen;
+        const char* saved;
+    } cases[] = {
+        {"/tmp/graph.png", 0, "/tmp/graph.png"},    // PNG typed, JPEG chosen
+        {"/tmp/graph.PNG", 0, "/tmp/graph.PNG"},
+        {"/tmp/graph.jpeg", 1, "/tmp/graph.jpeg"},
+        {"/tmp/graph", 0, "/tmp/graph.jpg"},         // no extension: the chosen type's
+        {"/tmp/graph.txt", 1, "/tmp/graph.txt.png"},  // unknown extension: the chosen type's
+        {"/tmp/graph", 2, "/tmp/graph"},              // a type without extensions adds none
+        {"/tmp/graph", -1, "/tmp/graph"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), types, c.chosen),
+                  QString::fromLatin1(c.saved))
+            << c.typed << " " << c.chosen;
+
+    // Extensions a type also keeps stay as typed, though the filter does not list them.
+    const std::vector<FileType> pictures = {{"JPEG", {".jpg"}, {".tif", ".gif"}}, {"PNG", {".png"}, {".tif", ".gif"}}};
+    const Case kept[] = {
+        {"/tmp/chroma.tif", 0, "/tmp/chroma.tif"},
+        {"/tmp/chroma.GIF", 1, "/tmp/chroma.GIF"},
+        {"/tmp/chroma", 1, "/tmp/chroma.png"},
+        {"/tmp/chroma.bmp", 0, "/tmp/chroma.bmp.jpg"},
+    };
+    for (const Case& c : kept)
+        EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), pictures, c.chosen),
+                  QString::fromLatin1(c.saved))
+            << c.typed << " " << c.chosen;
+}
