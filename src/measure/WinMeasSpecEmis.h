@@ -3,6 +3,7 @@
 // measures them with the connected instrument, by Measure or, while started,
 // by the instrument's own button; each specimen goes to the current
 // collection and, as chosen, to the Lighting and Difference windows.
+#include "measure/MeasureRules.h"
 #include "measure/MeasureWindow.h"
 
 #include <memory>
@@ -13,6 +14,17 @@ class Specimen;
 class WinMeasSpecEmis : public MeasureWindow {
     Q_OBJECT
 public:
+    // The acquisitions this window takes no reading for.
+    static constexpr MeasureRules::AcquisitionRoutine kWithoutReading[] = {
+        MeasureRules::AcquisitionRoutine::I1_M0M1M2,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M3,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M0M1M2,
+        MeasureRules::AcquisitionRoutine::EXact,
+        MeasureRules::AcquisitionRoutine::EXact_M0M2M3,
+        MeasureRules::AcquisitionRoutine::XTH,
+        MeasureRules::AcquisitionRoutine::Generic_M0M1M2,
+    };
+
     // The one instance, created (and opened) on first use.
     static WinMeasSpecEmis* Instance();
     // The open window, if there is one; never creates it.

@@ -3,6 +3,7 @@
 // green and blue values, shows it in the display swatch and measures it with
 // the connected instrument; each specimen goes to the current collection,
 // named by its prefix and number or by the patch values.
+#include "measure/MeasureRules.h"
 #include "measure/MeasureWindow.h"
 
 #include <memory>
@@ -16,6 +17,18 @@ class Specimen;
 class WinMeasSpecEmisMon : public MeasureWindow {
     Q_OBJECT
 public:
+    // The acquisitions this window takes no reading for.
+    static constexpr MeasureRules::AcquisitionRoutine kWithoutReading[] = {
+        MeasureRules::AcquisitionRoutine::I1_M0M1M2,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M3,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M0M1M2,
+        MeasureRules::AcquisitionRoutine::EXact,
+        MeasureRules::AcquisitionRoutine::EXact_M0M2M3,
+        MeasureRules::AcquisitionRoutine::FD7,
+        MeasureRules::AcquisitionRoutine::XTH,
+        MeasureRules::AcquisitionRoutine::Generic_M0M1M2,
+    };
+
     // The one instance, created (and opened) on first use.
     static WinMeasSpecEmisMon* Instance();
     // The open window, if there is one; never creates it.

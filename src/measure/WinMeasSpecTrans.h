@@ -1,6 +1,7 @@
 #pragma once
 // The "Measure Transmissive Specimens" window: the reflective window's form
 // without the backing and surface boxes.
+#include "measure/MeasureRules.h"
 #include "measure/MeasureWindow.h"
 
 #include <memory>
@@ -10,6 +11,18 @@ class Specimen;
 class WinMeasSpecTrans : public MeasureWindow {
     Q_OBJECT
 public:
+    // The acquisitions this window takes no reading for.
+    static constexpr MeasureRules::AcquisitionRoutine kWithoutReading[] = {
+        MeasureRules::AcquisitionRoutine::I1_M0M1M2,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M3,
+        MeasureRules::AcquisitionRoutine::I1Pro3_M0M1M2,
+        MeasureRules::AcquisitionRoutine::EXact,
+        MeasureRules::AcquisitionRoutine::EXact_M0M2M3,
+        MeasureRules::AcquisitionRoutine::FD7,
+        MeasureRules::AcquisitionRoutine::XTH,
+        MeasureRules::AcquisitionRoutine::Generic_M0M1M2,
+    };
+
     // The one instance, created (and opened) on first use.
     static WinMeasSpecTrans* Instance();
     // The open window, if there is one; never creates it.
