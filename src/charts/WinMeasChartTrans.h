@@ -12,17 +12,9 @@ class WinMeasChartTrans : public WinMeasChart {
     Q_OBJECT
 public:
     // The acquisitions this window takes no reading for.
-    static constexpr MeasureRules::AcquisitionRoutine kWithoutReading[] = {
-        MeasureRules::AcquisitionRoutine::I1_M0M1M2,
-        MeasureRules::AcquisitionRoutine::I1Pro3_M3,
-        MeasureRules::AcquisitionRoutine::I1Pro3_M0M1M2,
-        MeasureRules::AcquisitionRoutine::EXact,
-        MeasureRules::AcquisitionRoutine::EXact_M0M2M3,
-        MeasureRules::AcquisitionRoutine::FD7,
-        MeasureRules::AcquisitionRoutine::XTH,
-        MeasureRules::AcquisitionRoutine::Generic,
-        MeasureRules::AcquisitionRoutine::Generic_M0M1M2,
-    };
+    static constexpr auto kWithoutReading =
+        MeasureRules::WithReadings(MeasureRules::kReflectiveOnlyReadings, MeasureRules::AcquisitionRoutine::FD7,
+                                   MeasureRules::AcquisitionRoutine::Generic);
 
     // The one instance, created on first use and again after it was closed.
     static WinMeasChartTrans* Instance();

@@ -3,6 +3,8 @@
 // next specimen, the repeat count, the production date, the entry fields a
 // specimen takes from the form, the ColorEye XTH trigger codes, and which
 // acquisition a timer tick or a Measure press runs for an instrument.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,6 +78,27 @@ enum class AcquisitionRoutine {
     Generic,          // GetSpecimen
     Generic_M0M1M2,   // GetSpecimen_M0M1M2
 };
+
+// The readings only the reflective windows take: the measurement conditions
+// M0 to M3, the eXact and the ColorEye XTH.
+inline constexpr std::array kReflectiveOnlyReadings = {
+    AcquisitionRoutine::I1_M0M1M2, AcquisitionRoutine::I1Pro3_M3,    AcquisitionRoutine::I1Pro3_M0M1M2,
+    AcquisitionRoutine::EXact,     AcquisitionRoutine::EXact_M0M2M3, AcquisitionRoutine::XTH,
+    AcquisitionRoutine::Generic_M0M1M2,
+};
+
+// `list` and `more` as one list.
+template <std::size_t N, typename... More>
+constexpr std::array<AcquisitionRoutine, N + sizeof...(More)> WithReadings(
+    const std::array<AcquisitionRoutine, N>& list, More... more)
+{
+    std::array<AcquisitionRoutine, N + sizeof...(More)> all{};
+    for (std::size_t i = 0; i < N; ++i)
+        all[i] = list[i];
+    std::size_t i = N;
+    ((all[i++] = more), ...);
+    return all;
+}
 
 // What a tick asks the instrument before it reads.
 enum class TickQuery {

@@ -15,15 +15,7 @@ class WinMeasSpecEmis : public MeasureWindow {
     Q_OBJECT
 public:
     // The acquisitions this window takes no reading for.
-    static constexpr MeasureRules::AcquisitionRoutine kWithoutReading[] = {
-        MeasureRules::AcquisitionRoutine::I1_M0M1M2,
-        MeasureRules::AcquisitionRoutine::I1Pro3_M3,
-        MeasureRules::AcquisitionRoutine::I1Pro3_M0M1M2,
-        MeasureRules::AcquisitionRoutine::EXact,
-        MeasureRules::AcquisitionRoutine::EXact_M0M2M3,
-        MeasureRules::AcquisitionRoutine::XTH,
-        MeasureRules::AcquisitionRoutine::Generic_M0M1M2,
-    };
+    static constexpr auto kWithoutReading = MeasureRules::kReflectiveOnlyReadings;
 
     // The one instance, created (and opened) on first use.
     static WinMeasSpecEmis* Instance();
