@@ -55,9 +55,10 @@ public:
     // spectrum type does not get keep their values. Relative to a reference whose
     // Y is 0 or not a number, Xt, Yt, Zt and the values built on them are kNoValue;
     // CCT and colour rendering come from the light's own chromaticity, always the
-    // CIE 1931 2° one. relative2 and reference2 take part in no computation. Throws std::invalid_argument for an emissive specimen
-    // in relative mode without a reference, std::out_of_range for bad raw fields or
-    // an illuminant shorter than the grid.
+    // CIE 1931 2° one. relative2 and reference2 take part in no computation.
+    // Throws std::invalid_argument for an emissive specimen in relative mode
+    // without a reference, std::out_of_range for bad raw fields or an illuminant
+    // shorter than the grid.
     // The same under a collection's conditions: observer, CurrentIlluminant,
     // RelCalculate with RelSpec, RelRefCalculate with RelRefSpec, the CIECAM02
     // values, matXYZtoRGB, minvgamma and compand.

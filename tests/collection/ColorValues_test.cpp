@@ -40,28 +40,7 @@ TEST(ColorValues, ReflectiveSpecimenShowsEveryGroupInTableOrder)
     CollectionViewSettings view;
     view.DrawWithOriginalData = false;
     const auto rows = ColorValueRows(ReflectiveRed(), view, AppState{});
-    ExpectRows(rows, {
-        {"Colorimetry", "", "", "", "", "", ""},
-        {"", "", "", "", "", "", ""},
-        {"Spectrum", "\u2211", "123.46", "Max.", "0.9188", "nm", "703"},
-        {"XYZ", "X", "41.25", "Y", "21.27", "Z", "1.93"},
-        {"xyY", "x", "0.64000", "y", "0.33000", "Y", "21.27"},
-        {"L*a*b*", "L*", "53.24", "a*", "80.09", "b*", "67.20"},
-        {"L*C*h(ab)", "L*", "53.24", "C*", "104.55", "h", "40.00"},
-        {"L*u*v*", "L*", "53.24", "u*", "175.02", "v*", "37.76"},
-        {"L*C*h(uv)", "L*", "53.24", "C*", "179.04", "h", "12.17"},
-        {"CAM02 JCh", "J", "46.43", "C", "104.03", "h", "32.16"},
-        {"CAM02 Jab", "J", "46.43", "ac", "88.07", "bc", "-55.36"},
-        {"Dom. wl.", "nm", "611.3", "pe", "0.91", "", ""},
-        {"UCS 1976", "u'", "0.45070", "v'", "0.52289", "", ""},
-        {"sRGB", "R", "255", "G", "0", "B", "0"},
-        {"Indices", "SNI", "87.35", "WI", "oor", "TI", "oor"},
-        {"Status V", "", "0.672", "", "", "", ""},
-        {"Status A", "R/C", "-0.041", "G/M", "1.500", "B/Y", "1.235"},
-        {"Status E", "R/C", "0.050", "G/M", "1.600", "B/Y", "1.300"},
-        {"Status I", "R/C", "0.060", "G/M", "1.700", "B/Y", "1.400"},
-        {"Status T", "R/C", "0.080", "G/M", "1.900", "B/Y", "1.600"},
-    });
+    ExpectRows(rows, panel_test::ReflectiveRedPanel("sRGB"));
     EXPECT_FALSE(AnyTag(rows));
 }
 
