@@ -10,7 +10,7 @@
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "formats/Cgats17Export.h"
 #include "formats/Cgats17Import.h"
 

@@ -6,7 +6,7 @@
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "difference/WinDifference.h"
 #include "graph/Graph2D.h"
 #include "search/SpectralSearch.h"

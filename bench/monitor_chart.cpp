@@ -4,7 +4,7 @@
 #include "AppBench.h"
 #include "charts/WinDefineChartEmisMon.h"
 #include "common/NumberFormat.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QLineEdit>

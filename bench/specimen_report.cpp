@@ -8,7 +8,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "ui/CustomListBox.h"
 #include "ui/QtPdf.h"
 

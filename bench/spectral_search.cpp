@@ -11,7 +11,7 @@
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "search/SpectralSearch.h"
 #include "search/WinSearch.h"
 #include "specimen/SpecModule.h"

@@ -10,7 +10,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
 #include "ui/CustomListBox.h"

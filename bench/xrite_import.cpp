@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "formats/TextImports.h"
 #include "formats/XRiteCgatsExport.h"
 

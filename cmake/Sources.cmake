@@ -34,3 +34,50 @@ function(vantorel_collect_sources ROOT CORE_OUT UI_OUT)
   set(${CORE_OUT} ${core} PARENT_SCOPE)
   set(${UI_OUT} ${ui} PARENT_SCOPE)
 endfunction()
+
+# Sorts the .cpp files under ROOT into the layers, each a library that links
+# only those below it:
+#   core      the Qt-free code of every folder but settings/, testing/ and app/
+#   settings  settings/: the user's settings and the state the windows share
+#   toolkit   ui/: the widgets, menus and platform every window uses
+#   windows   the Qt code of the other folders
+#   app       app/: start-up, the application object and its own windows
+# (ui/ and app/ are whole layers, their few Qt-free files included).
+# testing/ holds the stand-ins for the platform that only tests link.
+# Sets <PREFIX>_CORE, _SETTINGS, _TOOLKIT, _WINDOWS, _APP and _TESTING.
+function(vantorel_layer_sources ROOT PREFIX)
+  vantorel_collect_sources(${ROOT} core ui)
+  set(lists CORE SETTINGS TOOLKIT WINDOWS APP TESTING)
+  foreach(l ${lists})
+    set(${l} "")
+  endforeach()
+  foreach(f ${core})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    if(rel MATCHES "^settings/")
+      list(APPEND SETTINGS ${f})
+    elseif(rel MATCHES "^testing/")
+      list(APPEND TESTING ${f})
+    elseif(rel MATCHES "^ui/")
+      list(APPEND TOOLKIT ${f})
+    elseif(rel MATCHES "^app/")
+      list(APPEND APP ${f})
+    else()
+      list(APPEND CORE ${f})
+    endif()
+  endforeach()
+  foreach(f ${ui})
+    file(RELATIVE_PATH rel ${ROOT} ${f})
+    if(rel MATCHES "^app/")
+      list(APPEND APP ${f})
+    elseif(rel MATCHES "^ui/")
+      list(APPEND TOOLKIT ${f})
+    elseif(rel MATCHES "^(settings|testing|common)/")
+      message(FATAL_ERROR "${rel}: settings/, testing/ and common/ hold no Qt code")
+    else()
+      list(APPEND WINDOWS ${f})
+    endif()
+  endforeach()
+  foreach(l ${lists})
+    set(${PREFIX}_${l} ${${l}} PARENT_SCOPE)
+  endforeach()
+endfunction()

@@ -1,5 +1,5 @@
 // Entry point of the Qt-layer test programs: one offscreen QApplication for all tests.
-#include "app/ToolkitSetup.h"
+#include "collection/ToolkitSetup.h"
 #include "ui/AppWindow.h"
 
 #include <QApplication>

@@ -6,13 +6,19 @@ Qt header (the rule the build sorts files by); only core files' includes count,
 since the Qt layer may reach any folder. Each group of folders that include each
 other in a circle is printed on one line, followed by one include line per edge
 inside the group. app/ is the top of the core: a core file elsewhere that
-includes from app/ is printed too. ui/ is the toolkit under the windows: any
-of its files, Qt ones included, that includes from app/ or a Qt file of
-another folder is printed. Nothing is printed when all is in order.
+includes from app/ is printed too, and so is a core file outside settings/
+that includes from settings/ (the settings sit above the core). ui/ is the
+toolkit under the windows: any of its files, Qt ones included, that includes
+from app/ or a Qt file of another folder but settings/ is printed. Nothing is
+printed when all is in order.
 
     python3 tools/include_cycles.py [--all] [src folder]
 
---all counts the Qt layer's includes too. Exits 1 when anything is printed.
+--all holds the whole tree, Qt files too: a folder's Qt files and its core
+files are two layers apart (the windows library and the core one), so each
+counts as its own node, "collection" and "collection (Qt)"; a circle among
+those nodes is printed, and so is any file outside app/ that includes from it.
+Exits 1 when anything is printed.
 """
 import os
 import re
@@ -21,6 +27,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 TOP = "app"
 TOOLKIT = "ui"
+SETTINGS = "settings"
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
 
 
@@ -36,8 +43,17 @@ def is_qt_file(path):
     return any(includes_qt(stem + ext) for ext in (".cpp", ".h"))
 
 
+def node(src, rel, layered):
+    """The folder of a file under src, with " (Qt)" for a Qt file when layered."""
+    folder = rel.split("/")[0].split(os.sep)[0]
+    if layered and is_qt_file(os.path.join(src, rel)):
+        return folder + " (Qt)"
+    return folder
+
+
 def edges(src, all_files):
-    """Yields (from folder, to folder, file, line number) for each cross-folder include."""
+    """Yields (from node, to node, file, line number) for each include between
+    folders; with all_files, between the layered nodes of node()."""
     for dirpath, _, names in os.walk(src):
         for name in sorted(names):
             if not name.endswith((".cpp", ".h")):
@@ -55,8 +71,14 @@ def edges(src, all_files):
                     if not m or "/" not in m.group(1):
                         continue
                     target = m.group(1).split("/")[0]
-                    if target != folder and os.path.isdir(os.path.join(src, target)):
-                        yield folder, target, rel, number
+                    if not os.path.isdir(os.path.join(src, target)):
+                        continue
+                    if all_files:
+                        a, b = node(src, rel, True), node(src, m.group(1), True)
+                    else:
+                        a, b = folder, target
+                    if a != b:
+                        yield a, b, rel, number
 
 
 def toolkit_reaches(src):
@@ -75,7 +97,7 @@ def toolkit_reaches(src):
                         continue
                     header = m.group(1)
                     target = header.split("/")[0]
-                    if target == TOOLKIT or not os.path.isdir(os.path.join(src, target)):
+                    if target in (TOOLKIT, SETTINGS) or not os.path.isdir(os.path.join(src, target)):
                         continue
                     if target == TOP or is_qt_file(os.path.join(src, header)):
                         yield f"{rel}:{number} includes {header}"
@@ -123,12 +145,15 @@ def main(argv):
     for a, b, rel, number in edges(src, all_files):
         graph.setdefault(a, set()).add(b)
         where.setdefault((a, b), f"{rel}:{number}")
-        if b == TOP and not all_files:
-            upward.append(f"{rel}:{number}")
+        into, outof = b.split(" ")[0], a.split(" ")[0]
+        if into == TOP and outof != TOP:
+            upward.append(f"{rel}:{number} includes from {TOP}/")
+        elif into == SETTINGS and not all_files and outof not in (TOP, SETTINGS):
+            upward.append(f"{rel}:{number} includes from {SETTINGS}/")
     cycles = strongly_connected(graph)
     outward = list(toolkit_reaches(src))
     for place in upward:
-        print(f"reaches up: {place} includes from {TOP}/")
+        print(f"reaches up: {place}")
     for place in outward:
         print(f"toolkit reaches out: {place}")
     for component in cycles:

@@ -1,13 +1,13 @@
 #include "app/App.h"
 
-#include "app/MenuBar1.h"
-#include "app/RecentsFile.h"
-#include "app/ToolkitSetup.h"
+#include "ui/MenuBar1.h"
+#include "settings/RecentsFile.h"
+#include "collection/ToolkitSetup.h"
 #include "app/WinAbout.h"
 #include "app/WinHelp.h"
 #include "app/WinStart.h"
 #include "app/WinTools.h"
-#include "app/WindowPositionsFile.h"
+#include "settings/WindowPositionsFile.h"
 #include "collection/CollectionWindows.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
@@ -49,25 +49,11 @@ void BringToFront(QWidget* w)
 } // namespace
 
 App* app() { return gApp; }
-AppState* appState() { return gApp; }
-QObject* appObject() { return gApp; }
-
-const AppState& AppSettings()
-{
-    static const AppState defaults;
-    return gApp ? *gApp : defaults;
-}
-
-const MonitorProfile& AppMonitor()
-{
-    if (gApp == nullptr)
-        throw std::logic_error("The colour swatch needs the application's monitor settings");
-    return *gApp;
-}
 
 App::App()
 {
     gApp = this;
+    SetRunningSettings(this, this, [this] { Save_Preferences(); });
     SetCollectionWindowFactory({[this](const QString& title) { return NewCollectionWindow(title); },
                                 [this](const QString& path, const QString& title) {
                                     return OpenDocumentInNewWindow(path, title);
@@ -85,6 +71,7 @@ App::~App()
 {
     if (gApp == this) {
         gApp = nullptr;
+        SetRunningSettings(nullptr, nullptr, nullptr);
         MenuBar1::SetApplicationTarget(nullptr);
         SetCollectionWindowFactory({});
     }

@@ -5,8 +5,8 @@
 //
 // Window kinds (see WindowRegistry): only document-kind windows can be the
 // current collection or the copy window.
-#include "app/AppSettings.h"
-#include "app/AppState.h"
+#include "settings/AppSettings.h"
+#include "settings/AppState.h"
 #include "common/Array2D.h"
 #include "specimen/SpecModule.h"
 

@@ -1,7 +1,7 @@
 // The application object's preferences: the core reader and writer work on the
 // application's own state; the report logo is decoded here, where Qt is.
 #include "app/App.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "common/Platform.h"
 
 #include <QImage>
@@ -38,12 +38,6 @@ void App::Open_Preferences()
 {
     if (const std::string said = Preferences::ReadPreferences(*this, LoadLogo); !said.empty())
         platform().MsgBox(said);
-}
-
-void SaveAppPreferences()
-{
-    if (App* a = app())
-        a->Save_Preferences();
 }
 
 void App::Save_Preferences()

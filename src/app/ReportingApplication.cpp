@@ -1,6 +1,6 @@
 #include "app/ReportingApplication.h"
 
-#include "app/ExceptionType.h"
+#include "common/ExceptionType.h"
 #include "common/Platform.h"
 
 #include <exception>

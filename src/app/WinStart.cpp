@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/WinTools.h"
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "ui/FileTypes.h"
@@ -26,6 +27,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int t
 WinStart* WinStart::Instance()
 {
     if (!gWinStart) {
+        // A collection window that opens closes the start window.
+        SetCollectionOpenedNotice([] {
+            if (WinStart* start = Existing(); start && start->isVisible())
+                start->close();
+        });
         gWinStart = new WinStart;
         gWinStart->show();
     }

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         if (QFileInfo(arguments[i]).isFile())
             application.Event_OpenDocument(QFileInfo(arguments[i]).absoluteFilePath());
 
-    const int result = QApplication::exec();
-    setPlatform(nullptr);
-    return result;
+    // The platform stays installed while the windows and the application
+    // object are torn down after the event loop.
+    return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "calculator/WinCalculate.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "calculator/CalculatorOperations.h"
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/OperandPaste.h"

@@ -18,7 +18,7 @@
 #include <QToolButton>
 
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartLayout.h"
 #include "charts/MonitorChart.h"

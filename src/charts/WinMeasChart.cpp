@@ -1,6 +1,6 @@
 #include "charts/WinMeasChart.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
 #include "collection/CollectionWindows.h"

@@ -3,8 +3,8 @@
 // form, the measuring run (Start and Stop), the chart map, chart loading, the
 // repeat-count and production-date fields and the audio signals. Each window
 // adds its own polling, its Measure button and its acquisitions.
-#include "app/InstrumentAction.h"
-#include "app/WindowSession.h"
+#include "instruments/InstrumentAction.h"
+#include "settings/WindowSession.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartRun.h"
 #include "charts/WinDefineChartEditor.h"

@@ -1,6 +1,6 @@
 #include "charts/WinMeasChartEmisMon.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"

@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "charts/ChartPolling.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"

@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "charts/ChartPolling.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"

@@ -11,6 +11,12 @@ CollectionWindowFactory& factory()
     return f;
 }
 
+std::function<void()>& openedNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
 } // namespace
 
 WinCollection* FrontCollection()
@@ -32,4 +38,12 @@ void CloseCollectionWindow(QWidget* w)
 {
     if (factory().Close)
         factory().Close(w);
+}
+
+void SetCollectionOpenedNotice(std::function<void()> notice) { openedNotice() = std::move(notice); }
+
+void TellCollectionOpened()
+{
+    if (openedNotice())
+        openedNotice()();
 }

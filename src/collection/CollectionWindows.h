@@ -30,3 +30,8 @@ WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title
 // Closes a collection window and, once it has really closed, removes its
 // Window-menu entry.
 void CloseCollectionWindow(QWidget* w);
+
+// What the application does when a collection window opens (its start window
+// closes), set once by the start window; the collection window tells it.
+void SetCollectionOpenedNotice(std::function<void()> notice);
+void TellCollectionOpened();

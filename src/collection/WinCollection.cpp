@@ -1,10 +1,10 @@
 #include "collection/WinCollection.h"
 #include "collection/WinExport.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
-#include "app/WinStart.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "collection/CollectionLabels.h"
+#include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
@@ -68,8 +68,7 @@ void WinCollection::Event_Open()
 {
     if (CollectionOpened)
         return;
-    if (WinStart* start = WinStart::Existing(); start && start->isVisible())
-        start->close();
+    TellCollectionOpened();
 
     ColNumSort.fill(false);
 

@@ -3,7 +3,7 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"

@@ -3,7 +3,7 @@
 // own and the binding of the handled events to their handlers.
 #include "collection/WinCollection.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "collection/CollectionForm.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"

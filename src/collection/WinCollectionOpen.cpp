@@ -1,7 +1,7 @@
 // Reading a collection document into a new collection window.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CustomListBoxCollection.h"

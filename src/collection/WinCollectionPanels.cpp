@@ -7,7 +7,7 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/ColorValues.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/DifferenceRows.h"

@@ -1,7 +1,7 @@
 // File > Create Report...: the PDF specimen report of the selected rows.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"

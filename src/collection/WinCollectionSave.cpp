@@ -2,7 +2,7 @@
 // window side, and the list of recently opened collections.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/CollectionDocument.h"
 #include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"

@@ -2,7 +2,7 @@
 // the scales and curves come from the core (SpectrumDisplay).
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"

@@ -3,8 +3,8 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "ui/SelectedRows.h"
 #include "collection/ChromaticityPoints.h"
 #include "collection/CollectionWindows.h"

@@ -1,7 +1,7 @@
 #include "collection/WinEditData.h"
 
-#include "app/AppSettings.h"
-#include "app/ExceptionType.h"
+#include "settings/AppSettings.h"
+#include "common/ExceptionType.h"
 #include "collection/CollectionWindows.h"
 #include "collection/EditDataEntry.h"
 #include "collection/WinCollection.h"

@@ -2,7 +2,7 @@
 // The one seam for writing PDF documents. Core code lays pages out through a
 // PdfDocument that the platform makes (platform().NewPdfDocument); the Qt
 // application's documents write with QPdfWriter, tests record what was drawn
-// (common/RecordingPlatform.h).
+// (testing/RecordingPlatform.h).
 //
 // Units are points (1/72 inch) from the top-left corner of the paper, y
 // growing downwards. A text's position is the left end of its baseline; a

@@ -10,10 +10,10 @@
 // installs the real implementation once at start-up (ui/QtPlatform.h):
 //     static QtPlatform qtPlatform; setPlatform(&qtPlatform);
 // and the application object sets the number masks' decimal separator from
-// the user's locale (SetDecimalSeparator). Tests install a RecordingPlatform (common/RecordingPlatform.h), which
-// answers from scripted replies and never blocks. Until something is
-// installed, platform() returns a built-in RecordingPlatform, so core code
-// never meets a null platform.
+// the user's locale (SetDecimalSeparator). Tests install a RecordingPlatform (testing/RecordingPlatform.h), which
+// answers from scripted replies and never blocks; the test programs also get
+// one as the default, used while nothing else is installed. The product has
+// no default: platform() throws std::logic_error until one is installed.
 #include "common/Color.h"
 #include "common/Pdf.h"
 #include "common/SerialTransport.h"
@@ -119,11 +119,14 @@ public:
     virtual std::unique_ptr<SerialTransport> NewSerialPort() = 0;
 };
 
-// The installed platform (a built-in recording stand-in until one is set).
+// The installed platform, else the default one. Throws std::logic_error when
+// there is neither.
 Platform& platform();
-// Installs a platform; nullptr goes back to the built-in stand-in. The
-// caller keeps ownership and keeps the object alive while installed.
+// Installs a platform; nullptr goes back to the default. The caller keeps
+// ownership and keeps the object alive while installed.
 void setPlatform(Platform* p);
+// What platform() gives while none is installed (the test programs' stand-in).
+void setDefaultPlatform(Platform* p);
 
 // A typed function from a loaded library; nullptr when absent.
 template <typename Fn>

@@ -1,6 +1,6 @@
 #include "dialogs/WinImportPRxxx.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"

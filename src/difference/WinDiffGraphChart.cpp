@@ -1,6 +1,6 @@
 #include "difference/WinDiffGraphChart.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"

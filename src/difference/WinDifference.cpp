@@ -3,8 +3,8 @@
 // panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"

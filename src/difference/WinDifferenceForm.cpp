@@ -3,7 +3,7 @@
 // control to its member and of the handled events to their handlers.
 #include "difference/WinDifference.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "collection/SpecimenListModel.h"
 #include "difference/DifferenceForm.h"
 #include "ui/FormControls.h"

@@ -1,6 +1,6 @@
 #include "graph/Graph2D.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
 #include "common/Platform.h"

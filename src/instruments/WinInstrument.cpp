@@ -1,6 +1,6 @@
 #include "instruments/WinInstrument.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"

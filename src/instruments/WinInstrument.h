@@ -2,7 +2,7 @@
 // The "Instrument Connection" window: choosing, connecting and setting up an
 // instrument. It builds the form; what each instrument family does with it is
 // in instruments/InstrumentFamily.h, the rules in instruments/InstrumentRules.h.
-#include "app/WindowSession.h"
+#include "settings/WindowSession.h"
 #include "instruments/InstrumentFamily.h"
 #include "ui/AppWindow.h"
 

@@ -2,7 +2,7 @@
 // families do with them.
 #include "instruments/WinInstrument.h"
 
-#include "app/InstrumentAction.h"
+#include "instruments/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/InstrumentSession.h"
 #include "ui/FormControls.h"

@@ -1,7 +1,7 @@
 #include "lighting/WinLighting.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"

@@ -1,6 +1,6 @@
 #include "measure/Filing.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"

@@ -2,7 +2,7 @@
 #include "measure/I1Reading.h"
 #include "measure/MeasureControls.h"
 
-#include "app/InstrumentAction.h"
+#include "instruments/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"

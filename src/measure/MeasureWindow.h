@@ -6,7 +6,7 @@
 // draining a held i1Pro or i1Pro3 before polling starts. Each window builds
 // its own form and assigns the controls below; a control a window lacks
 // stays null and is skipped.
-#include "app/WindowSession.h"
+#include "settings/WindowSession.h"
 #include "collection/CollectionWidgets.h"
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"

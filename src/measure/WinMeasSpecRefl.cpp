@@ -1,8 +1,8 @@
 #include "measure/AcquisitionTable.h"
 #include "measure/WinMeasSpecRefl.h"
 
-#include "app/AppSettings.h"
-#include "app/InstrumentAction.h"
+#include "settings/AppSettings.h"
+#include "instruments/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/Instrument.h"

@@ -1,6 +1,6 @@
 #include "measure/WinMeasSpecTrans.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "measure/WindowControl.h"
 
 #include <QPointer>

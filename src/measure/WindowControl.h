@@ -2,7 +2,7 @@
 // Measuring control shared by the light, monitor and transmissive specimen
 // windows, each by its own policy: opening, Start and Stop, closing, the
 // Measure press and the polling tick.
-#include "app/InstrumentAction.h"
+#include "instruments/InstrumentAction.h"
 #include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"

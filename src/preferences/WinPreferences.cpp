@@ -1,8 +1,8 @@
 #include "preferences/WinPreferences.h"
 
-#include "app/AppSettings.h"
-#include "app/Preferences.h"
-#include "app/PreferencesBindings.h"
+#include "settings/AppSettings.h"
+#include "settings/Preferences.h"
+#include "settings/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"

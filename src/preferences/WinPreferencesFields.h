@@ -1,7 +1,7 @@
 #pragma once
 // What the Preferences window's files share: the settings, and the moving of
 // text, numbers and colours between the controls and them.
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "common/NumberFormat.h"
 #include "graph/ColorSelector.h"
 

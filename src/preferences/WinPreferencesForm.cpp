@@ -2,7 +2,7 @@
 // the form's table, each under its name, and the wiring of handled events.
 #include "preferences/WinPreferences.h"
 
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "preferences/PreferencesForm.h"
 #include "ui/FormControls.h"
 

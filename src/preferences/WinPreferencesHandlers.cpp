@@ -2,7 +2,7 @@
 // control shows, or refuses it with a message and puts the setting back.
 #include "preferences/WinPreferences.h"
 
-#include "app/PreferencesBindings.h"
+#include "settings/PreferencesBindings.h"
 #include "collection/ViewConditions.h"
 #include "colour/RgbSpaces.h"
 #include "common/Platform.h"

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Preferences.h"
-#include "common/RecordingPlatform.h"
+#include "settings/Preferences.h"
+#include "testing/RecordingPlatform.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
-#include "app/MenuBar1.h"
-#include "common/RecordingPlatform.h"
+#include "ui/MenuBar1.h"
+#include "testing/RecordingPlatform.h"
 #include "support/AllWindows.h"
 #include "support/AppWindowTest.h"
 

@@ -2,7 +2,7 @@
 // ending the program.
 #include "app/ReportingApplication.h"
 
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,13 +2,13 @@
 // pasted, the operation choice, the Calculate command with its refusals,
 // the clear buttons, copy and the Edit menu.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AllWindows.h"
 #include "support/AppWindowTest.h"

@@ -3,7 +3,7 @@
 #include "charts/WinDefineChartRefl.h"
 #include "charts/WinDefineChartTrans.h"
 #include "common/NumberFormat.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "support/TextFit.h"
 #include "ui/RowReorder.h"
 

@@ -3,7 +3,7 @@
 #include "charts/WinMeasChartTrans.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
-#include "common/TestSerialPort.h"
+#include "testing/TestSerialPort.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/Instrument.h"
 #include "instruments/MYIROModule.h"

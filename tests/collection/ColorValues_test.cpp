@@ -1,7 +1,7 @@
 #include "collection/ColorValues.h"
 
 #include "PanelSpecimens.h"
-#include "app/AppState.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "collection/DifferenceRows.h"
 
-#include "app/AppState.h"
+#include "settings/AppState.h"
 #include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A spectrum with no positive Y (all-zero or negative reflectance) keeps its
 // computed values, but nothing built on a chromaticity it does not have is
 // shown: no cell reads NaN, Inf or a made-up wavelength.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 #include "collection/ListColumns.h"

@@ -8,7 +8,7 @@
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "colour/WinRGBPrimaries.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"

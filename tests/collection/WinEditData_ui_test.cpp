@@ -2,7 +2,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "collection/WinEditData.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
 

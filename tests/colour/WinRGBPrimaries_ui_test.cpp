@@ -1,6 +1,6 @@
 #include "colour/ColorModule.h"
 #include "colour/WinRGBPrimaries.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

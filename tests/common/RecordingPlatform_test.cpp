@@ -1,8 +1,9 @@
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 int answer42() { return 42; }
@@ -24,6 +25,21 @@ TEST(RecordingPlatform, TheBuiltInStandInServesUntilOneIsInstalled)
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Kind, "MsgBox");
     EXPECT_EQ(rec.Messages[0].Text, "** Error ** Unable to open export file.");
+}
+
+// The product installs its platform at start-up and has no stand-in behind it.
+TEST(RecordingPlatform, WithNoneInstalledAndNoDefaultThePlatformRefuses)
+{
+    setPlatform(nullptr);
+    Platform& testDefault = platform();
+    setDefaultPlatform(nullptr);
+    EXPECT_THROW(platform(), std::logic_error);
+    RecordingPlatform rec;
+    setPlatform(&rec);
+    EXPECT_EQ(&platform(), &rec);
+    setPlatform(nullptr);
+    setDefaultPlatform(&testDefault);
+    EXPECT_EQ(&platform(), &testDefault);
 }
 
 TEST(RecordingPlatform, DialogsAnswerFromTheQueueThenAsACancellingUser)

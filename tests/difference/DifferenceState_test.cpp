@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "settings/AppState.h"
 #include "difference/DifferenceForm.h"
 #include "difference/DifferenceState.h"
 

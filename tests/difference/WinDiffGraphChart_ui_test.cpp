@@ -1,6 +1,6 @@
 #include "collection/WinCollectionFixture.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "difference/DiffChartMap.h"
 #include "difference/WinDiffGraphChart.h"
 #include "difference/WinDifference.h"

@@ -8,7 +8,7 @@
 #include "difference/WinDiffExport.h"
 #include "difference/WinDifference.h"
 #include "colour/ColorModule.h"
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 
 #include <QScrollBar>
 

@@ -4,7 +4,7 @@
 // dialog answered by a recording platform.
 #include "app/App.h"
 #include "collection/WinCollection.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "ui/WindowRegistry.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Curves held as plain arrays: drawn as round-joined lines, on several
 // threads into layers when large, picked by their group's name.
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/SpectrumAxes.h"

@@ -1,8 +1,8 @@
 // The graph control as a widget: painting, resizing, picking and keys
 // through Qt events, saving, printing and the menu items; the colour
 // selector and colour patch.
-#include "app/MenuBar1.h"
-#include "common/RecordingPlatform.h"
+#include "ui/MenuBar1.h"
+#include "testing/RecordingPlatform.h"
 #include "graph/ColorPatch.h"
 #include "graph/ColorSelector.h"
 #include "graph/Graph2D.h"

@@ -1,12 +1,12 @@
 // The Graph 2D window: its form, graph sets dropped and pasted, the axis
 // choice, pairing, showing and hiding, renaming, deleting and printing.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"
-#include "graph/CustomListBoxGraph2D.h"
-#include "graph/WinGraph2D.h"
+#include "collection/CustomListBoxGraph2D.h"
+#include "collection/WinGraph2D.h"
 #include "specimen/Specimen.h"
 #include "support/AllWindows.h"
 #include "support/AppWindowTest.h"

@@ -2,7 +2,7 @@
 #include "instruments/LightBoxReference.h"
 #include "instruments/VendorLibrary.h"
 
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
 

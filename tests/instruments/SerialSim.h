@@ -2,8 +2,8 @@
 // Links a simulated instrument to the drivers through a test link on the
 // recording platform's manual clock.
 #include "InstrumentSimulator.h"
-#include "common/RecordingPlatform.h"
-#include "common/TestSerialPort.h"
+#include "testing/RecordingPlatform.h"
+#include "testing/TestSerialPort.h"
 
 #include <memory>
 

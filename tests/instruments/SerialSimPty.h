@@ -2,7 +2,7 @@
 // serialsim on a pseudo-terminal, reached through the application's own serial
 // ports and clock, both running `scale` times faster; dialogs are recorded.
 // Test programs that use it define SERIALSIM_PATH.
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "ui/QtPlatform.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 // Tests of the instrument drivers against the simulated vendor libraries,
 // loaded by the dynamic loader from the build's Frameworks folder.
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"

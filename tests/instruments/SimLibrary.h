@@ -1,7 +1,7 @@
 #pragma once
 // The Sim_* controls of a simulated vendor library, reached through the same
 // load as the application's own calls.
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "instruments/VendorLibrary.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "LightSources.h"
-#include "common/RecordingPdf.h"
+#include "testing/RecordingPdf.h"
 #include "lighting/Tm30Report.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The Lighting window with real collection windows: opening, drops, display,
 // Copy and Paste, the menus, the CRI export, the report and Close Window.
 #include "LightSources.h"
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/GraphPainterRecording.h"
 #include "graph/GraphPicture.h"
-#include "graph/WinGraph2D.h"
+#include "collection/WinGraph2D.h"
 #include "lighting/CustomListBoxLighting.h"
 #include "lighting/WinLighting.h"
 #include "lighting/WinMetamerism.h"

@@ -2,7 +2,7 @@
 // Window tests of the reflective and transmissive measuring windows: a
 // fixture that opens a recording reflective window and closes both again.
 #include "RecordingRefl.h"
-#include "common/TestSerialPort.h"
+#include "testing/TestSerialPort.h"
 #include "instruments/Spectrolino.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "support/AppWindowTest.h"

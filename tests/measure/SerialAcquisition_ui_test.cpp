@@ -1,6 +1,6 @@
 // The Photo Research and Spectrolino acquisitions of the specimen windows,
 // against the simulated instruments.
-#include "app/InstrumentAction.h"
+#include "instruments/InstrumentAction.h"
 #include "collection/WinCollection.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialInstruments.h"

@@ -1,6 +1,6 @@
 #include "SpecimenWindowFixture.h"
 
-#include "common/TestSerialPort.h"
+#include "testing/TestSerialPort.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
 

@@ -1,7 +1,7 @@
 #include "preferences/PRxxxWhiteReference.h"
 
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "settings/AppState.h"
+#include "settings/Preferences.h"
 #include "collection/DocumentBytes.h"
 #include "specimen/Specimen.h"
 

@@ -1,8 +1,8 @@
 // The Preferences window's "Open" button of the Photo Research white reference.
 #include "app/App.h"
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 #include "collection/CollectionDocument.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "preferences/PRxxxWhiteReference.h"
 #include "preferences/WinPreferences.h"
 #include "specimen/Specimen.h"

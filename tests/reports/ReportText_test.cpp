@@ -1,4 +1,4 @@
-#include "common/RecordingPdf.h"
+#include "testing/RecordingPdf.h"
 #include "reports/ReportText.h"
 
 #include <gtest/gtest.h>

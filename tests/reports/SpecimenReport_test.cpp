@@ -1,8 +1,8 @@
 // The specimen report's pages as drawn, read through the recording PDF
 // document (which measures a text as half its size per byte).
-#include "app/AppState.h"
+#include "settings/AppState.h"
 #include "collection/PanelSpecimens.h"
-#include "common/RecordingPdf.h"
+#include "testing/RecordingPdf.h"
 #include "reports/SpecimenReport.h"
 
 #include <gtest/gtest.h>

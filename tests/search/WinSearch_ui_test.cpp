@@ -1,6 +1,6 @@
 // The Search window with real collection windows: opening, drops, pastes,
 // the search run and its display, the menus, the export and the graph page.
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/WinCollectionFixture.h"
 #include "colour/ColorTables.h"

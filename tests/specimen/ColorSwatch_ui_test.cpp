@@ -1,7 +1,7 @@
-#include "app/App.h"
 #include "colour/ColorModule.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
+#include "support/RunningSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(MakeColorBox, TwentyByElevenFilledInsideAOnePixelBlackFrame)
 
 TEST(MakeColorBox, UsesTheApplicationsMonitorSpace)
 {
-    App application;
+    RunningSettings application;
     application.MonWhite = {95.047, 100.0, 108.883};
     ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, application.MonXYZtoRGB,
                                       application.MonInvGamma);

@@ -1,5 +1,5 @@
 #include "colour/ColorModule.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/GraphicsModule.h"
 #include "specimen/RGBChart.h"
 #include "specimen/SpecModule.h"

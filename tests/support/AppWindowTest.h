@@ -3,7 +3,7 @@
 // desktop and a fresh application object for each test. A derived fixture
 // closes its own windows in TearDown before calling this one's.
 #include "app/App.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "support/Tables.h"
 
 #include <QApplication>

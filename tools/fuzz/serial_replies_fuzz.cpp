@@ -1,9 +1,9 @@
 // Fuzzes the serial instruments' reply parsers: the input's first byte picks
 // the instrument and the operation, the rest is the instrument's reply to
 // whatever is sent.
-#include "app/AppState.h"
-#include "common/RecordingPlatform.h"
-#include "common/TestSerialPort.h"
+#include "settings/AppState.h"
+#include "testing/RecordingPlatform.h"
+#include "testing/TestSerialPort.h"
 #include "dialogs/PRxxxImport.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"

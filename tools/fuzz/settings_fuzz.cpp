@@ -1,10 +1,10 @@
 // The settings files (the first byte picks one): the difference settings,
 // the preferences and the window positions. Each read must leave settings
 // that, written and read again, give back the same file.
-#include "app/AppState.h"
-#include "app/Preferences.h"
-#include "app/WindowPositionsFile.h"
-#include "common/RecordingPlatform.h"
+#include "settings/AppState.h"
+#include "settings/Preferences.h"
+#include "settings/WindowPositionsFile.h"
+#include "testing/RecordingPlatform.h"
 #include "difference/DifferenceSettingsFile.h"
 
 #include <algorithm>

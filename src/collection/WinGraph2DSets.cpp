@@ -1,9 +1,9 @@
 // The graph window's sets: adding them by a drop of collection rows or a
 // paste of specimen clipboard text, selecting one, showing and hiding sets
 // and specimens, renaming and deleting.
-#include "graph/WinGraph2D.h"
+#include "collection/WinGraph2D.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "calculator/OperandPaste.h"
 #include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
@@ -11,7 +11,7 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
-#include "graph/CustomListBoxGraph2D.h"
+#include "collection/CustomListBoxGraph2D.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 

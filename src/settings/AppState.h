@@ -2,16 +2,16 @@
 // Every user setting and the run-time state that the windows share, made of
 // the parts the domains read (collection, difference, search and report
 // defaults, graph style, display items, monitor profile, working space,
-// instrument session, window positions): code outside app/ takes the part it
+// instrument session, window positions): code outside settings/ takes the part it
 // needs, never the whole.
 // The application object inherits it (class App : public QObject, public
-// AppState), so windows read and write app()->CollObserver and the like
-// directly. It is plain standard C++ so the preferences file can be read and
+// AppState) and makes itself the running settings, so windows read and write
+// appState()->CollObserver and the like (settings/AppSettings.h). It is plain standard C++ so the preferences file can be read and
 // written, and tested, without a window.
 //
 // Defaults are the values a fresh object holds; SetStartUpValues() gives the
 // values start-up sets before the preferences file is read.
-#include "app/WindowPositions.h"
+#include "settings/WindowPositions.h"
 #include "collection/CollectionDefaults.h"
 #include "collection/DisplayItems.h"
 #include "colour/MonitorProfile.h"

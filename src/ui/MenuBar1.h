@@ -7,7 +7,7 @@
 // returns true ends the walk. Before a menu opens, auto-enabled items are
 // enabled when a handler is in reach, then `Event_EnableMenuItems` of the
 // application, the window and the focused control (where declared) adjust them.
-#include "app/MenuModel.h"
+#include "ui/MenuModel.h"
 
 #include <QObject>
 #include <QPointer>

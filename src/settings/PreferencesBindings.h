@@ -3,7 +3,7 @@
 // it shows, how the two are moved between and the bounds its handlers keep.
 // Opening fills every control from its setting; closing stores back those
 // marked to be stored. Settings with rules of their own stay with the window.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include <cstdint>
 #include <string_view>

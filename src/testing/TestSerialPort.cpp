@@ -1,4 +1,4 @@
-#include "common/TestSerialPort.h"
+#include "testing/TestSerialPort.h"
 
 #include "common/Platform.h"
 

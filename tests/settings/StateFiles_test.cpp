@@ -1,5 +1,5 @@
-#include "app/RecentsFile.h"
-#include "app/WindowPositionsFile.h"
+#include "settings/RecentsFile.h"
+#include "settings/WindowPositionsFile.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // Numbers are written with "." whatever the locale, so a file survives a
 // change of locale; the reader takes "." or ",". A number the reader cannot
 // take (missing, not a number, not finite) leaves its setting as it was.
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include <array>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "settings/AppState.h"
 
 #include "colour/RgbSpaces.h"
 #include "specimen/Specimen.h"

@@ -1,8 +1,8 @@
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/Files.h"
 

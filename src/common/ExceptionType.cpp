@@ -1,4 +1,4 @@
-#include "app/ExceptionType.h"
+#include "common/ExceptionType.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/RecentsFile.h"
+#include "settings/RecentsFile.h"
 
 #include "common/AtomicFile.h"
 

@@ -9,7 +9,7 @@
 //   EXPECT_EQ(rec.Messages.back().Text, "** Error ** ...");
 //   setPlatform(nullptr);
 #include "common/Platform.h"
-#include "common/RecordingPdf.h"
+#include "testing/RecordingPdf.h"
 #include "common/SerialTransport.h"
 
 #include <cstdint>

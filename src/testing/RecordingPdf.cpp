@@ -1,4 +1,4 @@
-#include "common/RecordingPdf.h"
+#include "testing/RecordingPdf.h"
 
 #include "common/AtomicFile.h"
 

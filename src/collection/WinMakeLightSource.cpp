@@ -1,4 +1,4 @@
-#include "colour/WinMakeLightSource.h"
+#include "collection/WinMakeLightSource.h"
 
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"

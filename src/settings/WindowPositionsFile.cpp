@@ -1,4 +1,4 @@
-#include "app/WindowPositionsFile.h"
+#include "settings/WindowPositionsFile.h"
 
 #include "common/AtomicFile.h"
 #include "common/TextCompare.h"

@@ -1,10 +1,10 @@
-#include "graph/WinGraph2D.h"
+#include "collection/WinGraph2D.h"
 
-#include "app/MenuBar1.h"
+#include "ui/MenuBar1.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
-#include "graph/CustomListBoxGraph2D.h"
+#include "collection/CustomListBoxGraph2D.h"
 #include "ui/TextDrop.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "common/RecordingPlatform.h"
+#include "testing/RecordingPlatform.h"
 
-#include "common/TestSerialPort.h"
+#include "testing/TestSerialPort.h"
 
 #include <dlfcn.h>
 
@@ -11,25 +11,16 @@
 
 namespace {
 
-Platform* gInstalled = nullptr;
-
 RecordingPlatform& builtIn()
 {
     static RecordingPlatform instance;
     return instance;
 }
 
+// A test that installs nothing still meets a platform that never blocks.
+const bool gDefaultSet = (setDefaultPlatform(&builtIn()), true);
+
 } // namespace
-
-Platform& platform()
-{
-    return gInstalled ? *gInstalled : builtIn();
-}
-
-void setPlatform(Platform* p)
-{
-    gInstalled = p;
-}
 
 RecordingPlatform::RecordingPlatform() = default;
 

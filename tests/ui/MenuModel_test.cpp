@@ -1,5 +1,5 @@
-#include "app/ExceptionType.h"
-#include "app/MenuModel.h"
+#include "common/ExceptionType.h"
+#include "ui/MenuModel.h"
 #include "collection/FileFormats.h"
 #include "ui/FileTypes.h"
 

@@ -1,8 +1,8 @@
 // The graph window's form: its 67 controls in creation order, with their
 // places and initial contents, and the wiring of their events.
-#include "graph/WinGraph2D.h"
+#include "collection/WinGraph2D.h"
 
-#include "graph/CustomListBoxGraph2D.h"
+#include "collection/CustomListBoxGraph2D.h"
 #include "graph/GraphForms.h"
 #include "ui/FormControls.h"
 

@@ -1,6 +1,6 @@
-#include "graph/CustomListBoxGraph2D.h"
+#include "collection/CustomListBoxGraph2D.h"
 
-#include "graph/WinGraph2D.h"
+#include "collection/WinGraph2D.h"
 #include "ui/CustomListBox.h"
 
 using namespace CustomListBox;

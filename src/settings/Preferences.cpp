@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "settings/Preferences.h"
 
 #include "colour/ConditionNames.h"
 #include "colour/RgbSpaces.h"

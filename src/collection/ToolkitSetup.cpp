@@ -1,7 +1,7 @@
-#include "app/ToolkitSetup.h"
+#include "collection/ToolkitSetup.h"
 
-#include "app/AppSettings.h"
-#include "app/MenuBar1.h"
+#include "settings/AppSettings.h"
+#include "ui/MenuBar1.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"

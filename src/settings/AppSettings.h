@@ -1,9 +1,16 @@
 #pragma once
 // What a window reads and sets of the application: its settings and shared
 // state, without the application object itself.
-#include "app/AppState.h"
+#include "settings/AppState.h"
+
+#include <functional>
 
 class QObject;
+
+// The application object makes its settings the running ones when it starts,
+// with the object windows watch for its end and how the preferences are
+// written; null clears them.
+void SetRunningSettings(AppState* state, QObject* owner, std::function<void()> save);
 
 // The running application's settings and state, or null while there is no
 // application object.

@@ -1,4 +1,4 @@
-#include "app/MenuModel.h"
+#include "ui/MenuModel.h"
 
 #include "common/TextCompare.h"
 

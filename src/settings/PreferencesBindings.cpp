@@ -1,4 +1,4 @@
-#include "app/PreferencesBindings.h"
+#include "settings/PreferencesBindings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A window's hold on the instrument session of the application it was made
 // for: empty once that application is gone, so a window outliving it reads
 // nothing freed.
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QObject>
 #include <QPointer>
