@@ -3,7 +3,7 @@
 // information inspector.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"

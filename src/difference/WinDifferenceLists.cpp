@@ -3,7 +3,7 @@
 // and paste as specimen clipboard text.
 #include "difference/WinDifference.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CollectionWindows.h"

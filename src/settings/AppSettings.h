@@ -1,6 +1,7 @@
 #pragma once
 // What a window reads and sets of the application: its settings and shared
 // state, without the application object itself.
+#include "settings/AppMonitor.h"
 #include "settings/AppState.h"
 
 #include <functional>
@@ -19,9 +20,6 @@ AppState* appState();
 QObject* appObject();
 // Its settings, or the defaults while there is no application object.
 const AppState& AppSettings();
-// The monitor space of the swatches. Throws std::logic_error when there is no
-// application object.
-const MonitorProfile& AppMonitor();
 // Writes the running application's settings to the preferences file, saying
 // so when it cannot; nothing without an application object.
 void SaveAppPreferences();
