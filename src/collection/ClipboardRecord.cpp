@@ -202,8 +202,14 @@ const char* const kNoRecordMessage =
 
 } // namespace
 
-std::string WriteRecord(const Specimen& s)
+RecordConditions ConditionsOf(const Specimen& s)
 {
+    return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
+}
+
+std::string WriteRecord(const Specimen& s, const RecordConditions* conditions)
+{
+    const RecordConditions c = conditions ? *conditions : ConditionsOf(s);
     std::string out;
     AppendText(out, s.Id1);
     AppendText(out, s.Id2);
@@ -212,12 +218,12 @@ std::string WriteRecord(const Specimen& s)
                         ? kTypeWords[static_cast<std::size_t>(s.Type)]
                         : kUnknownTypeWord);
     // Any code but 0 is computed as the 10-degree observer.
-    AppendText(out, kObserverWords[s.observer == 0 ? 0 : 1]);
-    AppendInteger(out, s.IlluminantIndex);
-    AppendReal(out, s.CIECAM02La);
-    AppendReal(out, s.CIECAM02ccoef);
-    AppendReal(out, s.CIECAM02Nc);
-    AppendReal(out, s.CIECAM02F);
+    AppendText(out, kObserverWords[c.Observer == 0 ? 0 : 1]);
+    AppendInteger(out, c.Illuminant);
+    AppendReal(out, c.La);
+    AppendReal(out, c.c);
+    AppendReal(out, c.Nc);
+    AppendReal(out, c.F);
     AppendText(out, s.Material);
     AppendText(out, s.Manufacturer);
     AppendText(out, s.Model);
@@ -249,12 +255,13 @@ std::string WriteRecord(const Specimen& s)
     return out;
 }
 
-std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens)
+std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens,
+                         const RecordConditions* conditions)
 {
     std::string out;
     for (const auto& s : specimens)
         if (s)
-            out += WriteRecord(*s);
+            out += WriteRecord(*s, conditions);
     return out;
 }
 
