@@ -25,6 +25,11 @@ bool Spectrolino_Reset();
 bool Spectrolino_SetModeReflective();
 bool Spectrolino_SetModeEmissive();
 bool Spectrolino_SetModeMeasurementAbs();
+// The mode its calibration leaves for a spectrum type: emissive and absolute
+// for a monitor or transmissive reading (1, 4), reflective for any other.
+// Nothing is sent when the instrument was last put in that mode. False when
+// it refused.
+bool Spectrolino_SetModeFor(int64_t spectrumType);
 bool Spectrolino_SetIlluminantA();
 bool Spectrolino_SetIlluminantD65();
 bool Spectrolino_MeasureReferenceWhite();
