@@ -11,9 +11,14 @@ namespace Spectrolino {
 
 namespace {
 
-// The measuring mode last acknowledged, so that a window already in its mode sends nothing.
+// The measuring mode last acknowledged, so that a window already in its mode
+// sends nothing, and the link it was acknowledged on: another link is
+// another connection, whose mode is not known.
 enum class Mode { Unknown, Reflective, Emissive, EmissiveAbsolute };
 Mode gMode = Mode::Unknown;
+const SerialTransport* gModeLink = nullptr;
+
+Mode KnownMode() { return gModeLink == SerConLino.get() ? gMode : Mode::Unknown; }
 
 constexpr const char* kInstrument = "Spectrolino";
 constexpr std::size_t kMaxReply = 64 * 1024;
@@ -127,8 +132,9 @@ bool Spectrolino_Reset()
 // `after` once acknowledged; a step that needs `needs` before it leaves the mode unknown without it.
 static bool ModeSent(const char* command, Mode after, Mode needs = Mode::Unknown)
 {
-    const Mode before = gMode;
+    const Mode before = KnownMode();
     gMode = Mode::Unknown;  // also when the exchange fails
+    gModeLink = SerConLino.get();
     const bool ok = Acknowledged(command, 31, ": 31 0", 30);
     if (ok && (needs == Mode::Unknown || before == needs || before == after))
         gMode = after;
@@ -142,7 +148,9 @@ bool Spectrolino_SetModeMeasurementAbs() { return ModeSent("; 77 158", Mode::Emi
 bool Spectrolino_SetModeFor(int64_t spectrumType)
 {
     const bool emissive = spectrumType == 1 || spectrumType == 4;
-    if (gMode == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
+    // Not known before its first calibration, which sets the mode itself.
+    const Mode known = KnownMode();
+    if (known == Mode::Unknown || known == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
         return true;
     if (!emissive)
         return Spectrolino_SetModeReflective();

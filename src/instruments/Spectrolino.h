@@ -27,8 +27,9 @@ bool Spectrolino_SetModeEmissive();
 bool Spectrolino_SetModeMeasurementAbs();
 // The mode its calibration leaves for a spectrum type: emissive and absolute
 // for a monitor or transmissive reading (1, 4), reflective for any other.
-// Nothing is sent when the instrument was last put in that mode. False when
-// it refused.
+// Only an instrument last put in the other mode is sent anything: one in
+// that mode already, or in none set since it was connected (its calibration
+// sets one), is left as it is. False when it refused.
 bool Spectrolino_SetModeFor(int64_t spectrumType);
 bool Spectrolino_SetIlluminantA();
 bool Spectrolino_SetIlluminantD65();

@@ -231,11 +231,15 @@ bool MeasureWindow::EnterOwnMode()
     bool refused = false;
     const bool ran = RunInstrumentAction([&] {
         if (Instrument* driver = s.currentInstrument.get()) {
-            const int64_t mode = type == 3   ? Instrument::Reflective
-                                 : type == 0 ? Instrument::EmissiveLight
-                                 : type == 1 ? Instrument::EmissiveMonitor
-                                             : Instrument::Transmissive;
-            if (driver->CurrentMeasureMode != mode)
+            // A driver's transmissive readings come through its light-box step, not a mode of their own.
+            int64_t mode = -1;
+            switch (type) {
+            case 3: mode = Instrument::Reflective; break;
+            case 0: mode = Instrument::EmissiveLight; break;
+            case 1: mode = Instrument::EmissiveMonitor; break;
+            default: break;
+            }
+            if (mode >= 0 && driver->CurrentMeasureMode != mode)
                 driver->SetMeasureMode(mode);
         } else if (MeasureRules::MeasureInstrumentName(s.InstrumentName) == "Spectrolino") {
             refused = !Spectrolino::Spectrolino_SetModeFor(type);

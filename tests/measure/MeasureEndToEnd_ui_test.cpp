@@ -90,6 +90,17 @@ protected:
             w->BtnCalibrate_Action();
         ASSERT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
     }
+    // One device of the library chosen and calibrated on the white tile for `type`.
+    WinInstrument* CalibrateOnWhite(const SimLibrary& lib, const char* device, const char* type)
+    {
+        SetDevices(lib, 1, device);
+        WinInstrument* c = WinInstrument::Instance();
+        c->PopInstrument->setCurrentIndex(0);
+        c->PopType->setCurrentText(type);
+        lib.Target(WhiteTile);
+        Calibrate(c);
+        return c;
+    }
     // The stand-in in place of the window the calibration opened, opened as
     // that window was.
     template <typename Stand, typename Real>
@@ -227,12 +238,7 @@ TEST_F(MeasureEndToEnd, LightMyiroMeasureStartsAReadingTakenOnceAtTheNextTick)
 
 TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
 {
-    SetDevices(i1, 1, "i1Pro");
-    WinInstrument* c = WinInstrument::Instance();
-    c->PopInstrument->setCurrentIndex(0);
-    c->PopType->setCurrentText("Emissive-Monitor");
-    i1.Target(WhiteTile);
-    Calibrate(c);
+    CalibrateOnWhite(i1, "i1Pro", "Emissive-Monitor");
     ASSERT_EQ(application->SpectrumType, 1);
     WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Existing();
     ASSERT_NE(w, nullptr);
@@ -271,12 +277,7 @@ TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
 // its own mode.
 TEST_F(MeasureEndToEnd, AfterATypeChangeEachOpenWindowFilesItsOwnType)
 {
-    SetDevices(i1Pro3, 1, "i1Pro3(LA)");
-    WinInstrument* c = WinInstrument::Instance();
-    c->PopInstrument->setCurrentIndex(0);
-    c->PopType->setCurrentText("Reflective");
-    i1Pro3.Target(WhiteTile);
-    Calibrate(c);
+    WinInstrument* c = CalibrateOnWhite(i1Pro3, "i1Pro3(LA)", "Reflective");
     WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
     ASSERT_NE(refl, nullptr);
     c->PopType->setCurrentText("Emissive-Monitor");
