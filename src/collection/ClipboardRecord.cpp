@@ -197,15 +197,16 @@ std::shared_ptr<Specimen> ReadRecord(std::string_view record, std::size_t record
     return s;
 }
 
-const char* const kNoRecordMessage =
-    "** Error ** The clipboard does not hold specimen records. Nothing was pasted.";
-
-} // namespace
-
+// What a specimen holds of the conditions a record carries.
 RecordConditions ConditionsOf(const Specimen& s)
 {
     return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
 }
+
+const char* const kNoRecordMessage =
+    "** Error ** The clipboard does not hold specimen records. Nothing was pasted.";
+
+} // namespace
 
 std::string WriteRecord(const Specimen& s, const RecordConditions* conditions)
 {

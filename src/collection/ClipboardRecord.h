@@ -47,9 +47,6 @@ struct RecordConditions {
     double La = 0, c = 0, Nc = 0, F = 0;
 };
 
-// What a specimen holds of them.
-RecordConditions ConditionsOf(const Specimen& s);
-
 // One specimen's record, ended by its form feed; its condition fields are
 // `conditions`, or the specimen's own without them.
 std::string WriteRecord(const Specimen& s, const RecordConditions* conditions = nullptr);
