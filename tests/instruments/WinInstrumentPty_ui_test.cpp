@@ -111,6 +111,12 @@ protected:
         for (QWidget* window : App::AllWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
+        // The collections readings were filed in go unasked.
+        for (QWidget* window : App::AllWindows())
+            if (auto* collection = qobject_cast<WinCollection*>(window)) {
+                collection->Session().SetModified(false);
+                delete collection;
+            }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         application.reset();
         PRxxx::SerConPR.reset();
