@@ -12,7 +12,9 @@ toolkit under the windows: any of its files, Qt ones included, that includes
 from app/ or a Qt file of another folder but settings/ is printed. Nothing is
 printed when all is in order.
 
-    python3 tools/include_cycles.py [--all] [src folder]
+    python3 tools/include_cycles.py [--all] [--graph] [src folder]
+
+--graph prints the folder graph instead, one "folder -> folders" line each.
 
 --all holds the whole tree, Qt files too: a folder's Qt files and its core
 files are two layers apart (the windows library and the core one), so each
@@ -138,7 +140,8 @@ def strongly_connected(graph):
 
 def main(argv):
     all_files = "--all" in argv
-    args = [a for a in argv if a != "--all"]
+    show_graph = "--graph" in argv
+    args = [a for a in argv if a not in ("--all", "--graph")]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src = args[0] if args else os.path.join(root, "src")
     graph, where, upward = {}, {}, []
@@ -150,6 +153,10 @@ def main(argv):
             upward.append(f"{rel}:{number} includes from {TOP}/")
         elif into == SETTINGS and not all_files and outof not in (TOP, SETTINGS):
             upward.append(f"{rel}:{number} includes from {SETTINGS}/")
+    if show_graph:
+        for a in sorted(graph):
+            print(f"{a} -> {', '.join(sorted(graph[a]))}")
+        return 0
     cycles = strongly_connected(graph)
     outward = list(toolkit_reaches(src))
     for place in upward:

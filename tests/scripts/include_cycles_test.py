@@ -52,6 +52,16 @@ class WholeTree(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("reaches up: collection/WinCollection.cpp:2 includes from app/", out)
 
+    def test_the_graph_shows_each_layer_of_a_folder_apart(self):
+        code, out = run({
+            "collection/WinCollection.h": QT + '#include "graph/Graph2D.h"\n#include "collection/Document.h"\n',
+            "collection/Document.h": '#include "graph/GraphStyle.h"\n',
+            "graph/Graph2D.h": QT,
+            "graph/GraphStyle.h": "",
+        }, "--all", "--graph")
+        self.assertEqual(code, 0)
+        self.assertEqual(out, "collection -> graph\ncollection (Qt) -> collection, graph (Qt)\n")
+
     def test_without_all_only_the_core_counts(self):
         files = {
             "collection/WinCollection.h": QT + '#include "graph/Graph2D.h"\n',
