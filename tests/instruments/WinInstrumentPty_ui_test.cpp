@@ -10,12 +10,14 @@
 #include "instruments/WinInstrument.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
+#include "specimen/Specimen.h"
 
 #include "WinInstrumentFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,10 +26,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
-#include <functional>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -50,6 +58,37 @@ bool RunUntil(const std::function<bool()>& done, int ms)
 void RunFor(int ms)
 {
     RunUntil([] { return false; }, ms);
+}
+
+// The processor time this process has taken, user and system, in clock ticks.
+long CpuTicks()
+{
+    std::ifstream stat("/proc/self/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis, from the state on: utime is the 12th, stime the 13th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12)
+            utime = std::stol(field);
+        if (i == 13)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// How many of this process's descriptors are open on the device.
+int DescriptorsOn(const std::string& device)
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(device, 0) == 0)
+            ++n;
+    }
+    return n;
 }
 
 // A message box is modal: while it is up the event loop runs, timers
@@ -80,9 +119,10 @@ protected:
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
     }
     // Starts serialsim and the connection window that lists its port.
-    WinInstrument* Start(const char* instrument)
+    WinInstrument* Start(const char* instrument, int scale = kScale)
     {
-        sim.Start(instrument, kScale);
+        sim.Start(instrument, scale);
+        device = std::getenv("VANTOREL_SERIAL_PORTS");
         pty = std::make_unique<ModalPtyPlatform>();
         pty->clock.start();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators
@@ -133,24 +173,32 @@ protected:
             ::kill(pid, SIGKILL);
         });
     }
-    // After the loss: one message, the polling off, Disconnect at once and quiet.
-    void ExpectOneMessageThenAQuietDisconnect(WinInstrument* w, MeasureWindow* m, qint64 unpluggedAt,
-                                              const char* instrument)
+    // After the loss: one message, then the window as a disconnection leaves
+    // it, its measuring windows closed, with no word to the instrument.
+    void ExpectOneMessageThenTheWindowAtConnect(WinInstrument* w, qint64 unpluggedAt, const char* instrument)
     {
+        RunFor(100);
         ASSERT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
         EXPECT_EQ(pty->MessageTexts()[0], std::string("The ") + instrument +
                                               " is no longer connected. Check its cable, then connect it again.");
         EXPECT_LT(pty->shownAt[0] - unpluggedAt, 1000);
-        if (m) {
-            EXPECT_FALSE(m->Timer1->isActive());
-            EXPECT_EQ(m->BtnStartStop->text(), "Start");
-        }
-        QElapsedTimer press;
-        press.start();
-        w->BtnConnect->click(); // Disconnect
-        EXPECT_LT(press.elapsed(), 1000);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
+    }
+    // Within a second the device's descriptor is closed, and the process no
+    // longer busy (a hung-up descriptor left open reads as ever ready).
+    void ExpectThePortLetGo()
+    {
+        RunFor(1000);
+        EXPECT_EQ(DescriptorsOn(device), 0);
+        const long before = CpuTicks();
+        RunFor(1000);
+        EXPECT_LT(CpuTicks() - before, sysconf(_SC_CLK_TCK) / 4);
+    }
+    void ExpectDisconnected(const WinInstrument* w) const
+    {
+        ::ExpectDisconnected(w);
+        EXPECT_FALSE(application->InstrumentConnected);
     }
 
     // Calibrated for `type` with `clicks` presses, the cable pulled, then
@@ -172,10 +220,45 @@ protected:
         RunFor(300);
         m->BtnStartStop->click();
         RunFor(1500);
-        ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // Connected (with `type` chosen), the cable pulled, then Calibrate: the
+    // loss is said once and the window goes back to Connect.
+    void CalibrateWithThePortGone(const char* simulator, const char* instrument, const char* type,
+                                  const char* named)
+    {
+        WinInstrument* w = Start(simulator);
+        application->RelSpecimen = std::make_shared<Specimen>(); // the Photo Research's light box
+        Connect(w, instrument);
+        if (*type)
+            w->PopType->setCurrentText(type);
+        ASSERT_TRUE(w->BtnCalibrate->isEnabled()) << w->TxtCalibrate->text().toStdString();
+        const qint64 unpluggedAt = pty->clock.elapsed();
+        Unplug();
+        RunFor(300);
+        w->BtnCalibrate->click();
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // The cable pulled while Connect waits on an instrument that does not
+    // answer (the clock slowed so the wait is long enough): the connection
+    // fails with one message and leaves the window as a disconnection does.
+    void ConnectWhileThePortGoes(const char* simulator, const char* instrument)
+    {
+        WinInstrument* w = Start(simulator, 2);
+        Control("misbehave never");
+        std::thread unplug = UnplugIn(100);
+        Connect(w, instrument);
+        unplug.join();
+        RunFor(100);
+        EXPECT_EQ(pty->Messages.size(), 1u);
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
     }
 
     SerialSimProcess sim;
+    std::string device; // the simulator's pseudo-terminal
     std::unique_ptr<ModalPtyPlatform> pty;
     std::unique_ptr<App> application;
     QElapsedTimer timer;
@@ -288,27 +371,30 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     m->BtnMeasure->click();
     unplug.join();
     EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Photo Research instrument");
 }
 
 // Closing the light window ends the Photo Research's remote mode and lets
-// go of its port; a reading from the window opened again with "Next" fails at
-// once rather than writing into nothing for the reading's whole limit.
-TEST_F(WinInstrumentPty, APhotoResearchReadingAfterItsWindowLetGoOfThePortFailsAtOnce)
+// go of its port: the connection window then shows it disconnected, and
+// connecting again opens a light window that measures.
+TEST_F(WinInstrumentPty, APhotoResearchWhoseLightWindowClosedIsShownDisconnectedAndConnectsAgain)
 {
     WinInstrument* w = Start("photoresearch");
     Control("accessory CR-70");
     Connect(w, "Photo Research");
     ASSERT_NE(ShownWindow("WinMeasSpecEmis"), nullptr);
     ShownWindow("WinMeasSpecEmis")->close();
-    ASSERT_EQ(w->BtnCalibrate->text(), "Next");
-    w->BtnCalibrate->click();
+    RunFor(100);
+    ExpectDisconnected(w);
+    EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+
+    Connect(w, "Photo Research");
     auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
     ASSERT_NE(m, nullptr);
-    const qint64 pressedAt = pty->clock.elapsed();
+    m->FldNMeasure->setText("2");
     m->BtnMeasure->click();
-    EXPECT_EQ(m->cursample, 1);
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, pressedAt, "Photo Research instrument");
+    EXPECT_EQ(m->cursample, 2);
+    EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
 }
 
 // Pulled out between the readings of a polled series: one message, however
@@ -330,7 +416,7 @@ TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPo
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     RunFor(500);
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "Spectrolino");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Spectrolino");
 }
 
 TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStopsPolling)
@@ -348,7 +434,7 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     RunFor(500);
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
 }
 
 // A port gone before Start gives one message, not one for Start and another
@@ -366,6 +452,61 @@ TEST_F(WinInstrumentPty, StartWithASpectrolinoTransmissivePortGoneGivesOneMessag
 TEST_F(WinInstrumentPty, StartWithAColorEyePortGoneGivesOneMessage)
 {
     StartWithThePortGone("coloreye", "ColorEye XTH", "Reflective", 2, "WinMeasSpecRefl", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, CalibratingASpectrolinoWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("spectrolino", "Spectrolino", "Reflective", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAColorEyeWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("coloreye", "ColorEye XTH", "", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAPhotoResearchWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("photoresearch", "Photo Research", "Transmissive", "Photo Research instrument");
+}
+
+TEST_F(WinInstrumentPty, ASpectrolinoPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("spectrolino", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, AColorEyePortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("coloreye", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, APhotoResearchPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("photoresearch", "Photo Research");
+}
+
+// The port a ColorEye XTH was connected on is not offered to the next
+// instrument; connecting one on it anyway fails at once, and the window is
+// as a disconnection leaves it, with nothing of the ColorEye on show.
+TEST_F(WinInstrumentPty, ThePortOfTheLastInstrumentIsNotPickedForTheNext)
+{
+    WinInstrument* w = Start("coloreye");
+    Connect(w, "ColorEye XTH");
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect");
+    w->BtnConnect->click();
+    for (const char* next : {"Spectrolino", "Photo Research"}) {
+        SCOPED_TRACE(next);
+        w->PopInstrument->setCurrentText(next);
+        EXPECT_EQ(w->PopPort->currentIndex(), -1);
+        EXPECT_FALSE(w->BtnConnect->isEnabled());
+    }
+
+    QElapsedTimer press;
+    press.start();
+    Connect(w, "Photo Research");
+    EXPECT_LT(press.elapsed(), 3000);
+    ASSERT_EQ(pty->MessageTexts(), std::vector<std::string>{"Unable to connect to the Photo Research instrument."});
+    ExpectDisconnected(w);
+    EXPECT_EQ(DescriptorsOn(device), 0); // the port let go for the next instrument
 }
 
 } // namespace
