@@ -12,6 +12,7 @@
 #include "measure/WinMeasSpecRefl.h"
 #include "specimen/Specimen.h"
 
+#include "ProcessWatch.h"
 #include "WinInstrumentFixture.h"
 
 #include <QComboBox>
@@ -26,16 +27,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -58,37 +53,6 @@ bool RunUntil(const std::function<bool()>& done, int ms)
 void RunFor(int ms)
 {
     RunUntil([] { return false; }, ms);
-}
-
-// The processor time this process has taken, user and system, in clock ticks.
-long CpuTicks()
-{
-    std::ifstream stat("/proc/self/stat");
-    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's closing parenthesis, from the state on: utime is the 12th, stime the 13th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i) {
-        if (i == 12)
-            utime = std::stol(field);
-        if (i == 13)
-            stime = std::stol(field);
-    }
-    return utime + stime;
-}
-
-// How many of this process's descriptors are open on the device.
-int DescriptorsOn(const std::string& device)
-{
-    int n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-        if (!error && target.rfind(device, 0) == 0)
-            ++n;
-    }
-    return n;
 }
 
 // A message box is modal: while it is up the event loop runs, timers
@@ -185,16 +149,7 @@ protected:
         ExpectDisconnected(w);
         ExpectThePortLetGo();
     }
-    // Within a second the device's descriptor is closed, and the process no
-    // longer busy (a hung-up descriptor left open reads as ever ready).
-    void ExpectThePortLetGo()
-    {
-        RunFor(1000);
-        EXPECT_EQ(DescriptorsOn(device), 0);
-        const long before = CpuTicks();
-        RunFor(1000);
-        EXPECT_LT(CpuTicks() - before, sysconf(_SC_CLK_TCK) / 4);
-    }
+    void ExpectThePortLetGo() const { ::ExpectThePortLetGo(device, RunFor); }
     void ExpectDisconnected(const WinInstrument* w) const
     {
         ::ExpectDisconnected(w);
