@@ -93,18 +93,12 @@ bool PRxxx_Connect(int64_t portIndex)
     PRxxx_Send(std::string(6, '\0'), 10);
     PRxxx_Send("PHOTO", 10);
     SpecModule::Wait(60);
-    // The answer may come in pieces: gather it for a while rather than read
-    // once, but no longer than it can still become the one awaited (another
-    // instrument on the port answers something else at once).
+    // The answer may come in pieces: gather it for a while rather than read once.
     std::string answer;
     try {
-        GatherReply(
-            *SerConPR, answer,
-            [](const std::string& a) {
-                const std::string got = TrimWhite(a);
-                return got.size() >= 11 || std::string_view("REMOTE MODE").substr(0, got.size()) != got;
-            },
-            240, 4096, kInstrument, "PHOTO");
+        GatherReply(*SerConPR, answer,
+                    [](const std::string& a) { return TrimWhite(a).size() >= 11; }, 240, 4096, kInstrument,
+                    "PHOTO");
     } catch (const SerialReplyError&) {
         return false;
     }

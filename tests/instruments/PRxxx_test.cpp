@@ -122,23 +122,6 @@ TEST_F(PRxxxTest, ConnectNeedsRemoteModeAndAnOpenPort)
     EXPECT_TRUE(log->empty());
 }
 
-// Another instrument on the port answers at once with something else: the
-// connection is refused then, without waiting out the time a split answer gets.
-TEST_F(PRxxxTest, AnAnswerThatCannotBeRemoteModeRefusesAtOnce)
-{
-    ASSERT_TRUE(PRxxx::PRxxx_Connect(0)); // the simulated instrument's port, handed first
-    auto other = std::make_unique<TestSerialPort>();
-    other->OnWrite = [](TestSerialPort& p, const std::string& b) {
-        if (b == "O")
-            p.Reply("?\r\n", 2);
-    };
-    rec.SerialPortsToHand.push_back(std::move(other));
-    const int64_t before = rec.Now;
-    EXPECT_FALSE(PRxxx::PRxxx_Connect(0));
-    // 11 characters at 10 ticks, the 60 ticks' wait, and the answer.
-    EXPECT_LE(rec.Now - before, 110 + 60 + 10);
-}
-
 TEST_F(PRxxxTest, ConnectingAgainClosesThePreviousPortFirst)
 {
     auto firstLog = port->Log;
