@@ -2,6 +2,7 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
+#include "common/FailureText.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
@@ -71,7 +72,7 @@ void WinCollection::CreateSpecimenReportPDF()
                 progress.Step(written);
                 const int64_t index = RowSpecIndex(row);
                 if (!Collection().At(index))
-                    throw std::out_of_range("row " + std::to_string(row + 1) + " names no specimen");
+                    throw std::runtime_error("row " + std::to_string(row + 1) + " names no specimen");
                 const Specimen& s = *Collection().At(index);
                 // Each page's graph shows its own specimen.
                 PlotSpectra({&s});
@@ -79,12 +80,16 @@ void WinCollection::CreateSpecimenReportPDF()
                 ++written;
             }
         } catch (const std::exception& e) {
-            failure = std::string(kUnableToCreateReport) + "\n" + e.what();
+            failure = std::string(kUnableToCreateReport) + "\n" + FailureReason(e);
         }
         UpdateSpectrumGraph();
         std::string message;
-        if (failure.empty() && !pdf->Output(path, message))
-            failure = std::string(kUnableToWriteReport) + "\n" + message;
+        try {
+            if (failure.empty() && !pdf->Output(path, message))
+                failure = std::string(kUnableToWriteReport) + "\n" + message;
+        } catch (const std::exception& e) {
+            failure = std::string(kUnableToWriteReport) + "\n" + FailureReason(e);
+        }
     }
     if (!failure.empty())
         platform().MsgBox(failure);
