@@ -66,6 +66,9 @@ void WinCollection::CreateSpecimenReportPDF()
         std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
         try {
             SpecimenReport report(*pdf, st, settings);
+            // The window's spectrum graph as it stands, showing the selected
+            // specimens: every page carries the same graph.
+            const PdfPicture graph = GraphPicture(SpectrumGraph, kGraphPixels);
             int written = 0;
             for (int row : rows) {
                 WinProgress::Instance()->TxtMessage->setText(QString::number(count));
@@ -73,16 +76,12 @@ void WinCollection::CreateSpecimenReportPDF()
                 const int64_t index = RowSpecIndex(row);
                 if (!Collection().At(index))
                     throw std::runtime_error("row " + std::to_string(row + 1) + " names no specimen");
-                const Specimen& s = *Collection().At(index);
-                // Each page's graph shows its own specimen.
-                PlotSpectra({&s});
-                report.AddSpecimen(s, GraphPicture(SpectrumGraph, kGraphPixels));
+                report.AddSpecimen(*Collection().At(index), graph);
                 ++written;
             }
         } catch (const std::exception& e) {
             failure = std::string(kUnableToCreateReport) + "\n" + FailureReason(e);
         }
-        UpdateSpectrumGraph();
         std::string message;
         try {
             if (failure.empty() && !pdf->Output(path, message))
