@@ -103,6 +103,17 @@ protected:
         MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
     }
 
+    // A window read from a file, with one specimen added since, whose saves end as `result`.
+    static QPointer<ScriptedSaveWindow> ChangedWindow(ScriptedSaveWindow::Outcome result)
+    {
+        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
+        AddEntry(w);
+        w->Session().SetFile("/tmp/opened-from.vantorel");
+        w->AddSpecimen(NamedSpecimen("A"));
+        w->Result = result;
+        return w;
+    }
+
     // The place of a control in the window's content area.
     static QRect Place(WinCollection& w, QWidget* control)
     {
@@ -801,11 +812,7 @@ TEST_F(WinCollectionTest, ASaveThatRunsOutOfMemorySaysSoInWordsFromEveryCommand)
     for (const auto& [name, command] : commands) {
         RecordingPlatform local;
         setPlatform(&local);
-        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
-        AddEntry(w);
-        w->Session().SetFile("/tmp/opened-from.vantorel");
-        w->AddSpecimen(NamedSpecimen("A"));
-        w->Result = ScriptedSaveWindow::Outcome::RunsOutOfMemory;
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(ScriptedSaveWindow::Outcome::RunsOutOfMemory);
         local.DialogAnswers = {MsgButton::Action};
         local.FileAnswers = {"/tmp/chosen.vantorel"};
         command(*w);
@@ -826,12 +833,8 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
     for (Step step : {Step::DialogCancelled, Step::WriteFails, Step::WriteThrows}) {
         RecordingPlatform local;
         setPlatform(&local);
-        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
-        AddEntry(w);
-        w->Session().SetFile("/tmp/opened-from.vantorel");
-        w->AddSpecimen(NamedSpecimen("A"));
-        w->Result = step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
-                                              : ScriptedSaveWindow::Outcome::Failed;
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
+                                                                                 : ScriptedSaveWindow::Outcome::Failed);
         local.DialogAnswers = {MsgButton::Action};
         if (step != Step::DialogCancelled)
             local.FileAnswers = {"/tmp/chosen.vantorel"};

@@ -334,8 +334,18 @@ std::vector<Case> HugeFiles()
         colorMunki += ",0.5";
     colorMunki += Repeated(",0", kMillions) + "\n";
 
+    std::string version3 = "Vantorel\t3.0\nNUMBER_OF_SETS\t1\nSPECTRUM_TYPE\t\"Reflective\"\nNUMBER_OF_FIELDS\t42\n"
+                           "BEGIN_DATA_FORMAT\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC";
+    std::string row = "\"P0\"\t\"x\"\t\"\"\t380\t730\t10";
+    for (int i = 0; i < 36; ++i) {
+        version3 += "\tSPECTRAL_VAL";
+        row += "\t0.5";
+    }
+    version3 += "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + row + Repeated("\t0", kMillions) + "\nEND_DATA\n";
+
     return {
         {"StellarNet", Text(&ImportStellarNetText), stellarNet},
+        {"version 3", &Version3, version3},
         {"ColorMunki", Text(&ImportColorMunkiText), colorMunki},
         {"CGATS.17", &Cgats17, CgatsText(Repeated(" 0", kMillions))},
     };
