@@ -4,7 +4,6 @@
 // condition is filed, in condition order, and routed together.
 #include "common/Platform.h"
 #include "formats/TextExport.h"
-#include "instruments/I1Pro.h"
 #include "instruments/Instrument.h"
 #include "instruments/eXactModule.h"
 #include "measure/AcquisitionCycle.h"
@@ -47,8 +46,7 @@ void I1Reading(WinMeasSpecRefl& w, ConditionReader reader, const I1Functions& li
 {
     Run(w, [&] {
         std::vector<std::vector<double>> spectra;
-        // An i1Pro left in another window's mode is put back into its reflective calibration's.
-        int64_t code = reader == ConditionReader::I1Pro ? I1Pro::EnterModeFor(w.Session(), 3) : 0;
+        int64_t code = EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode());
         if (code != 0 || !TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(reader)), spectra, code)) {
             Refuse();
             if (reader == ConditionReader::I1Pro3)
