@@ -2,6 +2,7 @@
 // of the instrument's button or of Measure (the light window takes every
 // reading the instrument holds), N readings to a specimen. A refused library
 // call ends the reading with a beep and nothing counted.
+#include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"
@@ -24,13 +25,14 @@ namespace {
 
 constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
 
-// Trigger and the spectrum at sample index 0, in the mode the calibration
-// left, conditioned for the window's spectrum type; false after the beep.
-bool Read(const InstrumentSession& a, int64_t type, std::vector<double>& x)
+// Trigger and the spectrum at sample index 0, in the mode the window's
+// calibration left, conditioned for the window's spectrum type; false after
+// the beep.
+bool Read(InstrumentSession& a, int64_t type, std::vector<double>& x)
 {
     std::vector<std::vector<double>> spectra;
-    int64_t code = 0;
-    if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
+    int64_t code = I1Pro::EnterModeFor(a, type);
+    if (code != 0 || !TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
         Refuse();
         return false;
     }
@@ -85,11 +87,11 @@ void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        InstrumentSession& a = Session();
         const I1Functions& lib = I1ProFunctions();
         const I1ReadingPlan plan{"", {}, true};
-        int64_t code = 0;
-        if (!TriggerI1Reading(lib, a.i1Device, plan, code)) {
+        int64_t code = I1Pro::EnterModeFor(a, kLight);
+        if (code != 0 || !TriggerI1Reading(lib, a.i1Device, plan, code)) {
             LightRefused(a.i1Device);
             return;
         }
