@@ -4,6 +4,7 @@
 #include "common/TextCompare.h"
 #include "collection/DisplayItems.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +82,13 @@ std::string Component(uint8_t c)
     return Format(static_cast<double>(c), "###");
 }
 
-void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const char* title, double r, double g,
-               double b)
+void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensity& status)
 {
+    const auto& [rField, gField, bField] = status.Densities;
+    const double r = s.*rField, g = s.*gField, b = s.*bField;
     if (!HasChromaticity(s) || !std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b))
         return;
-    rows.push_back(Row(title, "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
+    rows.push_back(Row(std::string(status.Caption), "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
                        "B/Y", Format(b, "-#0.000")));
 }
 
@@ -160,16 +162,8 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
     } else if (EqualsIgnoringCase(name, "Status_V")) {
         if (chromaticity && std::isfinite(s.Vdens))
             rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
-    } else if (EqualsIgnoringCase(name, "Status_A")) {
-        StatusRow(rows, s, "Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualsIgnoringCase(name, "Status_E")) {
-        StatusRow(rows, s, "Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualsIgnoringCase(name, "Status_I")) {
-        StatusRow(rows, s, "Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualsIgnoringCase(name, "Status_M")) {
-        StatusRow(rows, s, "Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualsIgnoringCase(name, "Status_T")) {
-        StatusRow(rows, s, "Status T", s.TdensR, s.TdensG, s.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(name)) {
+        StatusRow(rows, s, *status);
     }
     // "Rendering", "Status_ISO1", "Status_ISO2" and unknown names add no rows.
 }

@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <array>
@@ -117,12 +118,21 @@ std::string CCTCell(const PanelQuantities& q)
     return q.CCT ? Format(*q.CCT, "#0") + " K" : "OOR";
 }
 
-void StatusRow(std::vector<PanelRow>& rows, bool d, const char* title, const std::optional<double>& r,
-               const std::optional<double>& g, const std::optional<double>& b)
+// The panel's quantity of a specimen's field.
+Quantity QuantityOf(Field field)
 {
-    rows.push_back(Row(title, d ? "\u2206R/C" : "\u00B5R/C", Text(r, "-#0.000"),
-                       d ? "\u2206G/M" : "\u00B5G/M", Text(g, "-#0.000"),
-                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(b, "-#0.000")));
+    for (const auto& [quantity, f] : kPlainQuantities)
+        if (f == field)
+            return quantity;
+    return nullptr;
+}
+
+void StatusRow(std::vector<PanelRow>& rows, bool d, const PanelQuantities& q, const StatusDensity& status)
+{
+    const auto& [r, g, b] = status.Densities;
+    rows.push_back(Row(std::string(status.Caption), d ? "\u2206R/C" : "\u00B5R/C", Text(q.*QuantityOf(r), "-#0.000"),
+                       d ? "\u2206G/M" : "\u00B5G/M", Text(q.*QuantityOf(g), "-#0.000"),
+                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(q.*QuantityOf(b), "-#0.000")));
 }
 
 // Label characters differ by row: Δ U+0394 and ∆ U+2206 in the differences
@@ -188,16 +198,8 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
         rows.push_back(Row(d ? "\u0394CCT:" : "\u03BCCCT:", CCTCell(q)));
     } else if (EqualsIgnoringCase(key, "Status_V")) {
         rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", Text(q.Vdens, "-#0.000")));
-    } else if (EqualsIgnoringCase(key, "Status_A")) {
-        StatusRow(rows, d, "Status A", q.AdensR, q.AdensG, q.AdensB);
-    } else if (EqualsIgnoringCase(key, "Status_E")) {
-        StatusRow(rows, d, "Status E", q.EdensR, q.EdensG, q.EdensB);
-    } else if (EqualsIgnoringCase(key, "Status_I")) {
-        StatusRow(rows, d, "Status I", q.IdensR, q.IdensG, q.IdensB);
-    } else if (EqualsIgnoringCase(key, "Status_M")) {
-        StatusRow(rows, d, "Status M", q.MdensR, q.MdensG, q.MdensB);
-    } else if (EqualsIgnoringCase(key, "Status_T")) {
-        StatusRow(rows, d, "Status T", q.TdensR, q.TdensG, q.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(key)) {
+        StatusRow(rows, d, q, *status);
     }
     // "DomPurity", "RGB", "Rendering", "Status_ISO1" and "Status_ISO2" have no
     // difference or mean rows.

@@ -6,6 +6,7 @@
 #include "formats/TextExport.h"
 #include "reports/ReportText.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <array>
@@ -208,12 +209,6 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     const CollectionViewSettings& view = settings_.View;
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
-    auto status3 = [&](const char* title, double r, double g, double b) {
-        GroupLine(title,
-                  {{180, "R/C:", Format(r, "-#0.000")}, {252, "G/M:", Format(g, "-#0.000")},
-                   {324, "B/Y:", Format(b, "-#0.000")}},
-                  line);
-    };
     auto status1 = [&](const char* title, double v) { GroupLine(title, {{180, "", Format(v, "-#0.000")}}, line); };
 
     if (EqualsIgnoringCase(key, "Spectrum")) {
@@ -294,16 +289,12 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         status1("Status ISO1", s.ISO1dens);
     } else if (EqualsIgnoringCase(key, "Status_ISO2")) {
         status1("Status ISO2", s.ISO2dens);
-    } else if (EqualsIgnoringCase(key, "Status_A")) {
-        status3("Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualsIgnoringCase(key, "Status_E")) {
-        status3("Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualsIgnoringCase(key, "Status_I")) {
-        status3("Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualsIgnoringCase(key, "Status_M")) {
-        status3("Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualsIgnoringCase(key, "Status_T")) {
-        status3("Status T", s.TdensR, s.TdensG, s.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(key)) {
+        const auto& [r, g, b] = status->Densities;
+        GroupLine(std::string(status->Caption),
+                  {{180, "R/C:", Format(s.*r, "-#0.000")}, {252, "G/M:", Format(s.*g, "-#0.000")},
+                   {324, "B/Y:", Format(s.*b, "-#0.000")}},
+                  line);
     }
     // "Rendering" and unknown keys draw nothing and take no line.
 }

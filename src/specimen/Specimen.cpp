@@ -1,5 +1,6 @@
 #include "specimen/Specimen.h"
 #include "specimen/CollectionConditions.h"
+#include "specimen/StatusDensities.h"
 
 #include "colour/ColorModule.h"
 
@@ -371,19 +372,14 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     if (kept) {
         // The densities read the spectrum alone.
     } else if (reflective) {
-        double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
-                                 {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
-                                 {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};
-        for (int t = 0; t < 6; ++t)
-            for (int r = 0; r < 3; ++r)
-                *targets[t][r] = fused.Densities[t][r];
+        for (std::size_t t = 0; t < kStatusDensities.size(); ++t)
+            for (std::size_t r = 0; r < 3; ++r)
+                this->*kStatusDensities[t].Densities[r] = fused.Densities[t][r];
     } else if (Type == 3 || Type == 4) {
-        CM::SpectrumtoStatusA(Data1nm, DataVStart, DataVEnd, 1, AdensR, AdensG, AdensB);
-        CM::SpectrumtoStatusE(Data1nm, DataVStart, DataVEnd, 1, EdensR, EdensG, EdensB);
-        CM::SpectrumtoStatusI(Data1nm, DataVStart, DataVEnd, 1, IdensR, IdensG, IdensB);
-        CM::SpectrumtoStatusM(Data1nm, DataVStart, DataVEnd, 1, MdensR, MdensG, MdensB);
-        CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
-        CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
+        for (const StatusDensity& status : kStatusDensities) {
+            const auto& [r, g, b] = status.Densities;
+            status.Compute(Data1nm, DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
+        }
     }
 }
 
