@@ -62,39 +62,22 @@ void WinMeasSpecRefl::GetSpecimeni1()
 
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady(Session()))
-            return;
-        std::vector<double> x;
-        if (!Read(Session(), kTransmissive, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kTransmissive)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), kTransmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        std::vector<double> x;
-        if (!Read(Session(), kMonitor, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kMonitor)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), kMonitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
         const InstrumentSession& a = Session();
-        const I1Functions& lib = I1ProFunctions();
-        const I1ReadingPlan plan{"", {}, true};
-        int64_t code = 0;
-        if (!TriggerI1Reading(lib, a.i1Device, plan, code)) {
-            LightRefused(a.i1Device);
-            return;
-        }
-        I1Acquisition::TakeStoredSamples(
-            *this, lib, a.i1Device,
+        I1Acquisition::TakeLightReading(
+            *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {
                 return ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
             },

@@ -66,4 +66,30 @@ void TakeStoredSamples(MeasureWindow& window, const I1Functions& lib, void* devi
     }
 }
 
+void TakeRecordReading(MeasureWindow& window, const std::function<bool(std::vector<double>&)>& read,
+                       std::shared_ptr<Specimen>& specimen)
+{
+    Run(window, [&] {
+        const int64_t type = window.SpectrumTypeCode();
+        if (type == 4 && !LightBoxReady(window.Session()))
+            return;
+        std::vector<double> x;
+        if (!read(x))
+            return;
+        Keep(specimen, TakeReading(window, window.series, x, WindowCompletion(type)));
+    });
+}
+
+void TakeLightReading(MeasureWindow& window, const I1Functions& lib, void* device, const I1ReadingPlan& plan,
+                      const std::function<std::vector<double>(const std::vector<double>&)>& condition,
+                      const std::function<void()>& refused, std::shared_ptr<Specimen>& specimen)
+{
+    int64_t code = 0;
+    if (!TriggerI1Reading(lib, device, plan, code)) {
+        refused();
+        return;
+    }
+    TakeStoredSamples(window, lib, device, condition, refused, specimen);
+}
+
 } // namespace I1Acquisition
