@@ -12,12 +12,6 @@
 
 using namespace AcquisitionCycle;
 
-namespace {
-
-constexpr int64_t kMonitor = 1;
-
-} // namespace
-
 void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
 {
     readingPatch_ = p;
@@ -30,8 +24,9 @@ void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
             Refuse();
             return;
         }
-        const auto x = ConditionI1Reading(spectra.front(), kMonitor, a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+        const auto x =
+            ConditionI1Reading(spectra.front(), SpectrumType::Monitor, a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }
 
@@ -49,20 +44,20 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
         }
         const auto x =
             ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }
 
 void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p)
 {
     readingPatch_ = p;
-    PRxxxReading(*this, kMonitorType);
+    PRxxxReading(*this, SpectrumType::Monitor);
 }
 
 void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
 {
     readingPatch_ = p;
-    SpectrolinoReading(*this, kMonitorType);
+    SpectrolinoReading(*this, SpectrumType::Monitor);
 }
 
 void WinMeasChartEmisMon::GetSpecimen()
@@ -79,7 +74,7 @@ void WinMeasChartEmisMon::GetSpecimen()
         }
         for (double& value : reading)
             value /= 1000.0;
-        Completion c = I1Acquisition::WindowCompletion(kMonitor);
+        Completion c = I1Acquisition::WindowCompletion(SpectrumType::Monitor);
         c.Grid = {instrument->SamplesNmStart, instrument->SamplesNmEnd, instrument->SamplesNmIncrement,
                   instrument->SamplesCount};
         myiroStored_ = TakeReading(*this, series, reading, c) != nullptr;

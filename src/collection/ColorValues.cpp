@@ -60,10 +60,10 @@ constexpr std::size_t LongestTypeList()
 int TypeColumn(int64_t type)
 {
     switch (type) {
-    case 0: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
+    case SpectrumType::Light: return 0;
+    case SpectrumType::Monitor: return 1;
+    case SpectrumType::Reflective: return 2;
+    case SpectrumType::Transmissive: return 3;
     default: return -1;
     }
 }
@@ -150,10 +150,10 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
                            wi ? Format(s.CIEWI, "#0.00") : "oor", "TI",
                            wi ? Format(s.CIETI, "-#0.00") : "oor"));
     } else if (EqualsIgnoringCase(name, "Photometry")) {
-        if (s.Type != 0 && s.Type != 1)
+        if (s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor)
             return;
-        const bool radiometric = (s.Type == 0 ? view.LightUnits : view.MonitorUnits) == 1;
-        const char* unit = s.Type == 0 ? (radiometric ? "W/(m^2)" : "lux")
+        const bool radiometric = (s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits) == 1;
+        const char* unit = s.Type == SpectrumType::Light ? (radiometric ? "W/(m^2)" : "lux")
                                        : (radiometric ? "W/(m^2 sr)" : "cd/m^2");
         rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
                                                  : Format(s.Photometric, "#0.0")));
@@ -213,9 +213,9 @@ bool HasChromaticity(const Specimen& specimen)
 
 bool ShowsRelativeValues(int64_t type, bool relCalculate)
 {
-    if (type == 0 || type == 1)
+    if (type == SpectrumType::Light || type == SpectrumType::Monitor)
         return relCalculate;
-    return type == 3 || type == 4;
+    return type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
 }
 
 std::string CCTText(double cct)

@@ -185,9 +185,9 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
     } else if (EqualsIgnoringCase(key, "Indices")) {
         rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", Text(q.SNI, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "Photometry")) {
-        if (deciding.Type != 0 && deciding.Type != 1)
+        if (deciding.Type != SpectrumType::Light && deciding.Type != SpectrumType::Monitor)
             return;
-        const bool light = deciding.Type == 0;
+        const bool light = deciding.Type == SpectrumType::Light;
         const bool radiometric = (light ? view.LightUnits : view.MonitorUnits) == 1;
         std::string unit;
         if (light)

@@ -22,7 +22,6 @@ using I1Acquisition::WindowCompletion;
 
 namespace {
 
-constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
 
 // Trigger and the spectrum at sample index 0, in the mode the calibration
 // left, conditioned for the window's spectrum type; false after the beep.
@@ -54,22 +53,22 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(Session(), kReflective, x))
+        if (!Read(Session(), SpectrumType::Reflective, x))
             return;
-        TakeReading(*this, series, x, WindowCompletion(kReflective));
+        TakeReading(*this, series, x, WindowCompletion(SpectrumType::Reflective));
     });
 }
 
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), kTransmissive, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Transmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), kMonitor, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Monitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
@@ -79,7 +78,7 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
         I1Acquisition::TakeLightReading(
             *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {
-                return ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
+                return ConditionI1Reading(raw, SpectrumType::Light, a.InstrumentFilter, a.InstrumentIlluminant);
             },
             [&] { LightRefused(a.i1Device); }, specimen);
     });

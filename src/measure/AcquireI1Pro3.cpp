@@ -50,7 +50,7 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
         std::vector<double> x;
         if (!Read(w.Session(), reading, true, x))
             return;
-        TakeReading(w, w.series, x, WindowCompletion(3));
+        TakeReading(w, w.series, x, WindowCompletion(SpectrumType::Reflective));
     });
 }
 

@@ -14,13 +14,13 @@ Completion WindowCompletion(int64_t spectrumType)
 {
     Completion c;
     switch (spectrumType) {
-    case 3: c.RouteTo = Route::Difference; break;
-    case 4:
+    case SpectrumType::Reflective: c.RouteTo = Route::Difference; break;
+    case SpectrumType::Transmissive:
         c.WithSerialNumber = false;
         c.Relative = true;
         c.RouteTo = Route::Difference;
         break;
-    case 0:
+    case SpectrumType::Light:
         c.WithSerialNumber = false;
         c.MeasuringWhenDone = true;
         c.RouteTo = Route::LightingThenDifference;
@@ -53,7 +53,7 @@ void TakeStoredSamples(MeasureWindow& window, const I1Functions& lib, void* devi
                        const std::function<std::vector<double>(const std::vector<double>&)>& condition,
                        const std::function<void()>& refused, std::shared_ptr<Specimen>& specimen)
 {
-    const Completion c = WindowCompletion(0);
+    const Completion c = WindowCompletion(SpectrumType::Light);
     const int64_t count = StoredSampleCount(lib, device);
     for (int64_t k = 0; k < count; ++k) {
         std::vector<double> raw;
@@ -71,7 +71,7 @@ void TakeRecordReading(MeasureWindow& window, const std::function<bool(std::vect
 {
     Run(window, [&] {
         const int64_t type = window.SpectrumTypeCode();
-        if (type == 4 && !LightBoxReady(window.Session()))
+        if (type == SpectrumType::Transmissive && !LightBoxReady(window.Session()))
             return;
         std::vector<double> x;
         if (!read(x))

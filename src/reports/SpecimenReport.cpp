@@ -273,14 +273,14 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         }
         GroupLine("Indices", rows, line);
     } else if (EqualsIgnoringCase(key, "Photometry")) {
-        if (s.Type != 0 && s.Type != 1)
+        if (s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor)
             return;
-        const int64_t units = s.Type == 0 ? view.LightUnits : view.MonitorUnits;
+        const int64_t units = s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits;
         std::string amount;
         if (units == 0)
-            amount = Format(s.Photometric, "#0.0") + (s.Type == 0 ? " lux" : " cd/m^2");
+            amount = Format(s.Photometric, "#0.0") + (s.Type == SpectrumType::Light ? " lux" : " cd/m^2");
         else if (units == 1)
-            amount = Format(s.Radiometric, "#0.000") + (s.Type == 0 ? " W/(m^2)" : " W/(m^2 sr)");
+            amount = Format(s.Radiometric, "#0.000") + (s.Type == SpectrumType::Light ? " W/(m^2)" : " W/(m^2 sr)");
         GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 ? Format(s.CCT, "#0") + " K" : ""}},
                   line);
     } else if (EqualsIgnoringCase(key, "Status_V")) {

@@ -196,7 +196,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == 0 || Type == 1;
+    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
+    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
     if (emissive && relative) {
         if (reference == nullptr)
             throw std::invalid_argument("Relative colorimetry needs a reference specimen");
@@ -212,7 +213,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // After a change of conditions alone, a surface colour keeps what its
     // spectrum gives by itself; the whiteness too under the same observer.
-    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && (Type == 3 || Type == 4);
+    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && surface;
     const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
 
     if (!Data1nmAvailable)
@@ -239,8 +240,9 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     CM::ReflectiveValues fused;
     const bool reflective =
         keepSpectrumValues
-            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, Type == 3 && !keepWhiteness, fused)
-            : (Type == 3 || Type == 4) && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd,
+                                        Type == SpectrumType::Reflective && !keepWhiteness, fused)
+            : surface && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
@@ -269,7 +271,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             Xt = Yt = Zt = kNoValue;
             Xw = Yw = Zw = kNoValue;
         }
-    } else if (Type == 2) {
+    } else if (Type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
         Yt = Y;
@@ -281,7 +283,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Xt = X;
         Yt = Y;
         Zt = Z;
-    } else if (Type == 3 || Type == 4) {
+    } else if (surface) {
         CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
         Xt = X;
         Yt = Y;
@@ -335,12 +337,12 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     if (!relativeValues) {
         xc = yc = uprime = vprime = kNoValue;
         ustar = vstar = Cstaruv = huv = suv = kNoValue;
-        if (Type == 0) {
+        if (Type == SpectrumType::Light) {
             CRI8 = CRI14 = duv = kNoValue;
             CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
             CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
-    } else if (Type == 0 || Type == 5) {
+    } else if (Type == SpectrumType::Light || Type == 5) {
         ComputeLightMetrics(u1931, v1931);
     }
 
@@ -351,12 +353,12 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     else
         domwave = pe = kNoValue;
 
-    if ((Type == 3 || Type == 4) && !kept)
+    if (surface && !kept)
         SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
-    if (!(kept && keepWhiteness && Type == 3)) {
+    if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
         CIEWIAvailable = false;
-        if (Type == 3) {
+        if (Type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
             if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
                 CIEWI = W;
@@ -375,7 +377,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         for (std::size_t t = 0; t < kStatusDensities.size(); ++t)
             for (std::size_t r = 0; r < 3; ++r)
                 this->*kStatusDensities[t].Densities[r] = fused.Densities[t][r];
-    } else if (Type == 3 || Type == 4) {
+    } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
             status.Compute(Data1nm, DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
@@ -396,7 +398,7 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
 {
     // The white of relative emissive colorimetry is the reference's, not kept: all again.
-    if ((Type == 0 || Type == 1) && conditions.RelCalculate) {
+    if ((Type == SpectrumType::Light || Type == SpectrumType::Monitor) && conditions.RelCalculate) {
         ComputeColorimetry(conditions);
         return;
     }

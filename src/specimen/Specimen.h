@@ -5,6 +5,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 #include "specimen/SampleArray.h"
+#include "specimen/SpectrumType.h"
 
 #include <cstdint>
 #include <limits>
@@ -119,7 +120,7 @@ public:
     int64_t NMeasurements = 0;
 
     // Codes.
-    int64_t Type = 0;             // 0 emissive light, 1 emissive monitor, 2 observer, 3 reflective, 4 transmissive
+    int64_t Type = SpectrumType::Light; // a code of SpectrumType.h
     int64_t observer = 0;         // observer code of the last colorimetry
     int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
 
