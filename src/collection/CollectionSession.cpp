@@ -6,6 +6,7 @@
 #include "collection/CollectionDocument.h"
 #include "colour/ColorTables.h"
 #include "colour/WorkingSpace.h"
+#include "common/FailureText.h"
 #include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
@@ -320,6 +321,12 @@ bool CollectionSession::Save(int version, std::string& error, const LossesSaid& 
         return false;
     SetModified(false);
     return true;
+}
+
+std::string SaveFailureText(const std::exception& failure)
+{
+    return FailureText("save the collection", failure,
+                       "Any file of that name was left as it was, and the collection keeps its changes.");
 }
 
 std::string DocumentLossesText(int version, const std::vector<std::string>& losses)

@@ -68,6 +68,8 @@ WinImportPRxxx::WinImportPRxxx()
     setObjectName(QStringLiteral("WinImportPRxxx"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import PR-xxx"));
+    // Above the collection windows, the ones its import makes included.
+    WindowRegistry::setFloating(this);
     // Only the height can change: the width is held at 340.
     SetContentSize(340, 354, true);
     setMinimumWidth(width());

@@ -32,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -40,7 +42,7 @@ namespace {
 // A collection window whose document writer answers as scripted.
 class ScriptedSaveWindow : public WinCollection {
 public:
-    enum class Outcome { Saved, Failed, Throws };
+    enum class Outcome { Saved, Failed, Throws, RunsOutOfMemory };
     Outcome Result = Outcome::Saved;
     int Saves = 0;
     QString SavedTo;
@@ -50,6 +52,8 @@ public:
         SavedTo = CollectionFile();
         if (Result == Outcome::Throws)
             throw std::runtime_error("** Error ** The disk is full.");
+        if (Result == Outcome::RunsOutOfMemory)
+            throw std::bad_alloc();
         if (Result == Outcome::Failed)
             return false;
         ResetListModified();
@@ -97,6 +101,17 @@ protected:
     static void AddEntry(QWidget* w)
     {
         MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
+    }
+
+    // A window read from a file, with one specimen added since, whose saves end as `result`.
+    static QPointer<ScriptedSaveWindow> ChangedWindow(ScriptedSaveWindow::Outcome result)
+    {
+        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
+        AddEntry(w);
+        w->Session().SetFile("/tmp/opened-from.vantorel");
+        w->AddSpecimen(NamedSpecimen("A"));
+        w->Result = result;
+        return w;
     }
 
     // The place of a control in the window's content area.
@@ -785,18 +800,41 @@ TEST_F(WinCollectionTest, SaveWritesTheChosenFileThenCloses)
     EXPECT_FALSE(HasWindowMenuEntry(w));
 }
 
+TEST_F(WinCollectionTest, ASaveThatRunsOutOfMemorySaysSoInWordsFromEveryCommand)
+{
+    const std::string said = "** Error ** There is not enough memory to save the collection. Any file of that name "
+                             "was left as it was, and the collection keeps its changes.";
+    const std::vector<std::pair<const char*, std::function<void(ScriptedSaveWindow&)>>> commands = {
+        {"Save", [](ScriptedSaveWindow& w) { w._FileSave_Action(); }},
+        {"Save As", [](ScriptedSaveWindow& w) { w._FileSaveAs_Action(); }},
+        {"the closing prompt's Save", [](ScriptedSaveWindow& w) { EXPECT_FALSE(w.close()); }},
+    };
+    for (const auto& [name, command] : commands) {
+        RecordingPlatform local;
+        setPlatform(&local);
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(ScriptedSaveWindow::Outcome::RunsOutOfMemory);
+        local.DialogAnswers = {MsgButton::Action};
+        local.FileAnswers = {"/tmp/chosen.vantorel"};
+        command(*w);
+        ASSERT_FALSE(local.MessageTexts().empty()) << name;
+        EXPECT_EQ(local.MessageTexts().back(), said) << name;
+        EXPECT_TRUE(w->ListModified()) << name;
+        w->Result = ScriptedSaveWindow::Outcome::Saved;
+        local.DialogAnswers = {MsgButton::Alternate};
+        EXPECT_TRUE(w->close()) << name;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setPlatform(&rec);
+    }
+}
+
 TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges)
 {
     enum class Step { DialogCancelled, WriteFails, WriteThrows };
     for (Step step : {Step::DialogCancelled, Step::WriteFails, Step::WriteThrows}) {
         RecordingPlatform local;
         setPlatform(&local);
-        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
-        AddEntry(w);
-        w->Session().SetFile("/tmp/opened-from.vantorel");
-        w->AddSpecimen(NamedSpecimen("A"));
-        w->Result = step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
-                                              : ScriptedSaveWindow::Outcome::Failed;
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
+                                                                                 : ScriptedSaveWindow::Outcome::Failed);
         local.DialogAnswers = {MsgButton::Action};
         if (step != Step::DialogCancelled)
             local.FileAnswers = {"/tmp/chosen.vantorel"};
@@ -808,8 +846,11 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
             EXPECT_EQ(w->Saves, 0);
         } else {
             ASSERT_EQ(local.MessageTexts().size(), 2u);
-            EXPECT_EQ(local.MessageTexts()[1], step == Step::WriteThrows ? "** Error ** The disk is full."
-                                                                         : "** Error ** The collection could not be saved.");
+            EXPECT_EQ(local.MessageTexts()[1],
+                      step == Step::WriteThrows
+                          ? "** Error ** The disk is full. Any file of that name was left as it was, and the "
+                            "collection keeps its changes."
+                          : "** Error ** The collection could not be saved.");
         }
         // The window can still be closed afterwards.
         local.DialogAnswers = {MsgButton::Alternate};

@@ -13,12 +13,15 @@
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
+#include "specimen/Specimen.h"
 
+#include "ProcessWatch.h"
 #include "WinInstrumentFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -83,9 +86,10 @@ protected:
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
     }
     // Starts serialsim and the connection window that lists its port.
-    WinInstrument* Start(const char* instrument)
+    WinInstrument* Start(const char* instrument, int scale = kScale)
     {
-        sim.Start(instrument, kScale);
+        sim.Start(instrument, scale);
+        device = std::getenv("VANTOREL_SERIAL_PORTS");
         pty = std::make_unique<ModalPtyPlatform>();
         pty->clock.start();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators
@@ -142,24 +146,23 @@ protected:
             ::kill(pid, SIGKILL);
         });
     }
-    // After the loss: one message, the polling off, Disconnect at once and quiet.
-    void ExpectOneMessageThenAQuietDisconnect(WinInstrument* w, MeasureWindow* m, qint64 unpluggedAt,
-                                              const char* instrument)
+    // After the loss: one message, then the window as a disconnection leaves
+    // it, its measuring windows closed, with no word to the instrument.
+    void ExpectOneMessageThenTheWindowAtConnect(WinInstrument* w, qint64 unpluggedAt, const char* instrument)
     {
+        RunFor(100);
         ASSERT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
         EXPECT_EQ(pty->MessageTexts()[0], std::string("The ") + instrument +
                                               " is no longer connected. Check its cable, then connect it again.");
         EXPECT_LT(pty->shownAt[0] - unpluggedAt, 1000);
-        if (m) {
-            EXPECT_FALSE(m->Timer1->isActive());
-            EXPECT_EQ(m->BtnStartStop->text(), "Start");
-        }
-        QElapsedTimer press;
-        press.start();
-        w->BtnConnect->click(); // Disconnect
-        EXPECT_LT(press.elapsed(), 1000);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
+    }
+    void ExpectThePortLetGo() const { ::ExpectThePortLetGo(device, RunFor); }
+    void ExpectDisconnected(const WinInstrument* w) const
+    {
+        ::ExpectDisconnected(w);
+        EXPECT_FALSE(application->InstrumentConnected);
     }
 
     // Calibrated for `type` with `clicks` presses, the cable pulled, then
@@ -181,10 +184,45 @@ protected:
         RunFor(300);
         m->BtnStartStop->click();
         RunFor(1500);
-        ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // Connected (with `type` chosen), the cable pulled, then Calibrate: the
+    // loss is said once and the window goes back to Connect.
+    void CalibrateWithThePortGone(const char* simulator, const char* instrument, const char* type,
+                                  const char* named)
+    {
+        WinInstrument* w = Start(simulator);
+        application->RelSpecimen = std::make_shared<Specimen>(); // the Photo Research's light box
+        Connect(w, instrument);
+        if (*type)
+            w->PopType->setCurrentText(type);
+        ASSERT_TRUE(w->BtnCalibrate->isEnabled()) << w->TxtCalibrate->text().toStdString();
+        const qint64 unpluggedAt = pty->clock.elapsed();
+        Unplug();
+        RunFor(300);
+        w->BtnCalibrate->click();
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // The cable pulled while Connect waits on an instrument that does not
+    // answer (the clock slowed so the wait is long enough): the connection
+    // fails with one message and leaves the window as a disconnection does.
+    void ConnectWhileThePortGoes(const char* simulator, const char* instrument)
+    {
+        WinInstrument* w = Start(simulator, 2);
+        Control("misbehave never");
+        std::thread unplug = UnplugIn(100);
+        Connect(w, instrument);
+        unplug.join();
+        RunFor(100);
+        EXPECT_EQ(pty->Messages.size(), 1u);
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
     }
 
     SerialSimProcess sim;
+    std::string device; // the simulator's pseudo-terminal
     std::unique_ptr<ModalPtyPlatform> pty;
     std::unique_ptr<App> application;
     QElapsedTimer timer;
@@ -297,27 +335,30 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     m->BtnMeasure->click();
     unplug.join();
     EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Photo Research instrument");
 }
 
 // Closing the light window ends the Photo Research's remote mode and lets
-// go of its port; a reading from the window opened again with "Next" fails at
-// once rather than writing into nothing for the reading's whole limit.
-TEST_F(WinInstrumentPty, APhotoResearchReadingAfterItsWindowLetGoOfThePortFailsAtOnce)
+// go of its port: the connection window then shows it disconnected, and
+// connecting again opens a light window that measures.
+TEST_F(WinInstrumentPty, APhotoResearchWhoseLightWindowClosedIsShownDisconnectedAndConnectsAgain)
 {
     WinInstrument* w = Start("photoresearch");
     Control("accessory CR-70");
     Connect(w, "Photo Research");
     ASSERT_NE(ShownWindow("WinMeasSpecEmis"), nullptr);
     ShownWindow("WinMeasSpecEmis")->close();
-    ASSERT_EQ(w->BtnCalibrate->text(), "Next");
-    w->BtnCalibrate->click();
+    RunFor(100);
+    ExpectDisconnected(w);
+    EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+
+    Connect(w, "Photo Research");
     auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
     ASSERT_NE(m, nullptr);
-    const qint64 pressedAt = pty->clock.elapsed();
+    m->FldNMeasure->setText("2");
     m->BtnMeasure->click();
-    EXPECT_EQ(m->cursample, 1);
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, pressedAt, "Photo Research instrument");
+    EXPECT_EQ(m->cursample, 2);
+    EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
 }
 
 // Pulled out between the readings of a polled series: one message, however
@@ -339,7 +380,7 @@ TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPo
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     RunFor(500);
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "Spectrolino");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Spectrolino");
 }
 
 TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStopsPolling)
@@ -357,7 +398,7 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     RunFor(500);
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
 }
 
 // A port gone before Start gives one message, not one for Start and another
@@ -416,6 +457,61 @@ TEST_F(WinInstrumentPty, ASpectrolinoReadingInEachOpenWindowAfterATypeChangeIsFi
         EXPECT_GT(s.DataOriginal[20], 0.1) << row;
     }
     EXPECT_NEAR(c->Collection().RowSpecimen(1)->DataOriginal[20], c->Collection().RowSpecimen(0)->DataOriginal[20], 1e-4);
+}
+
+TEST_F(WinInstrumentPty, CalibratingASpectrolinoWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("spectrolino", "Spectrolino", "Reflective", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAColorEyeWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("coloreye", "ColorEye XTH", "", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAPhotoResearchWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("photoresearch", "Photo Research", "Transmissive", "Photo Research instrument");
+}
+
+TEST_F(WinInstrumentPty, ASpectrolinoPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("spectrolino", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, AColorEyePortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("coloreye", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, APhotoResearchPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("photoresearch", "Photo Research");
+}
+
+// The port a ColorEye XTH was connected on is not offered to the next
+// instrument; connecting one on it anyway fails at once, and the window is
+// as a disconnection leaves it, with nothing of the ColorEye on show.
+TEST_F(WinInstrumentPty, ThePortOfTheLastInstrumentIsNotPickedForTheNext)
+{
+    WinInstrument* w = Start("coloreye");
+    Connect(w, "ColorEye XTH");
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect");
+    w->BtnConnect->click();
+    for (const char* next : {"Spectrolino", "Photo Research"}) {
+        SCOPED_TRACE(next);
+        w->PopInstrument->setCurrentText(next);
+        EXPECT_EQ(w->PopPort->currentIndex(), -1);
+        EXPECT_FALSE(w->BtnConnect->isEnabled());
+    }
+
+    QElapsedTimer press;
+    press.start();
+    Connect(w, "Photo Research");
+    EXPECT_LT(press.elapsed(), 3000);
+    ASSERT_EQ(pty->MessageTexts(), std::vector<std::string>{"Unable to connect to the Photo Research instrument."});
+    ExpectDisconnected(w);
+    EXPECT_EQ(DescriptorsOn(device), 0); // the port let go for the next instrument
 }
 
 } // namespace
