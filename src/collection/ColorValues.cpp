@@ -12,6 +12,8 @@
 
 namespace {
 
+using PanelText::Row;
+
 using Flag = bool DisplayItems::*;
 
 // One line per group: its flag for emissive light, emissive monitor,
@@ -66,15 +68,6 @@ int TypeColumn(int64_t type)
     case SpectrumType::Transmissive: return 3;
     default: return -1;
     }
-}
-
-PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
-             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
-{
-    PanelRow row;
-    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
-                 std::move(c4), std::move(c5), std::move(c6)};
-    return row;
 }
 
 std::string Component(uint8_t c)

@@ -14,6 +14,8 @@
 
 namespace {
 
+using PanelText::Row;
+
 using Quantity = std::optional<double> PanelQuantities::*;
 using Field = double Specimen::*;
 
@@ -95,15 +97,6 @@ bool HasCCT(const Specimen& s)
     return s.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
-PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
-             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
-{
-    PanelRow row;
-    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
-                 std::move(c4), std::move(c5), std::move(c6)};
-    return row;
-}
-
 // Value text of a quantity; empty where it is not available. A negative
 // difference keeps its minus sign under every mask.
 std::string Text(const std::optional<double>& value, const char* mask)
@@ -119,13 +112,23 @@ std::string CCTCell(const PanelQuantities& q)
 }
 
 // The panel's quantity of a specimen's field.
-Quantity QuantityOf(Field field)
+constexpr Quantity QuantityOf(Field field)
 {
     for (const auto& [quantity, f] : kPlainQuantities)
         if (f == field)
             return quantity;
     return nullptr;
 }
+
+constexpr bool EveryColourStatusHasItsQuantities()
+{
+    for (const StatusDensity& status : std::span(kStatusDensities).first<5>())
+        for (Field field : status.Densities)
+            if (QuantityOf(field) == nullptr)
+                return false;
+    return true;
+}
+static_assert(EveryColourStatusHasItsQuantities(), "a colour status density without its panel quantity");
 
 void StatusRow(std::vector<PanelRow>& rows, bool d, const PanelQuantities& q, const StatusDensity& status)
 {
