@@ -297,24 +297,26 @@ void SumBands(const BandWeights& b, std::span<const double> samples, double* acc
     }
 }
 
-// SNIFromSum with the squares added in four chains side by side.
+// SNIFromSum with one division and the squares added in four chains side by
+// side: the same to within rounding.
 double SNIInChains(std::span<const double> spectrum, int64_t first, int64_t last, double sum)
 {
     const int64_t n = last - first + 1;
     const double mean = sum / static_cast<double>(n);
     if (mean < 0.0001)
         return 100;
+    const double percent = 100 / mean;
     const double* s = spectrum.data() + first;
     double sq[4] = {};
     int64_t j = 0;
     for (; j + 4 <= n; j += 4) {
         for (int c = 0; c < 4; ++c) {
-            const double d = 100 * std::fabs(s[j + c] - mean) / mean;
+            const double d = (s[j + c] - mean) * percent;
             sq[c] = d * d + sq[c];
         }
     }
     for (; j < n; ++j) {
-        const double d = 100 * std::fabs(s[j] - mean) / mean;
+        const double d = (s[j] - mean) * percent;
         sq[0] = d * d + sq[0];
     }
     return 100 - std::sqrt(((sq[0] + sq[1]) + (sq[2] + sq[3])) / static_cast<double>(n));
