@@ -157,6 +157,18 @@ void FinishTristimulus(const IlluminantWeights& w, const double* acc, bool white
                                                  values.W, values.T);
 }
 
+// Every value of ReflectiveValues from the fused sums, the plain sum and the non-uniformity.
+void FinishColorimetry(const IlluminantWeights& w, const double* acc, double sum, double sni,
+                       ReflectiveValues& values)
+{
+    values.Sum = sum;
+    FinishTristimulus(w, acc, true, values);
+    values.SNI = sni;
+    for (int t = 0; t < 6; ++t)
+        for (int r = 0; r < 3; ++r)
+            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+}
+
 // The visible part's first and last grid indices; false when it has no point on the grid.
 bool VisibleOnGrid(int64_t start, int64_t end, int64_t& i0, int64_t& i1)
 {
@@ -213,12 +225,7 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> s
         sum += s[i];
     }
 
-    values.Sum = sum;
-    FinishTristimulus(w, acc, true, values);
-    values.SNI = SNIFromSum(spectrum, i0, i1, visibleSum);
-    for (int t = 0; t < 6; ++t)
-        for (int r = 0; r < 3; ++r)
-            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+    FinishColorimetry(w, acc, sum, SNIFromSum(spectrum, i0, i1, visibleSum), values);
     return true;
 }
 
@@ -369,12 +376,7 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, const BandWeights& bands,
     alignas(16) double acc[BandWeights::kSums] = {};
     SumBands<BandWeights::kSums>(bands, samples, acc);
     const double sum = acc[IlluminantWeights::kFused];
-    values.Sum = sum;
-    FinishTristimulus(w, acc, true, values);
-    values.SNI = SNIInChains(spectrum, i0, i1, sum);
-    for (int t = 0; t < 6; ++t)
-        for (int r = 0; r < 3; ++r)
-            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+    FinishColorimetry(w, acc, sum, SNIInChains(spectrum, i0, i1, sum), values);
     return true;
 }
 
