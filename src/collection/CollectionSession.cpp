@@ -149,7 +149,11 @@ bool CollectionSession::AddComputed(const std::vector<std::shared_ptr<Specimen>>
     const int64_t first = model_.RowCount();
     Tell([first, count](CollectionListener& l) { l.RowsAboutToBeAdded(first, count); });
     for (int64_t i = 0; i < count; ++i) {
-        model_.spec[static_cast<std::size_t>(base + i)] = specimens[static_cast<std::size_t>(i)];
+        const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
+        // Computed under the reading conditions, which are this collection's.
+        if (s)
+            s->IlluminantIndex = model_.Conditions.illuminantindex;
+        model_.spec[static_cast<std::size_t>(base + i)] = s;
         model_.AddRow(base + i);
     }
     Tell([first, count](CollectionListener& l) { l.RowsAdded(first, count); });

@@ -155,7 +155,8 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
                                        : (radiometric ? "W/(m^2 sr)" : "cd/m^2");
         rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
                                                  : Format(s.Photometric, "#0.0")));
-        rows.push_back(Row("CCT", "", CCTText(s.CCT)));
+        if (tristimulus)
+            rows.push_back(Row("CCT", "", CCTText(s.CCT)));
     } else if (EqualsIgnoringCase(name, "Status_V")) {
         if (chromaticity && std::isfinite(s.Vdens))
             rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));

@@ -51,8 +51,9 @@ bool HasColourValues(const Specimen& specimen);
 
 // Relative emissive colorimetry against a reference without luminance leaves
 // X, Y, Z and everything built on them (the colour spaces, the chromaticity,
-// the display colour) without a value: they are shown and exported as not
-// applying, as for a quantity the spectrum type does not have.
+// the dominant wavelength, the display colour, the CCT and colour rendering)
+// without a value: they are shown and exported as not applying, as for a
+// quantity the spectrum type does not have.
 bool HasTristimulusValues(const Specimen& specimen);
 
 // CIELAB, CIELUV, CIECAM02 and u'v' values are shown for reflective and

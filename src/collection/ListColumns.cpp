@@ -157,9 +157,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
             return Format(s.Radiometric, "#0.000");
         return std::nullopt;
     // Only emissive spectra have a CCT; a temperature not found shows as the
-    // value panel shows it.
+    // value panel shows it, one not computed (no tristimulus values) not at all.
     case ListColumn::CCT:
-        if (s.Type != 0 && s.Type != 1)
+        if ((s.Type != 0 && s.Type != 1) || !HasTristimulusValues(s))
             return std::string();
         if (!(s.CCT > 0))
             return std::string("OOR");

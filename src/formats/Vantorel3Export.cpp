@@ -138,10 +138,14 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
     if (IsEmissiveOrObserver(type) && o.ChkICCT) {
         const TextField light = LightField(type, c.LightUnits);
         Value(out, s.*light.value, light.mask);
-        if (s.CCT > 0)
+        if (s.CCT > 0) {
             Value(out, s.CCT, "#0");
-        else
+        } else if (!HasTristimulusValues(s)) {
+            out += kNotComputed;
+            out += '\t';
+        } else {
             out += "0\t";
+        }
     }
     for (const TextGroup* g : StatusTextGroups(type))
         if (o.*g->option)

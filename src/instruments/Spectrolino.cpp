@@ -11,6 +11,15 @@ namespace Spectrolino {
 
 namespace {
 
+// The measuring mode last acknowledged, so that a window already in its mode
+// sends nothing, and the link it was acknowledged on: another link is
+// another connection, whose mode is not known.
+enum class Mode { Unknown, Reflective, Emissive, EmissiveAbsolute };
+Mode gMode = Mode::Unknown;
+const SerialTransport* gModeLink = nullptr;
+
+Mode KnownMode() { return gModeLink == SerConLino.get() ? gMode : Mode::Unknown; }
+
 constexpr const char* kInstrument = "Spectrolino";
 constexpr std::size_t kMaxReply = 64 * 1024;
 
@@ -86,6 +95,7 @@ std::string PickAnswer(const std::string& reply, int64_t code, bool orAnother)
 int64_t Spectrolino_Initialize(int64_t portIndex)
 {
     NewSerialLink(SerConLino);
+    gMode = Mode::Unknown;
     if (!SerConLino->Open(portIndex, 9600))
         return -1;
     // Silence at the port is no instrument there: the caller says it could not connect.
@@ -113,10 +123,40 @@ std::string Spectrolino_GetSerialNumber()
     return std::to_string(lowWord + 65536 * highWord);
 }
 
-bool Spectrolino_Reset() { return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeReflective() { return Acknowledged("; 77 155", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeEmissive() { return Acknowledged("; 77 157", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeMeasurementAbs() { return Acknowledged("; 77 158", 31, ": 31 0", 30); }
+bool Spectrolino_Reset()
+{
+    gMode = Mode::Unknown;
+    return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30);
+}
+
+// `after` once acknowledged; a step that needs `needs` before it leaves the mode unknown without it.
+static bool ModeSent(const char* command, Mode after, Mode needs = Mode::Unknown)
+{
+    const Mode before = KnownMode();
+    gMode = Mode::Unknown;  // also when the exchange fails
+    gModeLink = SerConLino.get();
+    const bool ok = Acknowledged(command, 31, ": 31 0", 30);
+    if (ok && (needs == Mode::Unknown || before == needs || before == after))
+        gMode = after;
+    return ok;
+}
+
+bool Spectrolino_SetModeReflective() { return ModeSent("; 77 155", Mode::Reflective); }
+bool Spectrolino_SetModeEmissive() { return ModeSent("; 77 157", Mode::Emissive); }
+bool Spectrolino_SetModeMeasurementAbs() { return ModeSent("; 77 158", Mode::EmissiveAbsolute, Mode::Emissive); }
+
+bool Spectrolino_SetModeFor(int64_t spectrumType)
+{
+    const bool emissive = spectrumType == 1 || spectrumType == 4;
+    // Not known before its first calibration, which sets the mode itself.
+    const Mode known = KnownMode();
+    if (known == Mode::Unknown || known == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
+        return true;
+    if (!emissive)
+        return Spectrolino_SetModeReflective();
+    return Spectrolino_SetModeEmissive() && Spectrolino_SetModeMeasurementAbs();
+}
+
 bool Spectrolino_SetIlluminantA() { return Acknowledged("; 22 0 1 0 0", 31, ": 31 0", 30); }
 bool Spectrolino_SetIlluminantD65() { return Acknowledged("; 22 0 1 2 0", 31, ": 31 0", 30); }
 bool Spectrolino_MeasureReferenceWhite() { return Acknowledged("; 34 9 7", 37, ": 37 19", 180); }

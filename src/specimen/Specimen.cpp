@@ -273,7 +273,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
     // Relative to a reference without luminance there is no relative value:
-    // the tristimulus values and all that is built on them are left not a number.
+    // the tristimulus values and all that is built on them (the chromaticity,
+    // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
@@ -347,25 +348,36 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
     double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
-    if (emissive && (observerCode != 0 || !relativeValues)) {
-        double X2 = X, Y2 = Y, Z2 = Z;  // already the 2° values under that observer
-        if (observerCode != 0)
-            CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+    if (emissive && observerCode != 0 && relativeValues) {
+        double X2 = 0, Y2 = 0, Z2 = 0;
+        CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
         CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
     }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
+        CCT = !relativeValues ? kNoValue : CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
     CRIAvailable = false;
     TMAvailable = false;
-    if (Type == 0 || Type == 5)
+    if (!relativeValues) {
+        xc = yc = uprime = vprime = kNoValue;
+        ustar = vstar = Cstaruv = huv = suv = kNoValue;
+        if (Type == 0) {
+            CRI8 = CRI14 = duv = kNoValue;
+            CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
+            CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
+        }
+    } else if (Type == 0 || Type == 5) {
         ComputeLightMetrics(u1931, v1931);
+    }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
-    CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
+    if (relativeValues)
+        CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
+    else
+        domwave = pe = kNoValue;
 
     if ((Type == 3 || Type == 4) && !kept)
         SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);

@@ -53,9 +53,10 @@ public:
     // illuminant SPD (401 grid values), optional reference for relative emissive
     // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
     // spectrum type does not get keep their values. Relative to a reference whose
-    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them are kNoValue;
-    // CCT and colour rendering come from the light's own chromaticity, always the
-    // CIE 1931 2° one. relative2 and reference2 take part in no computation.
+    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them (xc, yc,
+    // u'v', dominant wavelength, CCT, colour rendering) are kNoValue and the TM-30
+    // values are not available. CCT and colour rendering come from the CIE 1931 2°
+    // chromaticity. relative2 and reference2 take part in no computation.
     // Throws std::invalid_argument for an emissive specimen in relative mode
     // without a reference, std::out_of_range for bad raw fields or an illuminant
     // shorter than the grid.

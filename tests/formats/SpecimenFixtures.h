@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,14 @@ inline std::vector<std::string> CrLfLines(const std::string& text)
         lines.push_back(text.substr(start, end - start));
     lines.push_back(text.substr(start));  // what follows the last CR LF: empty
     return lines;
+}
+
+// The TAB-separated fields of one line.
+inline std::vector<std::string> TabFields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, '\t');)
+        out.push_back(f);
+    return out;
 }

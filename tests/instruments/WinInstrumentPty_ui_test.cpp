@@ -3,12 +3,15 @@
 // serial ports and clock (running 20 times faster on both sides), the vendor
 // libraries by their simulators. Messages are recorded instead of shown.
 #include "app/App.h"
+#include "collection/CollectionWindows.h"
+#include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/WinInstrument.h"
 #include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 
 #include "WinInstrumentFixture.h"
@@ -108,6 +111,12 @@ protected:
         for (QWidget* window : App::AllWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
+        // The collections readings were filed in go unasked.
+        for (QWidget* window : App::AllWindows())
+            if (auto* collection = qobject_cast<WinCollection*>(window)) {
+                collection->Session().SetModified(false);
+                delete collection;
+            }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         application.reset();
         PRxxx::SerConPR.reset();
@@ -366,6 +375,47 @@ TEST_F(WinInstrumentPty, StartWithASpectrolinoTransmissivePortGoneGivesOneMessag
 TEST_F(WinInstrumentPty, StartWithAColorEyePortGoneGivesOneMessage)
 {
     StartWithThePortGone("coloreye", "ColorEye XTH", "Reflective", 2, "WinMeasSpecRefl", "ColorEye XTH");
+}
+
+// Calibrated for the monitor after the reflective window opened, the
+// instrument is left in its emissive mode: the reflective window puts it back
+// into its own before it reads, and files a reflectance as reflective.
+TEST_F(WinInstrumentPty, ASpectrolinoReadingInEachOpenWindowAfterATypeChangeIsFiledAsThatWindows)
+{
+    WinInstrument* w = Start("spectrolino");
+    Connect(w, "Spectrolino");
+    w->PopType->setCurrentText("Reflective");
+    w->BtnCalibrate->click();
+    auto* refl = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
+    ASSERT_NE(refl, nullptr) << w->TxtCalibrate->text().toStdString();
+    w->PopType->setCurrentText("Emissive-Monitor");
+    w->BtnCalibrate->click();
+    auto* mon = qobject_cast<WinMeasSpecEmisMon*>(ShownWindow("WinMeasSpecEmisMon"));
+    ASSERT_NE(mon, nullptr) << w->TxtCalibrate->text().toStdString();
+    ASSERT_TRUE(refl->isVisible());
+
+    auto readIn = [&](MeasureWindow* m, int64_t rows) {
+        m->BtnStartStop->click();
+        Control("button");
+        EXPECT_TRUE(RunUntil([&] { return FrontCollection() && FrontCollection()->RowCount() == rows; }, 5000));
+        m->BtnStartStop->click();
+    };
+    readIn(mon, 1);
+    readIn(refl, 2);
+    readIn(mon, 3);
+    ASSERT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+    WinCollection* c = FrontCollection();
+    ASSERT_EQ(c->RowCount(), 3);
+    // The simulator reads level 0.5 times its curve (four decimals); emissive values are a
+    // thousand times that, which the monitor window divides again.
+    for (int row : {0, 1, 2}) {
+        const Specimen& s = *c->Collection().RowSpecimen(row);
+        EXPECT_EQ(s.Type, row == 1 ? 3 : 1) << row;
+        for (int i = 0; i < s.NumData; ++i)
+            ASSERT_LE(s.DataOriginal[static_cast<std::size_t>(i)], 1.0) << row << " at " << i;
+        EXPECT_GT(s.DataOriginal[20], 0.1) << row;
+    }
+    EXPECT_NEAR(c->Collection().RowSpecimen(1)->DataOriginal[20], c->Collection().RowSpecimen(0)->DataOriginal[20], 1e-4);
 }
 
 } // namespace
