@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -106,6 +105,10 @@ void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant,
 {
     RequireGrid(illuminant);
     const Cmf c = Observer(observer);
+    {
+        std::lock_guard<std::mutex> hold(w.folds.lock);
+        w.folds.made.clear();
+    }
     w.observer = observer;
     std::copy_n(illuminant.begin(), kGridSize, w.illuminant.begin());
     Preweigh(c, illuminant.data(), w.refl);
@@ -233,36 +236,25 @@ namespace {
 
 std::atomic<bool> gFolding{true};
 
-// Folded weights already made, the newest last, with what they were made of.
-struct FoldEntry {
-    int64_t observer = 0;
-    std::array<double, kGridSize> illuminant{};
-    std::shared_ptr<const BandWeights> bands;
-};
-
-struct FoldCache {
-    std::mutex lock;
-    std::vector<FoldEntry> entries;
-};
-
-// A collection holds a few grids; a recalculation or another window brings new conditions.
-constexpr std::size_t kKeptFolds = 16;
-
-FoldCache& Folds()
-{
-    static FoldCache cache;
-    return cache;
-}
-
 // Each sample's weight is the sum over the grid of every weight times the
 // grid values that sample gives alone (resampled without clipping), taken in
 // extended precision. The density rows read the first and last visible values
-// beyond the visible part, as ReflectiveColorimetry does.
+// beyond the visible part, as ReflectiveColorimetry does. A sample reaches
+// only the grid points near it (and near an end), so only those are visited.
 std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGrid& g)
 {
     const int64_t i0 = g.startNm - kGridStart, i1 = g.endNm - kGridStart;
     if (g.count < 1 || g.count > kGridSize || i0 < 0 || i0 > i1 || i1 > kGridSize - 1)
         return nullptr;
+    constexpr int kF = IlluminantWeights::kFused;
+    // The density weights beyond the visible part, summed once.
+    long double before[kF] = {}, after[kF] = {};
+    for (int64_t i = 0; i < kGridSize; ++i) {
+        long double* side = i < i0 ? before : i > i1 ? after : nullptr;
+        if (side)
+            for (int k = 6; k < kF; ++k)
+                side[k] += w.fused[i][k];
+    }
     auto bands = std::make_shared<BandWeights>();
     bands->grid = g;
     bands->w.resize(static_cast<std::size_t>(g.count));
@@ -275,16 +267,18 @@ std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGr
             return nullptr;
         unit[j] = 0.0;
         long double acc[BandWeights::kSums] = {};
-        for (int64_t i = 0; i < kGridSize; ++i) {
+        // Outside the visible part the grid values are 0.
+        for (int64_t i = i0; i <= i1; ++i) {
+            if (u[i] == 0.0)
+                continue;
             const long double v = u[i];
-            const long double d = i < i0 ? u[i0] : i > i1 ? u[i1] : u[i];
             const auto& f = w.fused[i];
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < kF; ++k)
                 acc[k] += f[k] * v;
-            for (int k = 6; k < IlluminantWeights::kFused; ++k)
-                acc[k] += f[k] * d;
-            acc[IlluminantWeights::kFused] += v;
+            acc[kF] += v;
         }
+        for (int k = 6; k < kF; ++k)
+            acc[k] += before[k] * u[i0] + after[k] * u[i1];
         for (int k = 0; k < BandWeights::kSums; ++k)
             bands->w[j][k] = static_cast<double>(acc[k]);
     }
@@ -348,21 +342,24 @@ bool BandFolding()
 
 std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, const BandGrid& grid)
 {
-    if (!gFolding)
+    if (!gFolding || !w.foldBands)
         return nullptr;
-    FoldCache& cache = Folds();
-    std::lock_guard<std::mutex> hold(cache.lock);
-    for (auto e = cache.entries.rbegin(); e != cache.entries.rend(); ++e) {
-        if (e->bands->grid == grid && e->observer == w.observer
-            && std::memcmp(e->illuminant.data(), w.illuminant.data(), sizeof w.illuminant) == 0)
-            return e->bands;
+    BandFolds& folds = w.folds;
+    std::lock_guard<std::mutex> hold(folds.lock);
+    for (const auto& made : folds.made) {
+        if (made->grid == grid)
+            return made->w.empty() ? nullptr : made;
     }
-    std::shared_ptr<const BandWeights> made = Fold(w, grid);
-    if (!made)
+    if (folds.made.size() >= IlluminantWeights::kFoldedGrids)
         return nullptr;
-    if (cache.entries.size() >= kKeptFolds)
-        cache.entries.erase(cache.entries.begin());
-    cache.entries.push_back({w.observer, w.illuminant, made});
+    std::shared_ptr<const BandWeights> made = Fold(w, grid);
+    if (!made) {
+        auto refused = std::make_shared<BandWeights>();
+        refused->grid = grid;
+        folds.made.push_back(std::move(refused));
+        return nullptr;
+    }
+    folds.made.push_back(made);
     return made;
 }
 

@@ -74,10 +74,10 @@ struct Grid {
 TEST(SampleSums, AgreeWithTheGridWithinRounding)
 {
     FillTables();
-    const CollectionConditions c = D65();
     const Grid grids[] = {{380, 10, 36}, {380, 10, 41}, {400, 10, 31}, {385, 5, 79}, {380, 5, 81},
                           {382, 4, 99}, {390, 3, 111}, {381, 2, 200}, {380, 2, 201}};
     for (const Grid& g : grids) {
+        const CollectionConditions c = D65();
         for (int64_t type : {3, 4}) {
             SCOPED_TRACE(testing::Message() << g.start << " nm at " << g.inc << " nm, type " << type);
             const Specimen s = Surface(type, g.start, g.inc, g.count,
@@ -136,4 +136,26 @@ TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
     // A sample that is not finite.
     b = Compute(Surface(3, 380, 10, 36, [](double nm) { return nm == 600 ? INFINITY : 0.5; }), c);
     EXPECT_TRUE(same(b.folded, b.grid));
+}
+
+// Only weights that serve many specimens fold, a grid once, and no more than
+// a few grids: a document of ever new grids is summed over the grid.
+TEST(SampleSums, FoldsAreMadeOncePerGridForSharedWeightsAlone)
+{
+    FillTables();
+    const CollectionConditions c = D65();
+    const ColorModule::BandGrid first{10, 380, 730, 36};
+    const auto folded = ColorModule::FoldedWeights(*c.Weights, first);
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(ColorModule::FoldedWeights(*c.Weights, first), folded);
+
+    ColorModule::IlluminantWeights alone;
+    ColorModule::MakeIlluminantWeights(0, c.CurrentIlluminant, alone);
+    EXPECT_FALSE(ColorModule::FoldedWeights(alone, first));
+
+    int made = 1;
+    for (int64_t start = 381; start < 400; ++start)
+        made += ColorModule::FoldedWeights(*c.Weights, {10, start, start + 350, 36}) != nullptr;
+    EXPECT_EQ(made, static_cast<int>(ColorModule::IlluminantWeights::kFoldedGrids));
+    EXPECT_EQ(ColorModule::FoldedWeights(*c.Weights, first), folded);
 }

@@ -123,11 +123,10 @@ Stages ChartValues()
 
     for (const auto& s : doc.Specimens)
         AddSpecimen(result.digests["opened"], *s, &result.values["opened"]);
-    const CollectionConditions changed = Conditions(1, 0);
+    CollectionConditions changed = Conditions(1, 0);
+    PrepareWeights(changed);
     for (const auto& s : doc.Specimens) {
-        s->ComputeColorimetry(changed.observerindex, changed.CurrentIlluminant, false, nullptr, false, nullptr,
-                              changed.LuminanceAmbient, changed.Ccoef, changed.ChromInductFactor, changed.DegreeOfAdapt,
-                              changed.matXYZtoRGB, changed.minvgamma, changed.compand);
+        s->ComputeColorimetry(changed);
         AddSpecimen(result.digests["recalculated"], *s, &result.values["recalculated"]);
     }
     return result;
