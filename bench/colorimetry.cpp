@@ -91,7 +91,6 @@ void BM_XYZLabOfChart(benchmark::State& state)
     static const auto chart = ChartCollection::MakeSpecimens({100000, 0});
     ColorModule::IlluminantWeights weights;
     ColorModule::MakeIlluminantWeights(0, c.d65, weights);
-    weights.foldBands = true;
     const bool folded = state.range(0) == 1;
     std::array<double, 401> grid;
     double sum = 0;

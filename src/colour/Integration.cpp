@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -105,10 +106,6 @@ void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant,
 {
     RequireGrid(illuminant);
     const Cmf c = Observer(observer);
-    {
-        std::lock_guard<std::mutex> hold(w.folds.lock);
-        w.folds.made.clear();
-    }
     w.observer = observer;
     std::copy_n(illuminant.begin(), kGridSize, w.illuminant.begin());
     Preweigh(c, illuminant.data(), w.refl);
@@ -236,9 +233,26 @@ namespace {
 
 std::atomic<bool> gFolding{true};
 
+// Folded weights already made, the newest last, with what they were made of.
+struct FoldEntry {
+    int64_t observer = 0;
+    std::array<double, kGridSize> illuminant{};
+    std::shared_ptr<const BandWeights> bands;
+};
+
+struct FoldCache {
+    std::mutex lock;
+    std::vector<FoldEntry> entries;
+};
+
+FoldCache& Folds()
+{
+    static FoldCache cache;
+    return cache;
+}
+
 // Each sample's weight is the sum over the grid of every weight times the
-// grid values that sample gives alone (resampled without clipping), taken in
-// extended precision. The density rows read the first and last visible values
+// grid values that sample gives alone (resampled without clipping). The density rows read the first and last visible values
 // beyond the visible part, as ReflectiveColorimetry does. A sample reaches
 // only the grid points near it (and near an end), so only those are visited.
 std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGrid& g)
@@ -248,9 +262,9 @@ std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGr
         return nullptr;
     constexpr int kF = IlluminantWeights::kFused;
     // The density weights beyond the visible part, summed once.
-    long double before[kF] = {}, after[kF] = {};
+    double before[kF] = {}, after[kF] = {};
     for (int64_t i = 0; i < kGridSize; ++i) {
-        long double* side = i < i0 ? before : i > i1 ? after : nullptr;
+        double* side = i < i0 ? before : i > i1 ? after : nullptr;
         if (side)
             for (int k = 6; k < kF; ++k)
                 side[k] += w.fused[i][k];
@@ -266,12 +280,12 @@ std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGr
         if (!ResampleTo1nm(unit, g.startNm, g.endNm, g.step, g.count, u, false, clipped))
             return nullptr;
         unit[j] = 0.0;
-        long double acc[BandWeights::kSums] = {};
+        double acc[BandWeights::kSums] = {};
         // Outside the visible part the grid values are 0.
         for (int64_t i = i0; i <= i1; ++i) {
             if (u[i] == 0.0)
                 continue;
-            const long double v = u[i];
+            const double v = u[i];
             const auto& f = w.fused[i];
             for (int k = 0; k < kF; ++k)
                 acc[k] += f[k] * v;
@@ -279,8 +293,7 @@ std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGr
         }
         for (int k = 6; k < kF; ++k)
             acc[k] += before[k] * u[i0] + after[k] * u[i1];
-        for (int k = 0; k < BandWeights::kSums; ++k)
-            bands->w[j][k] = static_cast<double>(acc[k]);
+        std::copy_n(acc, BandWeights::kSums, bands->w[j].begin());
     }
     return bands;
 }
@@ -342,25 +355,26 @@ bool BandFolding()
 
 std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, const BandGrid& grid)
 {
-    if (!gFolding || !w.foldBands)
+    if (!gFolding)
         return nullptr;
-    BandFolds& folds = w.folds;
-    std::lock_guard<std::mutex> hold(folds.lock);
-    for (const auto& made : folds.made) {
-        if (made->grid == grid)
-            return made->w.empty() ? nullptr : made;
+    FoldCache& cache = Folds();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    for (auto e = cache.entries.rbegin(); e != cache.entries.rend(); ++e) {
+        if (e->bands->grid == grid && e->observer == w.observer
+            && std::memcmp(e->illuminant.data(), w.illuminant.data(), sizeof w.illuminant) == 0)
+            return e->bands->w.empty() ? nullptr : e->bands;
     }
-    if (folds.made.size() >= IlluminantWeights::kFoldedGrids)
-        return nullptr;
     std::shared_ptr<const BandWeights> made = Fold(w, grid);
     if (!made) {
+        // Kept too, so that the refusal is not worked out again.
         auto refused = std::make_shared<BandWeights>();
         refused->grid = grid;
-        folds.made.push_back(std::move(refused));
-        return nullptr;
+        made = std::move(refused);
     }
-    folds.made.push_back(made);
-    return made;
+    if (cache.entries.size() >= kKeptFolds)
+        cache.entries.erase(cache.entries.begin());
+    cache.entries.push_back({w.observer, w.illuminant, made});
+    return made->w.empty() ? nullptr : made;
 }
 
 bool ReflectiveColorimetry(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,

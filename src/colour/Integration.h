@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -18,20 +17,6 @@ namespace ColorModule {
 struct ReflWeights {
     std::array<double, kGridSize> x{}, y{}, z{};
     double norm = 0;
-};
-
-struct BandWeights;
-
-// The folded weights made for one IlluminantWeights, one per grid asked for.
-// A copy starts empty.
-class BandFolds {
-public:
-    BandFolds() = default;
-    BandFolds(const BandFolds&) {}
-    BandFolds& operator=(const BandFolds&) { return *this; }
-
-    std::mutex lock;
-    std::vector<std::shared_ptr<const BandWeights>> made;  // empty weights for a grid that cannot be folded
 };
 
 // The sums of a colorimetry that depend only on the observer and the
@@ -49,13 +34,6 @@ struct IlluminantWeights {
     // the three rows of the status A, E, I, M, T and V density tables.
     static constexpr int kFused = 24;
     std::array<std::array<double, kFused>, kGridSize> fused{};
-
-    // Weights that serve many specimens (PrepareWeights) fold the grids they
-    // are asked for, up to kFoldedGrids of them; a specimen computed alone is
-    // summed over the grid, which takes less than a fold.
-    bool foldBands = false;
-    static constexpr std::size_t kFoldedGrids = 8;
-    mutable BandFolds folds;
 };
 
 // What ComputeColorimetry takes from a reflective or transmissive grid
@@ -98,9 +76,12 @@ struct BandWeights {
     std::vector<std::array<double, kSums>> w;  // one row per sample
 };
 
-// The folded weights of `weights` for `grid`, made once and kept with them;
-// null for a grid ResampleTo1nm refuses, for weights without foldBands or
-// with kFoldedGrids other grids folded, and while folding is switched off.
+// The folded weights of `weights` for `grid`: made once per observer,
+// illuminant and grid (a few hundredths of a millisecond) and kept for the
+// latest kKeptFolds of them, so that every computation under the same
+// conditions sums the same way. Null for a grid ResampleTo1nm refuses and
+// while folding is switched off.
+inline constexpr std::size_t kKeptFolds = 64;
 std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& weights, const BandGrid& grid);
 
 // Folding is on unless switched off (for comparing with the sums over the grid).

@@ -13,7 +13,6 @@ void PrepareWeights(CollectionConditions& c)
     try {
         auto weights = std::make_shared<ColorModule::IlluminantWeights>();
         ColorModule::MakeIlluminantWeights(c.observerindex, c.CurrentIlluminant, *weights);
-        weights->foldBands = true;
         c.Weights = std::move(weights);
     } catch (const std::exception&) {
     }

@@ -637,7 +637,9 @@ TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
     // What the list and panel show is what a fresh computation under the final conditions gives.
     for (int k : {0, 1, 3}) {
         Specimen fresh = *added[static_cast<std::size_t>(k)];
-        fresh.ComputeColorimetry(win->Conditions());
+        fresh.ComputeColorimetry(win->Conditions().observerindex, win->Conditions().CurrentIlluminant, win->Conditions().RelCalculate, win->Conditions().RelSpec.get(),
+                                 false, nullptr, win->Conditions().LuminanceAmbient, win->Conditions().Ccoef, win->Conditions().ChromInductFactor,
+                                 win->Conditions().DegreeOfAdapt, win->Conditions().matXYZtoRGB, win->Conditions().minvgamma, win->Conditions().compand);
         const Specimen& shown = *added[static_cast<std::size_t>(k)];
         EXPECT_EQ(shown.Xt, fresh.Xt);
         EXPECT_EQ(shown.Lstar, fresh.Lstar);

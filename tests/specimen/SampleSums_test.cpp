@@ -138,24 +138,27 @@ TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
     EXPECT_TRUE(same(b.folded, b.grid));
 }
 
-// Only weights that serve many specimens fold, a grid once, and no more than
-// a few grids: a document of ever new grids is summed over the grid.
-TEST(SampleSums, FoldsAreMadeOncePerGridForSharedWeightsAlone)
+// A grid is folded once per conditions and every computation under them
+// shares it: a specimen computed on its own gets the values it gets in a
+// collection, to the bit.
+TEST(SampleSums, EveryComputationUnderTheSameConditionsSumsTheSameWay)
 {
     FillTables();
     const CollectionConditions c = D65();
-    const ColorModule::BandGrid first{10, 380, 730, 36};
-    const auto folded = ColorModule::FoldedWeights(*c.Weights, first);
-    ASSERT_TRUE(folded);
-    EXPECT_EQ(ColorModule::FoldedWeights(*c.Weights, first), folded);
-
+    const ColorModule::BandGrid grid{10, 380, 730, 36};
     ColorModule::IlluminantWeights alone;
     ColorModule::MakeIlluminantWeights(0, c.CurrentIlluminant, alone);
-    EXPECT_FALSE(ColorModule::FoldedWeights(alone, first));
+    const auto folded = ColorModule::FoldedWeights(*c.Weights, grid);
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(ColorModule::FoldedWeights(alone, grid), folded);
 
-    int made = 1;
-    for (int64_t start = 381; start < 400; ++start)
-        made += ColorModule::FoldedWeights(*c.Weights, {10, start, start + 350, 36}) != nullptr;
-    EXPECT_EQ(made, static_cast<int>(ColorModule::IlluminantWeights::kFoldedGrids));
-    EXPECT_EQ(ColorModule::FoldedWeights(*c.Weights, first), folded);
+    Specimen inCollection = Surface(3, 380, 10, 36, [](double nm) { return 0.3 + 0.2 * std::cos(nm / 50.0); });
+    Specimen onItsOwn = inCollection;
+    inCollection.ComputeColorimetry(c);
+    onItsOwn.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
+                                c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt, c.matXYZtoRGB,
+                                c.minvgamma, c.compand);
+    const auto x = Sums(inCollection), y = Sums(onItsOwn);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(y[i])) << "value " << i;
 }

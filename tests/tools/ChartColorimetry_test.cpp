@@ -123,10 +123,11 @@ Stages ChartValues()
 
     for (const auto& s : doc.Specimens)
         AddSpecimen(result.digests["opened"], *s, &result.values["opened"]);
-    CollectionConditions changed = Conditions(1, 0);
-    PrepareWeights(changed);
+    const CollectionConditions changed = Conditions(1, 0);
     for (const auto& s : doc.Specimens) {
-        s->ComputeColorimetry(changed);
+        s->ComputeColorimetry(changed.observerindex, changed.CurrentIlluminant, false, nullptr, false, nullptr,
+                              changed.LuminanceAmbient, changed.Ccoef, changed.ChromInductFactor, changed.DegreeOfAdapt,
+                              changed.matXYZtoRGB, changed.minvgamma, changed.compand);
         AddSpecimen(result.digests["recalculated"], *s, &result.values["recalculated"]);
     }
     return result;
