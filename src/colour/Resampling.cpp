@@ -91,17 +91,20 @@ inline double Weigh(const std::array<double, 6>& w, const double* p, double D)
 }
 
 // A value below 0 becomes 0 when `clip`; `low` keeps the lowest value seen.
-inline double Clip(double v, bool clip, double& low)
+template <bool clip>
+inline double Clip(double v, double& low)
 {
-    if (!clip)
+    if constexpr (!clip) {
         return v;
-    low = std::min(low, v);
-    return std::max(v, 0.0);
+    } else {
+        low = std::min(low, v);
+        return std::max(v, 0.0);
+    }
 }
 
-template <int S>
+template <int S, bool clip = true>
 bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
-              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool clip, bool& clipped)
+              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
 {
     clipped = false;
     const int64_t n = count;
@@ -123,7 +126,9 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
     Extend(a.data(), n, P.data());
 
     const double D = static_cast<double>(divisor);
-    double low = 0.0;
+    // The lowest value at each position of the interval, apart, so that no
+    // one chain runs through every value.
+    std::array<double, S> low{};
     std::fill(out.begin(), out.begin() + kGridSize, 0.0);
     for (int64_t j = 0; j <= n - 2; ++j) {
         int64_t base;
@@ -136,13 +141,21 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
         const double* p = P.data() + j;
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
-        o[0] = Clip(p[2], clip, low);
+        o[0] = Clip<clip>(p[2], low[0]);
         for (int k = 1; k < S; ++k)
-            o[k] = Clip(Unclipped(W[k], p, D), clip, low);
+            o[k] = Clip<clip>(Unclipped(W[k], p, D), low[k]);
     }
-    clipped = low < 0.0;
+    clipped = *std::min_element(low.begin(), low.end()) < 0.0;
     out[endNm - kGridStart] = a[n - 1];
     return true;
+}
+
+template <int S>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm, int64_t endNm,
+              int64_t incNm, int64_t count, std::span<double> out, bool clip, bool& clipped)
+{
+    return clip ? Resample<S, true>(W, divisor, a, startNm, endNm, incNm, count, out, clipped)
+                : Resample<S, false>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
 }
 
 } // namespace
@@ -151,35 +164,35 @@ bool Interpolate10To1nm(std::span<const double> spectrum, int64_t startNm, int64
                         int64_t incNm, int64_t count, std::span<double> result1nm)
 {
     bool clipped = false;
-    return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm, true, clipped);
+    return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate5To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
     bool clipped = false;
-    return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm, true, clipped);
+    return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate4To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
     bool clipped = false;
-    return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm, true, clipped);
+    return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
     bool clipped = false;
-    return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm, true, clipped);
+    return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
     bool clipped = false;
-    return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm, true, clipped);
+    return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
