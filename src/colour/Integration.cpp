@@ -252,9 +252,10 @@ FoldCache& Folds()
 }
 
 // Each sample's weight is the sum over the grid of every weight times the
-// grid values that sample gives alone (resampled without clipping). The density rows read the first and last visible values
-// beyond the visible part, as ReflectiveColorimetry does. A sample reaches
-// only the grid points near it (and near an end), so only those are visited.
+// grid values that sample gives alone (resampled without clipping). The
+// density rows read the first and last visible values beyond the visible
+// part, as ReflectiveColorimetry does. A sample reaches only the grid points
+// near it (and near an end), so only those are visited.
 std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGrid& g)
 {
     const int64_t i0 = g.startNm - kGridStart, i1 = g.endNm - kGridStart;
