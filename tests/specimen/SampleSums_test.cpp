@@ -95,6 +95,21 @@ TEST(SampleSums, AgreeWithTheGridWithinRounding)
     }
 }
 
+// Samples beyond 380..780 nm: the visible ones are summed.
+TEST(SampleSums, OnlyTheVisibleSamplesAreSummed)
+{
+    FillTables();
+    const CollectionConditions c = D65();
+    for (const Grid& g : {Grid{350, 5, 91}, Grid{360, 10, 45}}) {
+        SCOPED_TRACE(g.start);
+        const Both b = Compute(Surface(3, g.start, g.inc, g.count, [](double nm) { return 0.6 - nm / 2000; }), c);
+        EXPECT_TRUE(b.folded.Data1nmLinear);
+        const auto want = Sums(b.grid), got = Sums(b.folded);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-12 * std::fabs(want[i])) << "value " << i;
+    }
+}
+
 // Where the grid is not the samples' plain resampling the sums are the grid's, to the bit.
 TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
 {
