@@ -16,11 +16,12 @@ void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
 {
     readingPatch_ = p;
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        InstrumentSession& a = Session();
         std::vector<std::vector<double>> spectra;
-        int64_t code = 0;
-        // A failed trigger or fetch counts nothing.
-        if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
+        const I1Functions& lib = I1ProFunctions();
+        // A failed mode, trigger or fetch counts nothing.
+        int64_t code = EnterI1Mode(lib, a, SpectrumType::Monitor);
+        if (code != 0 || !TakeI1Reading(lib, a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
             Refuse();
             return;
         }

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "colour/Integration.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
 #include "common/TextCompare.h"
@@ -262,6 +263,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         if (count > 0)
             PrepareWeights(*absolute);
     }
+    const ColorModule::IlluminantWeights* matched =
+        absolute && absolute->Weights
+                && ColorModule::WeightsMatch(*absolute->Weights, absolute->observerindex, absolute->CurrentIlluminant)
+            ? absolute->Weights.get()
+            : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
@@ -276,7 +282,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         default: ReadRecordV50(r, *s); break;
         }
         if (absolute)
-            ApplyConditions(*s, *absolute);
+            ApplyConditions(*s, *absolute, matched);
         doc.Specimens.push_back(std::move(s));
     }
 }
@@ -546,7 +552,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
 
 } // namespace
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c)
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
 {
     s.observer = c.observerindex;
     s.IlluminantIndex = c.illuminantindex;
@@ -554,7 +560,10 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c);
+    if (matched)
+        s.ComputeColorimetry(c, *matched);
+    else
+        s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 

@@ -2,6 +2,7 @@
 // of the instrument's button or of Measure (the light window takes every
 // reading the instrument holds), N readings to a specimen. A refused library
 // call ends the reading with a beep and nothing counted.
+#include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"
@@ -22,14 +23,14 @@ using I1Acquisition::WindowCompletion;
 
 namespace {
 
-
-// Trigger and the spectrum at sample index 0, in the mode the calibration
-// left, conditioned for the window's spectrum type; false after the beep.
-bool Read(const InstrumentSession& a, int64_t type, std::vector<double>& x)
+// Trigger and the spectrum at sample index 0, in the mode the window's
+// calibration left, conditioned for the window's spectrum type; false after
+// the beep.
+bool Read(InstrumentSession& a, int64_t type, std::vector<double>& x)
 {
     std::vector<std::vector<double>> spectra;
-    int64_t code = 0;
-    if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
+    int64_t code = I1Pro::EnterModeFor(a, type);
+    if (code != 0 || !TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
         Refuse();
         return false;
     }
@@ -74,7 +75,11 @@ void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        InstrumentSession& a = Session();
+        if (I1Pro::EnterModeFor(a, SpectrumType::Light) != 0) {
+            LightRefused(a.i1Device);
+            return;
+        }
         I1Acquisition::TakeLightReading(
             *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {

@@ -66,19 +66,33 @@ VisiblePart FindVisiblePart(const Specimen& s)
     return v;
 }
 
-using Resampler = bool (*)(std::span<const double>, int64_t, int64_t, int64_t, int64_t,
-                           std::span<double>);
-
-Resampler ResamplerFor(int64_t step)
+// The steps ResampleTo1nm brings onto the grid.
+bool Resampled(int64_t step)
 {
-    switch (step) {
-    case 2: return &ColorModule::Interpolate2To1nm;
-    case 3: return &ColorModule::Interpolate3To1nm;
-    case 4: return &ColorModule::Interpolate4To1nm;
-    case 5: return &ColorModule::Interpolate5To1nm;
-    case 10: return &ColorModule::Interpolate10To1nm;
-    default: return nullptr;
+    return step == 2 || step == 3 || step == 4 || step == 5 || step == 10;
+}
+
+// The folded weights for a specimen whose grid spectrum is still the
+// unclipped resampling of its visible samples: each sample sits on its own
+// grid point unchanged (a sample or the grid spectrum written since shows
+// there), and every sample is finite. Null where the sums must be taken over
+// the grid.
+std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const VisiblePart& v,
+                                                            const ColorModule::IlluminantWeights& weights)
+{
+    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1
+        || s.Data1nm.size() < Specimen::kGridSize)
+        return nullptr;
+    const std::span<const double> samples = s.DataVOriginal.values();
+    const auto n = static_cast<std::size_t>(v.count());
+    if (samples.size() < n)
+        return nullptr;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t at = static_cast<std::size_t>(v.startNm - kFirstNm) + j * static_cast<std::size_t>(s.DataInc);
+        if (at >= Specimen::kGridSize || s.Data1nm[at] != samples[j] || !std::isfinite(samples[j]))
+            return nullptr;
     }
+    return ColorModule::FoldedWeights(weights, {s.DataInc, v.startNm, v.endNm, v.count()});
 }
 
 } // namespace
@@ -106,11 +120,17 @@ void Specimen::Init1nmData()
     }
     DataVOriginal.Assign(visible);
 
+    Data1nmLinear = false;
     if (DataInc == 1) {
         std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
-    } else if (Resampler resample = ResamplerFor(DataInc)) {
+    } else if (Resampled(DataInc)) {
         // A part too short to resample leaves no spectrum on the grid.
-        if (n <= 0 || !resample(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm))
+        bool clipped = false;
+        if (n > 0
+            && ColorModule::ResampleTo1nm(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm,
+                                          true, clipped))
+            Data1nmLinear = !clipped;
+        else
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 
@@ -236,13 +256,21 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     Yn = weights.Yn;
     Zn = weights.Zn;
 
-    // A reflective or transmissive spectrum's sums, all in one pass.
+    // A reflective or transmissive spectrum's sums, all in one pass: over its
+    // own samples where its grid spectrum is their plain resampling.
     CM::ReflectiveValues fused;
-    const bool reflective =
-        keepSpectrumValues
-            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd,
-                                        Type == SpectrumType::Reflective && !keepWhiteness, fused)
-            : surface && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const std::shared_ptr<const CM::BandWeights> bands =
+        surface ? FoldedBands(*this, v, weights) : nullptr;
+    const std::span<const double> samples =
+        bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())) : std::span<const double>();
+    const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
+    bool reflective = false;
+    if (keepSpectrumValues)
+        reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
+                           : CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, whitenessSums, fused);
+    else if (surface)
+        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, Data1nm, fused)
+                           : CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;

@@ -141,6 +141,10 @@ public:
     GridArray DataVOriginal;
     std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
     bool Data1nmAvailable = false;
+    // Set by Init1nmData when Data1nm is the resampling of the visible samples
+    // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be
+    // taken over the samples themselves.
+    bool Data1nmLinear = false;
     double MaxVal1nm = 0;
     double NmMax1nm = 0;
     GridArray Data1nmRel;

@@ -339,4 +339,57 @@ TEST_F(MeasureEndToEnd, AfterATypeChangeEachOpenWindowFilesItsOwnType)
     }
 }
 
+// The mode the i1Pro's library was last told before each trigger its log holds.
+std::vector<std::string> I1ModesAtTriggers(const SimLibrary& lib)
+{
+    std::vector<std::string> modes;
+    std::string mode;
+    const std::string set = "I1_SetOption(0,MeasurementMode,";
+    for (const std::string& call : lib.Calls()) {
+        if (call.rfind(set, 0) == 0)
+            mode = call.substr(set.size(), call.size() - set.size() - 1);
+        else if (call.rfind("I1_TriggerMeasurement(", 0) == 0)
+            modes.push_back(mode);
+    }
+    return modes;
+}
+
+// The i1Pro measures in the mode of its last calibration. After a monitor
+// calibration the reflective window, still open, puts it back into its own
+// mode before its reading, and the monitor window then into the monitor's.
+TEST_F(MeasureEndToEnd, AnI1ProReadsInTheModeEachOpenWindowWasCalibratedFor)
+{
+    WinInstrument* c = CalibrateOnWhite(i1, "i1Pro", "Reflective");
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    Calibrate(c);
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    ASSERT_TRUE(refl->isVisible());
+    WinCollection* collection = FrontCollection();
+    auto press = [&] { i1.Control<void (*)()>("Sim_PressButton")(); };
+
+    i1.Target(Sample, 2);
+    Click(refl->BtnStartStop);
+    press();
+    refl->Timer1_Action();
+    Click(refl->BtnStartStop);
+    i1.Target(Display);
+    Click(mon->BtnStartStop);
+    press();
+    mon->Timer1_Action();
+    Click(mon->BtnStartStop);
+
+    EXPECT_EQ(I1ModesAtTriggers(i1), (std::vector<std::string>{"ReflectanceSpot", "EmissionSpot"}));
+    ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& sample = *collection->Collection().RowSpecimen(0);
+    EXPECT_EQ(sample.Type, 3);
+    for (int i = 0; i < sample.NumData; ++i)
+        ASSERT_LE(sample.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
+    EXPECT_GT(sample.Yt, 0.0);
+    EXPECT_LT(sample.Yt, 100.0);
+    EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, 1);
+}
+
 } // namespace
