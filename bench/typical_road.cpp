@@ -10,6 +10,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "common/FreedMemory.h"
 #include "common/RecordingPlatform.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
@@ -28,9 +29,6 @@
 #include <string>
 
 #include <unistd.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -88,22 +86,12 @@ WinCollection* Open(int64_t lights)
     return w;
 }
 
-// Memory the C library keeps after frees goes back to the system, so that
-// every open starts as the first one after start-up does, not in pages an
-// earlier collection already faulted in.
-void ReleaseFreedMemory()
-{
-#if __has_include(<malloc.h>)
-    malloc_trim(0);
-#endif
-}
-
 void Close(WinCollection* w)
 {
     w->ResetListModified();
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReleaseFreedMemory();
+    ReturnFreedMemory();
 }
 
 // One window per document kept open for the benchmarks that work on an open
@@ -227,7 +215,7 @@ int main(int argc, char** argv)
     const int status = RunAppBenchmarks(argc, argv, rec, [] {
         for (int64_t lights : {0, 500})
             DocumentPath(lights);
-        ReleaseFreedMemory();
+        ReturnFreedMemory();
     });
     for (const auto& [lights, path] : Documents())
         std::filesystem::remove(path);

@@ -10,6 +10,7 @@
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
+#include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,6 +63,9 @@ WinCollection::~WinCollection()
         LstId->setModel(nullptr);
     delete listModel_;
     listModel_ = nullptr;
+    // The specimens, rows, graphs and pictures are freed once the window's
+    // members and children have gone; their pages then go back to the system.
+    QTimer::singleShot(0, qApp, [] { ReturnFreedMemory(); });
 }
 
 // --- Opening ---
