@@ -130,10 +130,16 @@ def select_all(app, document, shot=None):
         settle(a.pid)
         xdotool("windowactivate", "--sync", window)
         settle(a.pid)
-        cpu = cpu_seconds(a.pid)
-        xdotool("key", "--clearmodifiers", "ctrl+a")
-        wall, held = settle(a.pid)
-        cpu = cpu_seconds(a.pid) - cpu
+        # A key pressed before the window has the focus goes nowhere: the
+        # press is repeated until the process works on it.
+        for _ in range(5):
+            cpu = cpu_seconds(a.pid)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            wall, held = settle(a.pid)
+            cpu = cpu_seconds(a.pid) - cpu
+            if cpu > 0.05:
+                break
+            xdotool("windowactivate", "--sync", window)
         if shot:
             subprocess.run(["import", "-window", "root", shot], check=True)
         return cpu, wall, held

@@ -35,10 +35,13 @@ QPen Pen(Color c, double width, double opacity)
 // A marker look drawn once, at every quarter-pixel offset of its centre, as
 // premultiplied pictures laid over the device pixel by pixel.
 struct GraphPainterQt::Stamps {
-    double w = 0, h = 0, borderWidth = 0;  // the look as asked, for the lookup
-    Color fill, border;
-    double fillOpacity = 0, borderOpacity = 0;
-    double scale = 1;
+    struct Look {
+        double w = 0, h = 0, borderWidth = 0;  // as asked, in picture pixels
+        Color fill, border;
+        double fillOpacity = 0, borderOpacity = 0;
+        double scale = 1;  // picture pixels to device pixels
+        bool operator==(const Look&) const = default;
+    } look;
     bool seen = false;        // asked for once already
     int origin = 0;           // the centre's whole pixel within each picture
     QImage pictures[16];      // by offset, x + 4 y quarters
@@ -182,22 +185,15 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const StampDevice& device, dou
     if (!(extent <= LargestStamp) || !(w >= 0) || !(h >= 0))
         return nullptr;
     auto& bucket = stamps_[LookKey(w, h, fill, fillOpacity, border, borderOpacity, borderWidth)];
+    const Stamps::Look look{w, h, borderWidth, fill, border, fillOpacity, borderOpacity, scale};
     for (const auto& s : bucket)
-        if (s->w == w && s->h == h && s->fill == fill && s->fillOpacity == fillOpacity && s->border == border &&
-            s->borderOpacity == borderOpacity && s->borderWidth == borderWidth && s->scale == scale)
+        if (s->look == look)
             return s.get();
     if (stampBytes_ + sizeof(Stamps) > StampMemory)
         return nullptr;
     stampBytes_ += sizeof(Stamps);
     auto s = std::make_unique<Stamps>();
-    s->w = w;
-    s->h = h;
-    s->fill = fill;
-    s->fillOpacity = fillOpacity;
-    s->border = border;
-    s->borderOpacity = borderOpacity;
-    s->borderWidth = borderWidth;
-    s->scale = scale;
+    s->look = look;
     // Room for the antialiased edge on every side and the offset.
     s->origin = static_cast<int>(std::ceil(extent / 2)) + 1;
     bucket.push_back(std::move(s));
@@ -227,9 +223,10 @@ bool GraphPainterQt::Stamp(const StampDevice& device, Stamps& s, double cx, doub
         picture.fill(Qt::transparent);
         QPainter m(&picture);
         m.setRenderHint(QPainter::Antialiasing, true);
-        m.setPen(Pen(s.border, s.borderWidth * s.scale, s.borderOpacity));
-        m.setBrush(s.fillOpacity > 0 ? QBrush(ToQColor(s.fill, s.fillOpacity)) : QBrush(Qt::NoBrush));
-        m.drawEllipse(QPointF(s.origin + subX / 4.0, s.origin + subY / 4.0), s.w * s.scale / 2, s.h * s.scale / 2);
+        const Stamps::Look& l = s.look;
+        m.setPen(Pen(l.border, l.borderWidth * l.scale, l.borderOpacity));
+        m.setBrush(l.fillOpacity > 0 ? QBrush(ToQColor(l.fill, l.fillOpacity)) : QBrush(Qt::NoBrush));
+        m.drawEllipse(QPointF(s.origin + subX / 4.0, s.origin + subY / 4.0), l.w * l.scale / 2, l.h * l.scale / 2);
         m.end();
         QRect ink;
         for (int y = 0; y < side; ++y) {

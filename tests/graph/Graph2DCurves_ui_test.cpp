@@ -1,5 +1,6 @@
-// Curves held as plain arrays: drawn as round-joined lines, on several
-// threads into layers when large, picked by their group's name.
+// Curves held as plain arrays: drawn as lines with markers laid from one
+// picture, on several threads into layers when large, picked by their
+// group's name.
 #include "common/RecordingPlatform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -196,13 +196,11 @@ struct CurvesUi : ::testing::Test {
 };
 
 // The ink's centre of gravity: how dark each pixel is against white, weighted.
-QPointF Ink(const QImage& image, QRect within = {})
+QPointF Ink(const QImage& image)
 {
-    if (within.isNull())
-        within = image.rect();
     double sum = 0, sx = 0, sy = 0;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             const double ink = 765 - qRed(p) - qGreen(p) - qBlue(p);
             sum += ink;
@@ -244,14 +242,13 @@ TEST(StampedMarkers, SitWhereTheShapesSitWithinAQuarterPixel)
     }
 }
 
-// Against the drawing shape by shape, the stamped markers and the curves
-// drawn as polylines put their ink at the same places: drawn alone, each
-// curve's ink in every column of the picture lies within a quarter pixel of
-// where it lay. The pixels differ where the segments one by one overlapped:
-// their antialiased edges added up at every join, a polyline's edge covers
-// each pixel once. On the 40 curves, 6 to 9 % of the pixels differ by more
-// than 16 levels of 255 (the stamped markers alone: 0.1 to 0.3 %).
-TEST_F(CurvesUi, StampedMarkersAndPolylinesDrawWhereShapesAreDrawn)
+// Against the drawing shape by shape, the graph with stamped markers puts
+// its ink at the same places: drawn alone, each curve's ink in every column
+// of the picture lies within a quarter pixel of where it lay (0.18 at most
+// here), and on the 40 curves 0.08 % (at 2520 pixels across) and 0.26 % (at
+// 756) of the pixels differ by more than 16 levels of 255, on the edges of
+// markers an eighth of a pixel off at most.
+TEST_F(CurvesUi, StampedMarkersDrawWhereShapesAreDrawn)
 {
     const std::vector<Curve> curves = Fixture(40);
     for (int width : {2520, 756}) {
@@ -262,8 +259,7 @@ TEST_F(CurvesUi, StampedMarkersAndPolylinesDrawWhereShapesAreDrawn)
         AddAsPoints(before, curves);
         AddAsCurves(after, curves);
         const Difference d = Compare(RenderOneByOne(before, width), Render(after, width), 16);
-        EXPECT_LT(d.over, 0.10) << d.largest;
-        std::printf("  width %d: %.2f %% of the pixels differ by more than 16 levels\n", width, 100 * d.over);
+        EXPECT_LT(d.over, 0.005) << d.largest;
     }
 
     // Smooth and rough, thin and thick, over the top, under the foot, a gap.
@@ -298,14 +294,12 @@ TEST_F(CurvesUi, StampedMarkersAndPolylinesDrawWhereShapesAreDrawn)
             const double ya = centre(shapes, x, a), yb = centre(stamped, x, b);
             // A column with a curve in it, not the last sliver of one.
             if (a > 765 && b > 765) {
-                if (std::abs(ya - yb) > 0.25) std::printf("  col %d: %.3f (w %.0f %.0f)\n", x, ya - yb, a, b);
                 worst = std::max(worst, std::abs(ya - yb));
                 ++columns;
             }
         }
         EXPECT_GT(columns, width / 2);
         EXPECT_LE(worst, 0.25);
-        std::printf("curve %d worst %.3f\n", k, worst);
     }
 }
 
