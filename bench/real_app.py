@@ -139,7 +139,8 @@ def select_all(app, document, shot=None):
             cpu = cpu_seconds(a.pid) - cpu
             if cpu > 0.05:
                 break
-            xdotool("windowactivate", "--sync", window)
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
         if shot:
             subprocess.run(["import", "-window", "root", shot], check=True)
         return cpu, wall, held
