@@ -10,6 +10,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "common/FreedMemory.h"
 #include "common/RecordingPlatform.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
@@ -29,9 +30,6 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -89,16 +87,6 @@ WinCollection* Open(int64_t lights)
     return w;
 }
 
-// Memory the C library keeps after frees goes back to the system, so that
-// every open starts as the first one after start-up does, not in pages an
-// earlier collection already faulted in.
-void ReleaseFreedMemory()
-{
-#if __has_include(<malloc.h>)
-    malloc_trim(0);
-#endif
-}
-
 // The process's minor page faults so far: fresh pages it has touched.
 long MinorFaults()
 {
@@ -112,7 +100,7 @@ void Close(WinCollection* w)
     w->ResetListModified();
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReleaseFreedMemory();
+    ReturnFreedMemory();
 }
 
 // One window per document kept open for the benchmarks that work on an open
@@ -241,7 +229,7 @@ int main(int argc, char** argv)
     const int status = RunAppBenchmarks(argc, argv, rec, [] {
         for (int64_t lights : {0, 500})
             DocumentPath(lights);
-        ReleaseFreedMemory();
+        ReturnFreedMemory();
     });
     for (const auto& [lights, path] : Documents())
         std::filesystem::remove(path);
