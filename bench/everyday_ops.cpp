@@ -11,6 +11,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "common/FreedMemory.h"
 #include "testing/RecordingPlatform.h"
 #include "difference/WinDifference.h"
 #include "graph/Graph2D.h"
@@ -23,42 +24,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 namespace {
-
-void ReleaseFreedMemory()
-{
-#if __has_include(<malloc.h>)
-    malloc_trim(0);
-#endif
-}
-
-double ResidentMB()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
-}
 
 // A graph drawn away from the window's thread is waited for; one drawn at
 // once needs nothing.
@@ -131,14 +116,14 @@ void BM_SelectAll(benchmark::State& state)
         state.PauseTiming();
         w.LstId->selectRow(0);
         WaitForGraph(*w.SpectrumGraph);
-        ReleaseFreedMemory();
-        const double before = ResidentMB();
+        ReturnFreedMemory();
+        const double before = ResidentMegabytes();
         state.ResumeTiming();
         w.LstId->selectAll();
         QApplication::processEvents();
         WaitForGraph(*w.SpectrumGraph);
         state.PauseTiming();
-        held = std::max(held, ResidentMB() - before);
+        held = std::max(held, ResidentMegabytes() - before);
         state.ResumeTiming();
     }
     state.counters["MB"] = held;
@@ -146,6 +131,70 @@ void BM_SelectAll(benchmark::State& state)
     WaitForGraph(*w.SpectrumGraph);
 }
 BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Notes when a key press reaches the object it was sent to.
+class KeyArrival : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Shift && !arrived)
+            arrived = std::chrono::steady_clock::now();
+        return false;
+    }
+    std::optional<std::chrono::steady_clock::time_point> arrived;
+};
+
+// Ctrl+A pressed on the list and a key pressed right after it, both as the
+// window system hands them over: "answer_ms" is how long the second key
+// waited for the window's thread, "held_ms" the longest the thread was away
+// from its events until the graph of every row was shown, "cpu_s" the
+// processor time of every thread until then, the time the wall time.
+void BM_KeyAfterSelectAll(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    WinCollection& w = Window(state.range(0));
+    KeyArrival arrival;
+    w.LstId->installEventFilter(&arrival);
+    double answer = 0, held = 0, cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.LstId->setFocus();
+        w.LstId->selectRow(0);
+        WaitForGraph(*w.SpectrumGraph);
+        arrival.arrived.reset();
+        state.ResumeTiming();
+        const std::clock_t cpu0 = std::clock();
+        const Clock::time_point pressed = Clock::now();
+        QApplication::postEvent(w.LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier));
+        QApplication::postEvent(w.LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+        double longest = 0;
+        Clock::time_point last = pressed;
+        while (!arrival.arrived || w.SpectrumGraph->PictureInProgress() || w.SpectrumGraph->NeedsRedrawing) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (!arrival.arrived)
+                continue;
+            if (!w.SpectrumGraph->PictureInProgress() && !w.SpectrumGraph->NeedsRedrawing)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            last = Clock::now();
+        }
+        state.PauseTiming();
+        cpu = std::max(cpu, static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC);
+        answer = std::max(answer, std::chrono::duration<double, std::milli>(*arrival.arrived - pressed).count());
+        held = std::max(held, longest);
+        state.ResumeTiming();
+    }
+    w.LstId->removeEventFilter(&arrival);
+    state.counters["answer_ms"] = answer;
+    state.counters["held_ms"] = held;
+    state.counters["cpu_s"] = cpu;
+    w.LstId->selectRow(0);
+    WaitForGraph(*w.SpectrumGraph);
+}
+BENCHMARK(BM_KeyAfterSelectAll)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The selected rows of a selection of R separate ranges (2R rows, every
 // other one selected).
@@ -338,7 +387,7 @@ void BM_LongSession(benchmark::State& state)
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        state.counters["start"] = ResidentMB();
+        state.counters["start"] = ResidentMegabytes();
         for (int cycle = 1; cycle <= 4; ++cycle) {
             WinCollection* w = app()->OpenDocumentInNewWindow(QString::fromStdString(file.string()),
                                                               QStringLiteral("Session"));
@@ -357,7 +406,7 @@ void BM_LongSession(benchmark::State& state)
             w->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
-            state.counters["after" + std::to_string(cycle)] = ResidentMB();
+            state.counters["after" + std::to_string(cycle)] = ResidentMegabytes();
         }
     }
     std::filesystem::remove(file);

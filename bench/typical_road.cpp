@@ -10,6 +10,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
+#include "common/FreedMemory.h"
 #include "testing/RecordingPlatform.h"
 #include "measure/Filing.h"
 #include "specimen/Specimen.h"
@@ -27,10 +28,8 @@
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -88,14 +87,12 @@ WinCollection* Open(int64_t lights)
     return w;
 }
 
-// Memory the C library keeps after frees goes back to the system, so that
-// every open starts as the first one after start-up does, not in pages an
-// earlier collection already faulted in.
-void ReleaseFreedMemory()
+// The process's minor page faults so far: fresh pages it has touched.
+long MinorFaults()
 {
-#if __has_include(<malloc.h>)
-    malloc_trim(0);
-#endif
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 void Close(WinCollection* w)
@@ -103,7 +100,7 @@ void Close(WinCollection* w)
     w->ResetListModified();
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReleaseFreedMemory();
+    ReturnFreedMemory();
 }
 
 // One window per document kept open for the benchmarks that work on an open
@@ -122,14 +119,19 @@ void BM_OpenChartCollection(benchmark::State& state)
     const int64_t lights = state.range(0);
     DocumentPath(lights);
     int rows = 0;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         WinCollection* w = Open(lights);
+        faults += MinorFaults() - before;
         rows = w->ListModel()->rowCount();
         state.PauseTiming();  // closing is not opening
         Close(w);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    // Pages the open faulted in, for each open.
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -227,7 +229,7 @@ int main(int argc, char** argv)
     const int status = RunAppBenchmarks(argc, argv, rec, [] {
         for (int64_t lights : {0, 500})
             DocumentPath(lights);
-        ReleaseFreedMemory();
+        ReturnFreedMemory();
     });
     for (const auto& [lights, path] : Documents())
         std::filesystem::remove(path);

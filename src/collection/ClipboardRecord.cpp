@@ -327,11 +327,11 @@ bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
     s->ComputeColorimetry(s->observer, noIlluminant, false, nullptr, false, nullptr,
                           s->CIECAM02La, s->CIECAM02ccoef, s->CIECAM02Nc, s->CIECAM02F,
                           monXYZtoRGB, monInvGamma, monCompand);
-    if (selectedList == 0 && s->Type != 0) {
+    if (selectedList == 0 && s->Type != SpectrumType::Light) {
         message = kCustomIlluminantTypeMessage;
         return false;
     }
-    if (selectedList == 1 && s->Type == 2) {
+    if (selectedList == 1 && s->Type == SpectrumType::Observer) {
         message = kReferenceTypeMessage;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "collection/CollectionDefaults.h"
 #include "collection/ColorValues.h"
+#include "common/ParallelFor.h"
 #include "graph/G2DGroup.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
@@ -36,8 +37,8 @@ double Normalising(double maximum)
 // by half a decade.
 double LogStep(double step) { return step > 0 && std::isfinite(step) ? step : 0.5; }
 
-bool IsEmissive(int64_t type) { return type == 0 || type == 1; }
-bool IsNonEmissive(int64_t type) { return type >= 2 && type <= 4; }
+bool IsEmissive(int64_t type) { return type == SpectrumType::Light || type == SpectrumType::Monitor; }
+bool IsNonEmissive(int64_t type) { return type >= SpectrumType::Observer && type <= SpectrumType::Transmissive; }
 
 } // namespace
 
@@ -109,16 +110,17 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
     g.SetMagnifications(steps, magIndex);
     g.Initialize();
     g.DeleteAllGroups();
-    double plotFactor = 0;
-
     const double M = o.OriginalData ? maxVal : maxVal1nm;
     const double R = o.OriginalData ? maxVal1nm : maxVal;
     const double T = R <= 1 ? F : std::ceil(10 * R) / 10 * F;
 
-    for (const Specimen* s : plotted) {
+    // Sets the vertical scale as the specimen's curve does, each curve in
+    // turn, and gives its plot factor.
+    auto scale = [&](const Specimen* s) {
+        double plotFactor = 0;
         const double ownMax = o.OriginalData ? s->MaxVal : s->MaxVal1nm;
         switch (s->Type) {
-        case 0:
+        case SpectrumType::Light:
             if (mixed) {
                 plotFactor = Normalising(ownMax);
                 g.SetScaleV("linear", 0, 1, 0.5, 0.1);
@@ -145,7 +147,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.ScaleLabelV.clear();
             }
             break;
-        case 1:
+        case SpectrumType::Monitor:
             if (mixed) {
                 plotFactor = Normalising(s->MaxVal);
                 g.ScaleLabelV.clear();
@@ -157,7 +159,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.TickMarkLabelFormatV = "-0.00e-0";
             }
             break;
-        case 2:
+        case SpectrumType::Observer:
             if (mixed) {
                 plotFactor = 1;
                 g.ScaleLabelV.clear();
@@ -166,7 +168,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.ScaleLabelV = "Relative Response, %";
             }
             break;
-        case 3:
+        case SpectrumType::Reflective:
             if (mixed) {
                 plotFactor = 1;
                 g.SetScaleV("linear", 0, 1, 0.5, 0.5);
@@ -183,7 +185,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.TickMarkLabelFormatV = "-0.0###";
             }
             break;
-        case 4:
+        case SpectrumType::Transmissive:
             if (mixed) {
                 plotFactor = 1;
                 g.SetScaleV("linear", 0, 1, 0.5, 0.1);
@@ -204,38 +206,62 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
         default:
             break;
         }
+        return plotFactor;
+    };
 
-        // A value with no logarithm sits at the foot of a logarithmic axis.
-        const bool logV = g.ScaleTypeV == "log";
-        const double logFloor = logMin > 0 ? logMin : std::numeric_limits<double>::min();
-        // Each curve is two plain arrays; curves over the same wavelengths
-        // share one array of them.
-        auto ys = std::make_shared<std::vector<double>>();
-        auto plot = [&](double y) {
-            y *= plotFactor;
-            ys->push_back(logV && !(y > 0) ? logFloor : y);
-        };
-        group.DeleteAllPoints();
+    // Each curve is two plain arrays. The samples (the spectrum times the
+    // plot factor, a value with no logarithm at the foot of a logarithmic
+    // axis) are worked out on every core, the specimens only read; their
+    // arrays are made here, so that they come from the window thread's heap,
+    // which hands its pages back once they are freed.
+    struct Curve {
+        std::shared_ptr<std::vector<double>> ys;
         int64_t start = 380, step = 1;
         std::size_t count = 0;
-        if (o.OriginalData) {
-            if (s->DataInc != 0) {
-                const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
-                // No more samples than the measured spectrum holds.
-                const double last = std::min(span, static_cast<double>(s->DataOriginal.size()) - 1);
-                count = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
-                start = s->DataStart;
-                step = s->DataInc;
-                ys->reserve(count);
-                for (std::size_t j = 0; j < count; ++j)
-                    plot(s->DataOriginal[j]);
-            }
-        } else {
-            count = std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size());
-            ys->reserve(count);
-            for (std::size_t j = 0; j < count; ++j)
-                plot(s->Data1nm[j]);
+        double factor = 0;
+        bool log = false;
+    };
+    std::vector<Curve> curves(nSelected);
+    for (std::size_t i = 0; i < nSelected; ++i) {
+        const Specimen* s = plotted[i];
+        Curve& c = curves[i];
+        c.factor = scale(s);
+        c.log = g.ScaleTypeV == "log";
+        if (!o.OriginalData) {
+            c.count = std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size());
+        } else if (s->DataInc != 0) {
+            const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
+            // No more samples than the measured spectrum holds.
+            const double last = std::min(span, static_cast<double>(s->DataOriginal.size()) - 1);
+            c.count = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
+            c.start = s->DataStart;
+            c.step = s->DataInc;
         }
+        c.ys = std::make_shared<std::vector<double>>();
+        c.ys->reserve(c.count);
+    }
+    const double logFloor = logMin > 0 ? logMin : std::numeric_limits<double>::min();
+    ParallelFor(nSelected, 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Specimen* s = plotted[i];
+            Curve& c = curves[i];
+            std::vector<double>& ys = *c.ys;
+            for (std::size_t j = 0; j < c.count; ++j) {
+                const double y = (o.OriginalData ? s->DataOriginal[j] : s->Data1nm[j]) * c.factor;
+                ys.push_back(c.log && !(y > 0) ? logFloor : y);
+            }
+        }
+    });
+
+    for (std::size_t i = 0; i < nSelected; ++i) {
+        const Specimen* s = plotted[i];
+        // The scale as this curve left it, which its group is added under.
+        scale(s);
+        Curve& curve = curves[i];
+        group.DeleteAllPoints();
+        const int64_t start = curve.start, step = curve.step;
+        const std::size_t count = curve.count;
+        // Curves over the same wavelengths share one array of them.
         if (!wavelengths || wavelengths->size() != count || start != wavelengthStart || step != wavelengthStep) {
             auto xs = std::make_shared<std::vector<double>>(count);
             for (std::size_t j = 0; j < count; ++j)
@@ -244,7 +270,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
             wavelengthStart = start;
             wavelengthStep = step;
         }
-        group.SetCurve(wavelengths, std::move(ys));
+        group.SetCurve(wavelengths, std::move(curve.ys));
 
         const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
         group.LineColor = colour;

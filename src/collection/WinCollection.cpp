@@ -11,6 +11,7 @@
 #include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
 #include "common/FailureText.h"
+#include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -61,6 +64,9 @@ WinCollection::~WinCollection()
         LstId->setModel(nullptr);
     delete listModel_;
     listModel_ = nullptr;
+    // The specimens, rows, graphs and pictures are freed once the window's
+    // members and children have gone; their pages then go back to the system.
+    QTimer::singleShot(0, qApp, [] { ReturnFreedMemory(); });
 }
 
 // --- Opening ---

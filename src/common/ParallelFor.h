@@ -14,6 +14,9 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 // The cores this process may run on: its affinity mask (taskset, a
@@ -27,6 +30,16 @@ inline std::size_t UsableCores()
         return std::max(1, CPU_COUNT(&set));
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Lowers the calling thread's share of the processor (and that of the
+// threads it starts), so work in the background gives way to the window's
+// thread when the cores are all busy.
+inline void GiveWayToWindowThread()
+{
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
 }
 
 inline void ParallelFor(std::size_t count, std::size_t chunk,

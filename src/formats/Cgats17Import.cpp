@@ -206,7 +206,7 @@ bool Importer::Record(const std::string& recordText)
 
     auto s = std::make_shared<Specimen>();
     s->Id1 = TextInQuotes(field(sampleIdField_));
-    s->Type = 3;
+    s->Type = SpectrumType::Reflective;
     const std::string recordName = "Record " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
 
     const int64_t start = TruncateToInt64(ValAnySeparator(field(firstNmField_)));

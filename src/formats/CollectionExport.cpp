@@ -125,7 +125,7 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
     case ExportKind::InCamera:
         // The first emissive-light specimen among the rows.
         for (const Specimen* s : chosen)
-            if (s->Type == 0)
+            if (s->Type == SpectrumType::Light)
                 return Built(true, BuildInCameraText(*s), {});
         return Refused(kInCameraNoSelectedLight);
     default:

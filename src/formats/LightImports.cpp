@@ -107,7 +107,7 @@ std::shared_ptr<Specimen> LightOnGrid(const Grid& grid, double scale)
 {
     auto s = std::make_shared<Specimen>();
     s->Id1 = "Untitled-0";
-    s->Type = 0;
+    s->Type = SpectrumType::Light;
     s->DataStart = kGridFirst;
     s->DataEnd = kGridLast;
     s->DataInc = 1;
@@ -283,7 +283,7 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
         lines.ReadLine();
         auto s = std::make_shared<Specimen>();
         s->Id1 = std::string(TrimBlanksAndTabs(lines.ReadLine()));
-        s->Type = 0;
+        s->Type = SpectrumType::Light;
         std::vector<std::string> fields;
         double first = 0;
         for (;;) {

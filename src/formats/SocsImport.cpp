@@ -98,7 +98,7 @@ private:
         s->DataEnd = kSocsEnd;
         s->DataInc = kSocsInc;
         s->NumData = kSocsRows;
-        s->Type = 3;
+        s->Type = SpectrumType::Reflective;
         for (int64_t k = 0; k < kSocsRows;) {
             if (lines_.AtEnd())
                 refuse("ends with the file after " + std::to_string(k) + " rows");

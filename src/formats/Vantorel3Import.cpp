@@ -209,7 +209,7 @@ private:
         const std::string word = GetQuotedString(line);
         // A word of none of the five types gives the row no type of its
         // own: it keeps a new specimen's, 0.
-        held_.Type = 0;
+        held_.Type = SpectrumType::Light;
         for (int64_t t = 0; t < 5; ++t) {
             if (EqualsIgnoringCase(word, kSpectrumTypeWords[t])) {
                 held_.Type = t;

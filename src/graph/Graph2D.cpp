@@ -492,6 +492,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     job->beforeData = BeforeDataDrawn;
     PictureJob* j = job.get();
     job->worker = std::thread([this, j] {
+        GiveWayToWindowThread();
         if (j->beforeData)
             j->beforeData(j->stop);
         const std::vector<G2DGroup>& groups = j->inputs.data.Groups;

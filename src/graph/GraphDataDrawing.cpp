@@ -184,25 +184,40 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
     const Samples pts(g);
     const double onePoint = f.OnePoint;
 
+    // Each sample inside window 1 is mapped once, for its lines and its marker.
+    std::vector<std::pair<double, double>> mapped(pts.size());
+    std::vector<char> inside(pts.size());
+    for (std::size_t j = 0; j < pts.size(); ++j) {
+        if (!pts.Visible(j) || !f.Inside(pts.X(j), pts.Y(j)))
+            continue;
+        inside[j] = 1;
+        f.Map(pts.X(j), pts.Y(j), mapped[j].first, mapped[j].second);
+    }
+
     // The connecting lines share one look and go in one batch, as do the
-    // markers when they take the group's attributes.
+    // markers when they take the group's attributes. A line between two
+    // samples inside needs no cutting: its ends are the samples' pixels.
     if (g.Connect) {
         const std::size_t first = pts.NextVisible(0);
         if (first < pts.size()) {
             std::vector<GraphLine> lines;
             lines.reserve(pts.size());
             GraphLine line;
-            double x1 = pts.X(first), y1 = pts.Y(first);
+            std::size_t previous = first;
+            auto join = [&](std::size_t a, std::size_t b) {
+                if (inside[a] && inside[b])
+                    lines.push_back({mapped[a].first, mapped[a].second, mapped[b].first, mapped[b].second});
+                else if (SegmentEnds(f, pts.X(a), pts.Y(a), pts.X(b), pts.Y(b), line))
+                    lines.push_back(line);
+            };
             for (std::size_t j = first + 1; j < pts.size(); ++j) {
                 if (!pts.Visible(j))
                     continue;
-                if (SegmentEnds(f, x1, y1, pts.X(j), pts.Y(j), line))
-                    lines.push_back(line);
-                x1 = pts.X(j);
-                y1 = pts.Y(j);
+                join(previous, j);
+                previous = j;
             }
-            if (g.JoinEnds && SegmentEnds(f, x1, y1, pts.X(first), pts.Y(first), line))
-                lines.push_back(line);
+            if (g.JoinEnds)
+                join(previous, first);
             painter.DrawLines(lines, g.LineColor, g.LineWidth * onePoint, g.LineOpacity);
         }
     }
@@ -230,13 +245,9 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
     if (useGroup && !bars)
         centres.reserve(pts.size());
     for (std::size_t j = 0; j < pts.size(); ++j) {
-        if (!pts.Visible(j))
+        if (!inside[j])
             continue;
-        const double x = pts.X(j), y = pts.Y(j);
-        if (!f.Inside(x, y))
-            continue;
-        double px = 0, py = 0;
-        f.Map(x, y, px, py);
+        const double px = mapped[j].first, py = mapped[j].second;
         const G2DPoint* p = useGroup ? nullptr : &pts.Point(j);
         if (bars) {
             double bx = 0, by = 0;

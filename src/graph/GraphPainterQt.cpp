@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +31,22 @@ QPen Pen(Color c, double width, double opacity)
 }
 
 } // namespace
+
+// A marker look drawn once, at every quarter-pixel offset of its centre, as
+// premultiplied pictures laid over the device pixel by pixel.
+struct GraphPainterQt::Stamps {
+    struct Look {
+        double w = 0, h = 0, borderWidth = 0;  // as asked, in picture pixels
+        Color fill, border;
+        double fillOpacity = 0, borderOpacity = 0;
+        double scale = 1;  // picture pixels to device pixels
+        bool operator==(const Look&) const = default;
+    } look;
+    bool seen = false;        // asked for once already
+    int origin = 0;           // the centre's whole pixel within each picture
+    QImage pictures[16];      // by offset, x + 4 y quarters
+    QRect ink[16];            // where each picture is not transparent
+};
 
 QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool italic, bool underline)
 {
@@ -78,8 +95,9 @@ void GraphPainterQt::DrawLine(double x1, double y1, double x2, double y2, Color 
 
 void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity)
 {
-    // One call with one pen: each line is still filled on its own, so the
-    // edges come out as line by line.
+    // One call with one pen, each line filled on its own: Qt rasterizes a
+    // plain line directly, where a polyline goes through its stroker to
+    // join the segments, which takes about three times as long.
     p_.setPen(Pen(color, width, opacity));
     lines_.clear();
     lines_.reserve(lines.size());
@@ -88,18 +106,192 @@ void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color,
     p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
 }
 
+// ------------------------------------------------------------------ markers
+
+namespace {
+
+std::uint64_t LookKey(double w, double h, Color fill, double fillOpacity, Color border, double borderOpacity,
+                      double borderWidth)
+{
+    std::uint64_t k = 1469598103934665603ull;
+    auto mix = [&k](std::uint64_t v) { k = (k ^ v) * 1099511628211ull; };
+    for (double v : {w, h, fillOpacity, borderOpacity, borderWidth}) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix(bits);
+    }
+    mix((std::uint64_t{fill.r} << 16) | (std::uint64_t{fill.g} << 8) | fill.b);
+    mix((std::uint64_t{border.r} << 16) | (std::uint64_t{border.g} << 8) | border.b);
+    return k;
+}
+
+// Source over for premultiplied pixels, rounded as Qt's raster drawing rounds.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t a = 255 - (s >> 24);
+    std::uint32_t t = (d & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t u = ((d >> 8) & 0xff00ff) * a;
+    u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return s + (u | t);
+}
+
+} // namespace
+
+// The picture the painter draws on, when markers can be laid on it pixel by
+// pixel: an image of 32-bit pixels, drawn plainly, scaled and moved only.
+struct GraphPainterQt::StampDevice {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;  // in pixels
+    long long width = 0, height = 0;
+    double scale = 1, dx = 0, dy = 0;
+
+    explicit StampDevice(QPainter& p)
+    {
+        QPaintDevice* device = p.device();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        auto* image = static_cast<QImage*>(device);
+        if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
+            !image->isDetached() || image->bytesPerLine() % 4 != 0)
+            return;
+        const QTransform& t = p.transform();
+        if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !(t.m11() > 0))
+            return;
+        if (p.hasClipping() || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1)
+            return;
+        // The painter draws straight into the image's pixels, so laying the
+        // pictures there keeps the order of everything drawn.
+        bits = reinterpret_cast<std::uint32_t*>(image->bits());
+        stride = image->bytesPerLine() / 4;
+        width = image->width();
+        height = image->height();
+        scale = t.m11();
+        dx = t.dx();
+        dy = t.dy();
+    }
+    explicit operator bool() const { return bits != nullptr; }
+};
+
+
+GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const StampDevice& device, double w, double h, Color fill,
+                                                  double fillOpacity, Color border, double borderOpacity,
+                                                  double borderWidth)
+{
+    if (!device)
+        return nullptr;
+    const double scale = device.scale;
+    const double extent = std::max(w, h) * scale + std::max(0.0, borderWidth) * scale;
+    if (!(extent <= LargestStamp) || !(w >= 0) || !(h >= 0))
+        return nullptr;
+    auto& bucket = stamps_[LookKey(w, h, fill, fillOpacity, border, borderOpacity, borderWidth)];
+    const Stamps::Look look{w, h, borderWidth, fill, border, fillOpacity, borderOpacity, scale};
+    for (const auto& s : bucket)
+        if (s->look == look)
+            return s.get();
+    if (stampBytes_ + sizeof(Stamps) > StampMemory)
+        return nullptr;
+    stampBytes_ += sizeof(Stamps);
+    auto s = std::make_unique<Stamps>();
+    s->look = look;
+    // Room for the antialiased edge on every side and the offset.
+    s->origin = static_cast<int>(std::ceil(extent / 2)) + 1;
+    bucket.push_back(std::move(s));
+    return bucket.back().get();
+}
+
+bool GraphPainterQt::Stamp(const StampDevice& device, Stamps& s, double cx, double cy)
+{
+    const double qx = std::round((cx * device.scale + device.dx) * 4);
+    const double qy = std::round((cy * device.scale + device.dy) * 4);
+    // Far outside the picture, or no place at all.
+    if (!(std::abs(qx) < 1e9) || !(std::abs(qy) < 1e9))
+        return true;
+    const auto ix = static_cast<long long>(std::floor(qx / 4)), iy = static_cast<long long>(std::floor(qy / 4));
+    const int subX = static_cast<int>(static_cast<long long>(qx) - 4 * ix);
+    const int subY = static_cast<int>(static_cast<long long>(qy) - 4 * iy);
+    QImage& picture = s.pictures[subX + 4 * subY];
+    if (picture.isNull()) {
+        const int side = 2 * s.origin + 2;
+        const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+        if (stampBytes_ + bytes > StampMemory)
+            return false;
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return false;
+        stampBytes_ += bytes;
+        picture.fill(Qt::transparent);
+        QPainter m(&picture);
+        m.setRenderHint(QPainter::Antialiasing, true);
+        const Stamps::Look& l = s.look;
+        m.setPen(Pen(l.border, l.borderWidth * l.scale, l.borderOpacity));
+        m.setBrush(l.fillOpacity > 0 ? QBrush(ToQColor(l.fill, l.fillOpacity)) : QBrush(Qt::NoBrush));
+        m.drawEllipse(QPointF(s.origin + subX / 4.0, s.origin + subY / 4.0), l.w * l.scale / 2, l.h * l.scale / 2);
+        m.end();
+        QRect ink;
+        for (int y = 0; y < side; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+            for (int x = 0; x < side; ++x)
+                if (row[x])
+                    ink |= QRect(x, y, 1, 1);
+        }
+        s.ink[subX + 4 * subY] = ink;
+    }
+    const QRect& ink = s.ink[subX + 4 * subY];
+    if (ink.isEmpty())
+        return true;
+    const long long left = ix - s.origin, top = iy - s.origin;
+    const long long x0 = std::max<long long>(0, left + ink.left());
+    const long long x1 = std::min<long long>(device.width, left + ink.right() + 1);
+    const long long y0 = std::max<long long>(0, top + ink.top());
+    const long long y1 = std::min<long long>(device.height, top + ink.bottom() + 1);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const auto* src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+    const qsizetype srcStride = picture.bytesPerLine() / 4;
+    for (long long y = y0; y < y1; ++y) {
+        std::uint32_t* row = device.bits + y * device.stride;
+        const std::uint32_t* from = src + (y - top) * srcStride - left;
+        for (long long x = x0; x < x1; ++x)
+            if (const std::uint32_t px = from[x])
+                row[x] = Over(px, row[x]);
+    }
+    return true;
+}
+
 void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& centres, double w, double h, Color fill,
                                double fillOpacity, Color border, double borderOpacity, double borderWidth)
 {
-    p_.setPen(Pen(border, borderWidth, borderOpacity));
-    p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
-    for (const auto& [cx, cy] : centres)
+    if (centres.empty())
+        return;
+    const StampDevice device(p_);
+    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (s)
+        s->seen = true;
+    bool penSet = false;
+    for (const auto& [cx, cy] : centres) {
+        if (s && Stamp(device, *s, cx, cy))
+            continue;
+        if (!penSet) {
+            p_.setPen(Pen(border, borderWidth, borderOpacity));
+            p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+            penSet = true;
+        }
         p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
+    }
 }
 
 void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity, Color border,
                               double borderOpacity, double borderWidth)
 {
+    // A look seen once is drawn as a shape: markers that each have a look of
+    // their own would cost a picture apiece.
+    const StampDevice device(p_);
+    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (s && s->seen && Stamp(device, *s, cx, cy))
+        return;
+    if (s)
+        s->seen = true;
     p_.setPen(Pen(border, borderWidth, borderOpacity));
     p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
     p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);

@@ -9,6 +9,10 @@
 #include <QLineF>
 #include <QRectF>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -37,8 +41,27 @@ public:
     void DrawText(const GraphText& text) override;
     void DrawBackgroundImage(int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) override;
 
+    // Markers wider than this many device pixels are drawn as shapes: a
+    // picture of their own would save little and take memory.
+    static constexpr double LargestStamp = 48;
+    // What one drawing's marker pictures may take; further looks are drawn
+    // as shapes.
+    static constexpr std::size_t StampMemory = std::size_t{8} << 20;
+
 private:
+    struct Stamps;
+    struct StampDevice;
+    // The stamps of one marker look, made on first use; null when the
+    // markers cannot be stamped onto this device.
+    Stamps* StampsFor(const StampDevice& device, double w, double h, Color fill, double fillOpacity, Color border,
+                      double borderOpacity, double borderWidth);
+    // Lays the marker centred on (cx, cy); false when it must be drawn as a
+    // shape instead.
+    bool Stamp(const StampDevice& device, Stamps& stamps, double cx, double cy);
+
     QPainter& p_;
     const QImage* background_;
     std::vector<QLineF> lines_;
+    std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Stamps>>> stamps_;
+    std::size_t stampBytes_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/LightBoxReference.h"
 #include "instruments/InstrumentSession.h"
+#include "specimen/SpectrumType.h"
 
 #include <string_view>
 
@@ -17,9 +18,6 @@ bool Failed(int64_t code, std::string& message)
     message = I1Library::ErrorText(I1ProModule::I1GetErrorType(code), code);
     return true;
 }
-
-// The spectrum types of the measuring windows each routine calibrates for.
-constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
 
 // Sets the options in order, then calibrates; stops at the first failure.
 // On success the mode the library holds is what `type`'s windows read in; a
@@ -48,47 +46,47 @@ bool Calibrate_i1_ReflectanceSpot(InstrumentSession& session, const std::string&
                                   std::string& message)
 {
     if (condition == "M0 (Illum. A)")
-        return SetAndCalibrate(session, kReflective, {{"MeasurementMode", "ReflectanceSpot"}, {"ResultIndexKey", "M0"}},
-                               message);
+        return SetAndCalibrate(session, SpectrumType::Reflective,
+                               {{"MeasurementMode", "ReflectanceSpot"}, {"ResultIndexKey", "M0"}}, message);
     if (condition == "M1 (D50)")
-        return SetAndCalibrate(session, kReflective,
+        return SetAndCalibrate(session, SpectrumType::Reflective,
                                {{"MeasurementMode", "DualReflectanceSpot"}, {"ResultIndexKey", "M1"}}, message);
     if (condition == "M2 (UV Cut)")
-        return SetAndCalibrate(
-            session, kReflective,
-            {{"MeasurementMode", revision == "E" ? "DualReflectanceSpot" : "ReflectanceSpot"}, {"ResultIndexKey", "M2"}},
-            message);
-    return SetAndCalibrate(session, kReflective, {}, message);
+        return SetAndCalibrate(session, SpectrumType::Reflective,
+                               {{"MeasurementMode", revision == "E" ? "DualReflectanceSpot" : "ReflectanceSpot"},
+                                {"ResultIndexKey", "M2"}},
+                               message);
+    return SetAndCalibrate(session, SpectrumType::Reflective, {}, message);
 }
 
 bool Calibrate_i1_DualReflectanceSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(session, kReflective, {{"MeasurementMode", "DualReflectanceSpot"}}, message);
+    return SetAndCalibrate(session, SpectrumType::Reflective, {{"MeasurementMode", "DualReflectanceSpot"}}, message);
 }
 
 bool Calibrate_i1_AmbientSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(session, kLight, {{"MeasurementMode", "AmbientLightSpot"}}, message);
+    return SetAndCalibrate(session, SpectrumType::Light, {{"MeasurementMode", "AmbientLightSpot"}}, message);
 }
 
 bool Calibrate_i1_EmissiveSpot(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(session, kMonitor, {{"MeasurementMode", "EmissionSpot"}}, message);
+    return SetAndCalibrate(session, SpectrumType::Monitor, {{"MeasurementMode", "EmissionSpot"}}, message);
 }
 
 bool Calibrate_i1_Flash(InstrumentSession& session, std::string& message)
 {
-    if (!SetAndCalibrate(session, kLight, {{"MeasurementMode", "AmbientLightScan"}}, message))
+    if (!SetAndCalibrate(session, SpectrumType::Light, {{"MeasurementMode", "AmbientLightScan"}}, message))
         return false;
     if (!Failed(I1ProModule::I1SetOption(session.i1Device, "RecognitionKey", "RecognitionFlash"), message))
         return true;
-    session.i1CalibratedModes[kLight].clear();
+    session.i1CalibratedModes[SpectrumType::Light].clear();
     return false;
 }
 
 bool Calibrate_i1_Transmissive(InstrumentSession& session, std::string& message)
 {
-    return SetAndCalibrate(session, kTransmissive, {{"MeasurementMode", "EmissionSpot"}}, message);
+    return SetAndCalibrate(session, SpectrumType::Transmissive, {{"MeasurementMode", "EmissionSpot"}}, message);
 }
 
 bool Calibrate_i1_Transmissive2(InstrumentSession& session)

@@ -6,6 +6,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
+#include "specimen/SpectrumType.h"
 
 namespace Spectrolino {
 
@@ -147,7 +148,7 @@ bool Spectrolino_SetModeMeasurementAbs() { return ModeSent("; 77 158", Mode::Emi
 
 bool Spectrolino_SetModeFor(int64_t spectrumType)
 {
-    const bool emissive = spectrumType == 1 || spectrumType == 4;
+    const bool emissive = spectrumType == SpectrumType::Monitor || spectrumType == SpectrumType::Transmissive;
     // Not known before its first calibration, which sets the mode itself.
     const Mode known = KnownMode();
     if (known == Mode::Unknown || known == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
@@ -237,7 +238,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
     if (!Spectrolino_SetModeReflective())
         return fail("Set reflective measurement mode error");
     port().ClearInput();
-    if (session.SpectrumType == 3) {
+    if (session.SpectrumType == SpectrumType::Reflective) {
         if (session.InstrumentIlluminant == "A") {
             if (!Spectrolino_SetIlluminantA())
                 return fail("Set illuminant A error");
@@ -248,7 +249,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
     }
     if (!Spectrolino_MeasureReferenceWhite())
         return fail("Measure white reference error");
-    if (session.SpectrumType == 1 || session.SpectrumType == 4) {
+    if (session.SpectrumType == SpectrumType::Monitor || session.SpectrumType == SpectrumType::Transmissive) {
         if (!Spectrolino_SetModeEmissive())
             return fail("Set emissive measurement mode error");
         if (!Spectrolino_MeasureReferenceDark())
@@ -257,7 +258,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
             return fail(" Set absolute photometric mode error");
         return true;
     }
-    if (session.SpectrumType == 3) {
+    if (session.SpectrumType == SpectrumType::Reflective) {
         const int64_t code = Spectrolino_GetFilter();
         if (code == -1)
             return fail("Determine filter error ");

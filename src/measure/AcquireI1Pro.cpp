@@ -23,8 +23,6 @@ using I1Acquisition::WindowCompletion;
 
 namespace {
 
-constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
-
 // Trigger and the spectrum at sample index 0, in the mode the window's
 // calibration left, conditioned for the window's spectrum type; false after
 // the beep.
@@ -56,49 +54,36 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(Session(), kReflective, x))
+        if (!Read(Session(), SpectrumType::Reflective, x))
             return;
-        TakeReading(*this, series, x, WindowCompletion(kReflective));
+        TakeReading(*this, series, x, WindowCompletion(SpectrumType::Reflective));
     });
 }
 
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady(Session()))
-            return;
-        std::vector<double> x;
-        if (!Read(Session(), kTransmissive, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kTransmissive)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Transmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        std::vector<double> x;
-        if (!Read(Session(), kMonitor, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kMonitor)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Monitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
         InstrumentSession& a = Session();
-        const I1Functions& lib = I1ProFunctions();
-        const I1ReadingPlan plan{"", {}, true};
-        int64_t code = I1Pro::EnterModeFor(a, kLight);
-        if (code != 0 || !TriggerI1Reading(lib, a.i1Device, plan, code)) {
+        if (I1Pro::EnterModeFor(a, SpectrumType::Light) != 0) {
             LightRefused(a.i1Device);
             return;
         }
-        I1Acquisition::TakeStoredSamples(
-            *this, lib, a.i1Device,
+        I1Acquisition::TakeLightReading(
+            *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {
-                return ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
+                return ConditionI1Reading(raw, SpectrumType::Light, a.InstrumentFilter, a.InstrumentIlluminant);
             },
             [&] { LightRefused(a.i1Device); }, specimen);
     });

@@ -234,9 +234,9 @@ bool MeasureWindow::EnterOwnMode()
             // A driver's transmissive readings come through its light-box step, not a mode of their own.
             int64_t mode = -1;
             switch (type) {
-            case 3: mode = Instrument::Reflective; break;
-            case 0: mode = Instrument::EmissiveLight; break;
-            case 1: mode = Instrument::EmissiveMonitor; break;
+            case SpectrumType::Reflective: mode = Instrument::Reflective; break;
+            case SpectrumType::Light: mode = Instrument::EmissiveLight; break;
+            case SpectrumType::Monitor: mode = Instrument::EmissiveMonitor; break;
             default: break;
             }
             if (mode >= 0 && driver->CurrentMeasureMode != mode)

@@ -11,6 +11,7 @@
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "measure/Series.h"
+#include "specimen/SpectrumType.h"
 #include "ui/AppWindow.h"
 
 #include <QString>
@@ -115,8 +116,8 @@ public:
     void AdvanceNaming();
     // What the entry fields hold now, as a new specimen takes them.
     virtual MeasureFields EntryFieldsSnapshot() const;
-    // The spectrum type the window measures: 3 reflective, 4 transmissive,
-    // 0 light, 1 monitor. Its readings are filed as that type.
+    // The spectrum type the window measures (a code of SpectrumType.h); its
+    // readings are filed as that type.
     virtual int64_t SpectrumTypeCode() const = 0;
     // The count controls, switched off while a series of readings is under way.
     void SetCountControlsEnabled(bool enabled);

@@ -5,6 +5,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 #include "specimen/SampleArray.h"
+#include "specimen/SpectrumType.h"
 
 #include <cstdint>
 #include <limits>
@@ -119,7 +120,7 @@ public:
     int64_t NMeasurements = 0;
 
     // Codes.
-    int64_t Type = 0;             // 0 emissive light, 1 emissive monitor, 2 observer, 3 reflective, 4 transmissive
+    int64_t Type = SpectrumType::Light; // a code of SpectrumType.h
     int64_t observer = 0;         // observer code of the last colorimetry
     int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
 
@@ -140,6 +141,10 @@ public:
     GridArray DataVOriginal;
     std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
     bool Data1nmAvailable = false;
+    // Set by Init1nmData when Data1nm is the resampling of the visible samples
+    // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be
+    // taken over the samples themselves.
+    bool Data1nmLinear = false;
     double MaxVal1nm = 0;
     double NmMax1nm = 0;
     GridArray Data1nmRel;

@@ -1,5 +1,6 @@
-// Curves held as plain arrays: drawn as round-joined lines, on several
-// threads into layers when large, picked by their group's name.
+// Curves held as plain arrays: drawn as lines with markers laid from one
+// picture, on several threads into layers when large, picked by their
+// group's name.
 #include "testing/RecordingPlatform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
@@ -97,10 +98,11 @@ void AddAsCurves(Graph2DCore& graph, const std::vector<Curve>& curves)
     }
 }
 
-// The drawing as it was: every line and every marker a call of its own.
+// The drawing shape by shape: every line and every marker a call of its own,
+// each marker an ellipse Qt fills and strokes.
 class OneByOne : public GraphPainterQt {
 public:
-    using GraphPainterQt::GraphPainterQt;
+    OneByOne(QPainter& p, double scale) : GraphPainterQt(p, scale, nullptr), p_(p) {}
     void DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity) override
     {
         GraphPainter::DrawLines(lines, color, width, opacity);
@@ -110,6 +112,23 @@ public:
     {
         GraphPainter::DrawOvals(centres, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
     }
+    void DrawOval(double cx, double cy, double w, double h, Color fill, double fillOpacity, Color border,
+                  double borderOpacity, double borderWidth) override
+    {
+        auto colour = [](Color c, double opacity) {
+            return QColor(c.r, c.g, c.b, static_cast<int>(std::lround(opacity * 2.55)));
+        };
+        QPen pen(colour(border, borderOpacity));
+        pen.setWidthF(borderWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p_.setPen(borderWidth > 0 && borderOpacity > 0 ? pen : QPen(Qt::NoPen));
+        p_.setBrush(fillOpacity > 0 ? QBrush(colour(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+        p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
+    }
+
+private:
+    QPainter& p_;
 };
 
 QImage Blank(const Graph2D& graph, int width)
@@ -133,7 +152,7 @@ QImage RenderOneByOne(Graph2D& graph, int width)
 {
     QImage image = Blank(graph, width);
     QPainter p(&image);
-    OneByOne painter(p, width / static_cast<double>(graph.OffscreenPictureWidth), nullptr);
+    OneByOne painter(p, width / static_cast<double>(graph.OffscreenPictureWidth));
     graph.NeedsRedrawing = true;
     EXPECT_TRUE(graph.ComposeGraph(painter));
     return image;
@@ -176,9 +195,60 @@ struct CurvesUi : ::testing::Test {
     }
 };
 
-// Batching changes the calls, not the shapes, their order or their pens:
-// the picture is the same to the level.
-TEST_F(CurvesUi, CurvesInBatchesDrawThePixelsOfShapeByShapeDrawing)
+// The ink's centre of gravity: how dark each pixel is against white, weighted.
+QPointF Ink(const QImage& image)
+{
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const double ink = 765 - qRed(p) - qGreen(p) - qBlue(p);
+            sum += ink;
+            sx += ink * (x + 0.5);
+            sy += ink * (y + 0.5);
+        }
+    return sum > 0 ? QPointF(sx / sum, sy / sum) : QPointF(-1, -1);
+}
+
+// Markers laid from one picture per look and quarter-pixel offset sit where
+// the shapes sit, whatever the offset, the scale or the border.
+TEST(StampedMarkers, SitWhereTheShapesSitWithinAQuarterPixel)
+{
+    struct Look {
+        double size, scale, borderWidth, fillOpacity, borderOpacity;
+    };
+    const Look looks[] = {{2, 1, 1, 100, 0}, {2, 0.3, 1, 100, 0}, {9, 1, 2, 60, 100}, {5.5, 2.2, 0.5, 0, 80}};
+    for (const Look& look : looks) {
+        for (int k = 0; k < 7; ++k) {
+            SCOPED_TRACE(testing::Message() << look.size << " at scale " << look.scale << ", offset " << k);
+            // Off the pixel grid by sevenths, so every quarter is crossed.
+            const double cx = (20 + k / 7.0) / look.scale, cy = (30 + (6 - k) / 7.0) / look.scale;
+            QImage shapes(60, 60, QImage::Format_RGB32), stamps(60, 60, QImage::Format_RGB32);
+            shapes.fill(Qt::white);
+            stamps.fill(Qt::white);
+            {
+                QPainter a(&shapes), b(&stamps);
+                OneByOne shape(a, look.scale);
+                GraphPainterQt stamp(b, look.scale, nullptr);
+                for (GraphPainter* painter : {static_cast<GraphPainter*>(&shape), static_cast<GraphPainter*>(&stamp)})
+                    painter->DrawOvals({{cx, cy}}, look.size, look.size, Color(200, 30, 90), look.fillOpacity,
+                                       Color(10, 10, 160), look.borderOpacity, look.borderWidth);
+            }
+            const QPointF d = Ink(stamps) - Ink(shapes);
+            EXPECT_LE(std::abs(d.x()), 0.25);
+            EXPECT_LE(std::abs(d.y()), 0.25);
+            EXPECT_NE(Ink(stamps), QPointF(-1, -1));
+        }
+    }
+}
+
+// Against the drawing shape by shape, the graph with stamped markers puts
+// its ink at the same places: drawn alone, each curve's ink in every column
+// of the picture lies within a quarter pixel of where it lay (0.18 at most
+// here), and on the 40 curves 0.08 % (at 2520 pixels across) and 0.26 % (at
+// 756) of the pixels differ by more than 16 levels of 255, on the edges of
+// markers an eighth of a pixel off at most.
+TEST_F(CurvesUi, StampedMarkersDrawWhereShapesAreDrawn)
 {
     const std::vector<Curve> curves = Fixture(40);
     for (int width : {2520, 756}) {
@@ -188,9 +258,48 @@ TEST_F(CurvesUi, CurvesInBatchesDrawThePixelsOfShapeByShapeDrawing)
         SetUpGraph(after);
         AddAsPoints(before, curves);
         AddAsCurves(after, curves);
-        Render(before, width);
-        const Difference d = Compare(RenderOneByOne(before, width), Render(after, width), 0);
-        EXPECT_EQ(d.largest, 0);
+        const Difference d = Compare(RenderOneByOne(before, width), Render(after, width), 16);
+        EXPECT_LT(d.over, 0.005) << d.largest;
+    }
+
+    // Smooth and rough, thin and thick, over the top, under the foot, a gap.
+    for (int k : {0, 1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(k);
+        Graph2D empty, before, after;
+        SetUpGraph(empty);
+        SetUpGraph(before);
+        SetUpGraph(after);
+        AddAsPoints(before, {curves[static_cast<std::size_t>(k)]});
+        AddAsCurves(after, {curves[static_cast<std::size_t>(k)]});
+        const int width = 756;
+        const QImage blank = Render(empty, width), shapes = RenderOneByOne(before, width);
+        const QImage stamped = Render(after, width);
+        // Each column's data ink: how far each pixel is from the empty graph's.
+        auto centre = [&blank](const QImage& image, int x, double& weight) {
+            double sum = 0, sy = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb p = image.pixel(x, y), q = blank.pixel(x, y);
+                const double ink = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                                   std::abs(qBlue(p) - qBlue(q));
+                sum += ink;
+                sy += ink * y;
+            }
+            weight = sum;
+            return sum > 0 ? sy / sum : 0;
+        };
+        double worst = 0;
+        int columns = 0;
+        for (int x = 0; x < width; ++x) {
+            double a = 0, b = 0;
+            const double ya = centre(shapes, x, a), yb = centre(stamped, x, b);
+            // A column with a curve in it, not the last sliver of one.
+            if (a > 765 && b > 765) {
+                worst = std::max(worst, std::abs(ya - yb));
+                ++columns;
+            }
+        }
+        EXPECT_GT(columns, width / 2);
+        EXPECT_LE(worst, 0.25);
     }
 }
 
