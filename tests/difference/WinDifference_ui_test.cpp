@@ -9,6 +9,9 @@
 #include "difference/WinDifference.h"
 #include "colour/ColorModule.h"
 #include "app/MenuBar1.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TextLines.h"
 
 #include <QScrollBar>
 
@@ -539,8 +542,8 @@ namespace {
 
 TEST_F(DifferenceWindowTest, OpenedSettingsFillTheFieldsAndEachIsInForceWhenItsFieldCommits)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffsettings_test";
-    std::filesystem::create_directories(dir);
+    const TempFolder temp("diffsettings");
+    const std::filesystem::path& dir = temp.Path();
     const std::string file = (dir / "lab.TXT").string();
 
     CountingDifference* w = NewDifference();
@@ -577,11 +580,7 @@ TEST_F(DifferenceWindowTest, OpenedSettingsFillTheFieldsAndEachIsInForceWhenItsF
     // A file with a value no field takes loads it as text; its field refuses
     // it when it commits. A key missing from the file keeps its field.
     const std::string odd = (dir / "odd.txt").string();
-    {
-        std::FILE* f = std::fopen(odd.c_str(), "w");
-        std::fputs("Vantorel Difference Settings\nTHRESHOLD_DE_1976\t-3\n", f);
-        std::fclose(f);
-    }
+    Put(odd, "Vantorel Difference Settings\nTHRESHOLD_DE_1976\t-3\n");
     rec.FileAnswers.push_back(odd);
     other->BtnOpenDiffSet_Action();
     EXPECT_TRUE(rec.Messages.empty());
@@ -592,18 +591,13 @@ TEST_F(DifferenceWindowTest, OpenedSettingsFillTheFieldsAndEachIsInForceWhenItsF
 
     // A file that is not a settings file changes no field; its name shows.
     const std::string bad = (dir / "notes.txt").string();
-    {
-        std::FILE* f = std::fopen(bad.c_str(), "w");
-        std::fputs("Some notes\nDE_CMC_L\t9\n", f);
-        std::fclose(f);
-    }
+    Put(bad, "Some notes\nDE_CMC_L\t9\n");
     rec.FileAnswers.push_back(bad);
     other->BtnOpenDiffSet_Action();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The file is not a Vantorel difference settings file."});
     EXPECT_EQ(Text(other->LblDiffSetFile), "notes");
     EXPECT_EQ(other->FldCMCl->text(), "2");
     EXPECT_EQ(other->CMCl, 2.0);
-    std::filesystem::remove_all(dir);
     delete w;
 }
 
@@ -626,29 +620,6 @@ TEST_F(DifferenceWindowTest, EditPasteBeforeEitherListHadTheFocusAddsReferences)
 } // namespace
 
 namespace {
-
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, '\t'))
-        out.push_back(field);
-    return out;
-}
 
 TEST_F(DifferenceWindowTest, StatisticsOfNoPairAreNotAvailable)
 {
@@ -720,8 +691,8 @@ TEST_F(DifferenceWindowTest, ExportDialogCollectsItsChoicesAndGoesAway)
 
 TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_diffexport_test";
-    std::filesystem::create_directories(dir);
+    const TempFolder temp("diffexport");
+    const std::filesystem::path& dir = temp.Path();
     const std::string file = (dir / "out.txt").string();
 
     CountingDifference* w = NewDifference();
@@ -746,7 +717,7 @@ TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
     EXPECT_EQ(rec.MessageTexts(),
               std::vector<std::string>{DiffExportLeftOutMessage(1)});
 
-    const std::vector<std::string> lines = FileLines(file);
+    const std::vector<std::string> lines = Lines(Slurp(file));
     ASSERT_GE(lines.size(), 14u);
     EXPECT_EQ(lines[0], "Vantorel Differences");
     EXPECT_EQ(lines[9], "NUMBER_OF_SETS\t2");
@@ -771,7 +742,6 @@ TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
     ASSERT_EQ(rec.MessageTexts().size(), 1u);
     EXPECT_EQ(rec.MessageTexts()[0].rfind(kDiffExportWriteError, 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(blocked));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

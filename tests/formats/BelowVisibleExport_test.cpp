@@ -12,6 +12,7 @@
 #include "formats/Vantorel3Text.h"
 #include "formats/Vantorel5Export.h"
 #include "formats/XRiteCgatsExport.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> TabFields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, '\t');)
-        out.push_back(f);
-    return out;
-}
 
 TEST(BelowVisibleExport, AnUltravioletSpecimenFromADocumentIsWrittenOrRefusedByEveryExport)
 {
@@ -125,10 +117,10 @@ TEST(BelowVisibleExport, AnUltravioletSpecimenFromADocumentIsWrittenOrRefusedByE
                                     [](const std::string& l) { return l.rfind("NUMBER_OF_FIELDS\t", 0) == 0; });
     ASSERT_NE(count, lines.end());
     EXPECT_EQ(*count, "NUMBER_OF_FIELDS\t17");
-    EXPECT_EQ(TabFields(*(count + 2)).size(), 17u);
+    EXPECT_EQ(Fields(*(count + 2)).size(), 17u);
     const auto data = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
     ASSERT_NE(data, lines.end());
-    EXPECT_EQ(TabFields(*(data + 1)).size(), 17u);
+    EXPECT_EQ(Fields(*(data + 1)).size(), 17u);
 }
 
 } // namespace

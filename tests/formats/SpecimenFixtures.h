@@ -6,6 +6,7 @@
 #include "specimen/Specimen.h"
 #include "support/Illuminants.h"
 #include "support/Tables.h"
+#include "support/TextLines.h"
 
 #include <functional>
 #include <memory>
@@ -50,13 +51,3 @@ inline std::vector<const Specimen*> Pointers(const std::vector<std::shared_ptr<S
     return out;
 }
 
-// The lines of a CR LF text, without their line ends; the text must end with CR LF.
-inline std::vector<std::string> CrLfLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));  // what follows the last CR LF: empty
-    return lines;
-}

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <cstdlib>
@@ -100,6 +101,10 @@ protected:
         w->BtnConnect->click();
     }
     static bool Shown(const char* className) { return ShownWindow(className) != nullptr; }
+    static bool PollingEnded(const MeasureWindow* m)
+    {
+        return !m->Timer1->isActive() && m->BtnStartStop->text() == "Start";
+    }
     static QColor Colour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
     void TearDown() override
     {
@@ -123,13 +128,20 @@ protected:
 
     // The instrument's cable pulled: its device goes away.
     void Unplug() { Control("unplug"); }
-    // The same `ms` from now, while the caller waits on the instrument: the
-    // simulator and its pseudo-terminal go.
-    std::thread UnplugIn(int ms) const
+    // Once the next command has been written, while the caller waits on the
+    // instrument's answer: the simulator and its pseudo-terminal go, and
+    // `at` is when (on the platform's clock).
+    std::thread UnplugAfterTheNextCommand(std::atomic<qint64>& at) const
     {
         const auto pid = static_cast<pid_t>(sim.process.processId());
-        return std::thread([pid, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ModalPtyPlatform* platform = pty.get();
+        const int before = platform->Writes;
+        return std::thread([pid, platform, before, &at] {
+            QElapsedTimer limit;
+            limit.start();
+            while (platform->Writes == before && limit.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            at = platform->clock.elapsed();
             ::kill(pid, SIGKILL);
         });
     }
@@ -171,7 +183,7 @@ protected:
         Unplug();
         RunFor(300);
         m->BtnStartStop->click();
-        RunFor(1500);
+        ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && PollingEnded(m); }, 5000));
         ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
     }
 
@@ -283,10 +295,11 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
     ASSERT_NE(m, nullptr);
     Control("misbehave never");
-    const qint64 unpluggedAt = pty->clock.elapsed() + 300;
-    std::thread unplug = UnplugIn(300);
+    std::atomic<qint64> unpluggedAt{0};
+    std::thread unplug = UnplugAfterTheNextCommand(unpluggedAt);
     m->BtnMeasure->click();
     unplug.join();
+    EXPECT_GT(pty->Writes, 0);
     EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
     ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
 }
@@ -329,7 +342,7 @@ TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPo
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    RunFor(500);
+    ASSERT_TRUE(RunUntil([&] { return PollingEnded(m); }, 5000));
     ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "Spectrolino");
 }
 
@@ -342,12 +355,13 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     auto* m = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
     ASSERT_NE(m, nullptr);
     m->BtnStartStop->click();
-    RunFor(200);
+    const int polled = pty->Reads;
+    ASSERT_TRUE(RunUntil([&] { return pty->Reads >= polled + 3; }, 5000));  // measuring is under way
     pty->readingMs = 1500;
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    RunFor(500);
+    ASSERT_TRUE(RunUntil([&] { return PollingEnded(m); }, 5000));
     ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
 }
 

@@ -14,6 +14,7 @@
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "specimen/Specimen.h"
+#include "support/SimulatedI1Pro.h"
 
 #include <array>
 #include <cstdlib>
@@ -59,12 +60,8 @@ protected:
     // The simulated i1Pro, reset, found and opened as the connection opens it.
     void OpenI1Pro()
     {
-        SimLibrary("libi1Pro.so").Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        application->i1Device = OpenSimulatedI1Pro();
+        ASSERT_NE(application->i1Device, nullptr);
     }
     // The simulated i1Pro library as installed, less one function.
     void WithoutI1ProFunction(const std::string& missing)

@@ -5,6 +5,7 @@
 #include "preferences/PreferencesForm.h"
 #include "preferences/WinPreferences.h"
 #include "specimen/Specimen.h"
+#include "support/Files.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -90,7 +91,8 @@ TEST_F(WinPreferencesTest, EveryControlOfTheTableIsMadeOnceAndFoundByItsAccessor
     }
     EXPECT_EQ(names.size(), 382u);
     // Accessors of never-used controls work too, and return the one control.
-    EXPECT_EQ(w->Separator29(), w->Separator29());
+    ASSERT_NE(w->Separator29(), nullptr);
+    EXPECT_EQ(w->Separator29(), w->Content()->findChild<QWidget*>("Separator29"));
     EXPECT_EQ(w->StaticText161112()->text(), QString::fromUtf8("∆E"));
     EXPECT_EQ(w->RoundRectangle3()->geometry(), QRect(20, 39, 780, 568));
     EXPECT_EQ(w->SegmentedControl1()->SegmentCount(), 6);
@@ -555,7 +557,7 @@ TEST_F(WinPreferencesTest, TheLogoChangesOnlyForAFileThatLoadsAsAPicture)
     logo.fill(Qt::blue);
     ASSERT_TRUE(logo.save(QString::fromStdString(good.string()), "PNG"));
     const fs::path bad = fs::path(rec.ApplicationDataFolder()) / "notapicture.png";
-    std::ofstream(bad) << "text";
+    Put(bad, "text");
 
     WinPreferences* w = Open();
     w->ChkPDFReportLogoImage()->setChecked(true);

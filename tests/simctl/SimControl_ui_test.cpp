@@ -11,6 +11,7 @@
 #include "instruments/MYIROModule.h"
 #include "instruments/eXactModule.h"
 #include "tools/ChildProcess.h"
+#include "support/TempFolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,10 +67,10 @@ class SimControlTest : public AcquisitionTest {
 protected:
     static void SetUpTestSuite()
     {
-        // Before any library loads: each opens its channel when it loads.
-        static std::string folder = testing::TempDir() + "simctlXXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        setenv("VANTOREL_SIM_CONTROL", folder.c_str(), 1);
+        // Before any library loads: each opens its channel when it loads. The
+        // folder goes when the program ends.
+        static const TempFolder folder("simctl");
+        setenv("VANTOREL_SIM_CONTROL", folder.Path().c_str(), 1);
     }
     void SetUp() override
     {
