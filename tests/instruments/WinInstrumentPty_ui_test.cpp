@@ -181,7 +181,7 @@ protected:
         pty->readingMs = 1500; // ticks would come while the message is up
         const qint64 unpluggedAt = pty->clock.elapsed();
         Unplug();
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return pty->APortIsLost(); }, 5000));
         m->BtnStartStop->click();
         ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && PollingEnded(m); }, 5000));
         ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
