@@ -13,6 +13,7 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "measure/WinMonitorSpec.h"
 #include "specimen/Specimen.h"
 #include "support/SimulatedI1Pro.h"
 
@@ -36,7 +37,8 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
                            static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
                            static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
+                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing()),
+                           static_cast<QWidget*>(WinMonitorSpec::Existing())})
             delete w;
         unsetenv("VANTOREL_FRAMEWORKS");
         FilingTest::TearDown();
