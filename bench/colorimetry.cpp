@@ -1,11 +1,14 @@
 // ComputeColorimetry cost per specimen: the path of every document open, paste and
 // collection recalculation.
+#include "ChartCollection.h"
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -77,6 +80,43 @@ void BM_EmissiveLightCriTm30(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EmissiveLightCriTm30)->Unit(benchmark::kMicrosecond);
+
+// XYZ and L*a*b* of the 100,000 patches of the generated chart (380..730 nm
+// at 10 nm) under D65, from their samples: Arg 0 resampled to the 1 nm grid and
+// summed there, Arg 1 summed over the samples with the folded weights (the
+// weights found for each patch, as its colorimetry finds them).
+void BM_XYZLabOfChart(benchmark::State& state)
+{
+    const Conditions& c = Shared();
+    static const auto chart = ChartCollection::MakeSpecimens({100000, 0});
+    ColorModule::IlluminantWeights weights;
+    ColorModule::MakeIlluminantWeights(0, c.d65, weights);
+    const bool folded = state.range(0) == 1;
+    std::array<double, 401> grid;
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& s : chart) {
+            const std::span<const double> samples = s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData));
+            double X, Y, Z;
+            if (folded) {
+                const auto bands = ColorModule::FoldedWeights(weights, {s->DataInc, s->DataStart, s->DataEnd, s->NumData});
+                ColorModule::ReflectiveValues v;
+                ColorModule::ReflectiveTristimulus(weights, *bands, samples, false, v);
+                X = v.X;
+                Y = v.Y;
+                Z = v.Z;
+            } else {
+                ColorModule::Interpolate10To1nm(samples, s->DataStart, s->DataEnd, s->DataInc, s->NumData, grid);
+                ColorModule::SpectrumToXYZRefl(weights.refl, grid, X, Y, Z);
+            }
+            double L, a, b;
+            ColorModule::XYZtoLab(X, Y, Z, weights.Xn, weights.Yn, weights.Zn, L, a, b);
+            sum += L + a + b;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_XYZLabOfChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // File > Create Report... of 100 selected specimens (90 chart patches and
 // 10 light sources from the collection generator) through the real PDF
-// writer: each page's spectrum graph drawn, every page laid out, the file
-// written.
+// writer: the window's spectrum graph drawn once for every page, every page
+// laid out, the file written.
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"

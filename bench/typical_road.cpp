@@ -27,6 +27,7 @@
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #if __has_include(<malloc.h>)
 #include <malloc.h>
@@ -98,6 +99,14 @@ void ReleaseFreedMemory()
 #endif
 }
 
+// The process's minor page faults so far: fresh pages it has touched.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void Close(WinCollection* w)
 {
     w->ResetListModified();
@@ -122,14 +131,19 @@ void BM_OpenChartCollection(benchmark::State& state)
     const int64_t lights = state.range(0);
     DocumentPath(lights);
     int rows = 0;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         WinCollection* w = Open(lights);
+        faults += MinorFaults() - before;
         rows = w->ListModel()->rowCount();
         state.PauseTiming();  // closing is not opening
         Close(w);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    // Pages the open faulted in, for each open.
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -279,7 +279,7 @@ WinCollection* App::NewCollectionWindow(const QString& title)
 {
     auto* w = new WinCollection;
     const int toolsWidth = WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0;
-    w->move(static_cast<int>(toolsWidth + 10 * mWinID), static_cast<int>(48 + 24 * mWinID));
+    w->MoveToCascade(toolsWidth, 48, 10, 24, mWinID);
     SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
     ++mWinID;
     MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));

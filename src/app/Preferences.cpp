@@ -10,7 +10,9 @@
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -840,25 +842,108 @@ std::string Apply(std::string_view text, AppState& state, const LogoLoader& load
     return ctx.BadReference ? kBadReferenceMessage : std::string();
 }
 
+namespace {
+
+// The file this session found and could not read whole, and the name it is
+// moved to before the settings are next saved: a session that did not read
+// a file never writes over it.
+struct UnreadFile {
+    std::filesystem::path File, Aside;
+};
+UnreadFile& Unread()
+{
+    static UnreadFile unread;
+    return unread;
+}
+
+// The first name beside the file that nothing holds yet.
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = file;
+        aside += n == 1 ? std::string(" (not read)") : " (not read " + std::to_string(n) + ")";
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
+            return aside;
+    }
+}
+
+// True when some line of the text starts with a known key.
+bool NamesAKey(std::string_view text)
+{
+    const auto& chain = KeyChain();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        if (chain.contains(ToUpperAscii(line.substr(0, line.find('\t')))))
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+std::string InQuotes(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+
+std::string SystemReason() { return std::strerror(errno); }
+
+} // namespace
+
 bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo, std::string* said)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
         return false;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileSize)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return false;
-    std::string message = Apply(text.str(), state, loadLogo);
+
+    constexpr std::uintmax_t kBoundMB = kMaxFileSize / (1024 * 1024);
+    std::string trouble;  // why the file was not read whole
+    std::string applied;  // what applying its lines had to say
+    bool read = false;
+    if (!std::filesystem::is_regular_file(status)) {
+        trouble = "is not a file; the settings are the defaults.";
+    } else if (std::ifstream in(file, std::ios::binary); !in) {
+        trouble = "cannot be read (" + SystemReason() + "); the settings are the defaults.";
+    } else {
+        // Never more than the bound is held: of a larger file, the lines
+        // that end within it are read.
+        std::string text(kMaxFileSize + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (in.bad()) {
+            trouble = "cannot be read (" + SystemReason() + "); the settings are the defaults.";
+        } else {
+            text.resize(static_cast<std::size_t>(in.gcount()));
+            const bool tooLarge = text.size() > kMaxFileSize;
+            if (tooLarge) {
+                const std::size_t lastEnd = text.find_last_of("\r\n", kMaxFileSize - 1);
+                text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+            }
+            if (text.find('\0') != std::string::npos
+                || (!NamesAKey(text) && text.find_first_not_of(" \t\r\n") != std::string::npos)) {
+                trouble = "is not a preferences file; the settings are the defaults.";
+            } else {
+                applied = Apply(text, state, loadLogo);
+                read = true;
+                if (tooLarge)
+                    trouble = "is larger than " + std::to_string(kBoundMB) + " MB: only the settings in its first "
+                              + std::to_string(kBoundMB) + " MB were read.";
+            }
+        }
+    }
+
+    std::string message;
+    if (!trouble.empty()) {
+        Unread() = {file, AsideName(file)};
+        message = "** Error ** The preferences file " + InQuotes(file) + " " + trouble + " The file is kept, renamed "
+                  + InQuotes(Unread().Aside.filename()) + ", when the preferences are next saved.";
+    }
+    if (!applied.empty())
+        message += (message.empty() ? "" : "\n") + applied;
     if (said)
         *said = std::move(message);
-    return true;
+    return read;
 }
 
 void Write(const std::filesystem::path& file, const AppState& state)
@@ -876,6 +961,7 @@ std::filesystem::path Location()
 
 std::string ReadPreferences(AppState& state, const LogoLoader& loadLogo)
 {
+    Unread() = {};
     std::string said;
     const std::filesystem::path file = Location();
     if (!file.empty())
@@ -891,6 +977,14 @@ bool SavePreferences(const AppState& state)
         try {
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
+            if (!Unread().File.empty() && Unread().File == file) {
+                if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+                    if (std::filesystem::exists(std::filesystem::symlink_status(Unread().Aside, ec)))
+                        Unread().Aside = AsideName(file);
+                    std::filesystem::rename(file, Unread().Aside);
+                }
+                Unread() = {};
+            }
             Write(file, state);
             saved = true;
         } catch (const std::exception&) {

@@ -42,7 +42,11 @@ inline constexpr const char* kSaveErrorMessage = "** Error ** Unable to save the
 std::string Apply(std::string_view text, AppState& state, const LogoLoader& loadLogo = {});
 
 // Reads a file into the settings; false, with nothing changed, when there is
-// no such file or it cannot be read. `said` gets what Apply gives.
+// no such file, it cannot be read or it is not a preferences file. Of a file
+// over 8 MB the lines within the first 8 MB are applied. `said` gets what
+// Apply gives, after an "** Error **" line when the file was not read whole;
+// such a file is then renamed aside, not replaced, by the next
+// SavePreferences.
 bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& loadLogo = {},
           std::string* said = nullptr);
 

@@ -17,11 +17,13 @@ using ChartMembers::Member;
 
 namespace {
 
-// One reading of the plan; false after the beep when a call refused it.
-bool Read(const I1Functions& lib, void* device, const I1ReadingPlan& plan, std::vector<std::vector<double>>& spectra)
+// One reading of the plan in the window's mode; false after the beep when a
+// call refused it.
+bool Read(WinMeasChartRefl& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan,
+          std::vector<std::vector<double>>& spectra)
 {
-    int64_t code = 0;
-    if (TakeI1Reading(lib, device, plan, spectra, code))
+    int64_t code = EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode());
+    if (code == 0 && TakeI1Reading(lib, device, plan, spectra, code))
         return true;
     platform().Beep();
     return false;
@@ -31,7 +33,7 @@ void Single(WinMeasChartRefl& w, Member member, const I1Functions& lib, void* de
 {
     ChartAcquisition::Paused(w, [&] {
         std::vector<std::vector<double>> spectra;
-        if (!Read(lib, device, plan, spectra))
+        if (!Read(w, lib, device, plan, spectra))
             return;
         const ChartMembers::Row& row = ChartMembers::RowOf(member);
         ChartAcquisition::TakeReading(w, row, spectra.front(), row.Grid);
@@ -43,7 +45,7 @@ void Conditions(WinMeasChartRefl& w, Member member, const I1Functions& lib, void
     ChartAcquisition::Paused(w, [&] {
         const ChartMembers::Row& row = ChartMembers::RowOf(member);
         std::vector<std::vector<double>> spectra;
-        if (!Read(lib, device, ConditionPlan(*row.Conditions), spectra))
+        if (!Read(w, lib, device, ConditionPlan(*row.Conditions), spectra))
             return;
         w.TakeConditions(row, spectra);
     });

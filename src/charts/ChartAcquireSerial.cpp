@@ -45,9 +45,15 @@ void PatchPRxxxReading(WinMeasChart& w, Member member, int64_t type)
 
 } // namespace
 
-void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&) { PatchPRxxxReading(*this, Member::PRxxx, kReflectiveType); }
+void WinMeasChartRefl::GetSpecimenPRxxx(Specimen&)
+{
+    PatchPRxxxReading(*this, Member::PRxxx, SpectrumType::Reflective);
+}
 
-void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&) { PatchPRxxxReading(*this, Member::TransPRxxx, kTransmissiveType); }
+void WinMeasChartTrans::GetSpecimenPRxxx(Specimen&)
+{
+    PatchPRxxxReading(*this, Member::TransPRxxx, SpectrumType::Transmissive);
+}
 
 void WinMeasChartRefl::GetSpecimenXTH(int64_t data, Specimen&)
 {

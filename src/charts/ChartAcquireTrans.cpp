@@ -23,8 +23,8 @@ void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void
         if (!I1Acquisition::LightBoxReady(w.Session()))
             return;
         std::vector<std::vector<double>> spectra;
-        int64_t code = 0;
-        if (!TakeI1Reading(lib, device, plan, spectra, code)) {
+        int64_t code = EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode());
+        if (code != 0 || !TakeI1Reading(lib, device, plan, spectra, code)) {
             AcquisitionCycle::Refuse();
             return;
         }

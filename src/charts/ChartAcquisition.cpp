@@ -48,6 +48,7 @@ void FilePatch(WinMeasChart& w, const ChartMembers::Row& row, const std::vector<
 MeasureFields PatchFields(const WinMeasChart& w, const ChartMembers::Row& row)
 {
     MeasureFields f;
+    f.Type = w.SpectrumTypeCode();
     f.Identifier1 = w.curpatchname;
     f.Material = S(w.FldMaterial->text());
     f.Manufacturer = S(w.FldManufacturer->text());
@@ -89,7 +90,7 @@ std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& 
         record.DataMin[k] = w.series.Min(i);
         record.DataMax[k] = w.series.Max(i);
     }
-    record.Type = a.SpectrumType;
+    record.Type = w.SpectrumTypeCode();
     if (!w.CountReading()) {
         w.ReadingDone();
         return nullptr;

@@ -107,6 +107,10 @@ public:
     void Event_Close();
     void Event_Moved();
 
+    // The spectrum type of the window's chart (3 reflective, 4 transmissive):
+    // its patches are filed as that type.
+    int64_t SpectrumTypeCode() const { return form_.Type == ChartFile::ChartType::Transmissive ? 4 : 3; }
+
     // Methods.
     void ChartOpen();
     // Shows a chart read from a file: its name and fields, its patches on

@@ -21,6 +21,7 @@ class WinMeasChartEmisMon : public MeasureWindow {
 public:
     // The one instance, created (and opened) on first use.
     static WinMeasChartEmisMon* Instance();
+    int64_t SpectrumTypeCode() const override { return SpectrumType::Monitor; }
     // The open window, if there is one; never creates it.
     static WinMeasChartEmisMon* Existing();
 

@@ -12,26 +12,22 @@
 
 using namespace AcquisitionCycle;
 
-namespace {
-
-constexpr int64_t kMonitor = 1;
-
-} // namespace
-
 void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
 {
     readingPatch_ = p;
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        InstrumentSession& a = Session();
         std::vector<std::vector<double>> spectra;
-        int64_t code = 0;
-        // A failed trigger or fetch counts nothing.
-        if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
+        const I1Functions& lib = I1ProFunctions();
+        // A failed mode, trigger or fetch counts nothing.
+        int64_t code = EnterI1Mode(lib, a, SpectrumType::Monitor);
+        if (code != 0 || !TakeI1Reading(lib, a.i1Device, I1ReadingPlan{{}, {""}, false}, spectra, code)) {
             Refuse();
             return;
         }
-        const auto x = ConditionI1Reading(spectra.front(), kMonitor, a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+        const auto x =
+            ConditionI1Reading(spectra.front(), SpectrumType::Monitor, a.InstrumentFilter, a.InstrumentIlluminant);
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }
 
@@ -49,20 +45,20 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
         }
         const auto x =
             ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
-        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(kMonitor));
+        TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }
 
 void WinMeasChartEmisMon::GetSpecimenPRxxx(int64_t p)
 {
     readingPatch_ = p;
-    PRxxxReading(*this, kMonitorType);
+    PRxxxReading(*this, SpectrumType::Monitor);
 }
 
 void WinMeasChartEmisMon::GetSpecimenSpectrolino(int64_t p)
 {
     readingPatch_ = p;
-    SpectrolinoReading(*this, kMonitorType);
+    SpectrolinoReading(*this, SpectrumType::Monitor);
 }
 
 void WinMeasChartEmisMon::GetSpecimen()
@@ -79,7 +75,7 @@ void WinMeasChartEmisMon::GetSpecimen()
         }
         for (double& value : reading)
             value /= 1000.0;
-        Completion c = I1Acquisition::WindowCompletion(kMonitor);
+        Completion c = I1Acquisition::WindowCompletion(SpectrumType::Monitor);
         c.Grid = {instrument->SamplesNmStart, instrument->SamplesNmEnd, instrument->SamplesNmIncrement,
                   instrument->SamplesCount};
         myiroStored_ = TakeReading(*this, series, reading, c) != nullptr;

@@ -10,7 +10,8 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
     G2DPoint point;
     point.Size = 10;
     for (const Specimen* s : selected) {
-        if (!s || !(s->Type == 3 || s->Type == 4 || relative) || !HasColourValues(*s) || !HasTristimulusValues(*s))
+        if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
+            || !HasColourValues(*s) || !HasTristimulusValues(*s))
             continue;
         point.X = s->astar;
         point.Y = s->bstar;

@@ -197,13 +197,20 @@ std::shared_ptr<Specimen> ReadRecord(std::string_view record, std::size_t record
     return s;
 }
 
+// What a specimen holds of the conditions a record carries.
+RecordConditions ConditionsOf(const Specimen& s)
+{
+    return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
+}
+
 const char* const kNoRecordMessage =
     "** Error ** The clipboard does not hold specimen records. Nothing was pasted.";
 
 } // namespace
 
-std::string WriteRecord(const Specimen& s)
+std::string WriteRecord(const Specimen& s, const RecordConditions* conditions)
 {
+    const RecordConditions c = conditions ? *conditions : ConditionsOf(s);
     std::string out;
     AppendText(out, s.Id1);
     AppendText(out, s.Id2);
@@ -212,12 +219,12 @@ std::string WriteRecord(const Specimen& s)
                         ? kTypeWords[static_cast<std::size_t>(s.Type)]
                         : kUnknownTypeWord);
     // Any code but 0 is computed as the 10-degree observer.
-    AppendText(out, kObserverWords[s.observer == 0 ? 0 : 1]);
-    AppendInteger(out, s.IlluminantIndex);
-    AppendReal(out, s.CIECAM02La);
-    AppendReal(out, s.CIECAM02ccoef);
-    AppendReal(out, s.CIECAM02Nc);
-    AppendReal(out, s.CIECAM02F);
+    AppendText(out, kObserverWords[c.Observer == 0 ? 0 : 1]);
+    AppendInteger(out, c.Illuminant);
+    AppendReal(out, c.La);
+    AppendReal(out, c.c);
+    AppendReal(out, c.Nc);
+    AppendReal(out, c.F);
     AppendText(out, s.Material);
     AppendText(out, s.Manufacturer);
     AppendText(out, s.Model);
@@ -249,12 +256,13 @@ std::string WriteRecord(const Specimen& s)
     return out;
 }
 
-std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens)
+std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens,
+                         const RecordConditions* conditions)
 {
     std::string out;
     for (const auto& s : specimens)
         if (s)
-            out += WriteRecord(*s);
+            out += WriteRecord(*s, conditions);
     return out;
 }
 
@@ -319,11 +327,11 @@ bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
     s->ComputeColorimetry(s->observer, noIlluminant, false, nullptr, false, nullptr,
                           s->CIECAM02La, s->CIECAM02ccoef, s->CIECAM02Nc, s->CIECAM02F,
                           monXYZtoRGB, monInvGamma, monCompand);
-    if (selectedList == 0 && s->Type != 0) {
+    if (selectedList == 0 && s->Type != SpectrumType::Light) {
         message = kCustomIlluminantTypeMessage;
         return false;
     }
-    if (selectedList == 1 && s->Type == 2) {
+    if (selectedList == 1 && s->Type == SpectrumType::Observer) {
         message = kReferenceTypeMessage;
         return false;
     }

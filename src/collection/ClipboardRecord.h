@@ -39,13 +39,24 @@
 
 namespace ClipboardRecord {
 
-// One specimen's record, ended by its form feed.
-std::string WriteRecord(const Specimen& s);
+// The conditions a record says its specimen is shown under: the observer
+// (field 5), the illuminant code (field 6) and the CIECAM02 inputs (7 to 10).
+struct RecordConditions {
+    int64_t Observer = 0;
+    int64_t Illuminant = 0;
+    double La = 0, c = 0, Nc = 0, F = 0;
+};
+
+// One specimen's record, ended by its form feed; its condition fields are
+// `conditions`, or the specimen's own without them.
+std::string WriteRecord(const Specimen& s, const RecordConditions* conditions = nullptr);
 
 // The records of the specimens in the order given (null entries skipped); the
 // empty text for none. This is what every window's ProcessCopyString returns
-// for its selected rows.
-std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens);
+// for its selected rows; a collection passes its own conditions, so a reader
+// computes each specimen as the collection shows it.
+std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens,
+                         const RecordConditions* conditions = nullptr);
 
 // Every record of a text: each piece that a form feed follows; whatever comes
 // after the last form feed is ignored. Each becomes a new specimen holding

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "colour/Integration.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
 #include "common/TextCompare.h"
@@ -83,7 +84,7 @@ std::optional<int64_t> TypeOfV2Code(int64_t code)
 // Whether the version-2 reader divides a record's samples by 1000.
 bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 {
-    return type == 0 && ScaledInstrumentV2(instrument);
+    return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }
 
 // Reads the sample count's values: one value per point into DataOriginal, or
@@ -206,9 +207,9 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     s.Note = r.ReadPString();
     s.Instrument = r.ReadPString();
     switch (r.ReadInt16()) {
-    case 0: s.Type = 0; break;
-    case 1: s.Type = 3; break;
-    case 2: s.Type = 4; break;
+    case 0: s.Type = SpectrumType::Light; break;
+    case 1: s.Type = SpectrumType::Reflective; break;
+    case 2: s.Type = SpectrumType::Transmissive; break;
     default: break;
     }
     static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
@@ -225,7 +226,7 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     s.AcquireNote = r.ReadPString();
     s.NMeasurements = r.ReadInt16();
     ReadWavelengths(r, s);
-    const bool scaled = s.Type == 0 && ScaledInstrumentV1(s.Instrument);
+    const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
 }
 
@@ -262,6 +263,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         if (count > 0)
             PrepareWeights(*absolute);
     }
+    const ColorModule::IlluminantWeights* matched =
+        absolute && absolute->Weights
+                && ColorModule::WeightsMatch(*absolute->Weights, absolute->observerindex, absolute->CurrentIlluminant)
+            ? absolute->Weights.get()
+            : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
@@ -276,7 +282,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         default: ReadRecordV50(r, *s); break;
         }
         if (absolute)
-            ApplyConditions(*s, *absolute);
+            ApplyConditions(*s, *absolute, matched);
         doc.Specimens.push_back(std::move(s));
     }
 }
@@ -460,11 +466,11 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     // way are multiplied, whatever type code they go out with.
     const int16_t code = [&]() -> int16_t {
         switch (s.Type) {
-        case 0:
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return 2;
-        case 4: return 3;
+        case SpectrumType::Light:
+        case SpectrumType::Monitor: return 0;
+        case SpectrumType::Observer: return 1;
+        case SpectrumType::Reflective: return 2;
+        case SpectrumType::Transmissive: return 3;
         default: return -1;
         }
     }();
@@ -478,7 +484,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
         losses.Add("the instrument serial number", s);
     if (!s.Aperture.empty())
         losses.Add("the aperture", s);
-    if (s.Type == 1)
+    if (s.Type == SpectrumType::Monitor)
         losses.Add("the type emissive-monitor (read back as emissive-light)", s);
     else if (code < 0)
         losses.Add("a spectrum type outside 0 to 4 (read back as emissive-light)", s);
@@ -546,7 +552,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
 
 } // namespace
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c)
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
 {
     s.observer = c.observerindex;
     s.IlluminantIndex = c.illuminantindex;
@@ -554,7 +560,10 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c)
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
-    s.ComputeColorimetry(c);
+    if (matched)
+        s.ComputeColorimetry(c, *matched);
+    else
+        s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
 

@@ -36,8 +36,10 @@ struct CollectionDocument {
 };
 
 // Gives a specimen read into a collection the collection's conditions and
-// computes its colorimetry under them.
-void ApplyConditions(Specimen& s, const CollectionConditions& c);
+// computes its colorimetry under them; `matched` (optional) is c.Weights once
+// checked against c's observer and illuminant, for a caller that computes many.
+void ApplyConditions(Specimen& s, const CollectionConditions& c,
+                     const ColorModule::IlluminantWeights* matched = nullptr);
 
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry

@@ -40,6 +40,8 @@ int64_t CollectionModel::Append(std::shared_ptr<Specimen> s)
     spec.push_back(std::move(s));
     PrepareWeights(Conditions);
     spec.back()->ComputeColorimetry(Conditions);
+    // The colorimetry keeps the observer and CIECAM02 inputs; the illuminant code is ours to give.
+    spec.back()->IlluminantIndex = Conditions.illuminantindex;
     return static_cast<int64_t>(spec.size()) - 1;
 }
 
@@ -156,6 +158,10 @@ ConditionsChange CollectionModel::ChangeConditions(CollectionConditions next)
                             !(next.matXYZtoRGB == was.matXYZtoRGB);
     c.RGBSpace = conversion || next.RGBspace != was.RGBspace;
     Conditions = std::move(next);
+    if (c.Illuminant)
+        for (const CollectionRow& row : Rows)
+            if (Specimen* s = At(row.Index))
+                s->IlluminantIndex = Conditions.illuminantindex;
     // The units only change how values are shown; a custom light only
     // counts once "Custom" puts it in force, which changes the illuminant.
     if (c.Observer || c.Illuminant || c.Appearance || c.Relative || conversion) {

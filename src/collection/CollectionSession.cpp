@@ -6,6 +6,7 @@
 #include "collection/CollectionDocument.h"
 #include "colour/ColorTables.h"
 #include "colour/WorkingSpace.h"
+#include "common/FailureText.h"
 #include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
@@ -149,7 +150,11 @@ bool CollectionSession::AddComputed(const std::vector<std::shared_ptr<Specimen>>
     const int64_t first = model_.RowCount();
     Tell([first, count](CollectionListener& l) { l.RowsAboutToBeAdded(first, count); });
     for (int64_t i = 0; i < count; ++i) {
-        model_.spec[static_cast<std::size_t>(base + i)] = specimens[static_cast<std::size_t>(i)];
+        const std::shared_ptr<Specimen>& s = specimens[static_cast<std::size_t>(i)];
+        // Computed under the reading conditions, which are this collection's.
+        if (s)
+            s->IlluminantIndex = model_.Conditions.illuminantindex;
+        model_.spec[static_cast<std::size_t>(base + i)] = s;
         model_.AddRow(base + i);
     }
     Tell([first, count](CollectionListener& l) { l.RowsAdded(first, count); });
@@ -316,6 +321,12 @@ bool CollectionSession::Save(int version, std::string& error, const LossesSaid& 
         return false;
     SetModified(false);
     return true;
+}
+
+std::string SaveFailureText(const std::exception& failure)
+{
+    return FailureText("save the collection", failure,
+                       "Any file of that name was left as it was, and the collection keeps its changes.");
 }
 
 std::string DocumentLossesText(int version, const std::vector<std::string>& losses)

@@ -10,6 +10,7 @@
 #include "collection/Transposition.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ CollectionConditions NewCollectionConditions(const CollectionDefaults& defaults,
 // What the user is told before a document of `version` is written without
 // what it cannot keep.
 std::string DocumentLossesText(int version, const std::vector<std::string>& losses);
+
+// What the user is told when saving the collection failed with `failure`:
+// why, in the application's words, and that nothing was lost.
+std::string SaveFailureText(const std::exception& failure);
 
 // What a session tells about its changes. Rows are row numbers at the time of
 // the notice. The "about to" notices come just before the rows change, for

@@ -4,12 +4,15 @@
 #include "common/TextCompare.h"
 #include "collection/DisplayItems.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
+
+using PanelText::Row;
 
 using Flag = bool DisplayItems::*;
 
@@ -59,21 +62,12 @@ constexpr std::size_t LongestTypeList()
 int TypeColumn(int64_t type)
 {
     switch (type) {
-    case 0: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
+    case SpectrumType::Light: return 0;
+    case SpectrumType::Monitor: return 1;
+    case SpectrumType::Reflective: return 2;
+    case SpectrumType::Transmissive: return 3;
     default: return -1;
     }
-}
-
-PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
-             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
-{
-    PanelRow row;
-    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
-                 std::move(c4), std::move(c5), std::move(c6)};
-    return row;
 }
 
 std::string Component(uint8_t c)
@@ -81,12 +75,13 @@ std::string Component(uint8_t c)
     return Format(static_cast<double>(c), "###");
 }
 
-void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const char* title, double r, double g,
-               double b)
+void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensity& status)
 {
+    const auto& [rField, gField, bField] = status.Densities;
+    const double r = s.*rField, g = s.*gField, b = s.*bField;
     if (!HasChromaticity(s) || !std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b))
         return;
-    rows.push_back(Row(title, "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
+    rows.push_back(Row(std::string(status.Caption), "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
                        "B/Y", Format(b, "-#0.000")));
 }
 
@@ -148,27 +143,20 @@ void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewS
                            wi ? Format(s.CIEWI, "#0.00") : "oor", "TI",
                            wi ? Format(s.CIETI, "-#0.00") : "oor"));
     } else if (EqualsIgnoringCase(name, "Photometry")) {
-        if (s.Type != 0 && s.Type != 1)
+        if (s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor)
             return;
-        const bool radiometric = (s.Type == 0 ? view.LightUnits : view.MonitorUnits) == 1;
-        const char* unit = s.Type == 0 ? (radiometric ? "W/(m^2)" : "lux")
+        const bool radiometric = (s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits) == 1;
+        const char* unit = s.Type == SpectrumType::Light ? (radiometric ? "W/(m^2)" : "lux")
                                        : (radiometric ? "W/(m^2 sr)" : "cd/m^2");
         rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
                                                  : Format(s.Photometric, "#0.0")));
-        rows.push_back(Row("CCT", "", CCTText(s.CCT)));
+        if (tristimulus)
+            rows.push_back(Row("CCT", "", CCTText(s.CCT)));
     } else if (EqualsIgnoringCase(name, "Status_V")) {
         if (chromaticity && std::isfinite(s.Vdens))
             rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
-    } else if (EqualsIgnoringCase(name, "Status_A")) {
-        StatusRow(rows, s, "Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualsIgnoringCase(name, "Status_E")) {
-        StatusRow(rows, s, "Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualsIgnoringCase(name, "Status_I")) {
-        StatusRow(rows, s, "Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualsIgnoringCase(name, "Status_M")) {
-        StatusRow(rows, s, "Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualsIgnoringCase(name, "Status_T")) {
-        StatusRow(rows, s, "Status T", s.TdensR, s.TdensG, s.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(name)) {
+        StatusRow(rows, s, *status);
     }
     // "Rendering", "Status_ISO1", "Status_ISO2" and unknown names add no rows.
 }
@@ -218,9 +206,9 @@ bool HasChromaticity(const Specimen& specimen)
 
 bool ShowsRelativeValues(int64_t type, bool relCalculate)
 {
-    if (type == 0 || type == 1)
+    if (type == SpectrumType::Light || type == SpectrumType::Monitor)
         return relCalculate;
-    return type == 3 || type == 4;
+    return type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
 }
 
 std::string CCTText(double cct)

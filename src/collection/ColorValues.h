@@ -22,6 +22,18 @@ struct PanelRow {
     std::array<std::string, 7> Tags;
 };
 
+namespace PanelText {
+// A row of the title and up to six cells; the cells not given stay empty.
+inline PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
+                    std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
+{
+    PanelRow row;
+    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
+                 std::move(c4), std::move(c5), std::move(c6)};
+    return row;
+}
+} // namespace PanelText
+
 inline constexpr const char* kClippedTag = "Clipped";
 
 // The display groups in their one order; the name list of a spectrum type is
@@ -51,8 +63,9 @@ bool HasColourValues(const Specimen& specimen);
 
 // Relative emissive colorimetry against a reference without luminance leaves
 // X, Y, Z and everything built on them (the colour spaces, the chromaticity,
-// the display colour) without a value: they are shown and exported as not
-// applying, as for a quantity the spectrum type does not have.
+// the dominant wavelength, the display colour, the CCT and colour rendering)
+// without a value: they are shown and exported as not applying, as for a
+// quantity the spectrum type does not have.
 bool HasTristimulusValues(const Specimen& specimen);
 
 // CIELAB, CIELUV, CIECAM02 and u'v' values are shown for reflective and

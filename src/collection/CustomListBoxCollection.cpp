@@ -4,12 +4,21 @@
 #include "ui/CustomListBox.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 using namespace CustomListBox;
 
 bool CustomListBoxCollection::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
 
 bool CustomListBoxCollection::_EditPaste_Action() { return PasteInto<WinCollection>(); }
+
+void CustomListBoxCollection::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QScrollBar* sideways = horizontalScrollBar();
+    const int kept = sideways->value();
+    QTableView::scrollTo(index, hint);
+    sideways->setValue(kept);
+}
 
 QModelIndex CustomListBoxCollection::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {

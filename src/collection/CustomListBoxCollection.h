@@ -17,6 +17,11 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+
+public:
+    // A row brought into view is only scrolled to up or down: the list is
+    // never scrolled sideways, so the swatches stay in view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 };
 
 // The one-specimen drop fields of a collection window's inspector.

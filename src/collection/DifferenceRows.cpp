@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 #include <utility>
 
 namespace {
+
+using PanelText::Row;
 
 using Quantity = std::optional<double> PanelQuantities::*;
 using Field = double Specimen::*;
@@ -94,15 +97,6 @@ bool HasCCT(const Specimen& s)
     return s.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
-PanelRow Row(std::string title, std::string c1 = {}, std::string c2 = {}, std::string c3 = {},
-             std::string c4 = {}, std::string c5 = {}, std::string c6 = {})
-{
-    PanelRow row;
-    row.Cells = {std::move(title), std::move(c1), std::move(c2), std::move(c3),
-                 std::move(c4), std::move(c5), std::move(c6)};
-    return row;
-}
-
 // Value text of a quantity; empty where it is not available. A negative
 // difference keeps its minus sign under every mask.
 std::string Text(const std::optional<double>& value, const char* mask)
@@ -117,12 +111,31 @@ std::string CCTCell(const PanelQuantities& q)
     return q.CCT ? Format(*q.CCT, "#0") + " K" : "OOR";
 }
 
-void StatusRow(std::vector<PanelRow>& rows, bool d, const char* title, const std::optional<double>& r,
-               const std::optional<double>& g, const std::optional<double>& b)
+// The panel's quantity of a specimen's field.
+constexpr Quantity QuantityOf(Field field)
 {
-    rows.push_back(Row(title, d ? "\u2206R/C" : "\u00B5R/C", Text(r, "-#0.000"),
-                       d ? "\u2206G/M" : "\u00B5G/M", Text(g, "-#0.000"),
-                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(b, "-#0.000")));
+    for (const auto& [quantity, f] : kPlainQuantities)
+        if (f == field)
+            return quantity;
+    return nullptr;
+}
+
+constexpr bool EveryColourStatusHasItsQuantities()
+{
+    for (const StatusDensity& status : std::span(kStatusDensities).first<5>())
+        for (Field field : status.Densities)
+            if (QuantityOf(field) == nullptr)
+                return false;
+    return true;
+}
+static_assert(EveryColourStatusHasItsQuantities(), "a colour status density without its panel quantity");
+
+void StatusRow(std::vector<PanelRow>& rows, bool d, const PanelQuantities& q, const StatusDensity& status)
+{
+    const auto& [r, g, b] = status.Densities;
+    rows.push_back(Row(std::string(status.Caption), d ? "\u2206R/C" : "\u00B5R/C", Text(q.*QuantityOf(r), "-#0.000"),
+                       d ? "\u2206G/M" : "\u00B5G/M", Text(q.*QuantityOf(g), "-#0.000"),
+                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(q.*QuantityOf(b), "-#0.000")));
 }
 
 // Label characters differ by row: Δ U+0394 and ∆ U+2206 in the differences
@@ -175,9 +188,9 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
     } else if (EqualsIgnoringCase(key, "Indices")) {
         rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", Text(q.SNI, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "Photometry")) {
-        if (deciding.Type != 0 && deciding.Type != 1)
+        if (deciding.Type != SpectrumType::Light && deciding.Type != SpectrumType::Monitor)
             return;
-        const bool light = deciding.Type == 0;
+        const bool light = deciding.Type == SpectrumType::Light;
         const bool radiometric = (light ? view.LightUnits : view.MonitorUnits) == 1;
         std::string unit;
         if (light)
@@ -188,16 +201,8 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
         rows.push_back(Row(d ? "\u0394CCT:" : "\u03BCCCT:", CCTCell(q)));
     } else if (EqualsIgnoringCase(key, "Status_V")) {
         rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", Text(q.Vdens, "-#0.000")));
-    } else if (EqualsIgnoringCase(key, "Status_A")) {
-        StatusRow(rows, d, "Status A", q.AdensR, q.AdensG, q.AdensB);
-    } else if (EqualsIgnoringCase(key, "Status_E")) {
-        StatusRow(rows, d, "Status E", q.EdensR, q.EdensG, q.EdensB);
-    } else if (EqualsIgnoringCase(key, "Status_I")) {
-        StatusRow(rows, d, "Status I", q.IdensR, q.IdensG, q.IdensB);
-    } else if (EqualsIgnoringCase(key, "Status_M")) {
-        StatusRow(rows, d, "Status M", q.MdensR, q.MdensG, q.MdensB);
-    } else if (EqualsIgnoringCase(key, "Status_T")) {
-        StatusRow(rows, d, "Status T", q.TdensR, q.TdensG, q.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(key)) {
+        StatusRow(rows, d, q, *status);
     }
     // "DomPurity", "RGB", "Rendering", "Status_ISO1" and "Status_ISO2" have no
     // difference or mean rows.

@@ -143,7 +143,7 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
     const auto rows = static_cast<int64_t>(entry.Rows.size());
 
     int errors = 0;
-    if (entry.Type < 0 || entry.Type > 4) {
+    if (!SpectrumType::Known(entry.Type)) {
         notice(true, "Error found. The specimen type has not been selected.");
         ++errors;
     } else if (rows == 0) {

@@ -12,11 +12,11 @@ namespace {
 const char* TypeWord(int64_t type)
 {
     switch (type) {
-    case 0: return "Light";
-    case 1: return "Monitor";
-    case 2: return "Observer";
-    case 3: return "Reflective";
-    case 4: return "Transmissive";
+    case SpectrumType::Light: return "Light";
+    case SpectrumType::Monitor: return "Monitor";
+    case SpectrumType::Observer: return "Observer";
+    case SpectrumType::Reflective: return "Reflective";
+    case SpectrumType::Transmissive: return "Transmissive";
     default: return nullptr;
     }
 }
@@ -89,8 +89,8 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
 std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
                                           const CollectionViewSettings& view)
 {
-    const bool refl = s.Type == 3;
-    const bool trans = s.Type == 4;
+    const bool refl = s.Type == SpectrumType::Reflective;
+    const bool trans = s.Type == SpectrumType::Transmissive;
     // The quantities from X on are computed from the spectrum.
     if (column >= ListColumn::X && !HasColourValues(s))
         return std::string();
@@ -157,9 +157,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
             return Format(s.Radiometric, "#0.000");
         return std::nullopt;
     // Only emissive spectra have a CCT; a temperature not found shows as the
-    // value panel shows it.
+    // value panel shows it, one not computed (no tristimulus values) not at all.
     case ListColumn::CCT:
-        if (s.Type != 0 && s.Type != 1)
+        if ((s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor) || !HasTristimulusValues(s))
             return std::string();
         if (!(s.CCT > 0))
             return std::string("OOR");

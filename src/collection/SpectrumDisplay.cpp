@@ -36,8 +36,8 @@ double Normalising(double maximum)
 // by half a decade.
 double LogStep(double step) { return step > 0 && std::isfinite(step) ? step : 0.5; }
 
-bool IsEmissive(int64_t type) { return type == 0 || type == 1; }
-bool IsNonEmissive(int64_t type) { return type >= 2 && type <= 4; }
+bool IsEmissive(int64_t type) { return type == SpectrumType::Light || type == SpectrumType::Monitor; }
+bool IsNonEmissive(int64_t type) { return type >= SpectrumType::Observer && type <= SpectrumType::Transmissive; }
 
 } // namespace
 
@@ -118,7 +118,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
     for (const Specimen* s : plotted) {
         const double ownMax = o.OriginalData ? s->MaxVal : s->MaxVal1nm;
         switch (s->Type) {
-        case 0:
+        case SpectrumType::Light:
             if (mixed) {
                 plotFactor = Normalising(ownMax);
                 g.SetScaleV("linear", 0, 1, 0.5, 0.1);
@@ -145,7 +145,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.ScaleLabelV.clear();
             }
             break;
-        case 1:
+        case SpectrumType::Monitor:
             if (mixed) {
                 plotFactor = Normalising(s->MaxVal);
                 g.ScaleLabelV.clear();
@@ -157,7 +157,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.TickMarkLabelFormatV = "-0.00e-0";
             }
             break;
-        case 2:
+        case SpectrumType::Observer:
             if (mixed) {
                 plotFactor = 1;
                 g.ScaleLabelV.clear();
@@ -166,7 +166,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.ScaleLabelV = "Relative Response, %";
             }
             break;
-        case 3:
+        case SpectrumType::Reflective:
             if (mixed) {
                 plotFactor = 1;
                 g.SetScaleV("linear", 0, 1, 0.5, 0.5);
@@ -183,7 +183,7 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
                 g.TickMarkLabelFormatV = "-0.0###";
             }
             break;
-        case 4:
+        case SpectrumType::Transmissive:
             if (mixed) {
                 plotFactor = 1;
                 g.SetScaleV("linear", 0, 1, 0.5, 0.1);

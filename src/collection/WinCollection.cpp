@@ -10,6 +10,7 @@
 #include "collection/SpecimenListModel.h"
 #include "collection/WinEditData.h"
 #include "colour/ColorTables.h"
+#include "common/FailureText.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
@@ -176,7 +177,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             try {
                 saved = SaveCollectionV5();
             } catch (const std::exception& e) {
-                failure = e.what();  // the writer's own message
+                failure = SaveFailureText(e);
             }
             if (!saved) {
                 session_.SetFile(previous);
@@ -195,7 +196,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
             return true;
         }
     } catch (const std::exception& e) {
-        platform().MsgBox(std::string("** Error ** The window could not be closed. ") + e.what());
+        platform().MsgBox(FailureText("close the window", e, "The window stays open with its collection."));
         return true;
     }
 }

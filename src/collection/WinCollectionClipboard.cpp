@@ -25,7 +25,11 @@ QString WinCollection::ProcessCopyString()
         if (i >= 0 && i < session_.SpecimenCount())
             chosen.push_back(session_.SpecimenAt(i));
     }
-    return QString::fromStdString(ClipboardRecord::WriteRecords(chosen));
+    // The conditions the window shows the specimens under, whatever each holds.
+    const CollectionConditions& c = Conditions();
+    const ClipboardRecord::RecordConditions shown{c.observerindex, c.illuminantindex, c.LuminanceAmbient,
+                                                  c.Ccoef,         c.ChromInductFactor, c.DegreeOfAdapt};
+    return QString::fromStdString(ClipboardRecord::WriteRecords(chosen, &shown));
 }
 
 void WinCollection::ProcessPasteString(const QString& text)
@@ -41,8 +45,12 @@ void WinCollection::ProcessPasteString(const QString& text)
     {
         ScopedFlag busy(UpdateInProgress);
         try {
-            for (auto& s : pasted)
+            for (auto& s : pasted) {
+                // A pasted record keeps the illuminant code it carries.
+                const int64_t recorded = s->IlluminantIndex;
                 AddSpecimen(s);
+                s->IlluminantIndex = recorded;
+            }
         } catch (const std::exception& e) {
             // The records added before the failing one stay.
             platform().MsgBox(std::string("** Error ** A pasted specimen could not be added. ") + e.what());

@@ -294,10 +294,10 @@ void WinCollection::SelectSpecimen()
         ShowFromStart(CmbBacking, s.Backing);
         ShowFromStart(FldNMeasure, std::to_string(s.NMeasurements));
         FldAcquireNotes->setPlainText(ToQ(s.AcquireNote));
-        if (s.Type >= 0 && s.Type <= 4) {
+        if (SpectrumType::Known(s.Type)) {
             PopType->setCurrentIndex(static_cast<int>(s.Type));
             // The surface belongs to reflective specimens only.
-            CmbSurface->setVisible(s.Type == 3);
+            CmbSurface->setVisible(s.Type == SpectrumType::Reflective);
         }
         // What is shown now is the baseline: leaving a field without typing
         // writes nothing.

@@ -2,6 +2,7 @@
 #include "collection/WinCollection.h"
 
 #include "app/AppSettings.h"
+#include "common/FailureText.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPicture.h"
@@ -65,26 +66,29 @@ void WinCollection::CreateSpecimenReportPDF()
         std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
         try {
             SpecimenReport report(*pdf, st, settings);
+            // The window's spectrum graph as it stands, showing the selected
+            // specimens: every page carries the same graph.
+            const PdfPicture graph = GraphPicture(SpectrumGraph, kGraphPixels);
             int written = 0;
             for (int row : rows) {
                 WinProgress::Instance()->TxtMessage->setText(QString::number(count));
                 progress.Step(written);
                 const int64_t index = RowSpecIndex(row);
                 if (!Collection().At(index))
-                    throw std::out_of_range("row " + std::to_string(row + 1) + " names no specimen");
-                const Specimen& s = *Collection().At(index);
-                // Each page's graph shows its own specimen.
-                PlotSpectra({&s});
-                report.AddSpecimen(s, GraphPicture(SpectrumGraph, kGraphPixels));
+                    throw std::runtime_error("row " + std::to_string(row + 1) + " names no specimen");
+                report.AddSpecimen(*Collection().At(index), graph);
                 ++written;
             }
         } catch (const std::exception& e) {
-            failure = std::string(kUnableToCreateReport) + "\n" + e.what();
+            failure = std::string(kUnableToCreateReport) + "\n" + FailureReason(e);
         }
-        UpdateSpectrumGraph();
         std::string message;
-        if (failure.empty() && !pdf->Output(path, message))
-            failure = std::string(kUnableToWriteReport) + "\n" + message;
+        try {
+            if (failure.empty() && !pdf->Output(path, message))
+                failure = std::string(kUnableToWriteReport) + "\n" + message;
+        } catch (const std::exception& e) {
+            failure = std::string(kUnableToWriteReport) + "\n" + FailureReason(e);
+        }
     }
     if (!failure.empty())
         platform().MsgBox(failure);

@@ -76,7 +76,7 @@ bool WinCollection::_FileSave_Action()
     try {
         SaveCollectionV5();
     } catch (const std::exception& e) {
-        platform().MsgBox(e.what());
+        platform().MsgBox(SaveFailureText(e));
     }
     return true;
 }
@@ -108,7 +108,7 @@ bool WinCollection::_FileSaveAs_Action()
         else
             saved = SaveCollectionV2();
     } catch (const std::exception& e) {
-        platform().MsgBox(e.what());
+        platform().MsgBox(SaveFailureText(e));
     }
     if (saved) {
         EnableSave = true;

@@ -317,7 +317,7 @@ void WinCollection::FldCustomIlluminant_DropObject(const QString& text)
     std::shared_ptr<Specimen> s = DroppedSpecimen(text);
     if (!s)
         return;
-    if (s->Type != 0) {
+    if (s->Type != SpectrumType::Light) {
         platform().MsgBox("The custom illuminant specimen must be of the type emissive-light.");
         return;
     }
@@ -338,7 +338,7 @@ void WinCollection::FldRelative_DropObject(const QString& text)
     std::shared_ptr<Specimen> s = DroppedSpecimen(text);
     if (!s)
         return;
-    if (s->Type == 2) {
+    if (s->Type == SpectrumType::Observer) {
         platform().MsgBox("The reference specimen cannot be of type observer.");
         return;
     }

@@ -287,7 +287,7 @@ void WinEditData::CreateNewSpecimen()
     BtnEnter->setVisible(true);
 
     auto s = std::make_shared<Specimen>();
-    s->Type = 0;
+    s->Type = SpectrumType::Light;
     s->NMeasurements = 1;
     s->DrawWithSpecColor = appState() ? appState()->CollSpecDrawWithSpecimenColor : false;
     SpecimenToEdit = s;
@@ -302,7 +302,7 @@ void WinEditData::EditExistingSpecimen()
 
     SetRangeControlsVisible(false);
     PopDataRange->setCurrentIndex(0);
-    const bool scalable = s.Type == 3 || s.Type == 4;
+    const bool scalable = s.Type == SpectrumType::Reflective || s.Type == SpectrumType::Transmissive;
     LblDataRange->setVisible(scalable);
     PopDataRange->setVisible(scalable);
     BtnEnter->setVisible(false);

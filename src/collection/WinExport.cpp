@@ -4,6 +4,7 @@
 #include "collection/ExportChecks.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
+#include "common/FailureText.h"
 #include "common/Platform.h"
 #include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
@@ -512,7 +513,7 @@ void WinExport::BtnExport_Action()
         try {
             Dispatch(*w, *format);
         } catch (const std::exception& e) {
-            platform().MsgBox(std::string("** Error ** The export failed: ") + e.what());
+            platform().MsgBox(FailureText("export the collection", e, "No export file was written."));
         }
     }
     close();

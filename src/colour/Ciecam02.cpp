@@ -29,7 +29,13 @@ Responses AdaptedResponses(double X, double Y, double Z, double Rw, double Gw, d
     const double gp = -0.22981 * xc + 1.18340 * yc + 0.04641 * zc;
     const double bp = zc;
 
+    // A negative response (a saturated colour, a monochromatic light) is compressed
+    // by its magnitude and keeps its sign, as CIE 159 has it, instead of a NaN.
     auto compress = [fl](double v) {
+        if (v < 0.0) {
+            const double x = std::pow(fl * -v / 100.0, 0.42);
+            return -400.0 * x / (27.13 + x) + 0.1;
+        }
         const double x = std::pow(fl * v / 100.0, 0.42);
         return 400.0 * x / (27.13 + x) + 0.1;
     };

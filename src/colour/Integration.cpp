@@ -2,8 +2,13 @@
 
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
+#include "colour/Resampling.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace ColorModule {
@@ -152,6 +157,18 @@ void FinishTristimulus(const IlluminantWeights& w, const double* acc, bool white
                                                  values.W, values.T);
 }
 
+// Every value of ReflectiveValues from the fused sums, the plain sum and the non-uniformity.
+void FinishColorimetry(const IlluminantWeights& w, const double* acc, double sum, double sni,
+                       ReflectiveValues& values)
+{
+    values.Sum = sum;
+    FinishTristimulus(w, acc, true, values);
+    values.SNI = sni;
+    for (int t = 0; t < 6; ++t)
+        for (int r = 0; r < 3; ++r)
+            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+}
+
 // The visible part's first and last grid indices; false when it has no point on the grid.
 bool VisibleOnGrid(int64_t start, int64_t end, int64_t& i0, int64_t& i1)
 {
@@ -208,12 +225,184 @@ bool ReflectiveColorimetry(const IlluminantWeights& w, std::span<const double> s
         sum += s[i];
     }
 
-    values.Sum = sum;
-    FinishTristimulus(w, acc, true, values);
-    values.SNI = SNIFromSum(spectrum, i0, i1, visibleSum);
-    for (int t = 0; t < 6; ++t)
-        for (int r = 0; r < 3; ++r)
-            values.Densities[t][r] = DensityFromSum(acc[6 + 3 * t + r]);
+    FinishColorimetry(w, acc, sum, SNIFromSum(spectrum, i0, i1, visibleSum), values);
+    return true;
+}
+
+namespace {
+
+std::atomic<bool> gFolding{true};
+
+// Folded weights already made, the newest last, with what they were made of.
+struct FoldEntry {
+    int64_t observer = 0;
+    std::array<double, kGridSize> illuminant{};
+    std::shared_ptr<const BandWeights> bands;
+};
+
+struct FoldCache {
+    std::mutex lock;
+    std::vector<FoldEntry> entries;
+};
+
+FoldCache& Folds()
+{
+    static FoldCache cache;
+    return cache;
+}
+
+// Each sample's weight is the sum over the grid of every weight times the
+// grid values that sample gives alone (resampled without clipping). The
+// density rows read the first and last visible values beyond the visible
+// part, as ReflectiveColorimetry does. A sample reaches only the grid points
+// near it (and near an end), so only those are visited.
+std::shared_ptr<const BandWeights> Fold(const IlluminantWeights& w, const BandGrid& g)
+{
+    const int64_t i0 = g.startNm - kGridStart, i1 = g.endNm - kGridStart;
+    if (g.count < 1 || g.count > kGridSize || i0 < 0 || i0 > i1 || i1 > kGridSize - 1)
+        return nullptr;
+    constexpr int kF = IlluminantWeights::kFused;
+    // The density weights beyond the visible part, summed once.
+    double before[kF] = {}, after[kF] = {};
+    for (int64_t i = 0; i < kGridSize; ++i) {
+        double* side = i < i0 ? before : i > i1 ? after : nullptr;
+        if (side)
+            for (int k = 6; k < kF; ++k)
+                side[k] += w.fused[i][k];
+    }
+    auto bands = std::make_shared<BandWeights>();
+    bands->grid = g;
+    bands->w.resize(static_cast<std::size_t>(g.count));
+    std::vector<double> unit(static_cast<std::size_t>(g.count), 0.0);
+    std::array<double, kGridSize> u;
+    for (std::size_t j = 0; j < unit.size(); ++j) {
+        unit[j] = 1.0;
+        bool clipped = false;
+        if (!ResampleTo1nm(unit, g.startNm, g.endNm, g.step, g.count, u, false, clipped))
+            return nullptr;
+        unit[j] = 0.0;
+        double acc[BandWeights::kSums] = {};
+        // Outside the visible part the grid values are 0.
+        for (int64_t i = i0; i <= i1; ++i) {
+            if (u[i] == 0.0)
+                continue;
+            const double v = u[i];
+            const auto& f = w.fused[i];
+            for (int k = 0; k < kF; ++k)
+                acc[k] += f[k] * v;
+            acc[kF] += v;
+        }
+        for (int k = 6; k < kF; ++k)
+            acc[k] += before[k] * u[i0] + after[k] * u[i1];
+        std::copy_n(acc, BandWeights::kSums, bands->w[j].begin());
+    }
+    return bands;
+}
+
+// The first `sums` folded sums of the samples.
+template <int sums>
+void SumBands(const BandWeights& b, std::span<const double> samples, double* acc)
+{
+    const std::size_t n = std::min(samples.size(), b.w.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        const double a = samples[j];
+        const auto& row = b.w[j];
+        for (int k = 0; k < sums; ++k)
+            acc[k] = a * row[k] + acc[k];
+    }
+}
+
+// SNIFromSum with one division and the squares added in four chains side by
+// side: the same to within rounding.
+double SNIInChains(std::span<const double> spectrum, int64_t first, int64_t last, double sum)
+{
+    const int64_t n = last - first + 1;
+    const double mean = sum / static_cast<double>(n);
+    if (mean < 0.0001)
+        return 100;
+    const double percent = 100 / mean;
+    const double* s = spectrum.data() + first;
+    double sq[4] = {};
+    int64_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        for (int c = 0; c < 4; ++c) {
+            const double d = (s[j + c] - mean) * percent;
+            sq[c] = d * d + sq[c];
+        }
+    }
+    for (; j < n; ++j) {
+        const double d = (s[j] - mean) * percent;
+        sq[0] = d * d + sq[0];
+    }
+    return 100 - std::sqrt(((sq[0] + sq[1]) + (sq[2] + sq[3])) / static_cast<double>(n));
+}
+
+bool CoversSamples(const BandWeights& b, std::span<const double> samples)
+{
+    return samples.size() == b.w.size();
+}
+
+} // namespace
+
+void SetBandFolding(bool on)
+{
+    gFolding = on;
+}
+
+bool BandFolding()
+{
+    return gFolding;
+}
+
+std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, const BandGrid& grid)
+{
+    if (!gFolding)
+        return nullptr;
+    FoldCache& cache = Folds();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    for (auto e = cache.entries.rbegin(); e != cache.entries.rend(); ++e) {
+        if (e->bands->grid == grid && e->observer == w.observer
+            && std::memcmp(e->illuminant.data(), w.illuminant.data(), sizeof w.illuminant) == 0)
+            return e->bands->w.empty() ? nullptr : e->bands;
+    }
+    std::shared_ptr<const BandWeights> made = Fold(w, grid);
+    if (!made) {
+        // Kept too, so that the refusal is not worked out again.
+        auto refused = std::make_shared<BandWeights>();
+        refused->grid = grid;
+        made = std::move(refused);
+    }
+    if (cache.entries.size() >= kKeptFolds)
+        cache.entries.erase(cache.entries.begin());
+    cache.entries.push_back({w.observer, w.illuminant, made});
+    return made->w.empty() ? nullptr : made;
+}
+
+bool ReflectiveColorimetry(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,
+                           std::span<const double> spectrum, ReflectiveValues& values)
+{
+    RequireGrid(spectrum);
+    int64_t i0, i1;
+    if (!CoversSamples(bands, samples) || !VisibleOnGrid(bands.grid.startNm, bands.grid.endNm, i0, i1))
+        return false;
+    alignas(16) double acc[BandWeights::kSums] = {};
+    SumBands<BandWeights::kSums>(bands, samples, acc);
+    const double sum = acc[IlluminantWeights::kFused];
+    FinishColorimetry(w, acc, sum, SNIInChains(spectrum, i0, i1, sum), values);
+    return true;
+}
+
+bool ReflectiveTristimulus(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,
+                           bool whiteness, ReflectiveValues& values)
+{
+    if (!CoversSamples(bands, samples))
+        return false;
+    double acc[6] = {};
+    if (whiteness)
+        SumBands<6>(bands, samples, acc);
+    else
+        SumBands<3>(bands, samples, acc);
+    FinishTristimulus(w, acc, whiteness, values);
     return true;
 }
 

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace ColorModule {
 
@@ -56,6 +58,45 @@ bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const dou
 // keeps what depends on neither the observer nor the illuminant.
 bool ReflectiveTristimulus(const IlluminantWeights& weights, std::span<const double> spectrum, int64_t start,
                            int64_t end, bool whiteness, ReflectiveValues& values);
+
+// An equally spaced spectrum's visible samples: `count` of them from startNm
+// to endNm nm at `step` nm, brought onto the grid by ResampleTo1nm.
+struct BandGrid {
+    int64_t step = 0, startNm = 0, endNm = 0, count = 0;
+    friend bool operator==(const BandGrid&, const BandGrid&) = default;
+};
+
+// The weights of ReflectiveColorimetry's sums folded onto the samples of one
+// grid. Resampling without clipping is linear in the samples, so each sum over
+// the grid spectrum equals a sum over the samples with these weights.
+struct BandWeights {
+    // The fused sums of IlluminantWeights, then the plain sum of the grid values.
+    static constexpr int kSums = IlluminantWeights::kFused + 1;
+    BandGrid grid;
+    std::vector<std::array<double, kSums>> w;  // one row per sample
+};
+
+// The folded weights of `weights` for `grid`: made once per observer,
+// illuminant and grid (a few hundredths of a millisecond) and kept for the
+// latest kKeptFolds of them, so that every computation under the same
+// conditions sums the same way. Null for a grid ResampleTo1nm refuses and
+// while folding is switched off.
+inline constexpr std::size_t kKeptFolds = 64;
+std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& weights, const BandGrid& grid);
+
+// Folding is on unless switched off (for comparing with the sums over the grid).
+void SetBandFolding(bool on);
+bool BandFolding();
+
+// ReflectiveColorimetry and ReflectiveTristimulus with the sums taken over the
+// visible samples of `bands`' grid; `spectrum` is their resampling without a
+// clipped value, read for the non-uniformity alone. Each value equals the one
+// summed over the grid to within rounding.
+bool ReflectiveColorimetry(const IlluminantWeights& weights, const BandWeights& bands,
+                           std::span<const double> samples, std::span<const double> spectrum,
+                           ReflectiveValues& values);
+bool ReflectiveTristimulus(const IlluminantWeights& weights, const BandWeights& bands,
+                           std::span<const double> samples, bool whiteness, ReflectiveValues& values);
 
 // Throws std::out_of_range for an illuminant shorter than the grid.
 void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant, IlluminantWeights& weights);

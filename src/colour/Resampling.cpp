@@ -80,16 +80,33 @@ void Extend(const double* a, int64_t n, double* P)
 }
 
 // Interpolated value at row w from the six extended values p[0..5] around an interval.
-inline double Weigh(const std::array<double, 6>& w, const double* p, double D)
+inline double Unclipped(const std::array<double, 6>& w, const double* p, double D)
 {
-    const double v = (w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3] + w[4] * p[4] + w[5] * p[5]) / D;
-    return std::max(v, 0.0);
+    return (w[0] * p[0] + w[1] * p[1] + w[2] * p[2] + w[3] * p[3] + w[4] * p[4] + w[5] * p[5]) / D;
 }
 
-template <int S>
-bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
-              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out)
+inline double Weigh(const std::array<double, 6>& w, const double* p, double D)
 {
+    return std::max(Unclipped(w, p, D), 0.0);
+}
+
+// A value below 0 becomes 0 when `clip`; `low` keeps the lowest value seen.
+template <bool clip>
+inline double Clip(double v, double& low)
+{
+    if constexpr (!clip) {
+        return v;
+    } else {
+        low = std::min(low, v);
+        return std::max(v, 0.0);
+    }
+}
+
+template <int S, bool clip = true>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
+              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
+{
+    clipped = false;
     const int64_t n = count;
     if (n < kMinSamples || n > static_cast<int64_t>(a.size()) || out.size() < static_cast<std::size_t>(kGridSize))
         return false;
@@ -109,6 +126,9 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
     Extend(a.data(), n, P.data());
 
     const double D = static_cast<double>(divisor);
+    // The lowest value at each position of the interval, apart, so that no
+    // one chain runs through every value.
+    std::array<double, S> low{};
     std::fill(out.begin(), out.begin() + kGridSize, 0.0);
     for (int64_t j = 0; j <= n - 2; ++j) {
         int64_t base;
@@ -121,12 +141,21 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
         const double* p = P.data() + j;
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
-        o[0] = std::max(p[2], 0.0);
+        o[0] = Clip<clip>(p[2], low[0]);
         for (int k = 1; k < S; ++k)
-            o[k] = Weigh(W[k], p, D);
+            o[k] = Clip<clip>(Unclipped(W[k], p, D), low[k]);
     }
+    clipped = *std::min_element(low.begin(), low.end()) < 0.0;
     out[endNm - kGridStart] = a[n - 1];
     return true;
+}
+
+template <int S>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm, int64_t endNm,
+              int64_t incNm, int64_t count, std::span<double> out, bool clip, bool& clipped)
+{
+    return clip ? Resample<S, true>(W, divisor, a, startNm, endNm, incNm, count, out, clipped)
+                : Resample<S, false>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
 }
 
 } // namespace
@@ -134,31 +163,50 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
 bool Interpolate10To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                         int64_t incNm, int64_t count, std::span<double> result1nm)
 {
-    return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm);
+    bool clipped = false;
+    return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate5To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
-    return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm);
+    bool clipped = false;
+    return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate4To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
-    return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm);
+    bool clipped = false;
+    return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
-    return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm);
+    bool clipped = false;
+    return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
 }
 
 bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm)
 {
-    return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm);
+    bool clipped = false;
+    return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm, clipped);
+}
+
+bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                   std::span<double> result1nm, bool clip, bool& clipped)
+{
+    clipped = false;
+    switch (incNm) {
+    case 2: return Resample<2>(kW2, kD2, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
+    case 3: return Resample<3>(kW3, kD3, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
+    case 4: return Resample<4>(kW4, kD4, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
+    case 5: return Resample<5>(kW5, kD5, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
+    case 10: return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
+    default: return false;
+    }
 }
 
 bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, int64_t /*endNm*/,

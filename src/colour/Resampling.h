@@ -29,6 +29,12 @@ bool Interpolate3To1nm(std::span<const double> spectrum, int64_t startNm, int64_
 bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                        int64_t incNm, int64_t count, std::span<double> result1nm);
 
+// The member for a step of 2, 3, 4, 5 or 10 nm (any other is refused). With
+// `clip` false no value is raised to 0, which makes the result a linear map of
+// the samples; `clipped` says whether a value was raised.
+bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                   std::span<double> result1nm, bool clip, bool& clipped);
+
 // Samples taken to lie at 380.0 + 1.3 * i nm whatever startNm, endNm and incNm say
 // (StellarNet spectrometer files); 6 to 309 samples. Grid points past the last
 // sample's wavelength are 0.

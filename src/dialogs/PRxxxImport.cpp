@@ -94,7 +94,7 @@ std::shared_ptr<Specimen> StoredSpecimen(const PRxxx::Reading& reading, const Me
     s->InstrSerNum = serial;
     s->AcquireDate = StoredAcquireDate(line.DateText);
     s->Type = type;
-    if (lens && type == 3)
+    if (lens && type == SpectrumType::Reflective)
         s->Geometry = "45c/0";
     s->DataStart = 380;
     s->DataEnd = reading.LastNm;

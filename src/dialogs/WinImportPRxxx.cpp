@@ -68,6 +68,8 @@ WinImportPRxxx::WinImportPRxxx()
     setObjectName(QStringLiteral("WinImportPRxxx"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import PR-xxx"));
+    // Above the collection windows, the ones its import makes included.
+    WindowRegistry::setFloating(this);
     // Only the height can change: the width is held at 340.
     SetContentSize(340, 354, true);
     setMinimumWidth(width());
@@ -376,7 +378,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         type = PRxxx::prtype;
     }
     // Only lens measurements are relative: a light file after a reflective one is read as it is.
-    const bool relative = lens && (type == 3 || type == 4);
+    const bool relative = lens && (type == SpectrumType::Reflective || type == SpectrumType::Transmissive);
     // A relative reading is divided on the 1 nm grid, which ends at 780 nm.
     if (relative && !PRxxx::ParseReading(reply, reading, message, true))
         return false;

@@ -243,7 +243,8 @@ std::vector<ValueLabel> PageLabels(int page, int64_t testType)
     using S = DifferenceState;
     switch (page) {
     case 1:
-        return {{"LbldPhoto", &S::dPhoto, testType == 1 ? &S::Threshdcd : &S::Threshdlux, "-#0.0", false},
+        return {{"LbldPhoto", &S::dPhoto, testType == SpectrumType::Monitor ? &S::Threshdcd : &S::Threshdlux,
+                 "-#0.0", false},
                 {"LbldCCT", &S::dCCT, &S::ThreshdCCT, "-#0.0", false}};
     case 2:
         return {{"LbldVdensr", &S::dVdens, &S::ThreshdVdens, "-#0.000", false},

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "difference/DifferenceCalculation.h"
 #include "formats/TextExport.h"
+#include "specimen/SpectrumType.h"
 
 #include <cmath>
 
@@ -153,10 +154,10 @@ const std::vector<DiffExportGroup>& DiffExportGroups(int64_t type)
               {&O::ChkStatusM, {statMR, statMG, statMB}}});
     static const std::vector<Group> none;
     switch (type) {
-    case 0:
-    case 1: return emissive;
-    case 3: return reflective;
-    case 4: return transmissive;
+    case SpectrumType::Light:
+    case SpectrumType::Monitor: return emissive;
+    case SpectrumType::Reflective: return reflective;
+    case SpectrumType::Transmissive: return transmissive;
     default: return none;
     }
 }

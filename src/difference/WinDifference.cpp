@@ -291,7 +291,7 @@ void WinDifference::SelectTest(int64_t row)
         ShowValue(v, i, false);
     const int page = DensityPage(t->Type);
     PnlDensity->setCurrentIndex(page);
-    PnlDensityUnit_ = t->Type == 1 ? QStringLiteral(" cd/m^2") : QStringLiteral(" lux");
+    PnlDensityUnit_ = t->Type == SpectrumType::Monitor ? QStringLiteral(" cd/m^2") : QStringLiteral(" lux");
     for (const ValueLabel& v : PageLabels(page, t->Type))
         ShowValue(v, i, page == 1 && v.Array == &DifferenceState::dCCT && EqualsIgnoringCase(PassFail, "dCCT"));
     for (const TotalLabel& total : TotalLabels())

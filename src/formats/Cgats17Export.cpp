@@ -74,7 +74,7 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
 {
     std::vector<const Specimen*> set;
     for (const Specimen* s : chosen)
-        if (s && (s->Type == 3 || s->Type == 4))
+        if (s && (s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive))
             set.push_back(s);
     if (set.empty()) {
         message = kCgatsNoReflectiveOrTransmissive;

@@ -5,6 +5,7 @@
 #include "formats/LineTokenizer.h"
 #include "formats/TextImportRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -118,9 +119,9 @@ bool Importer::DataFormat()
     if (!ended)
         return Fail(kCgatsFormatNotEnded);
 
-    const std::vector<std::string> names = SplitFields(TrimBlanksAndTabs(gathered));
-    if (static_cast<int64_t>(names.size()) != fieldCount_)
+    if (static_cast<int64_t>(CountFields(TrimBlanksAndTabs(gathered))) != fieldCount_)
         return Fail(kCgatsFieldCountMismatch);
+    const std::vector<std::string> names = SplitFormatNames(TrimBlanksAndTabs(gathered));
     spectralFieldCount_ = 0;
     bool mixed = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -171,7 +172,9 @@ bool Importer::DataBlock()
         int64_t fields = 0;
         bool complete = false;
         while (!lines_.AtEnd()) {
-            const std::string converted = ConvertLine(lines_.ReadLine());
+            // Fields past the record's own are never read: a huge line is not copied whole.
+            const std::string converted =
+                ConvertLine(lines_.ReadLine(), static_cast<std::size_t>(std::max<int64_t>(fieldCount_ - fields, 1)));
             if (SameKeyword(FirstField(converted), "END_DATA"))
                 break;
             fields += static_cast<int64_t>(CountFields(converted));
@@ -192,7 +195,8 @@ bool Importer::DataBlock()
 
 bool Importer::Record(const std::string& recordText)
 {
-    const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(recordText));
+    const std::vector<std::string> fields =
+        SplitFields(TrimBlanksAndTabs(recordText), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
     auto field = [&fields](int64_t number) -> std::string_view {
         if (number < 1 || number > static_cast<int64_t>(fields.size()))
             return {};
@@ -202,7 +206,7 @@ bool Importer::Record(const std::string& recordText)
 
     auto s = std::make_shared<Specimen>();
     s->Id1 = TextInQuotes(field(sampleIdField_));
-    s->Type = 3;
+    s->Type = SpectrumType::Reflective;
     const std::string recordName = "Record " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
 
     const int64_t start = TruncateToInt64(ValAnySeparator(field(firstNmField_)));

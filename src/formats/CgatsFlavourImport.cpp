@@ -8,6 +8,8 @@
 #include "formats/LineTokenizer.h"
 #include "formats/TextImportRun.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Flavour {
@@ -53,6 +55,9 @@ public:
     }
 
 private:
+    // The fields a data row is read to: its format's.
+    std::size_t RowFields() const { return std::max<std::size_t>(formatFields_, 1); }
+
     int64_t LinesLeft() const { return totalLines_ - static_cast<int64_t>(lines_.LinesRead()); }
 
     void KeywordLine(const std::string& line)
@@ -80,6 +85,7 @@ private:
     void DataFormat()
     {
         const std::vector<std::string> names = ReadFormatNames(lines_, fieldCount_);
+        formatFields_ = names.size();
 
         nameColumn_ = 0;
         std::vector<std::pair<int64_t, int64_t>> spectral;
@@ -115,7 +121,8 @@ private:
             if (lines_.AtEnd())
                 throw ImportStop{"** Error ** The file ends after " + std::to_string(r) + " of the "
                                  + std::to_string(rows) + " data rows that NUMBER_OF_SETS announced."};
-            const std::string converted = ConvertLine(lines_.ReadLine());
+            // A row's fields are those of its format: the rest of a huge line is not copied.
+            const std::string converted = ConvertLine(lines_.ReadLine(), RowFields());
             const std::string_view keyword = FirstField(converted);
             if (SameKeyword(keyword, "END_DATA") || SameKeyword(keyword, "END_RECORD"))
                 return;
@@ -128,7 +135,7 @@ private:
 
     void Row(const std::string& converted)
     {
-        const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(converted));
+        const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(converted), RowFields());
         auto field = [&fields](int64_t p) -> std::string_view {
             return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? std::string_view(fields[static_cast<std::size_t>(p - 1)])
                                                                        : std::string_view();
@@ -140,7 +147,7 @@ private:
         s->DataEnd = grid_.End;
         s->DataInc = grid_.Inc;
         s->NumData = static_cast<int64_t>(grid_.Fields.size());
-        s->Type = 3;
+        s->Type = SpectrumType::Reflective;
         for (std::size_t k = 0; k < grid_.Fields.size(); ++k)
             s->DataOriginal[k] = SpectralValue(field(grid_.Fields[k]), what);
 
@@ -161,6 +168,7 @@ private:
 
     int64_t totalLines_ = 0;
     int64_t fieldCount_ = 0;
+    std::size_t formatFields_ = 0;  // the names of the last data format
     int64_t announced_ = 0;  // rows of the next data block
     int64_t nameColumn_ = 0;
     bool gridRead_ = false;

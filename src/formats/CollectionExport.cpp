@@ -1,6 +1,7 @@
 #include "formats/CollectionExport.h"
 
 #include "collection/CollectionSession.h"
+#include "common/FailureText.h"
 #include "formats/ChartFileExports.h"
 #include "formats/SpectrumTextExport.h"
 #include "formats/TextExport.h"
@@ -82,7 +83,7 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
             out.AfterWrite = std::move(leftOut);
             return out;
         } catch (const std::exception& e) {
-            return Refused(std::string(kUnableToOpenExportFile) + "\n" + e.what());
+            return Refused(std::string(kUnableToOpenExportFile) + "\n" + FailureReason(e));
         }
     }
 
@@ -124,7 +125,7 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
     case ExportKind::InCamera:
         // The first emissive-light specimen among the rows.
         for (const Specimen* s : chosen)
-            if (s->Type == 0)
+            if (s->Type == SpectrumType::Light)
                 return Built(true, BuildInCameraText(*s), {});
         return Refused(kInCameraNoSelectedLight);
     default:

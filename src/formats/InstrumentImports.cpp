@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <functional>
 
-std::vector<std::string> SplitSeparated(std::string_view line, char separator)
+std::vector<std::string> SplitSeparated(std::string_view line, char separator, std::size_t maxFields)
 {
     std::vector<std::string> fields(1);
+    if (maxFields == 0)
+        return {};
     bool quoted = false, fieldStart = true;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -28,6 +30,8 @@ std::vector<std::string> SplitSeparated(std::string_view line, char separator)
                 quoted = false;
             }
         } else if (c == separator && !quoted) {
+            if (fields.size() == maxFields)
+                break;
             fieldStart = true;
             fields.emplace_back();
         } else {
@@ -38,6 +42,9 @@ std::vector<std::string> SplitSeparated(std::string_view line, char separator)
 }
 
 namespace {
+
+// A header is read to one field past the most a spectrum's columns can be.
+constexpr std::size_t kHeaderFields = Specimen::kRawSize + 2;
 
 std::string_view Field(const std::vector<std::string>& fields, std::size_t number)
 {
@@ -73,15 +80,18 @@ void SetInstrument(Specimen& s, const char* instrument, const char* illuminant, 
 }
 
 using RowReader = std::function<void(Specimen&, const std::vector<std::string>&, std::size_t)>;
+// Reads the header lines' fields; gives the number of fields a row is read to.
+using HeaderReader = std::function<std::size_t(const std::vector<std::string>&)>;
 
 // One specimen per line after the header lines, each line split at
-// `separator`; `header` sees the header lines' fields first, `fill` makes a
-// specimen of each later line (its index from 0).
+// `separator` into its first `rowFields` fields; `header`, when there is one,
+// sees the header lines' fields first and gives the rows' field count; `fill`
+// makes a specimen of each later line (its index from 0).
 std::string What(const Specimen& s) { return "The specimen \"" + s.Id1 + "\""; }
 
 void ImportRows(std::string_view text, const CollectionConditions& conditions, TextImportResult& result,
-                std::size_t headerLines, char separator,
-                const std::function<void(const std::vector<std::string>&)>& header, const RowReader& fill)
+                std::size_t headerLines, char separator, std::size_t rowFields, const HeaderReader& header,
+                const RowReader& fill)
 {
     RunFramedImport(result, [&] {
         const CollectionConditions absolute = AbsoluteConditions(conditions);
@@ -91,13 +101,13 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
         }
         TextLineReader lines(text);
         for (std::size_t h = 0; h < headerLines; ++h) {
-            const std::vector<std::string> fields = SplitSeparated(lines.ReadLine(), separator);
+            const std::string_view line = lines.ReadLine();
             if (header)
-                header(fields);
+                rowFields = header(SplitSeparated(line, separator, kHeaderFields));
         }
         for (std::size_t i = 0; !lines.AtEnd(); ++i) {
             auto s = std::make_shared<Specimen>();
-            fill(*s, SplitSeparated(lines.ReadLine(), separator), i);
+            fill(*s, SplitSeparated(lines.ReadLine(), separator, rowFields), i);
             if (CompleteOrSkip(result, *s, absolute, What(*s)))
                 KeepSpecimen(result, std::move(s));
         }
@@ -108,7 +118,7 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
 
 void ImportColorMunkiText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    ImportRows(text, conditions, result, 1, ',', nullptr,
+    ImportRows(text, conditions, result, 1, ',', 4 + 36, nullptr,
                [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
                    s.Id1 = std::string(Field(fields, 1));
                    SetGrid(s, 3, 380, 730, 10);
@@ -119,7 +129,7 @@ void ImportColorMunkiText(std::string_view text, const CollectionConditions& con
 
 void ImportSpectro1Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    ImportRows(text, conditions, result, 1, ',', nullptr,
+    ImportRows(text, conditions, result, 1, ',', 107 + 31, nullptr,
                [](Specimen& s, const std::vector<std::string>& fields, std::size_t i) {
                    s.AcquireDate = std::string(Field(fields, 1));
                    s.Id1 = std::string(Field(fields, 2));
@@ -135,11 +145,10 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
 {
     SpectralGrid grid;
     ImportRows(
-        text, conditions, result, 1, ',',
+        text, conditions, result, 1, ',', 0,
         [&grid](const std::vector<std::string>& fields) {
             if (fields.size() - 1 > Specimen::kRawSize)
-                throw ImportStop{"** Error ** The header names " + std::to_string(fields.size() - 1)
-                                 + " wavelengths; a spectrum holds at most 3001."};
+                throw ImportStop{"** Error ** The header names more than 3001 wavelengths; a spectrum holds at most 3001."};
             std::vector<std::pair<int64_t, int64_t>> columns;
             for (std::size_t f = 2; f <= fields.size(); ++f) {
                 const int64_t nm = TruncateToInt64(ValAnySeparator(fields[f - 1]));
@@ -148,6 +157,7 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
                 columns.emplace_back(static_cast<int64_t>(f), nm);
             }
             grid = MakeSpectralGrid(columns);
+            return static_cast<std::size_t>(*std::max_element(grid.Fields.begin(), grid.Fields.end()));
         },
         [&grid](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
             s.Id1 = std::string(Field(fields, 1));
@@ -160,7 +170,7 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
 
 void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
-    ImportRows(text, conditions, result, 2, '\t', nullptr,
+    ImportRows(text, conditions, result, 2, '\t', 2 + 35, nullptr,
                [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
                    s.Id1 = std::string(Field(fields, 1));
                    s.Id2 = std::string(Field(fields, 2));
@@ -185,16 +195,16 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
                              + "; its spectrum takes lines 129 to 529."};
         TextLineReader lines(text);
         auto s = std::make_shared<Specimen>();
-        s->AcquireDate = std::string(Field(SplitSeparated(lines.ReadLine(), ','), 2));
+        s->AcquireDate = std::string(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2));
         std::replace(s->AcquireDate.begin(), s->AcquireDate.end(), '/', '-');
-        s->Id1 = std::string(Field(SplitSeparated(lines.ReadLine(), ','), 2));
+        s->Id1 = std::string(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2));
         SetGrid(*s, 0, 380, 780, 1);
         SetInstrument(*s, "Sekonic C-7000", "", "", "d/0", "None");
         while (lines.LinesRead() + 1 < kFirstValueLine)
             lines.ReadLine();
         for (int64_t k = 0; k < s->NumData; ++k)
             s->DataOriginal[static_cast<std::size_t>(k)] =
-                SpectralValue(Field(SplitSeparated(lines.ReadLine(), ','), 2), What(*s));
+                SpectralValue(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2), What(*s));
         CompleteSpecimen(*s, absolute, What(*s));
         KeepSpecimen(result, std::move(s));
     });

@@ -27,20 +27,24 @@ struct Samples {
 };
 
 // The fields of an instrument's data line: trimmed, its first double blank
-// and its first TAB made one blank, then split at every blank.
-std::vector<std::string> InstrumentFields(std::string_view line)
+// and its first TAB made one blank, then split at every blank. Only the
+// first `maxFields` are made, and the line itself is not copied.
+std::vector<std::string> InstrumentFields(std::string_view line, std::size_t maxFields = std::string_view::npos)
 {
-    std::string s(TrimBlanksAndTabs(line));
-    if (const auto pos = s.find("  "); pos != std::string::npos)
-        s.erase(pos, 1);
-    if (const auto pos = s.find('\t'); pos != std::string::npos)
-        s[pos] = ' ';
+    const std::string_view t = TrimBlanksAndTabs(line);
+    const std::size_t dropped = t.find("  ");
+    const std::size_t tab = t.find('\t');
     std::vector<std::string> fields(1);
-    for (char c : s) {
-        if (c == ' ')
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (i == dropped)
+            continue;
+        if (i == tab || t[i] == ' ') {
+            if (fields.size() == maxFields)
+                break;
             fields.emplace_back();
-        else
-            fields.back() += c;
+        } else {
+            fields.back() += t[i];
+        }
     }
     return fields;
 }
@@ -54,29 +58,48 @@ double Number(std::string_view field, const std::string& what) { return Spectral
 
 // The spectrum on the 1 nm grid, each point on the straight line through the
 // two samples around it; points outside the samples stay 0. The wavelengths
-// must rise.
+// must rise. Samples are taken one at a time, so a file of any length keeps
+// only the grid.
+class LinearGridBuilder {
+public:
+    explicit LinearGridBuilder(const std::string& what) : what_(what) {}
+
+    void Add(double nm, double value)
+    {
+        if (started_ && !(nm > lastNm_))
+            throw ImportStop{"** Error ** " + what_ + " has wavelengths that do not rise (" + std::to_string(nm)
+                             + " nm after " + std::to_string(lastNm_) + " nm)."};
+        // Every grid point up to this sample lies between it and the one before.
+        for (; next_ < kGridSize; ++next_) {
+            const double t = static_cast<double>(kGridFirst + static_cast<int64_t>(next_));
+            if (nm < t - kNmTolerance)
+                break;
+            if (std::fabs(nm - t) <= kNmTolerance)
+                grid_[next_] = value;
+            else if (started_)
+                grid_[next_] = lastValue_ + (t - lastNm_) * (value - lastValue_) / (nm - lastNm_);
+        }
+        started_ = true;
+        lastNm_ = nm;
+        lastValue_ = value;
+    }
+
+    const Grid& Result() const { return grid_; }
+
+private:
+    const std::string& what_;
+    Grid grid_{};
+    std::size_t next_ = 0;
+    bool started_ = false;
+    double lastNm_ = 0, lastValue_ = 0;
+};
+
 Grid LinearGrid(const Samples& samples, const std::string& what)
 {
-    for (std::size_t j = 1; j < samples.Nm.size(); ++j)
-        if (!(samples.Nm[j] > samples.Nm[j - 1]))
-            throw ImportStop{"** Error ** " + what + " has wavelengths that do not rise (" + std::to_string(samples.Nm[j])
-                             + " nm after " + std::to_string(samples.Nm[j - 1]) + " nm)."};
-    Grid grid{};
-    std::size_t j = 0;
-    for (std::size_t k = 0; k < kGridSize; ++k) {
-        const double t = static_cast<double>(kGridFirst + static_cast<int64_t>(k));
-        while (j < samples.Nm.size() && samples.Nm[j] < t - kNmTolerance)
-            ++j;
-        if (j == samples.Nm.size())
-            break;
-        if (std::fabs(samples.Nm[j] - t) <= kNmTolerance)
-            grid[k] = samples.Value[j];
-        else if (j > 0)
-            grid[k] = samples.Value[j - 1]
-                      + (t - samples.Nm[j - 1]) * (samples.Value[j] - samples.Value[j - 1])
-                            / (samples.Nm[j] - samples.Nm[j - 1]);
-    }
-    return grid;
+    LinearGridBuilder builder(what);
+    for (std::size_t j = 0; j < samples.Nm.size(); ++j)
+        builder.Add(samples.Nm[j], samples.Value[j]);
+    return builder.Result();
 }
 
 // One emissive-light specimen on the 1 nm grid from 380 to 780 nm.
@@ -84,7 +107,7 @@ std::shared_ptr<Specimen> LightOnGrid(const Grid& grid, double scale)
 {
     auto s = std::make_shared<Specimen>();
     s->Id1 = "Untitled-0";
-    s->Type = 0;
+    s->Type = SpectrumType::Light;
     s->DataStart = kGridFirst;
     s->DataEnd = kGridLast;
     s->DataInc = 1;
@@ -94,10 +117,7 @@ std::shared_ptr<Specimen> LightOnGrid(const Grid& grid, double scale)
     return s;
 }
 
-bool OutsideGrid(const Samples& samples)
-{
-    return samples.Nm.front() > kGridLast || samples.Nm.back() < kGridFirst;
-}
+bool OutsideGrid(double firstNm, double lastNm) { return firstNm > kGridLast || lastNm < kGridFirst; }
 
 std::string GeneralNumber(double value)
 {
@@ -126,7 +146,7 @@ void ImportStellarNetText(std::string_view text, const CollectionConditions& con
         last = TrimBlanksAndTabs(last);
         double scale = 1.0;
         if (!last.empty() && last.front() == ':') {
-            const auto fields = InstrumentFields(last);
+            const auto fields = InstrumentFields(last, 2);
             if (FieldOf(fields, 2) == "9")
                 scale = 0.01;
         }
@@ -150,45 +170,67 @@ void ImportStellarNetText(std::string_view text, const CollectionConditions& con
         else if (second.size() > 3)
             averages = TruncateToInt64(ValAnySeparator(second.substr(3, 2)));
 
-        Samples samples;
-        for (int64_t d = 0; d < dataLines; ++d) {
-            const auto fields = InstrumentFields(lines.ReadLine());
-            samples.Nm.push_back(Number(FieldOf(fields, 1), what));
-            samples.Value.push_back(Number(FieldOf(fields, 2), what));
-        }
-        if (OutsideGrid(samples))
+        // The data lines are read again for each step that needs them: a file
+        // of millions of lines keeps nothing per line.
+        auto forEachSample = [&](auto&& take) {
+            TextLineReader data(text);
+            data.ReadLine();
+            data.ReadLine();
+            for (int64_t d = 0; d < dataLines; ++d) {
+                const auto fields = InstrumentFields(data.ReadLine(), 2);
+                take(Number(FieldOf(fields, 1), what), Number(FieldOf(fields, 2), what));
+            }
+        };
+        double firstNm = 0, secondNm = 0, lastNm = 0;
+        int64_t index = 0;
+        forEachSample([&](double nm, double) {
+            if (index == 0)
+                firstNm = nm;
+            else if (index == 1)
+                secondNm = nm;
+            lastNm = nm;
+            ++index;
+        });
+        if (OutsideGrid(firstNm, lastNm))
             throw ImportStop{"** Error ** The StellarNet file holds no wavelength from 380 to 780 nm."};
 
-        const double spacing = std::floor(10.0 * (samples.Nm[1] - samples.Nm[0]) + kNmTolerance) / 10.0;
+        const double spacing = std::floor(10.0 * (secondNm - firstNm) + kNmTolerance) / 10.0;
         auto near = [](double a, double b) { return std::fabs(a - b) <= kNmTolerance; };
         Grid grid{};
         if (spacing < 1.0 - kNmTolerance) {
-            grid = LinearGrid(samples, what);
+            LinearGridBuilder builder(what);
+            forEachSample([&](double nm, double value) { builder.Add(nm, value); });
+            grid = builder.Result();
         } else if (near(spacing, 1.0)) {
-            for (std::size_t i = 0; i < samples.Nm.size(); ++i) {
-                const double nm = std::round(samples.Nm[i]);
+            forEachSample([&](double wavelength, double value) {
+                const double nm = std::round(wavelength);
                 if (nm >= kGridFirst && nm <= kGridLast)
-                    grid[static_cast<std::size_t>(nm) - kGridFirst] = samples.Value[i];
-            }
+                    grid[static_cast<std::size_t>(nm) - kGridFirst] = value;
+            });
         } else if (near(spacing, 1.3) || near(spacing, 2.0)) {
             const bool fine = near(spacing, 1.3);
             const double top = fine ? kGridLast + 1 : kGridLast;
+            // More values than a spectrum holds cannot be resampled: they are
+            // counted for the message but not kept.
             std::vector<double> kept;
+            int64_t n = 0;
             double firstKept = 0;
-            for (std::size_t i = 0; i < samples.Nm.size(); ++i) {
-                if (samples.Nm[i] >= kGridFirst - kNmTolerance && samples.Nm[i] <= top + kNmTolerance) {
-                    if (kept.empty())
-                        firstKept = samples.Nm[i];
-                    kept.push_back(samples.Value[i]);
+            forEachSample([&](double nm, double value) {
+                if (nm >= kGridFirst - kNmTolerance && nm <= top + kNmTolerance) {
+                    if (n++ == 0)
+                        firstKept = nm;
+                    if (kept.size() < Specimen::kRawSize)
+                        kept.push_back(value);
                 }
-            }
-            const auto n = static_cast<int64_t>(kept.size());
+            });
             bool done = false;
-            if (fine) {
-                done = ColorModule::Interpolate1_3To1nm(kept, kGridFirst, kGridLast + 1, 1.3, n, grid);
-            } else {
-                const auto start = static_cast<int64_t>(std::llround(firstKept));
-                done = n > 0 && ColorModule::Interpolate2To1nm(kept, start, start + 2 * (n - 1), 2, n, grid);
+            if (n == static_cast<int64_t>(kept.size())) {
+                if (fine) {
+                    done = ColorModule::Interpolate1_3To1nm(kept, kGridFirst, kGridLast + 1, 1.3, n, grid);
+                } else {
+                    const auto start = static_cast<int64_t>(std::llround(firstKept));
+                    done = n > 0 && ColorModule::Interpolate2To1nm(kept, start, start + 2 * (n - 1), 2, n, grid);
+                }
             }
             if (!done)
                 throw ImportStop{"** Error ** The StellarNet file's " + std::to_string(n)
@@ -219,11 +261,11 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
         lines.ReadLine();
         Samples samples;
         for (std::size_t j = 0; j < kChannels; ++j) {
-            const auto fields = InstrumentFields(lines.ReadLine());
+            const auto fields = InstrumentFields(lines.ReadLine(), 3);
             samples.Nm.push_back(Number(FieldOf(fields, 2), what));
             samples.Value.push_back(Number(FieldOf(fields, 3), what));
         }
-        if (OutsideGrid(samples))
+        if (OutsideGrid(samples.Nm.front(), samples.Nm.back()))
             throw ImportStop{"** Error ** The SpectraStar SDH-I file holds no wavelength from 380 to 780 nm."};
         auto s = LightOnGrid(LinearGrid(samples, what), 1.0 / 16383.0);
         s->Instrument = "SpectraStar SDH-I";
@@ -241,13 +283,13 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
         lines.ReadLine();
         auto s = std::make_shared<Specimen>();
         s->Id1 = std::string(TrimBlanksAndTabs(lines.ReadLine()));
-        s->Type = 0;
+        s->Type = SpectrumType::Light;
         std::vector<std::string> fields;
         double first = 0;
         for (;;) {
             if (lines.AtEnd())
                 throw ImportStop{kRadInstNoData};
-            fields = SplitSeparated(lines.ReadLine(), '\t');
+            fields = SplitSeparated(lines.ReadLine(), '\t', 2);
             first = Number(FieldOf(fields, 1), what);
             if (first >= kGridFirst)
                 break;
@@ -259,7 +301,7 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
             lines.ReadLine();
             if (lines.AtEnd())
                 break;
-            fields = SplitSeparated(lines.ReadLine(), '\t');
+            fields = SplitSeparated(lines.ReadLine(), '\t', 2);
             const double wavelength = Number(FieldOf(fields, 1), what);
             if (wavelength >= kGridLast + 1)
                 break;
@@ -300,7 +342,7 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
         TextLineReader lines(text);
         const auto lineCount = static_cast<int64_t>(TextLineReader::CountLines(text));
         // A copy: the split fields die with the full expression.
-        auto field1 = [](std::string_view line) { return std::string(FieldOf(SplitSeparated(line, '\t'), 1)); };
+        auto field1 = [](std::string_view line) { return std::string(FieldOf(SplitSeparated(line, '\t', 1), 1)); };
         auto wholeNumber = [&](std::string_view line) { return TruncateToInt64(ValAnySeparator(field1(line))); };
         const int64_t count = wholeNumber(lines.ReadLine());
         // A block takes at least its six lines.

@@ -5,6 +5,10 @@
 
 namespace {
 
+// A huge line is converted into a string that grows as it needs: reserving
+// its whole length would ask for memory the fields wanted never take.
+constexpr std::size_t kReserveBound = std::size_t{1} << 20;
+
 enum class CharClass : uint8_t { Control, Ordinary, Quote, Blank, Tab };
 
 // Bytes are classified one at a time. Every byte of a multi-byte UTF-8
@@ -48,20 +52,26 @@ constexpr Transition kTransitions[5][5] = {
 
 } // namespace
 
-std::string ConvertLine(std::string_view line)
+std::string ConvertLine(std::string_view line, std::size_t maxFields)
 {
     std::string out;
-    out.reserve(line.size() + 8);
+    if (maxFields == 0)
+        return out;
+    out.reserve(std::min(line.size(), kReserveBound) + 8);
     State state = LineStart;
     bool lastWasBlank = false;
+    std::size_t fields = 0;
     for (char ch : line) {
         const CharClass cls = Classify(static_cast<unsigned char>(ch));
         lastWasBlank = cls == CharClass::Blank;
         const Transition t = kTransitions[state][static_cast<int>(cls)];
-        if (t.action == Append)
+        if (t.action == Append) {
             out += ch;
-        else if (t.action == OutputTab)
+        } else if (t.action == OutputTab) {
             out += '\t';
+            if (++fields == maxFields)
+                return out;  // the fields after these are not wanted
+        }
         state = t.next;
     }
     // A quoted stretch left open is closed unless the line ended with a TAB.
@@ -98,14 +108,14 @@ std::string GetQuotedString(std::string_view convertedLine)
     return joined;
 }
 
-std::vector<std::string> SplitFields(std::string_view convertedLine)
+std::vector<std::string> SplitFields(std::string_view convertedLine, std::size_t maxFields)
 {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t tab; (tab = convertedLine.find('\t', start)) != std::string_view::npos;
+    for (std::size_t tab; fields.size() < maxFields && (tab = convertedLine.find('\t', start)) != std::string_view::npos;
          start = tab + 1)
         fields.emplace_back(convertedLine.substr(start, tab - start));
-    if (start < convertedLine.size())
+    if (fields.size() < maxFields && start < convertedLine.size())
         fields.emplace_back(convertedLine.substr(start));
     return fields;
 }

@@ -19,8 +19,10 @@
 #include <vector>
 
 // The converted line of one raw line (read as it is, line end removed or
-// not: CR and LF are control characters and are dropped).
-std::string ConvertLine(std::string_view line);
+// not: CR and LF are control characters and are dropped). With `maxFields`,
+// only the first that many fields: a reader that takes a known number of
+// fields never copies the rest of a huge line.
+std::string ConvertLine(std::string_view line, std::size_t maxFields = std::string_view::npos);
 
 // What stands between the first and the last double quote of a converted
 // keyword line, a doubled double quote inside standing for one; the empty
@@ -29,8 +31,8 @@ std::string GetQuotedString(std::string_view convertedLine);
 
 // The fields of a converted line (or of converted lines joined end to end),
 // one per TAB; text after the last TAB, which only a quoted stretch left open
-// leaves, is one more field.
-std::vector<std::string> SplitFields(std::string_view convertedLine);
+// leaves, is one more field. At most `maxFields` of them, the first.
+std::vector<std::string> SplitFields(std::string_view convertedLine, std::size_t maxFields = std::string_view::npos);
 
 // The number of fields SplitFields would give, without making them.
 std::size_t CountFields(std::string_view convertedLine);

@@ -184,7 +184,7 @@ private:
         s->DataEnd = grid_.End;
         s->DataInc = grid_.Inc;
         s->NumData = static_cast<int64_t>(grid_.Fields.size());
-        s->Type = 3;
+        s->Type = SpectrumType::Reflective;
         for (std::size_t k = 0; k < grid_.Fields.size(); ++k) {
             const double v = ValAnySeparator(FieldAt(fields, grid_.Fields[k]));
             if (!std::isfinite(v))

@@ -98,17 +98,18 @@ private:
         s->DataEnd = kSocsEnd;
         s->DataInc = kSocsInc;
         s->NumData = kSocsRows;
-        s->Type = 3;
+        s->Type = SpectrumType::Reflective;
         for (int64_t k = 0; k < kSocsRows;) {
             if (lines_.AtEnd())
                 refuse("ends with the file after " + std::to_string(k) + " rows");
-            const std::string converted = ConvertLine(lines_.ReadLine());
+            // A row is read to its wavelength and value.
+            const std::string converted = ConvertLine(lines_.ReadLine(), 2);
             const std::string_view keyword = FirstField(converted);
             if (SameKeyword(keyword, "END_DATA") || SameKeyword(keyword, "END_RECORD"))
                 refuse("has " + std::to_string(k) + " rows");
             if (keyword.empty())
                 continue;  // a blank line is no row
-            const std::vector<std::string> fields = SplitFields(converted);
+            const std::vector<std::string> fields = SplitFields(converted, 2);
             const int64_t nm = TruncateToInt64(ValAnySeparator(fields.front()));
             if (nm != kSocsStart + k * kSocsInc)
                 refuse("has the wavelength " + fields.front() + " in row " + std::to_string(k + 1));

@@ -51,6 +51,10 @@ std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step)
 
 double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t nm)
 {
+    // One sample is too few to resample onto the grid, which then holds zeros:
+    // the value at its wavelength is the sample itself.
+    if (HeldSamples(s) == 1)
+        return nm == s.DataStart ? s.DataOriginal[0] : 0.0;
     if (nm >= kFirstNm && nm <= kLastNm)
         return grid[static_cast<std::size_t>(nm - kFirstNm)];
     // Beyond the 1 nm grid: the specimen's own samples, straight between two.

@@ -95,7 +95,7 @@ TextExportOptions TextExportOptions::All()
 TextExportOptions OptionsForType(const TextExportOptions& options, int64_t type, bool relCalculate)
 {
     TextExportOptions o = options;
-    if ((type == 0 || type == 1) && !relCalculate)
+    if ((type == SpectrumType::Light || type == SpectrumType::Monitor) && !relCalculate)
         o.ChkLab = o.ChkLCHab = o.ChkLabCh = o.ChkLuv = o.ChkLChuv = o.ChkLuvChs = o.ChkJCh = o.ChkJab =
             o.ChkJChab = false;
     return o;
@@ -108,9 +108,9 @@ std::span<const TextGroup> CommonTextGroups()
 
 std::span<const TextGroup* const> StatusTextGroups(int64_t type)
 {
-    if (type == 3)
+    if (type == SpectrumType::Reflective)
         return kReflectiveStatus;
-    if (type == 4)
+    if (type == SpectrumType::Transmissive)
         return kTransmissiveStatus;
     return {};
 }
@@ -118,7 +118,10 @@ std::span<const TextGroup* const> StatusTextGroups(int64_t type)
 TextField LightField(int64_t type, int64_t lightUnits)
 {
     const bool radiometric = lightUnits == 1;
-    const char* name = type == 2 ? "POWER" : radiometric ? "WATTS" : type == 0 ? "LUX" : "CD";
+    const char* name = type == SpectrumType::Observer ? "POWER"
+                       : radiometric                  ? "WATTS"
+                       : type == SpectrumType::Light  ? "LUX"
+                                                      : "CD";
     if (radiometric)
         return {name, &S::Radiometric, "#0.000"};
     return {name, &S::Photometric, "#0.0"};
@@ -142,7 +145,7 @@ std::string SpectrumTypeWord(int64_t type)
 void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, const TextExportConditions& c,
                          bool rgbChosen, int version, BlockHistory* history)
 {
-    const bool emissive = type == 0 || type == 1;
+    const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
     BlockHistory first;
     BlockHistory& h = history ? *history : first;
     out += QuotedKeywordLine("ORIGINATOR", s.Originator);
@@ -165,7 +168,7 @@ void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, cons
         out += QuotedKeywordLine("MEASUREMENT_SOURCE", s.InstrIlluminant);
     out += QuotedKeywordLine("MEASUREMENT_APERTURE", s.Aperture);
     out += QuotedKeywordLine("MEASUREMENT_FILTER", s.Filter);
-    if (version >= 5 && type == 3)
+    if (version >= 5 && type == SpectrumType::Reflective)
         out += QuotedKeywordLine("SAMPLE_BACKING", s.Backing);
     out += KeywordLine("NMEASUREMENTS", std::to_string(s.NMeasurements));
     OptionalKeyword(out, "ACQUIRE_NOTE", s.AcquireNote, 1u << 7, h);
@@ -175,7 +178,7 @@ void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, cons
     out += QuotedKeywordLine("ILLUMINANT", IlluminantName(c));
     // The emissive-light block names the RGB space only with its RGB values;
     // the observer block never.
-    if ((type == 0 && rgbChosen) || type == 1 || type >= 3)
+    if ((type == SpectrumType::Light && rgbChosen) || type == SpectrumType::Monitor || type >= SpectrumType::Reflective)
         out += QuotedKeywordLine("RGB_SPACE", c.RGBspace);
 }
 
@@ -198,7 +201,7 @@ std::vector<int64_t> ExportableRows(const std::vector<std::shared_ptr<Specimen>>
         const auto& s = spec[static_cast<std::size_t>(index)];
         if (!s)
             throw std::invalid_argument("specimen index " + std::to_string(index) + " holds no specimen");
-        if (s->Type >= 0 && s->Type <= 4)
+        if (SpectrumType::Known(s->Type))
             out.push_back(index);
     }
     return out;

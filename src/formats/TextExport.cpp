@@ -1,6 +1,7 @@
 #include "formats/TextExport.h"
 
 #include "common/AtomicFile.h"
+#include "common/FailureText.h"
 
 #include <ctime>
 #include <filesystem>
@@ -47,7 +48,7 @@ bool SaveExportText(const std::string& path, std::string_view text, std::string&
         WriteFileAtomically(target, text);
         return true;
     } catch (const std::exception& e) {
-        message = std::string(kUnableToWriteExportFile) + "\n" + e.what();
+        message = std::string(kUnableToWriteExportFile) + "\n" + FailureReason(e);
     }
     return false;
 }

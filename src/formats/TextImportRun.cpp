@@ -90,16 +90,25 @@ bool MarkerBeforeLastLine(std::string_view text, std::string_view marker)
     return false;
 }
 
+std::vector<std::string> SplitFormatNames(std::string_view convertedNames)
+{
+    // A name takes its text and a string's own bytes: a format of millions
+    // of names is refused with the memory message before they are made.
+    const uint64_t count = CountFields(convertedNames);
+    if (!SpecimenMemory::FitsBytes(count * (sizeof(std::string) + 16) + convertedNames.size()))
+        throw std::bad_alloc();
+    return SplitFields(convertedNames);
+}
+
 std::vector<std::string> ReadFormatNames(TextLineReader& lines, int64_t fieldCount)
 {
     std::string joined;
     while (!lines.AtEnd()) {
         const std::string converted = ConvertLine(lines.ReadLine());
         if (SameKeyword(FirstField(converted), "END_DATA_FORMAT")) {
-            std::vector<std::string> names = SplitFields(TrimBlanksAndTabs(joined));
-            if (static_cast<int64_t>(names.size()) != fieldCount)
+            if (static_cast<int64_t>(CountFields(TrimBlanksAndTabs(joined))) != fieldCount)
                 throw ImportStop{kCgatsFieldCountMismatch};
-            return names;
+            return SplitFormatNames(TrimBlanksAndTabs(joined));
         }
         joined += converted;
     }
@@ -179,6 +188,11 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& mes
         in.seekg(0, std::ios::beg);
         if (size < 0 || static_cast<std::size_t>(size) > kMaxImportFileBytes) {
             message = "** Error ** The file " + path + " is too large to import.";
+            return false;
+        }
+        // The text, and a converted copy of a line of it while it is read.
+        if (!SpecimenMemory::FitsBytes(2 * static_cast<uint64_t>(size))) {
+            message = "** Error ** There is not enough memory to import the file " + path + ".";
             return false;
         }
         try {

@@ -150,6 +150,10 @@ int64_t WholeNumberValue(std::string_view convertedLine);
 // case ignored.
 bool MarkerBeforeLastLine(std::string_view text, std::string_view marker);
 
+// The names of a data format's converted lines joined end to end, once the
+// memory left holds them; running out stops the import with the memory message.
+std::vector<std::string> SplitFormatNames(std::string_view convertedNames);
+
 // The column names of a data format, from the line after BEGIN_DATA_FORMAT
 // up to END_DATA_FORMAT, joined over lines; stops the import when the file
 // ends first or the names are not `fieldCount`.

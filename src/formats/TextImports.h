@@ -75,7 +75,10 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
 // The fields of a line split at `separator`; a field that begins with a
 // double quote may hold the separator up to its closing quote, and its quotes
 // are removed ("" inside stands for "). A quote inside a field is kept.
-std::vector<std::string> SplitSeparated(std::string_view line, char separator);
+// At most `maxFields` of them, the first: the rest of a huge line is passed
+// over without being copied.
+std::vector<std::string> SplitSeparated(std::string_view line, char separator,
+                                        std::size_t maxFields = std::string_view::npos);
 
 // The messages of the imports (the CGATS.17 and version-3 ones are shared).
 inline constexpr const char* kSocsNoSpectralData =

@@ -19,7 +19,7 @@ namespace Vantorel3 {
 
 namespace {
 
-bool IsEmissiveOrObserver(int64_t type) { return type >= 0 && type <= 2; }
+bool IsEmissiveOrObserver(int64_t type) { return type >= SpectrumType::Light && type <= SpectrumType::Observer; }
 
 // Each mask is parsed once: the mask texts of the group tables and of this
 // file live as long as the program, so their addresses name them.
@@ -75,7 +75,7 @@ void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditi
                         const ExportOptions& o, BlockHistory* history)
 {
     const int64_t type = s.Type;
-    if (type < 0 || type > 4)
+    if (!SpectrumType::Known(type))
         return;
     AppendMetadataLines(out, s, type, c, o.ChkRGB, 3, history);
 
@@ -118,7 +118,7 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
                   const ExportOptions& o, int64_t spectralCount)
 {
     const int64_t type = s.Type;
-    if (type < 0 || type > 4)
+    if (!SpectrumType::Known(type))
         return;
     AppendIdentifiers(out, s);
     for (const TextGroup& g : CommonTextGroups())
@@ -138,10 +138,14 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
     if (IsEmissiveOrObserver(type) && o.ChkICCT) {
         const TextField light = LightField(type, c.LightUnits);
         Value(out, s.*light.value, light.mask);
-        if (s.CCT > 0)
+        if (s.CCT > 0) {
             Value(out, s.CCT, "#0");
-        else
+        } else if (!HasTristimulusValues(s)) {
+            out += kNotComputed;
+            out += '\t';
+        } else {
             out += "0\t";
+        }
     }
     for (const TextGroup* g : StatusTextGroups(type))
         if (o.*g->option)

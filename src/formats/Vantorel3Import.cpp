@@ -131,11 +131,12 @@ private:
         return false;
     }
 
-    std::string ReadConverted()
+    // The next line converted, to its first `maxFields` fields.
+    std::string ReadConverted(std::size_t maxFields = std::string_view::npos)
     {
         const std::string_view raw = reader_.ReadLine();
         ++line_;
-        return ConvertLine(raw);
+        return ConvertLine(raw, maxFields);
     }
 
     void KeywordLoop()
@@ -208,7 +209,7 @@ private:
         const std::string word = GetQuotedString(line);
         // A word of none of the five types gives the row no type of its
         // own: it keeps a new specimen's, 0.
-        held_.Type = 0;
+        held_.Type = SpectrumType::Light;
         for (int64_t t = 0; t < 5; ++t) {
             if (EqualsIgnoringCase(word, kSpectrumTypeWords[t])) {
                 held_.Type = t;
@@ -282,6 +283,13 @@ private:
         }
     }
 
+    // The fields a data row is read to: its format's, or up to its last value.
+    int64_t RowFields() const
+    {
+        const int64_t lastValue = positions_.FirstValue - 1 + static_cast<int64_t>(Specimen::kRawSize);
+        return std::max(declaredFields_, positions_.FirstValue > 0 ? lastValue : 0);
+    }
+
     // One data row from one or more lines; false at END_DATA, which closes
     // the block and drops a partly gathered row.
     bool GatherRow(std::string& gathered)
@@ -292,7 +300,9 @@ private:
             if (reader_.AtEnd())
                 throw ImportError{"** Error ** The file ends inside the data block that begins on line " +
                                   std::to_string(blockLine_) + "."};
-            const std::string converted = ReadConverted();
+            // A row is read to its format's fields and its values, which may run past them;
+            // the rest of a huge line is not copied.
+            const std::string converted = ReadConverted(static_cast<std::size_t>(std::max<int64_t>(RowFields() - count, 1)));
             if (EqualsIgnoringCase(FirstField(converted), "END_DATA"))
                 return false;
             count += static_cast<int64_t>(CountFields(converted));

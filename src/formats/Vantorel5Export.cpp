@@ -75,16 +75,16 @@ std::vector<PreparedColumn> Columns(int64_t type, const ExportOptions& o, int64_
             AppendGroup(columns, g);
     if (o.ChkRGB)
         AppendColumns(columns, kRGB);
-    if (type == 3 && o.ChkIndices)
+    if (type == SpectrumType::Reflective && o.ChkIndices)
         AppendColumns(columns, kIndices);
     for (const TextGroup* g : StatusTextGroups(type))
         if (o.*g->option)
             AppendGroup(columns, *g);
-    if (type >= 0 && type <= 2 && o.ChkICCT) {
+    if (type >= SpectrumType::Light && type <= SpectrumType::Observer && o.ChkICCT) {
         columns.emplace_back(Column{LightField(type, lightUnits), Kind::Number});
         columns.emplace_back(kCCT);
     }
-    if (type == 0 && o.ChkRI)
+    if (type == SpectrumType::Light && o.ChkRI)
         AppendColumns(columns, kRI);
     return columns;
 }
@@ -211,7 +211,6 @@ bool CheckOwnSampling(const Specimen& s, std::string& message)
     return true;
 }
 
-bool KnownType(int64_t type) { return type >= 0 && type <= 4; }
 
 void AppendBlockHeader(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o,
                        const std::vector<PreparedColumn>& columns)
@@ -229,14 +228,14 @@ int64_t FieldCount(const Specimen& first, const ExportConditions& c, const Expor
 
 void WriteMetadataBlock(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o)
 {
-    if (!KnownType(first.Type))
+    if (!SpectrumType::Known(first.Type))
         return;
     AppendBlockHeader(out, first, c, o, Columns(first.Type, o, c.LightUnits));
 }
 
 void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions& c, const ExportOptions& o)
 {
-    if (!KnownType(s.Type))
+    if (!SpectrumType::Known(s.Type))
         return;
     AppendRecord(out, s, Columns(s.Type, o, c.LightUnits), o.ChkSpectrum, c.DrawWithOriginalData);
 }
@@ -263,7 +262,7 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
     // Every block of a type declares the same fields: build them once per type.
     ExportOptions typeOptions[5];
     std::vector<PreparedColumn> columns[5];
-    for (int64_t type = 0; type < 5; ++type) {
+    for (int64_t type = SpectrumType::Light; type <= SpectrumType::Transmissive; ++type) {
         typeOptions[type] = OptionsForType(options, type, c.RelCalculate);
         columns[type] = Columns(type, typeOptions[type], c.LightUnits);
     }

@@ -10,6 +10,7 @@
 #include "formats/TextImportRun.h"
 #include "formats/Vantorel3Text.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -148,7 +149,10 @@ private:
         do {
             if (lines_.AtEnd())
                 return false;
-            const std::string converted = ReadConverted();
+            // A record's fields past its format's are never read: a huge line is not copied whole.
+            const std::string converted =
+                endData ? ConvertLine(lines_.ReadLine(), static_cast<std::size_t>(std::max<int64_t>(fieldCount_ - count, 1)))
+                        : ReadConverted();
             if (endData && SameKeyword(FirstField(converted), "END_DATA")) {
                 endDataMet_ = true;
                 return false;
@@ -165,9 +169,9 @@ private:
         std::string joined;
         if (!Gather(joined, false))
             throw ImportStop{"** Error ** The file ends inside a data format" + AtLine()};
-        const std::vector<std::string> names = SplitFields(TrimBlanksAndTabs(joined));
-        if (static_cast<int64_t>(names.size()) != fieldCount_)
+        if (static_cast<int64_t>(CountFields(TrimBlanksAndTabs(joined))) != fieldCount_)
             throw ImportStop{std::string(kCgatsFieldCountMismatch) + " The data format ends" + AtLine()};
+        const std::vector<std::string> names = SplitFormatNames(TrimBlanksAndTabs(joined));
         for (int64_t p = 1; p <= fieldCount_; ++p) {
             const std::string& name = names[static_cast<std::size_t>(p - 1)];
             if (SameKeyword(name, "SAMPLE_ID1"))
@@ -207,7 +211,8 @@ private:
 
     void Record(const std::string& joined)
     {
-        const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(joined));
+        const std::vector<std::string> fields =
+            SplitFields(TrimBlanksAndTabs(joined), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
         auto field = [&fields](int64_t p) -> std::string_view {
             return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? std::string_view(fields[static_cast<std::size_t>(p - 1)])
                                                                        : std::string_view();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string_view>
 #include <utility>
 
 Graph2DCore::Graph2DCore()
@@ -207,51 +208,113 @@ std::string Lower(std::string s)
             c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
-bool KnownScaleType(const std::string& t) { return t == "linear" || t == "log" || t == "dot" || t == "bar"; }
 } // namespace
+
+ScaleKind ScaleKindOf(const std::string& word)
+{
+    static constexpr std::pair<std::string_view, ScaleKind> words[] = {
+        {"linear", ScaleKind::Linear}, {"log", ScaleKind::Log}, {"dot", ScaleKind::Dot}, {"bar", ScaleKind::Bar}};
+    for (const auto& [w, kind] : words)
+        if (word == w)
+            return kind;
+    return ScaleKind::Unknown;
+}
+
+Graph2DCore::Axis Graph2DCore::AxisH()
+{
+    return {true,
+            ScaleTypeH,
+            HScaleType,
+            ScaleMinH,
+            ScaleMaxH,
+            ScaleDivMajorH,
+            ScaleDivMinorH,
+            ScaleRangeH,
+            ScaleLimitMinH,
+            ScaleLimitMaxH,
+            MagH,
+            DefaultScaleTypeH,
+            DefaultScaleMinH,
+            DefaultScaleMaxH,
+            DefaultScaleRangeH,
+            DefaultScaleDivMajorH,
+            DefaultScaleDivMinorH,
+            ShowTickMarkLabelsH,
+            ShowGridH,
+            TickMarkLabelFormatH,
+            ScaleMinV,
+            ScaleMaxV,
+            &Graph2DCore::DrawTicksHLinear,
+            &Graph2DCore::DrawTicksHLog,
+            &Graph2DCore::DrawTickLabelsHLinear,
+            &Graph2DCore::DrawTickLabelsHLog,
+            &Graph2DCore::DrawTickLabelsHDot,
+            &Graph2DCore::DrawTickLabelsHBar};
+}
+
+Graph2DCore::Axis Graph2DCore::AxisV()
+{
+    return {false,
+            ScaleTypeV,
+            VScaleType,
+            ScaleMinV,
+            ScaleMaxV,
+            ScaleDivMajorV,
+            ScaleDivMinorV,
+            ScaleRangeV,
+            ScaleLimitMinV,
+            ScaleLimitMaxV,
+            MagV,
+            DefaultScaleTypeV,
+            DefaultScaleMinV,
+            DefaultScaleMaxV,
+            DefaultScaleRangeV,
+            DefaultScaleDivMajorV,
+            DefaultScaleDivMinorV,
+            ShowTickMarkLabelsV,
+            ShowGridV,
+            TickMarkLabelFormatV,
+            ScaleMinH,
+            ScaleMaxH,
+            &Graph2DCore::DrawTicksVLinear,
+            &Graph2DCore::DrawTicksVLog,
+            &Graph2DCore::DrawTickLabelsVLinear,
+            &Graph2DCore::DrawTickLabelsVLog,
+            &Graph2DCore::DrawTickLabelsVDot,
+            &Graph2DCore::DrawTickLabelsVBar};
+}
+
+void Graph2DCore::SetScale(const Axis& a, const std::string& type, double minimum, double maximum, double major,
+                           double minor)
+{
+    const std::string word = Lower(type);
+    a.Word = word;
+    if (minor == 0)
+        minor = major;
+    if (ScaleKindOf(word) == ScaleKind::Unknown)
+        return;
+    a.DefaultType = word;
+    a.DefaultMin = std::max(minimum, a.LimitMin);
+    a.DefaultMax = std::min(maximum, a.LimitMax);
+    a.DefaultRange = a.DefaultMax - a.DefaultMin;
+    a.DefaultDivMajor = major;
+    a.DefaultDivMinor = minor;
+    a.Type = word;
+    a.Min = a.DefaultMin;
+    a.Max = a.DefaultMax;
+    a.Range = (a.Max - a.Min) / a.Mag;
+    a.DivMajor = major;
+    a.DivMinor = minor;
+}
 
 void Graph2DCore::SetScaleH(const std::string& type, double minimum, double maximum, double major, double minor)
 {
-    const std::string word = Lower(type);
-    HScaleType = word;
-    if (minor == 0)
-        minor = major;
-    if (!KnownScaleType(word))
-        return;
-    DefaultScaleTypeH = word;
-    DefaultScaleMinH = std::max(minimum, ScaleLimitMinH);
-    DefaultScaleMaxH = std::min(maximum, ScaleLimitMaxH);
-    DefaultScaleRangeH = DefaultScaleMaxH - DefaultScaleMinH;
-    DefaultScaleDivMajorH = major;
-    DefaultScaleDivMinorH = minor;
-    ScaleTypeH = word;
-    ScaleMinH = DefaultScaleMinH;
-    ScaleMaxH = DefaultScaleMaxH;
-    ScaleRangeH = (ScaleMaxH - ScaleMinH) / MagH;
-    ScaleDivMajorH = major;
-    ScaleDivMinorH = minor;
+    SetScale(AxisH(), type, minimum, maximum, major, minor);
 }
 
 void Graph2DCore::SetScaleV(const std::string& type, double minimum, double maximum, double major, double minor)
 {
-    const std::string word = Lower(type);
-    VScaleType = word;
-    if (minor == 0)
-        minor = major;
-    if (!KnownScaleType(word))
-        return;
-    DefaultScaleTypeV = word;
-    DefaultScaleMinV = std::max(minimum, ScaleLimitMinV);
-    DefaultScaleMaxV = std::min(maximum, ScaleLimitMaxV);
-    DefaultScaleRangeV = DefaultScaleMaxV - DefaultScaleMinV;
-    DefaultScaleDivMajorV = major;
-    DefaultScaleDivMinorV = minor;
-    ScaleTypeV = word;
-    ScaleMinV = DefaultScaleMinV;
-    ScaleMaxV = DefaultScaleMaxV;
-    ScaleRangeV = (ScaleMaxV - ScaleMinV) / MagV;
-    ScaleDivMajorV = major;
-    ScaleDivMinorV = minor;
+    SetScale(AxisV(), type, minimum, maximum, major, minor);
 }
 
 void Graph2DCore::SetScaleLimitsH(double lower, double upper)

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+// The kinds of scale; an axis keeps its kind as the lower-case word.
+enum class ScaleKind { Linear, Log, Dot, Bar, Unknown };
+ScaleKind ScaleKindOf(const std::string& word);
+
 class Graph2DCore {
 public:
     Graph2DCore();
@@ -272,6 +276,54 @@ public:
     double canvasWidth_ = 84, canvasHeight_ = 84;
 
 private:
+    // One axis of the graph: the scale fields of H or of V and the drawing
+    // entries of that axis, so that one body sets and draws either.
+    struct Axis {
+        bool Horizontal;
+        std::string& Type;
+        std::string& Word; // HScaleType / VScaleType
+        double &Min, &Max, &DivMajor, &DivMinor, &Range;
+        const double &LimitMin, &LimitMax, &Mag;
+        std::string& DefaultType;
+        double &DefaultMin, &DefaultMax, &DefaultRange, &DefaultDivMajor, &DefaultDivMinor;
+        const bool &ShowTickLabels, &ShowGrid;
+        const std::string& TickLabelFormat;
+        // The other axis's range, which grid lines run across.
+        const double &OtherMin, &OtherMax;
+        // The axis's own drawing entries, which a dispatcher calls.
+        using Step = void (Graph2DCore::*)();
+        Step TicksLinear, TicksLog, LabelsLinear, LabelsLog, LabelsDot, LabelsBar;
+    };
+    Axis AxisH();
+    Axis AxisV();
+    void SetScale(const Axis& a, const std::string& type, double minimum, double maximum, double major,
+                  double minor);
+    void DrawTicks(const Axis& a);
+    void DrawTicksLinear(const Axis& a);
+    void DrawTicksLog(const Axis& a);
+    void DrawTick(const Axis& a, double value, double length);
+    void DrawGrid(const Axis& a);
+    void DrawTickLabels(const Axis& a);
+    void DrawTickLabelsLinear(const Axis& a);
+    void DrawTickLabelsLog(const Axis& a);
+    // Point names under "dot" and "bar" scales: counted from the first
+    // division, or the point at each division's whole part.
+    void DrawTickLabelsNames(const Axis& a, bool counted);
+    // Pixels along the axis and across it of a data point (transform 1) and
+    // of a page point (transform 0), and a line given in those terms.
+    std::pair<double, double> AxisPoint1(const Axis& a, double along, double across);
+    double AlongAxis(const Axis& a, double value);
+    double AcrossAxis(const Axis& a, double page);
+    void AxisLine(const Axis& a, double along1, double across1, double along2, double across2, Color color);
+    // The frame's edges across the axis: the one the tick labels stand by, and the other.
+    double FrameNear(const Axis& a) const;
+    double FrameFar(const Axis& a) const;
+    // Where the tick labels stand across the axis (page units), and their shape.
+    double TickLabelAcross(const Axis& a);
+    GraphText TickLabelShape(const Axis& a, bool names) const;
+    void DrawTickLabel(const Axis& a, GraphText& t, double along, double across, std::string text);
+    GraphText ScaleLabelShape(const std::string& text) const;
+
     void ZoomRecompute();
     void SyncScrollBars();
     void CopyGroup(const G2DGroup& from, G2DGroup& to);
@@ -283,7 +335,6 @@ private:
     void ComposeSteps(GraphPainter& picture, GraphPainter* above, GraphData* data);
     void DrawSegment(double x1, double y1, double x2, double y2, Color color, double width, double opacity,
                      double* outEnds = nullptr);
-    GraphText TickLabelShape() const;
 
     GraphPainter* surface_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "specimen/SpecModule.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -217,248 +218,200 @@ double Graph2DCore::GapPoints(double points) const
     return points * (PageUnits == 0 ? PointsToInches : PointsToCentimeters);
 }
 
-GraphText Graph2DCore::TickLabelShape() const
+// ------------------------------------------------------- axis geometry
+
+std::pair<double, double> Graph2DCore::AxisPoint1(const Axis& a, double along, double across)
+{
+    if (a.Horizontal)
+        return T1(along, across);
+    const auto [x, y] = T1(across, along);
+    return {y, x};
+}
+
+double Graph2DCore::FrameNear(const Axis& a) const { return a.Horizontal ? ScaleLineRectV : ScaleLineRectH; }
+
+double Graph2DCore::FrameFar(const Axis& a) const
+{
+    return a.Horizontal ? ScaleLineRectV + ScaleLineRectHeight : ScaleLineRectH + ScaleLineRectWidth;
+}
+
+double Graph2DCore::AlongAxis(const Axis& a, double value) { return AxisPoint1(a, value, FrameNear(a)).first; }
+
+double Graph2DCore::AcrossAxis(const Axis& a, double page)
+{
+    return a.Horizontal ? T0(ScaleLineRectH, page).second : T0(page, ScaleLineRectV).first;
+}
+
+void Graph2DCore::AxisLine(const Axis& a, double along1, double across1, double along2, double across2, Color color)
+{
+    if (a.Horizontal)
+        surface_->DrawLine(along1, across1, along2, across2, color, OnePoint, 100);
+    else
+        surface_->DrawLine(across1, along1, across2, along2, color, OnePoint, 100);
+}
+
+// ------------------------------------------------------------------ ticks
+
+void Graph2DCore::DrawTicks(const Axis& a)
+{
+    switch (ScaleKindOf(a.Type)) {
+    case ScaleKind::Linear:
+    case ScaleKind::Dot:
+    case ScaleKind::Bar: (this->*a.TicksLinear)(); break;
+    case ScaleKind::Log: (this->*a.TicksLog)(); break;
+    case ScaleKind::Unknown: break;
+    }
+}
+
+void Graph2DCore::DrawTicksH() { DrawTicks(AxisH()); }
+
+void Graph2DCore::DrawTicksV() { DrawTicks(AxisV()); }
+
+// A tick out of each of the two edges of the frame across the axis.
+void Graph2DCore::DrawTick(const Axis& a, double value, double length)
+{
+    const double along = AlongAxis(a, value);
+    const double near = FrameNear(a);
+    const double far = FrameFar(a);
+    AxisLine(a, along, AcrossAxis(a, near), along, AcrossAxis(a, near - length), ScaleLineRectColor);
+    AxisLine(a, along, AcrossAxis(a, far), along, AcrossAxis(a, far + length), ScaleLineRectColor);
+}
+
+void Graph2DCore::DrawTicksLinear(const Axis& a)
+{
+    StepAxis(a.Min, a.Max, a.DivMinor, [&](double t) {
+        DrawTick(a, t, IsMajor(t, a.DivMajor) ? TickMarkSizeMajor : TickMarkSizeMinor);
+    });
+}
+
+void Graph2DCore::DrawTicksLog(const Axis& a)
+{
+    StepDecades(a.Min, a.Max, -1, [&](double i) {
+        for (int j = 0; j <= 9; ++j) {
+            const double p = std::pow(10.0, i);
+            const double lv = SpecModule::Log10(p + j * p);
+            if (!(a.Min <= lv && lv <= a.Max))
+                continue;
+            DrawTick(a, lv, IsMajor(lv, a.DivMajor) ? TickMarkSizeMajor : TickMarkSizeMinor);
+        }
+    });
+}
+
+void Graph2DCore::DrawTicksHLinear() { DrawTicksLinear(AxisH()); }
+
+void Graph2DCore::DrawTicksVLinear() { DrawTicksLinear(AxisV()); }
+
+void Graph2DCore::DrawTicksHLog() { DrawTicksLog(AxisH()); }
+
+void Graph2DCore::DrawTicksVLog() { DrawTicksLog(AxisV()); }
+
+// ------------------------------------------------------------------- grid
+
+// Grid lines across the data at each major division, or at each decade.
+void Graph2DCore::DrawGrid(const Axis& a)
+{
+    if (!a.ShowGrid)
+        return;
+    auto line = [&](double t) {
+        const auto [along, across] = AxisPoint1(a, t, a.OtherMin);
+        AxisLine(a, along, across, along, AxisPoint1(a, t, a.OtherMax).second, GridLineColor);
+    };
+    const ScaleKind kind = ScaleKindOf(a.Type);
+    if (kind == ScaleKind::Linear)
+        StepAxis(a.Min, a.Max, a.DivMajor, line);
+    else if (kind == ScaleKind::Log)
+        StepDecades(a.Min, a.Max, 0, [&](double k) {
+            if (a.Min <= k && k <= a.Max)
+                line(k);
+        });
+}
+
+void Graph2DCore::DrawGridH() { DrawGrid(AxisH()); }
+
+void Graph2DCore::DrawGridV() { DrawGrid(AxisV()); }
+
+// ----------------------------------------------------------- tick labels
+
+// Numbers stand centred under the horizontal axis and end left of the
+// vertical one; point names slant under the horizontal axis.
+GraphText Graph2DCore::TickLabelShape(const Axis& a, bool names) const
 {
     GraphText t;
     t.FillColor = TickMarkLabelColor;
     t.Size = TickMarkLabelFontSize * OnePoint;
     t.Font = TickMarkLabelFont;
+    t.HAlign = a.Horizontal && !names ? AlignCentre : AlignEnd;
+    t.VAlign = a.Horizontal ? AlignStartTop : AlignCentre;
+    if (a.Horizontal && names)
+        t.Rotation = -M_PI / 6;
     return t;
 }
 
-// ------------------------------------------------------------------ ticks
-
-void Graph2DCore::DrawTicksH()
+double Graph2DCore::TickLabelAcross(const Axis& a)
 {
-    if (ScaleTypeH == "linear")
-        DrawTicksHLinear();
-    else if (ScaleTypeH == "log")
-        DrawTicksHLog();
-    else if (ScaleTypeH == "dot" || ScaleTypeH == "bar")
-        DrawTicksHLinear();
+    if (a.Horizontal)
+        return ScaleLineRectV - TickMarkSizeMajor;
+    return ScaleLineRectH - TickMarkSizeMajor - GapPoints(1.5);
 }
 
-void Graph2DCore::DrawTicksV()
+void Graph2DCore::DrawTickLabel(const Axis& a, GraphText& t, double along, double across, std::string text)
 {
-    if (ScaleTypeV == "linear")
-        DrawTicksVLinear();
-    else if (ScaleTypeV == "log")
-        DrawTicksVLog();
-    else if (ScaleTypeV == "dot" || ScaleTypeV == "bar")
-        DrawTicksVLinear();
+    t.X = a.Horizontal ? along : across;
+    t.Y = a.Horizontal ? across : along;
+    t.Text = std::move(text);
+    surface_->DrawText(t);
 }
 
-void Graph2DCore::DrawTicksHLinear()
+void Graph2DCore::DrawTickLabels(const Axis& a)
 {
-    StepAxis(ScaleMinH, ScaleMaxH, ScaleDivMinorH, [&](double t) {
-        const double x = T1(t, ScaleLineRectV).first;
-        const double len = IsMajor(t, ScaleDivMajorH) ? TickMarkSizeMajor : TickMarkSizeMinor;
-        surface_->DrawLine(x, T0(ScaleLineRectH, ScaleLineRectV).second, x,
-                           T0(ScaleLineRectH, ScaleLineRectV - len).second, ScaleLineRectColor, OnePoint, 100);
-        const double top = ScaleLineRectV + ScaleLineRectHeight;
-        surface_->DrawLine(x, T0(ScaleLineRectH, top).second, x, T0(ScaleLineRectH, top + len).second,
-                           ScaleLineRectColor, OnePoint, 100);
-    });
+    switch (ScaleKindOf(a.Type)) {
+    case ScaleKind::Linear: (this->*a.LabelsLinear)(); break;
+    case ScaleKind::Log: (this->*a.LabelsLog)(); break;
+    case ScaleKind::Dot: (this->*a.LabelsDot)(); break;
+    case ScaleKind::Bar: (this->*a.LabelsBar)(); break;
+    case ScaleKind::Unknown: break;
+    }
 }
 
-void Graph2DCore::DrawTicksVLinear()
-{
-    StepAxis(ScaleMinV, ScaleMaxV, ScaleDivMinorV, [&](double t) {
-        const double y = T1(ScaleLineRectH, t).second;
-        const double len = IsMajor(t, ScaleDivMajorV) ? TickMarkSizeMajor : TickMarkSizeMinor;
-        surface_->DrawLine(T0(ScaleLineRectH, ScaleLineRectV).first, y, T0(ScaleLineRectH - len, ScaleLineRectV).first,
-                           y, ScaleLineRectColor, OnePoint, 100);
-        const double right = ScaleLineRectH + ScaleLineRectWidth;
-        surface_->DrawLine(T0(right, ScaleLineRectV).first, y, T0(right + len, ScaleLineRectV).first, y,
-                           ScaleLineRectColor, OnePoint, 100);
-    });
-}
+void Graph2DCore::DrawTickLabelsH() { DrawTickLabels(AxisH()); }
 
-void Graph2DCore::DrawTicksHLog()
-{
-    StepDecades(ScaleMinH, ScaleMaxH, -1, [&](double i) {
-        for (int j = 0; j <= 9; ++j) {
-            const double p = std::pow(10.0, i);
-            const double lv = SpecModule::Log10(p + j * p);
-            if (!(ScaleMinH <= lv && lv <= ScaleMaxH))
-                continue;
-            const double len = IsMajor(lv, ScaleDivMajorH) ? TickMarkSizeMajor : TickMarkSizeMinor;
-            const double x = T1(lv, ScaleLineRectV).first;
-            surface_->DrawLine(x, T0(ScaleLineRectH, ScaleLineRectV).second, x,
-                               T0(ScaleLineRectH, ScaleLineRectV - len).second, ScaleLineRectColor, OnePoint, 100);
-            const double top = ScaleLineRectV + ScaleLineRectHeight;
-            surface_->DrawLine(x, T0(ScaleLineRectH, top).second, x, T0(ScaleLineRectH, top + len).second,
-                               ScaleLineRectColor, OnePoint, 100);
-        }
-    });
-}
+void Graph2DCore::DrawTickLabelsV() { DrawTickLabels(AxisV()); }
 
-void Graph2DCore::DrawTicksVLog()
+void Graph2DCore::DrawTickLabelsLinear(const Axis& a)
 {
-    StepDecades(ScaleMinV, ScaleMaxV, -1, [&](double i) {
-        for (int j = 0; j <= 9; ++j) {
-            const double p = std::pow(10.0, i);
-            const double lv = SpecModule::Log10(p + j * p);
-            if (!(ScaleMinV <= lv && lv <= ScaleMaxV))
-                continue;
-            const double len = IsMajor(lv, ScaleDivMajorV) ? TickMarkSizeMajor : TickMarkSizeMinor;
-            const double y = T1(ScaleLineRectH, lv).second;
-            surface_->DrawLine(T0(ScaleLineRectH, ScaleLineRectV).first, y,
-                               T0(ScaleLineRectH - len, ScaleLineRectV).first, y, ScaleLineRectColor, OnePoint, 100);
-            const double right = ScaleLineRectH + ScaleLineRectWidth;
-            surface_->DrawLine(T0(right, ScaleLineRectV).first, y, T0(right + len, ScaleLineRectV).first, y,
-                               ScaleLineRectColor, OnePoint, 100);
-        }
-    });
-}
-
-// ------------------------------------------------------------------- grid
-
-void Graph2DCore::DrawGridH()
-{
-    if (!ShowGridH)
+    if (!a.ShowTickLabels)
         return;
-    auto line = [&](double t) {
-        const auto [x, y] = T1(t, ScaleMinV);
-        surface_->DrawLine(x, y, x, T1(t, ScaleMaxV).second, GridLineColor, OnePoint, 100);
-    };
-    if (ScaleTypeH == "linear")
-        StepAxis(ScaleMinH, ScaleMaxH, ScaleDivMajorH, line);
-    else if (ScaleTypeH == "log")
-        StepDecades(ScaleMinH, ScaleMaxH, 0, [&](double k) {
-            if (ScaleMinH <= k && k <= ScaleMaxH)
-                line(k);
-        });
+    GraphText t = TickLabelShape(a, false);
+    const double across = AcrossAxis(a, TickLabelAcross(a));
+    StepAxis(a.Min, a.Max, a.DivMajor,
+             [&](double v) { DrawTickLabel(a, t, AlongAxis(a, v), across, Format(v, a.TickLabelFormat)); });
 }
 
-void Graph2DCore::DrawGridV()
+// A label at each decade and at five times it.
+void Graph2DCore::DrawTickLabelsLog(const Axis& a)
 {
-    if (!ShowGridV)
+    if (!a.ShowTickLabels)
         return;
-    auto line = [&](double t) {
-        const auto [x, y] = T1(ScaleMinH, t);
-        surface_->DrawLine(x, y, T1(ScaleMaxH, t).first, y, GridLineColor, OnePoint, 100);
-    };
-    if (ScaleTypeV == "linear")
-        StepAxis(ScaleMinV, ScaleMaxV, ScaleDivMajorV, line);
-    else if (ScaleTypeV == "log")
-        StepDecades(ScaleMinV, ScaleMaxV, 0, [&](double k) {
-            if (ScaleMinV <= k && k <= ScaleMaxV)
-                line(k);
-        });
-}
-
-// ----------------------------------------------------------- tick labels
-
-void Graph2DCore::DrawTickLabelsH()
-{
-    if (ScaleTypeH == "linear")
-        DrawTickLabelsHLinear();
-    else if (ScaleTypeH == "log")
-        DrawTickLabelsHLog();
-    else if (ScaleTypeH == "dot")
-        DrawTickLabelsHDot();
-    else if (ScaleTypeH == "bar")
-        DrawTickLabelsHBar();
-}
-
-void Graph2DCore::DrawTickLabelsV()
-{
-    if (ScaleTypeV == "linear")
-        DrawTickLabelsVLinear();
-    else if (ScaleTypeV == "log")
-        DrawTickLabelsVLog();
-    else if (ScaleTypeV == "dot")
-        DrawTickLabelsVDot();
-    else if (ScaleTypeV == "bar")
-        DrawTickLabelsVBar();
-}
-
-void Graph2DCore::DrawTickLabelsHLinear()
-{
-    if (!ShowTickMarkLabelsH)
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignCentre;
-    t.VAlign = AlignStartTop;
-    const double ay = ScaleLineRectV - TickMarkSizeMajor;
-    StepAxis(ScaleMinH, ScaleMaxH, ScaleDivMajorH, [&](double v) {
-        t.X = T1(v, ScaleLineRectV).first;
-        t.Y = T0(ScaleLineRectH, ay).second;
-        t.Text = Format(v, TickMarkLabelFormatH);
-        surface_->DrawText(t);
-    });
-}
-
-void Graph2DCore::DrawTickLabelsVLinear()
-{
-    if (!ShowTickMarkLabelsV)
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignEnd;
-    t.VAlign = AlignCentre;
-    const double ax = ScaleLineRectH - TickMarkSizeMajor - GapPoints(1.5);
-    StepAxis(ScaleMinV, ScaleMaxV, ScaleDivMajorV, [&](double v) {
-        t.X = T0(ax, v).first;
-        t.Y = T1(ScaleLineRectH, v).second;
-        t.Text = Format(v, TickMarkLabelFormatV);
-        surface_->DrawText(t);
-    });
-}
-
-void Graph2DCore::DrawTickLabelsHLog()
-{
-    if (!ShowTickMarkLabelsH)
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignCentre;
-    t.VAlign = AlignStartTop;
-    const double ay = ScaleLineRectV - TickMarkSizeMajor;
-    StepDecades(ScaleMinH, ScaleMaxH, 0, [&](double k) {
+    GraphText t = TickLabelShape(a, false);
+    const double across = AcrossAxis(a, TickLabelAcross(a));
+    StepDecades(a.Min, a.Max, 0, [&](double k) {
         const double p = std::pow(10.0, k);
-        if (ScaleMinH <= k && k <= ScaleMaxH) {
-            t.X = T1(k, ScaleLineRectV).first;
-            t.Y = T0(k, ay).second;
-            t.Text = Format(p, TickMarkLabelFormatH);
-            surface_->DrawText(t);
-        }
+        if (a.Min <= k && k <= a.Max)
+            DrawTickLabel(a, t, AlongAxis(a, k), across, Format(p, a.TickLabelFormat));
         const double f = 5 * p;
         const double lf = SpecModule::Log10(f);
-        if (ScaleMinH <= lf && lf <= ScaleMaxH) {
-            t.X = T1(lf, ScaleLineRectV).first;
-            t.Y = T0(k, ay).second;
-            t.Text = Format(f, TickMarkLabelFormatH);
-            surface_->DrawText(t);
-        }
+        if (a.Min <= lf && lf <= a.Max)
+            DrawTickLabel(a, t, AlongAxis(a, lf), across, Format(f, a.TickLabelFormat));
     });
 }
 
-void Graph2DCore::DrawTickLabelsVLog()
-{
-    if (!ShowTickMarkLabelsV)
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignEnd;
-    t.VAlign = AlignCentre;
-    const double ax = ScaleLineRectH - TickMarkSizeMajor - GapPoints(1.5);
-    StepDecades(ScaleMinV, ScaleMaxV, 0, [&](double k) {
-        const double p = std::pow(10.0, k);
-        if (ScaleMinV <= k && k <= ScaleMaxV) {
-            t.X = T0(ax, k).first;
-            t.Y = T1(ScaleLineRectH, k).second;
-            t.Text = Format(p, TickMarkLabelFormatV);
-            surface_->DrawText(t);
-        }
-        const double f = 5 * p;
-        const double lf = SpecModule::Log10(f);
-        if (ScaleMinV <= lf && lf <= ScaleMaxV) {
-            t.X = T0(ax, k).first;
-            t.Y = T1(ScaleLineRectH, lf).second;
-            t.Text = Format(f, TickMarkLabelFormatV);
-            surface_->DrawText(t);
-        }
-    });
-}
+void Graph2DCore::DrawTickLabelsHLinear() { DrawTickLabelsLinear(AxisH()); }
+
+void Graph2DCore::DrawTickLabelsVLinear() { DrawTickLabelsLinear(AxisV()); }
+
+void Graph2DCore::DrawTickLabelsHLog() { DrawTickLabelsLog(AxisH()); }
+
+void Graph2DCore::DrawTickLabelsVLog() { DrawTickLabelsLog(AxisV()); }
 
 namespace {
 // The name of point `index` of the first group, or false when there is none.
@@ -471,66 +424,27 @@ bool PointName(const std::vector<G2DGroup>& groups, double index, std::string& n
 }
 } // namespace
 
-void Graph2DCore::DrawTickLabelsHDot()
+void Graph2DCore::DrawTickLabelsNames(const Axis& a, bool counted)
 {
-    if (!ShowTickMarkLabelsH || DataGroups.empty())
+    if (!a.ShowTickLabels || DataGroups.empty())
         return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignEnd;
-    t.VAlign = AlignStartTop;
-    t.Rotation = -M_PI / 6;
-    double n = std::trunc(std::ceil(ScaleMinH / ScaleDivMajorH) * ScaleDivMajorH);
-    StepAxis(ScaleMinH, ScaleMaxH, ScaleDivMajorH, [&](double x) {
+    GraphText t = TickLabelShape(a, true);
+    const double across = AcrossAxis(a, TickLabelAcross(a));
+    const size_t whole = a.Horizontal ? 20 : 11;
+    double n = std::trunc(std::ceil(a.Min / a.DivMajor) * a.DivMajor);
+    StepAxis(a.Min, a.Max, a.DivMajor, [&](double x) {
         std::string name;
-        if (PointName(DataGroups, n, name)) {
-            t.X = T1(x, ScaleLineRectV).first;
-            t.Y = T0(ScaleLineRectH, ScaleLineRectV - TickMarkSizeMajor).second;
-            t.Text = ItemLabel(name, 20);
-            surface_->DrawText(t);
-        }
+        if (PointName(DataGroups, counted ? n : std::trunc(x), name))
+            DrawTickLabel(a, t, AlongAxis(a, x), across, ItemLabel(name, whole));
         n += 1;
     });
 }
 
-void Graph2DCore::DrawTickLabelsHBar()
-{
-    if (!ShowTickMarkLabelsH || DataGroups.empty())
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignEnd;
-    t.VAlign = AlignStartTop;
-    t.Rotation = -M_PI / 6;
-    StepAxis(ScaleMinH, ScaleMaxH, ScaleDivMajorH, [&](double x) {
-        std::string name;
-        if (PointName(DataGroups, std::trunc(x), name)) {
-            t.X = T1(x, ScaleLineRectV).first;
-            t.Y = T0(ScaleLineRectH, ScaleLineRectV - TickMarkSizeMajor).second;
-            t.Text = ItemLabel(name, 20);
-            surface_->DrawText(t);
-        }
-    });
-}
+void Graph2DCore::DrawTickLabelsHDot() { DrawTickLabelsNames(AxisH(), true); }
 
-void Graph2DCore::DrawTickLabelsVDot()
-{
-    if (!ShowTickMarkLabelsV || DataGroups.empty())
-        return;
-    GraphText t = TickLabelShape();
-    t.HAlign = AlignEnd;
-    t.VAlign = AlignCentre;
-    const double ax = ScaleLineRectH - TickMarkSizeMajor - GapPoints(1.5);
-    double n = std::trunc(std::ceil(ScaleMinV / ScaleDivMajorV) * ScaleDivMajorV);
-    StepAxis(ScaleMinV, ScaleMaxV, ScaleDivMajorV, [&](double x) {
-        std::string name;
-        if (PointName(DataGroups, n, name)) {
-            t.X = T0(ax, x).first;
-            t.Y = T1(ScaleLineRectH, x).second;
-            t.Text = ItemLabel(name, 11);
-            surface_->DrawText(t);
-        }
-        n += 1;
-    });
-}
+void Graph2DCore::DrawTickLabelsHBar() { DrawTickLabelsNames(AxisH(), false); }
+
+void Graph2DCore::DrawTickLabelsVDot() { DrawTickLabelsNames(AxisV(), true); }
 
 void Graph2DCore::DrawTickLabelsVBar()
 {
@@ -540,42 +454,39 @@ void Graph2DCore::DrawTickLabelsVBar()
 
 // ----------------------------------------------------------- scale labels
 
+GraphText Graph2DCore::ScaleLabelShape(const std::string& text) const
+{
+    GraphText t;
+    t.Text = text;
+    t.Size = ScaleLabelFontSize * OnePoint;
+    t.Font = ScaleLabelFont;
+    t.Bold = ScaleLabelBold;
+    t.FillColor = Black;
+    return t;
+}
+
 void Graph2DCore::DrawScaleLabelH()
 {
     if (!ShowScaleLabelH)
         return;
-    const auto [px, py] = T0(ScaleLineRectMidH, ScaleLineRectV - ScaleLabelSpacingH);
-    GraphText t;
-    t.X = px;
-    t.Y = py;
-    t.Text = ScaleLabelH;
-    t.Size = ScaleLabelFontSize * OnePoint;
-    t.Font = ScaleLabelFont;
-    t.Bold = ScaleLabelBold;
+    GraphText t = ScaleLabelShape(ScaleLabelH);
+    std::tie(t.X, t.Y) = T0(ScaleLineRectMidH, ScaleLineRectV - ScaleLabelSpacingH);
     t.HAlign = AlignCentre;
     t.VAlign = AlignBottom;
-    t.FillColor = Black;
     surface_->DrawText(t);
 }
 
+// Reads upwards, centred on the frame's middle.
 void Graph2DCore::DrawScaleLabelV()
 {
     if (!ShowScaleLabelV)
         return;
-    const auto [px, py] = T0(ScaleLineRectH - ScaleLabelSpacingV, ScaleLineRectMidV);
-    GraphText t;
-    t.X = px;
-    t.Y = py;
-    t.Text = ScaleLabelV;
-    t.Size = ScaleLabelFontSize * OnePoint;
-    t.Font = ScaleLabelFont;
-    t.Bold = ScaleLabelBold;
+    GraphText t = ScaleLabelShape(ScaleLabelV);
+    std::tie(t.X, t.Y) = T0(ScaleLineRectH - ScaleLabelSpacingV, ScaleLineRectMidV);
     t.Rotation = 6 * std::atan(1.0);
     t.HAlign = AlignStartTop;
     t.VAlign = AlignCentre;
-    t.FillColor = Black;
-    const double w = CalculateStringLength(ScaleLabelV, t.Size, ScaleLabelFont, ScaleLabelBold, false);
-    t.OffsetY = w / 2;
+    t.OffsetY = CalculateStringLength(ScaleLabelV, t.Size, ScaleLabelFont, ScaleLabelBold, false) / 2;
     surface_->DrawText(t);
 }
 

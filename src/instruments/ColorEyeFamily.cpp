@@ -2,6 +2,7 @@
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/InstrumentFamilies.h"
 #include "instruments/InstrumentSession.h"
+#include "instruments/SerialLink.h"
 
 using namespace InstrumentRules;
 using Control = ConnectionForm::Control;
@@ -50,6 +51,9 @@ public:
     }
 
     void EndConnection() override { ColorEyeXTH::ColorEyeXTH_Disconnect(); }
+
+    bool LinkEnded() const override { return LinkGone(ColorEyeXTH::SerConXTH); }
+    void LetGo() override { CloseLink(ColorEyeXTH::SerConXTH); }
 
     bool Calibrate(ConnectionForm& form, const std::string& type) override
     {

@@ -133,6 +133,7 @@ bool ConnectOpened(InstrumentSession& session, std::string& message)
 
 bool Connect(InstrumentSession& session, std::string& message)
 {
+    measuringMode = -1;
     const int64_t opened = FD_OpenDevice(FDDevice);
     if (opened != 0 && !FDDevice) {
         FD_CloseDevice(FDDevice);
@@ -155,6 +156,7 @@ bool Connect(InstrumentSession& session, std::string& message)
 
 void Disconnect()
 {
+    measuringMode = -1;
     int64_t remote = 0;
     FD_SetProperty(FDDevice, kPropertyRemote, remote);
     FD_CloseDevice(FDDevice);
@@ -202,11 +204,13 @@ bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& 
         message = "Calibration failed with error: " + std::to_string(status);
         return false;
     }
-    int64_t mode = reflective ? 0 : 3;
+    int64_t mode = reflective ? kReflectiveMode : kAmbientMode;
+    measuringMode = -1;
     if (FD_SetProperty(FDDevice, kPropertyMeasurementMode, mode) != 0) {
         message = "Calibration failed setting the measurement mode.";
         return false;
     }
+    measuringMode = mode;
     message.clear();
     return true;
 }
@@ -218,6 +222,13 @@ int64_t Read(int64_t triggerElement, int64_t count, std::vector<double>& values,
     pressed = words.at(static_cast<std::size_t>(triggerElement)) != 0;
     if (!pressed)
         return 0;
+    // A calibration for the other window's type since leaves the other mode.
+    int64_t mode = triggerElement == 0 ? kAmbientMode : kReflectiveMode;
+    if (mode != measuringMode) {
+        if (const int64_t status = FD_SetProperty(FDDevice, kPropertyMeasurementMode, mode))
+            return status;
+        measuringMode = mode;
+    }
     if (const int64_t status = FD_DoMeasurement(FDDevice))
         return status;
     return FD_GetSpectrum(FDDevice, 0, values, count);

@@ -17,6 +17,11 @@ inline const std::string kLibrary = "libfxAPI.so";
 inline void* FDDevice = nullptr;
 
 constexpr int64_t kPropertyMeasurementMode = 0;
+// Values of the measurement mode: reflective, and ambient light.
+constexpr int64_t kReflectiveMode = 0;
+constexpr int64_t kAmbientMode = 3;
+// The mode last set, -1 when none is known.
+inline int64_t measuringMode = -1;
 constexpr int64_t kPropertyCondition = 4;
 constexpr int64_t kPropertyRemote = 8;
 constexpr std::size_t kDevInfoSize = 128;
@@ -52,7 +57,9 @@ bool ConditionValue(const std::string& choice, int64_t& value);
 // calibrates and sets the measurement mode. False with the message.
 bool Calibrate(bool reflective, int64_t condition, const std::function<void()>& calibrating, std::string& message);
 // One reading when the button's trigger element is set: pressed tells
-// whether it was; a non-zero status is a failed measurement.
+// whether it was; a non-zero status is a failed measurement. The light
+// window's element (0) measures in the ambient mode, the reflective one's (1)
+// in the reflective mode: the mode is set first when the device is in the other.
 int64_t Read(int64_t triggerElement, int64_t count, std::vector<double>& values, bool& pressed);
 
 } // namespace FD7Module

@@ -43,6 +43,7 @@ public:
         } else {
             session_.i1Device = session_.i1DeviceList[device.tablePosition];
             session_.i1Revision = session_.i1DeviceRev[device.tablePosition];
+            I1Pro::ForgetModes(session_);
             code = I1ProModule::I1GetOption(session_.i1Device, "SerialNumber", serial, length);
         }
         if (code != 0) {
@@ -74,6 +75,7 @@ public:
             I1Pro3Module::I1Pro3CloseDevice(session_.i1Pro3Device);
             state_.i1Pro3Open[device.tablePosition] = false;
         } else {
+            I1Pro::ForgetModes(session_);
             I1ProModule::I1CloseDevice(session_.i1Device);
             state_.i1Open[device.tablePosition] = false;
         }

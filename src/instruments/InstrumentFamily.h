@@ -104,6 +104,12 @@ public:
     }
     // Lets the instrument go (Disconnect, the window closing).
     virtual void EndConnection() {}
+    // Whether the instrument's serial link has ended (its port found gone, or
+    // closed by another window); false for an instrument on no serial link.
+    virtual bool LinkEnded() const { return false; }
+    // Closes the instrument's port without a word to the instrument, which
+    // is gone or never answered.
+    virtual void LetGo() {}
     // The Disconnect button, row being the instrument's row.
     virtual void Disconnect(ConnectionForm& form, int row)
     {

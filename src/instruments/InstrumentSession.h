@@ -28,6 +28,12 @@ struct InstrumentSession {
     std::array<void*, 9> i1DeviceList{};
     std::array<std::string, 9> i1DeviceRev{};
     int64_t ni1Devices = 0;
+    // The i1Pro's measurement modes as set since it was connected, an empty
+    // text where none is known: the mode its library holds now, and per
+    // spectrum type (0 light, 1 monitor, 3 reflective, 4 transmissive) the mode
+    // the last successful calibration for that type left.
+    std::string i1Mode;
+    std::array<std::string, 5> i1CalibratedModes{};
     void* i1Pro3Device = nullptr;
     std::string i1Pro3Revision;
     std::array<void*, 9> i1Pro3DeviceList{};

@@ -19,7 +19,7 @@ void StoreLightBoxReference(InstrumentSession& session, int64_t start, int64_t e
     if (!session.RelSpecimen)
         session.RelSpecimen = std::make_shared<Specimen>();
     Specimen& ref = *session.RelSpecimen;
-    ref.Type = 4;
+    ref.Type = SpectrumType::Transmissive;
     ref.DataStart = start;
     ref.DataEnd = end;
     ref.DataInc = increment;

@@ -127,6 +127,9 @@ void PRxxx_Close()
     if (!SerConPR->Lost())
         PRxxx_Send("Q", 20);
     SerConPR->Close();
+    // Closed by one window (a measuring window, the import window), the link is
+    // closed for the connection window too.
+    SerialLinkMayHaveEnded();
 }
 
 std::string ErrorText(int64_t code)

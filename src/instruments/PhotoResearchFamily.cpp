@@ -80,6 +80,9 @@ public:
         form.ClearPort();
     }
 
+    bool LinkEnded() const override { return LinkGone(PRxxx::SerConPR); }
+    void LetGo() override { CloseLink(PRxxx::SerConPR); }
+
     bool Calibrate(ConnectionForm& form, const std::string& type) override
     {
         // An emissive type needs no calibration: "Next" goes straight on.

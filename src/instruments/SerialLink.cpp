@@ -16,6 +16,38 @@ void NewSerialLink(std::unique_ptr<SerialTransport>& link)
     link = platform().NewSerialPort();
 }
 
+bool LinkGone(const std::unique_ptr<SerialTransport>& link)
+{
+    return !link || !link->IsOpen() || link->Lost();
+}
+
+void CloseLink(const std::unique_ptr<SerialTransport>& link)
+{
+    if (link)
+        link->Close();
+}
+
+namespace {
+
+std::function<void()>& linkWatcher()
+{
+    static std::function<void()> watcher;
+    return watcher;
+}
+
+} // namespace
+
+void WatchSerialLinks(std::function<void()> watcher)
+{
+    linkWatcher() = std::move(watcher);
+}
+
+void SerialLinkMayHaveEnded()
+{
+    if (const std::function<void()>& watcher = linkWatcher())
+        watcher();
+}
+
 SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const char* instrument)
 {
     if (!link)

@@ -26,6 +26,19 @@ public:
 // Closes the link's previous port, if any, and puts a new closed one there.
 void NewSerialLink(std::unique_ptr<SerialTransport>& link);
 
+// No port, or one closed or found gone: the instrument behind it cannot answer.
+bool LinkGone(const std::unique_ptr<SerialTransport>& link);
+// Closes the link's port, if any, sending nothing.
+void CloseLink(const std::unique_ptr<SerialTransport>& link);
+
+// The one watcher of the connected instrument's link (the connection window):
+// told each time a link may have ended, a port found gone having been said
+// or a driver having closed its port; told after any message about it. The
+// watcher only takes note: it may be told in the middle of a window's handler.
+// Empty to stop.
+void WatchSerialLinks(std::function<void()> watcher);
+void SerialLinkMayHaveEnded();
+
 // The port of a link; throws SerialReplyError when there is none, and
 // SerialPortLostError when its device has gone or the port is closed.
 SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const char* instrument);

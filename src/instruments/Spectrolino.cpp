@@ -6,10 +6,20 @@
 #include "instruments/SerialLink.h"
 #include "instruments/InstrumentSession.h"
 #include "specimen/SpecModule.h"
+#include "specimen/SpectrumType.h"
 
 namespace Spectrolino {
 
 namespace {
+
+// The measuring mode last acknowledged, so that a window already in its mode
+// sends nothing, and the link it was acknowledged on: another link is
+// another connection, whose mode is not known.
+enum class Mode { Unknown, Reflective, Emissive, EmissiveAbsolute };
+Mode gMode = Mode::Unknown;
+const SerialTransport* gModeLink = nullptr;
+
+Mode KnownMode() { return gModeLink == SerConLino.get() ? gMode : Mode::Unknown; }
 
 constexpr const char* kInstrument = "Spectrolino";
 constexpr std::size_t kMaxReply = 64 * 1024;
@@ -86,6 +96,7 @@ std::string PickAnswer(const std::string& reply, int64_t code, bool orAnother)
 int64_t Spectrolino_Initialize(int64_t portIndex)
 {
     NewSerialLink(SerConLino);
+    gMode = Mode::Unknown;
     if (!SerConLino->Open(portIndex, 9600))
         return -1;
     // Silence at the port is no instrument there: the caller says it could not connect.
@@ -113,10 +124,40 @@ std::string Spectrolino_GetSerialNumber()
     return std::to_string(lowWord + 65536 * highWord);
 }
 
-bool Spectrolino_Reset() { return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeReflective() { return Acknowledged("; 77 155", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeEmissive() { return Acknowledged("; 77 157", 31, ": 31 0", 30); }
-bool Spectrolino_SetModeMeasurementAbs() { return Acknowledged("; 77 158", 31, ": 31 0", 30); }
+bool Spectrolino_Reset()
+{
+    gMode = Mode::Unknown;
+    return Acknowledged("; 90 1 4 5", 31, ": 31 0", 30);
+}
+
+// `after` once acknowledged; a step that needs `needs` before it leaves the mode unknown without it.
+static bool ModeSent(const char* command, Mode after, Mode needs = Mode::Unknown)
+{
+    const Mode before = KnownMode();
+    gMode = Mode::Unknown;  // also when the exchange fails
+    gModeLink = SerConLino.get();
+    const bool ok = Acknowledged(command, 31, ": 31 0", 30);
+    if (ok && (needs == Mode::Unknown || before == needs || before == after))
+        gMode = after;
+    return ok;
+}
+
+bool Spectrolino_SetModeReflective() { return ModeSent("; 77 155", Mode::Reflective); }
+bool Spectrolino_SetModeEmissive() { return ModeSent("; 77 157", Mode::Emissive); }
+bool Spectrolino_SetModeMeasurementAbs() { return ModeSent("; 77 158", Mode::EmissiveAbsolute, Mode::Emissive); }
+
+bool Spectrolino_SetModeFor(int64_t spectrumType)
+{
+    const bool emissive = spectrumType == SpectrumType::Monitor || spectrumType == SpectrumType::Transmissive;
+    // Not known before its first calibration, which sets the mode itself.
+    const Mode known = KnownMode();
+    if (known == Mode::Unknown || known == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
+        return true;
+    if (!emissive)
+        return Spectrolino_SetModeReflective();
+    return Spectrolino_SetModeEmissive() && Spectrolino_SetModeMeasurementAbs();
+}
+
 bool Spectrolino_SetIlluminantA() { return Acknowledged("; 22 0 1 0 0", 31, ": 31 0", 30); }
 bool Spectrolino_SetIlluminantD65() { return Acknowledged("; 22 0 1 2 0", 31, ": 31 0", 30); }
 bool Spectrolino_MeasureReferenceWhite() { return Acknowledged("; 34 9 7", 37, ": 37 19", 180); }
@@ -197,7 +238,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
     if (!Spectrolino_SetModeReflective())
         return fail("Set reflective measurement mode error");
     port().ClearInput();
-    if (session.SpectrumType == 3) {
+    if (session.SpectrumType == SpectrumType::Reflective) {
         if (session.InstrumentIlluminant == "A") {
             if (!Spectrolino_SetIlluminantA())
                 return fail("Set illuminant A error");
@@ -208,7 +249,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
     }
     if (!Spectrolino_MeasureReferenceWhite())
         return fail("Measure white reference error");
-    if (session.SpectrumType == 1 || session.SpectrumType == 4) {
+    if (session.SpectrumType == SpectrumType::Monitor || session.SpectrumType == SpectrumType::Transmissive) {
         if (!Spectrolino_SetModeEmissive())
             return fail("Set emissive measurement mode error");
         if (!Spectrolino_MeasureReferenceDark())
@@ -217,7 +258,7 @@ bool Spectrolino_Calibrate(InstrumentSession& session, std::string& message)
             return fail(" Set absolute photometric mode error");
         return true;
     }
-    if (session.SpectrumType == 3) {
+    if (session.SpectrumType == SpectrumType::Reflective) {
         const int64_t code = Spectrolino_GetFilter();
         if (code == -1)
             return fail("Determine filter error ");

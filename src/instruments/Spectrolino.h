@@ -25,6 +25,12 @@ bool Spectrolino_Reset();
 bool Spectrolino_SetModeReflective();
 bool Spectrolino_SetModeEmissive();
 bool Spectrolino_SetModeMeasurementAbs();
+// The mode its calibration leaves for a spectrum type: emissive and absolute
+// for a monitor or transmissive reading (1, 4), reflective for any other.
+// Only an instrument last put in the other mode is sent anything: one in
+// that mode already, or in none set since it was connected (its calibration
+// sets one), is left as it is. False when it refused.
+bool Spectrolino_SetModeFor(int64_t spectrumType);
 bool Spectrolino_SetIlluminantA();
 bool Spectrolino_SetIlluminantD65();
 bool Spectrolino_MeasureReferenceWhite();

@@ -1,6 +1,7 @@
 // The Spectrolino, on a serial port at a chosen baud rate.
 #include "instruments/InstrumentFamilies.h"
 #include "instruments/InstrumentSession.h"
+#include "instruments/SerialLink.h"
 #include "instruments/Spectrolino.h"
 
 using Control = ConnectionForm::Control;
@@ -47,6 +48,9 @@ public:
         (void)row;
         form.ClearPort();
     }
+
+    bool LinkEnded() const override { return LinkGone(Spectrolino::SerConLino); }
+    void LetGo() override { CloseLink(Spectrolino::SerConLino); }
 
     bool Calibrate(ConnectionForm& form, const std::string& type) override
     {

@@ -6,6 +6,7 @@
 #include "charts/WinMeasChartTrans.h"
 #include "common/Platform.h"
 #include "instruments/CalibrationRules.h"
+#include "instruments/SerialLink.h"
 #include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
@@ -22,12 +23,19 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 using namespace InstrumentRules;
 
 namespace {
 
 QPointer<WinInstrument> gInstance;
+
+// The instruments the Connect button connects; the others connect when chosen.
+bool ConnectsWithTheButton(const std::string& key)
+{
+    return key == "FD-7" || key == "Photo Research" || key == "Spectrolino" || key == "ColorEye XTH";
+}
 
 } // namespace
 
@@ -55,6 +63,12 @@ WinInstrument::WinInstrument() : AppWindow(Qt::Window)
     SetContentSize(330, 415, false);
     SetBackgroundColor(QColor(204, 204, 204));
     CreateControls();
+    // Looked at once the handler that ended the link has returned, so the
+    // measuring windows it closes are not under a handler of their own.
+    WatchSerialLinks([window = QPointer<WinInstrument>(this)] {
+        if (window)
+            QTimer::singleShot(0, window.data(), [w = window.data()] { w->LinkEnded(); });
+    });
 }
 
 void WinInstrument::Event_Open()
@@ -323,6 +337,12 @@ void WinInstrument::BtnConnect_Action()
         return;
     std::optional<int> typeRow;
     Guarded([&] { typeRow = Family(key)->Connect(*this, PopPort->currentIndex()); });
+    // Nothing connected: the window is as a disconnection leaves it, so another
+    // instrument can be chosen and none of this one's fields stay on show.
+    if (!typeRow && ConnectsWithTheButton(key)) {
+        EndSession(false);
+        return;
+    }
     PopInstrument->setEnabled(false);
     LblInstrSerNum->setText(QString::fromStdString(session_->InstrumentSerialNumber));
     // Shown before the type is selected, so that the type's handling runs for
@@ -351,11 +371,28 @@ void WinInstrument::BtnConnect_Action()
 
 void WinInstrument::Disconnect()
 {
-    if (!session_)
+    if (session_)
+        EndSession(true);
+}
+
+void WinInstrument::LinkEnded()
+{
+    if (!session_ || closed_ || BtnConnect->text() != QLatin1String("Disconnect"))
         return;
+    if (Family(InstrumentKey(PopInstrument->currentText().toStdString()))->LinkEnded())
+        EndSession(false);
+}
+
+void WinInstrument::EndSession(bool instrumentAnswers)
+{
     CloseMeasuringWindows();
     const std::string key = InstrumentKey(PopInstrument->currentText().toStdString());
-    Guarded([&] { Family(key)->Disconnect(*this, PopInstrument->currentIndex()); });
+    if (instrumentAnswers)
+        Guarded([&] { Family(key)->Disconnect(*this, PopInstrument->currentIndex()); });
+    else
+        Family(key)->LetGo();
+    // The port one instrument was connected on is not offered to the next.
+    ClearPort();
     Settle();
     TxtCalibrate->clear();
     // Neither the expiry nor a condition of this instrument may show under the next one.

@@ -108,6 +108,12 @@ private:
     std::unique_ptr<InstrumentFamily> Family(const std::string& name);
     std::string TypeText() const;
     void Disconnect();
+    // The disconnection's window and state steps; the instrument is told
+    // only when it can answer.
+    void EndSession(bool instrumentAnswers);
+    // A serial link may have ended: the window goes back to Connect when the
+    // connected instrument's link has.
+    void LinkEnded();
     // Closes every measuring window that exists, so none polls an instrument going away.
     static void CloseMeasuringWindows();
 

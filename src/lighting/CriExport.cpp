@@ -1,10 +1,22 @@
 #include "lighting/CriExport.h"
 
 #include "common/NumberFormat.h"
+#include "formats/TextExchangeExport.h"
 #include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+// A light without tristimulus values has no temperature and no rendering.
+std::string Value(double v, const char* mask)
+{
+    return std::isfinite(v) ? Format(v, mask) : std::string(kNotComputed);
+}
+
+} // namespace
 
 std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources, bool withSamples)
 {
@@ -32,10 +44,10 @@ std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources,
         if (!s)
             continue;
         t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);
-        t += "\t" + Format(s->CCT, "#####") + "\t" + Format(s->CRI8, "###") + "\t" + Format(s->CRI14, "###");
+        t += "\t" + Value(s->CCT, "#####") + "\t" + Value(s->CRI8, "###") + "\t" + Value(s->CRI14, "###");
         if (withSamples)
             for (std::size_t n = 0; n < Specimen::kCRISamples; ++n)
-                t += "\t" + Format(s->CRIR[n], "-###") + "\t" + Format(s->CRIdEab[n], "-#0.00");
+                t += "\t" + Value(s->CRIR[n], "-###") + "\t" + Value(s->CRIdEab[n], "-#0.00");
         t += kCRLF;
     }
     t += "END_DATA";

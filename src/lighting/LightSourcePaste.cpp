@@ -34,7 +34,7 @@ bool ReadLightSources(std::string_view text, const std::vector<double>& illumina
             s->ComputeColorimetry(s->observer, illuminant, false, nullptr, false, nullptr, s->CIECAM02La,
                                   s->CIECAM02ccoef, s->CIECAM02Nc, s->CIECAM02F, monXYZtoRGB, monInvGamma,
                                   monCompand);
-            if (s->Type != 0)
+            if (s->Type != SpectrumType::Light)
                 continue;
             // The light metrics are already the 2° ones; the values shown beside them follow.
             Put1931Values(*s);

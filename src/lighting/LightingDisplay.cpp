@@ -67,18 +67,21 @@ G2DGroup SpectrumSeries(const Specimen::GridArray& values, double f, const std::
 
 LightingLabels LightingLabelTexts(const Specimen& s)
 {
+    // A light dropped from a collection may have no tristimulus values, and so
+    // none of these: such a label stays empty.
+    const auto text = [](double v, const char* mask) { return std::isfinite(v) ? Format(v, mask) : std::string(); };
     LightingLabels l;
     // Also a CCT that is not a number counts as out of range.
     l.OutOfRange = !(s.CCT > 0);
-    l.x = Format(s.xc, "0.0000");
-    l.y = Format(s.yc, "0.0000");
-    l.uprime = Format(s.uprime, "0.0000");
-    l.vprime = Format(s.vprime, "0.0000");
+    l.x = text(s.xc, "0.0000");
+    l.y = text(s.yc, "0.0000");
+    l.uprime = text(s.uprime, "0.0000");
+    l.vprime = text(s.vprime, "0.0000");
     l.Note = s.Note;
-    l.Ra = Format(s.CRI8, "###");
-    l.R114 = Format(s.CRI14, "###");
-    l.R9 = Format(s.CRIR[8], "-###");
-    l.R12 = Format(s.CRIR[11], "-###");
+    l.Ra = text(s.CRI8, "###");
+    l.R114 = text(s.CRI14, "###");
+    l.R9 = text(s.CRIR[8], "-###");
+    l.R12 = text(s.CRIR[11], "-###");
     return l;
 }
 

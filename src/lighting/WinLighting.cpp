@@ -182,7 +182,7 @@ void WinLighting::LstTestSrc_DropObject(const QString& text)
             if (!found)
                 continue;
             const Specimen& s = *found;
-            if (s.Type != 0 && s.Type != 5)
+            if (s.Type != SpectrumType::Light && s.Type != 5)
                 continue;
             Src_Add_Specimen(s);
             EnableExportCRI = true;

@@ -2,6 +2,7 @@
 // of the instrument's button or of Measure (the light window takes every
 // reading the instrument holds), N readings to a specimen. A refused library
 // call ends the reading with a beep and nothing counted.
+#include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "measure/AcquisitionCycle.h"
 #include "measure/I1Acquisition.h"
@@ -22,15 +23,14 @@ using I1Acquisition::WindowCompletion;
 
 namespace {
 
-constexpr int64_t kLight = 0, kMonitor = 1, kReflective = 3, kTransmissive = 4;
-
-// Trigger and the spectrum at sample index 0, in the mode the calibration
-// left, conditioned for the window's spectrum type; false after the beep.
-bool Read(const InstrumentSession& a, int64_t type, std::vector<double>& x)
+// Trigger and the spectrum at sample index 0, in the mode the window's
+// calibration left, conditioned for the window's spectrum type; false after
+// the beep.
+bool Read(InstrumentSession& a, int64_t type, std::vector<double>& x)
 {
     std::vector<std::vector<double>> spectra;
-    int64_t code = 0;
-    if (!TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
+    int64_t code = I1Pro::EnterModeFor(a, type);
+    if (code != 0 || !TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
         Refuse();
         return false;
     }
@@ -54,49 +54,36 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(Session(), kReflective, x))
+        if (!Read(Session(), SpectrumType::Reflective, x))
             return;
-        TakeReading(*this, series, x, WindowCompletion(kReflective));
+        TakeReading(*this, series, x, WindowCompletion(SpectrumType::Reflective));
     });
 }
 
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady(Session()))
-            return;
-        std::vector<double> x;
-        if (!Read(Session(), kTransmissive, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kTransmissive)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Transmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        std::vector<double> x;
-        if (!Read(Session(), kMonitor, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(kMonitor)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Monitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
-        const I1Functions& lib = I1ProFunctions();
-        const I1ReadingPlan plan{"", {}, true};
-        int64_t code = 0;
-        if (!TriggerI1Reading(lib, a.i1Device, plan, code)) {
+        InstrumentSession& a = Session();
+        if (I1Pro::EnterModeFor(a, SpectrumType::Light) != 0) {
             LightRefused(a.i1Device);
             return;
         }
-        I1Acquisition::TakeStoredSamples(
-            *this, lib, a.i1Device,
+        I1Acquisition::TakeLightReading(
+            *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {
-                return ConditionI1Reading(raw, kLight, a.InstrumentFilter, a.InstrumentIlluminant);
+                return ConditionI1Reading(raw, SpectrumType::Light, a.InstrumentFilter, a.InstrumentIlluminant);
             },
             [&] { LightRefused(a.i1Device); }, specimen);
     });

@@ -50,7 +50,7 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
         std::vector<double> x;
         if (!Read(w.Session(), reading, true, x))
             return;
-        TakeReading(w, w.series, x, WindowCompletion(3));
+        TakeReading(w, w.series, x, WindowCompletion(SpectrumType::Reflective));
     });
 }
 
@@ -63,41 +63,27 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        if (!I1Acquisition::LightBoxReady(Session()))
-            return;
-        std::vector<double> x;
-        if (!Read(Session(), I1Pro3Reading::Transmissive, false, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(4)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), I1Pro3Reading::Transmissive, false, x); },
+        specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
-    Run(*this, [&] {
-        std::vector<double> x;
-        if (!Read(Session(), I1Pro3Reading::Monitor, false, x))
-            return;
-        Keep(specimen, TakeReading(*this, series, x, WindowCompletion(1)));
-    });
+    I1Acquisition::TakeRecordReading(
+        *this, [&](std::vector<double>& x) { return Read(Session(), I1Pro3Reading::Monitor, false, x); },
+        specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
         const InstrumentSession& a = Session();
-        const I1Functions& lib = I1Pro3Functions();
-        const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, a.InstrumentIlluminant);
-        int64_t code = 0;
-        if (!TriggerI1Reading(lib, a.i1Pro3Device, plan, code)) {
-            Refuse();
-            return;
-        }
-        I1Acquisition::TakeStoredSamples(
-            *this, lib, a.i1Pro3Device,
+        I1Acquisition::TakeLightReading(
+            *this, I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Light, a.InstrumentIlluminant),
             [&](const std::vector<double>& raw) {
-                return ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter, a.InstrumentIlluminant);
+                return ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter,
+                                              a.InstrumentIlluminant);
             },
             Refuse, specimen);
     });

@@ -46,8 +46,8 @@ void I1Reading(WinMeasSpecRefl& w, ConditionReader reader, const I1Functions& li
 {
     Run(w, [&] {
         std::vector<std::vector<double>> spectra;
-        int64_t code = 0;
-        if (!TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(reader)), spectra, code)) {
+        int64_t code = EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode());
+        if (code != 0 || !TakeI1Reading(lib, device, ConditionPlan(ConditionMethodOf(reader)), spectra, code)) {
             Refuse();
             if (reader == ConditionReader::I1Pro3)
                 platform().MsgBox(I1ErrorMessage(lib, code));

@@ -19,7 +19,7 @@
 namespace {
 
 
-bool Relative(int64_t type) { return type == kReflectiveType || type == kTransmissiveType; }
+bool Relative(int64_t type) { return type == SpectrumType::Reflective || type == SpectrumType::Transmissive; }
 
 } // namespace
 
@@ -40,9 +40,9 @@ void PRxxxReading(MeasureWindow& w, int64_t kind)
         AcquisitionCycle::Completion how;
         how.Grid = SpectralGrid{380, r.LastNm, r.Increment, r.Points};
         how.WithSerialNumber = Relative(kind);
-        how.RouteTo = kind == kLightType ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
+        how.RouteTo = kind == SpectrumType::Light ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
         AcquisitionCycle::TakeReading(w, w.series, x, how, [kind](Specimen& done) {
-            if (kind == kTransmissiveType)
+            if (kind == SpectrumType::Transmissive)
                 done.Surface = done.Backing = ""; // the window has neither box
         });
     });
@@ -51,23 +51,23 @@ void PRxxxReading(MeasureWindow& w, int64_t kind)
 void WinMeasSpecRefl::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen; // each completed specimen is a record of its own
-    PRxxxReading(*this, kReflectiveType);
+    PRxxxReading(*this, SpectrumType::Reflective);
 }
 
 void WinMeasSpecTrans::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen;
-    PRxxxReading(*this, kTransmissiveType);
+    PRxxxReading(*this, SpectrumType::Transmissive);
 }
 
 void WinMeasSpecEmis::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen;
-    PRxxxReading(*this, kLightType);
+    PRxxxReading(*this, SpectrumType::Light);
 }
 
 void WinMeasSpecEmisMon::GetSpecimenPRxxx(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen;
-    PRxxxReading(*this, kMonitorType);
+    PRxxxReading(*this, SpectrumType::Monitor);
 }

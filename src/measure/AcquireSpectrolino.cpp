@@ -21,7 +21,7 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
         std::string message;
         // Without the light box measured there is nothing to divide by: take
         // nothing and stop polling, so the message comes once.
-        if (type == kTransmissiveType && !RelativeReferenceReady(a, message)) {
+        if (type == SpectrumType::Transmissive && !RelativeReferenceReady(a, message)) {
             AcquisitionCycle::Halt(w);
             platform().MsgBox(message);
             return;
@@ -34,9 +34,9 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
         const auto x = ConditionSpectrolinoReading(raw, type, a.InstrumentFilter);
         AcquisitionCycle::Completion how;
         how.Grid = kI1ProGrid; // 380 to 730 nm at 10 nm, as the i1Pro
-        how.WithSerialNumber = type == kReflectiveType;
-        how.Relative = type == kTransmissiveType;
-        how.RouteTo = type == kLightType ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
+        how.WithSerialNumber = type == SpectrumType::Reflective;
+        how.Relative = type == SpectrumType::Transmissive;
+        how.RouteTo = type == SpectrumType::Light ? AcquisitionCycle::Route::Lighting : AcquisitionCycle::Route::None;
         AcquisitionCycle::TakeReading(w, w.series, x, how);
     });
 }
@@ -44,23 +44,23 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
 void WinMeasSpecRefl::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen; // each completed specimen is a record of its own
-    SpectrolinoReading(*this, kReflectiveType);
+    SpectrolinoReading(*this, SpectrumType::Reflective);
 }
 
 void WinMeasSpecTrans::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen; // each completed specimen is a record of its own
-    SpectrolinoReading(*this, kTransmissiveType);
+    SpectrolinoReading(*this, SpectrumType::Transmissive);
 }
 
 void WinMeasSpecEmis::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen; // each completed specimen is a record of its own
-    SpectrolinoReading(*this, kLightType);
+    SpectrolinoReading(*this, SpectrumType::Light);
 }
 
 void WinMeasSpecEmisMon::GetSpecimenSpectrolino(std::shared_ptr<Specimen>& specimen)
 {
     (void)specimen; // each completed specimen is a record of its own
-    SpectrolinoReading(*this, kMonitorType);
+    SpectrolinoReading(*this, SpectrumType::Monitor);
 }

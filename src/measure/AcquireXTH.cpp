@@ -20,7 +20,7 @@ void MarkCondition(Specimen& s, int64_t mode)
 {
     s.Id1 += AcquisitionGrids::XTHSuffix(mode);
     s.Geometry = AcquisitionGrids::XTHGeometry(mode);
-    s.Type = 3;
+    s.Type = SpectrumType::Reflective;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/TextExport.h"
+#include "instruments/SerialLink.h"
 #include "measure/Filing.h"
 #include "measure/I1ProCycle.h"
 #include "measure/MeasureWindow.h"
@@ -131,6 +132,7 @@ void Run(MeasureWindow& window, const std::function<void()>& call)
         // same failure and stack another one.
         Halt(window);
         platform().MsgBox(e.what());
+        SerialLinkMayHaveEnded();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/TextCompare.h"
 #include "instruments/I1Library.h"
+#include "instruments/I1Pro.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "measure/I1ProCycle.h"
@@ -23,6 +24,11 @@ const I1Functions& I1Pro3Functions()
                                I1Pro3Module::I1Pro3GetSpectrum, I1Pro3Module::I1Pro3GetNumberOfAvailableSamples,
                                I1Pro3Module::I1Pro3GetErrorType};
     return f;
+}
+
+int64_t EnterI1Mode(const I1Functions& lib, InstrumentSession& session, int64_t spectrumType)
+{
+    return &lib == &I1ProFunctions() ? I1Pro::EnterModeFor(session, spectrumType) : 0;
 }
 
 std::string I1ErrorMessage(const I1Functions& lib, int64_t code)

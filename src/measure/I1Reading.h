@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct InstrumentSession;
+
 // The wrappers of one of the two libraries; both libraries take the same calls.
 struct I1Functions {
     int64_t (*SetOption)(void* device, const std::string& key, const std::string& value);
@@ -16,6 +18,11 @@ struct I1Functions {
 };
 const I1Functions& I1ProFunctions();
 const I1Functions& I1Pro3Functions();
+
+// Before a reading of `lib` in the window of a spectrum type: the i1Pro is
+// put back into the mode of that type's calibration (I1Pro::EnterModeFor);
+// the i1Pro3 is left to its plans. 0, or the refused call's code.
+int64_t EnterI1Mode(const I1Functions& lib, InstrumentSession& session, int64_t spectrumType);
 
 // The message for a library code; "Unknown error code N" where the table has none.
 std::string I1ErrorMessage(const I1Functions& lib, int64_t code);

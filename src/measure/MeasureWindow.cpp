@@ -6,6 +6,7 @@
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
@@ -171,6 +172,7 @@ MeasureFields MeasureWindow::EntryFieldsSnapshot() const
     e.InfoNotes = area(FldInfoNotes);
     e.AcquireNotes = area(FldAcquireNotes);
     e.NMeasure = text(FldNMeasure);
+    e.Type = SpectrumTypeCode();
     if (CmbSurface)
         e.Surface = S(CmbSurface->currentText());
     if (CmbBacking)
@@ -218,6 +220,34 @@ bool MeasureWindow::DrainHeld(MeasureRules::Flush which)
         else if (which == MeasureRules::Flush::Spectrolino)
             Spectrolino::Spectrolino_IsMeasurementAvailable(); // asking clears it
     });
+}
+
+bool MeasureWindow::EnterOwnMode()
+{
+    InstrumentSession& s = Session();
+    if (!s.InstrumentConnected)
+        return true;
+    const int64_t type = SpectrumTypeCode();
+    bool refused = false;
+    const bool ran = RunInstrumentAction([&] {
+        if (Instrument* driver = s.currentInstrument.get()) {
+            // A driver's transmissive readings come through its light-box step, not a mode of their own.
+            int64_t mode = -1;
+            switch (type) {
+            case SpectrumType::Reflective: mode = Instrument::Reflective; break;
+            case SpectrumType::Light: mode = Instrument::EmissiveLight; break;
+            case SpectrumType::Monitor: mode = Instrument::EmissiveMonitor; break;
+            default: break;
+            }
+            if (mode >= 0 && driver->CurrentMeasureMode != mode)
+                driver->SetMeasureMode(mode);
+        } else if (MeasureRules::MeasureInstrumentName(s.InstrumentName) == "Spectrolino") {
+            refused = !Spectrolino::Spectrolino_SetModeFor(type);
+        }
+    });
+    if (ran && refused)
+        platform().MsgBox("The Spectrolino did not take the measuring mode of this window. Calibrate it again.");
+    return ran && !refused;
 }
 
 // --- The common form ---

@@ -11,6 +11,7 @@
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
 #include "measure/Series.h"
+#include "specimen/SpectrumType.h"
 #include "ui/AppWindow.h"
 
 #include <QString>
@@ -115,6 +116,9 @@ public:
     void AdvanceNaming();
     // What the entry fields hold now, as a new specimen takes them.
     virtual MeasureFields EntryFieldsSnapshot() const;
+    // The spectrum type the window measures (a code of SpectrumType.h); its
+    // readings are filed as that type.
+    virtual int64_t SpectrumTypeCode() const = 0;
     // The count controls, switched off while a series of readings is under way.
     void SetCountControlsEnabled(bool enabled);
     void ShowProgress(const std::string& text);
@@ -134,6 +138,11 @@ public:
     // The drain that Start's step names, if any. False when it failed, which
     // has then been said once.
     bool DrainHeld(MeasureRules::Flush which);
+    // Puts the instrument into this window's measuring mode before Start
+    // and Measure: the connection window may have put it into another
+    // window's since. The i1Pro3 takes its mode with every reading. False when
+    // it failed, which has then been said.
+    bool EnterOwnMode();
 
     // --- Handlers shared by the four forms ---
     void FldIdRoot_TextChange();

@@ -10,13 +10,13 @@ bool PRxxxAccessoryFits(int64_t type, const std::string& name, std::string& mess
 {
     auto lens = [&] { return anyMsLens ? StartsWithIgnoringCase(name, "MS") : EqualsIgnoringCase(name, "MS-75"); };
     switch (type) {
-    case kReflectiveType:
+    case SpectrumType::Reflective:
         message = "The MS-75 lens must be mounted and selected for reflective measurements.";
         return lens();
-    case kTransmissiveType:
+    case SpectrumType::Transmissive:
         message = "The MS-75 lens must be mounted and selected for transmissive measurements.";
         return lens();
-    case kLightType:
+    case SpectrumType::Light:
         message = "The CR-xxx must be mounted and selected for emissive light measurements.";
         return StartsWithIgnoringCase(name, "CR");
     default:
@@ -31,7 +31,7 @@ bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session, std::st
     // Without its reference a relative reading would divide by nothing.
     if (RelativeReferenceReady(session, message))
         return true;
-    if (type == kReflectiveType)
+    if (type == SpectrumType::Reflective)
         message = "The Photo Research instrument has not been calibrated. Calibrate it before measuring reflective "
                   "specimens.";
     return false;
@@ -40,7 +40,7 @@ bool PRxxxReferenceReady(int64_t type, const InstrumentSession& session, std::st
 bool TakePRxxxReading(int64_t type, bool anyMsLens, bool continuing, const InstrumentSession& session, PRxxx::Reading& r,
                       std::string& message)
 {
-    const bool relative = type == kReflectiveType || type == kTransmissiveType;
+    const bool relative = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
     const bool parsed = PRxxx::ParseReading(PRxxx::PRxxx_Exchange("M5", PRxxx::kReadingLimit), r, message, relative);
     if (r.Status != 0) {
         message = PRxxx::PRxxx_Error(r.Status);
@@ -81,7 +81,7 @@ std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int6
             break;
         const double refValue = ref.Data1nm[nm];
         const double refStdDev = ref.DataStdDev[i];
-        if (type == kTransmissiveType)
+        if (type == SpectrumType::Transmissive)
             x[i] = RelativeTransmittance(values[i], 1, refValue, refStdDev, session.RelSpecimenThreshold);
         else if (ReferenceUsable(refValue, refStdDev, session.RelSpecimenThreshold))
             x[i] = values[i] / refValue;
@@ -93,11 +93,11 @@ std::vector<double> ConditionSpectrolinoReading(const std::vector<double>& raw, 
                                                 const std::string& filter)
 {
     std::vector<double> x = raw;
-    if ((type == kReflectiveType || type == kLightType) && EqualsIgnoringCase(filter, "UV-Cut")) {
+    if ((type == SpectrumType::Reflective || type == SpectrumType::Light) && EqualsIgnoringCase(filter, "UV-Cut")) {
         for (std::size_t i = 0; i < 2 && i < x.size(); ++i)
             x[i] = 0.0;
     }
-    if (type == kMonitorType)
+    if (type == SpectrumType::Monitor)
         for (double& v : x)
             v /= 1000.0;
     return x;

@@ -3,6 +3,8 @@
 // Photo Research accessory each window needs and its reading relative to the
 // calibration reference, and the Spectrolino's values as they enter the
 // statistics.
+#include "specimen/SpectrumType.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,9 +14,6 @@ class MeasureWindow;
 namespace PRxxx {
 struct Reading;
 }
-
-// Spectrum types of the four windows.
-inline constexpr int64_t kLightType = 0, kMonitorType = 1, kReflectiveType = 3, kTransmissiveType = 4;
 
 // True when the accessory suits the window's type: "MS-75" exactly for
 // reflective and transmissive readings, a name beginning "CR" for light and

@@ -132,7 +132,7 @@ void FillSpecimen(Specimen& s, const MeasureFields& f, const InstrumentSession& 
     s.Instrument = session.InstrumentName;
     if (withSerialNumber)
         s.InstrSerNum = session.InstrumentSerialNumber;
-    s.Type = session.SpectrumType;
+    s.Type = f.Type;
     s.Filter = session.InstrumentFilter;
     s.Geometry = session.InstrumentGeometry;
     s.Aperture = session.InstrumentAperture;

@@ -100,6 +100,9 @@ struct MeasureFields {
     std::string InfoNotes;
     std::string AcquireNotes;
     std::string NMeasure;    // text of the repeat-count field
+    // The spectrum type of the window that measures: its readings are filed
+    // as that, whatever type the connection window shows since.
+    int64_t Type = 0;
     // The reflective window's combo boxes; the others store "N/A".
     std::string Surface = "N/A";
     std::string Backing = "N/A";
@@ -113,7 +116,7 @@ inline constexpr SpectralGrid kI1ProGrid{};
 
 // Fills the metadata of a measured specimen, in the order the record takes
 // them: the fields, the instrument settings of the session (InstrSerNum only when
-// withSerialNumber), Type session.SpectrumType, Reference "Absolute", the count,
+// withSerialNumber), Type fields.Type, Reference "Absolute", the count,
 // the grid and acquireDate. The statistics arrays are not touched.
 void FillSpecimen(Specimen& s, const MeasureFields& fields, const InstrumentSession& session, bool withSerialNumber,
                   const SpectralGrid& grid, const std::string& acquireDate);

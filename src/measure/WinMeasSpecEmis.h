@@ -19,6 +19,7 @@ public:
 
     // The one instance, created (and opened) on first use.
     static WinMeasSpecEmis* Instance();
+    int64_t SpectrumTypeCode() const override { return SpectrumType::Light; }
     // The open window, if there is one; never creates it.
     static WinMeasSpecEmis* Existing();
 

@@ -23,6 +23,7 @@ public:
 
     // The one instance, created (and opened) on first use.
     static WinMeasSpecEmisMon* Instance();
+    int64_t SpectrumTypeCode() const override { return SpectrumType::Monitor; }
     // The open window, if there is one; never creates it.
     static WinMeasSpecEmisMon* Existing();
 

@@ -84,6 +84,8 @@ void WinMeasSpecRefl::BtnStartStop_Action()
 {
     InstrumentSession* a = &Session();
     if (BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
+        if (!EnterOwnMode())
+            return;
         std::fill(avgdata.begin(), avgdata.begin() + 401, 0.0);
         if (a->currentInstrument) {
             RunInstrumentAction([&] { a->currentInstrument->PrepareToMeasure(); });
@@ -194,6 +196,8 @@ void WinMeasSpecRefl::TakeXthReadings()
 void WinMeasSpecRefl::BtnMeasure_Action()
 {
     InstrumentSession* a = &Session();
+    if (!EnterOwnMode())
+        return;
     RunInstrumentAction([&] {
         if (a->currentInstrument)
             a->currentInstrument->Measure();

@@ -16,6 +16,7 @@ class WinMeasSpecRefl : public MeasureWindow {
 public:
     // The one instance, created (and opened) on first use.
     static WinMeasSpecRefl* Instance();
+    int64_t SpectrumTypeCode() const override { return SpectrumType::Reflective; }
     // The open window, if there is one; never creates it.
     static WinMeasSpecRefl* Existing();
 

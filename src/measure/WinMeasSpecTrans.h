@@ -17,6 +17,7 @@ public:
 
     // The one instance, created (and opened) on first use.
     static WinMeasSpecTrans* Instance();
+    int64_t SpectrumTypeCode() const override { return SpectrumType::Transmissive; }
     // The open window, if there is one; never creates it.
     static WinMeasSpecTrans* Existing();
 

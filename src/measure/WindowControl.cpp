@@ -44,6 +44,8 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
 {
     const InstrumentSession* a = &w.Session();
     if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
+        if (!w.EnterOwnMode())
+            return;
         std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
         // What the instrument took before Start must not become specimens. A
         // drain that failed has been said: measuring does not begin, so no

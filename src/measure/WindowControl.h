@@ -58,6 +58,8 @@ void Measure(W& w, MeasureWindowKind kind)
 {
     InstrumentSession* a = &w.Session();
     const WindowPolicy::Policy& policy = WindowPolicy::PolicyOf(kind);
+    if (!w.EnterOwnMode())
+        return;
     RunInstrumentAction([&] {
         // The reading of a started measurement is taken by a later tick.
         if (policy.startsDriverOnMeasure && a->currentInstrument)

@@ -29,7 +29,7 @@ std::string LoadPRxxxWhiteReference(const std::string& path, InstrumentSession& 
     const FirstRecord read = ReadFirstCollectionRecord({bytes.data(), bytes.size()}, *reference);
     if (read == FirstRecord::Damaged)
         return kWhiteReferenceDamaged;
-    if (reference->Type != 3) {
+    if (reference->Type != SpectrumType::Reflective) {
         state.PR_RefSpecDefined = false;
         return kWhiteReferenceNotReflective;
     }

@@ -6,6 +6,7 @@
 #include "formats/TextExport.h"
 #include "reports/ReportText.h"
 #include "specimen/Specimen.h"
+#include "specimen/StatusDensities.h"
 
 #include <algorithm>
 #include <array>
@@ -208,12 +209,6 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     const CollectionViewSettings& view = settings_.View;
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
-    auto status3 = [&](const char* title, double r, double g, double b) {
-        GroupLine(title,
-                  {{180, "R/C:", Format(r, "-#0.000")}, {252, "G/M:", Format(g, "-#0.000")},
-                   {324, "B/Y:", Format(b, "-#0.000")}},
-                  line);
-    };
     auto status1 = [&](const char* title, double v) { GroupLine(title, {{180, "", Format(v, "-#0.000")}}, line); };
 
     if (EqualsIgnoringCase(key, "Spectrum")) {
@@ -278,14 +273,14 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         }
         GroupLine("Indices", rows, line);
     } else if (EqualsIgnoringCase(key, "Photometry")) {
-        if (s.Type != 0 && s.Type != 1)
+        if (s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor)
             return;
-        const int64_t units = s.Type == 0 ? view.LightUnits : view.MonitorUnits;
+        const int64_t units = s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits;
         std::string amount;
         if (units == 0)
-            amount = Format(s.Photometric, "#0.0") + (s.Type == 0 ? " lux" : " cd/m^2");
+            amount = Format(s.Photometric, "#0.0") + (s.Type == SpectrumType::Light ? " lux" : " cd/m^2");
         else if (units == 1)
-            amount = Format(s.Radiometric, "#0.000") + (s.Type == 0 ? " W/(m^2)" : " W/(m^2 sr)");
+            amount = Format(s.Radiometric, "#0.000") + (s.Type == SpectrumType::Light ? " W/(m^2)" : " W/(m^2 sr)");
         GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 ? Format(s.CCT, "#0") + " K" : ""}},
                   line);
     } else if (EqualsIgnoringCase(key, "Status_V")) {
@@ -294,16 +289,12 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         status1("Status ISO1", s.ISO1dens);
     } else if (EqualsIgnoringCase(key, "Status_ISO2")) {
         status1("Status ISO2", s.ISO2dens);
-    } else if (EqualsIgnoringCase(key, "Status_A")) {
-        status3("Status A", s.AdensR, s.AdensG, s.AdensB);
-    } else if (EqualsIgnoringCase(key, "Status_E")) {
-        status3("Status E", s.EdensR, s.EdensG, s.EdensB);
-    } else if (EqualsIgnoringCase(key, "Status_I")) {
-        status3("Status I", s.IdensR, s.IdensG, s.IdensB);
-    } else if (EqualsIgnoringCase(key, "Status_M")) {
-        status3("Status M", s.MdensR, s.MdensG, s.MdensB);
-    } else if (EqualsIgnoringCase(key, "Status_T")) {
-        status3("Status T", s.TdensR, s.TdensG, s.TdensB);
+    } else if (const StatusDensity* status = ColourStatusOf(key)) {
+        const auto& [r, g, b] = status->Densities;
+        GroupLine(std::string(status->Caption),
+                  {{180, "R/C:", Format(s.*r, "-#0.000")}, {252, "G/M:", Format(s.*g, "-#0.000")},
+                   {324, "B/Y:", Format(s.*b, "-#0.000")}},
+                  line);
     }
     // "Rendering" and unknown keys draw nothing and take no line.
 }

@@ -38,7 +38,7 @@ double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
         return 100;
     case 3:
     case 4:
-        g.ScaleLabelV = reference.Type == 3 ? "Reflectance, %" : "Transmittance, %";
+        g.ScaleLabelV = reference.Type == SpectrumType::Reflective ? "Reflectance, %" : "Transmittance, %";
         g.SetScaleV("linear", 0, 100, 50, 10);
         g.TickMarkLabelFormatV = "0.0";
         return 100;

@@ -89,6 +89,7 @@ void CopySpecimen(const Specimen& source, Specimen& destination)
     CopyElements(s.DataStdDev, d.DataStdDev, raw);
 
     CopyElements(s.Data1nm, d.Data1nm, Specimen::kGridSize);
+    d.Data1nmLinear = s.Data1nmLinear;
     CopyElements(s.TMSPDRef, d.TMSPDRef, Specimen::kGridSize);
     CopyElements(s.TMSPDTst, d.TMSPDTst, Specimen::kGridSize);
     CopyElements(s.TMRfces, d.TMRfces, Specimen::kTMSamples);

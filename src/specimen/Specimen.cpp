@@ -1,5 +1,6 @@
 #include "specimen/Specimen.h"
 #include "specimen/CollectionConditions.h"
+#include "specimen/StatusDensities.h"
 
 #include "colour/ColorModule.h"
 
@@ -65,19 +66,33 @@ VisiblePart FindVisiblePart(const Specimen& s)
     return v;
 }
 
-using Resampler = bool (*)(std::span<const double>, int64_t, int64_t, int64_t, int64_t,
-                           std::span<double>);
-
-Resampler ResamplerFor(int64_t step)
+// The steps ResampleTo1nm brings onto the grid.
+bool Resampled(int64_t step)
 {
-    switch (step) {
-    case 2: return &ColorModule::Interpolate2To1nm;
-    case 3: return &ColorModule::Interpolate3To1nm;
-    case 4: return &ColorModule::Interpolate4To1nm;
-    case 5: return &ColorModule::Interpolate5To1nm;
-    case 10: return &ColorModule::Interpolate10To1nm;
-    default: return nullptr;
+    return step == 2 || step == 3 || step == 4 || step == 5 || step == 10;
+}
+
+// The folded weights for a specimen whose grid spectrum is still the
+// unclipped resampling of its visible samples: each sample sits on its own
+// grid point unchanged (a sample or the grid spectrum written since shows
+// there), and every sample is finite. Null where the sums must be taken over
+// the grid.
+std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const VisiblePart& v,
+                                                            const ColorModule::IlluminantWeights& weights)
+{
+    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1
+        || s.Data1nm.size() < Specimen::kGridSize)
+        return nullptr;
+    const std::span<const double> samples = s.DataVOriginal.values();
+    const auto n = static_cast<std::size_t>(v.count());
+    if (samples.size() < n)
+        return nullptr;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t at = static_cast<std::size_t>(v.startNm - kFirstNm) + j * static_cast<std::size_t>(s.DataInc);
+        if (at >= Specimen::kGridSize || s.Data1nm[at] != samples[j] || !std::isfinite(samples[j]))
+            return nullptr;
     }
+    return ColorModule::FoldedWeights(weights, {s.DataInc, v.startNm, v.endNm, v.count()});
 }
 
 } // namespace
@@ -105,11 +120,17 @@ void Specimen::Init1nmData()
     }
     DataVOriginal.Assign(visible);
 
+    Data1nmLinear = false;
     if (DataInc == 1) {
         std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
-    } else if (Resampler resample = ResamplerFor(DataInc)) {
+    } else if (Resampled(DataInc)) {
         // A part too short to resample leaves no spectrum on the grid.
-        if (n <= 0 || !resample(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm))
+        bool clipped = false;
+        if (n > 0
+            && ColorModule::ResampleTo1nm(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm,
+                                          true, clipped))
+            Data1nmLinear = !clipped;
+        else
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 
@@ -195,7 +216,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == 0 || Type == 1;
+    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
+    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
     if (emissive && relative) {
         if (reference == nullptr)
             throw std::invalid_argument("Relative colorimetry needs a reference specimen");
@@ -211,7 +233,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     // After a change of conditions alone, a surface colour keeps what its
     // spectrum gives by itself; the whiteness too under the same observer.
-    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && (Type == 3 || Type == 4);
+    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && surface;
     const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
 
     if (!Data1nmAvailable)
@@ -234,17 +256,27 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     Yn = weights.Yn;
     Zn = weights.Zn;
 
-    // A reflective or transmissive spectrum's sums, all in one pass.
+    // A reflective or transmissive spectrum's sums, all in one pass: over its
+    // own samples where its grid spectrum is their plain resampling.
     CM::ReflectiveValues fused;
-    const bool reflective =
-        keepSpectrumValues
-            ? CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, Type == 3 && !keepWhiteness, fused)
-            : (Type == 3 || Type == 4) && CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+    const std::shared_ptr<const CM::BandWeights> bands =
+        surface ? FoldedBands(*this, v, weights) : nullptr;
+    const std::span<const double> samples =
+        bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())) : std::span<const double>();
+    const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
+    bool reflective = false;
+    if (keepSpectrumValues)
+        reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
+                           : CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, whitenessSums, fused);
+    else if (surface)
+        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, Data1nm, fused)
+                           : CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
     // Relative to a reference without luminance there is no relative value:
-    // the tristimulus values and all that is built on them are left not a number.
+    // the tristimulus values and all that is built on them (the chromaticity,
+    // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
@@ -267,7 +299,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             Xt = Yt = Zt = kNoValue;
             Xw = Yw = Zw = kNoValue;
         }
-    } else if (Type == 2) {
+    } else if (Type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
         Yt = Y;
@@ -279,7 +311,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Xt = X;
         Yt = Y;
         Zt = Z;
-    } else if (Type == 3 || Type == 4) {
+    } else if (surface) {
         CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
         Xt = X;
         Yt = Y;
@@ -318,32 +350,43 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
     double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
-    if (emissive && (observerCode != 0 || !relativeValues)) {
-        double X2 = X, Y2 = Y, Z2 = Z;  // already the 2° values under that observer
-        if (observerCode != 0)
-            CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+    if (emissive && observerCode != 0 && relativeValues) {
+        double X2 = 0, Y2 = 0, Z2 = 0;
+        CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
         CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
     }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
+        CCT = !relativeValues ? kNoValue : CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
     CRIAvailable = false;
     TMAvailable = false;
-    if (Type == 0 || Type == 5)
+    if (!relativeValues) {
+        xc = yc = uprime = vprime = kNoValue;
+        ustar = vstar = Cstaruv = huv = suv = kNoValue;
+        if (Type == SpectrumType::Light) {
+            CRI8 = CRI14 = duv = kNoValue;
+            CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
+            CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
+        }
+    } else if (Type == SpectrumType::Light || Type == 5) {
         ComputeLightMetrics(u1931, v1931);
+    }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
-    CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
+    if (relativeValues)
+        CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
+    else
+        domwave = pe = kNoValue;
 
-    if ((Type == 3 || Type == 4) && !kept)
+    if (surface && !kept)
         SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
 
-    if (!(kept && keepWhiteness && Type == 3)) {
+    if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
         CIEWIAvailable = false;
-        if (Type == 3) {
+        if (Type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
             if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
                 CIEWI = W;
@@ -359,19 +402,14 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     if (kept) {
         // The densities read the spectrum alone.
     } else if (reflective) {
-        double* targets[6][3] = {{&AdensR, &AdensG, &AdensB}, {&EdensR, &EdensG, &EdensB},
-                                 {&IdensR, &IdensG, &IdensB}, {&MdensR, &MdensG, &MdensB},
-                                 {&TdensR, &TdensG, &TdensB}, {&Vdens, &ISO1dens, &ISO2dens}};
-        for (int t = 0; t < 6; ++t)
-            for (int r = 0; r < 3; ++r)
-                *targets[t][r] = fused.Densities[t][r];
-    } else if (Type == 3 || Type == 4) {
-        CM::SpectrumtoStatusA(Data1nm, DataVStart, DataVEnd, 1, AdensR, AdensG, AdensB);
-        CM::SpectrumtoStatusE(Data1nm, DataVStart, DataVEnd, 1, EdensR, EdensG, EdensB);
-        CM::SpectrumtoStatusI(Data1nm, DataVStart, DataVEnd, 1, IdensR, IdensG, IdensB);
-        CM::SpectrumtoStatusM(Data1nm, DataVStart, DataVEnd, 1, MdensR, MdensG, MdensB);
-        CM::SpectrumtoStatusT(Data1nm, DataVStart, DataVEnd, 1, TdensR, TdensG, TdensB);
-        CM::SpectrumtoStatusV(Data1nm, DataVStart, DataVEnd, 1, Vdens, ISO1dens, ISO2dens);
+        for (std::size_t t = 0; t < kStatusDensities.size(); ++t)
+            for (std::size_t r = 0; r < 3; ++r)
+                this->*kStatusDensities[t].Densities[r] = fused.Densities[t][r];
+    } else if (surface) {
+        for (const StatusDensity& status : kStatusDensities) {
+            const auto& [r, g, b] = status.Densities;
+            status.Compute(Data1nm, DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
+        }
     }
 }
 
@@ -388,7 +426,7 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
 {
     // The white of relative emissive colorimetry is the reference's, not kept: all again.
-    if ((Type == 0 || Type == 1) && conditions.RelCalculate) {
+    if ((Type == SpectrumType::Light || Type == SpectrumType::Monitor) && conditions.RelCalculate) {
         ComputeColorimetry(conditions);
         return;
     }

@@ -5,6 +5,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 #include "specimen/SampleArray.h"
+#include "specimen/SpectrumType.h"
 
 #include <cstdint>
 #include <limits>
@@ -53,9 +54,10 @@ public:
     // illuminant SPD (401 grid values), optional reference for relative emissive
     // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
     // spectrum type does not get keep their values. Relative to a reference whose
-    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them are kNoValue;
-    // CCT and colour rendering come from the light's own chromaticity, always the
-    // CIE 1931 2° one. relative2 and reference2 take part in no computation.
+    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them (xc, yc,
+    // u'v', dominant wavelength, CCT, colour rendering) are kNoValue and the TM-30
+    // values are not available. CCT and colour rendering come from the CIE 1931 2°
+    // chromaticity. relative2 and reference2 take part in no computation.
     // Throws std::invalid_argument for an emissive specimen in relative mode
     // without a reference, std::out_of_range for bad raw fields or an illuminant
     // shorter than the grid.
@@ -118,7 +120,7 @@ public:
     int64_t NMeasurements = 0;
 
     // Codes.
-    int64_t Type = 0;             // 0 emissive light, 1 emissive monitor, 2 observer, 3 reflective, 4 transmissive
+    int64_t Type = SpectrumType::Light; // a code of SpectrumType.h
     int64_t observer = 0;         // observer code of the last colorimetry
     int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
 
@@ -139,6 +141,10 @@ public:
     GridArray DataVOriginal;
     std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
     bool Data1nmAvailable = false;
+    // Set by Init1nmData when Data1nm is the resampling of the visible samples
+    // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be
+    // taken over the samples themselves.
+    bool Data1nmLinear = false;
     double MaxVal1nm = 0;
     double NmMax1nm = 0;
     GridArray Data1nmRel;

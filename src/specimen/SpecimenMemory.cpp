@@ -173,6 +173,8 @@ bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes)
     return NeededBytes(count, samples, textBytes) <= AvailableBytes();
 }
 
+bool FitsBytes(uint64_t bytes) { return bytes <= AvailableBytes(); }
+
 void SetAvailableBytesForTesting(uint64_t bytes) { testAvailable.store(bytes); }
 
 bool Budget::TakeBytes(uint64_t bytes)

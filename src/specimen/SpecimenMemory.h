@@ -30,6 +30,8 @@ uint64_t AvailableBytes();
 
 // NeededBytes(count, samples, textBytes) <= AvailableBytes().
 bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes);
+// bytes <= AvailableBytes(), for memory that is not specimens.
+bool FitsBytes(uint64_t bytes);
 
 // For tests: a machine with this much available memory (0: the real one).
 void SetAvailableBytesForTesting(uint64_t bytes);

@@ -141,6 +141,28 @@ void AppWindow::MoveTo(int64_t left, int64_t top)
     KeepOnScreen();
 }
 
+void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
+{
+    constexpr int64_t kEndless = std::numeric_limits<int64_t>::max();
+    const QRect frame = FrameOf(this);
+    const QRect area = AreaFor(QRect(QPoint(left, top), frame.size()));
+    int64_t places = kEndless;
+    if (!area.isEmpty()) {
+        // The first place counts even when the window is too large for it.
+        auto steps = [](int room, int d) -> int64_t { return d > 0 ? std::max(room, 0) / d : kEndless - 1; };
+        places = 1 + std::min(steps(area.left() + area.width() - frame.width() - left, dx),
+                              steps(area.top() + area.height() - frame.height() - top, dy));
+    }
+    const int64_t place = step < 0 ? 0 : step % places;
+    auto toInt = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                                    std::numeric_limits<int>::max() / 2));
+    };
+    // Places far down an endless cascade stay within int before they are multiplied.
+    const int64_t p = std::min<int64_t>(place, std::numeric_limits<int>::max());
+    move(toInt(left + dx * p), toInt(top + dy * p));
+}
+
 void AppWindow::KeepOnScreen()
 {
     const QRect frame = FrameOf(this);

@@ -42,6 +42,11 @@ public:
     void MoveTo(int64_t left, int64_t top);
     // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
+    // Places the window at place `step` of a cascade that starts at (left,
+    // top) and moves (dx, dy) per place. A place where the window would
+    // leave the available screen is not used: the cascade starts again at
+    // the top.
+    void MoveToCascade(int left, int top, int dx, int dy, int64_t step);
 
     // Makes the menu bar each window with one gets (the application's menus,
     // set at start-up); without a maker such windows have none.

@@ -9,6 +9,8 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include <cstring>
+
 PdfPicture ToPdfPicture(const QImage& source)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -124,13 +126,31 @@ void QtPdfDocument::DrawPicture(const PdfPicture& picture, double x, double y, d
     if (picture.Width <= 0 || picture.Height <= 0 ||
         picture.Pixels.size() < static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height))
         return;
-    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                       picture.Width * 4, QImage::Format_ARGB32);
+    const QImage& image = imageOf(picture);
     // Graph pictures carry small texts: a lossy encoding would blur them.
     painter_.save();
     painter_.setRenderHint(QPainter::LosslessImageRendering);
     painter_.drawImage(QRectF(x, y, width, height), image);
     painter_.restore();
+}
+
+const QImage& QtPdfDocument::imageOf(const PdfPicture& picture)
+{
+    // A report draws its logo and its graph on every page: a few are enough.
+    constexpr std::size_t kKept = 4;
+    const std::size_t bytes = picture.Pixels.size() * sizeof(uint32_t);
+    for (const QImage& image : drawn_)
+        if (image.width() == picture.Width && image.height() == picture.Height
+            && static_cast<std::size_t>(image.sizeInBytes()) == bytes
+            && std::memcmp(image.constBits(), picture.Pixels.data(), bytes) == 0)
+            return image;
+    if (drawn_.size() == kKept)
+        drawn_.erase(drawn_.begin());
+    // A copy that owns its pixels: the picture it came from may go before the file is written.
+    drawn_.push_back(QImage(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                            picture.Width * 4, QImage::Format_ARGB32)
+                         .copy());
+    return drawn_.back();
 }
 
 void QtPdfDocument::NextPage()

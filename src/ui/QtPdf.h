@@ -7,10 +7,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <memory>
+#include <vector>
 
 class QImage;
 
@@ -41,6 +43,10 @@ public:
 
 private:
     void applyPen();
+    // The image of a picture drawn before, or a new one: the writer keeps a
+    // picture drawn from the same image once in the file, however many
+    // pages show it.
+    const QImage& imageOf(const PdfPicture& picture);
 
     double width_, height_;
     int pages_ = 1;
@@ -51,4 +57,5 @@ private:
     QColor color_{0, 0, 0};
     double penWidth_ = 1;
     bool finished_ = false;
+    std::vector<QImage> drawn_;  // the last few pictures drawn, newest last
 };

@@ -18,6 +18,12 @@ bool HungUp(int handle)
 
 } // namespace
 
+QtSerialPort::QtSerialPort()
+{
+    watch_.setInterval(250);
+    QObject::connect(&watch_, &QTimer::timeout, &watch_, [this] { Lost(); });
+}
+
 std::vector<std::string> QtSerialPort::PortNames()
 {
     std::vector<std::string> names;
@@ -40,6 +46,8 @@ bool QtSerialPort::Open(int64_t index, int32_t baud)
     port_.setPortName(path_);
     port_.setBaudRate(baud);
     opened_ = port_.open(QIODevice::ReadWrite);
+    if (opened_)
+        watch_.start();
     return opened_;
 }
 
@@ -72,6 +80,7 @@ void QtSerialPort::ClearInput()
 
 void QtSerialPort::Close()
 {
+    watch_.stop();
     if (port_.isOpen())
         port_.close();
     lost_ = false;
@@ -86,17 +95,27 @@ bool QtSerialPort::Lost() const
         lost_ = true; // closed under us
         return true;
     }
+    bool gone = false;
     switch (port_.error()) {
     case QSerialPort::ResourceError:
     case QSerialPort::PermissionError:
     case QSerialPort::DeviceNotFoundError:
     case QSerialPort::ReadError:
-    case QSerialPort::WriteError: lost_ = true; break;
+    case QSerialPort::WriteError: gone = true; break;
     default:
         // An unplugged adapter takes its device node with it; plugged in
         // again, the name may lead to the new device while ours stays hung up.
-        lost_ = (path_.startsWith('/') && !QFileInfo::exists(path_)) || HungUp(port_.handle());
+        gone = (path_.startsWith('/') && !QFileInfo::exists(path_)) || HungUp(port_.handle());
         break;
     }
+    if (gone)
+        LetGo();
     return lost_;
+}
+
+void QtSerialPort::LetGo() const
+{
+    lost_ = true;
+    watch_.stop();
+    port_.close();
 }

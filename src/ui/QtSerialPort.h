@@ -4,6 +4,7 @@
 #include "common/SerialTransport.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -20,10 +21,19 @@ public:
     std::string ReadAvailable() override;
     void ClearInput() override;
     void Close() override;
+    // Closes the port once its device is found gone: a hung-up descriptor
+    // reads as always ready, and the event loop would spin on it for ever.
     bool Lost() const override;
 
+    QtSerialPort();
+
 private:
-    QSerialPort port_;
+    void LetGo() const;
+
+    // Closed by a query that finds the device gone, so mutable.
+    mutable QSerialPort port_;
+    // While open, looks for a device gone with nobody asking.
+    mutable QTimer watch_;
     QString path_; // the device opened
     // Set once the open port's device has failed or gone; cleared by Open and Close.
     mutable bool lost_ = false;

@@ -244,6 +244,40 @@ TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
     EXPECT_EQ(application->mWinID, 3);
 }
 
+TEST_F(AppTest, FortyNewWindowsOnA1280By1024ScreenStayOnItCascadingBackToTheTop)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect saved = AppWindow::ScreenArea();
+    AppWindow::SetScreenArea(screen);
+    application->Event_Open();
+    std::vector<WinCollection*> made;
+    for (int n = 0; n < 40; ++n) {
+        application->_FileNew_Action();
+        made.push_back(windowRegistry().windowsOf<WinCollection>().at(0));
+    }
+    AppWindow::SetScreenArea(saved);
+
+    int wraps = 0;
+    for (int n = 0; n < 40; ++n) {
+        WinCollection* w = made[static_cast<std::size_t>(n)];
+        EXPECT_EQ(WindowName(w), QStringLiteral("Untitled %1").arg(n));
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << n << " at " << w->y();
+        if (n == 0) {
+            EXPECT_EQ(w->pos(), QPoint(110, 48));
+            continue;
+        }
+        const QPoint before = made[static_cast<std::size_t>(n - 1)]->pos();
+        if (w->pos() == QPoint(110, 48)) {
+            ++wraps;
+        } else {
+            // Elsewhere the cascade goes on as it always did: 10 right, 24 down.
+            EXPECT_EQ(w->pos(), before + QPoint(10, 24)) << n;
+        }
+    }
+    EXPECT_GE(wraps, 1);
+    EXPECT_EQ(application->mWinID, 40);
+}
+
 TEST_F(AppTest, FileOpenTitlesAfterTheDocumentAndMarksCopies)
 {
     application->Event_Open();

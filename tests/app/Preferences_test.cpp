@@ -848,10 +848,81 @@ TEST_F(PreferencesTest, ATruncatedOrCorruptFileNeverBreaksTheSettings)
     ASSERT_NO_THROW(Preferences::Apply(noise, s));
     ASSERT_NO_THROW(Preferences::Apply(text + noise + text, s));
 
+    // Of a file far too big to be ours only the first 8 MB are read.
     Put(File(), std::string(9 * 1024 * 1024, '\n') + "SEARCH_TOLERANCE\t4\n");
     AppState big = StartUpState();
-    EXPECT_FALSE(Preferences::Read(File(), big));
+    EXPECT_TRUE(Preferences::Read(File(), big));
     EXPECT_EQ(big.SearchTolerance, 0.0);
+}
+
+TEST_F(PreferencesTest, ALargeFileAppliesItsFirstLinesAndIsKeptAsideBeforeTheNextSave)
+{
+    std::string text = "RGB_SPACE\t\"Adobe 1998\"\nSEARCH_TOLERANCE\t4\n";
+    while (text.size() < 9 * 1024 * 1024)
+        text += "SOME_FUTURE_KEY\t\"a value this version does not know\"\n";
+    text += "SEARCH_TOLERANCE\t7\n";  // beyond the bound
+    Put(File(), text);
+
+    AppState s = StartUpState();
+    const std::string said = Preferences::ReadPreferences(s);
+    EXPECT_TRUE(said.starts_with("** Error ** The preferences file \"" + File().string() + "\" is larger than 8 MB"))
+        << said;
+    EXPECT_NE(said.find("renamed \"Vantorel 5 Preferences (not read)\""), std::string::npos) << said;
+    EXPECT_EQ(s.grgbname, "Adobe 1998");
+    EXPECT_EQ(s.SearchTolerance, 4.0);
+
+    // Closing the Preferences window writes the settings beside the user's file, never over it.
+    ASSERT_TRUE(Preferences::SavePreferences(s));
+    const fs::path aside = File().parent_path() / "Vantorel 5 Preferences (not read)";
+    EXPECT_EQ(Slurp(aside), text);
+    EXPECT_EQ(Slurp(File()), Preferences::FileText(s));
+    ASSERT_TRUE(Preferences::SavePreferences(s));  // later saves replace the new file
+    EXPECT_EQ(Slurp(aside), text);
+    EXPECT_FALSE(fs::exists(File().parent_path() / "Vantorel 5 Preferences (not read 2)"));
+    EXPECT_TRUE(rec.Messages.empty());  // the application says it
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWrittenOver)
+{
+    const std::string before = Preferences::FileText(StartUpState());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"binary", [](const fs::path& f) { Put(f, std::string("SEARCH_TOLERANCE\t4\n\0\x01\x02", 22)); },
+         "is not a preferences file"},
+        {"someone else's text", [](const fs::path& f) { Put(f, "Dear diary,\nno keys here.\n"); },
+         "is not a preferences file"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "is not a file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(File());
+        for (const auto& e : fs::directory_iterator(File().parent_path()))
+            fs::remove_all(e.path());
+        c.make(File());
+        AppState s = StartUpState();
+        const std::string said = Preferences::ReadPreferences(s);
+        EXPECT_TRUE(said.starts_with("** Error ** The preferences file ")) << c.name << ": " << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find("the settings are the defaults"), std::string::npos) << c.name;
+        EXPECT_EQ(Preferences::FileText(s), before) << c.name;
+
+        ASSERT_TRUE(Preferences::SavePreferences(s)) << c.name;
+        const fs::path aside = File().parent_path() / "Vantorel 5 Preferences (not read)";
+        EXPECT_TRUE(fs::exists(aside)) << c.name;
+        EXPECT_EQ(Slurp(File()), before) << c.name;
+    }
+
+    // An aside name already taken is not written over either.
+    fs::remove_all(File());
+    Put(File(), "not ours\n");
+    AppState s = StartUpState();
+    const std::string said = Preferences::ReadPreferences(s);
+    EXPECT_NE(said.find("renamed \"Vantorel 5 Preferences (not read 2)\""), std::string::npos) << said;
+    ASSERT_TRUE(Preferences::SavePreferences(s));
+    EXPECT_EQ(Slurp(File().parent_path() / "Vantorel 5 Preferences (not read 2)"), "not ours\n");
 }
 
 // Reading a file the program wrote gives the state that wrote it, also when

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -160,6 +161,30 @@ TEST_F(ChartAcquireTest, I1ProButtonPressesMeasureTheChartPatchByPatch)
     EXPECT_TRUE(w->FldNMeasure->isEnabled());
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(rec.Beeps, 0);
+}
+
+// A monitor calibration since left the i1Pro in the emission mode: the
+// chart's reading puts it back into the reflective one first.
+TEST_F(ChartAcquireTest, I1ProReadsInTheReflectiveModeAfterAMonitorCalibration)
+{
+    WinCollection* c = Front();
+    ConnectI1Pro();
+    i1.Target(1); // the white tile
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
+    i1.Target(kSample);
+    WinMeasChartRefl* w = Open("1");
+    i1.ClearLog();
+    Press(w, i1);
+
+    const std::vector<std::string> calls = i1.Calls();
+    const auto at = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    EXPECT_LT(at("I1_SetOption(0,MeasurementMode,ReflectanceSpot)"), at("I1_TriggerMeasurement(0)"));
+    ASSERT_EQ(c->Collection().spec.size(), 1u);
+    const Specimen& s = *c->Collection().spec[0];
+    EXPECT_EQ(s.Type, 3);
+    for (std::size_t j = 0; j < 36; ++j)
+        ASSERT_LE(s.DataOriginal[j], 1.0) << j;
 }
 
 TEST_F(ChartAcquireTest, RefusedCallOfTheSecondReadingIsNotCounted)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -249,4 +250,11 @@ TEST_F(SessionTest, ATranspositionIsPlannedOverTheRowsAsTheyStand)
     ASSERT_TRUE(plan.Ok);
     EXPECT_EQ(plan.Order, (std::vector<int64_t>{0, 1, 3, 2, 4, 5}));
     EXPECT_FALSE(session.PlanTransposition(q, {}).Ok);
+}
+
+TEST(CollectionSessionSave, ASaveThatRanOutOfMemorySaysSoAndWhatItKept)
+{
+    EXPECT_EQ(SaveFailureText(std::bad_alloc()),
+              "** Error ** There is not enough memory to save the collection. Any file of that name was left as it "
+              "was, and the collection keeps its changes.");
 }

@@ -107,18 +107,41 @@ TEST_F(WinCollectionTest, SaveWritesTheChosenFileThenCloses)
     EXPECT_FALSE(HasWindowMenuEntry(w));
 }
 
+TEST_F(WinCollectionTest, ASaveThatRunsOutOfMemorySaysSoInWordsFromEveryCommand)
+{
+    const std::string said = "** Error ** There is not enough memory to save the collection. Any file of that name "
+                             "was left as it was, and the collection keeps its changes.";
+    const std::vector<std::pair<const char*, std::function<void(ScriptedSaveWindow&)>>> commands = {
+        {"Save", [](ScriptedSaveWindow& w) { w._FileSave_Action(); }},
+        {"Save As", [](ScriptedSaveWindow& w) { w._FileSaveAs_Action(); }},
+        {"the closing prompt's Save", [](ScriptedSaveWindow& w) { EXPECT_FALSE(w.close()); }},
+    };
+    for (const auto& [name, command] : commands) {
+        RecordingPlatform local;
+        setPlatform(&local);
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(ScriptedSaveWindow::Outcome::RunsOutOfMemory);
+        local.DialogAnswers = {MsgButton::Action};
+        local.FileAnswers = {"/tmp/chosen.vantorel"};
+        command(*w);
+        ASSERT_FALSE(local.MessageTexts().empty()) << name;
+        EXPECT_EQ(local.MessageTexts().back(), said) << name;
+        EXPECT_TRUE(w->ListModified()) << name;
+        w->Result = ScriptedSaveWindow::Outcome::Saved;
+        local.DialogAnswers = {MsgButton::Alternate};
+        EXPECT_TRUE(w->close()) << name;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setPlatform(&rec);
+    }
+}
+
 TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges)
 {
     enum class Step { DialogCancelled, WriteFails, WriteThrows };
     for (Step step : {Step::DialogCancelled, Step::WriteFails, Step::WriteThrows}) {
         RecordingPlatform local;
         setPlatform(&local);
-        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
-        AddEntry(w);
-        w->Session().SetFile("/tmp/opened-from.vantorel");
-        w->AddSpecimen(NamedSpecimen("A"));
-        w->Result = step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
-                                              : ScriptedSaveWindow::Outcome::Failed;
+        QPointer<ScriptedSaveWindow> w = ChangedWindow(step == Step::WriteThrows ? ScriptedSaveWindow::Outcome::Throws
+                                                                                 : ScriptedSaveWindow::Outcome::Failed);
         local.DialogAnswers = {MsgButton::Action};
         if (step != Step::DialogCancelled)
             local.FileAnswers = {"/tmp/chosen.vantorel"};
@@ -130,8 +153,11 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
             EXPECT_EQ(w->Saves, 0);
         } else {
             ASSERT_EQ(local.MessageTexts().size(), 2u);
-            EXPECT_EQ(local.MessageTexts()[1], step == Step::WriteThrows ? "** Error ** The disk is full."
-                                                                         : "** Error ** The collection could not be saved.");
+            EXPECT_EQ(local.MessageTexts()[1],
+                      step == Step::WriteThrows
+                          ? "** Error ** The disk is full. Any file of that name was left as it was, and the "
+                            "collection keeps its changes."
+                          : "** Error ** The collection could not be saved.");
         }
         // The window can still be closed afterwards.
         local.DialogAnswers = {MsgButton::Alternate};

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QKeySequence>
 #include <QTest>
 #include <QTextEdit>
@@ -97,6 +99,38 @@ TEST_F(ListTest, AddingAppendsARowWithSwatchAndIndexAndMarksTheCollectionModifie
     w->AddSpecimen(Measured("second"));
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1}));
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
+}
+
+TEST_F(ListTest, ClickingARowWithALongNameKeepsTheSwatchesInView)
+{
+    WinCollection* w = NewWindow("A");
+    w->show();
+    w->AddSpecimen(Measured("short"));
+    w->AddSpecimen(Measured(std::string(400, 'N') + " the end of a very long name"));
+    w->AddSpecimen(Measured("third"));
+    QApplication::processEvents();
+    QTableView* list = w->LstId;
+    // The long name makes the list wider than its view; the platform's style
+    // may scroll by items or by pixels.
+    list->resizeColumnToContents(1);
+    for (auto mode : {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel})
+    for (int row : {1, 2}) {
+        list->setHorizontalScrollMode(mode);
+        list->horizontalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center() - QPoint(cell.width() / 4, 0));
+        // The view scrolls to a clicked cell once a double click can no longer follow.
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        EXPECT_EQ(w->SelectedRows(), std::vector<int>{row});
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "row " << row << " mode " << mode;
+    }
+    // Keys that move the selection do not scroll it sideways either.
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(ListTest, AddingComputesUnderTheCollectionsConditions)

@@ -65,21 +65,17 @@ protected:
 
 } // namespace
 
-TEST_F(ReportTest, EachSelectedRowGetsAPageInListOrderWithItsOwnGraph)
+TEST_F(ReportTest, EachSelectedRowGetsAPageInListOrderWithTheWindowsGraph)
 {
     // The rows in another order than the specimens.
     w->ListModel()->sort(1, Qt::DescendingOrder);
     ASSERT_EQ(RowIds(*w), (std::vector<std::string>{"Unselected", "Red tile", "Lamp", "Amber filter"}));
-    // Each specimen's graph alone, shown in the order the report draws them
-    // (the graph keeps its tick label format from the curves before).
-    Select(*w, {1, 2, 3});
-    std::map<std::string, uint64_t> alone;
-    for (int row : {1, 2, 3}) {
-        Select(*w, {row});
-        alone[RowIds(*w)[static_cast<std::size_t>(row)]] = GraphDigest();
-    }
+    Select(*w, {1});
+    const uint64_t alone = GraphDigest();
+    // The graph shows the spectra of every selected specimen.
     Select(*w, {1, 2, 3});
     const uint64_t selection = GraphDigest();
+    ASSERT_NE(selection, alone);
 
     rec.FileAnswers.push_back(out.string());
     EXPECT_TRUE(w->_FileCreateReport_Action());
@@ -94,11 +90,8 @@ TEST_F(ReportTest, EachSelectedRowGetsAPageInListOrderWithItsOwnGraph)
     EXPECT_TRUE(rec.Messages.empty());
 
     const std::vector<std::string> titles = {"Red tile", "Lamp", "Amber filter"};
-    std::vector<PdfRecord::Op> graphs;
-    for (const PdfRecord::Op& op : pdf.OfKind("Picture"))
-        graphs.push_back(op);
+    const std::vector<PdfRecord::Op> graphs = pdf.OfKind("Picture");
     ASSERT_EQ(graphs.size(), 3u);
-    std::set<uint64_t> distinct;
     for (int page = 1; page <= 3; ++page) {
         const std::string& title = titles[static_cast<std::size_t>(page - 1)];
         SCOPED_TRACE(title);
@@ -108,14 +101,11 @@ TEST_F(ReportTest, EachSelectedRowGetsAPageInListOrderWithItsOwnGraph)
         EXPECT_EQ(op->Y, 72);
         const PdfRecord::Op& graph = graphs[static_cast<std::size_t>(page - 1)];
         EXPECT_EQ(graph.Page, page);
-        EXPECT_GT(graph.PictureWidth, 0);
-        EXPECT_EQ(graph.PictureDigest, alone[title]);
-        distinct.insert(graph.PictureDigest);
+        EXPECT_EQ(graph.Y, 90);
+        EXPECT_EQ(graph.PictureDigest, selection);  // every page carries the same graph
     }
-    EXPECT_EQ(distinct.size(), 3u);
-    EXPECT_EQ(distinct.count(selection), 0u);
 
-    // The window's graph shows the selection again; the list is as it was.
+    // The window's graph still shows the selection; the list is as it was.
     EXPECT_EQ(GraphDigest(), selection);
     EXPECT_EQ(w->SelectedRows(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(ProgressDown());

@@ -35,13 +35,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 // A collection window whose document writer answers as scripted.
 class ScriptedSaveWindow : public WinCollection {
 public:
-    enum class Outcome { Saved, Failed, Throws };
+    enum class Outcome { Saved, Failed, Throws, RunsOutOfMemory };
     Outcome Result = Outcome::Saved;
     int Saves = 0;
     QString SavedTo;
@@ -51,6 +53,8 @@ public:
         SavedTo = CollectionFile();
         if (Result == Outcome::Throws)
             throw std::runtime_error("** Error ** The disk is full.");
+        if (Result == Outcome::RunsOutOfMemory)
+            throw std::bad_alloc();
         if (Result == Outcome::Failed)
             return false;
         ResetListModified();
@@ -98,6 +102,17 @@ protected:
     static void AddEntry(QWidget* w)
     {
         MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
+    }
+
+    // A window read from a file, with one specimen added since, whose saves end as `result`.
+    static QPointer<ScriptedSaveWindow> ChangedWindow(ScriptedSaveWindow::Outcome result)
+    {
+        QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
+        AddEntry(w);
+        w->Session().SetFile("/tmp/opened-from.vantorel");
+        w->AddSpecimen(NamedSpecimen("A"));
+        w->Result = result;
+        return w;
     }
 
     // The place of a control in the window's content area.

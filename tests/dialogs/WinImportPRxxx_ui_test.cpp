@@ -7,17 +7,20 @@
 #include "support/AppWindowTest.h"
 #include "support/VisibleCollections.h"
 #include "ui/ModalWindow.h"
+#include "ui/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -319,6 +322,38 @@ TEST_F(WinImportPRxxxTest, TheChooserPreselectsFromTheLastAnswerAndKeepsDonesCho
         fresh->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A floating window: the window manager is told to keep it above the
+// document windows, and a click on a collection window raises it again.
+TEST_F(WinImportPRxxxTest, StaysAboveAClickedCollectionWindow)
+{
+    std::vector<QWidget*> told;
+    WindowRegistry::setFloatingShown([&told](QWidget* w) { told.push_back(w); });
+    struct Restore {
+        ~Restore() { WindowRegistry::setFloatingShown(nullptr); }
+    } restore;
+    auto* collection = new WinCollection;
+    application->_ImportPRxxx_Action();
+    WinImportPRxxx* w = WinImportPRxxx::Existing();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(std::find(told.begin(), told.end(), w), told.end());
+
+    struct Raises : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    } raises;
+    w->installEventFilter(&raises);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), collection->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(collection, &press);
+    EXPECT_GE(raises.n, 1);
+    w->removeEventFilter(&raises);
 }
 
 } // namespace

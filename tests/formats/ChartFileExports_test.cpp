@@ -1,11 +1,16 @@
-// The MeasureTool chart file and the InCamera illuminant file.
+// The MeasureTool chart file and the InCamera illuminant file; a one-sample
+// spectrum in the chart files.
 #include "formats/ChartFileExports.h"
 
 #include "common/NumberFormat.h"
+#include "formats/Cgats17Export.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/TextImports.h"
+#include "formats/XRiteCgatsExport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +58,43 @@ TEST(MeasureToolExport, HeaderColumnsAndRowsOfTheReflectiveSpecimens)
     EXPECT_EQ(lines[16].substr(0, 14), "2\t\"B\"\t0.500000");
     EXPECT_EQ(lines[17], "END_DATA");
     EXPECT_EQ(lines[18], "");
+}
+
+// A spectrum of one sample fills no 1 nm grid; the files that write the
+// sample's wavelength write the value the specimen holds there.
+TEST(MeasureToolExport, AOneSampleSpectrumIsWrittenWithTheValueItHolds)
+{
+    SetDecimalSeparator('.');
+    const std::vector<std::shared_ptr<Specimen>> set = {MakeSpectrum("one", 3, 560, 560, 10, [](int64_t) { return 0.5; })};
+    const std::vector<const Specimen*> chosen = Pointers(set);
+    struct Case {
+        const char* name;
+        std::function<bool(std::string&, std::string&)> run;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"MeasureTool",
+         [&](std::string& text, std::string& message) {
+             return BuildMeasureToolText(chosen, false, nullptr, "1/2/2026", text, message);
+         },
+         "\r\n1\t\"one\"\t0.500000\r\nEND_DATA"},
+        {"CGATS.17",
+         [&](std::string& text, std::string& message) {
+             return BuildCGATS17Text(chosen, Cgats17ExportOptions{}, {}, text, message);
+         },
+         "\t560\t0.500000\t"},
+        {"X-Rite",
+         [&](std::string& text, std::string& message) {
+             return BuildXRiteCGATSText(chosen, {false, "Spot", 1, 0}, {}, nullptr, text, message);
+         },
+         "\t0.500000\r\nEND_DATA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text, message;
+        ASSERT_TRUE(c.run(text, message)) << message;
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    }
 }
 
 TEST(MeasureToolExport, RelativeValuesAreDividedByTheReferenceAndTheFileReadsBack)

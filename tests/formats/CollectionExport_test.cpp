@@ -127,11 +127,12 @@ TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExports
 
     CollectionViewSettings view;
     view.RelCalculate = true;
+    // No chromaticity either, so nothing built on one: dominant wavelength,
+    // purity, u'v', the temperature.
     const std::vector<std::string> empty = {"X", "Y", "Z", "xc", "yc", "L*", "a*", "b*", "h(ab)", "u*",
-                                            "CIECAM02 J", "nm", "u'", "R", "G", "B"};
+                                            "CIECAM02 J", "nm", "pe", "u'", "v'", "R", "G", "B", "CCT"};
     for (const std::string& heading : empty)
         EXPECT_EQ(ListColumnText(FindListColumn(heading), *light, view), "") << heading;
-    EXPECT_EQ(ListColumnText(ListColumn::CCT, *light, view), "2856");
 
     const auto noNumber = [](const std::string& text) {
         return text.find("Inf") == std::string::npos && text.find("NaN") == std::string::npos;
@@ -142,7 +143,7 @@ TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExports
         for (const std::string& cell : row.Cells)
             EXPECT_TRUE(noNumber(cell)) << row.Cells[0] << ": " << cell;
     }
-    EXPECT_EQ(rowTitles, (std::vector<std::string>{"Colorimetry", "", "Spectrum", "lux", "CCT"}));
+    EXPECT_EQ(rowTitles, (std::vector<std::string>{"Colorimetry", "", "Spectrum", "lux"}));
 
     for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3}) {
         CollectionExportRequest r;
@@ -153,7 +154,23 @@ TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExports
         const CollectionExport out = BuildCollectionExport(session, r);
         ASSERT_TRUE(out.Ok) << out.Message;
         EXPECT_TRUE(noNumber(out.Text)) << out.Text.substr(0, 2000);
-        EXPECT_NE(out.Text.find("\t\"\"\t\"\"\t\"\"\t"), std::string::npos);  // X, Y and Z not computed
+        // Only the sum of the spectrum and the light's own illuminance have a
+        // value; every field from X, Y, Z on to the colour rendering is not computed.
+        const std::vector<std::string> lines = CrLfLines(out.Text);
+        const auto format = std::find(lines.begin(), lines.end(), "BEGIN_DATA_FORMAT");
+        const auto data = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
+        ASSERT_TRUE(format + 1 < lines.end() && data + 1 < lines.end());
+        const std::vector<std::string> names = Fields(*(format + 1));
+        const std::vector<std::string> values = Fields(*(data + 1));
+        int notComputed = 0;
+        for (std::size_t k = 3; k < names.size() && k < values.size(); ++k) {
+            const std::string& name = names[k];
+            if (name == "SPECTRAL_SUM" || name == "LUX" || name.rfind("SPECTRAL_", 0) == 0)
+                continue;
+            EXPECT_EQ(values[k], "\"\"") << name;
+            ++notComputed;
+        }
+        EXPECT_GE(notComputed, 45);  // XYZ_X ... CCT: the record really was read
     }
 }
 

@@ -6,6 +6,7 @@
 #include "formats/SpecimenFixtures.h"
 #include "formats/TextImports.h"
 #include "formats/Vantorel3Text.h"
+#include "common/Sanitizers.h"
 #include "specimen/SpecimenMemory.h"
 #include "support/Files.h"
 #include "support/SmallMachine.h"
@@ -14,10 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -213,6 +220,170 @@ TEST(ImportMemory, ManyTinyRecordsStopWithinTheMachinesMemory)
     EXPECT_LE(r.Specimens.size() * SpecimenMemory::SpecimenBytes(*r.Specimens[0]), room);
     EXPECT_THAT(r.Message, HasSubstr(SpecimenMemory::kImportMessage));
     EXPECT_THAT(r.Message, HasSubstr(std::to_string(r.Specimens.size())));
+}
+
+// --- Files whose lines or fields run into the millions ---
+
+// The memory a child process may take beyond what it has when it starts.
+enum class Limit { AddressSpace, ControlGroup };
+
+// What became of an import in a child process under a limit.
+enum Outcome { Kept = 0, MemoryMessage = 1, OtherMessage = 2, Killed = 3, NotRun = 4 };
+
+// The process's memory control group (version 1) made anew below its own,
+// or empty where the machine gives none.
+std::filesystem::path NewMemoryGroup()
+{
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find(':'), second = line.find(':', first + 1);
+        if (second == std::string::npos || line.substr(first + 1, second - first - 1) != "memory")
+            continue;
+        const std::filesystem::path group =
+            std::filesystem::path("/sys/fs/cgroup/memory") / line.substr(second + 1).substr(1)
+            / ("vantorel-test-" + std::to_string(::getpid()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(group, ec) && !ec)
+            return group;
+    }
+    return {};
+}
+
+bool WriteTo(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream out(file);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const std::string& text)
+{
+    std::filesystem::path group;
+    if (limit == Limit::ControlGroup) {
+        group = NewMemoryGroup();
+        if (group.empty() || !WriteTo(group / "memory.limit_in_bytes", std::to_string(extraBytes)))
+            return NotRun;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (limit == Limit::AddressSpace) {
+            unsigned long long pages = 0;
+            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%llu", &pages) != 1)
+                    pages = 0;
+                std::fclose(f);
+            }
+            const rlimit cap{pages * ::sysconf(_SC_PAGESIZE) + extraBytes, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &cap) != 0)
+                std::_Exit(NotRun);
+        } else if (!WriteTo(group / "cgroup.procs", std::to_string(::getpid()))) {
+            std::_Exit(NotRun);
+        }
+        const Imported r = read(text);
+        if (r.Specimens.empty())
+            std::fprintf(stderr, "%s\n", r.Message.c_str());
+        std::_Exit(!r.Specimens.empty() ? Kept
+                   : r.Message.find(SpecimenMemory::kImportMessage) != std::string::npos ? MemoryMessage
+                                                                                         : OtherMessage);
+    }
+    int status = 0;
+    const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
+    if (!group.empty())
+        std::filesystem::remove(group);
+    if (!waited)
+        return NotRun;
+    return WIFEXITED(status) ? static_cast<Outcome>(WEXITSTATUS(status)) : Killed;
+}
+
+std::string Repeated(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A spectrum from 380 nm by 10 nm as CGATS.17 names and values.
+std::string CgatsText(const std::string& afterRecord)
+{
+    std::string names = "SAMPLE_ID", values = "\"A\"";
+    for (int nm = 380; nm <= 730; nm += 10) {
+        names += " SPECTRAL_NM SPECTRAL_DEC";
+        values += " " + std::to_string(nm) + " 0.5";
+    }
+    return "CGATS.17\nNUMBER_OF_FIELDS 73\nBEGIN_DATA_FORMAT\n" + names + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+           + values + afterRecord + "\nEND_DATA\n";
+}
+
+// Files that make one specimen of a few hundred values and bury it in
+// millions of blank lines or unread fields.
+std::vector<Case> HugeFiles()
+{
+    constexpr std::size_t kMillions = 16'000'000;
+    std::string stellarNet = "\" File: lamp\nAvg: 1\n";
+    for (int nm = 380; nm <= 780; ++nm)
+        stellarNet += std::to_string(nm) + " 1.5\n";
+    stellarNet += std::string(kMillions, '\n') + "780 1.5\n";
+
+    std::string colorMunki = "Name,L*,a*,b*,380 nm,390 nm\nTile,50,0,0";
+    for (int i = 0; i < 36; ++i)
+        colorMunki += ",0.5";
+    colorMunki += Repeated(",0", kMillions) + "\n";
+
+    std::string version3 = "Vantorel\t3.0\nNUMBER_OF_SETS\t1\nSPECTRUM_TYPE\t\"Reflective\"\nNUMBER_OF_FIELDS\t42\n"
+                           "BEGIN_DATA_FORMAT\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC";
+    std::string row = "\"P0\"\t\"x\"\t\"\"\t380\t730\t10";
+    for (int i = 0; i < 36; ++i) {
+        version3 += "\tSPECTRAL_VAL";
+        row += "\t0.5";
+    }
+    version3 += "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + row + Repeated("\t0", kMillions) + "\nEND_DATA\n";
+
+    return {
+        {"StellarNet", Text(&ImportStellarNetText), stellarNet},
+        {"version 3", &Version3, version3},
+        {"ColorMunki", Text(&ImportColorMunkiText), colorMunki},
+        {"CGATS.17", &Cgats17, CgatsText(Repeated(" 0", kMillions))},
+    };
+}
+
+// What the limit leaves: a few dozen megabytes, a small part of what one
+// object per line or field of these files would take.
+constexpr uint64_t kRoom = uint64_t{96} << 20;
+
+TEST(ImportMemory, MillionsOfLinesOrFieldsImportWithinAnAddressSpaceLimit)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    for (const Case& c : HugeFiles())
+        EXPECT_EQ(RunLimited(Limit::AddressSpace, kRoom, c.read, c.text), Kept) << c.name;
+}
+
+TEST(ImportMemory, MillionsOfLinesOrFieldsImportInASmallMemoryControlGroup)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's memory is not the program's";
+#endif
+    const std::filesystem::path probe = NewMemoryGroup();
+    if (probe.empty())
+        GTEST_SKIP() << "no memory control group can be made here";
+    std::filesystem::remove(probe);
+    for (const Case& c : HugeFiles()) {
+        const Outcome outcome = RunLimited(Limit::ControlGroup, kRoom, c.read, c.text);
+        ASSERT_NE(outcome, NotRun) << c.name;
+        EXPECT_EQ(outcome, Kept) << c.name;
+    }
+
+    // A data format of millions of names stops with the memory message,
+    // never with the program killed by the system.
+    const std::string names = "CGATS.17\nNUMBER_OF_FIELDS 16000001\nBEGIN_DATA_FORMAT\nSAMPLE_ID SPECTRAL_NM SPECTRAL_DEC"
+                              + Repeated(" X", 15'999'998) + "\nEND_DATA_FORMAT\n";
+    EXPECT_EQ(RunLimited(Limit::ControlGroup, kRoom, &Cgats17, names), MemoryMessage);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionModel.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorTables.h"
 #include "graph/CustomListBoxGraph2D.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -230,6 +233,56 @@ TEST_F(Graph2DWindow, APasteIsComputedUnderEachRecordsOwnIlluminant)
     EXPECT_EQ(win->ClrGraph->DataGroups[0].Group[1].X, s[1]->astar);
     // Copy from the window's lists puts empty text on the clipboard.
     EXPECT_EQ(win->ProcessCopyString(), QString());
+}
+
+TEST_F(Graph2DWindow, ASpecimenCopiedFromACollectionIsPlottedAtTheValuesTheCollectionShows)
+{
+    WinCollection* c = Collection(1);
+    const Specimen& shown = *c->Collection().RowSpecimen(0);
+    c->LstId->selectRow(0);
+    // Copies row 0 of the collection and pastes it as a new set; the set's point.
+    auto copyAndPaste = [&] {
+        windowRegistry().notifyActivated(c);
+        EXPECT_TRUE(c->LstId->_EditCopy_Action());
+        win->ProcessPasteString(QString::fromStdString(rec.Clipboard));
+        EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+        return win->ClrGraph->DataGroups.back().Group.at(0);
+    };
+    // a* and b* against b*, the default axes; the text keeps seven digits.
+    const G2DPoint d65 = copyAndPaste();
+    EXPECT_NEAR(d65.X, shown.astar, 1e-4);
+    EXPECT_NEAR(d65.Y, shown.bstar, 1e-4);
+
+    CollectionConditions next = c->Conditions();
+    next.illuminantindex = 0;  // A
+    next.observerindex = 1;
+    CollectionModel::PutIlluminantInForce(next);
+    c->ChangeConditions(next);
+    const G2DPoint a = copyAndPaste();
+    EXPECT_NEAR(a.X, shown.astar, 1e-4);
+    EXPECT_NEAR(a.Y, shown.bstar, 1e-4);
+    EXPECT_GT(std::abs(a.Y - d65.Y), 1.0);
+
+    // Under the collection's own light the text can only say "custom" (30): the
+    // graph then computes under the application's collection illuminant, never
+    // under no light.
+    auto light = FlatSpecimen("lamp", 0, 1.0);
+    c->SelectedList = 0;
+    c->ProcessPasteStringCustIllumRef(QString::fromStdString(ClipboardRecord::WriteRecords({light})));
+    next = c->Conditions();
+    next.illuminantindex = 30;
+    next.observerindex = 0;
+    CollectionModel::PutIlluminantInForce(next);
+    c->ChangeConditions(next);
+    ASSERT_EQ(c->Conditions().illuminantindex, 30);
+    const G2DPoint custom = copyAndPaste();
+    std::vector<std::shared_ptr<Specimen>> copied;
+    std::string message;
+    ASSERT_TRUE(ClipboardRecord::ReadRecords(rec.Clipboard, copied, message)) << message;
+    EXPECT_EQ(copied.at(0)->IlluminantIndex, 30);
+    ASSERT_EQ(application->CollIlluminant, 4);
+    EXPECT_NEAR(custom.X, d65.X, 1e-9);
+    EXPECT_NEAR(custom.Y, d65.Y, 1e-9);
 }
 
 TEST_F(Graph2DWindow, AnAxisChangeReplotsEverySetAndTheSpecimenAxisFitsTheLargestSet)

@@ -157,3 +157,32 @@ TEST_F(FD7Test, HandleAndButtonWordsAtTheEdges)
     EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(FD_DoMeasurement(closed), 0x80000002ll); // the library refuses a closed handle
 }
+
+// Calibrated for light and then for reflective readings, the device is in the
+// reflective mode: a light reading puts it back into the ambient mode first,
+// and only when it is in the other mode.
+TEST_F(FD7Test, AReadingTakesTheModeOfItsWindow)
+{
+    std::string message;
+    ASSERT_TRUE(Connect(app, message));
+    ASSERT_TRUE(Calibrated(false, message));
+    ASSERT_TRUE(Calibrated(true, message));
+    sim.Target(LightSource);
+    sim.NoiseFree();
+    std::vector<double> values(75, 0.0);
+    bool pressed = false;
+    const std::vector<std::string> light = {"DIGetButtonStatus(dev)", "DISetProperty(dev,0,3)", "DIDoMeasurement(dev)",
+                                            "DIGetSpectrum(dev,0,75)"};
+    for (const auto& expected : {light, std::vector<std::string>{light[0], light[2], light[3]}}) {
+        Press(0);
+        sim.ClearLog();
+        ASSERT_EQ(Read(0, 75, values, pressed), 0);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(sim.Calls(), expected);
+        EXPECT_NEAR(values[40] / 1000, 1.0, 1e-5); // the light at 560 nm, in mW
+    }
+    Press(1);
+    sim.ClearLog();
+    ASSERT_EQ(Read(1, 36, values, pressed), 0);
+    EXPECT_EQ(sim.Calls().at(1), "DISetProperty(dev,0,0)");
+}

@@ -146,6 +146,63 @@ TEST_F(I1ProTest, AFailingStepEndsTheRoutineWithItsText)
     EXPECT_EQ(message, "");
 }
 
+// A reading goes back to the mode its window's last calibration left, and
+// only from another mode; a type not calibrated reads as the library stands.
+TEST_F(I1ProTest, AReadingReturnsToTheModeOfItsWindowsCalibration)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_ReflectanceSpot(app, "D", "M0 (Illum. A)", message));
+    ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive(app, message));
+    ASSERT_TRUE(I1Pro::Calibrate_i1_AmbientSpot(app, message));
+    const std::string set = "I1_SetOption(0,MeasurementMode,";
+    struct Case {
+        int64_t type;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, {}},
+        {3, {set + "ReflectanceSpot)"}},
+        {3, {}},
+        {1, {}}, // the monitor, not calibrated: in the reflective mode still
+        {4, {set + "EmissionSpot)"}},
+        {0, {set + "AmbientLightSpot)"}},
+        {2, {}},
+        {5, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        sim.ClearLog();
+        EXPECT_EQ(I1Pro::EnterModeFor(app, c.type), 0) << c.type;
+        EXPECT_EQ(sim.Calls(), c.calls) << c.type;
+    }
+}
+
+TEST_F(I1ProTest, ARefusedModeIsTriedAgainAndAFailedCalibrationLeavesNoneToGoBackTo)
+{
+    std::string message;
+    ASSERT_TRUE(I1Pro::Calibrate_i1_ReflectanceSpot(app, "D", "M0 (Illum. A)", message));
+    ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(app, message));
+    const std::vector<std::string> reflective{"I1_SetOption(0,MeasurementMode,ReflectanceSpot)"};
+    sim.Fail("I1_SetOption", 1, 52);
+    EXPECT_EQ(I1Pro::EnterModeFor(app, 3), 52);
+    sim.ClearLog();
+    EXPECT_EQ(I1Pro::EnterModeFor(app, 3), 0);
+    EXPECT_EQ(sim.Calls(), reflective);
+
+    // Off the white tile the new reflective calibration fails in its new mode.
+    sim.Target(Sample);
+    EXPECT_FALSE(I1Pro::Calibrate_i1_ReflectanceSpot(app, "D", "M1 (D50)", message));
+    sim.ClearLog();
+    EXPECT_EQ(I1Pro::EnterModeFor(app, 3), 0);
+    EXPECT_EQ(I1Pro::EnterModeFor(app, 1), 0);
+    EXPECT_EQ(sim.Calls(), std::vector<std::string>{"I1_SetOption(0,MeasurementMode,EmissionSpot)"});
+
+    I1Pro::ForgetModes(app);
+    sim.ClearLog();
+    for (int64_t type : {0, 1, 3, 4})
+        EXPECT_EQ(I1Pro::EnterModeFor(app, type), 0);
+    EXPECT_TRUE(sim.Calls().empty());
+}
+
 TEST_F(I1ProTest, TransmissiveReferenceOfTheLightBox)
 {
     std::string message;

@@ -9,6 +9,8 @@
 #include "specimen/Specimen.h"
 #include "ui/QtPlatform.h"
 
+#include "ProcessWatch.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -195,6 +198,35 @@ TEST_F(SerialPty, ColorEyeConnectsCalibratesMeasuresAndDisconnects)
                         "The ColorEye XTH did not answer \"M 2\" within 20 s.", ColorEyeXTH::kReplyLimit);
     ColorEyeXTH::ColorEyeXTH_Disconnect();
     EXPECT_FALSE(ColorEyeXTH::SerConXTH->IsOpen());
+}
+
+// Unplugged while connected and left alone, the event loop running: the
+// port closes itself, whatever the application does next.
+TEST_F(SerialPty, APortWhoseDeviceWentIsClosedWithNobodyAsking)
+{
+    struct Case {
+        const char* instrument;
+        std::function<bool(int64_t)> connect;
+        const std::unique_ptr<SerialTransport>& link;
+    } cases[] = {
+        {"photoresearch", [](int64_t i) { return PRxxx::PRxxx_Connect(i); }, PRxxx::SerConPR},
+        {"spectrolino", [](int64_t i) { return Spectrolino::Spectrolino_Initialize(i) > 0; },
+         Spectrolino::SerConLino},
+        {"coloreye", [](int64_t i) { return !ColorEyeXTH::ColorEyeXTH_Initialize(i).empty(); },
+         ColorEyeXTH::SerConXTH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        const int64_t index = Start(c.instrument);
+        const std::string device = std::getenv("VANTOREL_SERIAL_PORTS");
+        ASSERT_TRUE(c.connect(index));
+        ASSERT_EQ(DescriptorsOn(device), 1);
+        Control("unplug");
+        ExpectThePortLetGo(device, Idle);
+        EXPECT_FALSE(c.link->IsOpen());
+        EXPECT_TRUE(c.link->Lost());
+        sim.Quit();
+    }
 }
 
 } // namespace

@@ -140,9 +140,10 @@ TEST_F(WinInstrumentConnect, APortMustBeChosenBeforeConnectingOrDisconnecting)
     EXPECT_TRUE(ColorEyeXTH::SerConXTH->IsOpen());
 }
 
-// Nothing answers at the port: a failed connection keeps the serial number
-// shown before and starts no type.
-TEST_F(WinInstrumentConnect, FailedSerialConnectionsKeepTheEarlierSerialNumber)
+// Nothing answers at the port: a failed connection leaves the window as a
+// disconnection does, another instrument to choose and nothing of the
+// earlier one on show.
+TEST_F(WinInstrumentConnect, FailedSerialConnectionsLeaveTheWindowAsADisconnectionDoes)
 {
     struct Case {
         const char* instrument;
@@ -163,12 +164,8 @@ TEST_F(WinInstrumentConnect, FailedSerialConnectionsKeepTheEarlierSerialNumber)
         ASSERT_FALSE(rec.Messages.empty());
         EXPECT_EQ(rec.Messages.back().Text, c.message);
         EXPECT_EQ(rec.Beeps, 1);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
-        EXPECT_FALSE(w->PopInstrument->isEnabled());
-        EXPECT_FALSE(w->PopType->isEnabled());
-        EXPECT_EQ(w->PopType->currentIndex(), -1);
-        EXPECT_FALSE(w->GrpOptions->isHidden());
+        ExpectDisconnected(w);
+        EXPECT_FALSE(application->InstrumentConnected);
         CloseWindow();
         PRxxx::SerConPR.reset();
         Spectrolino::SerConLino.reset();
@@ -186,19 +183,15 @@ TEST_F(WinInstrumentConnect, APhotoResearchWithAnAccessoryCountOutOfRangeStaysUn
     WinInstrument* w = Connect("Photo Research");
     EXPECT_EQ(rec.MessageTexts(),
               std::vector<std::string>{"** Error ** The instrument reported 500 accessories and 2 apertures."});
-    EXPECT_EQ(w->TxtConnect->text(), "");
-    EXPECT_EQ(w->BtnConnect->text(), "Connect");
-    EXPECT_EQ(application->InstrumentName, "Photo Research"); // the choice, not the model read
+    ExpectDisconnected(w);
+    EXPECT_NE(application->InstrumentName, PRxxx::prname); // not the model read
     EXPECT_EQ(application->InstrumentSerialNumber, "earlier");
-    EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
-    EXPECT_FALSE(w->PopType->isEnabled());
-    EXPECT_FALSE(application->InstrumentConnected);
     EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
 }
 
 // The FD-7 opened but not usable: closed again, its message without a beep,
-// the options shown and no type started.
-TEST_F(WinInstrumentConnect, FailedFD7ConnectionsCloseTheDeviceAndKeepTheEarlierSerialNumber)
+// and the window as a disconnection leaves it.
+TEST_F(WinInstrumentConnect, FailedFD7ConnectionsCloseTheDeviceAndLeaveTheWindowAsADisconnectionDoes)
 {
     SimLibrary fd7{"libfxAPI.so"};
     struct Case {
@@ -222,10 +215,7 @@ TEST_F(WinInstrumentConnect, FailedFD7ConnectionsCloseTheDeviceAndKeepTheEarlier
         EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(rec.Beeps, 0);
         EXPECT_EQ(fd7.Control<int (*)()>("Sim_IsOpen")(), 0);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_EQ(w->LblInstrSerNum->text(), "earlier");
-        EXPECT_FALSE(w->GrpOptions->isHidden());
-        EXPECT_FALSE(w->PopType->isEnabled());
+        ExpectDisconnected(w);
         CloseWindow();
     }
 }
@@ -385,13 +375,15 @@ TEST_F(AfterAnFD7, AConnectPressThatConnectsNothingOffersNoType)
         const char* instrument;
         std::function<void()> arrange;
         std::vector<std::string> messages; // that part of the message
+        bool connectsWithTheButton;
     } cases[] = {
         // No connect case for these: the press calls no driver.
         {"eXact", [&] { exact.Reset(); exact.Control<void (*)(int)>("Sim_SetPresent")(0); },
-         {"Unable to connect to the eXact"}},
-        {"MYIRO-1", [&] { myiro.Reset(); myiro.Control<void (*)(uint32_t)>("Sim_SetPortCount")(0); }, {}},
-        // The FD-7 library lost between the choice and the press.
-        {"FD-7", [] {}, {"libfxAPI.so"}},
+         {"Unable to connect to the eXact"}, false},
+        {"MYIRO-1", [&] { myiro.Reset(); myiro.Control<void (*)(uint32_t)>("Sim_SetPortCount")(0); }, {}, false},
+        // The FD-7 library lost between the choice and the press: a failed
+        // connection, which leaves the window as a disconnection does.
+        {"FD-7", [] {}, {"libfxAPI.so"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.instrument);
@@ -409,10 +401,14 @@ TEST_F(AfterAnFD7, AConnectPressThatConnectsNothingOffersNoType)
         ASSERT_EQ(got.size(), c.messages.size());
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NE(got[i].find(c.messages[i]), std::string::npos) << got[i];
-        ExpectNoTypeAndTheFixedNames(w);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_FALSE(w->PopInstrument->isEnabled());
-        EXPECT_FALSE(w->GrpOptions->isHidden());
+        if (c.connectsWithTheButton) {
+            ExpectDisconnected(w);
+        } else {
+            ExpectNoTypeAndTheFixedNames(w);
+            EXPECT_EQ(w->BtnConnect->text(), "Connect");
+            EXPECT_FALSE(w->PopInstrument->isEnabled());
+            EXPECT_FALSE(w->GrpOptions->isHidden());
+        }
         EXPECT_EQ(w->FinishCalibrationCalls, finishes);
         EXPECT_FALSE(application->InstrumentConnected);
         CloseWindow();
@@ -477,7 +473,10 @@ TEST_F(WinInstrumentConnect, AFunctionMissingAfterTheInstrumentAnsweredLetsItGo)
         ASSERT_EQ(rec.MessageTexts().size(), 1u);
         EXPECT_NE(rec.Messages[0].Text.find(c.missing), std::string::npos) << rec.Messages[0].Text;
         EXPECT_TRUE(c.letGo());
-        ExpectNoTypeAndTheFixedNames(w);
+        if (std::string(c.instrument) == "FD-7")
+            ExpectDisconnected(w); // a failed connection
+        else
+            ExpectNoTypeAndTheFixedNames(w);
         EXPECT_EQ(w->BtnConnect->text(), "Connect");
         CloseWindow();
     }

@@ -12,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 
 #include <memory>
@@ -24,6 +27,23 @@ inline QWidget* ShownWindow(const char* className)
         if (window->inherits(className) && window->isVisible())
             return window;
     return nullptr;
+}
+
+// The window as a disconnection leaves it: Connect, another instrument to
+// choose with no port picked, the groups hidden, the status line empty and
+// no measuring window left.
+inline void ExpectDisconnected(const WinInstrument* w)
+{
+    EXPECT_EQ(w->BtnConnect->text(), "Connect");
+    EXPECT_TRUE(w->PopInstrument->isEnabled());
+    EXPECT_EQ(w->PopInstrument->currentIndex(), -1);
+    EXPECT_EQ(w->PopPort->currentIndex(), -1);
+    EXPECT_TRUE(w->GrpConnection->isHidden());
+    EXPECT_TRUE(w->GrpOptions->isHidden());
+    EXPECT_TRUE(w->GrpCalibration->isHidden());
+    EXPECT_EQ(w->TxtConnect->text(), "");
+    for (const char* window : {"WinMeasSpecRefl", "WinMeasSpecTrans", "WinMeasSpecEmis", "WinMeasSpecEmisMon"})
+        EXPECT_EQ(ShownWindow(window), nullptr) << window;
 }
 
 class WinInstrumentTest : public SimTest {

@@ -3,19 +3,25 @@
 // serial ports and clock (running 20 times faster on both sides), the vendor
 // libraries by their simulators. Messages are recorded instead of shown.
 #include "app/App.h"
+#include "collection/CollectionWindows.h"
+#include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/SerialSimPty.h"
 #include "instruments/WinInstrument.h"
 #include "measure/WinMeasSpecEmis.h"
+#include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
+#include "specimen/Specimen.h"
 
+#include "ProcessWatch.h"
 #include "WinInstrumentFixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,8 +32,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -81,9 +87,10 @@ protected:
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
     }
     // Starts serialsim and the connection window that lists its port.
-    WinInstrument* Start(const char* instrument)
+    WinInstrument* Start(const char* instrument, int scale = kScale)
     {
-        sim.Start(instrument, kScale);
+        sim.Start(instrument, scale);
+        device = std::getenv("VANTOREL_SERIAL_PORTS");
         pty = std::make_unique<ModalPtyPlatform>();
         pty->clock.start();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators
@@ -101,10 +108,6 @@ protected:
         w->BtnConnect->click();
     }
     static bool Shown(const char* className) { return ShownWindow(className) != nullptr; }
-    static bool PollingEnded(const MeasureWindow* m)
-    {
-        return !m->Timer1->isActive() && m->BtnStartStop->text() == "Start";
-    }
     static QColor Colour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
     void TearDown() override
     {
@@ -113,6 +116,12 @@ protected:
         for (QWidget* window : App::AllWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
+        // The collections readings were filed in go unasked.
+        for (QWidget* window : App::AllWindows())
+            if (auto* collection = qobject_cast<WinCollection*>(window)) {
+                collection->Session().SetModified(false);
+                delete collection;
+            }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         application.reset();
         PRxxx::SerConPR.reset();
@@ -145,24 +154,25 @@ protected:
             ::kill(pid, SIGKILL);
         });
     }
-    // After the loss: one message, the polling off, Disconnect at once and quiet.
-    void ExpectOneMessageThenAQuietDisconnect(WinInstrument* w, MeasureWindow* m, qint64 unpluggedAt,
-                                              const char* instrument)
+    // The window back at Connect, as the loss of the instrument leaves it.
+    static bool AtConnect(const WinInstrument* w) { return w->BtnConnect->text() == "Connect"; }
+    // After the loss: one message, then the window as a disconnection leaves
+    // it, its measuring windows closed, with no word to the instrument.
+    void ExpectOneMessageThenTheWindowAtConnect(WinInstrument* w, qint64 unpluggedAt, const char* instrument)
     {
+        RunFor(100);
         ASSERT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
         EXPECT_EQ(pty->MessageTexts()[0], std::string("The ") + instrument +
                                               " is no longer connected. Check its cable, then connect it again.");
         EXPECT_LT(pty->shownAt[0] - unpluggedAt, 1000);
-        if (m) {
-            EXPECT_FALSE(m->Timer1->isActive());
-            EXPECT_EQ(m->BtnStartStop->text(), "Start");
-        }
-        QElapsedTimer press;
-        press.start();
-        w->BtnConnect->click(); // Disconnect
-        EXPECT_LT(press.elapsed(), 1000);
-        EXPECT_EQ(w->BtnConnect->text(), "Connect");
-        EXPECT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
+    }
+    void ExpectThePortLetGo() const { ::ExpectThePortLetGo(device, RunFor); }
+    void ExpectDisconnected(const WinInstrument* w) const
+    {
+        ::ExpectDisconnected(w);
+        EXPECT_FALSE(application->InstrumentConnected);
     }
 
     // Calibrated for `type` with `clicks` presses, the cable pulled, then
@@ -183,11 +193,48 @@ protected:
         Unplug();
         ASSERT_TRUE(RunUntil([&] { return pty->APortIsLost(); }, 5000));
         m->BtnStartStop->click();
-        ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && PollingEnded(m); }, 5000));
-        ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, named);
+        ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && AtConnect(w); }, 5000));
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // Connected (with `type` chosen), the cable pulled, then Calibrate: the
+    // loss is said once and the window goes back to Connect.
+    void CalibrateWithThePortGone(const char* simulator, const char* instrument, const char* type,
+                                  const char* named)
+    {
+        WinInstrument* w = Start(simulator);
+        application->RelSpecimen = std::make_shared<Specimen>(); // the Photo Research's light box
+        Connect(w, instrument);
+        if (*type)
+            w->PopType->setCurrentText(type);
+        ASSERT_TRUE(w->BtnCalibrate->isEnabled()) << w->TxtCalibrate->text().toStdString();
+        const qint64 unpluggedAt = pty->clock.elapsed();
+        Unplug();
+        ASSERT_TRUE(RunUntil([&] { return pty->APortIsLost(); }, 5000));
+        w->BtnCalibrate->click();
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // The cable pulled while Connect waits on an instrument that does not
+    // answer (the clock slowed so the wait is long enough): the connection
+    // fails with one message and leaves the window as a disconnection does.
+    void ConnectWhileThePortGoes(const char* simulator, const char* instrument)
+    {
+        WinInstrument* w = Start(simulator, 2);
+        Control("misbehave never");
+        std::atomic<qint64> unpluggedAt{0};
+        std::thread unplug = UnplugAfterTheNextCommand(unpluggedAt);
+        Connect(w, instrument);
+        unplug.join();
+        EXPECT_GT(pty->Writes, 0);
+        RunFor(100);
+        EXPECT_EQ(pty->Messages.size(), 1u);
+        ExpectDisconnected(w);
+        ExpectThePortLetGo();
     }
 
     SerialSimProcess sim;
+    std::string device; // the simulator's pseudo-terminal
     std::unique_ptr<ModalPtyPlatform> pty;
     std::unique_ptr<App> application;
     QElapsedTimer timer;
@@ -301,27 +348,30 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     unplug.join();
     EXPECT_GT(pty->Writes, 0);
     EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, unpluggedAt, "Photo Research instrument");
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Photo Research instrument");
 }
 
 // Closing the light window ends the Photo Research's remote mode and lets
-// go of its port; a reading from the window opened again with "Next" fails at
-// once rather than writing into nothing for the reading's whole limit.
-TEST_F(WinInstrumentPty, APhotoResearchReadingAfterItsWindowLetGoOfThePortFailsAtOnce)
+// go of its port: the connection window then shows it disconnected, and
+// connecting again opens a light window that measures.
+TEST_F(WinInstrumentPty, APhotoResearchWhoseLightWindowClosedIsShownDisconnectedAndConnectsAgain)
 {
     WinInstrument* w = Start("photoresearch");
     Control("accessory CR-70");
     Connect(w, "Photo Research");
     ASSERT_NE(ShownWindow("WinMeasSpecEmis"), nullptr);
     ShownWindow("WinMeasSpecEmis")->close();
-    ASSERT_EQ(w->BtnCalibrate->text(), "Next");
-    w->BtnCalibrate->click();
+    RunFor(100);
+    ExpectDisconnected(w);
+    EXPECT_FALSE(PRxxx::SerConPR->IsOpen());
+
+    Connect(w, "Photo Research");
     auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
     ASSERT_NE(m, nullptr);
-    const qint64 pressedAt = pty->clock.elapsed();
+    m->FldNMeasure->setText("2");
     m->BtnMeasure->click();
-    EXPECT_EQ(m->cursample, 1);
-    ExpectOneMessageThenAQuietDisconnect(w, nullptr, pressedAt, "Photo Research instrument");
+    EXPECT_EQ(m->cursample, 2);
+    EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
 }
 
 // Pulled out between the readings of a polled series: one message, however
@@ -342,8 +392,8 @@ TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPo
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    ASSERT_TRUE(RunUntil([&] { return PollingEnded(m); }, 5000));
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "Spectrolino");
+    ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Spectrolino");
 }
 
 TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStopsPolling)
@@ -361,8 +411,8 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    ASSERT_TRUE(RunUntil([&] { return PollingEnded(m); }, 5000));
-    ExpectOneMessageThenAQuietDisconnect(w, m, unpluggedAt, "ColorEye XTH");
+    ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
+    ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
 }
 
 // A port gone before Start gives one message, not one for Start and another
@@ -380,6 +430,102 @@ TEST_F(WinInstrumentPty, StartWithASpectrolinoTransmissivePortGoneGivesOneMessag
 TEST_F(WinInstrumentPty, StartWithAColorEyePortGoneGivesOneMessage)
 {
     StartWithThePortGone("coloreye", "ColorEye XTH", "Reflective", 2, "WinMeasSpecRefl", "ColorEye XTH");
+}
+
+// Calibrated for the monitor after the reflective window opened, the
+// instrument is left in its emissive mode: the reflective window puts it back
+// into its own before it reads, and files a reflectance as reflective.
+TEST_F(WinInstrumentPty, ASpectrolinoReadingInEachOpenWindowAfterATypeChangeIsFiledAsThatWindows)
+{
+    WinInstrument* w = Start("spectrolino");
+    Connect(w, "Spectrolino");
+    w->PopType->setCurrentText("Reflective");
+    w->BtnCalibrate->click();
+    auto* refl = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
+    ASSERT_NE(refl, nullptr) << w->TxtCalibrate->text().toStdString();
+    w->PopType->setCurrentText("Emissive-Monitor");
+    w->BtnCalibrate->click();
+    auto* mon = qobject_cast<WinMeasSpecEmisMon*>(ShownWindow("WinMeasSpecEmisMon"));
+    ASSERT_NE(mon, nullptr) << w->TxtCalibrate->text().toStdString();
+    ASSERT_TRUE(refl->isVisible());
+
+    auto readIn = [&](MeasureWindow* m, int64_t rows) {
+        m->BtnStartStop->click();
+        Control("button");
+        EXPECT_TRUE(RunUntil([&] { return FrontCollection() && FrontCollection()->RowCount() == rows; }, 5000));
+        m->BtnStartStop->click();
+    };
+    readIn(mon, 1);
+    readIn(refl, 2);
+    readIn(mon, 3);
+    ASSERT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+    WinCollection* c = FrontCollection();
+    ASSERT_EQ(c->RowCount(), 3);
+    // The simulator reads level 0.5 times its curve (four decimals); emissive values are a
+    // thousand times that, which the monitor window divides again.
+    for (int row : {0, 1, 2}) {
+        const Specimen& s = *c->Collection().RowSpecimen(row);
+        EXPECT_EQ(s.Type, row == 1 ? 3 : 1) << row;
+        for (int i = 0; i < s.NumData; ++i)
+            ASSERT_LE(s.DataOriginal[static_cast<std::size_t>(i)], 1.0) << row << " at " << i;
+        EXPECT_GT(s.DataOriginal[20], 0.1) << row;
+    }
+    EXPECT_NEAR(c->Collection().RowSpecimen(1)->DataOriginal[20], c->Collection().RowSpecimen(0)->DataOriginal[20], 1e-4);
+}
+
+TEST_F(WinInstrumentPty, CalibratingASpectrolinoWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("spectrolino", "Spectrolino", "Reflective", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAColorEyeWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("coloreye", "ColorEye XTH", "", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, CalibratingAPhotoResearchWithItsPortGoneEndsTheConnection)
+{
+    CalibrateWithThePortGone("photoresearch", "Photo Research", "Transmissive", "Photo Research instrument");
+}
+
+TEST_F(WinInstrumentPty, ASpectrolinoPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("spectrolino", "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, AColorEyePortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("coloreye", "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, APhotoResearchPortGoneWhileConnectingEndsInTheWindowAtConnect)
+{
+    ConnectWhileThePortGoes("photoresearch", "Photo Research");
+}
+
+// The port a ColorEye XTH was connected on is not offered to the next
+// instrument; connecting one on it anyway fails at once, and the window is
+// as a disconnection leaves it, with nothing of the ColorEye on show.
+TEST_F(WinInstrumentPty, ThePortOfTheLastInstrumentIsNotPickedForTheNext)
+{
+    WinInstrument* w = Start("coloreye");
+    Connect(w, "ColorEye XTH");
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect");
+    w->BtnConnect->click();
+    for (const char* next : {"Spectrolino", "Photo Research"}) {
+        SCOPED_TRACE(next);
+        w->PopInstrument->setCurrentText(next);
+        EXPECT_EQ(w->PopPort->currentIndex(), -1);
+        EXPECT_FALSE(w->BtnConnect->isEnabled());
+    }
+
+    QElapsedTimer press;
+    press.start();
+    Connect(w, "Photo Research");
+    EXPECT_LT(press.elapsed(), 3000);
+    ASSERT_EQ(pty->MessageTexts(), std::vector<std::string>{"Unable to connect to the Photo Research instrument."});
+    ExpectDisconnected(w);
+    EXPECT_EQ(DescriptorsOn(device), 0); // the port let go for the next instrument
 }
 
 } // namespace

@@ -297,12 +297,11 @@ TEST_F(WinInstrumentTest, FD7ConnectsWithTheButtonAndAFailedConnectLocksNoType)
     fd7.Control<void (*)(int)>("Sim_SetPresent")(0);
     w->BtnConnect->click();
     EXPECT_EQ(rec.MessageTexts().back(), "FD-7 open device error");
-    EXPECT_EQ(w->BtnConnect->text(), "Connect");
-    EXPECT_FALSE(w->PopInstrument->isEnabled());
-    EXPECT_FALSE(w->PopType->isEnabled());
+    ExpectDisconnected(w);
     EXPECT_EQ(w->PopType->currentIndex(), -1);
 
     fd7.Control<void (*)(int)>("Sim_SetPresent")(1);
+    w->PopInstrument->setCurrentText("FD-7");
     w->BtnConnect->click();
     EXPECT_EQ(w->TxtConnect->text(), "Connected to FD-7 SN 7000123");
     EXPECT_EQ(w->BtnConnect->text(), "Disconnect");

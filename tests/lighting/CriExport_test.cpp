@@ -63,6 +63,17 @@ TEST(CriExport, ThreeSourcesReadBackLineByLine)
     EXPECT_EQ(a[4], "100");
 }
 
+TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
+{
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText({LightWithoutTristimulusValues()}, true));
+    ASSERT_EQ(lines.size(), 9u);
+    const std::vector<std::string> fields = Fields(lines[7]);
+    ASSERT_EQ(fields.size(), 34u);
+    EXPECT_EQ(fields[0], "\"A\"");
+    for (std::size_t k = 3; k < fields.size(); ++k)
+        EXPECT_EQ(fields[k], "\"\"") << k;
+}
+
 TEST(CriExport, WithoutSamplesSixFields)
 {
     const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText(ThreeSources(), false));

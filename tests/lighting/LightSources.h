@@ -26,3 +26,14 @@ inline std::shared_ptr<Specimen> LightFromIlluminant(int code, const std::string
                           Array2D<double>(3, 3), 1, 0);
     return s;
 }
+
+// Illuminant A computed as a collection does relative to the empty reference
+// (Relative ticked before a reference was dropped): no tristimulus values,
+// and so no chromaticity, CCT or colour rendering.
+inline std::shared_ptr<Specimen> LightWithoutTristimulusValues()
+{
+    auto s = LightFromIlluminant(0, "A");
+    const Specimen empty;
+    s->ComputeColorimetry(0, Illuminant(4), true, &empty, false, nullptr, 200, 0.69, 1, 1, Array2D<double>(3, 3), 1, 0);
+    return s;
+}

@@ -184,6 +184,14 @@ TEST(LightingDisplay, OutOfRangeCctShowsTheLabelAndOor)
     }
 }
 
+TEST(LightingDisplay, ALightWithoutTristimulusValuesHasEmptyLabels)
+{
+    const LightingLabels l = LightingLabelTexts(*LightWithoutTristimulusValues());
+    EXPECT_TRUE(l.OutOfRange);
+    for (const std::string& text : {l.x, l.y, l.uprime, l.vprime, l.Ra, l.R114, l.R9, l.R12})
+        EXPECT_EQ(text, "");
+}
+
 TEST(LightingDisplay, SampleFidelityBarsAreNamedAndColouredPerSample)
 {
     const auto f2 = LightFromIlluminant(8, "F2");

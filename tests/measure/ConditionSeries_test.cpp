@@ -20,6 +20,7 @@ ConditionPass::Completer Completing(const std::string& id, const InstrumentSessi
 {
     return [id, &app, &m](const Series& series) {
         MeasureFields f;
+        f.Type = 3;
         f.Identifier1 = id;
         f.Identifier2 = "second";
         f.NMeasure = "3";

@@ -6,11 +6,15 @@
 #include "RecordingWindows.h"
 
 #include "InstrumentSimulator.h"
+#include "collection/ClipboardRecord.h"
+#include "collection/CollectionModel.h"
+#include "collection/CustomListBoxCollection.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/WinInstrumentFixture.h"
+#include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMonitorSpec.h"
 #include "support/Tables.h"
 
@@ -85,6 +89,17 @@ protected:
         for (int i = 0; i < clicks; ++i)
             w->BtnCalibrate_Action();
         ASSERT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
+    }
+    // One device of the library chosen and calibrated on the white tile for `type`.
+    WinInstrument* CalibrateOnWhite(const SimLibrary& lib, const char* device, const char* type)
+    {
+        SetDevices(lib, 1, device);
+        WinInstrument* c = WinInstrument::Instance();
+        c->PopInstrument->setCurrentIndex(0);
+        c->PopType->setCurrentText(type);
+        lib.Target(WhiteTile);
+        Calibrate(c);
+        return c;
     }
     // The stand-in in place of the window the calibration opened, opened as
     // that window was.
@@ -223,12 +238,7 @@ TEST_F(MeasureEndToEnd, LightMyiroMeasureStartsAReadingTakenOnceAtTheNextTick)
 
 TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
 {
-    SetDevices(i1, 1, "i1Pro");
-    WinInstrument* c = WinInstrument::Instance();
-    c->PopInstrument->setCurrentIndex(0);
-    c->PopType->setCurrentText("Emissive-Monitor");
-    i1.Target(WhiteTile);
-    Calibrate(c);
+    CalibrateOnWhite(i1, "i1Pro", "Emissive-Monitor");
     ASSERT_EQ(application->SpectrumType, 1);
     WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Existing();
     ASSERT_NE(w, nullptr);
@@ -260,6 +270,126 @@ TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
     EXPECT_FALSE(w->Timer1->isActive());
     w->close();
     EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
+}
+
+// The i1Pro3 opens the monitor window at once on a type change, and the
+// reflective one stays: each files its readings as its own type, under
+// its own mode.
+TEST_F(MeasureEndToEnd, AfterATypeChangeEachOpenWindowFilesItsOwnType)
+{
+    WinInstrument* c = CalibrateOnWhite(i1Pro3, "i1Pro3(LA)", "Reflective");
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    ASSERT_TRUE(refl->isVisible());
+    ASSERT_EQ(application->SpectrumType, 1);
+    WinCollection* collection = FrontCollection();
+    auto press = [&] { i1Pro3.Control<void (*)()>("Sim_PressButton")(); };
+
+    i1Pro3.Target(Display);
+    Click(mon->BtnStartStop);
+    press();
+    mon->Timer1_Action();
+    Click(mon->BtnStartStop);
+    i1Pro3.Target(Sample, 2);
+    Click(refl->BtnStartStop);
+    press();
+    refl->Timer1_Action();
+    Click(refl->BtnStartStop);
+    // Back to the reflective type: the monitor window still files monitor readings.
+    c->PopType->setCurrentText("Reflective");
+    i1Pro3.Target(Display);
+    Click(mon->BtnStartStop);
+    press();
+    mon->Timer1_Action();
+
+    ASSERT_EQ(collection->RowCount(), 3) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& monitor = *collection->Collection().RowSpecimen(0);
+    const Specimen& sample = *collection->Collection().RowSpecimen(1);
+    EXPECT_EQ(monitor.Type, 1);
+    EXPECT_EQ(sample.Type, 3);
+    EXPECT_EQ(collection->Collection().RowSpecimen(2)->Type, 1);
+    // A reflectance, computed as one: a surface colour, not a light of thousands of cd/m².
+    for (int i = 0; i < sample.NumData; ++i)
+        ASSERT_LE(sample.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
+    EXPECT_GT(sample.Yt, 0.0);
+    EXPECT_LT(sample.Yt, 100.0);
+    EXPECT_LT(sample.Lstar, 100.0);
+
+    // Its copy names the collection's conditions, also after an illuminant change.
+    for (int64_t illuminant : {application->CollIlluminant, int64_t{0}}) {
+        CollectionConditions next = collection->Conditions();
+        next.illuminantindex = illuminant;
+        CollectionModel::PutIlluminantInForce(next);
+        collection->ChangeConditions(next);
+        collection->DeselectAll();
+        collection->LstId->selectRow(1);
+        std::vector<std::shared_ptr<Specimen>> copied;
+        std::string message;
+        ASSERT_TRUE(ClipboardRecord::ReadRecords(collection->ProcessCopyString().toStdString(), copied, message))
+            << message;
+        ASSERT_EQ(copied.size(), 1u);
+        EXPECT_EQ(copied[0]->Type, 3);
+        EXPECT_EQ(copied[0]->IlluminantIndex, illuminant);
+        EXPECT_EQ(copied[0]->observer, collection->Conditions().observerindex);
+        EXPECT_DOUBLE_EQ(copied[0]->CIECAM02La, collection->Conditions().LuminanceAmbient);
+        EXPECT_EQ(sample.IlluminantIndex, illuminant);
+    }
+}
+
+// The mode the i1Pro's library was last told before each trigger its log holds.
+std::vector<std::string> I1ModesAtTriggers(const SimLibrary& lib)
+{
+    std::vector<std::string> modes;
+    std::string mode;
+    const std::string set = "I1_SetOption(0,MeasurementMode,";
+    for (const std::string& call : lib.Calls()) {
+        if (call.rfind(set, 0) == 0)
+            mode = call.substr(set.size(), call.size() - set.size() - 1);
+        else if (call.rfind("I1_TriggerMeasurement(", 0) == 0)
+            modes.push_back(mode);
+    }
+    return modes;
+}
+
+// The i1Pro measures in the mode of its last calibration. After a monitor
+// calibration the reflective window, still open, puts it back into its own
+// mode before its reading, and the monitor window then into the monitor's.
+TEST_F(MeasureEndToEnd, AnI1ProReadsInTheModeEachOpenWindowWasCalibratedFor)
+{
+    WinInstrument* c = CalibrateOnWhite(i1, "i1Pro", "Reflective");
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    Calibrate(c);
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    ASSERT_TRUE(refl->isVisible());
+    WinCollection* collection = FrontCollection();
+    auto press = [&] { i1.Control<void (*)()>("Sim_PressButton")(); };
+
+    i1.Target(Sample, 2);
+    Click(refl->BtnStartStop);
+    press();
+    refl->Timer1_Action();
+    Click(refl->BtnStartStop);
+    i1.Target(Display);
+    Click(mon->BtnStartStop);
+    press();
+    mon->Timer1_Action();
+    Click(mon->BtnStartStop);
+
+    EXPECT_EQ(I1ModesAtTriggers(i1), (std::vector<std::string>{"ReflectanceSpot", "EmissionSpot"}));
+    ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& sample = *collection->Collection().RowSpecimen(0);
+    EXPECT_EQ(sample.Type, 3);
+    for (int i = 0; i < sample.NumData; ++i)
+        ASSERT_LE(sample.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
+    EXPECT_GT(sample.Yt, 0.0);
+    EXPECT_LT(sample.Yt, 100.0);
+    EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, 1);
 }
 
 } // namespace

@@ -16,30 +16,33 @@ TEST(PRxxxAccessory, EachWindowTakesItsOwnAccessory)
         bool Fits;
     };
     const std::vector<Case> cases = {
-        {kReflectiveType, "MS-75", true},    {kReflectiveType, "ms-75", true},
-        {kReflectiveType, "MS-75X", false},  {kReflectiveType, "CR-250", false},
-        {kTransmissiveType, "ms-75", true},  {kTransmissiveType, "MS-2.5X", false},
-        {kLightType, "CR-250", true},        {kLightType, "cr-70", true},
-        {kLightType, "MS-75", false},        {kLightType, "C", false},
-        {kMonitorType, "MS-75X", true},      {kMonitorType, "ms-2.5X", true},
-        {kMonitorType, "CR-250", false},
+        {SpectrumType::Reflective, "MS-75", true},    {SpectrumType::Reflective, "ms-75", true},
+        {SpectrumType::Reflective, "MS-75X", false},  {SpectrumType::Reflective, "CR-250", false},
+        {SpectrumType::Transmissive, "ms-75", true},  {SpectrumType::Transmissive, "MS-2.5X", false},
+        {SpectrumType::Light, "CR-250", true},        {SpectrumType::Light, "cr-70", true},
+        {SpectrumType::Light, "MS-75", false},        {SpectrumType::Light, "C", false},
+        {SpectrumType::Monitor, "MS-75X", true},      {SpectrumType::Monitor, "ms-2.5X", true},
+        {SpectrumType::Monitor, "CR-250", false},
     };
     for (const Case& c : cases) {
         std::string message;
         EXPECT_EQ(PRxxxAccessoryFits(c.Type, c.Name, message), c.Fits) << c.Type << " " << c.Name;
     }
     // The chart windows take any lens of the MS family, and still no other.
-    for (const Case& c : std::vector<Case>{{kReflectiveType, "MS-75X", true}, {kTransmissiveType, "ms-2.5X", true},
-                                           {kTransmissiveType, "CR-250", false}, {kReflectiveType, "M", false}}) {
+    const std::vector<Case> chartCases = {{SpectrumType::Reflective, "MS-75X", true},
+                                          {SpectrumType::Transmissive, "ms-2.5X", true},
+                                          {SpectrumType::Transmissive, "CR-250", false},
+                                          {SpectrumType::Reflective, "M", false}};
+    for (const Case& c : chartCases) {
         std::string message;
         EXPECT_EQ(PRxxxAccessoryFits(c.Type, c.Name, message, true), c.Fits) << c.Type << " " << c.Name;
     }
     std::string message;
-    PRxxxAccessoryFits(kTransmissiveType, "CR-250", message);
+    PRxxxAccessoryFits(SpectrumType::Transmissive, "CR-250", message);
     EXPECT_EQ(message, "The MS-75 lens must be mounted and selected for transmissive measurements.");
-    PRxxxAccessoryFits(kLightType, "MS-75", message);
+    PRxxxAccessoryFits(SpectrumType::Light, "MS-75", message);
     EXPECT_EQ(message, "The CR-xxx must be mounted and selected for emissive light measurements.");
-    PRxxxAccessoryFits(kMonitorType, "CR-250", message);
+    PRxxxAccessoryFits(SpectrumType::Monitor, "CR-250", message);
     EXPECT_EQ(message, "The MS-75 lens must be mounted and selected for reflective measurements.");
 }
 
@@ -57,8 +60,8 @@ TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
     ref.Data1nm[20] = 0.0;     // never divided by, whatever the threshold
     app.RelSpecimenThreshold = 0.06;
     const std::vector<double> values = {0.51, 0.2, 0.25, 0.3, 0.3};
-    const auto refl = PRxxxRelativeReading(values, 5, kReflectiveType, app);
-    const auto trans = PRxxxRelativeReading(values, 5, kTransmissiveType, app);
+    const auto refl = PRxxxRelativeReading(values, 5, SpectrumType::Reflective, app);
+    const auto trans = PRxxxRelativeReading(values, 5, SpectrumType::Transmissive, app);
     EXPECT_NEAR(refl[0], 1.02, 1e-12); // above the reference, kept
     EXPECT_EQ(trans[0], 1.0);
     EXPECT_EQ(refl[1], 0.0);
@@ -66,8 +69,8 @@ TEST(PRxxxRelative, WeakReferencePointsGiveZeroAndOnlyTransmittanceIsLimited)
     EXPECT_EQ(refl[3], 0.0);
     EXPECT_EQ(trans[3], 0.0);
     app.RelSpecimenThreshold = 0.0;
-    EXPECT_EQ(PRxxxRelativeReading(values, 5, kReflectiveType, app)[4], 0.0);
-    EXPECT_EQ(PRxxxRelativeReading(values, 5, kTransmissiveType, app)[4], 0.0);
+    EXPECT_EQ(PRxxxRelativeReading(values, 5, SpectrumType::Reflective, app)[4], 0.0);
+    EXPECT_EQ(PRxxxRelativeReading(values, 5, SpectrumType::Transmissive, app)[4], 0.0);
 }
 
 TEST(PRxxxRelative, At4nmPointsDivideByTheirWavelengthAndAreJudgedByTheirOwnDeviation)
@@ -84,13 +87,13 @@ TEST(PRxxxRelative, At4nmPointsDivideByTheirWavelengthAndAreJudgedByTheirOwnDevi
     std::vector<double> values(11, 0.0);
     values[3] = 0.1;
     values[10] = 0.25; // 420 nm, against 0.5
-    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kReflectiveType, app)[3], 0.4, 1e-12);
-    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kTransmissiveType, app)[10], 0.5, 1e-12);
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, SpectrumType::Reflective, app)[3], 0.4, 1e-12);
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, SpectrumType::Transmissive, app)[10], 0.5, 1e-12);
     values[10] = 0.6;
-    EXPECT_EQ(PRxxxRelativeReading(values, 4, kTransmissiveType, app)[10], 1.0);
-    EXPECT_NEAR(PRxxxRelativeReading(values, 4, kReflectiveType, app)[10], 1.2, 1e-12);
+    EXPECT_EQ(PRxxxRelativeReading(values, 4, SpectrumType::Transmissive, app)[10], 1.0);
+    EXPECT_NEAR(PRxxxRelativeReading(values, 4, SpectrumType::Reflective, app)[10], 1.2, 1e-12);
     ref.DataStdDev[3] = 0.051;
-    EXPECT_EQ(PRxxxRelativeReading(values, 4, kReflectiveType, app)[3], 0.0);
+    EXPECT_EQ(PRxxxRelativeReading(values, 4, SpectrumType::Reflective, app)[3], 0.0);
 }
 
 TEST(SpectrolinoReading, UVCutAndMonitorScale)
@@ -98,14 +101,14 @@ TEST(SpectrolinoReading, UVCutAndMonitorScale)
     std::vector<double> raw(36, 120.0);
     raw[17] = 500.0;
     raw[3] = -4.0;
-    const auto refl = ConditionSpectrolinoReading(raw, kReflectiveType, "uv-cut");
+    const auto refl = ConditionSpectrolinoReading(raw, SpectrumType::Reflective, "uv-cut");
     EXPECT_EQ(refl[0], 0.0);
     EXPECT_EQ(refl[1], 0.0);
     EXPECT_EQ(refl[2], 120.0);
-    EXPECT_EQ(ConditionSpectrolinoReading(raw, kLightType, "UV-Cut")[1], 0.0);
-    EXPECT_EQ(ConditionSpectrolinoReading(raw, kReflectiveType, "None")[0], 120.0);
-    EXPECT_EQ(ConditionSpectrolinoReading(raw, kTransmissiveType, "UV-Cut")[0], 120.0);
-    const auto monitor = ConditionSpectrolinoReading(raw, kMonitorType, "UV-Cut");
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, SpectrumType::Light, "UV-Cut")[1], 0.0);
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, SpectrumType::Reflective, "None")[0], 120.0);
+    EXPECT_EQ(ConditionSpectrolinoReading(raw, SpectrumType::Transmissive, "UV-Cut")[0], 120.0);
+    const auto monitor = ConditionSpectrolinoReading(raw, SpectrumType::Monitor, "UV-Cut");
     EXPECT_DOUBLE_EQ(monitor[0], 0.12);
     EXPECT_DOUBLE_EQ(monitor[17], 0.5);
     EXPECT_DOUBLE_EQ(monitor[3], -0.004);

@@ -231,9 +231,11 @@ TEST(FillSpecimen, FieldsInstrumentSettingsGridAndDate)
     app.InstrumentGeometry = "45/0";
     app.InstrumentAperture = "4.5 mm";
     app.InstrumentIlluminant = "M2";
-    app.SpectrumType = 3;
+    // The type the connection window chose since: the measuring window's own is filed.
+    app.SpectrumType = 1;
 
     MeasureFields f;
+    f.Type = 3;
     f.Identifier1 = "Untitled-09";
     f.Identifier2 = "b";
     f.Identifier3 = "c";
@@ -285,9 +287,9 @@ TEST(FillSpecimen, EmptyFieldsPlaceholderDateAndNoSerialNumber)
     InstrumentSession app;
     app.InstrumentName = "i1Pro";
     app.InstrumentSerialNumber = "1000001";
-    app.SpectrumType = 4;
     for (const char* placeholder : {"YYYY-MM-DD", "yyyy-mm-dd"}) {
         MeasureFields f;
+        f.Type = 4;
         f.ProdDate = placeholder;
         Specimen s;
         FillSpecimen(s, f, app, false, kI1ProGrid, "");

@@ -306,16 +306,22 @@ TEST(SpecimenColorimetry, ARelativeReferenceWithoutLuminanceGivesNoRelativeValue
             a.Type = 0;
             SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
             Compute(a, observer, d65, true, reference);
-            // No value rather than an infinite one (the chromaticity of no tristimulus values is 0, 0).
+            // No value rather than an infinite one, and nothing built on the
+            // missing chromaticity (which would read 0, 0 and give a dominant
+            // wavelength of 477 nm), the temperature and colour rendering included.
             const std::pair<const char*, double> values[] = {
-                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"L*", a.Lstar}, {"a*", a.astar},
-                {"b*", a.bstar}, {"C*", a.Cstarab}, {"J", a.JCAM02}, {"ac", a.aCAM02}};
+                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"x", a.xc}, {"y", a.yc}, {"L*", a.Lstar},
+                {"a*", a.astar}, {"b*", a.bstar}, {"C*", a.Cstarab}, {"u*", a.ustar}, {"v*", a.vstar},
+                {"C*uv", a.Cstaruv}, {"huv", a.huv}, {"suv", a.suv}, {"J", a.JCAM02}, {"ac", a.aCAM02},
+                {"u'", a.uprime}, {"v'", a.vprime}, {"nm", a.domwave}, {"pe", a.pe}, {"CCT", a.CCT},
+                {"Ra", a.CRI8}, {"R14", a.CRI14}, {"Duv", a.duv}, {"R9", a.CRIR[8]}};
             for (const auto& [name, v] : values)
                 EXPECT_TRUE(std::isnan(v)) << name << " " << v;
+            EXPECT_FALSE(a.CRIAvailable);
+            EXPECT_FALSE(a.TMAvailable);
             // What does not depend on the reference stays.
             EXPECT_GT(a.Photometric, 0.0);
-            EXPECT_NEAR(a.CCT, 2856.0, 1.0);
-            EXPECT_EQ(std::lround(a.CRI8), 100);
+            EXPECT_GT(a.SumSpectrum, 0.0);
         }
     }
 }

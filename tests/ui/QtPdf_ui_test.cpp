@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
 
 TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
 {
@@ -58,4 +60,38 @@ TEST(QtPdf, PicturesAreEncodedLosslesslyAtTheirOwnResolution)
     EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
     EXPECT_NE(bytes.find("/Width 300"), std::string::npos);
     EXPECT_NE(bytes.find("/Height 200"), std::string::npos);
+}
+
+TEST(QtPdf, APictureDrawnOnEveryPageIsStoredOnce)
+{
+    auto pictureOf = [](uint32_t seed) {
+        PdfPicture picture;
+        picture.Width = 64;
+        picture.Height = 32;
+        for (int i = 0; i < picture.Width * picture.Height; ++i)
+            picture.Pixels.push_back(0xFF000000u | ((static_cast<uint32_t>(i) * 2654435761u + seed) & 0xFFFFFF));
+        return picture;
+    };
+    const PdfPicture graph = pictureOf(1), other = pictureOf(2);
+    QtPdfDocument pdf(612, 792);
+    for (int page = 0; page < 5; ++page) {
+        if (page > 0)
+            pdf.NextPage();
+        // A picture equal to the one before, not the same object.
+        const PdfPicture again = graph;
+        pdf.DrawPicture(again, 72, 90, 396, 162);
+    }
+    pdf.DrawPicture(other, 72, 300, 396, 162);
+
+    const TempFolder temp("qtpdf");
+    const std::filesystem::path out = temp / "once.pdf";
+    std::string message;
+    ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
+    const std::string bytes = Slurp(out);
+    EXPECT_EQ(PdfPageCount(bytes), 5u);
+    std::size_t images = 0;
+    for (std::size_t at = bytes.find("/Subtype /Image"); at != std::string::npos;
+         at = bytes.find("/Subtype /Image", at + 1))
+        ++images;
+    EXPECT_EQ(images, 2u);  // the graph once, the other picture once
 }

@@ -1,0 +1,179 @@
+// Surface colours summed over their own samples with folded weights, against
+// the same sums over the resampled 1 nm grid: equal within rounding where the
+// resampling is linear in the samples, the grid's own values wherever it is not.
+#include "colour/ColorModule.h"
+#include "specimen/CollectionConditions.h"
+#include "specimen/Specimen.h"
+#include "support/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace {
+
+CollectionConditions D65()
+{
+    CollectionConditions c;
+    c.illuminantindex = 4;
+    const double* row = ColorModule::gcillum.row(4);
+    c.CurrentIlluminant.assign(row, row + Specimen::kGridSize);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, c.matXYZtoRGB, invGamma);
+    c.minvgamma = invGamma;
+    c.compand = 1;
+    PrepareWeights(c);
+    return c;
+}
+
+Specimen Surface(int64_t type, int64_t start, int64_t inc, int64_t count, const std::function<double(double)>& f)
+{
+    Specimen s;
+    s.Type = type;
+    s.DataStart = start;
+    s.DataInc = inc;
+    s.NumData = count;
+    s.DataEnd = start + (count - 1) * inc;
+    for (int64_t i = 0; i < count; ++i)
+        s.DataOriginal[static_cast<std::size_t>(i)] = f(static_cast<double>(start + i * inc));
+    return s;
+}
+
+// The specimen computed with the sums over its samples and over the grid.
+struct Both {
+    Specimen folded, grid;
+};
+
+Both Compute(const Specimen& s, const CollectionConditions& c)
+{
+    Both b{s, s};
+    b.folded.ComputeColorimetry(c);
+    ColorModule::SetBandFolding(false);
+    b.grid.ComputeColorimetry(c);
+    ColorModule::SetBandFolding(true);
+    return b;
+}
+
+std::vector<double> Sums(const Specimen& s)
+{
+    return {s.SumSpectrum, s.Xt, s.Yt, s.Zt, s.Lstar, s.CIEWI, s.SNI, s.AdensR, s.AdensG, s.AdensB, s.EdensR,
+            s.IdensG, s.MdensB, s.TdensR, s.Vdens, s.ISO1dens, s.ISO2dens};
+}
+
+struct Grid {
+    int64_t start, inc, count;
+};
+
+} // namespace
+
+// Every step the resampling takes, on and off the 380 nm start, to 780 nm and short of it.
+TEST(SampleSums, AgreeWithTheGridWithinRounding)
+{
+    FillTables();
+    const Grid grids[] = {{380, 10, 36}, {380, 10, 41}, {400, 10, 31}, {385, 5, 79}, {380, 5, 81},
+                          {382, 4, 99}, {390, 3, 111}, {381, 2, 200}, {380, 2, 201}};
+    for (const Grid& g : grids) {
+        const CollectionConditions c = D65();
+        for (int64_t type : {3, 4}) {
+            SCOPED_TRACE(testing::Message() << g.start << " nm at " << g.inc << " nm, type " << type);
+            const Specimen s = Surface(type, g.start, g.inc, g.count,
+                                       [](double nm) { return 0.5 + 0.4 * std::sin(nm / 37.0); });
+            ASSERT_TRUE(ColorModule::FoldedWeights(*c.Weights, {g.inc, g.start, g.start + (g.count - 1) * g.inc,
+                                                                g.count}));
+            const Both b = Compute(s, c);
+            EXPECT_TRUE(b.folded.Data1nmLinear);
+            const auto want = Sums(b.grid), got = Sums(b.folded);
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-12 * std::fabs(want[i])) << "value " << i;
+            EXPECT_EQ(b.folded.Data1nm, b.grid.Data1nm);
+            EXPECT_EQ(b.folded.SpecColor, b.grid.SpecColor);
+        }
+    }
+}
+
+// Samples beyond 380..780 nm: the visible ones are summed.
+TEST(SampleSums, OnlyTheVisibleSamplesAreSummed)
+{
+    FillTables();
+    const CollectionConditions c = D65();
+    for (const Grid& g : {Grid{350, 5, 91}, Grid{360, 10, 45}}) {
+        SCOPED_TRACE(g.start);
+        const Both b = Compute(Surface(3, g.start, g.inc, g.count, [](double nm) { return 0.6 - nm / 2000; }), c);
+        EXPECT_TRUE(b.folded.Data1nmLinear);
+        const auto want = Sums(b.grid), got = Sums(b.folded);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-12 * std::fabs(want[i])) << "value " << i;
+    }
+}
+
+// Where the grid is not the samples' plain resampling the sums are the grid's, to the bit.
+TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
+{
+    FillTables();
+    const CollectionConditions c = D65();
+    const auto same = [](const Specimen& a, const Specimen& b) {
+        const auto x = Sums(a), y = Sums(b);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (std::bit_cast<uint64_t>(x[i]) != std::bit_cast<uint64_t>(y[i]))
+                return false;
+        return true;
+    };
+    // A narrow peak between zeros: the interpolation dips below 0 beside it and is raised to 0.
+    const Specimen peak = Surface(3, 380, 10, 36, [](double nm) { return nm == 550 ? 0.9 : 0.0; });
+    Both b = Compute(peak, c);
+    EXPECT_FALSE(b.folded.Data1nmLinear);
+    EXPECT_TRUE(same(b.folded, b.grid));
+
+    // A 1 nm spectrum is its own grid.
+    b = Compute(Surface(3, 380, 1, 401, [](double nm) { return 0.3 + nm / 2000; }), c);
+    EXPECT_TRUE(same(b.folded, b.grid));
+
+    // A grid spectrum written since it was resampled.
+    Specimen written = Surface(3, 380, 10, 36, [](double nm) { return 0.4 + nm / 3000; });
+    written.ComputeColorimetry(c);
+    written.Data1nm[170] = 0.95;
+    b = Compute(written, c);
+    EXPECT_TRUE(same(b.folded, b.grid));
+
+    // Samples changed after the grid was made: the grid in force is summed, as before.
+    Specimen edited = Surface(3, 380, 10, 36, [](double nm) { return 0.4 + nm / 3000; });
+    edited.ComputeColorimetry(c);
+    const double y = edited.Yt;
+    edited.DataOriginal[7] = 0.95;
+    b = Compute(edited, c);
+    EXPECT_NEAR(b.folded.Yt, b.grid.Yt, 1e-12 * y);
+    EXPECT_NEAR(b.folded.Yt, y, 1e-12 * y);
+
+    // A sample that is not finite.
+    b = Compute(Surface(3, 380, 10, 36, [](double nm) { return nm == 600 ? INFINITY : 0.5; }), c);
+    EXPECT_TRUE(same(b.folded, b.grid));
+}
+
+// A grid is folded once per conditions and every computation under them
+// shares it: a specimen computed on its own gets the values it gets in a
+// collection, to the bit.
+TEST(SampleSums, EveryComputationUnderTheSameConditionsSumsTheSameWay)
+{
+    FillTables();
+    const CollectionConditions c = D65();
+    const ColorModule::BandGrid grid{10, 380, 730, 36};
+    ColorModule::IlluminantWeights alone;
+    ColorModule::MakeIlluminantWeights(0, c.CurrentIlluminant, alone);
+    const auto folded = ColorModule::FoldedWeights(*c.Weights, grid);
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(ColorModule::FoldedWeights(alone, grid), folded);
+
+    Specimen inCollection = Surface(3, 380, 10, 36, [](double nm) { return 0.3 + 0.2 * std::cos(nm / 50.0); });
+    Specimen onItsOwn = inCollection;
+    inCollection.ComputeColorimetry(c);
+    onItsOwn.ComputeColorimetry(c.observerindex, c.CurrentIlluminant, false, nullptr, false, nullptr,
+                                c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt, c.matXYZtoRGB,
+                                c.minvgamma, c.compand);
+    const auto x = Sums(inCollection), y = Sums(onItsOwn);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(y[i])) << "value " << i;
+}
