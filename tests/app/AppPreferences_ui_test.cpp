@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "settings/Preferences.h"
 #include "testing/RecordingPlatform.h"
+#include "support/Files.h"
 
 #include <QImage>
 
@@ -32,7 +33,7 @@ protected:
     fs::path LogoPath() { return fs::path(rec.ApplicationDataFolder()) / "logo.png"; }
     void PutPreferences(const std::string& text)
     {
-        std::ofstream(Preferences::Location(), std::ios::binary) << text;
+        Put(Preferences::Location(), text);
     }
 
     RecordingPlatform rec;
@@ -60,7 +61,7 @@ TEST_F(AppPreferencesTest, StartUpLoadsTheLogoPictureOnlyWhenTheLogoIsInUse)
 TEST_F(AppPreferencesTest, AMissingOrUnreadableLogoCostsOnlyThePicture)
 {
     const fs::path notAPicture = fs::path(rec.ApplicationDataFolder()) / "notes.png";
-    std::ofstream(notAPicture) << "not a picture";
+    Put(notAPicture, "not a picture");
     for (const fs::path& logo : {fs::path(rec.ApplicationDataFolder()) / "gone.png", notAPicture}) {
         PutPreferences("REPORT_USE_LOGO_IMAGE\t\"TRUE\"\nREPORT_LOGO_FILE\t\"" + logo.string() +
                        "\"\nSEARCH_TOLERANCE\t2.5E-1\n");

@@ -194,7 +194,7 @@ TEST_F(AppTest, QuitResetsTheI1ProOptionsWhenTheLibraryIsThere)
 TEST_F(AppTest, ACorruptPositionsFileKeepsTheDefaults)
 {
     fs::create_directories(DataFile().parent_path());
-    std::ofstream(DataFile(), std::ios::binary) << "WinInstrument\tabc\n\x01\x02\nWinMeasChartRefl\t1\t2\nWinMeasChartRefl\t3\t4\n";
+    Put(DataFile(), "WinInstrument\tabc\n\x01\x02\nWinMeasChartRefl\t1\t2\nWinMeasChartRefl\t3\t4\n");
     application->Event_Open();
     EXPECT_EQ(application->WInstrumentLeft, 151);
     EXPECT_EQ(application->WMeasChartReflLeft, 3);
@@ -211,7 +211,7 @@ TEST_F(AppTest, RecentsAreWrittenToOneFileAndReadFromTheOther)
 
     application->Open_Recents();  // no "Vantorel 5 Recents": nothing changes
     EXPECT_EQ(application->RecentCollections.size(), 2u);
-    std::ofstream(prefs / "Vantorel 5 Recents") << "/old/one.vtc\n/old/two.vtl\n/old/three.vantorel\n";
+    Put(prefs / "Vantorel 5 Recents", "/old/one.vtc\n/old/two.vtl\n/old/three.vantorel\n");
     application->Open_Recents();
     ASSERT_EQ(application->RecentCollections.size(), 5u);
     EXPECT_EQ(application->RecentCollections[2], fs::path("/old/one.vtc"));
@@ -608,9 +608,14 @@ TEST_F(AppTest, HelpMenuWindowsExistOnce)
     EXPECT_TRUE(WinAbout::Instance()->isVisible());
     EXPECT_TRUE(application->_HelpHelp_Action());
     application->_HelpPreferences_Action();
+    application->_ImportPRxxx_Action();
+    const qsizetype once = QApplication::topLevelWidgets().count();
+    // Asked again, each brings its one window back rather than making another.
+    EXPECT_FALSE(application->_HelpAboutVantorel_Action());
+    EXPECT_TRUE(application->_HelpHelp_Action());
     application->_HelpPreferences_Action();
     application->_ImportPRxxx_Action();
-    EXPECT_EQ(QApplication::topLevelWidgets().count(), QApplication::topLevelWidgets().count());
+    EXPECT_EQ(QApplication::topLevelWidgets().count(), once);
     EXPECT_EQ(application->mWinID, 0);
 }
 

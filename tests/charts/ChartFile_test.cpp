@@ -1,5 +1,6 @@
 #include "charts/ChartFile.h"
 #include "support/SmallMachine.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,8 +209,8 @@ TEST(ChartFileRead, Messages) {
 
 TEST(ChartFileRead, MissingFileIsUnreadable) {
     ChartData data;
-    EXPECT_EQ(ReadFile(std::filesystem::temp_directory_path() / "no-such-chart-file-h44.txt",
-                       ChartType::Reflective, data),
+    const TempFolder temp("chartfile");
+    EXPECT_EQ(ReadFile(temp / "no such chart.txt", ChartType::Reflective, data),
               ReadStatus::Unreadable);
 }
 

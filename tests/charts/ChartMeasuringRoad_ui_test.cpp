@@ -13,6 +13,7 @@
 #include "instruments/VendorLibrary.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/SimulatedI1Pro.h"
 #include "ui/QtPlatform.h"
 
 #include <QLabel>
@@ -156,26 +157,22 @@ protected:
     void SetUp() override
     {
         AppWindowTest::SetUp();
-        rec.UseDynamicLoader = true;
-        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+        libraries = std::make_unique<SimulatedLibraries>(rec);
     }
     void TearDown() override
     {
-        unsetenv("VANTOREL_FRAMEWORKS");
+        libraries.reset();
         AppWindowTest::TearDown();
     }
+    std::unique_ptr<SimulatedLibraries> libraries;
 };
 
 } // namespace
 
 TEST_F(ButtonRoad, AnI1ProButtonReachesItsMemberOnTheNextTick)
 {
-    SimControl("libi1Pro.so", "Sim_Reset");
-    std::array<void*, 9> list{};
-    int64_t count = 0;
-    I1ProModule::I1GetDevices(list, count);
-    application->i1Device = list[0];
-    ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+    application->i1Device = OpenSimulatedI1Pro();
+    ASSERT_NE(application->i1Device, nullptr);
     application->InstrumentName = "i1Pro";
 
     RecordingTrans trans;

@@ -6,6 +6,8 @@
 #include "testing/RecordingPlatform.h"
 #include "support/TextFit.h"
 #include "ui/RowReorder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,14 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ChartEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,8 +43,6 @@ protected:
         setPlatform(&rec);
         savedSeparator = DecimalSeparator();
         SetDecimalSeparator('.');
-        dir = fs::temp_directory_path() / ("vantorel_chart_ui_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
     }
     void TearDown() override
     {
@@ -61,7 +53,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDecimalSeparator(savedSeparator);
         setPlatform(nullptr);
-        fs::remove_all(dir);
     }
 
     // A reflective editor with the grid example of three by two patches.
@@ -91,7 +82,8 @@ protected:
     }
 
     RecordingPlatform rec;
-    fs::path dir;
+    TempFolder temp{"chart_ui"};
+    fs::path dir = temp.Path();
     char savedSeparator = '.';
 };
 
@@ -261,7 +253,7 @@ TEST_F(ChartEditorTest, DoneAndCloseChecks)
     EXPECT_TRUE(w->ChartReflModified());
 
     // A failed write: the message, the old file kept, still open and modified.
-    { std::ofstream(file) << "old"; }
+    Put(file, "old");
     rec.Messages.clear();
     rec.DialogAnswers = {MsgButton::Action, MsgButton::Action};
     rec.FileAnswers = {(dir / "missing" / "grid.txt").string(), (dir / "missing" / "grid.txt").string()};
@@ -270,7 +262,7 @@ TEST_F(ChartEditorTest, DoneAndCloseChecks)
     EXPECT_EQ(rec.Messages[1].Text, "** Error ** Unable to open chart file.");
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->ChartReflModified());
-    EXPECT_EQ(ReadAll(file), "old");
+    EXPECT_EQ(Slurp(file), "old");
 
     // Save written: the window closes with the file in place.
     rec.Messages.clear();
@@ -279,7 +271,7 @@ TEST_F(ChartEditorTest, DoneAndCloseChecks)
     w->BtnDone_Action();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Untitled.txt");
-    EXPECT_EQ(ReadAll(file).substr(0, 17), "Vantorel 5 Chart\n");
+    EXPECT_EQ(Slurp(file).substr(0, 17), "Vantorel 5 Chart\n");
     delete WinDefineChartRefl::Existing();
 
     // The close button: Do Not Save closes, Cancel keeps.
@@ -344,7 +336,7 @@ TEST_F(ChartEditorTest, SaveThenOpenGivesTheSameChart)
     // A refused file keeps the patches and the modified state as they were.
     w->ResetChartReflModified();
     const fs::path trans = dir / "trans.txt";
-    { std::ofstream(trans) << "Vantorel 5 Chart\nCHART_TYPE\t\"transmissive\"\n"; }
+    Put(trans, "Vantorel 5 Chart\nCHART_TYPE\t\"transmissive\"\n");
     rec.FileAnswers = {trans.string()};
     w->BtnOpen_Action();
     ASSERT_EQ(rec.Messages.size(), 1u);
@@ -605,7 +597,7 @@ TEST_F(MonitorEditorTest, SaveOpenAndPrompts)
     ASSERT_TRUE(w->ChartSave());
     EXPECT_EQ(rec.FileRequests.back().SuggestedName, "Mon.txt");
     EXPECT_FALSE(w->ChartMonModified());
-    const std::string text = ReadAll(file);
+    const std::string text = Slurp(file);
     EXPECT_EQ(text.substr(0, 64), "Vantorel 5 Chart\nCHART_TYPE\t\"Emissive_monitor\"\nCHART_NAME\t\"Mon\"\n");
     EXPECT_NE(text.find("NUMBER_OF_SETS\t8\nBEGIN_DATA\n\"a'b\"\t0\t0\t0\n\"R255-G000-B000\"\t255\t0\t0\n"),
               std::string::npos);
@@ -613,7 +605,7 @@ TEST_F(MonitorEditorTest, SaveOpenAndPrompts)
 
     // A refused file keeps the list; a good one replaces it and marks it.
     const fs::path refl = dir / "refl.txt";
-    { std::ofstream(refl) << "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\n"; }
+    Put(refl, "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\n");
     rec.FileAnswers = {refl.string()};
     w->BtnOpen_Action();
     EXPECT_EQ(rec.MessageTexts().back(), "Error, not an emissive-monitor chart file");
@@ -732,7 +724,7 @@ TEST_F(ChartEditorTest, DraggedRowsMoveWholeInEveryEditor)
         const fs::path after = dir / ("after" + std::to_string(n++) + ".txt");
         rec.FileAnswers = {before.string()};
         ASSERT_TRUE(e.save());
-        const std::vector<std::string> rows = DataLines(ReadAll(before));
+        const std::vector<std::string> rows = DataLines(Slurp(before));
         ASSERT_GE(rows.size(), 6u);
         e.reset();
 
@@ -762,7 +754,7 @@ TEST_F(ChartEditorTest, DraggedRowsMoveWholeInEveryEditor)
         EXPECT_FALSE(list->window()->isWindowModified());
         rec.FileAnswers = {after.string()};
         ASSERT_TRUE(e.save());
-        EXPECT_EQ(DataLines(ReadAll(after)), expected);
+        EXPECT_EQ(DataLines(Slurp(after)), expected);
     }
 }
 

@@ -14,6 +14,9 @@
 #include "instruments/SimLibrary.h"
 #include "measure/AcquisitionFixture.h"
 #include "measure/WinMonitorSpec.h"
+#include "support/Files.h"
+#include "support/SimulatedI1Pro.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -152,12 +155,8 @@ protected:
     // The simulated i1Pro opened and calibrated for emission, as the connection leaves it.
     void OpenI1Pro()
     {
-        i1.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        application->i1Device = OpenSimulatedI1Pro();
+        ASSERT_NE(application->i1Device, nullptr);
         std::string message;
         ASSERT_TRUE(I1Pro::Calibrate_i1_EmissiveSpot(*application, message)) << message;
         application->InstrumentName = "i1Pro";
@@ -305,12 +304,9 @@ TEST_F(MonitorChartTest, LoadingFollowsTheRowsRead)
 TEST_F(MonitorChartTest, OpenButtonRefusesAnotherChartType)
 {
     auto* w = new RecordedWindow;
-    const std::string path = testing::TempDir() + "refl_chart.txt";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs("VANTOREL 5 CHART\nCHART_TYPE\t\"REFLECTIVE\"\n", f);
-        std::fclose(f);
-    }
+    const TempFolder temp("monitor_chart");
+    const std::string path = (temp / "refl_chart.txt").string();
+    Put(path, "VANTOREL 5 CHART\nCHART_TYPE\t\"REFLECTIVE\"\n");
     rec.FileAnswers.push_back(path);
     w->BtnOpenChart_Action();
     ASSERT_EQ(rec.MessageTexts().size(), 1u);

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::shared_ptr<CountingSpecimen> Flat(const std::string& id, int64_t type, double value)
-{
-    return FlatSpecimen<CountingSpecimen>(id, type, value);
-}
-
 CollectionModel StartModel(int illuminant)
 {
     FillTables();
@@ -48,12 +43,12 @@ TEST(CollectionModel, RowsIndexAnArrayThatOnlyGrows)
 {
     CollectionModel m = StartModel(4);
     for (const char* id : {"a", "b", "c"})
-        m.Add(Flat(id, 3, 0.5));
+        m.Add(FlatSpecimen<CountingSpecimen>(id, 3, 0.5));
     EXPECT_EQ(RowIndices(m), (std::vector<int64_t>{0, 1, 2}));
 
     m.RemoveRows({1});
     // The next specimen gets the next index, not the deleted one's.
-    EXPECT_EQ(m.Add(Flat("d", 3, 0.5)), 2);  // its row
+    EXPECT_EQ(m.Add(FlatSpecimen<CountingSpecimen>("d", 3, 0.5)), 2);  // its row
     EXPECT_EQ(RowIndices(m), (std::vector<int64_t>{0, 2, 3}));
     EXPECT_EQ(m.spec.size(), 4u);
     EXPECT_EQ(m.spec[1]->Id1, "b");
@@ -63,7 +58,7 @@ TEST(CollectionModel, RowsIndexAnArrayThatOnlyGrows)
     EXPECT_EQ(RowIndices(m), (std::vector<int64_t>{3, 0, 2}));
     m.RemoveAllRows();
     EXPECT_EQ(m.RowCount(), 0);
-    EXPECT_EQ(m.Add(Flat("e", 3, 0.5)), 0);
+    EXPECT_EQ(m.Add(FlatSpecimen<CountingSpecimen>("e", 3, 0.5)), 0);
     EXPECT_EQ(RowIndices(m), (std::vector<int64_t>{4}));
 }
 
@@ -71,7 +66,7 @@ TEST(CollectionModel, ReorderTakesOnlyAPermutationOfTheRows)
 {
     CollectionModel m = StartModel(4);
     for (const char* id : {"a", "b", "c"})
-        m.Add(Flat(id, 3, 0.5));
+        m.Add(FlatSpecimen<CountingSpecimen>(id, 3, 0.5));
     EXPECT_FALSE(m.Reorder({0, 0, 1}));
     EXPECT_FALSE(m.Reorder({0, 1}));
     EXPECT_FALSE(m.Reorder({0, 1, 3}));
@@ -83,7 +78,7 @@ TEST(CollectionModel, ReorderTakesOnlyAPermutationOfTheRows)
 TEST(CollectionModel, AddKeepsTheSpecimenAndComputesItUnderTheConditions)
 {
     CollectionModel m = StartModel(2);  // D50
-    auto white = Flat("white", 3, 1.0);
+    auto white = FlatSpecimen<CountingSpecimen>("white", 3, 1.0);
     m.Add(white);
     EXPECT_EQ(m.spec[0].get(), white.get());
     EXPECT_EQ(white->Computed, 1);
@@ -98,7 +93,7 @@ TEST(CollectionModel, AChangeComputesEachSpecimenWithARowOnce)
 {
     CollectionModel m = StartModel(4);
     for (const char* id : {"white", "grey", "gone", "lamp"})
-        m.Add(Flat(id, id == std::string("lamp") ? 0 : 3, 1.0));
+        m.Add(FlatSpecimen<CountingSpecimen>(id, id == std::string("lamp") ? 0 : 3, 1.0));
     m.RemoveRows({2});
 
     struct Case {
@@ -157,7 +152,7 @@ TEST(CollectionModel, AChangeComputesEachSpecimenWithARowOnce)
 TEST(CollectionModel, ChangeReportsWhatChanged)
 {
     CollectionModel m = StartModel(4);
-    m.Add(Flat("white", 3, 1.0));
+    m.Add(FlatSpecimen<CountingSpecimen>("white", 3, 1.0));
 
     CollectionConditions next = m.Conditions;
     next.observerindex = 1;
@@ -189,15 +184,15 @@ TEST(CollectionModel, ChangeReportsWhatChanged)
 TEST(CollectionModel, RelativeReferenceComputesEmissiveSpecimensAgainstIt)
 {
     CollectionModel m = StartModel(4);
-    auto monitor = Flat("monitor", 1, 2.0);
-    auto paper = Flat("paper", 3, 0.5);
+    auto monitor = FlatSpecimen<CountingSpecimen>("monitor", 1, 2.0);
+    auto paper = FlatSpecimen<CountingSpecimen>("paper", 3, 0.5);
     m.Add(monitor);
     m.Add(paper);
     const double paperY = paper->Yt;
 
     CollectionConditions next = m.Conditions;
     next.RelCalculate = true;
-    next.RelSpec = Flat("reference", 1, 2.0);
+    next.RelSpec = FlatSpecimen<CountingSpecimen>("reference", 1, 2.0);
     next.RelSpec->Init1nmData();  // a reference arrives on the grid (drop, paste)
     const ConditionsChange c = m.ChangeConditions(next);
     EXPECT_TRUE(c.Relative && c.Recalculated && c.Label() && c.Swatches());
@@ -218,9 +213,9 @@ TEST(CollectionModel, RelativeReferenceComputesEmissiveSpecimensAgainstIt)
 TEST(CollectionModel, CustomIlluminantCountsOnlyOnceChosen)
 {
     CollectionModel m = StartModel(0);  // A
-    auto white = Flat("white", 3, 1.0);
+    auto white = FlatSpecimen<CountingSpecimen>("white", 3, 1.0);
     m.Add(white);
-    auto lamp = Flat("equal energy", 0, 1.0);
+    auto lamp = FlatSpecimen<CountingSpecimen>("equal energy", 0, 1.0);
     lamp->Init1nmData();
 
     CollectionConditions next = m.Conditions;

@@ -2,6 +2,8 @@
 #include "collection/DocumentBytes.h"
 #include "support/SmallMachine.h"
 #include "support/Tables.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -577,16 +579,13 @@ TEST(CollectionReader, MissingAndUnreadableFiles)
     EXPECT_FALSE(ReadCollectionDocumentFile("/nonexistent/dir/set.vantorel", doc, error));
     EXPECT_EQ(error, kCollectionMissingFile);
 
-    const auto path = std::filesystem::temp_directory_path() / "vantorel_reader_test.vt3";
+    const TempFolder temp("reader");
+    const auto path = temp / "set.vt3";
     DocumentBytes d;
     d.header(32, 1, "from disk");
     RecordV2To32(d, 32, Labelled("f"), 3);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(d.b.data()), static_cast<std::streamsize>(d.b.size()));
-    }
+    Put(path, std::string(d.b.begin(), d.b.end()));
     ASSERT_TRUE(ReadCollectionDocumentFile(path.string(), doc, error)) << error;
     EXPECT_EQ(doc.Settings.Description, "from disk");
     EXPECT_EQ(doc.Specimens.at(0)->Aperture, "f-Aperture");
-    std::filesystem::remove(path);
 }

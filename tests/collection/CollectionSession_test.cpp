@@ -6,6 +6,7 @@
 #include "support/CountingSpecimen.h"
 #include "support/SessionConditions.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +56,8 @@ struct SessionTest : testing::Test {
             ids.push_back(session.Model().RowSpecimen(r)->Id1);
         return ids;
     }
-    std::filesystem::path Temp(const char* name) const
-    {
-        return std::filesystem::temp_directory_path() /
-               (std::string("session_") + testing::UnitTest::GetInstance()->current_test_info()->name() + name);
-    }
+    std::filesystem::path Temp(const char* name) const { return temp / (std::string("session") + name); }
+    TempFolder temp{"session"};
     CollectionSession session;
     Recorder rec;
 };

@@ -1,5 +1,7 @@
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +65,6 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void PutFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -438,9 +434,8 @@ TEST(CollectionWriter, ListOrderIsRecordOrderAndOldFilesReadAsBefore)
 TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "vantorel_writer_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempFolder temp("writer");
+    const fs::path& dir = temp.Path();
     const fs::path target = dir / "Set.vantorel";
     std::string error;
 
@@ -464,7 +459,7 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
 
     // Targets whose folder is missing or is a file.
-    PutFile(dir / "plain", {1});
+    Put(dir / "plain", "\x01");
     EXPECT_FALSE(SaveCollectionDocument((dir / "missing" / "x.vantorel").string(), 50, first, {}, error));
     EXPECT_FALSE(SaveCollectionDocument((dir / "plain" / "x.vantorel").string(), 50, first, {}, error));
     EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -475,5 +470,4 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     EXPECT_EQ(FileBytes(target), Write(2, shorter));
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
-    fs::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 // imports, and the import as the import command runs it.
 #include "WinCollectionFixture.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,21 +14,6 @@
 
 class ImportWindowTest : public CollectionWindowTest {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        dir = std::filesystem::temp_directory_path()
-              / ("vantorel_import_" + std::to_string(::getpid()) + "_"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        CollectionWindowTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-
     // A window titled `name` that imports `text` from a file of that name
     // with `import`. The window may be gone when nothing was read.
     QPointer<WinCollection> ImportInto(const std::string& name, const std::string& text, void (WinCollection::*import)())
@@ -43,5 +29,6 @@ protected:
         return w;
     }
 
-    std::filesystem::path dir;
+    TempFolder temp{"import"};
+    std::filesystem::path dir = temp.Path();
 };

@@ -6,6 +6,7 @@
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,10 @@
 
 namespace {
 
-// Measured from 380 to 730 nm at 10 nm, flat at `level`.
+// Measured from 380 to 730 nm at 10 nm, flat at `level`, its maximum known.
 Specimen Flat(const std::string& id, int64_t type, double level)
 {
-    Specimen s;
-    s.Id1 = id;
-    s.Type = type;
-    s.DataStart = 380;
-    s.DataEnd = 730;
-    s.DataInc = 10;
-    s.NumData = 36;
-    for (int i = 0; i < 36; ++i)
-        s.DataOriginal[static_cast<std::size_t>(i)] = level;
+    Specimen s = *FlatSpecimen(id, type, level, 730);
     s.MaxVal = level;
     s.MaxVal1nm = level;
     return s;

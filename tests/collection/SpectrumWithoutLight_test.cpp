@@ -7,6 +7,7 @@
 #include "collection/ListColumns.h"
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
 #include "support/Illuminants.h"
 #include "support/Tables.h"
 
@@ -26,14 +27,7 @@ Specimen Flat(double level)
     Array2D<double> m(3, 3);
     double invGamma = 0;
     ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, m, invGamma);
-    Specimen s;
-    s.Type = 3;
-    s.DataStart = 380;
-    s.DataEnd = 730;
-    s.DataInc = 10;
-    s.NumData = 36;
-    for (int i = 0; i < 36; ++i)
-        s.DataOriginal[static_cast<std::size_t>(i)] = level;
+    Specimen s = *FlatSpecimen("", 3, level, 730);
     s.ComputeColorimetry(1, Illuminant(kD65), false, nullptr, false, nullptr, 200, 0.69, 1, 1, m, 1 / 2.4, 1);
     return s;
 }

@@ -4,6 +4,7 @@
 #include "formats/TextExchangeExport.h"
 #include "support/Files.h"
 #include "WinCollectionFixture.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 
@@ -13,20 +14,6 @@ namespace {
 
 class ExportTest : public CollectionWindowTest {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        dir = fs::temp_directory_path() / ("vantorel_export5_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        CollectionWindowTest::TearDown();
-    }
-
     // A window with specimens "a", "b", "c" (list rows in that order).
     WinCollection* Filled()
     {
@@ -44,7 +31,8 @@ protected:
         return ids;
     }
 
-    fs::path dir;
+    TempFolder temp{"export"};
+    fs::path dir = temp.Path();
 };
 
 } // namespace

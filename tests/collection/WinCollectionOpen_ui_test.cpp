@@ -5,6 +5,7 @@
 #include "collection/DocumentBytes.h"
 #include "support/SmallMachine.h"
 #include "ui/WinProgress.h"
+#include "support/Files.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,7 @@ protected:
 
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Put(path, std::string(bytes.begin(), bytes.end()));
     }
 
     WinCollection* Open(const std::string& path)

@@ -9,6 +9,7 @@
 #include "support/Pictures.h"
 #include "ui/QtPdf.h"
 #include "ui/WinProgress.h"
+#include "support/TempFolder.h"
 
 #include <QLabel>
 
@@ -36,17 +37,6 @@ protected:
         w->AddSpecimen(Measured("Amber filter", 4, 0.6));
         w->AddSpecimen(Measured("Lamp", 0, 40.0));
         w->UpdateInProgress = false;
-        // One file per test: the tests run side by side.
-        out = fs::temp_directory_path() /
-              (std::string("specimen_report_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-               "_" + std::to_string(::getpid()) + ".pdf");
-        fs::remove(out);
-    }
-
-    void TearDown() override
-    {
-        fs::remove(out);
-        CollectionWindowTest::TearDown();
     }
 
     // The digest of the spectrum graph's picture as it stands now, at the
@@ -69,7 +59,8 @@ protected:
     }
 
     WinCollection* w = nullptr;
-    fs::path out;
+    TempFolder temp{"report"};
+    fs::path out = temp / "specimen_report.pdf";
 };
 
 } // namespace
@@ -162,10 +153,7 @@ TEST_F(ReportTest, WithoutASelectionOrAChosenFileNothingIsWritten)
 
 TEST_F(ReportTest, AFailureSaysSoHidesTheProgressAndLeavesTheOldFile)
 {
-    {
-        std::ofstream old(out);
-        old << "old";
-    }
+    Put(out, "old");
     // A row whose specimen is gone fails while the pages are made.
     Select(*w, {0, 2});
     w->Collection().spec[2].reset();

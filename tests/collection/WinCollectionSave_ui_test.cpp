@@ -9,6 +9,7 @@
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,10 +31,6 @@ protected:
     void SetUp() override
     {
         AppWindowTest::SetUp();
-        dir = fs::temp_directory_path() / ("vantorel_save_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         win = new WinCollection;
         for (const char* id : {"b", "a", "c"})
             win->AddSpecimen(Reflective(id));
@@ -46,7 +43,6 @@ protected:
             delete win.data();
         }
         AppWindowTest::TearDown();
-        fs::remove_all(dir);
     }
 
     static std::shared_ptr<Specimen> Reflective(const std::string& id)
@@ -80,7 +76,8 @@ protected:
         return path;
     }
 
-    fs::path dir;
+    TempFolder temp{"save"};
+    fs::path dir = temp.Path();
     QPointer<WinCollection> win;
 };
 
@@ -208,7 +205,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileTheMessageAndTheUnsavedState)
     ASSERT_FALSE(before.empty());
 
     // A target whose folder is a file cannot be written.
-    std::ofstream(dir / "blocker") << "x";
+    Put(dir / "blocker", "x");
     win->SetListModified();
     SaveAs("blocker/Set.vantorel");
     ASSERT_EQ(rec.Messages.size(), 1u);
@@ -241,7 +238,7 @@ TEST_F(SaveTest, AFailedRenameIsAFailedSave)
     // The chosen name is a folder that is not empty: the finished temporary
     // file cannot be renamed over it.
     fs::create_directory(dir / "Taken.vantorel");
-    std::ofstream(dir / "Taken.vantorel" / "inside") << "kept";
+    Put(dir / "Taken.vantorel" / "inside", "kept");
     win->SetListModified();
     rec.Messages.clear();
     SaveAs("Taken.vantorel");

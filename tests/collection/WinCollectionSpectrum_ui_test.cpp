@@ -538,10 +538,12 @@ TEST_F(RedrawTest, AfterEachChangeTheGraphsShowWhatADrawingFromScratchShows)
         const QImage chromaticity = chroma->OffscreenPicture();
         EXPECT_EQ(spectrum != spectrumBefore, c.spectrumChanges);
         EXPECT_EQ(chromaticity != chromaBefore, c.chromaChanges);
-        if (!c.spectrumChanges)
+        if (!c.spectrumChanges) {
             EXPECT_EQ(spectrumDrawings.Started, 0);
-        if (!c.chromaChanges)
+        }
+        if (!c.chromaChanges) {
             EXPECT_EQ(chromaDrawings.Started, 0);
+        }
         EXPECT_TRUE(spectrum == FromScratch(*g));
         EXPECT_TRUE(chromaticity == FromScratch(*chroma));
     }

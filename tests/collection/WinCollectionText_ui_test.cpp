@@ -6,6 +6,7 @@
 #include "collection/WinCollectionFixture.h"
 #include "formats/Vantorel3Text.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,10 +27,6 @@ protected:
     void SetUp() override
     {
         CollectionWindowTest::SetUp();
-        dir = fs::temp_directory_path() / ("vantorel_v3_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
 
     void TearDown() override
@@ -41,7 +38,6 @@ protected:
                     windows.emplace_back(c);
             }
         CollectionWindowTest::TearDown();
-        fs::remove_all(dir);
     }
 
     WinCollection* Filled()
@@ -61,7 +57,8 @@ protected:
         return o;
     }
 
-    fs::path dir;
+    TempFolder temp{"v3"};
+    fs::path dir = temp.Path();
 };
 
 TEST_F(TextExchangeTest, ExportsTheSelectedRowsAfterAskingForTheFile)

@@ -62,12 +62,6 @@ protected:
         AppWindowTest::TearDown();
     }
 
-    // A flat spectrum from 380 to 780 nm in 10 nm steps.
-    static std::shared_ptr<Specimen> Flat(const std::string& id, int64_t type, double value)
-    {
-        return FlatSpecimen(id, type, value);
-    }
-
     Specimen& Spec(int64_t i) { return *win->Collection().spec.at(static_cast<std::size_t>(i)); }
 
     void Select(std::initializer_list<int> rows)
@@ -92,8 +86,8 @@ struct White {
 
 TEST_F(ViewTest, ObserverAndIlluminantRecomputeEverySpecimen)
 {
-    win->AddSpecimen(Flat("white", 3, 1.0));
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("white", 3, 1.0));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
 
     const White whites[] = {
         {0, 4, 95.047, 108.883},  // D65, 2°
@@ -162,9 +156,9 @@ TEST_F(ViewTest, IlluminantOffersTheSpacesOfItsWhiteAndResetsTheSpace)
 
 TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
 {
-    win->AddSpecimen(Flat("white", 3, 1.0));
-    win->AddSpecimen(Flat("monitor", 1, 1.0));
-    win->AddSpecimen(Flat("equal energy", 0, 1.0));
+    win->AddSpecimen(FlatSpecimen("white", 3, 1.0));
+    win->AddSpecimen(FlatSpecimen("monitor", 1, 1.0));
+    win->AddSpecimen(FlatSpecimen("equal energy", 0, 1.0));
     win->PopIlluminant->setCurrentIndex(0);  // A
     const std::vector<double> before = win->Conditions().CurrentIlluminant;
 
@@ -199,8 +193,8 @@ TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
 
 TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)
 {
-    win->AddSpecimen(Flat("observer", 2, 1.0));
-    win->AddSpecimen(Flat("paper", 3, 0.9));
+    win->AddSpecimen(FlatSpecimen("observer", 2, 1.0));
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
     win->FldRelative_DropObject(QStringLiteral("0"));
     EXPECT_EQ(rec.Messages.back().Text, "The reference specimen cannot be of type observer.");
     EXPECT_FALSE(win->Conditions().RelCalculate);
@@ -245,8 +239,8 @@ bool DragRowOnto(WinCollection& w, int row, QAbstractScrollArea* field)
 
 TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnField)
 {
-    win->AddSpecimen(Flat("paper", 3, 0.9));
-    win->AddSpecimen(Flat("equal energy", 0, 1.0));
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
+    win->AddSpecimen(FlatSpecimen("equal energy", 0, 1.0));
     EXPECT_TRUE(DragRowOnto(*win, 1, win->FldCustomIlluminant));
     ASSERT_TRUE(win->Conditions().CustomIlluminantDefined);
     EXPECT_EQ(win->Conditions().CustomIlluminant->Id1, "equal energy");
@@ -267,7 +261,7 @@ TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnFie
 
 TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)
 {
-    win->AddSpecimen(Flat("paper", 3, 0.9));
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
     auto* custom = win->FldCustomIlluminant;
     win->FldCustomIlluminant = nullptr;
     EXPECT_TRUE(DragRowOnto(*win, 0, win->FldRelative));
@@ -284,8 +278,8 @@ TEST_F(ViewTest, RelativeBoxDoesNothingInAWindowThatNeverHeldASpecimen)
 
 TEST_F(ViewTest, CancelledColourPickersChangeNothing)
 {
-    win->AddSpecimen(Flat("a", 3, 0.5));
-    win->AddSpecimen(Flat("b", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("a", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("b", 3, 0.5));
     Spec(0).SpotColor = Color{1, 2, 3};
     Spec(1).SpotColor = Color{4, 5, 6};
     Select({0, 1});
@@ -316,7 +310,7 @@ TEST_F(ViewTest, CancelledColourPickersChangeNothing)
 
 TEST_F(ViewTest, CustomRGBSpaceIsBuiltOnlyWhenTheCustomWindowAcceptsIt)
 {
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     const Array2D<double> before = win->Conditions().matXYZtoRGB;
     const std::string space = win->Conditions().RGBspace;
     win->PopRGBSpace->addItem(QStringLiteral("Custom"));
@@ -348,8 +342,8 @@ TEST_F(ViewTest, CustomRGBSpaceIsBuiltOnlyWhenTheCustomWindowAcceptsIt)
 
 TEST_F(ViewTest, AppendAverageAddsANamedRowOrRefusesAnOversizedGrid)
 {
-    auto a = Flat("Sample 1", 3, 0.2);
-    auto b = Flat("Sample 2", 3, 0.4);
+    auto a = FlatSpecimen("Sample 1", 3, 0.2);
+    auto b = FlatSpecimen("Sample 2", 3, 0.4);
     win->AddSpecimen(a);
     win->AddSpecimen(b);
     Select({0, 1});
@@ -363,8 +357,8 @@ TEST_F(ViewTest, AppendAverageAddsANamedRowOrRefusesAnOversizedGrid)
     EXPECT_TRUE(win->ListModified());
     EXPECT_FALSE(win->Selection_In_Progress);
 
-    auto wide1 = Flat("w1", 3, 0.5);
-    auto wide2 = Flat("w2", 3, 0.5);
+    auto wide1 = FlatSpecimen("w1", 3, 0.5);
+    auto wide2 = FlatSpecimen("w2", 3, 0.5);
     for (auto* s : {&wide1, &wide2}) {
         (*s)->DataStart = 300;
         (*s)->DataEnd = 1000;
@@ -385,8 +379,8 @@ TEST_F(ViewTest, AppendAverageAddsANamedRowOrRefusesAnOversizedGrid)
 
 TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
 {
-    win->AddSpecimen(Flat("white", 3, 1.0));
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("white", 3, 1.0));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     SpecimenListModel* m = win->ListModel();
     win->PopNCol->setCurrentIndex(2);
     ASSERT_EQ(m->columnCount(), 5);
@@ -430,7 +424,7 @@ TEST_F(ViewTest, ColumnsAreAddedFilledAndShownOnActivation)
 TEST_F(ViewTest, TransposeReordersTheRowsOfAChart)
 {
     for (const char* id : {"a", "b", "c", "d", "e", "f"})
-        win->AddSpecimen(Flat(id, 3, 0.5));
+        win->AddSpecimen(FlatSpecimen(id, 3, 0.5));
     win->TxtCols->setText(QStringLiteral("3"));
     win->TxtRows->setText(QStringLiteral("2"));
     win->BtnTranspose->click();
@@ -452,7 +446,7 @@ TEST_F(ViewTest, TransposeReordersTheRowsOfAChart)
 
 TEST_F(ViewTest, LineWidthAndSurroundControls)
 {
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->FldLineWidth->setText(QStringLiteral("12"));
     EXPECT_EQ(win->SpectrumLineWidth, 9);
     win->UpDownArrows3_Down();
@@ -473,7 +467,7 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
 
 TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
 {
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->FldCIECAM02La->setText(QStringLiteral("64"));
     win->FldCIECAM02La_LostFocus();
     ASSERT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
@@ -500,9 +494,9 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
 
 TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
 {
-    win->AddSpecimen(Flat("paper", 3, 0.8));
-    win->AddSpecimen(Flat("lamp", 0, 1.0));
-    win->AddSpecimen(Flat("film", 4, 0.3));
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.8));
+    win->AddSpecimen(FlatSpecimen("lamp", 0, 1.0));
+    win->AddSpecimen(FlatSpecimen("film", 4, 0.3));
     Select({0, 1, 2});
     win->UpdateChromaticityGraph();
     win->UpdateChromaticityGraph();
@@ -521,7 +515,7 @@ TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
 
 TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
 {
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->RecalcColorimetry();
     const double l = Spec(0).Lstar;
     struct Case {
@@ -551,7 +545,7 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
 
 TEST_F(ViewTest, GraphPageControlsStoreTheirSettings)
 {
-    win->AddSpecimen(Flat("grey", 3, 0.5));
+    win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->PopEmisLightScale->setCurrentIndex(2);
     EXPECT_EQ(win->ScaleEmissiveLight, 2);
     win->PopEmisLightScale->setCurrentIndex(1);
@@ -575,7 +569,7 @@ TEST_F(ViewTest, GraphPageControlsStoreTheirSettings)
 TEST_F(ViewTest, UnsortReturnsTheRowsToArrayOrderAsNumbers)
 {
     for (int i = 0; i < 12; ++i)
-        win->AddSpecimen(Flat("s" + std::to_string(i), 3, 0.5));
+        win->AddSpecimen(FlatSpecimen("s" + std::to_string(i), 3, 0.5));
     std::vector<int> reversed;
     for (int r = 11; r >= 0; --r)
         reversed.push_back(r);

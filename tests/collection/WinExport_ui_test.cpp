@@ -9,6 +9,7 @@
 #include "formats/TextExchangeExport.h"
 #include "support/Files.h"
 #include "WinCollectionFixture.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,19 +29,10 @@ namespace {
 
 class ExportDialogTest : public CollectionWindowTest {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        dir = fs::temp_directory_path() / ("vantorel_exportdlg_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
     void TearDown() override
     {
         delete WinExport::Existing();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fs::remove_all(dir);
         CollectionWindowTest::TearDown();
     }
 
@@ -81,7 +73,8 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
-    fs::path dir;
+    TempFolder temp{"exportdlg"};
+    fs::path dir = temp.Path();
 };
 
 } // namespace

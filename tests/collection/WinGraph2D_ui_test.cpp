@@ -15,6 +15,7 @@
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"
 #include "ui/WindowRegistry.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -490,13 +491,12 @@ TEST_F(Graph2DWindow, SavesTheGraphAsAPicture)
     Collection();
     win->show();
     win->LstGraphSets_DropObject("0\t1\t2\t3");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "graph2d_window_test.png";
-    std::filesystem::remove(file);
+    const TempFolder temp("graph2d");
+    const std::filesystem::path file = temp / "graph.png";
     rec.FileAnswers.push_back(file.string());
     EXPECT_FALSE(win->_FileSaveGraph_Action());
     QImage saved(QString::fromStdString(file.string()));
     EXPECT_FALSE(saved.isNull());
-    std::filesystem::remove(file);
 }
 
 TEST_F(Graph2DWindow, PrintingUsesTheWindowsOwnPageSetup)

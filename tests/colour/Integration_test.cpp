@@ -278,3 +278,31 @@ TEST(ReflectiveColorimetry, EveryValueEqualsItsOwnFunctionBitForBit)
         EXPECT_FALSE(ColorModule::ReflectiveColorimetry(w, spectrum, 500, 499, none));
     }
 }
+
+// The one-pass sums against published values, not only against the other
+// functions: the perfect diffuser under A is A's white point (CIE 15:2004,
+// as in WhitePointsOfD65AndAAgreeWithCie15), and a uniform tenth reflectance
+// has a density of 1 in every status response (D = -log10 R).
+TEST(ReflectiveColorimetry, TheDiffuserGivesTheWhitePointAndATenthADensityOfOne)
+{
+    FillTables();
+    const struct {
+        int64_t observer;
+        double X, Z, tol;
+    } cases[] = {{0, 109.85, 35.585, 0.01}, {1, 111.144, 35.200, 0.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.observer);
+        ColorModule::IlluminantWeights w;
+        ColorModule::MakeIlluminantWeights(c.observer, Illuminant(kColA), w);
+        ColorModule::ReflectiveValues white, tenth;
+        ASSERT_TRUE(ColorModule::ReflectiveColorimetry(w, Grid(401, 1.0), 380, 780, white));
+        EXPECT_NEAR(white.X, c.X, c.tol);
+        EXPECT_NEAR(white.Y, 100.0, 1e-9);
+        EXPECT_NEAR(white.Z, c.Z, c.tol);
+        ASSERT_TRUE(ColorModule::ReflectiveColorimetry(w, Grid(401, 0.1), 380, 780, tenth));
+        EXPECT_NEAR(tenth.Y, 10.0, 1e-9);
+        for (int t = 0; t < 6; ++t)
+            for (int r = 0; r < 3; ++r)
+                EXPECT_NEAR(tenth.Densities[t][r], 1.0, 2e-4) << t << r;  // rows sum to 100 within 0.04 %
+    }
+}

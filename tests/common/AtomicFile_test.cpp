@@ -1,5 +1,6 @@
 #include "common/AtomicFile.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Folder {
-    fs::path path;
-    Folder()
-    {
-        path = fs::temp_directory_path() / ("vantorel_atomic_" + std::to_string(::getpid()) + "_"
-                                            + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
+    TempFolder temp{"atomic"};
+    fs::path path = temp.Path();
     // Every name in the folder, so a stray temporary file shows.
     std::vector<std::string> Names() const
     {

@@ -1,5 +1,7 @@
 #include "common/BinaryIO.h"
 #include "common/Sanitizers.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +114,9 @@ TEST(BinaryIO, PascalStringsAreCutAtACharacterBoundary)
 
 TEST(BinaryIO, WholeFileReadHonoursTheSizeLimit)
 {
-    const auto path = std::filesystem::temp_directory_path() / "vantorel-binaryio-test.bin";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "0123456789";
-    }
+    const TempFolder temp("binaryio");
+    const auto path = temp / "ten.bin";
+    Put(path, "0123456789");
     EXPECT_EQ(ReadWholeFile(path.string(), 10).size(), 10u);
     EXPECT_THROW(ReadWholeFile(path.string(), 9), BinaryReadError);
     // The same bytes in pages of their own, also after a move.

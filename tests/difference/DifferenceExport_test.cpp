@@ -1,6 +1,7 @@
 #include "difference/DifferenceExport.h"
 
 #include "difference/DifferenceCalculation.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char sep)
-{
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        out.push_back(part);
-    return out;
-}
 
 // Every check box ticked, or the state "Select All" leaves.
 DiffExportOptions Every()
@@ -33,19 +24,6 @@ DiffExportOptions SelectAllState()
     DiffExportOptions o = Every();
     o.ChkLab = o.ChkLCHab = o.ChkLuv = o.ChkLChuv = o.ChkJCh = o.ChkJab = false;
     return o;
-}
-
-// The lines of a text, each without its line end; crlf counts the lines that ended in CR LF.
-std::vector<std::string> Lines(const std::string& text, int* crlf = nullptr)
-{
-    std::vector<std::string> lines = Split(text, '\n');
-    for (std::string& l : lines)
-        if (!l.empty() && l.back() == '\r') {
-            l.pop_back();
-            if (crlf)
-                ++*crlf;
-        }
-    return lines;
 }
 
 // A window state with `n` slots whose every difference is `value` and every threshold 1.
@@ -84,12 +62,12 @@ TEST(DifferenceExportColumns, NamesFollowTheTypeAndTheTickedBoxes)
         std::size_t Names;
     };
     for (const Case& c : {Case{0, 84}, Case{3, 120}, Case{4, 104}}) {
-        const std::vector<std::string> names = Split(DiffColumnNames(c.Type, Every()), '\t');
+        const std::vector<std::string> names = Fields(DiffColumnNames(c.Type, Every()), '\t');
         EXPECT_EQ(names.size(), c.Names) << c.Type;
         for (std::size_t k = 1; k < names.size(); k += 2)
             EXPECT_EQ(names[k].substr(names[k].size() - 2), "_Q") << names[k];
     }
-    EXPECT_EQ(Split(DiffColumnNames(0, Every()), '\t').back(), "D_DCCT_Q");
+    EXPECT_EQ(Fields(DiffColumnNames(0, Every()), '\t').back(), "D_DCCT_Q");
 }
 
 TEST(DifferenceExportThresholds, BlocksHoldTheTickedGroupsInCrLfLines)
@@ -135,8 +113,8 @@ TEST(DifferenceExportRows, EveryRowLinesUpWithTheColumnNames)
         const std::string names = "ID1\t" + DiffColumnNames(type, Every());
         const std::string row = DiffDataRow(d, "T1", 0, type, Every());
         ASSERT_EQ(row.substr(row.size() - 2), "\r\n");
-        const std::vector<std::string> fields = Split(row.substr(0, row.size() - 2), '\t');
-        const std::vector<std::string> columns = Split(names, '\t');
+        const std::vector<std::string> fields = Fields(row.substr(0, row.size() - 2), '\t');
+        const std::vector<std::string> columns = Fields(names, '\t');
         ASSERT_EQ(fields.size(), columns.size()) << type;
         for (std::size_t k = 1; k < fields.size(); k += 2) {
             EXPECT_EQ(fields[k], "-0.5") << columns[k];
@@ -153,7 +131,7 @@ TEST(DifferenceExportRows, EveryRowLinesUpWithTheColumnNames)
     EXPECT_EQ(DiffDataRow(d, "a\tb\"c", 0, 3, lab), "a b\"c\t-1\tPass\t1.0000001\tFail\tn/a\tFail\r\n");
     d.Threshdbstar = -1;
     d.dbstar[0] = 0;
-    EXPECT_EQ(Split(DiffDataRow(d, "", 0, 3, lab), '\t').back(), "Fail\r\n");
+    EXPECT_EQ(Fields(DiffDataRow(d, "", 0, 3, lab), '\t').back(), "Fail\r\n");
     // With no box that brings a column the row is its identifier alone.
     DiffExportOptions none;
     none.ChkdE1976 = none.ChkLab = false;

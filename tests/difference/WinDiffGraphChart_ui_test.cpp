@@ -5,6 +5,8 @@
 #include "difference/WinDiffGraphChart.h"
 #include "difference/WinDifference.h"
 #include "graph/ColorSelector.h"
+#include "support/TempFolder.h"
+#include "support/Files.h"
 
 #include <QFocusEvent>
 #include <QImage>
@@ -26,14 +28,11 @@ protected:
     void SetUp() override
     {
         CollectionWindowTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("diffchart_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
     }
     void TearDown() override
     {
         delete WinDiffGraphChart::Existing();
         delete WinDifference::Existing();
-        std::filesystem::remove_all(dir);
         CollectionWindowTest::TearDown();
     }
 
@@ -50,7 +49,7 @@ protected:
                         "\t" + std::to_string(3 * r) + "\t2\t2\n";
         text += "END_DATA\n";
         const auto path = dir / name;
-        std::ofstream(path) << text;
+        Put(path, text);
         return path.string();
     }
 
@@ -70,7 +69,8 @@ protected:
         return map.pixelColor(static_cast<int>(x), static_cast<int>(y));
     }
 
-    std::filesystem::path dir;
+    TempFolder temp{"diffchart"};
+    std::filesystem::path dir = temp.Path();
 };
 
 QColor Q(Color c) { return QColor(c.r, c.g, c.b); }
@@ -231,14 +231,14 @@ TEST_F(DiffChartWindowTest, UnpairedChartsAreWhiteAndBadFilesChangeNothing)
     EXPECT_EQ(w->Delta, std::vector<double>(4, -1));
 
     const auto wrong = dir / "trans.txt";
-    std::ofstream(wrong) << "Vantorel 5 Chart\nCHART_TYPE\t\"transmissive\"\n";
+    Put(wrong, "Vantorel 5 Chart\nCHART_TYPE\t\"transmissive\"\n");
     rec.FileAnswers.push_back(wrong.string());
     w->BtnOpenChart->click();
     EXPECT_EQ(rec.Messages.back().Text, "Error, not a reflective chart file");
     EXPECT_EQ(w->NPatches, 4);
 
     const auto flat = dir / "flat.txt";
-    std::ofstream(flat) << "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\nCHART_WIDTH\t0\nCHART_HEIGHT\t5\n";
+    Put(flat, "Vantorel 5 Chart\nCHART_TYPE\t\"Reflective\"\nCHART_WIDTH\t0\nCHART_HEIGHT\t5\n");
     rec.FileAnswers.push_back(flat.string());
     const QSize before(w->ContentWidth(), w->ContentHeight());
     w->BtnOpenChart->click();

@@ -16,8 +16,10 @@
 #include "measure/WinMeasSpecRefl.h"
 #include "specimen/Specimen.h"
 #include "ui/ModalWindow.h"
+#include "support/Files.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -73,8 +75,13 @@ protected:
     // Waits for the window's own timer to bring `done` about, at most 5 s.
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
     static std::size_t Filed(const WinCollection* c) { return c ? c->Collection().spec.size() : 0; }
-    // Waits `ticks` of the application's clock with the event loop running.
-    void RunFor(int64_t ticks) const { QTest::qWait(static_cast<int>(ticks * 1000 / 60 / scale)); }
+    // Waits, the event loop running, until the window has asked the
+    // instrument `n` more times.
+    bool PolledAgain(int n) const
+    {
+        const int before = pty->Writes;
+        return WaitFor([&] { return pty->Writes >= before + n; });
+    }
 
     void TearDown() override
     {
@@ -192,12 +199,14 @@ TEST_F(SerialInstrumentRoad, SpectrolinoButtonAndMeasureFileUntilStopThenAPressT
 
     m->BtnStartStop->click();
     EXPECT_FALSE(m->Timer1->isActive());
+    const int writes = pty->Writes;
     sim.Control("button");
-    RunFor(5 * 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pty->Writes, writes);  // stopped: nothing asks
     EXPECT_EQ(Filed(c), 3u);
     // Nor does Start take the reading held since.
     m->BtnStartStop->click();
-    RunFor(5 * 60);
+    ASSERT_TRUE(PolledAgain(3));
     EXPECT_EQ(Filed(c), 3u);
     EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
 }
@@ -292,8 +301,8 @@ TEST_F(SerialInstrumentRoad, MonitorChartPassOfThreePatchesFollowsEachShownPatch
     chart->Event_Open(); // as for the window Instance() makes
 
     const std::string file = TestFile("Monitor3.txt");
-    std::ofstream(file) << "VANTOREL 5 CHART\nCHART_TYPE\t\"EMISSIVE_MONITOR\"\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n"
-                           "\"Full\"\t255\t0\t0\n\"Half\"\t128\t0\t0\n\"Quarter\"\t64\t0\t0\nEND_DATA\n";
+    Put(file, "VANTOREL 5 CHART\nCHART_TYPE\t\"EMISSIVE_MONITOR\"\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n"
+              "\"Full\"\t255\t0\t0\n\"Half\"\t128\t0\t0\n\"Quarter\"\t64\t0\t0\nEND_DATA\n");
     pty->FileAnswers.push_back(file);
     chart->BtnOpenChart->click();
     ASSERT_EQ(chart->ChartNPatches, 3);

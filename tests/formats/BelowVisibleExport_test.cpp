@@ -12,6 +12,7 @@
 #include "formats/Vantorel3Text.h"
 #include "formats/Vantorel5Export.h"
 #include "formats/XRiteCgatsExport.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -115,10 +116,10 @@ TEST(BelowVisibleExport, AnUltravioletSpecimenFromADocumentIsWrittenOrRefusedByE
                                     [](const std::string& l) { return l.rfind("NUMBER_OF_FIELDS\t", 0) == 0; });
     ASSERT_NE(count, lines.end());
     EXPECT_EQ(*count, "NUMBER_OF_FIELDS\t17");
-    EXPECT_EQ(TabFields(*(count + 2)).size(), 17u);
+    EXPECT_EQ(Fields(*(count + 2)).size(), 17u);
     const auto data = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
     ASSERT_NE(data, lines.end());
-    EXPECT_EQ(TabFields(*(data + 1)).size(), 17u);
+    EXPECT_EQ(Fields(*(data + 1)).size(), 17u);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <regex>
 
 namespace {
 
@@ -83,9 +82,15 @@ void ExpectTwoBlocks(const Cgats17ImportResult& r)
 TEST(Cgats17Import, AcceptsEveryFormWithLfCrLfAndCrLineEnds)
 {
     const std::string lf = kTwoBlocks;
+    const auto ending = [&lf](const std::string& end) {
+        std::string text;
+        for (char c : lf)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
     ExpectTwoBlocks(Import(lf));
-    ExpectTwoBlocks(Import(std::regex_replace(lf, std::regex("\n"), "\r\n")));
-    ExpectTwoBlocks(Import(std::regex_replace(lf, std::regex("\n"), "\r")));
+    ExpectTwoBlocks(Import(ending("\r\n")));
+    ExpectTwoBlocks(Import(ending("\r")));
 }
 
 TEST(Cgats17Import, DecimalValuesAndOtherFieldsAfterThePairs)

@@ -160,8 +160,8 @@ TEST_F(CollectionExportTest, RelativeToAReferenceWithoutLuminanceShowsAndExports
         const auto format = std::find(lines.begin(), lines.end(), "BEGIN_DATA_FORMAT");
         const auto data = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
         ASSERT_TRUE(format + 1 < lines.end() && data + 1 < lines.end());
-        const std::vector<std::string> names = TabFields(*(format + 1));
-        const std::vector<std::string> values = TabFields(*(data + 1));
+        const std::vector<std::string> names = Fields(*(format + 1));
+        const std::vector<std::string> values = Fields(*(data + 1));
         int notComputed = 0;
         for (std::size_t k = 3; k < names.size() && k < values.size(); ++k) {
             const std::string& name = names[k];

@@ -6,6 +6,7 @@
 #include "specimen/Specimen.h"
 #include "support/Illuminants.h"
 #include "support/Tables.h"
+#include "support/TextLines.h"
 
 #include <functional>
 #include <memory>
@@ -51,23 +52,3 @@ inline std::vector<const Specimen*> Pointers(const std::vector<std::shared_ptr<S
     return out;
 }
 
-// The lines of a CR LF text, without their line ends; the text must end with CR LF.
-inline std::vector<std::string> CrLfLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));  // what follows the last CR LF: empty
-    return lines;
-}
-
-// The TAB-separated fields of one line.
-inline std::vector<std::string> TabFields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, '\t');)
-        out.push_back(f);
-    return out;
-}

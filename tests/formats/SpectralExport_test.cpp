@@ -7,6 +7,7 @@
 #include "formats/ChartFileExports.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/XRiteCgatsExport.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, '\t');)
-        out.push_back(f);
-    return out;
-}
 
 // The (wavelength, value) pairs of every record of an export's text.
 using Spectrum = std::vector<std::pair<int64_t, double>>;

@@ -1,4 +1,6 @@
 #include "formats/TextExport.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(TextExport, ValuesCannotBreakTheLineOrTheQuotes)
 {
@@ -43,14 +37,13 @@ TEST(TextExport, DateStampIsSqlForm)
 
 TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
 {
-    const fs::path dir = fs::temp_directory_path() / "vantorel_textexport_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempFolder temp("textexport");
+    const fs::path& dir = temp.Path();
     const fs::path target = dir / "out.txt";
     std::string message;
     ASSERT_TRUE(SaveExportText(target.string(), "old", message));
     ASSERT_TRUE(SaveExportText(target.string(), "new\r\n", message));
-    EXPECT_EQ(ReadAll(target), "new\r\n");
+    EXPECT_EQ(Slurp(target), "new\r\n");
 
     // A folder that does not exist: nothing can be created, nothing is left.
     const fs::path missing = dir / "no such folder" / "out.txt";
@@ -67,7 +60,6 @@ TEST(TextExport, SaveReplacesWholeOrLeavesNothing)
     EXPECT_TRUE(fs::is_directory(folder));
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
-    fs::remove_all(dir);
 }
 
 } // namespace

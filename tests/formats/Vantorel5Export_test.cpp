@@ -1,6 +1,7 @@
 #include "formats/Vantorel5Export.h"
 
 #include "formats/LineTokenizer.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +45,6 @@ int64_t Fields(const Coll& c, int64_t k, const ExportOptions& o)
 bool Export(const Coll& c, const ExportOptions& o, std::string& text, std::string& message)
 {
     return Vantorel5::ExportText(c.spec, c.Rows, c, o, text, message);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-        if (end == std::string::npos)
-            break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 // Fields of physical lines read back as the importer reads them.
@@ -137,7 +123,7 @@ struct Declaration {
 };
 Declaration DeclarationOf(const std::string& block)
 {
-    const std::vector<std::string> lines = Lines(block);
+    const std::vector<std::string> lines = CheckedCrLfLines(block);
     Declaration d;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].rfind("NUMBER_OF_FIELDS\t", 0) == 0) {
@@ -242,7 +228,7 @@ TEST(Vantorel5Declaration, CountEqualsTheNamesForEveryTypeAndOptionSet)
         }
 
         // The record of the same specimen has exactly the declared fields.
-        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(Record(coll, 0, c.options)))), c.count);
+        EXPECT_EQ(static_cast<int64_t>(FieldsOf(CheckedCrLfLines(Record(coll, 0, c.options)))), c.count);
     }
 }
 
@@ -361,7 +347,7 @@ TEST(Vantorel5Record, IndicesNotComputedAreQuotedEmptyFields)
 
     // Read back, each still holds one field per declared name.
     for (int64_t k : {0, 1, 2})
-        EXPECT_EQ(static_cast<int64_t>(FieldsOf(Lines(Record(coll, k, o)))), Fields(coll, k, o));
+        EXPECT_EQ(static_cast<int64_t>(FieldsOf(CheckedCrLfLines(Record(coll, k, o)))), Fields(coll, k, o));
 }
 
 TEST(Vantorel5Record, SpectralPairsInBothForms)
@@ -373,7 +359,7 @@ TEST(Vantorel5Record, SpectralPairsInBothForms)
 
     // The 1 nm grid: one line of 401 pairs after the column line.
     const std::string grid = Record(coll, 0, o);
-    std::vector<std::string> lines = Lines(grid);
+    std::vector<std::string> lines = CheckedCrLfLines(grid);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], ids);
     EXPECT_EQ(lines[1].substr(0, 26), "380\t5.000000E-1\t381\t5.0000");
@@ -383,7 +369,7 @@ TEST(Vantorel5Record, SpectralPairsInBothForms)
     // The own sampling: 400 to 700 nm at 10 nm, one pair a line.
     coll.DrawWithOriginalData = true;
     const std::string own = Record(coll, 0, o);
-    lines = Lines(own);
+    lines = CheckedCrLfLines(own);
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[1], "400\t1.000000E-2");
     EXPECT_EQ(lines[2], "410\t2.000000E-2");
@@ -422,7 +408,7 @@ TEST(Vantorel5Metadata, EmptyReflectiveSpecimenGivesFourteenLines)
     coll.observerindex = 0;
     coll.illuminantindex = 4;
     coll.RGBspace = "sRGB";
-    std::vector<std::string> lines = Lines(Block(coll, 0, ExportOptions{}));
+    std::vector<std::string> lines = CheckedCrLfLines(Block(coll, 0, ExportOptions{}));
     ASSERT_EQ(lines.size(), 14u + 5u);
     // "CREATED", TAB, the time of writing as "YYYY-MM-DD HH:MM:SS" in quotes.
     const std::string form = "CREATED\t\"0000-00-00 00:00:00\"";
@@ -528,7 +514,7 @@ namespace {
 std::vector<std::string> Outline(const std::string& text)
 {
     std::vector<std::string> out;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = CheckedCrLfLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         if (l.rfind("ORIGINATOR\t", 0) == 0) {

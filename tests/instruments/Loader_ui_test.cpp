@@ -2,6 +2,7 @@
 #include "instruments/FD7Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/VendorLibrary.h"
+#include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
 #include "ui/QtPlatform.h"
 
@@ -14,6 +15,10 @@ TEST(InstrumentLoader, TheQtPlatformLoadsEachLibraryOnceAndKeepsIt)
     QtPlatform qt;
     setPlatform(&qt);
     setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
+    // The libraries stay loaded from test to test: start them as plugged in
+    // and unused, whatever ran before.
+    SimLibrary("libeXact.so").Reset();
+    SimLibrary("libi1Pro.so").Reset();
     EXPECT_TRUE(eXactModule::eXact_Connect());
     const LibraryHandle first = qt.OpenLibrary(VendorLibraryPath("libeXact.so"));
     EXPECT_EQ(qt.OpenLibrary(VendorLibraryPath("libeXact.so")), first);

@@ -3,6 +3,7 @@
 // ports and clock, both running `scale` times faster; dialogs are recorded.
 // Test programs that use it define SERIALSIM_PATH.
 #include "testing/RecordingPlatform.h"
+#include "common/SerialTransport.h"
 #include "ui/QtPlatform.h"
 
 #include <QByteArray>
@@ -11,19 +12,78 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-// The desktop's serial ports and clock; every dialog recorded as the tests' platform does.
+// The ports a platform made that are still there, shared with the ports so
+// either may go first.
+using LivePorts = std::shared_ptr<std::vector<const SerialTransport*>>;
+
+// A serial port that counts the writes and reads through it, so a test can
+// wait for a command to have gone out or for the port to have been polled.
+class CountingPort : public SerialTransport {
+public:
+    CountingPort(std::unique_ptr<SerialTransport> port, std::atomic<int>& writes, std::atomic<int>& reads,
+                 LivePorts live)
+        : port_(std::move(port)), writes_(writes), reads_(reads), live_(std::move(live))
+    {
+        live_->push_back(this);
+    }
+    ~CountingPort() override { std::erase(*live_, this); }
+    CountingPort(const CountingPort&) = delete;
+    CountingPort& operator=(const CountingPort&) = delete;
+    bool Open(int64_t index, int32_t baud) override { return port_->Open(index, baud); }
+    bool IsOpen() const override { return port_->IsOpen(); }
+    void Write(const std::string& bytes) override
+    {
+        port_->Write(bytes);
+        ++writes_;
+    }
+    std::string ReadAvailable() override
+    {
+        ++reads_;
+        return port_->ReadAvailable();
+    }
+    void ClearInput() override { port_->ClearInput(); }
+    void Close() override { port_->Close(); }
+    bool Lost() const override { return port_->Lost(); }
+
+private:
+    std::unique_ptr<SerialTransport> port_;
+    std::atomic<int>& writes_;
+    std::atomic<int>& reads_;
+    LivePorts live_;
+};
+
+// The desktop's serial ports and clock; every dialog recorded as the tests'
+// platform does. Writes and Reads count those of every port it made.
 class PtyPlatform : public RecordingPlatform {
 public:
     std::vector<std::string> SerialPortNames() override { return qt.SerialPortNames(); }
-    std::unique_ptr<SerialTransport> NewSerialPort() override { return qt.NewSerialPort(); }
+    std::unique_ptr<SerialTransport> NewSerialPort() override
+    {
+        return std::make_unique<CountingPort>(qt.NewSerialPort(), Writes, Reads, live_);
+    }
+    // An open port whose device has gone.
+    bool APortIsLost() const
+    {
+        for (const SerialTransport* p : *live_)
+            if (p->IsOpen() && p->Lost())
+                return true;
+        return false;
+    }
+    std::atomic<int> Writes{0};
+    std::atomic<int> Reads{0};
     int64_t Ticks() override { return qt.Ticks(); }
     void WaitTicks(int64_t ticks) override { qt.WaitTicks(ticks); }
 
     QtPlatform qt; // takes the clock scale when made
+
+private:
+    LivePorts live_ = std::make_shared<std::vector<const SerialTransport*>>();
 };
 
 class SerialSimProcess {

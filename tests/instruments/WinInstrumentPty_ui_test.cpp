@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -136,16 +137,25 @@ protected:
 
     // The instrument's cable pulled: its device goes away.
     void Unplug() { Control("unplug"); }
-    // The same `ms` from now, while the caller waits on the instrument: the
-    // simulator and its pseudo-terminal go.
-    std::thread UnplugIn(int ms) const
+    // Once the next command has been written, while the caller waits on the
+    // instrument's answer: the simulator and its pseudo-terminal go, and
+    // `at` is when (on the platform's clock).
+    std::thread UnplugAfterTheNextCommand(std::atomic<qint64>& at) const
     {
         const auto pid = static_cast<pid_t>(sim.process.processId());
-        return std::thread([pid, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ModalPtyPlatform* platform = pty.get();
+        const int before = platform->Writes;
+        return std::thread([pid, platform, before, &at] {
+            QElapsedTimer limit;
+            limit.start();
+            while (platform->Writes == before && limit.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            at = platform->clock.elapsed();
             ::kill(pid, SIGKILL);
         });
     }
+    // The window back at Connect, as the loss of the instrument leaves it.
+    static bool AtConnect(const WinInstrument* w) { return w->BtnConnect->text() == "Connect"; }
     // After the loss: one message, then the window as a disconnection leaves
     // it, its measuring windows closed, with no word to the instrument.
     void ExpectOneMessageThenTheWindowAtConnect(WinInstrument* w, qint64 unpluggedAt, const char* instrument)
@@ -181,9 +191,9 @@ protected:
         pty->readingMs = 1500; // ticks would come while the message is up
         const qint64 unpluggedAt = pty->clock.elapsed();
         Unplug();
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return pty->APortIsLost(); }, 5000));
         m->BtnStartStop->click();
-        RunFor(1500);
+        ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && AtConnect(w); }, 5000));
         ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
     }
 
@@ -200,7 +210,7 @@ protected:
         ASSERT_TRUE(w->BtnCalibrate->isEnabled()) << w->TxtCalibrate->text().toStdString();
         const qint64 unpluggedAt = pty->clock.elapsed();
         Unplug();
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return pty->APortIsLost(); }, 5000));
         w->BtnCalibrate->click();
         ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
     }
@@ -212,9 +222,11 @@ protected:
     {
         WinInstrument* w = Start(simulator, 2);
         Control("misbehave never");
-        std::thread unplug = UnplugIn(100);
+        std::atomic<qint64> unpluggedAt{0};
+        std::thread unplug = UnplugAfterTheNextCommand(unpluggedAt);
         Connect(w, instrument);
         unplug.join();
+        EXPECT_GT(pty->Writes, 0);
         RunFor(100);
         EXPECT_EQ(pty->Messages.size(), 1u);
         ExpectDisconnected(w);
@@ -330,10 +342,11 @@ TEST_F(WinInstrumentPty, APhotoResearchUnpluggedMidReadingIsReportedAtOnce)
     auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
     ASSERT_NE(m, nullptr);
     Control("misbehave never");
-    const qint64 unpluggedAt = pty->clock.elapsed() + 300;
-    std::thread unplug = UnplugIn(300);
+    std::atomic<qint64> unpluggedAt{0};
+    std::thread unplug = UnplugAfterTheNextCommand(unpluggedAt);
     m->BtnMeasure->click();
     unplug.join();
+    EXPECT_GT(pty->Writes, 0);
     EXPECT_EQ(m->cursample, 1); // nothing counted; the window goes with the disconnection
     ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Photo Research instrument");
 }
@@ -379,7 +392,7 @@ TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedMidSeriesGivesOneMessageAndStopsPo
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    RunFor(500);
+    ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
     ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "Spectrolino");
 }
 
@@ -392,12 +405,13 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     auto* m = qobject_cast<WinMeasSpecRefl*>(ShownWindow("WinMeasSpecRefl"));
     ASSERT_NE(m, nullptr);
     m->BtnStartStop->click();
-    RunFor(200);
+    const int polled = pty->Reads;
+    ASSERT_TRUE(RunUntil([&] { return pty->Reads >= polled + 3; }, 5000));  // measuring is under way
     pty->readingMs = 1500;
     const qint64 unpluggedAt = pty->clock.elapsed();
     Unplug();
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
-    RunFor(500);
+    ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
     ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
 }
 

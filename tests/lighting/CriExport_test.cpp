@@ -1,6 +1,8 @@
 #include "LightSources.h"
 #include "lighting/CriExport.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,34 +10,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> SplitCRLF(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string f;
-    while (std::getline(in, f, '\t'))
-        out.push_back(f);
-    if (!line.empty() && line.back() == '\t')
-        out.push_back("");
-    return out;
-}
 
 std::vector<std::shared_ptr<Specimen>> ThreeSources()
 {
@@ -50,7 +24,7 @@ std::vector<std::shared_ptr<Specimen>> ThreeSources()
 TEST(CriExport, ThreeSourcesReadBackLineByLine)
 {
     const auto sources = ThreeSources();
-    const std::vector<std::string> lines = SplitCRLF(CRIExportText(sources, true));
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText(sources, true));
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "Vantorel 5 CRI");
     EXPECT_EQ(lines[1], "NUMBER_OF_SETS\t3");
@@ -91,7 +65,7 @@ TEST(CriExport, ThreeSourcesReadBackLineByLine)
 
 TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
 {
-    const std::vector<std::string> lines = SplitCRLF(CRIExportText({LightWithoutTristimulusValues()}, true));
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText({LightWithoutTristimulusValues()}, true));
     ASSERT_EQ(lines.size(), 9u);
     const std::vector<std::string> fields = Fields(lines[7]);
     ASSERT_EQ(fields.size(), 34u);
@@ -102,7 +76,7 @@ TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
 
 TEST(CriExport, WithoutSamplesSixFields)
 {
-    const std::vector<std::string> lines = SplitCRLF(CRIExportText(ThreeSources(), false));
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText(ThreeSources(), false));
     EXPECT_EQ(lines[2], "NUMBER_OF_FIELDS\t6");
     EXPECT_EQ(lines[4], "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tCCT\tCRI\tCRI-14");
     for (int i = 7; i < 10; ++i)
@@ -111,15 +85,14 @@ TEST(CriExport, WithoutSamplesSixFields)
 
 TEST(CriExport, AFailedWriteLeavesNoFileAndSaysSo)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "h29_cri_missing_dir";
-    std::filesystem::remove_all(dir);
+    const TempFolder temp("cri_export");
+    const std::filesystem::path dir = temp / "missing";
     std::string message;
     EXPECT_FALSE(WriteCRIExport((dir / "out.txt").string(), ThreeSources(), true, message));
     EXPECT_EQ(message.substr(0, message.find('\n')), kCRIExportFailed);
     EXPECT_FALSE(std::filesystem::exists(dir));
 
-    const std::filesystem::path ok = std::filesystem::temp_directory_path() / "h29_cri_export.txt";
+    const std::filesystem::path ok = temp / "cri.txt";
     ASSERT_TRUE(WriteCRIExport(ok.string(), ThreeSources(), false, message));
     EXPECT_EQ(Slurp(ok), CRIExportText(ThreeSources(), false));
-    std::filesystem::remove(ok);
 }

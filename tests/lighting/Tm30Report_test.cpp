@@ -1,6 +1,7 @@
 #include "LightSources.h"
 #include "testing/RecordingPdf.h"
 #include "lighting/Tm30Report.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,8 @@ TEST(Tm30Report, NoteLinesEndOnceWiderThanTheColumn)
 TEST(Tm30Report, AFailedOutputLeavesNoFile)
 {
     Report r;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "h29_report_missing";
-    std::filesystem::remove_all(dir);
+    const TempFolder temp("tm30_report");
+    const std::filesystem::path dir = temp / "missing";
     std::string message;
     EXPECT_FALSE(r.pdf.Output((dir / "r.pdf").string(), message));
     EXPECT_FALSE(message.empty());

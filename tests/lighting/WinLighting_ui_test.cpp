@@ -16,6 +16,7 @@
 #include "support/Files.h"
 #include "support/Pictures.h"
 #include "ui/WindowRegistry.h"
+#include "support/TempFolder.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -66,10 +67,9 @@ protected:
 
     static bool Enabled(const char* item) { return MenuBar1::Instance().Model().FindItem(item)->Enabled; }
 
-    std::filesystem::path Temp(const char* name) const
-    {
-        return std::filesystem::temp_directory_path() / (std::string("h29_") + name);
-    }
+    std::filesystem::path Temp(const char* name) const { return temp / name; }
+
+    TempFolder temp{"lighting"};
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/eXactModule.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -505,8 +506,8 @@ TEST_F(AcquireI1Pro3Test, AMissingLibraryIsShownOnceAndStopsMeasuring)
     WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
     Start(*w);
     ASSERT_TRUE(w->Timer1->isActive());
-    const std::string empty = ::testing::TempDir() + "no_frameworks";
-    std::filesystem::create_directories(empty);
+    const TempFolder temp("no_frameworks");
+    const std::string empty = temp.Path().string();
     setenv("VANTOREL_FRAMEWORKS", empty.c_str(), 1);
     w->BtnMeasure_Action();
     EXPECT_EQ(rec.Messages.size(), 1u);

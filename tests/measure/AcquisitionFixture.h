@@ -13,7 +13,9 @@
 #include "measure/WinMeasSpecEmisMon.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
+#include "measure/WinMonitorSpec.h"
 #include "specimen/Specimen.h"
+#include "support/SimulatedI1Pro.h"
 
 #include <array>
 #include <cstdlib>
@@ -35,7 +37,8 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
                            static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
                            static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
-                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing())})
+                           static_cast<QWidget*>(WinMeasSpecEmisMon::Existing()),
+                           static_cast<QWidget*>(WinMonitorSpec::Existing())})
             delete w;
         unsetenv("VANTOREL_FRAMEWORKS");
         FilingTest::TearDown();
@@ -59,12 +62,8 @@ protected:
     // The simulated i1Pro, reset, found and opened as the connection opens it.
     void OpenI1Pro()
     {
-        SimLibrary("libi1Pro.so").Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        application->i1Device = OpenSimulatedI1Pro();
+        ASSERT_NE(application->i1Device, nullptr);
     }
     // The simulated i1Pro library as installed, less one function.
     void WithoutI1ProFunction(const std::string& missing)

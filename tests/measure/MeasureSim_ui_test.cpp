@@ -6,6 +6,7 @@
 #include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
 #include "instruments/SimLibrary.h"
+#include "support/SimulatedI1Pro.h"
 
 #include <QLineEdit>
 
@@ -19,14 +20,9 @@ protected:
     void SetUp() override
     {
         MeasureWindowTest::SetUp();
-        rec.UseDynamicLoader = true;
-        setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
-        sim.Reset();
-        std::array<void*, 9> list{};
-        int64_t count = 0;
-        I1ProModule::I1GetDevices(list, count);
-        application->i1Device = list[0];
-        ASSERT_EQ(I1ProModule::I1OpenDevice(application->i1Device), 0);
+        libraries = std::make_unique<SimulatedLibraries>(rec);
+        application->i1Device = OpenSimulatedI1Pro();
+        ASSERT_NE(application->i1Device, nullptr);
         application->InstrumentName = "i1Pro";
         application->InstrumentIlluminant = "M1";
         application->InstrumentConnected = true;
@@ -35,7 +31,7 @@ protected:
     void TearDown() override
     {
         MeasureWindowTest::TearDown();
-        unsetenv("VANTOREL_FRAMEWORKS");
+        libraries.reset();
     }
     int64_t CallsOf(const std::string& prefix) const
     {
@@ -45,6 +41,7 @@ protected:
     }
     void PressButton() const { sim.Control<void (*)()>("Sim_PressButton")(); }
 
+    std::unique_ptr<SimulatedLibraries> libraries;
     SimLibrary sim{"libi1Pro.so"};
 };
 

@@ -17,6 +17,7 @@ protected:
     {
         MeasureWindowTest::SetUp();
         MYIROModule::isMeasureCompleted = false;
+        delete WinMonitorSpec::Existing();  // the monitor swatch is built only by what a test does
     }
     void TearDown() override
     {

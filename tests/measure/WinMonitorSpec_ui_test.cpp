@@ -9,6 +9,8 @@ namespace {
 
 class WinMonitorSpecTest : public ::testing::Test {
 protected:
+    // A measuring window's test may have left the swatch built.
+    void SetUp() override { delete WinMonitorSpec::Existing(); }
     void TearDown() override { delete WinMonitorSpec::Existing(); }
 
     // Every pixel of the canvas as it paints now.

@@ -4,6 +4,8 @@
 #include "settings/Preferences.h"
 #include "collection/DocumentBytes.h"
 #include "specimen/Specimen.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +68,13 @@ protected:
         state.PR_RefSpecDefined = true;
         earlier = state.PR_RefSpecimen;
     }
-    void TearDown() override { std::filesystem::remove(path); }
     void Write(const DocumentBytes& d, std::size_t cut = 0)
     {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(d.b.data()), static_cast<std::streamsize>(d.b.size() - cut));
+        Put(path, std::string(d.b.begin(), d.b.end() - static_cast<std::ptrdiff_t>(cut)));
     }
 
-    // One file per test: ctest runs the tests of this file side by side.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("white_reference_") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vantorel"))
-                           .string();
+    TempFolder temp{"white_reference"};
+    std::string path = (temp / "white.vantorel").string();
     AppState state;
     std::shared_ptr<Specimen> earlier;
 };

@@ -6,6 +6,7 @@
 #include "preferences/PRxxxWhiteReference.h"
 #include "preferences/WinPreferences.h"
 #include "specimen/Specimen.h"
+#include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,7 +30,6 @@ protected:
     void TearDown() override
     {
         delete WinPreferences::Existing();
-        std::filesystem::remove(path);
         application.reset();
         setPlatform(nullptr);
     }
@@ -52,7 +52,8 @@ protected:
 
     RecordingPlatform rec;
     std::unique_ptr<App> application;
-    std::string path = (std::filesystem::temp_directory_path() / "white_reference_ui.vantorel").string();
+    TempFolder temp{"white_reference_ui"};
+    std::string path = (temp / "white.vantorel").string();
 };
 
 TEST_F(WhiteReferenceTest, OpenLoadsTheFirstSpecimenAndTheLabelNamesIt)

@@ -2,6 +2,8 @@
 // failed write that leaves nothing behind.
 #include "search/SearchResultsExport.h"
 #include "specimen/Specimen.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +64,8 @@ TEST(SearchResultsExport, ValuesCannotBreakTheLinesOrFields)
 
 TEST(SearchResultsExport, AFailedWriteLeavesNoFileAndSaysSo)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantorel_search_export_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempFolder temp("search_export");
+    const std::filesystem::path& dir = temp.Path();
     const std::vector<std::shared_ptr<Specimen>> refs = {Named("A")};
     const std::vector<SearchResultGroup> matches(1);
 
@@ -76,9 +77,6 @@ TEST(SearchResultsExport, AFailedWriteLeavesNoFileAndSaysSo)
 
     const std::filesystem::path good = dir / "results.txt";
     ASSERT_TRUE(WriteSearchResults(good.string(), refs, matches, 0.05, message)) << message;
-    std::ifstream in(good, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, SearchResultsText(refs, matches, 0.05));
+    EXPECT_EQ(Slurp(good), SearchResultsText(refs, matches, 0.05));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
-    std::filesystem::remove_all(dir);
 }

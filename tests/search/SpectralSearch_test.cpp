@@ -4,6 +4,7 @@
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
 #include "specimen/Specimen.h"
+#include "support/CountingSpecimen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ namespace {
 // A specimen whose 1 nm spectrum is `level` at every grid point.
 std::shared_ptr<Specimen> Flat(const std::string& id, double level, int64_t type = 3)
 {
-    auto s = std::make_shared<Specimen>();
-    s->Id1 = id;
-    s->Type = type;
+    auto s = FlatSpecimen(id, type, level);
     s->Data1nm.assign(Specimen::kGridSize, level);
     s->Data1nmAvailable = true;
     return s;

@@ -8,6 +8,8 @@
 #include "search/CustomListBoxSearch.h"
 #include "search/SearchResultsExport.h"
 #include "search/WinSearch.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -312,17 +314,16 @@ TEST_F(SearchWindowTest, ExportWritesTheResultsFileOrNothing)
     ASSERT_EQ(rec.FileRequests.size(), 1u);
     EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled.txt");
 
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vantorel_search_ui_export.txt";
-    std::filesystem::remove(path);
+    const TempFolder temp("search_ui");
+    const std::filesystem::path path = temp / "results.txt";
     rec.FileAnswers.push_back(path.string());
     s->ExportSearchResults();
-    std::ifstream in(path, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string written = Slurp(path);
     EXPECT_EQ(written, SearchResultsText(s->spec, s->matches, 0.1));
     EXPECT_NE(written.find("Search Tolerance\t0.1\r\n\r\na\r\n\tb\tChart\t"), std::string::npos) << written;
-    std::filesystem::remove(path);
 
-    rec.FileAnswers.push_back((std::filesystem::temp_directory_path() / "no such folder" / "x.txt").string());
+    rec.FileAnswers.push_back((temp / "no such folder" / "x.txt").string());
     s->ExportSearchResults();
     ASSERT_FALSE(rec.Messages.empty());
     EXPECT_EQ(rec.Messages.back().Text.rfind(kSearchExportOpenMessage, 0), 0u);

@@ -5,6 +5,7 @@
 #include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/Files.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -206,15 +207,6 @@ std::string Tabs(std::string text)
         if (c == '|')
             c = '\t';
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
 }
 
 AppState StartUpState()
@@ -982,7 +974,8 @@ TEST_F(PreferencesTest, AReferenceChangedAfterItsSamplesReadsToAFixedPoint)
         EXPECT_EQ(said.empty(), c.defined) << c.after;
         const std::string written = Preferences::FileText(first);
         EXPECT_EQ(Preferences::FileText(ReadText(written)), written) << c.after;
-        if (c.defined)
+        if (c.defined) {
             EXPECT_EQ(first.PR_RefSpecimen->Data1nm, ReadText(written).PR_RefSpecimen->Data1nm) << c.after;
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "settings/RecentsFile.h"
 #include "settings/WindowPositionsFile.h"
 #include "support/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,8 @@ using namespace WindowPositionsFile;
 namespace {
 
 struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        path = fs::temp_directory_path() / ("vantorel_state_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+    TempFolder folder{"state"};
+    fs::path path = folder.Path();
 };
 
 } // namespace
@@ -156,6 +151,8 @@ TEST(RecentsFile, AHugeFileGivesAtMostTheListsEntries)
         out << std::string(RecentsFile::MaxLineBytes + 1, 'x') << "\n";
         for (int i = 0; i < 200000; ++i)
             out << "/d/" << i << "\n";
+        out.close();
+        ASSERT_TRUE(out);
     }
     std::vector<fs::path> list = {"/old"};
     ASSERT_TRUE(RecentsFile::Read(file, list));

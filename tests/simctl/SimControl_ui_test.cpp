@@ -11,6 +11,7 @@
 #include "instruments/MYIROModule.h"
 #include "instruments/eXactModule.h"
 #include "tools/ChildProcess.h"
+#include "support/TempFolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,10 +67,10 @@ class SimControlTest : public AcquisitionTest {
 protected:
     static void SetUpTestSuite()
     {
-        // Before any library loads: each opens its channel when it loads.
-        static std::string folder = testing::TempDir() + "simctlXXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        setenv("VANTOREL_SIM_CONTROL", folder.c_str(), 1);
+        // Before any library loads: each opens its channel when it loads. The
+        // folder goes when the program ends.
+        static const TempFolder folder("simctl");
+        setenv("VANTOREL_SIM_CONTROL", folder.Path().c_str(), 1);
     }
     void SetUp() override
     {
@@ -100,7 +101,16 @@ protected:
 
 TEST_F(SimControlTest, LibrariesAnswerOnlyOnceLoadedAndRefuseLinesTheyDoNotKnow)
 {
-    EXPECT_EQ(Ask({"fd7", "press"}), "error: the FD-7 library is not loaded; choose the instrument first");
+    {
+        // A library stays loaded once a test has loaded it: asked where no
+        // library has opened its channel, simctl finds the FD-7 not loaded
+        // whichever tests ran before.
+        const TempFolder none("simctl_none");
+        const std::string folder = std::getenv("VANTOREL_SIM_CONTROL");
+        setenv("VANTOREL_SIM_CONTROL", none.Path().c_str(), 1);
+        EXPECT_EQ(Ask({"fd7", "press"}), "error: the FD-7 library is not loaded; choose the instrument first");
+        setenv("VANTOREL_SIM_CONTROL", folder.c_str(), 1);
+    }
     std::array<void*, 9> list{};
     int64_t count = 0;
     I1ProModule::I1GetDevices(list, count); // loads the library

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 // The tests' data folder: ctest names it in VANTOREL_TEST_DATA; a test binary
@@ -25,9 +26,14 @@ inline std::string Slurp(const std::filesystem::path& p)
     return s.str();
 }
 
+// Throws when the file cannot be written, so the test fails where it wrote.
 inline void Put(const std::filesystem::path& p, const std::string& text)
 {
-    std::ofstream(p, std::ios::binary) << text;
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + p.string());
 }
 
 // The page objects of a PDF file's bytes (as Qt's PDF writer lays them out).

@@ -2,6 +2,7 @@
 #include "collection/CollectionDocument.h"
 #include "colour/ColorTables.h"
 #include "support/Tables.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ TEST(ChartCollection, SavedDocumentReadsBackAsPlausibleChartAndLights)
 {
     FillTables();
     const ChartCollection::Options options{300, 30, 11};
-    const auto path = std::filesystem::temp_directory_path() / "vantorel_chart_collection_test.vantorel";
+    const TempFolder temp("chart_collection");
+    const auto path = temp / "chart.vantorel";
     std::string error;
     ASSERT_TRUE(ChartCollection::SaveDocument(path.string(), options, error)) << error;
 
@@ -52,7 +54,6 @@ TEST(ChartCollection, SavedDocumentReadsBackAsPlausibleChartAndLights)
     read.Conditions = &conditions;
     CollectionDocument doc;
     ASSERT_TRUE(ReadCollectionDocumentFile(path.string(), doc, error, read)) << error;
-    std::filesystem::remove(path);
 
     EXPECT_EQ(doc.Version, 50);
     EXPECT_EQ(doc.Settings.Description, ChartCollection::Description(options));

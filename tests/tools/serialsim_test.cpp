@@ -7,6 +7,7 @@
 #include "colour/Integration.h"
 #include "colour/LightMetrics.h"
 #include "colour/Resampling.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(Serialsim, AnswersEveryControlLineOkOrWithTheError)
 
 TEST(Serialsim, UnpluggedDeviceGoesAwayAndReplugGivesAWorkingOne)
 {
-    const std::string link = testing::TempDir() + "serialsim_lino_link";
+    const TempFolder temp("serialsim");
+    const std::string link = (temp / "lino").string();
     ChildProcess sim({SERIALSIM_PATH, "spectrolino", "--link", link});
     ASSERT_TRUE(sim.Started());
     const std::string path = sim.ReadLine();
@@ -133,9 +135,9 @@ TEST(Serialsim, UnpluggedDeviceGoesAwayAndReplugGivesAWorkingOne)
 
 TEST(Serialsim, TakesSimctlLinesOnItsSocketWhenAskedTo)
 {
-    char folder[] = "/tmp/serialsimXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    setenv("VANTOREL_SIM_CONTROL", folder, 1);
+    const TempFolder temp("serialsim");
+    const std::string folder = temp.Path().string();
+    setenv("VANTOREL_SIM_CONTROL", folder.c_str(), 1);
     const std::string link = std::string(folder) + "/spectrolino";
     ChildProcess sim({SERIALSIM_PATH, "spectrolino", "--link", link});
     const std::string path = sim.ReadLine();
@@ -163,13 +165,12 @@ TEST(Serialsim, TakesSimctlLinesOnItsSocketWhenAskedTo)
     EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/spectrolino.sock"));
 
     // A folder others may write to gets no socket; the instrument still runs.
-    chmod(folder, 0777);
+    chmod(folder.c_str(), 0777);
     ChildProcess loose({SERIALSIM_PATH, "coloreye"});
     EXPECT_EQ(loose.ReadLine().rfind("/dev/", 0), 0u);
     EXPECT_EQ(loose.Ask("button"), "ok");
     EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/coloreye.sock"));
     unsetenv("VANTOREL_SIM_CONTROL");
-    std::filesystem::remove_all(folder);
 }
 
 // A light reading as the light window reads it: the last nine characters of

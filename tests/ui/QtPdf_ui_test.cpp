@@ -1,6 +1,7 @@
 // The PDF documents of the running application, written for real.
 #include "support/Files.h"
 #include "ui/QtPdf.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 
 TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
 {
@@ -30,14 +30,13 @@ TEST(QtPdf, TwoPagesOfTextFramesAndAPictureMakeAPdfFile)
     EXPECT_EQ(pdf.PageCount(), 2);
     pdf.DrawString("Page two", 72, 79);
 
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "h29_qtpdf.pdf";
-    std::filesystem::remove(out);
+    const TempFolder temp("qtpdf");
+    const std::filesystem::path out = temp / "two pages.pdf";
     std::string message;
     ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
     const std::string bytes = Slurp(out);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_EQ(PdfPageCount(bytes), 2u);
-    std::filesystem::remove(out);
 }
 
 TEST(QtPdf, PicturesAreEncodedLosslesslyAtTheirOwnResolution)
@@ -53,11 +52,11 @@ TEST(QtPdf, PicturesAreEncodedLosslesslyAtTheirOwnResolution)
     QtPdfDocument pdf(612, 792);
     pdf.DrawPicture(picture, 54, 115, 100, 100);  // not its proportions
 
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "i55_lossless.pdf";
+    const TempFolder temp("qtpdf");
+    const std::filesystem::path out = temp / "lossless.pdf";
     std::string message;
     ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
     const std::string bytes = Slurp(out);
-    std::filesystem::remove(out);
     EXPECT_EQ(bytes.find("DCTDecode"), std::string::npos);
     EXPECT_NE(bytes.find("/Width 300"), std::string::npos);
     EXPECT_NE(bytes.find("/Height 200"), std::string::npos);
@@ -84,12 +83,11 @@ TEST(QtPdf, APictureDrawnOnEveryPageIsStoredOnce)
     }
     pdf.DrawPicture(other, 72, 300, 396, 162);
 
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("qtpdf_once_" + std::to_string(::getpid()) + ".pdf");
+    const TempFolder temp("qtpdf");
+    const std::filesystem::path out = temp / "once.pdf";
     std::string message;
     ASSERT_TRUE(pdf.Output(out.string(), message)) << message;
     const std::string bytes = Slurp(out);
-    std::filesystem::remove(out);
     EXPECT_EQ(PdfPageCount(bytes), 5u);
     std::size_t images = 0;
     for (std::size_t at = bytes.find("/Subtype /Image"); at != std::string::npos;

@@ -176,5 +176,9 @@ TEST_F(WindowRegistryTest, TheWindowManagerIsToldOfAFloatingWindowAfterEachShow)
 
 TEST(WindowRegistry, TheApplicationHasOneRegistry)
 {
-    EXPECT_EQ(&windowRegistry(), &windowRegistry());
+    // What one call is told, the next one knows.
+    QMainWindow window;
+    window.show();
+    windowRegistry().notifyActivated(&window);
+    EXPECT_EQ(windowRegistry().frontWindow(), &window);
 }
