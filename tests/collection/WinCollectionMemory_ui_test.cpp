@@ -3,6 +3,7 @@
 #include "WinCollectionFixture.h"
 
 #include "common/FreedMemory.h"
+#include "common/Sanitizers.h"
 #include "graph/Graph2D.h"
 
 #include <QEvent>
@@ -50,5 +51,11 @@ TEST_F(CollectionWindowTest, ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBa
     }
     EXPECT_EQ(Counted::Alive, 0);
     // Kept, the freed pages came to about 58 MB here; handed back, about 20.
+    // The sanitizer's allocator holds freed memory in quarantine, so the
+    // pages are measured only without it.
+#if !defined(VANTOREL_ASAN)
     EXPECT_LT(ResidentMegabytes() - start, 30);
+#else
+    (void)start;
+#endif
 }
