@@ -94,16 +94,16 @@ TEST_F(WinCollectionTest, SaveWritesTheChosenFileThenCloses)
 {
     QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
     AddEntry(w);
-    w->Session().SetFile("/tmp/opened-from.vantorel");
+    w->Session().SetFile(OpenedFrom());
     w->AddSpecimen(NamedSpecimen("A"));
     rec.DialogAnswers = {MsgButton::Action};
-    rec.FileAnswers = {"/tmp/chosen.vantorel"};
+    rec.FileAnswers = {Chosen()};
     EXPECT_TRUE(w->close());
     ASSERT_EQ(rec.FileRequests.size(), 1u);
     EXPECT_EQ(rec.FileRequests[0].Kind, "Save");
     EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled.vantorel");
     EXPECT_EQ(w->Saves, 1);
-    EXPECT_EQ(w->SavedTo, "/tmp/chosen.vantorel");
+    EXPECT_EQ(w->SavedTo, QString::fromStdString(Chosen()));
     EXPECT_FALSE(HasWindowMenuEntry(w));
 }
 
@@ -121,7 +121,7 @@ TEST_F(WinCollectionTest, ASaveThatRunsOutOfMemorySaysSoInWordsFromEveryCommand)
         setPlatform(&local);
         QPointer<ScriptedSaveWindow> w = ChangedWindow(ScriptedSaveWindow::Outcome::RunsOutOfMemory);
         local.DialogAnswers = {MsgButton::Action};
-        local.FileAnswers = {"/tmp/chosen.vantorel"};
+        local.FileAnswers = {Chosen()};
         command(*w);
         ASSERT_FALSE(local.MessageTexts().empty()) << name;
         EXPECT_EQ(local.MessageTexts().back(), said) << name;
@@ -144,11 +144,11 @@ TEST_F(WinCollectionTest, ACancelledOrFailedSaveKeepsTheWindowOpenWithItsChanges
                                                                                  : ScriptedSaveWindow::Outcome::Failed);
         local.DialogAnswers = {MsgButton::Action};
         if (step != Step::DialogCancelled)
-            local.FileAnswers = {"/tmp/chosen.vantorel"};
+            local.FileAnswers = {Chosen()};
         EXPECT_FALSE(w->close()) << static_cast<int>(step);
         EXPECT_TRUE(w->ListModified());
         EXPECT_TRUE(HasWindowMenuEntry(w));
-        EXPECT_EQ(w->CollectionFile(), "/tmp/opened-from.vantorel");
+        EXPECT_EQ(w->CollectionFile(), QString::fromStdString(OpenedFrom()));
         if (step == Step::DialogCancelled) {
             EXPECT_EQ(w->Saves, 0);
         } else {

@@ -11,6 +11,7 @@
 #include "graph/ColorSelector.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,15 +106,21 @@ protected:
     }
 
     // A window read from a file, with one specimen added since, whose saves end as `result`.
-    static QPointer<ScriptedSaveWindow> ChangedWindow(ScriptedSaveWindow::Outcome result)
+    QPointer<ScriptedSaveWindow> ChangedWindow(ScriptedSaveWindow::Outcome result)
     {
         QPointer<ScriptedSaveWindow> w = new ScriptedSaveWindow;
         AddEntry(w);
-        w->Session().SetFile("/tmp/opened-from.vantorel");
+        w->Session().SetFile(OpenedFrom());
         w->AddSpecimen(NamedSpecimen("A"));
         w->Result = result;
         return w;
     }
+
+    // The names a window was read from and a save dialog answers, in a folder
+    // of the test's own; the scripted saves write nothing there.
+    TempFolder files{"collection_save"};
+    std::string OpenedFrom() const { return (files / "opened-from.vantorel").string(); }
+    std::string Chosen() const { return (files / "chosen.vantorel").string(); }
 
     // The place of a control in the window's content area.
     static QRect Place(WinCollection& w, QWidget* control)
