@@ -169,14 +169,17 @@ void BM_KeyAfterSelectAll(benchmark::State& state)
         QApplication::postEvent(w.LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
         double longest = 0;
         Clock::time_point last = pressed;
-        while (!arrival.arrived || w.SpectrumGraph->PictureInProgress() || w.SpectrumGraph->NeedsRedrawing) {
+        const auto drawing = [&w] {
+            return w.RefreshInProgress() || w.SpectrumGraph->PictureInProgress() || w.SpectrumGraph->NeedsRedrawing;
+        };
+        while (!arrival.arrived || drawing()) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             const Clock::time_point now = Clock::now();
             longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             if (!arrival.arrived)
                 continue;
-            if (!w.SpectrumGraph->PictureInProgress() && !w.SpectrumGraph->NeedsRedrawing)
+            if (!drawing())
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             last = Clock::now();

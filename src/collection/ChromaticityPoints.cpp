@@ -9,6 +9,7 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
     G2DGroup group;
     G2DPoint point;
     point.Size = 10;
+    group.Group.reserve(selected.size());
     for (const Specimen* s : selected) {
         if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
             || !HasColourValues(*s) || !HasTristimulusValues(*s))

@@ -220,26 +220,37 @@ double HueAngleDifference(double h1, double h2)
     return d;
 }
 
-std::optional<double> HueAngleMean(const std::vector<double>& angles)
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// The mean direction of angles whose cosines and sines add up to (sx, sy).
+std::optional<double> HueAngleMeanOfSums(double sx, double sy, std::size_t count)
 {
-    if (angles.empty())
+    if (count == 0)
         return std::nullopt;
-    constexpr double toRad = std::numbers::pi / 180.0;
-    double sx = 0, sy = 0;
-    for (double h : angles) {
-        sx += std::cos(h * toRad);
-        sy += std::sin(h * toRad);
-    }
     // Angles spread evenly round the circle have no mean direction.
-    if (std::hypot(sx, sy) < 1e-9 * static_cast<double>(angles.size()))
+    if (std::hypot(sx, sy) < 1e-9 * static_cast<double>(count))
         return std::nullopt;
-    double mean = std::atan2(sy, sx) / toRad;
+    double mean = std::atan2(sy, sx) / kDegree;
     if (mean < 0)
         mean += 360.0;
     // A mean a rounding error below 0 would otherwise show as 360.00.
     if (mean >= 360.0 - 1e-9)
         mean = 0.0;
     return mean;
+}
+
+} // namespace
+
+std::optional<double> HueAngleMean(const std::vector<double>& angles)
+{
+    double sx = 0, sy = 0;
+    for (double h : angles) {
+        sx += std::cos(h * kDegree);
+        sy += std::sin(h * kDegree);
+    }
+    return HueAngleMeanOfSums(sx, sy, angles.size());
 }
 
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second)
@@ -269,30 +280,34 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     PanelQuantities q;
     if (selection.empty())
         return q;
-    const double n = static_cast<double>(selection.size());
-    std::vector<double> hab, huv, hcam;
+    // One visit of each specimen: every sum still adds in list order.
+    std::array<double, kPlainQuantities.size()> sums{};
+    double habX = 0, habY = 0, huvX = 0, huvY = 0, camX = 0, camY = 0;
     double cct = 0;
     bool allCCT = true;
-    for (const auto& [quantity, field] : kPlainQuantities) {
-        double sum = 0;
-        for (const Specimen* s : selection)
-            sum += s->*field;
-        q.*quantity = sum / n;
-    }
+    bool allChromaticity = true;
     for (const Specimen* s : selection) {
-        hab.push_back(s->hab);
-        huv.push_back(s->huv);
-        hcam.push_back(s->HCAM02);
+        for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+            sums[k] += s->*kPlainQuantities[k].second;
+        habX += std::cos(s->hab * kDegree);
+        habY += std::sin(s->hab * kDegree);
+        huvX += std::cos(s->huv * kDegree);
+        huvY += std::sin(s->huv * kDegree);
+        camX += std::cos(s->HCAM02 * kDegree);
+        camY += std::sin(s->HCAM02 * kDegree);
         allCCT = allCCT && HasCCT(*s);
         cct += s->CCT;
+        allChromaticity = allChromaticity && HasChromaticity(*s);
     }
-    q.Hab = HueAngleMean(hab);
-    q.Huv = HueAngleMean(huv);
-    q.HCAM02 = HueAngleMean(hcam);
+    const double n = static_cast<double>(selection.size());
+    for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+        q.*kPlainQuantities[k].first = sums[k] / n;
+    q.Hab = HueAngleMeanOfSums(habX, habY, selection.size());
+    q.Huv = HueAngleMeanOfSums(huvX, huvY, selection.size());
+    q.HCAM02 = HueAngleMeanOfSums(camX, camY, selection.size());
     if (allCCT)
         q.CCT = cct / n;
-    DropWhatDoesNotApply(q, std::all_of(selection.begin(), selection.end(),
-                                        [](const Specimen* s) { return HasChromaticity(*s); }));
+    DropWhatDoesNotApply(q, allChromaticity);
     return q;
 }
 

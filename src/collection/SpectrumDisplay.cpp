@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -61,173 +62,181 @@ void SetSpectrumVAxis(Graph2DCore& g, const CollectionDefaults& st, int64_t yAxi
     }
 }
 
-std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specimen*>& specimens,
-                                  const SpectrumDisplayOptions& o, const CollectionDefaults& st)
+// What one curve's scale sets on the vertical axis, and the curve's plot
+// factor.
+struct SpectraPlot::CurveScale {
+    double factor = 0;
+    bool setScale = false;
+    std::string type;
+    double minimum = 0, maximum = 0, major = 0, minor = 0;
+    std::optional<std::string> label, format;
+
+    void Linear(double lo, double hi, double mj, double mn) { Set("linear", lo, hi, mj, mn); }
+    void Set(const char* t, double lo, double hi, double mj, double mn)
+    {
+        setScale = true;
+        type = t;
+        minimum = lo;
+        maximum = hi;
+        major = mj;
+        minor = mn;
+    }
+    void ApplyTo(Graph2DCore& g) const
+    {
+        if (setScale)
+            g.SetScaleV(type, minimum, maximum, major, minor);
+        if (label)
+            g.ScaleLabelV = *label;
+        if (format)
+            g.TickMarkLabelFormatV = *format;
+    }
+};
+
+SpectraPlot::SpectraPlot(const std::vector<const Specimen*>& specimens, const SpectrumDisplayOptions& o,
+                         const CollectionDefaults& st)
+    : o_(o), F_(st.CollSpecRTScaleFactor), logMin_(st.CollSpecLogScaleMin), factorWording_(FactorWording(st))
 {
-    const double F = st.CollSpecRTScaleFactor;
-    const double logMin = st.CollSpecLogScaleMin;
-    const bool factor = FactorWording(st);
-
-    G2DGroup group;
-    std::shared_ptr<const std::vector<double>> wavelengths;
-    int64_t wavelengthStart = 0, wavelengthStep = 0;
-    const int64_t magIndex = g.MagnificationIndex;
-
     // Only specimens that have a spectrum get a curve.
-    std::vector<const Specimen*> plotted;
-    plotted.reserve(specimens.size());
+    plotted_.reserve(specimens.size());
     for (const Specimen* s : specimens)
         if (s && HasColourValues(*s))
-            plotted.push_back(s);
-    const std::size_t nSelected = plotted.size();
+            plotted_.push_back(s);
 
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
-    double maxVal = -999999, maxVal1nm = -999999;
-    int64_t minStart = 999999, maxEnd = -999999;
     int64_t firstType = -1;
-    bool mixed = false;
-    for (const Specimen* s : plotted) {
-        maxVal = std::max(maxVal, s->MaxVal);
-        maxVal1nm = std::max(maxVal1nm, s->MaxVal1nm);
-        minStart = std::min(minStart, s->DataStart);
-        maxEnd = std::max(maxEnd, s->DataEnd);
+    for (const Specimen* s : plotted_) {
+        maxVal_ = std::max(maxVal_, s->MaxVal);
+        maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
+        minStart_ = std::min(minStart_, s->DataStart);
+        maxEnd_ = std::max(maxEnd_, s->DataEnd);
         if (firstType < 0)
             firstType = s->Type;
         if ((IsEmissive(firstType) && IsNonEmissive(s->Type)) || (IsNonEmissive(firstType) && IsEmissive(s->Type)))
-            mixed = true;
+            mixed_ = true;
     }
+    curves_.resize(plotted_.size());
+}
 
-    if (nSelected == 0 || !o.OriginalData) {
-        g.SetScaleLimitsH(380, 780);
-        g.SetScaleH("linear", 380, 780, 100, 10);
-    } else {
-        g.SetScaleLimitsH(static_cast<double>(minStart), static_cast<double>(maxEnd));
-        g.SetScaleH("linear", static_cast<double>(minStart), static_cast<double>(maxEnd), 100, 10);
-    }
+SpectraPlot::~SpectraPlot() = default;
 
-    std::vector<double> steps = o.Magnifications;
-    g.SetMagnifications(steps, magIndex);
-    g.Initialize();
-    g.DeleteAllGroups();
-    const double M = o.OriginalData ? maxVal : maxVal1nm;
-    const double R = o.OriginalData ? maxVal1nm : maxVal;
+SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
+{
+    const double F = F_;
+    const double logMin = logMin_;
+    const bool factor = factorWording_;
+    const std::size_t nSelected = plotted_.size();
+    const double M = o_.OriginalData ? maxVal_ : maxVal1nm_;
+    const double R = o_.OriginalData ? maxVal1nm_ : maxVal_;
     const double T = R <= 1 ? F : std::ceil(10 * R) / 10 * F;
-
-    // Sets the vertical scale as the specimen's curve does, each curve in
-    // turn, and gives its plot factor.
-    auto scale = [&](const Specimen* s) {
-        double plotFactor = 0;
-        const double ownMax = o.OriginalData ? s->MaxVal : s->MaxVal1nm;
-        switch (s->Type) {
-        case SpectrumType::Light:
-            if (mixed) {
-                plotFactor = Normalising(ownMax);
-                g.SetScaleV("linear", 0, 1, 0.5, 0.1);
-                g.ScaleLabelV.clear();
-                g.TickMarkLabelFormatV.clear();
-                break;
-            }
-            if (o.ScaleEmissiveLight == 0) {
-                plotFactor = Normalising(ownMax);
-                g.SetScaleV("linear", 0, 1, 0.5, 0.1);
-            } else if (o.ScaleEmissiveLight == 1) {
-                plotFactor = 1;
-                g.SetScaleV("linear", 0, M, M / 2, M / 10);
-            } else if (o.ScaleEmissiveLight == 2) {
-                const double v = s->Data1nm[180];  // 560 nm
-                plotFactor = v > 1e-08 ? 1 / v : 1;
-                g.SetScaleV("linear", 0, 1, 0.5, 0.1);
-            }
-            if (nSelected == 1) {
-                g.TickMarkLabelFormatV = "-0.00e-0";
-                g.ScaleLabelV = "Emission, W/m^2";
-            } else {
-                g.TickMarkLabelFormatV.clear();
-                g.ScaleLabelV.clear();
-            }
-            break;
-        case SpectrumType::Monitor:
-            if (mixed) {
-                plotFactor = Normalising(s->MaxVal);
-                g.ScaleLabelV.clear();
-                g.TickMarkLabelFormatV.clear();
-            } else {
-                plotFactor = 1;
-                g.SetScaleV("linear", 0, s->MaxVal, s->MaxVal / 2, s->MaxVal / 10);
-                g.ScaleLabelV = "Emission, W/(m^2 sr)";
-                g.TickMarkLabelFormatV = "-0.00e-0";
-            }
-            break;
-        case SpectrumType::Observer:
-            if (mixed) {
-                plotFactor = 1;
-                g.ScaleLabelV.clear();
-            } else {
-                plotFactor = 100;
-                g.ScaleLabelV = "Relative Response, %";
-            }
-            break;
-        case SpectrumType::Reflective:
-            if (mixed) {
-                plotFactor = 1;
-                g.SetScaleV("linear", 0, 1, 0.5, 0.5);
-                g.ScaleLabelV = "Relative Response, %";
-                g.TickMarkLabelFormatV = "0.0";
-            } else if (o.YAxisScaling == 0) {
-                plotFactor = F;
-                g.SetScaleV("linear", 0, T, 0.5 * F, 0.1 * F);
-                g.ScaleLabelV = factor ? "Reflectance factor" : "Reflectance, %";
-            } else {
-                plotFactor = F;
-                g.SetScaleV("log", SpecModule::Log10(logMin), SpecModule::Log10(T), 0.5, 0.5);
-                g.ScaleLabelV = factor ? "Log Reflectance factor" : "Log Reflectance, %";
-                g.TickMarkLabelFormatV = "-0.0###";
-            }
-            break;
-        case SpectrumType::Transmissive:
-            if (mixed) {
-                plotFactor = 1;
-                g.SetScaleV("linear", 0, 1, 0.5, 0.1);
-                g.ScaleLabelV.clear();
-                g.TickMarkLabelFormatV = "0.0";
-            } else if (o.YAxisScaling == 0) {
-                plotFactor = F;
-                g.SetScaleV("linear", 0, F, 0.5 * F, 0.1 * F);
-                g.ScaleLabelV = factor ? "Transmittance factor" : "Transmittance, %";
-                g.TickMarkLabelFormatV = "0.0";
-            } else {
-                plotFactor = F;
-                g.SetScaleV("log", SpecModule::Log10(logMin), SpecModule::Log10(F), 0.5, 0.5);
-                g.ScaleLabelV = factor ? "Log Transmittance factor" : "Log Transmittance, %";
-                g.TickMarkLabelFormatV = "-0.0###";
-            }
-            break;
-        default:
+    const bool mixed = mixed_;
+    const SpectrumDisplayOptions& o = o_;
+    CurveScale c;
+    double& plotFactor = c.factor;
+    const double ownMax = o.OriginalData ? s->MaxVal : s->MaxVal1nm;
+    switch (s->Type) {
+    case SpectrumType::Light:
+        if (mixed) {
+            plotFactor = Normalising(ownMax);
+            c.Linear(0, 1, 0.5, 0.1);
+            c.label = "";
+            c.format = "";
             break;
         }
-        return plotFactor;
-    };
+        if (o.ScaleEmissiveLight == 0) {
+            plotFactor = Normalising(ownMax);
+            c.Linear(0, 1, 0.5, 0.1);
+        } else if (o.ScaleEmissiveLight == 1) {
+            plotFactor = 1;
+            c.Linear(0, M, M / 2, M / 10);
+        } else if (o.ScaleEmissiveLight == 2) {
+            const double v = s->Data1nm[180];  // 560 nm
+            plotFactor = v > 1e-08 ? 1 / v : 1;
+            c.Linear(0, 1, 0.5, 0.1);
+        }
+        if (nSelected == 1) {
+            c.format = "-0.00e-0";
+            c.label = "Emission, W/m^2";
+        } else {
+            c.format = "";
+            c.label = "";
+        }
+        break;
+    case SpectrumType::Monitor:
+        if (mixed) {
+            plotFactor = Normalising(s->MaxVal);
+            c.label = "";
+            c.format = "";
+        } else {
+            plotFactor = 1;
+            c.Linear(0, s->MaxVal, s->MaxVal / 2, s->MaxVal / 10);
+            c.label = "Emission, W/(m^2 sr)";
+            c.format = "-0.00e-0";
+        }
+        break;
+    case SpectrumType::Observer:
+        if (mixed) {
+            plotFactor = 1;
+            c.label = "";
+        } else {
+            plotFactor = 100;
+            c.label = "Relative Response, %";
+        }
+        break;
+    case SpectrumType::Reflective:
+        if (mixed) {
+            plotFactor = 1;
+            c.Linear(0, 1, 0.5, 0.5);
+            c.label = "Relative Response, %";
+            c.format = "0.0";
+        } else if (o.YAxisScaling == 0) {
+            plotFactor = F;
+            c.Linear(0, T, 0.5 * F, 0.1 * F);
+            c.label = factor ? "Reflectance factor" : "Reflectance, %";
+        } else {
+            plotFactor = F;
+            c.Set("log", SpecModule::Log10(logMin), SpecModule::Log10(T), 0.5, 0.5);
+            c.label = factor ? "Log Reflectance factor" : "Log Reflectance, %";
+            c.format = "-0.0###";
+        }
+        break;
+    case SpectrumType::Transmissive:
+        if (mixed) {
+            plotFactor = 1;
+            c.Linear(0, 1, 0.5, 0.1);
+            c.label = "";
+            c.format = "0.0";
+        } else if (o.YAxisScaling == 0) {
+            plotFactor = F;
+            c.Linear(0, F, 0.5 * F, 0.1 * F);
+            c.label = factor ? "Transmittance factor" : "Transmittance, %";
+            c.format = "0.0";
+        } else {
+            plotFactor = F;
+            c.Set("log", SpecModule::Log10(logMin), SpecModule::Log10(F), 0.5, 0.5);
+            c.label = factor ? "Log Transmittance factor" : "Log Transmittance, %";
+            c.format = "-0.0###";
+        }
+        break;
+    default:
+        break;
+    }
+    return c;
+}
 
+bool SpectraPlot::Step(std::size_t count)
+{
     // Each curve is two plain arrays. The samples (the spectrum times the
-    // plot factor, a value with no logarithm at the foot of a logarithmic
-    // axis) are worked out on every core, the specimens only read; their
-    // arrays are made here, so that they come from the window thread's heap,
-    // which hands its pages back once they are freed.
-    struct Curve {
-        std::shared_ptr<std::vector<double>> ys;
-        int64_t start = 380, step = 1;
-        std::size_t count = 0;
-        double factor = 0;
-        bool log = false;
-    };
-    std::vector<Curve> curves(nSelected);
-    for (std::size_t i = 0; i < nSelected; ++i) {
-        const Specimen* s = plotted[i];
-        Curve& c = curves[i];
-        c.factor = scale(s);
-        c.log = g.ScaleTypeV == "log";
-        if (!o.OriginalData) {
+    // plot factor) are worked out on every core, the specimens only read;
+    // their arrays are made here, so that they come from the calling
+    // thread's heap, which hands its pages back once they are freed.
+    const std::size_t begin = made_;
+    const std::size_t end = begin + std::min(count, plotted_.size() - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        const Specimen* s = plotted_[i];
+        Curve& c = curves_[i];
+        c.factor = ScaleOf(s).factor;
+        if (!o_.OriginalData) {
             c.count = std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size());
         } else if (s->DataInc != 0) {
             const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
@@ -240,24 +249,56 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
         c.ys = std::make_shared<std::vector<double>>();
         c.ys->reserve(c.count);
     }
-    const double logFloor = logMin > 0 ? logMin : std::numeric_limits<double>::min();
-    ParallelFor(nSelected, 256, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const Specimen* s = plotted[i];
-            Curve& c = curves[i];
+    ParallelFor(end - begin, 256, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = begin + from; i < begin + to; ++i) {
+            const Specimen* s = plotted_[i];
+            Curve& c = curves_[i];
             std::vector<double>& ys = *c.ys;
-            for (std::size_t j = 0; j < c.count; ++j) {
-                const double y = (o.OriginalData ? s->DataOriginal[j] : s->Data1nm[j]) * c.factor;
-                ys.push_back(c.log && !(y > 0) ? logFloor : y);
-            }
+            for (std::size_t j = 0; j < c.count; ++j)
+                ys.push_back((o_.OriginalData ? s->DataOriginal[j] : s->Data1nm[j]) * c.factor);
         }
     });
+    made_ = end;
+    return Done();
+}
 
+std::size_t SpectraPlot::Apply(Graph2DCore& g)
+{
+    Step(plotted_.size());
+    const std::size_t nSelected = plotted_.size();
+    const int64_t magIndex = g.MagnificationIndex;
+    if (nSelected == 0 || !o_.OriginalData) {
+        g.SetScaleLimitsH(380, 780);
+        g.SetScaleH("linear", 380, 780, 100, 10);
+    } else {
+        g.SetScaleLimitsH(static_cast<double>(minStart_), static_cast<double>(maxEnd_));
+        g.SetScaleH("linear", static_cast<double>(minStart_), static_cast<double>(maxEnd_), 100, 10);
+    }
+    std::vector<double> steps = o_.Magnifications;
+    g.SetMagnifications(steps, magIndex);
+    g.Initialize();
+    g.DeleteAllGroups();
+
+    // Each curve in turn sets the vertical scale as its specimen's curve
+    // does; a value with no logarithm at the foot of a logarithmic axis.
+    const double logFloor = logMin_ > 0 ? logMin_ : std::numeric_limits<double>::min();
     for (std::size_t i = 0; i < nSelected; ++i) {
-        const Specimen* s = plotted[i];
+        ScaleOf(plotted_[i]).ApplyTo(g);
+        if (g.ScaleTypeV == "log")
+            for (double& y : *curves_[i].ys)
+                if (!(y > 0))
+                    y = logFloor;
+    }
+
+    G2DGroup group;
+    std::shared_ptr<const std::vector<double>> wavelengths;
+    int64_t wavelengthStart = 0, wavelengthStep = 0;
+    g.DataGroups.reserve(nSelected);
+    for (std::size_t i = 0; i < nSelected; ++i) {
+        const Specimen* s = plotted_[i];
         // The scale as this curve left it, which its group is added under.
-        scale(s);
-        Curve& curve = curves[i];
+        ScaleOf(s).ApplyTo(g);
+        Curve& curve = curves_[i];
         group.DeleteAllPoints();
         const int64_t start = curve.start, step = curve.step;
         const std::size_t count = curve.count;
@@ -275,8 +316,8 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
         const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
         group.LineColor = colour;
         group.FillColor = colour;
-        group.LineWidth = static_cast<double>(o.LineWidth);
-        group.Size = static_cast<double>(o.LineWidth);
+        group.LineWidth = static_cast<double>(o_.LineWidth);
+        group.Size = static_cast<double>(o_.LineWidth);
         group.Connect = true;
         group.DrawWithGroupAttributes = true;
         group.LegendMarkerSize = 10;
@@ -286,14 +327,20 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
         g.ShowLegend = nSelected >= 2 && nSelected <= 4;
         g.TitleText = nSelected == 1 ? s->Id1 : std::string();
 
-        if (o.SpectralBackground) {
+        if (o_.SpectralBackground) {
             g.ShowBackgroundImage = true;
         } else {
-            g.ScaleLineRectFillColor = o.BackgroundColor;
+            g.ScaleLineRectFillColor = o_.BackgroundColor;
             g.ShowBackgroundImage = false;
         }
         g.AddGroup(group);
     }
-
+    curves_.clear();
     return nSelected;
+}
+
+std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specimen*>& specimens,
+                                  const SpectrumDisplayOptions& o, const CollectionDefaults& st)
+{
+    return SpectraPlot(specimens, o, st).Apply(g);
 }

@@ -6,7 +6,9 @@
 // graph core.
 #include "common/Color.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Graph2DCore;
@@ -31,3 +33,43 @@ void SetSpectrumVAxis(Graph2DCore& g, const CollectionDefaults& st, int64_t yAxi
 // caller redraws the graph.
 std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specimen*>& specimens,
                                   const SpectrumDisplayOptions& o, const CollectionDefaults& st);
+
+// The same plot made in steps: the curves' samples a slice at a time (the
+// specimens must stay as they are until Apply), then the graph's scales and
+// groups at once.
+class SpectraPlot {
+public:
+    SpectraPlot(const std::vector<const Specimen*>& specimens, const SpectrumDisplayOptions& o,
+                const CollectionDefaults& st);
+    ~SpectraPlot();
+    SpectraPlot(const SpectraPlot&) = delete;
+    SpectraPlot& operator=(const SpectraPlot&) = delete;
+
+    // Works out the samples of up to `count` more curves; true once every
+    // curve has its samples.
+    bool Step(std::size_t count);
+    bool Done() const { return made_ == plotted_.size(); }
+    // Works out what is left, then replaces the graph's curves; how many
+    // curves it drew. Once only.
+    std::size_t Apply(Graph2DCore& g);
+
+private:
+    struct CurveScale;
+    struct Curve {
+        std::shared_ptr<std::vector<double>> ys;
+        int64_t start = 380, step = 1;
+        std::size_t count = 0;
+        double factor = 0;
+    };
+    CurveScale ScaleOf(const Specimen* s) const;
+
+    SpectrumDisplayOptions o_;
+    double F_ = 1, logMin_ = 0;
+    bool factorWording_ = false;
+    std::vector<const Specimen*> plotted_;
+    double maxVal_ = -999999, maxVal1nm_ = -999999;
+    int64_t minStart_ = 999999, maxEnd_ = -999999;
+    bool mixed_ = false;
+    std::vector<Curve> curves_;
+    std::size_t made_ = 0;
+};

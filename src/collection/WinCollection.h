@@ -6,6 +6,7 @@
 // controls of its form.
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
+#include "collection/SpectrumDisplay.h"
 #include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
@@ -376,6 +377,12 @@ public:
     void UpdateSpectrumGraph();
     // Fills the spectrum graph with the curves of `plotted`, in that order.
     void PlotSpectra(const std::vector<const Specimen*>& specimens);
+    // While the averages panel and the spectrum graph of a large selection
+    // are worked out in steps between events (the graph shows the picture
+    // before until its curves are done).
+    bool RefreshInProgress() const { return pendingRefresh_ != nullptr; }
+    // Works out the rest now and shows it.
+    void FinishRefresh();
     void UpdateChromaticityGraph();
     void ListRefresh();
     // The colour-values panel of the specimen stored under `row` (a specimen index).
@@ -660,6 +667,25 @@ private:
     SpecimenListModel* listModel_ = nullptr;
     // While a refresh runs: its selected rows, worked out once for every panel.
     const std::vector<int>* refreshRows_ = nullptr;
+    // The averages panel and the spectrum graph of a selection of so many
+    // rows or more are worked out in steps, the curves in slices of so many,
+    // one step an event-loop pass, so that a key pressed meanwhile is answered.
+    static constexpr std::size_t kRefreshInSteps = 20000;
+    static constexpr std::size_t kSpectraSlice = 8192;
+    struct PendingRefresh {
+        std::vector<int> rows;
+        bool averagesShown = false;
+        std::vector<std::shared_ptr<Specimen>> held;  // kept until their curves are shown
+        SpectraPlot plot;
+    };
+    std::unique_ptr<PendingRefresh> pendingRefresh_;
+    std::uint64_t refreshGeneration_ = 0;
+    // The averages, chromaticity and spectrum of the selected `rows`.
+    void RefreshAverages(const std::vector<int>& rows);
+    void StepRefresh();
+    void StepRefreshLater();
+    void ShowSpectra(SpectraPlot& plot);
+    SpectrumDisplayOptions SpectrumOptions() const;
     // The inspector's fields' focus handlers; goes before the fields do.
     FocusWatcher focus_;
     bool closingDecided_ = false;

@@ -185,6 +185,8 @@ void WinCollection::ShowAverages()
 
 void WinCollection::UpdateList()
 {
+    // What a refresh in steps had still to show is of a selection gone by.
+    pendingRefresh_.reset();
     if (UpdateInProgress)
         return;
     const int rowCount = listModel_->rowCount();
@@ -222,9 +224,7 @@ void WinCollection::UpdateList()
         UpdateSpectrumGraph();
         break;
     case RefreshPanel::Averages:
-        ShowAverages();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
+        RefreshAverages(rows);
         break;
     case RefreshPanel::None:
         break;

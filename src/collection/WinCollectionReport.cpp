@@ -68,6 +68,7 @@ void WinCollection::CreateSpecimenReportPDF()
             SpecimenReport report(*pdf, st, settings);
             // The window's spectrum graph as it stands, showing the selected
             // specimens: every page carries the same graph.
+            FinishRefresh();
             const PdfPicture graph = GraphPicture(SpectrumGraph, kGraphPixels);
             int written = 0;
             for (int row : rows) {

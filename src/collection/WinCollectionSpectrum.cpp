@@ -9,6 +9,7 @@
 #include "ui/Pictures.h"
 
 #include <QPixmap>
+#include <QTimer>
 
 #include <vector>
 
@@ -26,16 +27,92 @@ void WinCollection::UpdateSpectrumGraph()
     PlotSpectra(plotted);
 }
 
+SpectrumDisplayOptions WinCollection::SpectrumOptions() const
+{
+    return {DrawWithOriginalData, DrawWithSpectralBackground, SpectrumBackgroundColor, SpectrumLineWidth,
+            ScaleEmissiveLight,   YAxisScaling,               mags};
+}
+
 void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
 {
+    pendingRefresh_.reset();
+    SpectraPlot plot(specimens, SpectrumOptions(), AppSettings());
+    ShowSpectra(plot);
+}
+
+void WinCollection::ShowSpectra(SpectraPlot& plot)
+{
     Graph2D* g = SpectrumGraph;
-    const SpectrumDisplayOptions options{DrawWithOriginalData, DrawWithSpectralBackground, SpectrumBackgroundColor,
-                                         SpectrumLineWidth,    ScaleEmissiveLight,         YAxisScaling,
-                                         mags};
-    const std::size_t curves = PlotCollectionSpectra(*g, specimens, options, AppSettings());
+    const std::size_t curves = plot.Apply(*g);
     if (curves > 0 && DrawWithSpectralBackground && g->BackgroundImage().isNull())
         if (const QPixmap* band = spectrum_background())
             g->SetBackgroundImage(band->toImage());
     g->NeedsRedrawing = true;
     g->Refresh();
+}
+
+void WinCollection::RefreshAverages(const std::vector<int>& rows)
+{
+    if (rows.size() < kRefreshInSteps) {
+        ShowAverages();
+        UpdateChromaticityGraph();
+        UpdateSpectrumGraph();
+        return;
+    }
+    UpdateChromaticityGraph();
+    std::vector<std::shared_ptr<Specimen>> held;
+    std::vector<const Specimen*> plotted;
+    held.reserve(rows.size());
+    plotted.reserve(rows.size());
+    for (int r : rows)
+        if (std::shared_ptr<Specimen> s = session_.SpecimenAt(RowSpecIndex(r))) {
+            plotted.push_back(s.get());
+            held.push_back(std::move(s));
+        }
+    pendingRefresh_.reset(
+        new PendingRefresh{rows, false, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppSettings())});
+    StepRefreshLater();
+}
+
+void WinCollection::StepRefreshLater()
+{
+    QTimer::singleShot(0, this, [this, generation = ++refreshGeneration_] {
+        if (pendingRefresh_ && generation == refreshGeneration_)
+            StepRefresh();
+    });
+}
+
+void WinCollection::StepRefresh()
+{
+    PendingRefresh* pending = pendingRefresh_.get();
+    if (!pending)
+        return;
+    if (!pending->averagesShown) {
+        pending->averagesShown = true;
+        const std::vector<int>* outer = refreshRows_;
+        refreshRows_ = &pending->rows;
+        ShowAverages();
+        refreshRows_ = outer;
+    } else if (pending->plot.Done()) {
+        // The graph takes the curves in a pass of its own.
+        FinishRefresh();
+        return;
+    } else {
+        pending->plot.Step(kSpectraSlice);
+    }
+    StepRefreshLater();
+}
+
+void WinCollection::FinishRefresh()
+{
+    if (!pendingRefresh_)
+        return;
+    const std::unique_ptr<PendingRefresh> done = std::move(pendingRefresh_);
+    if (!done->averagesShown) {
+        const std::vector<int>* outer = refreshRows_;
+        refreshRows_ = &done->rows;
+        ShowAverages();
+        refreshRows_ = outer;
+    }
+    ShowSpectra(done->plot);
 }

@@ -178,6 +178,14 @@ bool Graph2D::AddGroup(const G2DGroup& group)
     return false;
 }
 
+bool Graph2D::AddGroup(G2DGroup&& group)
+{
+    if (Graph2DCore::AddGroup(std::move(group)))
+        return true;
+    platform().MsgBox("Unable to allocate storage for group " + group.Name);
+    return false;
+}
+
 bool Graph2D::AddRegion(const G2DGroup& group)
 {
     if (Graph2DCore::AddRegion(group))
@@ -424,7 +432,8 @@ struct Graph2D::PictureInputs {
     bool operator==(const PictureInputs& o) const
     {
         return scale == o.scale && data.Frame == o.data.Frame && below == o.below && notes == o.notes &&
-               SameDrawing(data.Groups, o.data.Groups);
+               (data.Groups == o.data.Groups ||
+                (data.Groups && o.data.Groups && SameDrawing(*data.Groups, *o.data.Groups)));
     }
 };
 
@@ -468,6 +477,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
         }
     }
     NeedsRedrawing = false;
+    inputs.data.Groups = GroupsToDraw();
 
     // Asked again for the same picture (a repaint of the window, its
     // deactivation): the one being drawn or shown serves.
@@ -495,7 +505,7 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
         GiveWayToWindowThread();
         if (j->beforeData)
             j->beforeData(j->stop);
-        const std::vector<G2DGroup>& groups = j->inputs.data.Groups;
+        const std::vector<G2DGroup>& groups = *j->inputs.data.Groups;
         const std::size_t n = groups.size();
         const std::size_t cores = UsableCores();
         const std::size_t threads = std::clamp<std::size_t>(n / GroupsPerLayer, 1, cores);
@@ -539,6 +549,16 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
         QMetaObject::invokeMethod(this, [this, generation] { FinishPicture(generation); }, Qt::QueuedConnection);
     });
     job_ = std::move(job);
+}
+
+std::shared_ptr<const std::vector<G2DGroup>> Graph2D::GroupsToDraw() const
+{
+    // A repaint of the window asks again for the picture being drawn or
+    // shown: its copy of the groups serves.
+    for (const PictureInputs* kept : {job_ ? &job_->inputs : nullptr, shown_.get()})
+        if (kept && kept->data.Groups && SameDrawing(DataGroups, *kept->data.Groups))
+            return kept->data.Groups;
+    return std::make_shared<const std::vector<G2DGroup>>(DataGroups);
 }
 
 void Graph2D::StopPicture()

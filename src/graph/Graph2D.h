@@ -70,6 +70,7 @@ public:
 
     // As the core's, saying so when memory runs out.
     bool AddGroup(const G2DGroup& group) override;
+    bool AddGroup(G2DGroup&& group) override;
     bool AddRegion(const G2DGroup& group) override;
     bool AddNote(const G2DGroup& group) override;
 
@@ -160,6 +161,9 @@ private:
     // The size of the canvas picture for a surface, and its scale.
     QSize Backing(const QPainter& surface, int surfaceWidth, int surfaceHeight, double& scale) const;
     void StartPicture(const QSize& backing, double scale);
+    // A copy of DataGroups for a picture drawn away from the window's thread,
+    // shared with the picture being drawn or shown when they draw alike.
+    std::shared_ptr<const std::vector<G2DGroup>> GroupsToDraw() const;
     void StopPicture();
     void FinishPicture(std::uint64_t generation);
 

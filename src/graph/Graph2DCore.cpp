@@ -360,7 +360,11 @@ void Graph2DCore::CopyGroup(const G2DGroup& from, G2DGroup& to)
     to.CurveY = from.CurveY;
 }
 
-bool Graph2DCore::AddGroup(const G2DGroup& group)
+bool Graph2DCore::AddGroup(const G2DGroup& group) { return AddGroupPoints(group, nullptr); }
+
+bool Graph2DCore::AddGroup(G2DGroup&& group) { return AddGroupPoints(group, &group.Group); }
+
+bool Graph2DCore::AddGroupPoints(const G2DGroup& group, std::vector<G2DPoint>* taken)
 {
     try {
         DataGroups.emplace_back();
@@ -368,15 +372,18 @@ bool Graph2DCore::AddGroup(const G2DGroup& group)
         CopyGroup(group, entry);
         const bool logH = ScaleTypeH == "log";
         const bool logV = ScaleTypeV == "log";
-        for (const G2DPoint& source : group.Group) {
-            // The logarithms go into the stored copy only; the caller's points stay as given.
-            G2DPoint point = source;
-            if (logH)
-                point.X = SpecModule::Log10(point.X);
-            if (logV)
-                point.Y = SpecModule::Log10(point.Y);
-            entry.AddPoint(point);
-        }
+        if (taken)
+            entry.Group = std::move(*taken);
+        else
+            entry.Group = group.Group;
+        // The logarithms go into the stored copy only; the caller's points stay as given.
+        if (logH || logV)
+            for (G2DPoint& point : entry.Group) {
+                if (logH)
+                    point.X = SpecModule::Log10(point.X);
+                if (logV)
+                    point.Y = SpecModule::Log10(point.Y);
+            }
         if (entry.HasCurve() && (logH || logV)) {
             auto logs = [](const std::vector<double>& v) {
                 auto out = std::make_shared<std::vector<double>>(v);

@@ -15,6 +15,7 @@
 #include "graph/GraphPainter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ public:
     // --- Data lists ---
     // False when memory runs out part-way; the window then says so.
     virtual bool AddGroup(const G2DGroup& group);
+    // The same, taking the group's points instead of copying them.
+    virtual bool AddGroup(G2DGroup&& group);
     virtual bool AddRegion(const G2DGroup& group);
     virtual bool AddNote(const G2DGroup& group);
     virtual void DeleteAllGroups();
@@ -193,15 +196,17 @@ public:
     // there is a picture and NeedsRedrawing is set; true when it drew. The
     // widget then copies the picture onto its surface and clears the flag.
     bool ComposeGraph(GraphPainter& picture);
-    // What the data drawing needs, copied out of the control.
+    // What the data drawing needs, copied out of the control. The groups are
+    // a copy of DataGroups that is never changed, so that several pictures
+    // drawn from the same groups can share it.
     struct GraphData {
         GraphDataFrame Frame;
-        std::vector<G2DGroup> Groups;
+        std::shared_ptr<const std::vector<G2DGroup>> Groups;
     };
     // As ComposeGraph, for a picture whose data are drawn elsewhere: every
     // step under the data into `below`, the notes into `above` (when given
-    // and there are notes), and the data groups with transform 1 into `data`.
-    // It leaves NeedsRedrawing and GraphNotEmpty to the caller.
+    // and there are notes), and transform 1 into `data`; the caller takes the
+    // groups. It leaves NeedsRedrawing and GraphNotEmpty to the caller.
     bool ComposeAroundData(GraphPainter& below, GraphPainter* above, GraphData& data);
     // Transform 1 as the last draw bound it.
     GraphDataFrame DataFrame() const;
@@ -327,6 +332,8 @@ private:
     void ZoomRecompute();
     void SyncScrollBars();
     void CopyGroup(const G2DGroup& from, G2DGroup& to);
+    // Adds `group` with `taken` as its points, or a copy of its own.
+    bool AddGroupPoints(const G2DGroup& group, std::vector<G2DPoint>* taken);
     double GapPoints(double points) const;
     // Pixel of a page point (transform 0) and of a data point (transform 1).
     std::pair<double, double> T0(double x, double y);

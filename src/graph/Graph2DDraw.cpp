@@ -128,10 +128,8 @@ void Graph2DCore::ComposeSteps(GraphPainter& picture, GraphPainter* above, Graph
         DrawNotes();
         return;
     }
-    // The data are drawn elsewhere from copies; the groups' curves are
-    // shared, not copied.
+    // The data are drawn elsewhere from copies.
     data->Frame = DataFrame();
-    data->Groups = DataGroups;
     if (above && !Notes.empty()) {
         surface_ = above;
         DrawNotes();

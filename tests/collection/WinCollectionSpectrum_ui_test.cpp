@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -396,6 +397,92 @@ TEST_F(HeldDrawingTest, AWindowClosedWhileItsGraphIsDrawnGoesCleanly)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     QApplication::processEvents();
+}
+
+// The panel's texts, row by row.
+std::vector<std::string> PanelTexts(const WinCollection& w)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < w.LstColorimetry->rowCount(); ++r)
+        for (int c = 0; c < w.LstColorimetry->columnCount(); ++c)
+            if (const QTableWidgetItem* item = w.LstColorimetry->item(r, c))
+                out.push_back(std::to_string(r) + "," + std::to_string(c) + " " + item->text().toStdString());
+    return out;
+}
+
+// Twenty thousand rows are refreshed in steps between events: a key pressed
+// after Ctrl+A is answered before they are done, and what they show at the
+// end is what the same refresh shows done at once.
+TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
+{
+    AddTiles(20000);
+    w->resize(1200, 800);
+    w->show();
+    Choose({0});
+    QApplication::processEvents();
+    g->WaitForPicture();
+    // Until the steps are done and neither graph has a picture being drawn.
+    const auto settled = [this] {
+        if (!ProcessUntil([this] { return !w->RefreshInProgress(); }))
+            return false;
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            if (!g->PictureInProgress() && !w->GraphChromaticity->PictureInProgress())
+                return true;
+            g->WaitForPicture();
+            w->GraphChromaticity->WaitForPicture();
+        }
+        return false;
+    };
+
+    struct Arrival : QObject {
+        const WinCollection* window = nullptr;
+        bool handled = false, whileRefreshed = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
+                return false;
+            handled = true;
+            whileRefreshed = window->RefreshInProgress();
+            return true;
+        }
+    } arrival;
+    arrival.window = w;
+    w->LstId->installEventFilter(&arrival);
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(w->RefreshInProgress());
+    QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
+    ASSERT_TRUE(ProcessUntil([&] { return arrival.handled; }));
+    EXPECT_TRUE(arrival.whileRefreshed);
+    w->LstId->removeEventFilter(&arrival);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(g->DataGroups.size(), 20000u);
+    const std::vector<std::string> texts = PanelTexts(*w);
+    const QImage spectrum = g->OffscreenPicture();
+    ASSERT_GT(texts.size(), 10u);
+
+    // The same selection's panel and curves, worked out at once.
+    w->LstColorimetry->clearContents();
+    w->ShowAverages();
+    w->UpdateSpectrumGraph();
+    EXPECT_FALSE(w->RefreshInProgress());
+    g->ForgetPictures();
+    g->NeedsRedrawing = true;
+    g->Refresh();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(PanelTexts(*w), texts);
+    EXPECT_TRUE(g->OffscreenPicture() == spectrum);
+
+    // A selection made before the steps are done is the one shown.
+    Choose({0});
+    ASSERT_TRUE(settled());
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(w->RefreshInProgress());
+    Choose({3});
+    ASSERT_TRUE(settled());
+    QApplication::processEvents();
+    EXPECT_EQ(g->DataGroups.size(), 1u);
+    EXPECT_EQ(g->DataGroups[0].Name, "tile 3");
 }
 
 // After each kind of change the window's graphs show what a drawing from
