@@ -31,6 +31,9 @@ namespace {
 constexpr int BarSize = 16;
 // Fewer groups than this per thread are not worth a layer of their own.
 constexpr std::size_t GroupsPerLayer = 64;
+// A picture of this many samples or more drawn on the window's thread is
+// kept when a repaint asks for the same picture again.
+constexpr std::size_t KeptFromSamples = 5000;
 
 // The key as the zoom keys know it; with Ctrl held Qt gives no text.
 QString KeyText(const QKeyEvent* e)
@@ -54,6 +57,26 @@ QImage NewBacking(const QSize& size)
 }
 
 } // namespace
+
+// What a picture drawn away from the window's thread, or kept from one drawn
+// on it, is made of; equal inputs give equal pixels. What lies under the data and the notes are
+// compared as drawn, so every setting they show counts; the data drawing
+// reads only its groups, frame and scale.
+struct Graph2D::PictureInputs {
+    QImage below;  // everything under the data
+    QImage notes;  // drawn over the data; null without notes
+    double scale = 1;
+    GraphData data;
+    bool away = true;  // drawn away from the window's thread, or in one pass on it
+
+    bool operator==(const PictureInputs& o) const
+    {
+        return away == o.away && scale == o.scale && data.Frame == o.data.Frame && below == o.below &&
+               notes == o.notes &&
+               (data.Groups == o.data.Groups ||
+                (data.Groups && o.data.Groups && SameDrawing(*data.Groups, *o.data.Groups)));
+    }
+};
 
 // ------------------------------------------------------------------ canvas
 
@@ -295,14 +318,18 @@ void Graph2D::CanGraph_Paint(QPainter& g)
     g.fillRect(QRect(0, std::max(0, h - BarSize), w, BarSize), background);
     const bool requested = NeedsRedrawing;
     bool drawn = false;
+    PictureInputs drawnFrom;
     if (requested && !printing) {
         FollowCanvas();
-        if (OffscreenPictureExists && DataSampleCount(DataGroups) >= DrawAwayFromSamples) {
+        const std::size_t samples = OffscreenPictureExists ? DataSampleCount(DataGroups) : 0;
+        if (OffscreenPictureExists && samples >= DrawAwayFromSamples) {
             // The canvas shows the picture before until the new one is done.
             double scale = 1;
             const QSize backing = Backing(g, w, h, scale);
             StartPicture(backing, scale);
             drawn = true;
+        } else if (OffscreenPictureExists && samples >= KeptFromSamples) {
+            drawn = KeepPicture(g, w, h, drawnFrom);
         }
     }
     if (!drawn) {
@@ -310,6 +337,8 @@ void Graph2D::CanGraph_Paint(QPainter& g)
         if (requested)
             StopPicture();
         DrawGraph(g, w, h);
+        if (!drawnFrom.below.isNull() && !NeedsRedrawing)
+            shown_ = std::make_unique<PictureInputs>(std::move(drawnFrom));
     }
     // Qt may ask for a repaint the graph did not request (an expose): show
     // the picture as last drawn, as the canvas would have kept it.
@@ -419,24 +448,6 @@ QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHei
 
 // ------------------------------------------------ drawing away from the window
 
-// What a picture drawn away from the window's thread is made of; equal
-// inputs give equal pixels. What lies under the data and the notes are
-// compared as drawn, so every setting they show counts; the data drawing
-// reads only its groups, frame and scale.
-struct Graph2D::PictureInputs {
-    QImage below;  // everything under the data
-    QImage notes;  // drawn over the data; null without notes
-    double scale = 1;
-    GraphData data;
-
-    bool operator==(const PictureInputs& o) const
-    {
-        return scale == o.scale && data.Frame == o.data.Frame && below == o.below && notes == o.notes &&
-               (data.Groups == o.data.Groups ||
-                (data.Groups && o.data.Groups && SameDrawing(*data.Groups, *o.data.Groups)));
-    }
-};
-
 struct Graph2D::PictureJob {
     std::uint64_t generation = 0;
     std::atomic<bool> stop{false};
@@ -446,20 +457,16 @@ struct Graph2D::PictureJob {
     std::thread worker;
 };
 
-void Graph2D::StartPicture(const QSize& backing, double scale)
+bool Graph2D::ComposeInputs(const QSize& backing, double scale, PictureInputs& inputs)
 {
-    PictureInputs inputs;
     inputs.scale = scale;
     inputs.below = NewBacking(backing);
     if (!Notes.empty()) {
         inputs.notes = QImage(backing, QImage::Format_ARGB32_Premultiplied);
         inputs.notes.fill(Qt::transparent);
     }
-    if (inputs.below.isNull()) {
-        StopPicture();
-        return;
-    }
-    const bool wasNotEmpty = GraphNotEmpty;
+    if (inputs.below.isNull())
+        return false;
     {
         // What lies under and over the data (text among it) is drawn here,
         // on the window's thread; the threads draw only data.
@@ -471,13 +478,41 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
             above = std::make_unique<QPainter>(&inputs.notes);
             abovePainter = std::make_unique<GraphPainterQt>(*above, scale, nullptr);
         }
-        if (!ComposeAroundData(belowPainter, abovePainter.get(), inputs.data)) {
-            StopPicture();
-            return;
-        }
+        if (!ComposeAroundData(belowPainter, abovePainter.get(), inputs.data))
+            return false;
+    }
+    inputs.data.Groups = GroupsToDraw();
+    return true;
+}
+
+bool Graph2D::KeepPicture(const QPainter& surface, int surfaceWidth, int surfaceHeight, PictureInputs& inputs)
+{
+    double scale = 1;
+    const QSize backing = Backing(surface, surfaceWidth, surfaceHeight, scale);
+    const bool wasNotEmpty = GraphNotEmpty;
+    inputs.away = false;
+    const bool composed = ComposeInputs(backing, scale, inputs);
+    GraphNotEmpty = wasNotEmpty;
+    if (!composed) {
+        inputs = PictureInputs();
+        return false;
+    }
+    if (!job_ && shown_ && offscreen_.size() == backing && *shown_ == inputs) {
+        NeedsRedrawing = false;
+        return true;
+    }
+    return false;
+}
+
+void Graph2D::StartPicture(const QSize& backing, double scale)
+{
+    PictureInputs inputs;
+    const bool wasNotEmpty = GraphNotEmpty;
+    if (!ComposeInputs(backing, scale, inputs)) {
+        StopPicture();
+        return;
     }
     NeedsRedrawing = false;
-    inputs.data.Groups = GroupsToDraw();
 
     // Asked again for the same picture (a repaint of the window, its
     // deactivation): the one being drawn or shown serves.

@@ -160,6 +160,13 @@ private:
     void CopyToScreen(QPainter& surface, const QImage& picture, int surfaceWidth, int surfaceHeight);
     // The size of the canvas picture for a surface, and its scale.
     QSize Backing(const QPainter& surface, int surfaceWidth, int surfaceHeight, double& scale) const;
+    struct PictureInputs;
+    // What a picture for `backing` at `scale` is drawn from: everything
+    // under the data and the notes drawn, the data frame and the groups.
+    bool ComposeInputs(const QSize& backing, double scale, PictureInputs& inputs);
+    // Whether the picture shown, drawn on the window's thread, is the one a
+    // repaint of the surface asks for again; `inputs` gets what it asks for.
+    bool KeepPicture(const QPainter& surface, int surfaceWidth, int surfaceHeight, PictureInputs& inputs);
     void StartPicture(const QSize& backing, double scale);
     // A copy of DataGroups for a picture drawn away from the window's thread,
     // shared with the picture being drawn or shown when they draw alike.
@@ -182,7 +189,6 @@ private:
         QPointer<QWidget> held_;
     };
 
-    struct PictureInputs;
     struct PictureJob;
     std::unique_ptr<PictureJob> job_;
     // What the picture shown was drawn from, when it was drawn away from the

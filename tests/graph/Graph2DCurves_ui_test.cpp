@@ -508,6 +508,38 @@ TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
     }
 }
 
+// A picture of some thousands of samples drawn on the window's thread, asked
+// for again by a repaint's mark: kept as it is, and any change drawn anew.
+TEST_F(CurvesUi, APictureDrawnAtOnceAndAskedForAgainUnchangedIsKept)
+{
+    Graph2D g;
+    SetUpGraph(g);
+    g.DrawAwayFromSamples = std::numeric_limits<std::size_t>::max();
+    AddAsCurves(g, Fixture(20));
+    QImage canvas(600, 250, QImage::Format_RGB32);
+    const auto request = [&] {
+        QPainter p(&canvas);
+        g.NeedsRedrawing = true;
+        g.CanGraph_Paint(p);
+        EXPECT_FALSE(g.NeedsRedrawing);
+        EXPECT_TRUE(g.GraphNotEmpty);
+        return g.OffscreenPicture();
+    };
+    const QImage first = request();
+    const qint64 drawn = first.cacheKey();
+    EXPECT_EQ(request().cacheKey(), drawn);
+
+    g.DataGroups[7].LineColor = Color(255, 0, 0);
+    const QImage changed = request();
+    EXPECT_NE(changed.cacheKey(), drawn);
+    EXPECT_FALSE(changed == first);
+    g.ForgetPictures();
+    EXPECT_TRUE(request() == changed);
+
+    g.DataGroups[7].LineColor = Fixture(8)[7].colour;
+    EXPECT_TRUE(request() == first);
+}
+
 TEST_F(CurvesUi, AGraphDestroyedInTheMiddleOfADrawingStopsIt)
 {
     for (bool released : {false, true}) {
