@@ -81,6 +81,13 @@ struct SpectraPlot::CurveScale {
         major = mj;
         minor = mn;
     }
+    // Whether it sets on the axis what `o` sets: setting the same again
+    // changes nothing.
+    bool SetsAs(const CurveScale& o) const
+    {
+        return setScale == o.setScale && type == o.type && minimum == o.minimum && maximum == o.maximum &&
+               major == o.major && minor == o.minor && label == o.label && format == o.format;
+    }
     void ApplyTo(Graph2DCore& g) const
     {
         if (setScale)
@@ -282,8 +289,16 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
     // Each curve in turn sets the vertical scale as its specimen's curve
     // does; a value with no logarithm at the foot of a logarithmic axis.
     const double logFloor = logMin_ > 0 ? logMin_ : std::numeric_limits<double>::min();
+    std::optional<CurveScale> applied;
+    const auto applyScale = [&](const Specimen* s) {
+        CurveScale c = ScaleOf(s);
+        if (!applied || !c.SetsAs(*applied)) {
+            c.ApplyTo(g);
+            applied = std::move(c);
+        }
+    };
     for (std::size_t i = 0; i < nSelected; ++i) {
-        ScaleOf(plotted_[i]).ApplyTo(g);
+        applyScale(plotted_[i]);
         if (g.ScaleTypeV == "log")
             for (double& y : *curves_[i].ys)
                 if (!(y > 0))
@@ -297,7 +312,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
     for (std::size_t i = 0; i < nSelected; ++i) {
         const Specimen* s = plotted_[i];
         // The scale as this curve left it, which its group is added under.
-        ScaleOf(s).ApplyTo(g);
+        applyScale(s);
         Curve& curve = curves_[i];
         group.DeleteAllPoints();
         const int64_t start = curve.start, step = curve.step;
