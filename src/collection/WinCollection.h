@@ -670,11 +670,11 @@ private:
     // The averages panel and the spectrum graph of a selection of so many
     // rows or more are worked out in steps, the curves in slices of so many,
     // one step an event-loop pass, so that a key pressed meanwhile is answered.
-    static constexpr std::size_t kRefreshInSteps = 20000;
+    static constexpr std::size_t kRefreshInSteps = 5000;
     static constexpr std::size_t kSpectraSlice = 8192;
     struct PendingRefresh {
         std::vector<int> rows;
-        bool averagesShown = false;
+        int panelsShown = 0;  // of the chromaticity graph and the averages panel, in that order
         std::vector<std::shared_ptr<Specimen>> held;  // kept until their curves are shown
         SpectraPlot plot;
     };
@@ -684,6 +684,8 @@ private:
     void RefreshAverages(const std::vector<int>& rows);
     void StepRefresh();
     void StepRefreshLater();
+    // Shows the next panel of a refresh in steps; false when both are shown.
+    bool ShowNextPanel(PendingRefresh& pending);
     void ShowSpectra(SpectraPlot& plot);
     SpectrumDisplayOptions SpectrumOptions() const;
     // The inspector's fields' focus handlers; goes before the fields do.

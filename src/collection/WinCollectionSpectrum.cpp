@@ -59,7 +59,6 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
         UpdateSpectrumGraph();
         return;
     }
-    UpdateChromaticityGraph();
     std::vector<std::shared_ptr<Specimen>> held;
     std::vector<const Specimen*> plotted;
     held.reserve(rows.size());
@@ -70,7 +69,7 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
             held.push_back(std::move(s));
         }
     pendingRefresh_.reset(
-        new PendingRefresh{rows, false, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppSettings())});
+        new PendingRefresh{rows, 0, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppSettings())});
     StepRefreshLater();
 }
 
@@ -82,17 +81,27 @@ void WinCollection::StepRefreshLater()
     });
 }
 
+bool WinCollection::ShowNextPanel(PendingRefresh& pending)
+{
+    if (pending.panelsShown >= 2)
+        return false;
+    const std::vector<int>* outer = refreshRows_;
+    refreshRows_ = &pending.rows;
+    if (pending.panelsShown++ == 0)
+        UpdateChromaticityGraph();
+    else
+        ShowAverages();
+    refreshRows_ = outer;
+    return true;
+}
+
 void WinCollection::StepRefresh()
 {
     PendingRefresh* pending = pendingRefresh_.get();
     if (!pending)
         return;
-    if (!pending->averagesShown) {
-        pending->averagesShown = true;
-        const std::vector<int>* outer = refreshRows_;
-        refreshRows_ = &pending->rows;
-        ShowAverages();
-        refreshRows_ = outer;
+    if (ShowNextPanel(*pending)) {
+        // One panel a pass.
     } else if (pending->plot.Done()) {
         // The graph takes the curves in a pass of its own.
         FinishRefresh();
@@ -108,11 +117,7 @@ void WinCollection::FinishRefresh()
     if (!pendingRefresh_)
         return;
     const std::unique_ptr<PendingRefresh> done = std::move(pendingRefresh_);
-    if (!done->averagesShown) {
-        const std::vector<int>* outer = refreshRows_;
-        refreshRows_ = &done->rows;
-        ShowAverages();
-        refreshRows_ = outer;
+    while (ShowNextPanel(*done)) {
     }
     ShowSpectra(done->plot);
 }
