@@ -2,7 +2,7 @@
 // the scales and curves come from the core (SpectrumDisplay).
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
@@ -12,7 +12,7 @@
 
 #include <vector>
 
-void WinCollection::SetSpectrumGraphVAxis() { SetSpectrumVAxis(*SpectrumGraph, AppSettings(), YAxisScaling); }
+void WinCollection::SetSpectrumGraphVAxis() { SetSpectrumVAxis(*SpectrumGraph, AppCollectionDefaults(), YAxisScaling); }
 
 void WinCollection::UpdateSpectrumGraph()
 {
@@ -32,7 +32,7 @@ void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
     const SpectrumDisplayOptions options{DrawWithOriginalData, DrawWithSpectralBackground, SpectrumBackgroundColor,
                                          SpectrumLineWidth,    ScaleEmissiveLight,         YAxisScaling,
                                          mags};
-    const std::size_t curves = PlotCollectionSpectra(*g, specimens, options, AppSettings());
+    const std::size_t curves = PlotCollectionSpectra(*g, specimens, options, AppCollectionDefaults());
     if (curves > 0 && DrawWithSpectralBackground && g->BackgroundImage().isNull())
         if (const QPixmap* band = spectrum_background())
             g->SetBackgroundImage(band->toImage());

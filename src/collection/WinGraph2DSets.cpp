@@ -3,7 +3,8 @@
 // and specimens, renaming and deleting.
 #include "collection/WinGraph2D.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppMonitor.h"
 #include "calculator/OperandPaste.h"
 #include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
@@ -139,14 +140,15 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 
 void WinGraph2D::ProcessPasteString(const QString& text)
 {
-    AppState* a = appState();
-    if (!a)
+    const CollectionDefaults* collection = appCollectionDefaults();
+    const MonitorProfile* a = appMonitorProfile();
+    if (!collection || !a)
         return;
     // A record of a collection's custom illuminant has no spectrum with it:
     // it is computed under the application's collection illuminant.
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), a->CollIlluminant, a->MonXYZtoRGB, a->MonInvGamma,
+    if (!OperandPaste::ReadOperands(text.toStdString(), collection->CollIlluminant, a->MonXYZtoRGB, a->MonInvGamma,
                                     a->MonCompand, pasted, message)) {
         platform().MsgBox(message);
         return;
