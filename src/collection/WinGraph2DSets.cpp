@@ -141,15 +141,15 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 void WinGraph2D::ProcessPasteString(const QString& text)
 {
     const CollectionDefaults* collection = appCollectionDefaults();
-    const MonitorProfile* a = appMonitorProfile();
-    if (!collection || !a)
+    const MonitorProfile* monitor = appMonitorProfile();
+    if (!collection || !monitor)
         return;
     // A record of a collection's custom illuminant has no spectrum with it:
     // it is computed under the application's collection illuminant.
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), collection->CollIlluminant, a->MonXYZtoRGB, a->MonInvGamma,
-                                    a->MonCompand, pasted, message)) {
+    if (!OperandPaste::ReadOperands(text.toStdString(), collection->CollIlluminant, monitor->MonXYZtoRGB,
+                                    monitor->MonInvGamma, monitor->MonCompand, pasted, message)) {
         platform().MsgBox(message);
         return;
     }
