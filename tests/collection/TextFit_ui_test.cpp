@@ -3,12 +3,6 @@
 #include "TextFitFixture.h"
 #include "lighting/WinLighting.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QTableWidget>
-
 namespace {
 
 TEST_F(TextFit, CollectionWindowValuesFitInEveryPanelAndListColumn)

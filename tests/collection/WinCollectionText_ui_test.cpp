@@ -1,24 +1,7 @@
-// Export of a collection window as a version-3 text exchange file and its
-// import into a new window, through the window's entry points with scripted
-// file dialogs.
+// Export of a collection window as a version-3 text exchange file, through
+// the window's entry points with scripted file dialogs. (The import into a new
+// window is the application's, tested with it.)
 #include "TextExchangeFixture.h"
-#include "collection/CollectionLabels.h"
-#include "collection/WinCollectionFixture.h"
-#include "formats/Vantorel3Text.h"
-#include "support/Files.h"
-#include "support/TempFolder.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -2,26 +2,6 @@
 // format, the data-choice buttons, Cancel and Close, and the press of Export
 // reaching each writer with the dialog's choices, or the format's message.
 #include "ExportDialogFixture.h"
-#include "collection/ExportChecks.h"
-#include "collection/FileFormats.h"
-#include "collection/WinExport.h"
-#include "formats/ChartFileExports.h"
-#include "formats/TextExchangeExport.h"
-#include "support/Files.h"
-#include "WinCollectionFixture.h"
-#include "support/TempFolder.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
-
-#include <filesystem>
-#include <functional>
 
 namespace fs = std::filesystem;
 

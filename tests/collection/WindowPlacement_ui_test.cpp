@@ -1,9 +1,6 @@
 // Windows that nothing places open wholly inside the screen; a remembered
 // place off every screen is brought back onto it.
 #include "WindowPlacementFixture.h"
-#include "WinCollectionFixture.h"
-
-#include "support/TopLevelWindows.h"
 
 namespace {
 

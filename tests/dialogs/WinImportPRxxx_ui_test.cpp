@@ -1,28 +1,4 @@
 #include "WinImportPRxxxFixture.h"
-#include "collection/WinCollection.h"
-#include "dialogs/WinImportPRxxx.h"
-#include "dialogs/WinPRxxxType.h"
-#include "instruments/PRxxx.h"
-#include "instruments/SerialSim.h"
-#include "specimen/Specimen.h"
-#include "support/AppWindowTest.h"
-#include "support/VisibleCollections.h"
-#include "ui/ModalWindow.h"
-#include "ui/WindowRegistry.h"
-
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 

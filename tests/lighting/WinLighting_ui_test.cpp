@@ -1,30 +1,7 @@
 // The Lighting window with real collection windows: opening, drops, display,
-// Copy and Paste, the menus, the CRI export, the report and Close Window.
+// Copy and Paste, the menus, the CRI export and the report. (Close Window is
+// the application's command, tested with it.)
 #include "LightingWindowFixture.h"
-#include "LightSources.h"
-#include "ui/MenuBar1.h"
-#include "collection/ClipboardRecord.h"
-#include "collection/WinCollectionFixture.h"
-#include "graph/Graph2D.h"
-#include "graph/GraphPainterQt.h"
-#include "graph/GraphPainterRecording.h"
-#include "graph/GraphPicture.h"
-#include "collection/WinGraph2D.h"
-#include "lighting/CustomListBoxLighting.h"
-#include "lighting/WinLighting.h"
-#include "lighting/WinMetamerism.h"
-#include "preferences/WinPreferences.h"
-#include "support/Files.h"
-#include "support/Pictures.h"
-#include "ui/WindowRegistry.h"
-#include "support/TempFolder.h"
-
-#include <QLabel>
-#include <QTableWidget>
-#include <QTextEdit>
-
-#include <algorithm>
-#include <filesystem>
 
 TEST_F(LightingWindowTest, ANewWindowShowsNothingAndOffersOnlyPasteInItsList)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Window tests: the colour tables filled, a recording platform in place of the
-// desktop and, for each test, fresh running settings and what else the
-// application gives its windows (without the application object itself). A derived fixture
-// closes its own windows in TearDown before calling this one's.
+// desktop and, for each test, fresh running settings with what else the
+// application gives its windows, without the application itself. A derived
+// fixture closes its own windows in TearDown before calling this one's.
 #include "testing/RecordingPlatform.h"
 #include "support/Tables.h"
 #include "support/TestApplication.h"
@@ -25,7 +25,7 @@ protected:
         application = std::make_unique<TestApplication>();
     }
 
-    // Windows closed with deleteLater go before the application they refer to.
+    // Windows closed with deleteLater go before the settings they refer to.
     void TearDown() override
     {
         ReleaseModifiers();
