@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a window test program could reach the application on top.
+"""Fails when a test program other than the application's could reach the application.
 
-The window tests (every folder of tests/ but app/ and e2e/, and the shared
+The tests (every folder of tests/ but app/ and e2e/, and the shared
 support/, whose headers count where they are included) include no file of
 src/app/, directly or through a test header, and their programs link no
 application library: LINKS holds each program's libraries, one program a line
