@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a test program other than the application's could reach the application.
+"""Fails when a test program other than the application's and the end-to-end
+ones could reach the application.
 
 The tests (every folder of tests/ but app/ and e2e/, and the shared
 support/, whose headers count where they are included) include no file of
