@@ -46,6 +46,9 @@ void BringToFront(QWidget* w)
     w->activateWindow();
 }
 
+// New collection windows cascade from the palette's right edge.
+int PaletteWidth() { return WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0; }
+
 } // namespace
 
 App* app() { return gApp; }
@@ -235,26 +238,7 @@ int64_t App::GetFrontDocWindowNum()
     return 0;
 }
 
-void App::CloseThisWindow(QWidget* w)
-{
-    if (!w)
-        return;
-    MenuBar1& bar = MenuBar1::Instance();
-    auto owns = [w](const std::unique_ptr<WindowMenuItem>& e) { return e->IsWindow(w); };
-    const auto& entries = bar.WindowMenuItems();
-    if (std::none_of(entries.begin(), entries.end(), owns))
-        return;
-    // The entry goes only once the window has really closed: a cancelled
-    // save prompt keeps both.
-    if (!w->close())
-        return;
-    for (const auto& e : bar.WindowMenuItems()) {
-        if (e->IsWindow(w)) {
-            bar.RemoveWindowMenuItem(e.get());
-            break;
-        }
-    }
-}
+void App::CloseThisWindow(QWidget* w) { CloseWithWindowMenuEntry(w); }
 
 QString App::RemoveExtension(const QString& file)
 {
@@ -264,16 +248,7 @@ QString App::RemoveExtension(const QString& file)
 
 WinCollection* App::NewCollectionWindow(const QString& title)
 {
-    auto* w = new WinCollection;
-    const int toolsWidth = WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0;
-    w->MoveToCascade(toolsWidth, 48, 10, 24, mWinID);
-    SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(mWinID) : title);
-    ++mWinID;
-    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
-    w->ResetListModified();
-    w->EnableSave = false;
-    w->EnableSaveAs = false;
-    return w;
+    return MakeCollectionWindow(mWinID, PaletteWidth(), title);
 }
 
 QString App::DocumentWindowTitle(const QString& path)
@@ -287,23 +262,7 @@ QString App::DocumentWindowTitle(const QString& path)
 
 WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& title)
 {
-    WinCollection* w = NewCollectionWindow(title);
-    bool opened = false;
-    if (!QFileInfo(path).isFile()) {
-        platform().MsgBox("The spectral file does not exist");
-    } else {
-        try {
-            opened = w->OpenCollection(path);
-        } catch (const std::exception&) {
-            platform().MsgBox("** Error ** An error was encountered reading the file");
-        }
-    }
-    // A document that yields no specimen leaves no empty window behind.
-    if (!opened) {
-        CloseThisWindow(w);
-        return nullptr;
-    }
-    return w;
+    return MakeDocumentWindow(mWinID, PaletteWidth(), path, title);
 }
 
 WinCollection* App::ImportVantorel3InNewWindow(const QString& path)

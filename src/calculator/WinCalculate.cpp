@@ -1,6 +1,7 @@
 #include "calculator/WinCalculate.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
+#include "settings/AppRunning.h"
 #include "ui/MenuBar1.h"
 #include "calculator/CalculatorOperations.h"
 #include "calculator/CustomListBoxCalculate.h"
@@ -526,7 +527,7 @@ bool WinCalculate::CalculateArithmetic(int lists)
 
 bool WinCalculate::RunPlan(const Calculator::Plan& plan)
 {
-    if (!appState())
+    if (!AppRunning())
         return false;
     // With no collection open the results go to a new one, as File New makes it.
     QPointer<WinCollection> target = FrontCollection();
@@ -659,11 +660,11 @@ QString WinCalculate::ProcessCopyString()
 
 void WinCalculate::ProcessPasteString(const QString& text)
 {
-    if (SelectedList < 1 || SelectedList > 4 || !appState())
+    if (SelectedList < 1 || SelectedList > 4 || !appMonitorProfile())
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    const AppState& a = *appState();
+    const MonitorProfile& a = *appMonitorProfile();
     if (!OperandPaste::ReadOperands(text.toStdString(), a.MonXYZtoRGB, a.MonInvGamma, a.MonCompand, pasted,
                                     message)) {
         platform().MsgBox(message);

@@ -1,6 +1,6 @@
 #include "charts/WinMeasChart.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppRunning.h"
 #include "charts/ChartMap.h"
 #include "charts/ChartPolling.h"
 #include "collection/CollectionWindows.h"
@@ -316,7 +316,7 @@ std::shared_ptr<Specimen> WinMeasChart::NewTickRecord() { return std::make_share
 
 void WinMeasChart::EnableFrontSaveAs()
 {
-    if (appState())
+    if (AppRunning())
         if (WinCollection* w = FrontCollection())
             w->EnableSaveAs = true;
 }

@@ -1,6 +1,6 @@
 #include "charts/WinMeasChartEmisMon.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "charts/WinDefineChartEditor.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -517,7 +517,7 @@ void WinMeasChartEmisMon::Event_Close()
 
 void WinMeasChartEmisMon::Event_Moved()
 {
-    AppState* a = appState();
+    WindowPositions* a = appWindowPositions();
     a->WMeasChartEmisMonLeft = x();
     a->WMeasChartEmisMonTop = y();
 }

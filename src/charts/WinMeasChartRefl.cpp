@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "charts/ChartPolling.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
@@ -60,7 +60,7 @@ WinMeasChartRefl::WinMeasChartRefl()
 
 void WinMeasChartRefl::RememberPosition(int64_t left, int64_t top)
 {
-    if (AppState* a = appState()) {
+    if (WindowPositions* a = appWindowPositions()) {
         a->WMeasChartReflLeft = left;
         a->WMeasChartReflTop = top;
     }

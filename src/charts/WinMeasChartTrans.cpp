@@ -2,7 +2,7 @@
 
 #include "measure/AcquisitionTable.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "charts/ChartPolling.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -52,7 +52,7 @@ WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
 
 void WinMeasChartTrans::RememberPosition(int64_t left, int64_t top)
 {
-    if (AppState* a = appState()) {
+    if (WindowPositions* a = appWindowPositions()) {
         a->WMeasChartTransLeft = left;
         a->WMeasChartTransTop = top;
     }

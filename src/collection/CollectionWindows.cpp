@@ -1,7 +1,16 @@
 #include "collection/CollectionWindows.h"
 
 #include "collection/WinCollection.h"
+#include "common/Platform.h"
+#include "ui/AppWindow.h"
+#include "ui/MenuBar1.h"
 #include "ui/WindowRegistry.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -38,6 +47,59 @@ void CloseCollectionWindow(QWidget* w)
 {
     if (factory().Close)
         factory().Close(w);
+}
+
+WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title)
+{
+    auto* w = new WinCollection;
+    w->MoveToCascade(left, 48, 10, 24, windowCounter);
+    SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(windowCounter) : title);
+    ++windowCounter;
+    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(w));
+    w->ResetListModified();
+    w->EnableSave = false;
+    w->EnableSaveAs = false;
+    return w;
+}
+
+WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
+{
+    WinCollection* w = MakeCollectionWindow(windowCounter, left, title);
+    bool opened = false;
+    if (!QFileInfo(path).isFile()) {
+        platform().MsgBox("The spectral file does not exist");
+    } else {
+        try {
+            opened = w->OpenCollection(path);
+        } catch (const std::exception&) {
+            platform().MsgBox("** Error ** An error was encountered reading the file");
+        }
+    }
+    // A document that yields no specimen leaves no empty window behind.
+    if (!opened) {
+        CloseWithWindowMenuEntry(w);
+        return nullptr;
+    }
+    return w;
+}
+
+void CloseWithWindowMenuEntry(QWidget* w)
+{
+    if (!w)
+        return;
+    MenuBar1& bar = MenuBar1::Instance();
+    auto owns = [w](const std::unique_ptr<WindowMenuItem>& e) { return e->IsWindow(w); };
+    const auto& entries = bar.WindowMenuItems();
+    if (std::none_of(entries.begin(), entries.end(), owns))
+        return;
+    if (!w->close())
+        return;
+    for (const auto& e : bar.WindowMenuItems()) {
+        if (e->IsWindow(w)) {
+            bar.RemoveWindowMenuItem(e.get());
+            break;
+        }
+    }
 }
 
 void SetCollectionOpenedNotice(std::function<void()> notice) { openedNotice() = std::move(notice); }

@@ -5,6 +5,7 @@
 // application registers what it does at start-up.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -30,6 +31,19 @@ WinCollection* OpenDocumentInNewWindow(const QString& path, const QString& title
 // Closes a collection window and, once it has really closed, removes its
 // Window-menu entry.
 void CloseCollectionWindow(QWidget* w);
+
+// The application's own way, which it registers as the factory (and the
+// window tests' stand-in for it): a new window placed on the cascade right of
+// `left` pixels by the window counter, which advances, with its Window-menu
+// entry; `title` empty gives "Untitled " and the counter.
+WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title);
+// Such a window read from the document; null, with the window closed again and
+// the user told why, when the document yields no specimen.
+WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title);
+// Closes a window that has a Window-menu entry and, once it has really closed
+// (a cancelled save prompt keeps both), removes the entry. A window without an
+// entry is left alone.
+void CloseWithWindowMenuEntry(QWidget* w);
 
 // What the application does when a collection window opens (its start window
 // closes), set once by the start window; the collection window tells it.

@@ -1,6 +1,6 @@
 #include "collection/ToolkitSetup.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
 #include "ui/MenuBar1.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/CollectionWindows.h"
@@ -19,7 +19,7 @@ void ConnectToolkit()
         WinCollection* front = FrontCollection();
         return front ? &front->PrintSettings : nullptr;
     });
-    ColorPatch::SetMonitorProfile([]() -> const MonitorProfile* { return appState(); });
+    ColorPatch::SetMonitorProfile([]() -> const MonitorProfile* { return appMonitorProfile(); });
     FormControls::RegisterGraphKinds();
     CollectionWidgets::RegisterFormKinds();
 }

@@ -1,7 +1,8 @@
 #include "collection/WinCollection.h"
 #include "collection/WinExport.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppWorkingSpace.h"
 #include "ui/MenuBar1.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CollectionWindows.h"
@@ -81,7 +82,7 @@ void WinCollection::Event_Open()
 
     // The application's collection settings; their defaults when there is no
     // application object.
-    const AppState& d = AppSettings();
+    const CollectionDefaults& d = AppCollectionDefaults();
     DrawWithOriginalData = d.CollSpecDrawWithOriginalData;
     DrawWithSpectralBackground = d.CollSpecDrawWithSpectralBackground;
     SpecGridColor = d.CollSpecGridLineColor;
@@ -141,7 +142,7 @@ void WinCollection::Event_Open()
     cg->Initialize();
 
     // The window's first conditions, before anything is computed under them.
-    Collection().Conditions = NewCollectionConditions(d, d);
+    Collection().Conditions = NewCollectionConditions(d, AppWorkingSpace());
     ObsIllum = ObsIllumCaption(Conditions().observerindex, Conditions().illuminantindex);
 
     kL94 = kC94 = kH94 = 1;

@@ -3,7 +3,7 @@
 // reference slots.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
@@ -66,7 +66,7 @@ void WinCollection::ProcessPasteString(const QString& text)
 
 void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
 {
-    const AppState* a = appState();
+    const MonitorProfile* a = appMonitorProfile();
     if (!a)
         return;
     std::shared_ptr<Specimen> s;

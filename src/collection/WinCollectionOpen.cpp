@@ -1,7 +1,7 @@
 // Reading a collection document into a new collection window.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CustomListBoxCollection.h"
@@ -69,7 +69,7 @@ bool WinCollection::OpenCollection(const QString& path)
 CollectionConditions WinCollection::ReadingConditions() const
 {
     CollectionConditions conditions = session_.ReadingConditions();
-    conditions.DrawWithSpecColor = appState() && appState()->CollSpecDrawWithSpecimenColor;
+    conditions.DrawWithSpecColor = appCollectionDefaults() && appCollectionDefaults()->CollSpecDrawWithSpecimenColor;
     return conditions;
 }
 

@@ -7,7 +7,7 @@
 // to its end before any other handler of the window can see the panel.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppDisplayItems.h"
 #include "collection/ColorValues.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/DifferenceRows.h"
@@ -95,7 +95,7 @@ void FillColorimetryList(QTableWidget& list, const std::vector<PanelRow>& rows)
 
 void WinCollection::CopyDisplayItemsIntoList(int64_t type, std::vector<std::string>& list, int64_t& last)
 {
-    ::CopyDisplayItemsIntoList(type, AppSettings(), list, last);
+    ::CopyDisplayItemsIntoList(type, AppDisplayItems(), list, last);
 }
 
 void WinCollection::ShowColorValues(int64_t row)
@@ -105,7 +105,7 @@ void WinCollection::ShowColorValues(int64_t row)
     if (!Collection().At(row))
         return;
     const Specimen& s = *Collection().At(row);
-    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), AppSettings()));
+    FillColorimetryList(*LstColorimetry, ColorValueRows(s, ViewSettings(), AppDisplayItems()));
     LblViewCon->setText(Q(ObsIllum));
 }
 
@@ -159,7 +159,7 @@ void WinCollection::ShowDifferences()
         LblRMSE->setText(Q(summary.LblRMSE));
         GrpDifferences->setToolTip(Q(summary.Note));
     }
-    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), AppSettings()));
+    FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), AppDisplayItems()));
 }
 
 void WinCollection::ShowAverages()
@@ -180,7 +180,7 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), AppSettings()));
+    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), AppDisplayItems()));
 }
 
 void WinCollection::UpdateList()

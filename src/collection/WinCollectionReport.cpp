@@ -1,7 +1,8 @@
 // File > Create Report...: the PDF specimen report of the selected rows.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppDisplayItems.h"
+#include "settings/AppReportDefaults.h"
 #include "common/FailureText.h"
 #include "common/Platform.h"
 #include "graph/Graph2D.h"
@@ -52,8 +53,7 @@ void WinCollection::CreateSpecimenReportPDF()
     if (path.empty())
         return;
 
-    const AppState& st = AppSettings();
-    const std::optional<ReportLogo> logo = Logo(st);
+    const std::optional<ReportLogo> logo = Logo(AppReportDefaults());
     SpecimenReportSettings settings;
     settings.View = ViewSettings();
     settings.Logo = logo ? &*logo : nullptr;
@@ -65,7 +65,7 @@ void WinCollection::CreateSpecimenReportPDF()
         ProgressShown progress(QStringLiteral("Creating report for %1 specimens.").arg(count), count - 1);
         std::unique_ptr<PdfDocument> pdf = platform().NewPdfDocument(kLetterWidth, kLetterHeight);
         try {
-            SpecimenReport report(*pdf, st, settings);
+            SpecimenReport report(*pdf, AppDisplayItems(), settings);
             // The window's spectrum graph as it stands, showing the selected
             // specimens: every page carries the same graph.
             FinishRefresh();

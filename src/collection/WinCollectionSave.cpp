@@ -2,7 +2,7 @@
 // window side, and the list of recently opened collections.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppSharedState.h"
 #include "collection/CollectionDocument.h"
 #include "collection/FileFormats.h"
 #include "collection/SpecimenListModel.h"
@@ -41,10 +41,10 @@ QString WinCollection::RemoveFileExtensionFromString(const QString& name)
 
 void WinCollection::AddToRecentList(const QString& file)
 {
-    AppState* a = appState();
-    if (!a)
+    std::vector<std::filesystem::path>* list = appRecentCollections();
+    if (!list)
         return;
-    auto& recents = a->RecentCollections;
+    auto& recents = *list;
     recents.insert(recents.begin(), std::filesystem::path(file.toStdString()));
     if (recents.size() > kRecentCollectionsMax)
         recents.resize(kRecentCollectionsMax);

@@ -2,7 +2,7 @@
 // the scales and curves come from the core (SpectrumDisplay).
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-void WinCollection::SetSpectrumGraphVAxis() { SetSpectrumVAxis(*SpectrumGraph, AppSettings(), YAxisScaling); }
+void WinCollection::SetSpectrumGraphVAxis() { SetSpectrumVAxis(*SpectrumGraph, AppCollectionDefaults(), YAxisScaling); }
 
 void WinCollection::UpdateSpectrumGraph()
 {
@@ -36,7 +36,7 @@ SpectrumDisplayOptions WinCollection::SpectrumOptions() const
 void WinCollection::PlotSpectra(const std::vector<const Specimen*>& specimens)
 {
     pendingRefresh_.reset();
-    SpectraPlot plot(specimens, SpectrumOptions(), AppSettings());
+    SpectraPlot plot(specimens, SpectrumOptions(), AppCollectionDefaults());
     ShowSpectra(plot);
 }
 
@@ -69,7 +69,7 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
             held.push_back(std::move(s));
         }
     pendingRefresh_.reset(
-        new PendingRefresh{rows, 0, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppSettings())});
+        new PendingRefresh{rows, 0, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppCollectionDefaults())});
     StepRefreshLater();
 }
 

@@ -3,7 +3,8 @@
 // options, transposition, appended averages, activation and recalculation.
 #include "collection/WinCollection.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppMonitor.h"
+#include "settings/AppWorkingSpace.h"
 #include "ui/MenuBar1.h"
 #include "ui/SelectedRows.h"
 #include "collection/ChromaticityPoints.h"
@@ -112,7 +113,7 @@ void WinCollection::UpdateRGB(const std::string& name, double xr, double yr, dou
 
 void WinCollection::UpdateListColorBoxes()
 {
-    const AppState* a = appState();
+    const MonitorProfile* a = appMonitorProfile();
     const int rows = listModel_->rowCount();
     if (!a || RowCount() < 1)
         return;
@@ -195,7 +196,7 @@ void WinCollection::PopIlluminant_Change()
 
     // The RGB space goes back to the first one the illuminant offers, as if
     // chosen; the specimens are computed once, under both changes.
-    const bool linked = appState() ? appState()->LinkRGBToIlluminant : true;
+    const bool linked = appWorkingSpace() ? appWorkingSpace()->LinkRGBToIlluminant : true;
     {
         const QSignalBlocker blocker(PopRGBSpace);
         PopRGBSpace->clear();
@@ -677,6 +678,6 @@ void WinCollection::Event_Activate()
             labels[k]->setVisible(k < n);
     }
 
-    if (appState() && appState()->MonRGBChanged && listModel_->rowCount() > 0)
+    if (appMonitorProfile() && appMonitorProfile()->MonRGBChanged && listModel_->rowCount() > 0)
         UpdateListColorBoxes();
 }

@@ -1,6 +1,7 @@
 #include "collection/WinEditData.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppSharedState.h"
 #include "common/ExceptionType.h"
 #include "collection/CollectionWindows.h"
 #include "collection/EditDataEntry.h"
@@ -36,8 +37,8 @@ constexpr int kFormHeight = 360;
 // The decimal separator found at start-up.
 char DecimalChar()
 {
-    if (appState() && !appState()->DecimalChar.empty())
-        return appState()->DecimalChar[0] == ',' ? ',' : '.';
+    if (const std::string* found = appDecimalChar(); found && !found->empty())
+        return (*found)[0] == ',' ? ',' : '.';
     return DecimalSeparator();
 }
 
@@ -289,7 +290,7 @@ void WinEditData::CreateNewSpecimen()
     auto s = std::make_shared<Specimen>();
     s->Type = SpectrumType::Light;
     s->NMeasurements = 1;
-    s->DrawWithSpecColor = appState() ? appState()->CollSpecDrawWithSpecimenColor : false;
+    s->DrawWithSpecColor = appCollectionDefaults() ? appCollectionDefaults()->CollSpecDrawWithSpecimenColor : false;
     SpecimenToEdit = s;
 }
 
@@ -427,7 +428,8 @@ void WinEditData::BtnDone_Action()
     using namespace EditDataEntry;
     CommitEditing();
     try {
-        if (!appState())
+        const CollectionDefaults* defaults = appCollectionDefaults();
+        if (!defaults)
             throw std::logic_error("no application object");
         Entry entry;
         entry.Id1 = Text(TxtId1);
@@ -447,8 +449,8 @@ void WinEditData::BtnDone_Action()
         if (!SpecimenToEdit)
             SpecimenToEdit = std::make_shared<Specimen>();
 
-        const StoreResult result = StoreEntry(entry, DecimalChar(), appState()->CollSpecLineColor,
-                                              appState()->CollSpecDrawWithSpecimenColor, *SpecimenToEdit);
+        const StoreResult result = StoreEntry(entry, DecimalChar(), defaults->CollSpecLineColor,
+                                              defaults->CollSpecDrawWithSpecimenColor, *SpecimenToEdit);
         for (std::size_t k = 0; k < result.Notices.size(); ++k) {
             if (result.Notices[k].Beep)
                 platform().Beep();

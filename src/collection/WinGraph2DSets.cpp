@@ -3,7 +3,8 @@
 // and specimens, renaming and deleting.
 #include "collection/WinGraph2D.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppMonitor.h"
 #include "calculator/OperandPaste.h"
 #include "collection/CollectionWindows.h"
 #include "collection/DragRowText.h"
@@ -139,15 +140,16 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
 
 void WinGraph2D::ProcessPasteString(const QString& text)
 {
-    AppState* a = appState();
-    if (!a)
+    const CollectionDefaults* collection = appCollectionDefaults();
+    const MonitorProfile* monitor = appMonitorProfile();
+    if (!collection || !monitor)
         return;
     // A record of a collection's custom illuminant has no spectrum with it:
     // it is computed under the application's collection illuminant.
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), a->CollIlluminant, a->MonXYZtoRGB, a->MonInvGamma,
-                                    a->MonCompand, pasted, message)) {
+    if (!OperandPaste::ReadOperands(text.toStdString(), collection->CollIlluminant, monitor->MonXYZtoRGB,
+                                    monitor->MonInvGamma, monitor->MonCompand, pasted, message)) {
         platform().MsgBox(message);
         return;
     }

@@ -1,6 +1,6 @@
 #include "dialogs/WinImportPRxxx.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppInstrumentSession.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/NumberFormat.h"
@@ -389,7 +389,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         // The file's own reference: the white tile (through the white
         // reference when one is loaded) or the light source. It divides only
         // this file's later measurements.
-        const InstrumentSession& state = *appState();
+        const InstrumentSession& state = *appInstrumentSession();
         if (state.PR_RefSpecDefined && state.PR_RefSpecimen)
             PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm);
         s->Init1nmData();

@@ -3,7 +3,9 @@
 // panel (pages, thresholds, metric, viewing conditions, graph, weights).
 #include "difference/WinDifference.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppDifferenceDefaults.h"
+#include "settings/AppMonitor.h"
 #include "ui/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
@@ -82,13 +84,13 @@ WinDifference::WinDifference() : AppWindow(Qt::Window)
 
 void WinDifference::Event_Open()
 {
-    const AppState& settings = AppSettings();
+    const CollectionDefaults& collection = AppCollectionDefaults();
     std::vector<double> row(401, 0.0);
-    const int64_t illuminant = settings.CollIlluminant;
+    const int64_t illuminant = collection.CollIlluminant;
     if (illuminant >= 0 && illuminant < 30)
         for (std::size_t i = 0; i < row.size(); ++i)
             row[i] = ColorModule::gcillum.at(static_cast<std::size_t>(illuminant), i);
-    TakeSettings(settings, settings, settings, row);
+    TakeSettings(collection, AppDifferenceDefaults(), AppMonitorProfile(), row);
 
     // What is shown is what decides: the conditions and thresholds in force.
     {

@@ -1,6 +1,6 @@
 #include "instruments/WinInstrument.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "charts/WinMeasChartEmisMon.h"
 #include "charts/WinMeasChartRefl.h"
 #include "charts/WinMeasChartTrans.h"
@@ -44,7 +44,7 @@ WinInstrument* WinInstrument::Instance()
     if (!gInstance) {
         gInstance = new WinInstrument;
         // Placed before it is ever shown, so showing it records no other place.
-        if (const AppState* a = appState())
+        if (const WindowPositions* a = appWindowPositions())
             gInstance->MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
         gInstance->Event_Open();
     }
@@ -118,7 +118,7 @@ void WinInstrument::moveEvent(QMoveEvent* event)
 
 void WinInstrument::Event_Moved()
 {
-    if (AppState* a = appState()) {
+    if (WindowPositions* a = appWindowPositions()) {
         a->WInstrumentLeft = x();
         a->WInstrumentTop = y();
     }
@@ -207,7 +207,7 @@ void WinInstrument::FinishCalibration(bool calibrated)
 {
     ++FinishCalibrationCalls;
     FinishCalibrationLast = calibrated;
-    AppState* a = appState();
+    const WindowPositions* a = appWindowPositions();
     if (!calibrated || !a || !session_)
         return;
     InstrumentSession& s = *session_;

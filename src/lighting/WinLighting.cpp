@@ -1,6 +1,7 @@
 #include "lighting/WinLighting.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppMonitor.h"
 #include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionWindows.h"
@@ -87,7 +88,7 @@ void WinLighting::Event_Open()
         g->Refresh();
     }
     // A preference outside the table falls back to D65.
-    int64_t index = appState() ? appState()->CollIlluminant : 4;
+    int64_t index = appCollectionDefaults() ? appCollectionDefaults()->CollIlluminant : 4;
     if (index < 0 || index > 29)
         index = 4;
     for (int i = 0; i < 401; ++i)
@@ -257,7 +258,7 @@ void WinLighting::ProcessPasteString(const QString& text)
         const ScopedFlag busy(Updating);
         std::vector<std::shared_ptr<Specimen>> lights;
         std::string message;
-        AppState* a = appState();
+        const MonitorProfile* a = appMonitorProfile();
         const Array2D<double> none(3, 3);
         if (!ReadLightSources(text.toStdString(), CurrentIlluminant, a ? a->MonXYZtoRGB : none,
                               a ? a->MonInvGamma : 1.0, a ? a->MonCompand : 0, lights, message))

@@ -1,6 +1,6 @@
 #include "measure/Filing.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppRunning.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
@@ -21,7 +21,7 @@ namespace Filing {
 
 WinCollection& TargetCollection()
 {
-    if (!appState())
+    if (!AppRunning())
         throw std::logic_error("no application object to file a specimen with");
     if (WinCollection* front = FrontCollection())
         return *front;

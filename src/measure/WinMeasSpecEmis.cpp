@@ -1,6 +1,7 @@
 #include "measure/WinMeasSpecEmis.h"
 
 #include "measure/WindowControl.h"
+#include "settings/AppWindowPositions.h"
 #include "ui/FormControls.h"
 
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmis::Event_Moved()
 {
-    AppState* a = appState();
+    WindowPositions* a = appWindowPositions();
     a->WMeasSpecEmisLeft = x();
     a->WMeasSpecEmisTop = y();
 }

@@ -3,6 +3,7 @@
 #include "measure/MonitorPatch.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "settings/AppWindowPositions.h"
 #include "ui/FormControls.h"
 
 #include <QCheckBox>
@@ -284,7 +285,7 @@ void WinMeasSpecEmisMon::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecEmisMon::Event_Moved()
 {
-    AppState* a = appState();
+    WindowPositions* a = appWindowPositions();
     a->WMeasSpecEmisMonLeft = x();
     a->WMeasSpecEmisMonTop = y();
 }

@@ -1,7 +1,7 @@
 #include "measure/AcquisitionTable.h"
 #include "measure/WinMeasSpecRefl.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "instruments/InstrumentAction.h"
 #include "common/Platform.h"
 #include "instruments/ColorEyeXTH.h"
@@ -72,7 +72,7 @@ void WinMeasSpecRefl::Event_Close()
 
 void WinMeasSpecRefl::Event_Moved()
 {
-    if (AppState* a = appState()) {
+    if (WindowPositions* a = appWindowPositions()) {
         a->WMeasSpecReflLeft = x();
         a->WMeasSpecReflTop = y();
     }

@@ -1,6 +1,6 @@
 #include "measure/WinMeasSpecTrans.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppWindowPositions.h"
 #include "measure/WindowControl.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ void WinMeasSpecTrans::Event_Close() { WindowControl::Close(*this, kKind); }
 
 void WinMeasSpecTrans::Event_Moved()
 {
-    AppState* a = appState();
+    WindowPositions* a = appWindowPositions();
     a->WMeasSpecTransLeft = x();
     a->WMeasSpecTransTop = y();
 }

@@ -1,6 +1,8 @@
 #include "search/WinSearch.h"
 
-#include "settings/AppSettings.h"
+#include "settings/AppCollectionDefaults.h"
+#include "settings/AppMonitor.h"
+#include "settings/AppWorkingSpace.h"
 #include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionModel.h"
@@ -114,17 +116,17 @@ void WinSearch::Event_Open()
     }
 
     // The application's defaults for new collections, not any window's.
-    AppState* a = appState();
-    Conditions.observerindex = a ? a->CollObserver : 0;
-    Conditions.illuminantindex = a ? a->CollIlluminant : 4;
+    const CollectionDefaults* defaults = appCollectionDefaults();
+    Conditions.observerindex = defaults ? defaults->CollObserver : 0;
+    Conditions.illuminantindex = defaults ? defaults->CollIlluminant : 4;
     CollectionModel::PutIlluminantInForce(Conditions);
     Conditions.LuminanceAmbient = 200;
     Conditions.Ccoef = 0.69;
     Conditions.ChromInductFactor = 1;
     Conditions.DegreeOfAdapt = 1;
-    if (a) {
-        Conditions.matXYZtoRGB = a->gXYZtoRGB;
-        Conditions.minvgamma = a->ginvgamma;
+    if (const WorkingSpace* space = appWorkingSpace()) {
+        Conditions.matXYZtoRGB = space->gXYZtoRGB;
+        Conditions.minvgamma = space->ginvgamma;
     }
     Conditions.compand = 0;
     Conditions.RelCalculate = false;
@@ -224,8 +226,8 @@ bool WinSearch::AddSpecimen(std::shared_ptr<Specimen> s)
     if (!s)
         return false;
     // The working space's matrix is the application's own, followed as it changes.
-    if (AppState* a = appState())
-        Conditions.matXYZtoRGB = a->gXYZtoRGB;
+    if (const WorkingSpace* space = appWorkingSpace())
+        Conditions.matXYZtoRGB = space->gXYZtoRGB;
     try {
         s->ComputeColorimetry(Conditions);
     } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
 #pragma once
-// What a window reads and sets of the application: its settings and shared
-// state, without the application object itself.
+// The application's settings and shared state whole, for the application
+// object and the preferences window; a window that reads one part includes
+// that part's header (settings/App*.h) instead.
 #include "settings/AppMonitor.h"
+#include "settings/AppRunning.h"
 #include "settings/AppState.h"
 
 #include <functional>
@@ -16,8 +18,6 @@ void SetRunningSettings(AppState* state, QObject* owner, std::function<void()> s
 // The running application's settings and state, or null while there is no
 // application object.
 AppState* appState();
-// The running application object as a QObject (to tell when it is gone), or null.
-QObject* appObject();
 // Its settings, or the defaults while there is no application object.
 const AppState& AppSettings();
 // Writes the running application's settings to the preferences file, saying

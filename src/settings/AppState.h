@@ -5,9 +5,11 @@
 // instrument session, window positions): code outside settings/ takes the part it
 // needs, never the whole.
 // The application object inherits it (class App : public QObject, public
-// AppState) and makes itself the running settings, so windows read and write
-// appState()->CollObserver and the like (settings/AppSettings.h). It is plain standard C++ so the preferences file can be read and
-// written, and tested, without a window.
+// AppState) and makes itself the running settings; a window reads and writes
+// the part it needs through that part's header (appCollectionDefaults()->
+// CollObserver in settings/AppCollectionDefaults.h and the like). It is plain
+// standard C++ so the preferences file can be read and written, and tested,
+// without a window.
 //
 // Defaults are the values a fresh object holds; SetStartUpValues() gives the
 // values start-up sets before the preferences file is read.

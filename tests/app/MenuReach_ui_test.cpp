@@ -1,6 +1,7 @@
 #include "ui/MenuBar1.h"
 #include "testing/RecordingPlatform.h"
 #include "support/AllWindows.h"
+#include "OnTheApplication.h"
 #include "support/AppWindowTest.h"
 
 #include <QApplication>
@@ -18,13 +19,13 @@
 
 namespace {
 
-class MenuReach : public AppWindowTest {
+class MenuReach : public OnTheApplication<AppWindowTest> {
 protected:
     // The windows are the test's own: none may outlive it.
     void TearDown() override
     {
         DeleteAllWindows();
-        AppWindowTest::TearDown();
+        OnTheApplication::TearDown();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/WinTools.h"
 #include "dialogs/WinMakeImageFromSpecimens.h"
 #include "graph/ColorSelector.h"
+#include "OnTheApplication.h"
 #include "support/AppWindowTest.h"
 
 #include <QComboBox>
@@ -16,13 +17,13 @@
 
 namespace {
 
-class ChartImageTest : public AppWindowTest {
+class ChartImageTest : public OnTheApplication<AppWindowTest> {
 protected:
     void TearDown() override
     {
         delete WinMakeImageFromSpecimens::Existing();
         delete WinTools::Existing();  // the palette opened it; no later test may find it shown
-        AppWindowTest::TearDown();
+        OnTheApplication::TearDown();
     }
 
     static WinMakeImageFromSpecimens* OpenFromPalette()

@@ -1,7 +1,6 @@
 // The Calculate window: its form, operands dropped from a collection or
 // pasted, the operation choice, the Calculate command with its refusals,
 // the clear buttons, copy and the Edit menu.
-#include "app/App.h"
 #include "ui/MenuBar1.h"
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
@@ -10,7 +9,7 @@
 #include "collection/WinCollection.h"
 #include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
-#include "support/AllWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"

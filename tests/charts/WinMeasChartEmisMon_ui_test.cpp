@@ -66,7 +66,7 @@ class RecordedWindow : public WinMeasChartEmisMon {
 public:
     RecordedWindow()
     {
-        app()->InstrumentName = "i1Pro";
+        appState()->InstrumentName = "i1Pro";
         Event_Open();
     }
     void GetSpecimeni1(int64_t p) override

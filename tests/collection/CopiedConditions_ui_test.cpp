@@ -8,7 +8,7 @@
 #include "collection/CollectionModel.h"
 #include "collection/WinEditData.h"
 #include "formats/CollectionImport.h"
-#include "support/AllWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/Files.h"
 
 #include <QComboBox>

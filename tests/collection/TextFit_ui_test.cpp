@@ -1,34 +1,9 @@
 // Every caption and value fits its control at the default font; a number too
 // wide for its column widens the column or is drawn smaller, never cut.
-#include "WinCollectionFixture.h"
-
-#include "support/AllWindows.h"
-#include "support/TextFit.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QTableWidget>
+#include "TextFitFixture.h"
+#include "lighting/WinLighting.h"
 
 namespace {
-
-class TextFit : public CollectionWindowTest {
-protected:
-    void TearDown() override
-    {
-        DeleteAllWindows();
-        CollectionWindowTest::TearDown();
-    }
-
-    static std::string Joined(const std::vector<std::string>& found)
-    {
-        std::string all;
-        for (const std::string& f : found)
-            all += "\n  " + f;
-        return all;
-    }
-};
 
 TEST_F(TextFit, CollectionWindowValuesFitInEveryPanelAndListColumn)
 {
@@ -79,17 +54,6 @@ TEST_F(TextFit, CollectionWindowValuesFitInEveryPanelAndListColumn)
     // The Production Date field, set further right for its longer caption,
     // still ends where the column of fields ends.
     EXPECT_EQ(w->FldProdDate->geometry().right(), w->FldModel->geometry().right());
-}
-
-TEST_F(TextFit, EveryWindowsCaptionsFit)
-{
-    application->Event_Open();
-    WinCollection* collection = NewWindow("A");
-    for (QWidget* window : ShowAllWindows(collection)) {
-        ASSERT_NE(window, nullptr);
-        const auto found = text_fit::TextsThatDoNotFit(window);
-        EXPECT_TRUE(found.empty()) << window->objectName().toStdString() << Joined(found);
-    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Collection windows with real specimens for the window tests, on the shared
-// application fixture (the swatches use its monitor space, drops and pastes
-// ask it for the front window).
+// window fixture (the swatches use its settings' monitor space, drops and
+// pastes ask the window registry for the front window).
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"

@@ -1,6 +1,5 @@
 // File Save and Save As of a collection window, driven through the menu
 // handlers with scripted file dialogs, and the documents they leave on disk.
-#include "app/App.h"
 #include "collection/CollectionDocument.h"
 #include "collection/SpecimenListModel.h"
 #include "ui/MenuBar1.h"

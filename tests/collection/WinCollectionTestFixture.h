@@ -1,7 +1,6 @@
 #pragma once
-// The collection window fixture of the window's own tests: an application,
-// a recording platform, and a window whose document writer answers as scripted.
-#include "app/App.h"
+// The collection window fixture of the window's own tests: fresh running
+// settings, a recording platform, and a window whose document writer answers as scripted.
 #include "ui/MenuBar1.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"

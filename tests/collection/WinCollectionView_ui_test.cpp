@@ -2,7 +2,6 @@
 // specimens are recomputed under the chosen observer and illuminant, the
 // references are the collection's own copies, the pickers and the custom RGB
 // window change only what they are confirmed for.
-#include "app/App.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"

@@ -1,4 +1,3 @@
-#include "app/App.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "collection/WinEditData.h"

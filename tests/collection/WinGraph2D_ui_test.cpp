@@ -1,6 +1,5 @@
 // The Graph 2D window: its form, graph sets dropped and pasted, the axis
 // choice, pairing, showing and hiding, renaming, deleting and printing.
-#include "app/App.h"
 #include "ui/MenuBar1.h"
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionModel.h"
@@ -10,7 +9,7 @@
 #include "collection/CustomListBoxGraph2D.h"
 #include "collection/WinGraph2D.h"
 #include "specimen/Specimen.h"
-#include "support/AllWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"

@@ -1,10 +1,9 @@
-#include "app/App.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "collection/WinMakeLightSource.h"
 #include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
-#include "support/AllWindows.h"
+#include "support/TopLevelWindows.h"
 #include "support/AppWindowTest.h"
 
 #include <QApplication>

@@ -1,48 +1,8 @@
 // Windows that nothing places open wholly inside the screen; a remembered
 // place off every screen is brought back onto it.
-#include "WinCollectionFixture.h"
-
-#include "support/AllWindows.h"
+#include "WindowPlacementFixture.h"
 
 namespace {
-
-class WindowPlacement : public CollectionWindowTest {
-protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        saved = AppWindow::ScreenArea();
-        AppWindow::SetScreenArea(screen);
-    }
-    void TearDown() override
-    {
-        AppWindow::SetScreenArea(saved);
-        DeleteAllWindows();
-        CollectionWindowTest::TearDown();
-    }
-
-    static std::string Where(const QWidget* w)
-    {
-        const QRect r = w->frameGeometry();
-        return w->objectName().toStdString() + " at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
-               std::to_string(r.width()) + "x" + std::to_string(r.height());
-    }
-
-    const QRect screen{0, 30, 1280, 994};  // 1280x1024 below a 30-pixel panel
-    QRect saved;
-};
-
-TEST_F(WindowPlacement, EveryWindowOpensInsideTheScreen)
-{
-    application->Event_Open();
-    for (QWidget* window : ShowAllWindows(NewWindow("A"))) {
-        ASSERT_NE(window, nullptr);
-        // Preferences centres itself on the main screen (here the test's own).
-        if (qobject_cast<WinPreferences*>(window))
-            continue;
-        EXPECT_TRUE(screen.contains(window->frameGeometry())) << Where(window);
-    }
-}
 
 TEST_F(WindowPlacement, ARememberedPlaceOffTheScreenComesBackOntoIt)
 {

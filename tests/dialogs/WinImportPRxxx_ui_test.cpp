@@ -1,94 +1,6 @@
-#include "collection/WinCollection.h"
-#include "dialogs/WinImportPRxxx.h"
-#include "dialogs/WinPRxxxType.h"
-#include "instruments/PRxxx.h"
-#include "instruments/SerialSim.h"
-#include "specimen/Specimen.h"
-#include "support/AppWindowTest.h"
-#include "support/VisibleCollections.h"
-#include "ui/ModalWindow.h"
-#include "ui/WindowRegistry.h"
-
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
-
-#include <algorithm>
-#include <functional>
+#include "WinImportPRxxxFixture.h"
 
 namespace {
-
-class WinImportPRxxxTest : public AppWindowTest {
-protected:
-    void SetUp() override
-    {
-        AppWindowTest::SetUp();
-        rec.SerialPorts = {"ttyS0", "ttyUSB0"};
-        PRxxx::SerConPR.reset();
-        port = AttachSimulator(rec, sim);
-        application->RelSpecimen = std::make_shared<Specimen>();
-        application->RelSpecimen->Id1 = "light box";
-        application->RelSpecDefined = true;
-        SetModalStandIn([this](QWidget* w) {
-            ++chooserShown;
-            if (answer)
-                answer(*qobject_cast<WinPRxxxType*>(w));
-        });
-    }
-    void TearDown() override
-    {
-        SetModalStandIn({});
-        for (QWidget* w : {static_cast<QWidget*>(WinImportPRxxx::Existing()), static_cast<QWidget*>(WinPRxxxType::Existing())})
-            if (w)
-                w->close();
-        CloseCollectionsUnsaved();
-        PRxxx::SerConPR.reset();
-        PRxxx::praccname.clear();
-        AppWindowTest::TearDown();
-    }
-    static std::vector<WinCollection*> Collections() { return VisibleCollections(); }
-    static WinCollection* Titled(const QString& title)
-    {
-        for (WinCollection* w : Collections())
-            if (WindowName(w) == title)
-                return w;
-        return nullptr;
-    }
-    WinImportPRxxx* Connected()
-    {
-        WinImportPRxxx* w = WinImportPRxxx::Instance();
-        w->PopPort->setCurrentIndex(0);
-        w->BtnConnect->click();
-        return w;
-    }
-    static void Select(WinImportPRxxx* w, std::vector<int> rows)
-    {
-        w->LstDirectory->clearSelection();
-        for (int r : rows)
-            w->LstDirectory->selectionModel()->select(w->LstDirectory->model()->index(r, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    // Answers the chooser with a type by Done.
-    void AnswerWith(QRadioButton* WinPRxxxType::*choice)
-    {
-        answer = [choice](WinPRxxxType& t) {
-            (t.*choice)->setChecked(true);
-            t.BtnDone_Action();
-        };
-    }
-
-    InstrumentSimulator sim{InstrumentSimulator::Kind::PhotoResearch};
-    TestSerialPort* port = nullptr;
-    std::function<void(WinPRxxxType&)> answer;
-    int chooserShown = 0;
-};
 
 TEST_F(WinImportPRxxxTest, ConnectionStatesFromOpeningToDisconnecting)
 {
@@ -322,38 +234,6 @@ TEST_F(WinImportPRxxxTest, TheChooserPreselectsFromTheLastAnswerAndKeepsDonesCho
         fresh->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-// A floating window: the window manager is told to keep it above the
-// document windows, and a click on a collection window raises it again.
-TEST_F(WinImportPRxxxTest, StaysAboveAClickedCollectionWindow)
-{
-    std::vector<QWidget*> told;
-    WindowRegistry::setFloatingShown([&told](QWidget* w) { told.push_back(w); });
-    struct Restore {
-        ~Restore() { WindowRegistry::setFloatingShown(nullptr); }
-    } restore;
-    auto* collection = new WinCollection;
-    application->_ImportPRxxx_Action();
-    WinImportPRxxx* w = WinImportPRxxx::Existing();
-    ASSERT_NE(w, nullptr);
-    QCoreApplication::processEvents();
-    EXPECT_NE(std::find(told.begin(), told.end(), w), told.end());
-
-    struct Raises : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            n += e->type() == QEvent::ZOrderChange;
-            return false;
-        }
-    } raises;
-    w->installEventFilter(&raises);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), collection->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(collection, &press);
-    EXPECT_GE(raises.n, 1);
-    w->removeEventFilter(&raises);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // VANTOREL_WIDGET_DUMP to a file name to keep the text: comparing it between
 // two builds shows whether a change moved, renamed or reworded any widget.
 #include "support/AllWindows.h"
+#include "app/OnTheApplication.h"
 #include "support/AppWindowTest.h"
 #include "support/WidgetDump.h"
 
@@ -13,12 +14,12 @@
 
 namespace {
 
-class WidgetDump : public AppWindowTest {
+class WidgetDump : public OnTheApplication<AppWindowTest> {
 protected:
     void TearDown() override
     {
         DeleteAllWindows();
-        AppWindowTest::TearDown();
+        OnTheApplication::TearDown();
     }
 };
 

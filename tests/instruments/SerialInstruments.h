@@ -1,10 +1,10 @@
 #pragma once
 // The Photo Research and Spectrolino on test links, connected and calibrated
 // as the connection window leaves them.
-#include "app/App.h"
 #include "instruments/PRxxx.h"
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
+#include "settings/AppState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 // Reflective (type 3) and transmissive (4) readings calibrate first.
-inline void ConnectPhotoResearch(RecordingPlatform& rec, App& a, InstrumentSimulator& pr, TestSerialPort*& port,
+inline void ConnectPhotoResearch(RecordingPlatform& rec, AppState& a, InstrumentSimulator& pr, TestSerialPort*& port,
                                  int64_t type)
 {
     rec.SerialPorts = {"ttyS0"};
@@ -33,7 +33,7 @@ inline void ConnectPhotoResearch(RecordingPlatform& rec, App& a, InstrumentSimul
 }
 
 // Transmissive readings (type 4) take the light box first.
-inline void ConnectSpectrolino(RecordingPlatform& rec, App& a, InstrumentSimulator& lino, TestSerialPort*& port,
+inline void ConnectSpectrolino(RecordingPlatform& rec, AppState& a, InstrumentSimulator& lino, TestSerialPort*& port,
                                int64_t type)
 {
     rec.SerialPorts = {"ttyS0"};

@@ -20,7 +20,7 @@ class WinInstrumentFinish : public WinInstrumentTest {
 protected:
     void TearDown() override
     {
-        for (QWidget* window : App::AllWindows())
+        for (QWidget* window : AllApplicationWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
         WinInstrumentTest::TearDown();
@@ -29,7 +29,7 @@ protected:
     static int ShownMeasuringWindows()
     {
         int n = 0;
-        for (QWidget* window : App::AllWindows())
+        for (QWidget* window : AllApplicationWindows())
             n += window->objectName().startsWith("WinMeas") && window->isVisible();
         return n;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The instrument connection window against the simulated vendor libraries:
-// a fresh application object per test, the window closed after it.
-#include "app/App.h"
+// fresh running settings per test, the window closed after it.
+#include "support/TestApplication.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
@@ -23,7 +23,7 @@
 // The window of that class when it is shown, or null.
 inline QWidget* ShownWindow(const char* className)
 {
-    for (QWidget* window : App::AllWindows())
+    for (QWidget* window : AllApplicationWindows())
         if (window->inherits(className) && window->isVisible())
             return window;
     return nullptr;
@@ -57,7 +57,7 @@ protected:
         // No device attached unless a test attaches some.
         SetDevices(i1, 0, "i1Pro");
         SetDevices(i1Pro3, 0, "i1Pro3(LA)");
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
     }
     void TearDown() override
     {
@@ -98,7 +98,7 @@ protected:
 
     SimLibrary i1{"libi1Pro.so"};
     SimLibrary i1Pro3{"libi1Pro3.so"};
-    std::unique_ptr<App> application;
+    std::unique_ptr<TestApplication> application;
 
 private:
     std::vector<std::unique_ptr<InstrumentSimulator>> sims_;

@@ -2,7 +2,7 @@
 // serialsim on a pseudo-terminal, reached through the application's own
 // serial ports and clock (running 20 times faster on both sides), the vendor
 // libraries by their simulators. Messages are recorded instead of shown.
-#include "app/App.h"
+#include "support/TestApplication.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
@@ -95,7 +95,7 @@ protected:
         pty->clock.start();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators
         setPlatform(pty.get());
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
         application->MeasSpecSelected = true;
         timer.start();
         return WinInstrument::Instance();
@@ -113,11 +113,11 @@ protected:
     {
         if (WinInstrument* w = WinInstrument::Existing())
             w->close();
-        for (QWidget* window : App::AllWindows())
+        for (QWidget* window : AllApplicationWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
         // The collections readings were filed in go unasked.
-        for (QWidget* window : App::AllWindows())
+        for (QWidget* window : AllApplicationWindows())
             if (auto* collection = qobject_cast<WinCollection*>(window)) {
                 collection->Session().SetModified(false);
                 delete collection;
@@ -236,7 +236,7 @@ protected:
     SerialSimProcess sim;
     std::string device; // the simulator's pseudo-terminal
     std::unique_ptr<ModalPtyPlatform> pty;
-    std::unique_ptr<App> application;
+    std::unique_ptr<TestApplication> application;
     QElapsedTimer timer;
 };
 

@@ -1,5 +1,4 @@
 // The instrument connection window against the simulated vendor libraries.
-#include "app/App.h"
 #include "instruments/WinInstrument.h"
 
 #include "SerialSim.h"

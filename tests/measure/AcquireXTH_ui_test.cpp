@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : App::AllWindows())
+        for (QWidget* w : AllApplicationWindows())
             if (auto* c = qobject_cast<WinCollection*>(w)) {
                 c->Session().SetModified(false);
                 delete c;

@@ -39,7 +39,7 @@ public:
     {
         W::GetSpecimen();
         std::vector<double> data;
-        app()->currentInstrument->GetSpecimenEmissive(data);
+        appState()->currentInstrument->GetSpecimenEmissive(data);
     }
 };
 
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* window : App::AllWindows())
+        for (QWidget* window : AllApplicationWindows())
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
         delete WinMonitorSpec::Existing();

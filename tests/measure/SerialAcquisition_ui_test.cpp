@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         CloseCollectionsUnsaved();
-        for (QWidget* w : App::AllWindows())
+        for (QWidget* w : AllApplicationWindows())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetSerialInstruments();

@@ -1,5 +1,5 @@
 // The Preferences window's "Open" button of the Photo Research white reference.
-#include "app/App.h"
+#include "support/TestApplication.h"
 #include "settings/Preferences.h"
 #include "collection/CollectionDocument.h"
 #include "testing/RecordingPlatform.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         setPlatform(&rec);
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
         application->SetStartUpValues();
         std::filesystem::remove(Preferences::Location());
     }
@@ -51,7 +51,7 @@ protected:
     QPushButton* Open(WinPreferences* w) { return w->Content()->findChild<QPushButton*>("BtnOpenPRxxxRef"); }
 
     RecordingPlatform rec;
-    std::unique_ptr<App> application;
+    std::unique_ptr<TestApplication> application;
     TempFolder temp{"white_reference_ui"};
     std::string path = (temp / "white.vantorel").string();
 };

@@ -31,7 +31,7 @@ TEST_F(WinPreferencesTest, RefusedEntriesBeepSayWhyAndPutTheAcceptedValueBack)
         EXPECT_EQ(rec.Beeps, c.Refused ? 1 : 0) << c.Field << " " << c.Typed;
         EXPECT_EQ(rec.Messages.size(), c.Refused ? 1u : 0u) << c.Field << " " << c.Typed;
         Close(w);
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
         application->SetStartUpValues();
     }
 }
@@ -75,17 +75,17 @@ TEST_F(WinPreferencesTest, ALightThresholdBelowTheBoundBecomesOneTenThousandth)
 
 TEST_F(WinPreferencesTest, EachRefusalSaysWhyAndStoresNothingEachAcceptanceStores)
 {
-    using Value = std::function<double(const App&)>;
-    const Value wx = [](const App& a) { return a.MonPrimaries[0]; };
-    const Value wy = [](const App& a) { return a.MonPrimaries[1]; };
-    const Value rx = [](const App& a) { return a.MonPrimaries[2]; };
-    const Value ry = [](const App& a) { return a.MonPrimaries[3]; };
-    const Value gx = [](const App& a) { return a.MonPrimaries[4]; };
-    const Value gamma = [](const App& a) { return a.MonGamma; };
-    const Value light = [](const App& a) { return a.LightThreshold; };
-    const Value cct = [](const App& a) { return a.DiffThreshdCCT; };
-    const Value kL = [](const App& a) { return a.DiffkL2000; };
-    const Value la = [](const App& a) { return a.DiffLuminanceAmbient; };
+    using Value = std::function<double(const AppState&)>;
+    const Value wx = [](const AppState& a) { return a.MonPrimaries[0]; };
+    const Value wy = [](const AppState& a) { return a.MonPrimaries[1]; };
+    const Value rx = [](const AppState& a) { return a.MonPrimaries[2]; };
+    const Value ry = [](const AppState& a) { return a.MonPrimaries[3]; };
+    const Value gx = [](const AppState& a) { return a.MonPrimaries[4]; };
+    const Value gamma = [](const AppState& a) { return a.MonGamma; };
+    const Value light = [](const AppState& a) { return a.LightThreshold; };
+    const Value cct = [](const AppState& a) { return a.DiffThreshdCCT; };
+    const Value kL = [](const AppState& a) { return a.DiffkL2000; };
+    const Value la = [](const AppState& a) { return a.DiffLuminanceAmbient; };
     struct Case {
         const char* Field;
         const char* Typed;
@@ -126,7 +126,7 @@ TEST_F(WinPreferencesTest, EachRefusalSaysWhyAndStoresNothingEachAcceptanceStore
         {"FldDiffCIECAM02La", "-5", "The adapting luminance La must be greater than 0.", "200", la, 200},
     };
     for (const Case& c : cases) {
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
         application->SetStartUpValues();
         application->DiffLuminanceAmbient = 200;
         rec.Messages.clear();
@@ -188,7 +188,7 @@ TEST_F(WinPreferencesTest, WholeNumberFieldsAndTheirArrowsStoreWhatTheirBoundsAl
         {"FldSearchLineWidth", "2.9", Typed, "2.9", 2},
     };
     WinPreferences* w = Open();
-    App& s = *application;
+    AppState& s = *application;
     const std::pair<const char*, int64_t*> settings[] = {
         {"FldArrowWidth", &s.Graph2DArrowWidth},       {"FldArrowLength", &s.Graph2DArrowLength},
         {"FldMarkerSize", &s.Graph2DMarkerSize},       {"FldPairLineWidth", &s.Graph2DPairLineWidth},

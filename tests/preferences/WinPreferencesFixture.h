@@ -1,7 +1,7 @@
 #pragma once
-// The Preferences window fixture: an application over a recording platform,
+// The Preferences window fixture: fresh running settings over a recording platform,
 // the window opened and closed as the user does.
-#include "app/App.h"
+#include "support/TestApplication.h"
 #include "settings/Preferences.h"
 #include "colour/RgbSpaces.h"
 #include "testing/RecordingPlatform.h"
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         setPlatform(&rec);
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
         application->SetStartUpValues();
         fs::remove(Preferences::Location());
     }
@@ -79,5 +79,5 @@ protected:
     }
 
     RecordingPlatform rec;
-    std::unique_ptr<App> application;
+    std::unique_ptr<TestApplication> application;
 };

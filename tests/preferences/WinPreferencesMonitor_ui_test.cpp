@@ -91,7 +91,7 @@ TEST_F(WinPreferencesTest, DecimalCommasTheFieldsAcceptAreStoredAsTypedByTheClos
     expectD50Custom(Reread(), "file");
 
     // Restarted: the window shows the stored space, and closing it unchanged keeps it.
-    application = std::make_unique<App>();
+    application = std::make_unique<TestApplication>();
     application->SetStartUpValues();
     ASSERT_TRUE(Preferences::Read(Preferences::Location(), *application));
     w = Open();

@@ -34,10 +34,8 @@
 #include "measure/WinMeasSpecTrans.h"
 #include "preferences/WinPreferences.h"
 #include "search/WinSearch.h"
+#include "support/TopLevelWindows.h"
 #include "ui/WindowRegistry.h"
-
-#include <QApplication>
-#include <QPointer>
 
 #include <vector>
 
@@ -60,25 +58,4 @@ inline std::vector<QWidget*> ShowAllWindows(WinCollection* collection)
             windowRegistry().notifyActivated(w);
         }
     return windows;
-}
-
-// The collection windows that exist, open or hidden.
-inline std::vector<WinCollection*> CollectionWindows()
-{
-    std::vector<WinCollection*> all;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<WinCollection*>(w))
-            all.push_back(c);
-    return all;
-}
-
-// Deletes every top-level window: none may outlive the test that made it.
-inline void DeleteAllWindows()
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget())
-            windows << w;
-    for (const QPointer<QWidget>& w : windows)
-        delete w.data();
 }

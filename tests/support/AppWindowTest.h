@@ -1,10 +1,11 @@
 #pragma once
 // Window tests: the colour tables filled, a recording platform in place of the
-// desktop and a fresh application object for each test. A derived fixture
-// closes its own windows in TearDown before calling this one's.
-#include "app/App.h"
+// desktop and, for each test, fresh running settings with what else the
+// application gives its windows, without the application itself. A derived
+// fixture closes its own windows in TearDown before calling this one's.
 #include "testing/RecordingPlatform.h"
 #include "support/Tables.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,10 +22,10 @@ protected:
     void SetUp() override
     {
         setPlatform(&rec);
-        application = std::make_unique<App>();
+        application = std::make_unique<TestApplication>();
     }
 
-    // Windows closed with deleteLater go before the application they refer to.
+    // Windows closed with deleteLater go before the settings they refer to.
     void TearDown() override
     {
         ReleaseModifiers();
@@ -44,5 +45,5 @@ protected:
     }
 
     RecordingPlatform rec;
-    std::unique_ptr<App> application;
+    std::unique_ptr<TestApplication> application;
 };

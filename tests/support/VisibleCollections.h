@@ -1,8 +1,8 @@
 #pragma once
 // The collection windows on screen, in the application's window order; and
 // closing every window of a test without the save prompt.
-#include "app/App.h"
 #include "collection/WinCollection.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCoreApplication>
 
@@ -11,7 +11,7 @@
 inline std::vector<WinCollection*> VisibleCollections()
 {
     std::vector<WinCollection*> all;
-    for (QWidget* w : App::AllWindows())
+    for (QWidget* w : AllApplicationWindows())
         if (auto* c = qobject_cast<WinCollection*>(w); c && c->isVisible())
             all.push_back(c);
     return all;

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Fails when a test program other than the application's and the end-to-end
+ones could reach the application.
+
+The tests (every folder of tests/ but app/ and e2e/, and the shared
+support/, whose headers count where they are included) include no file of
+src/app/, directly or through a test header, and their programs link no
+application library: LINKS holds each program's libraries, one program a line
+as "name: lib;lib;...", written by the build.
+"""
+import os
+import re
+import sys
+
+APP_FOLDERS = {"app", "e2e"}
+SHARED_FOLDERS = {"support", "scripts", "data"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def includes(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return INCLUDE.findall(f.read())
+
+
+def resolve(tests, including, name):
+    """The test file an include names (beside the includer, or under tests/), or None."""
+    for candidate in (os.path.join(os.path.dirname(including), name), os.path.join(tests, name)):
+        if os.path.isfile(candidate):
+            return os.path.normpath(candidate)
+    return None
+
+
+def reaches_app(tests, path, seen):
+    """The first include chain from path to a file of src/app/ or tests/app/, or None."""
+    if path in seen:
+        return None
+    seen.add(path)
+    for name in includes(path):
+        if name.startswith("app/"):
+            return [name]
+        found = resolve(tests, path, name)
+        if found:
+            chain = reaches_app(tests, found, seen)
+            if chain:
+                return [os.path.relpath(found, tests)] + chain
+    return None
+
+
+def main(tests, links):
+    faults = []
+    for folder in sorted(os.listdir(tests)):
+        full = os.path.join(tests, folder)
+        if folder in APP_FOLDERS | SHARED_FOLDERS or not os.path.isdir(full):
+            continue
+        for root, _, files in os.walk(full):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(root, name)
+                chain = reaches_app(tests, os.path.normpath(path), set())
+                if chain:
+                    faults.append("%s includes the application: %s" % (os.path.relpath(path, tests), " -> ".join(chain)))
+    with open(links) as f:
+        for line in f:
+            program, _, libs = line.strip().partition(": ")
+            if program and "vantorel_app" in libs.split(";"):
+                faults.append("%s links vantorel_app" % program)
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit("usage: window_tests_layering.py TESTS_DIR LINKS_FILE")
+    sys.exit(main(sys.argv[1], sys.argv[2]))
