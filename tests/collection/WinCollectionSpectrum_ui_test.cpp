@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -306,12 +307,12 @@ TEST_F(SpectrumGraphTest, TheLegendShowsForTwoToFourCurves)
 }
 
 // Notes when the list handles a key the window has no use for, and whether
-// the graph was being drawn then.
+// the work `busy` tells of was going on then.
 class KeyNote : public QObject {
 public:
-    explicit KeyNote(const Graph2D* graph) : graph_(graph) {}
+    explicit KeyNote(std::function<bool()> busy) : busy_(std::move(busy)) {}
     bool handled = false;
-    bool whileDrawn = false;
+    bool whileBusy = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -319,12 +320,12 @@ protected:
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
             return false;
         handled = true;
-        whileDrawn = graph_->PictureInProgress();
+        whileBusy = busy_();
         return true;
     }
 
 private:
-    const Graph2D* graph_;
+    std::function<bool()> busy_;
 };
 
 // Each drawing of the window's graphs held in progress until released.
@@ -361,7 +362,7 @@ TEST_F(HeldDrawingTest, AKeyPressedWhileTenThousandCurvesAreDrawnIsHandledAtOnce
     QApplication::processEvents();
     g->WaitForPicture();
 
-    KeyNote note(g);
+    KeyNote note([this] { return g->PictureInProgress(); });
     w->LstId->installEventFilter(&note);
     // The key comes from outside the window's thread, as a user's would,
     // once the drawing is under way.
@@ -371,7 +372,7 @@ TEST_F(HeldDrawingTest, AKeyPressedWhileTenThousandCurvesAreDrawnIsHandledAtOnce
     hold.Attach(*g);
     QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(ProcessUntil([&] { return note.handled; }));
-    EXPECT_TRUE(note.whileDrawn);
+    EXPECT_TRUE(note.whileBusy);
 
     hold.Released = true;
     EXPECT_TRUE(ProcessUntil([&] { return !g->PictureInProgress(); }));
@@ -435,25 +436,13 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
         return false;
     };
 
-    struct Arrival : QObject {
-        const WinCollection* window = nullptr;
-        bool handled = false, whileRefreshed = false;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F13)
-                return false;
-            handled = true;
-            whileRefreshed = window->RefreshInProgress();
-            return true;
-        }
-    } arrival;
-    arrival.window = w;
+    KeyNote arrival([this] { return w->RefreshInProgress(); });
     w->LstId->installEventFilter(&arrival);
     QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(w->RefreshInProgress());
     QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
     ASSERT_TRUE(ProcessUntil([&] { return arrival.handled; }));
-    EXPECT_TRUE(arrival.whileRefreshed);
+    EXPECT_TRUE(arrival.whileBusy);
     w->LstId->removeEventFilter(&arrival);
     ASSERT_TRUE(settled());
     EXPECT_EQ(g->DataGroups.size(), 10000u);
