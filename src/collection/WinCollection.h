@@ -670,7 +670,7 @@ private:
     // The averages panel and the spectrum graph of a selection of so many
     // rows or more are worked out in steps, the curves in slices of so many,
     // one step an event-loop pass, so that a key pressed meanwhile is answered.
-    static constexpr std::size_t kRefreshInSteps = 5000;
+    static constexpr std::size_t kRefreshInSteps = 20000;
     static constexpr std::size_t kSpectraSlice = 8192;
     struct PendingRefresh {
         std::vector<int> rows;

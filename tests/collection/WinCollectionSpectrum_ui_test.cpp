@@ -411,12 +411,12 @@ std::vector<std::string> PanelTexts(const WinCollection& w)
     return out;
 }
 
-// Ten thousand rows are refreshed in steps between events: a key pressed
+// Twenty thousand rows are refreshed in steps between events: a key pressed
 // after Ctrl+A is answered before they are done, and what they show at the
 // end is what the same refresh shows done at once.
 TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
 {
-    AddTiles(10000);
+    AddTiles(20000);
     w->resize(1200, 800);
     w->show();
     Choose({0});
@@ -445,7 +445,7 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
     EXPECT_TRUE(arrival.whileBusy);
     w->LstId->removeEventFilter(&arrival);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(g->DataGroups.size(), 10000u);
+    EXPECT_EQ(g->DataGroups.size(), 20000u);
     const std::vector<std::string> texts = PanelTexts(*w);
     const QImage spectrum = g->OffscreenPicture();
     ASSERT_GT(texts.size(), 10u);
