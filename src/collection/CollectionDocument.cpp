@@ -128,29 +128,29 @@ void ReadWavelengths(BinaryReader& r, Specimen& s)
 
 void ReadRecordV50(BinaryReader& r, Specimen& s)
 {
-    s.Id1 = r.ReadPString();
-    s.Id2 = r.ReadPString();
-    s.Id3 = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
-    s.Model = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
-    s.InstrSerNum = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.Id2);
+    r.ReadPString(s.Id3);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Manufacturer);
+    r.ReadPString(s.Model);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.AcquireDate);
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
+    r.ReadPString(s.InstrSerNum);
     s.Type = r.ReadInt16();
-    s.Filter = r.ReadPString();
-    s.Geometry = r.ReadPString();
-    s.Aperture = r.ReadPString();
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
+    r.ReadPString(s.Filter);
+    r.ReadPString(s.Geometry);
+    r.ReadPString(s.Aperture);
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
     s.NMeasurements = r.ReadInt16();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.AcquireNote);
     ReadWavelengths(r, s);
     ReadSamples(r, s, 1, 1.0);
 }
@@ -159,36 +159,36 @@ void ReadRecordV50(BinaryReader& r, Specimen& s)
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
     const bool v2 = version == 2;
-    s.Id1 = r.ReadPString();
-    s.Id2 = r.ReadPString();
-    s.Id3 = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.Id2);
+    r.ReadPString(s.Id3);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Manufacturer);
     if (version == 31 || version == 32)
-        s.Model = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
+        r.ReadPString(s.Model);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.AcquireDate);
     if (v2)
         r.ReadPString();  // spare text, never used
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
     const int16_t type = r.ReadInt16();
     if (!v2)
         s.Type = type;
     else if (const auto mapped = TypeOfV2Code(type))
         s.Type = *mapped;
-    s.Filter = r.ReadPString();
-    s.Geometry = r.ReadPString();
+    r.ReadPString(s.Filter);
+    r.ReadPString(s.Geometry);
     if (version == 32)
-        s.Aperture = r.ReadPString();
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
+        r.ReadPString(s.Aperture);
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
     s.NMeasurements = r.ReadInt16();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.AcquireNote);
     ReadWavelengths(r, s);
     const bool scaled = v2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
@@ -196,16 +196,16 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 
 void ReadRecordV1(BinaryReader& r, Specimen& s)
 {
-    s.Id1 = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.AcquireDate);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Manufacturer);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
     switch (r.ReadInt16()) {
     case 0: s.Type = SpectrumType::Light; break;
     case 1: s.Type = SpectrumType::Reflective; break;
@@ -220,10 +220,10 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     const int16_t geometry = r.ReadInt16();
     if (geometry >= 0 && geometry <= 3)
         s.Geometry = kGeometries[geometry];
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
+    r.ReadPString(s.AcquireNote);
     s.NMeasurements = r.ReadInt16();
     ReadWavelengths(r, s);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
@@ -241,7 +241,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     if (count < 0)
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
-        doc.Settings.Description = r.ReadPString();
+        r.ReadPString(doc.Settings.Description);
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
     const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord);

@@ -47,13 +47,16 @@ public:
     double ReadDouble(); // IEEE 754 double precision
     // One length byte, then that many bytes of text.
     std::string ReadPString();
+    // The same into `into`, which keeps its own storage where the text fits.
+    void ReadPString(std::string& into);
     // Exactly `count` bytes.
     std::vector<uint8_t> ReadBytes(std::size_t count);
     std::string ReadString(std::size_t count);
 
 private:
     const uint8_t* take(std::size_t count);
-    uint64_t readBig(std::size_t count);
+    template <std::size_t count>
+    uint64_t readBig();
 
     std::vector<uint8_t> owned_;
     const uint8_t* data_ = nullptr;
