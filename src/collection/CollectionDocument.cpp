@@ -7,6 +7,7 @@
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <cstddef>
 #include <filesystem>
@@ -98,6 +99,16 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
         throw DocumentError("more samples than a specimen holds");
     if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
         throw DocumentError("samples run past the end of the document");
+    if (valuesPerPoint == 1) {
+        std::array<double, Specimen::kRawSize> values;
+        const std::span<double> read(values.data(), n);
+        r.ReadSingles(read);
+        if (scale != 1.0)
+            for (double& v : read)
+                v *= scale;
+        s.DataOriginal.Assign(read);
+        return;
+    }
     s.DataOriginal.Hold(n);
     if (valuesPerPoint == 4) {
         s.DataMin.Hold(n);

@@ -61,6 +61,17 @@ float BinaryReader::ReadSingle()
     return std::bit_cast<float>(static_cast<uint32_t>(readBig<4>()));
 }
 
+void BinaryReader::ReadSingles(std::span<double> out)
+{
+    if (out.size() > remaining() / 4)
+        throw BinaryReadError("unexpected end of data");
+    const uint8_t* p = take(out.size() * 4);
+    for (std::size_t i = 0; i < out.size(); ++i, p += 4) {
+        const uint32_t bits = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+        out[i] = static_cast<double>(std::bit_cast<float>(bits));
+    }
+}
+
 double BinaryReader::ReadDouble()
 {
     return std::bit_cast<double>(readBig<8>());

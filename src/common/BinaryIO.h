@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     int64_t ReadInt64();
     uint64_t ReadUInt64();
     float ReadSingle();  // IEEE 754 single precision
+    // `out.size()` singles in a row, each widened to a double.
+    void ReadSingles(std::span<double> out);
     double ReadDouble(); // IEEE 754 double precision
     // One length byte, then that many bytes of text.
     std::string ReadPString();

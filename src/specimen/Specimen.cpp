@@ -102,30 +102,43 @@ namespace {
 
 // The first element of the greatest value above `floor` (values that are not
 // numbers never count), or n where none lies above it: what a scan keeping the
-// first strictly greater value finds. Even and odd elements are scanned side
-// by side, each keeping its own first greatest.
+// first strictly greater value finds. Eight interleaved runs of elements are
+// scanned side by side, each keeping its own first greatest.
 std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 {
     using Pair = double __attribute__((vector_size(16)));
     using Index = long long __attribute__((vector_size(16)));
-    Pair best = {floor, floor};
-    Index at = {-1, -1};
-    Index k = {0, 1};
+    constexpr int kPairs = 4;
+    Pair best[kPairs];
+    Index at[kPairs];
+    Index k[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        best[p] = Pair{floor, floor};
+        at[p] = Index{-1, -1};
+        k[p] = Index{2 * p, 2 * p + 1};
+    }
     std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        Pair x;
-        std::memcpy(&x, v + i, sizeof x);
-        const Index greater = x > best;
-        best = greater ? x : best;
-        at = greater ? k : at;
-        k += 2;
+    for (; i + 2 * kPairs <= n; i += 2 * kPairs) {
+        for (int p = 0; p < kPairs; ++p) {
+            Pair x;
+            std::memcpy(&x, v + i + 2 * p, sizeof x);
+            const Index greater = x > best[p];
+            best[p] = greater ? x : best[p];
+            at[p] = greater ? k[p] : at[p];
+            k[p] += 2 * kPairs;
+        }
     }
     // Of equal values the earlier element is first.
-    long long first = at[0];
-    double value = best[0];
-    if (at[1] >= 0 && (first < 0 || best[1] > value || (best[1] == value && at[1] < first))) {
-        first = at[1];
-        value = best[1];
+    long long first = -1;
+    double value = floor;
+    for (int p = 0; p < kPairs; ++p) {
+        for (int lane = 0; lane < 2; ++lane) {
+            if (at[p][lane] >= 0
+                && (first < 0 || best[p][lane] > value || (best[p][lane] == value && at[p][lane] < first))) {
+                first = at[p][lane];
+                value = best[p][lane];
+            }
+        }
     }
     for (; i < n; ++i) {
         if (v[i] > value) {
