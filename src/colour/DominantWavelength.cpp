@@ -140,14 +140,15 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
             const double low = dx * ((dx > 0 ? box.ymin : box.ymax) - yw) - ((dy > 0 ? box.xmax : box.xmin) - xw) * dy;
             const double high = dx * ((dx > 0 ? box.ymax : box.ymin) - yw) - ((dy > 0 ? box.xmin : box.xmax) - xw) * dy;
             blockSide[b] = low > 2 * margin ? 1 : high < -2 * margin ? -1 : 0;
-            if (blockSide[b] != 0) {
-                for (int i = first; i < end; ++i)
-                    side[i] = blockSide[b];
-            } else {
+            if (blockSide[b] == 0)
                 for (int i = first; i < end; ++i)
                     side[i] = sideOf(i);
-            }
         }
+        // Points of a block on one side throughout have no side of their own.
+        const auto sideAt = [&](int i) {
+            const int of = blockSide[i / kLocusBlock];
+            return of != 0 ? of : side[i];
+        };
         for (int b = 0; b < kLocusBlocks; ++b) {
             const int first = b * kLocusBlock;
             const int end = std::min(first + kLocusBlock, kLast);
@@ -155,7 +156,7 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
             // next block can cross.
             const int from = blockSide[b] != 0 ? std::max(first, end - 1) : first;
             for (int i = from; i < end; ++i)
-                tryIfCrossing(i, side[i], side[i + 1]);
+                tryIfCrossing(i, sideAt(i), sideAt(i + 1));
         }
     } else {
         for (int i = 0; i < kGridSize; ++i)
