@@ -92,8 +92,13 @@ void BinaryReader::ReadPString(std::string& into)
     if (length + 1 > remaining())
         throw BinaryReadError("unexpected end of data");
     ++pos_;
-    const uint8_t* p = take(length);
-    into.assign(reinterpret_cast<const char*>(p), length);
+    const char* p = reinterpret_cast<const char*>(take(length));
+    // A text that does not fit gets storage of its own length (assigning would
+    // grow the string to twice what it held).
+    if (length > into.capacity())
+        into = std::string(p, length);
+    else
+        into.assign(p, length);
 }
 
 std::vector<uint8_t> BinaryReader::ReadBytes(std::size_t count)
