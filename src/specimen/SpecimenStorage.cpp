@@ -1,0 +1,129 @@
+#include "specimen/SpecimenStorage.h"
+
+#include "common/Sanitizers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+// The sanitizer's leak check looks for pointers in the heap, not in mappings
+// of our own, so there the blocks come from the heap.
+#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
+#include <sys/mman.h>
+#define VANTOREL_HAS_MMAN 1
+#endif
+
+namespace {
+
+// Blocks of 2 MiB, aligned to it, so that where the system offers large
+// pages a block is one page: one fault instead of 512.
+constexpr std::size_t kBlock = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+void* MapBlock(std::size_t size, bool large)
+{
+#if defined(VANTOREL_HAS_MMAN)
+    // Mapped with room to align the start; the excess is unmapped at once.
+    const std::size_t span = size + kBlock;
+    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + kBlock - 1) & ~(std::uintptr_t{kBlock} - 1);
+    if (aligned > start)
+        ::munmap(p, aligned - start);
+    if (const std::uintptr_t tail = start + span - (aligned + size))
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#if defined(MADV_HUGEPAGE)
+    if (large)
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#else
+    (void)large;
+#endif
+    return reinterpret_cast<void*>(aligned);
+#else
+    (void)large;
+    return ::operator new(size);
+#endif
+}
+
+void UnmapBlock(void* p, std::size_t size)
+{
+#if defined(VANTOREL_HAS_MMAN)
+    ::munmap(p, size);
+#else
+    (void)size;
+    ::operator delete(p);
+#endif
+}
+
+// Takes from the storage and gives nothing back one by one: the storage goes
+// as a whole with the last specimen, whose control block holds this allocator.
+template <class T>
+struct StorageAllocator {
+    using value_type = T;
+    std::shared_ptr<SpecimenStorage> storage;
+
+    explicit StorageAllocator(std::shared_ptr<SpecimenStorage> s) : storage(std::move(s)) {}
+    template <class U>
+    StorageAllocator(const StorageAllocator<U>& other) : storage(other.storage) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(storage->Take(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+
+    template <class U>
+    bool operator==(const StorageAllocator<U>& other) const { return storage == other.storage; }
+};
+
+} // namespace
+
+std::shared_ptr<SpecimenStorage> SpecimenStorage::Make(std::size_t expected)
+{
+    return std::shared_ptr<SpecimenStorage>(new SpecimenStorage(expected));
+}
+
+SpecimenStorage::~SpecimenStorage()
+{
+    for (const auto& [p, size] : blocks_)
+        UnmapBlock(p, size);
+}
+
+void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
+{
+    const auto at = [&] {
+        const auto p = reinterpret_cast<std::uintptr_t>(next_);
+        return reinterpret_cast<char*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
+    };
+    if (!next_ || at() + bytes > end_) {
+        // The first block holds the expected specimens, to the page, so that
+        // only its whole 2 MiB stretches may become large pages and no more
+        // is touched than the specimens fill; later ones a block each.
+        const std::size_t each = (bytes + align - 1) / align * align;
+        std::size_t size = blocks_.empty() && expected_ > 0 ? expected_ * each : kBlock;
+        size = std::max(size, bytes + align);
+        size = (size + kPage - 1) / kPage * kPage;
+        blocks_.reserve(blocks_.size() + 1);
+        void* block = nullptr;
+        try {
+            block = MapBlock(size, size >= kBlock);
+        } catch (const std::bad_alloc&) {
+            // A system that will not reserve the whole stretch may still give a block.
+            if (size <= kBlock)
+                throw;
+            size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
+            block = MapBlock(size, size >= kBlock);
+        }
+        blocks_.emplace_back(block, size);
+        reserved_ += size;
+        next_ = static_cast<char*>(block);
+        end_ = next_ + size;
+    }
+    char* p = at();
+    next_ = p + bytes;
+    return p;
+}
+
+std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen(const std::shared_ptr<SpecimenStorage>& storage)
+{
+    return std::allocate_shared<Specimen>(StorageAllocator<Specimen>(storage));
+}
