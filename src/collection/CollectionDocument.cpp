@@ -281,11 +281,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             ? absolute->Weights.get()
             : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
-    const std::shared_ptr<SpecimenStorage> storage = SpecimenStorage::Make(static_cast<std::size_t>(held));
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
             options.Progress(i, count);
-        auto s = SpecimenStorage::MakeSpecimen(storage);
+        auto s = storage->MakeSpecimen();
         switch (doc.Version) {
         case 1: ReadRecordV1(r, *s); break;
         case 2:

@@ -57,19 +57,20 @@ void UnmapBlock(void* p, std::size_t size)
 #endif
 }
 
-// Takes from the storage and gives nothing back one by one: the storage goes
-// as a whole with the last specimen, whose control block holds this allocator.
+// Takes from the storage and gives back only the storage's count of users:
+// a specimen's control block holds this allocator (a single pointer) and
+// frees through it last of all, so the storage goes with the last specimen.
 template <class T>
 struct StorageAllocator {
     using value_type = T;
-    std::shared_ptr<SpecimenStorage> storage;
+    SpecimenStorage* storage;
 
-    explicit StorageAllocator(std::shared_ptr<SpecimenStorage> s) : storage(std::move(s)) {}
+    explicit StorageAllocator(SpecimenStorage* s) : storage(s) {}
     template <class U>
     StorageAllocator(const StorageAllocator<U>& other) : storage(other.storage) {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(storage->Take(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) noexcept {}
+    void deallocate(T*, std::size_t) noexcept { storage->Drop(); }
 
     template <class U>
     bool operator==(const StorageAllocator<U>& other) const { return storage == other.storage; }
@@ -77,15 +78,22 @@ struct StorageAllocator {
 
 } // namespace
 
-std::shared_ptr<SpecimenStorage> SpecimenStorage::Make(std::size_t expected)
+SpecimenStorage::Handle SpecimenStorage::Make(std::size_t expected)
 {
-    return std::shared_ptr<SpecimenStorage>(new SpecimenStorage(expected));
+    return Handle(new SpecimenStorage(expected));
 }
 
 SpecimenStorage::~SpecimenStorage()
 {
     for (const auto& [p, size] : blocks_)
         UnmapBlock(p, size);
+    --alive_;
+}
+
+void SpecimenStorage::Drop()
+{
+    if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
 }
 
 void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
@@ -120,10 +128,11 @@ void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
     }
     char* p = at();
     next_ = p + bytes;
+    users_.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 
-std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen(const std::shared_ptr<SpecimenStorage>& storage)
+std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen()
 {
-    return std::allocate_shared<Specimen>(StorageAllocator<Specimen>(storage));
+    return std::allocate_shared<Specimen>(StorageAllocator<Specimen>(this));
 }

@@ -11,14 +11,14 @@
 
 TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
 {
-    std::weak_ptr<SpecimenStorage> watched;
+    const int before = SpecimenStorage::Alive();
     std::vector<std::shared_ptr<Specimen>> kept;
     {
-        auto storage = SpecimenStorage::Make(3);  // fewer than are made: later blocks follow
-        watched = storage;
+        const auto storage = SpecimenStorage::Make(3);  // fewer than are made: later blocks follow
+        EXPECT_EQ(SpecimenStorage::Alive(), before + 1);
         std::vector<std::shared_ptr<Specimen>> made;
         for (int i = 0; i < 2000; ++i) {
-            auto s = SpecimenStorage::MakeSpecimen(storage);
+            auto s = storage->MakeSpecimen();
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(s.get()) % alignof(Specimen), 0u);
             s->Id1 = "A name longer than a short string holds " + std::to_string(i);
             s->NumData = 36;
@@ -28,21 +28,25 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
         EXPECT_GT(storage->Reserved(), 2000 * sizeof(Specimen));
         // Fresh specimens read as a default one does.
         const Specimen fresh;
-        const auto s = SpecimenStorage::MakeSpecimen(storage);
+        const auto s = storage->MakeSpecimen();
         EXPECT_EQ(s->Type, fresh.Type);
         EXPECT_EQ(s->Data1nm.size(), fresh.Data1nm.size());
         EXPECT_EQ(s->DataOriginal.held(), 0u);
         kept = {made.front(), made[1234], made.back()};
     }
-    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(SpecimenStorage::Alive(), before + 1);
     EXPECT_EQ(kept[1]->Id1, "A name longer than a short string holds 1234");
     EXPECT_EQ(kept[1]->DataOriginal[35], 1234.0);
     // A copy is a specimen of its own, outside the storage.
     const auto copy = std::make_shared<Specimen>(*kept[2]);
     kept.pop_back();
     kept.erase(kept.begin());
-    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(SpecimenStorage::Alive(), before + 1);
     kept.clear();
-    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(SpecimenStorage::Alive(), before);
     EXPECT_EQ(copy->DataOriginal[35], 1999.0);
+
+    // Without any specimen the handle alone frees it.
+    SpecimenStorage::Make(10).reset();
+    EXPECT_EQ(SpecimenStorage::Alive(), before);
 }
