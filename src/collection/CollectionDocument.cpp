@@ -91,7 +91,7 @@ bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 
 // Reads the sample count's values: one value per point into DataOriginal, or
 // four per point into DataOriginal, DataMin, DataMax and DataStdDev.
-void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
+void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, SpecimenStorage* storage = nullptr)
 {
     if (s.NumData <= 0)
         return;
@@ -107,7 +107,12 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
         if (scale != 1.0)
             for (double& v : read)
                 v *= scale;
-        s.DataOriginal.Assign(read);
+        // Laid beside the specimen where it lies in the document's storage.
+        if (storage)
+            s.DataOriginal.AssignIn([storage](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); },
+                                    read);
+        else
+            s.DataOriginal.Assign(read);
         return;
     }
     s.DataOriginal.Hold(n);
@@ -138,7 +143,7 @@ void ReadWavelengths(BinaryReader& r, Specimen& s)
     s.NumData = r.ReadInt16();
 }
 
-void ReadRecordV50(BinaryReader& r, Specimen& s)
+void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr)
 {
     r.ReadPString(s.Id1);
     r.ReadPString(s.Id2);
@@ -164,7 +169,7 @@ void ReadRecordV50(BinaryReader& r, Specimen& s)
     s.NMeasurements = r.ReadInt16();
     r.ReadPString(s.AcquireNote);
     ReadWavelengths(r, s);
-    ReadSamples(r, s, 1, 1.0);
+    ReadSamples(r, s, 1, 1.0, storage);
 }
 
 // Versions 2, 3, 31 and 32 share one record with fields present by version.
@@ -206,7 +211,7 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
 }
 
-void ReadRecordV1(BinaryReader& r, Specimen& s)
+void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr)
 {
     r.ReadPString(s.Id1);
     r.ReadPString(s.AcquireDate);
@@ -239,7 +244,7 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     s.NMeasurements = r.ReadInt16();
     ReadWavelengths(r, s);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
-    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
+    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }
 
 
@@ -287,12 +292,12 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             options.Progress(i, count);
         auto s = storage->MakeSpecimen();
         switch (doc.Version) {
-        case 1: ReadRecordV1(r, *s); break;
+        case 1: ReadRecordV1(r, *s, storage.get()); break;
         case 2:
         case 3:
         case 31:
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
-        default: ReadRecordV50(r, *s); break;
+        default: ReadRecordV50(r, *s, storage.get()); break;
         }
         if (absolute)
             ApplyConditions(*s, *absolute, matched);

@@ -96,38 +96,51 @@ void SpecimenStorage::Drop()
         delete this;
 }
 
-void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
+void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool specimens)
 {
     const auto at = [&] {
-        const auto p = reinterpret_cast<std::uintptr_t>(next_);
+        const auto p = reinterpret_cast<std::uintptr_t>(run.next);
         return reinterpret_cast<char*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
     };
-    if (!next_ || at() + bytes > end_) {
-        // The first block holds the expected specimens, to the page, so that
-        // only its whole 2 MiB stretches may become large pages and no more
-        // is touched than the specimens fill; later ones a block each.
+    if (!run.next || at() + bytes > run.end) {
+        // The first block of specimens holds the expected ones, to the page,
+        // so that only its whole 2 MiB stretches may become large pages and
+        // no more is touched than they fill. Other blocks take 2 MiB in small
+        // pages, touched as they fill.
         const std::size_t each = (bytes + align - 1) / align * align;
-        std::size_t size = blocks_.empty() && expected_ > 0 ? expected_ * each : kBlock;
+        const bool first = specimens && !run.next && expected_ > 0;
+        std::size_t size = first ? expected_ * each : kBlock;
         size = std::max(size, bytes + align);
         size = (size + kPage - 1) / kPage * kPage;
         blocks_.reserve(blocks_.size() + 1);
         void* block = nullptr;
         try {
-            block = MapBlock(size, size >= kBlock);
+            block = MapBlock(size, first && size >= kBlock);
         } catch (const std::bad_alloc&) {
             // A system that will not reserve the whole stretch may still give a block.
             if (size <= kBlock)
                 throw;
             size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
-            block = MapBlock(size, size >= kBlock);
+            block = MapBlock(size, false);
         }
         blocks_.emplace_back(block, size);
         reserved_ += size;
-        next_ = static_cast<char*>(block);
-        end_ = next_ + size;
+        run.next = static_cast<char*>(block);
+        run.end = run.next + size;
     }
     char* p = at();
-    next_ = p + bytes;
+    run.next = p + bytes;
+    return p;
+}
+
+void* SpecimenStorage::Keep(std::size_t bytes, std::size_t align)
+{
+    return From(samples_, bytes, align, false);
+}
+
+void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
+{
+    void* p = From(specimens_, bytes, align, true);
     users_.fetch_add(1, std::memory_order_relaxed);
     return p;
 }

@@ -41,16 +41,26 @@ public:
     void* Take(std::size_t bytes, std::size_t align);
     // One user fewer; the last one frees the storage.
     void Drop();
+    // `bytes` for a specimen of this storage to keep as long as it lives
+    // (its samples); adds no user.
+    void* Keep(std::size_t bytes, std::size_t align);
 
 private:
     explicit SpecimenStorage(std::size_t expected) : expected_(expected) { ++alive_; }
     ~SpecimenStorage();
 
+    // Where the next piece goes: the specimens in one stretch, their samples
+    // in another, each read in order.
+    struct Run {
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+    void* From(Run& run, std::size_t bytes, std::size_t align, bool specimens);
+
     std::size_t expected_;  // specimens the first block is sized for
     std::atomic<std::size_t> users_{1};  // the handle and every specimen
     std::vector<std::pair<void*, std::size_t>> blocks_;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
+    Run specimens_, samples_;
     std::size_t reserved_ = 0;
     static inline std::atomic<int> alive_{0};
 };
