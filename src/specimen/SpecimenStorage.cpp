@@ -15,8 +15,8 @@
 
 namespace {
 
-// Blocks of 2 MiB, aligned to it, so that where the system offers large
-// pages a block is one page: one fault instead of 512.
+// Blocks start on a 2 MiB boundary, so that where the system offers large
+// pages each whole 2 MiB of a block asked for them is one fault instead of 512.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
