@@ -4,6 +4,7 @@
 #include "colour/ColorModule.h"
 #include "colour/ColorTables.h"
 #include "colour/LightMetrics.h"
+#include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
 #include <array>
@@ -223,6 +224,16 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options)
         specimens.push_back(MakePatch(i, random));
     for (int64_t i = 0; i < options.Emissive; ++i)
         specimens.push_back(MakeLight(i, random));
+    // Laid out as reading them from a document lays them: one after another
+    // in storage of their own, each one's samples in a run beside them.
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(specimens.size());
+    for (auto& made : specimens) {
+        auto laid = storage->MakeSpecimen();
+        *laid = *made;
+        laid->DataOriginal.AssignIn([&storage](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); },
+                                    made->DataOriginal.values());
+        made = std::move(laid);
+    }
     return specimens;
 }
 

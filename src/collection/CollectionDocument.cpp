@@ -5,8 +5,10 @@
 #include "common/BinaryIO.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecimenMemory.h"
+#include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <cstddef>
 #include <filesystem>
@@ -89,7 +91,7 @@ bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 
 // Reads the sample count's values: one value per point into DataOriginal, or
 // four per point into DataOriginal, DataMin, DataMax and DataStdDev.
-void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
+void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, SpecimenStorage* storage = nullptr)
 {
     if (s.NumData <= 0)
         return;
@@ -98,6 +100,21 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale)
         throw DocumentError("more samples than a specimen holds");
     if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
         throw DocumentError("samples run past the end of the document");
+    if (valuesPerPoint == 1) {
+        std::array<double, Specimen::kRawSize> values;
+        const std::span<double> read(values.data(), n);
+        r.ReadSingles(read);
+        if (scale != 1.0)
+            for (double& v : read)
+                v *= scale;
+        // Laid beside the specimen where it lies in the document's storage.
+        if (storage)
+            s.DataOriginal.AssignIn([storage](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); },
+                                    read);
+        else
+            s.DataOriginal.Assign(read);
+        return;
+    }
     s.DataOriginal.Hold(n);
     if (valuesPerPoint == 4) {
         s.DataMin.Hold(n);
@@ -126,86 +143,86 @@ void ReadWavelengths(BinaryReader& r, Specimen& s)
     s.NumData = r.ReadInt16();
 }
 
-void ReadRecordV50(BinaryReader& r, Specimen& s)
+void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr)
 {
-    s.Id1 = r.ReadPString();
-    s.Id2 = r.ReadPString();
-    s.Id3 = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
-    s.Model = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
-    s.InstrSerNum = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.Id2);
+    r.ReadPString(s.Id3);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Manufacturer);
+    r.ReadPString(s.Model);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.AcquireDate);
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
+    r.ReadPString(s.InstrSerNum);
     s.Type = r.ReadInt16();
-    s.Filter = r.ReadPString();
-    s.Geometry = r.ReadPString();
-    s.Aperture = r.ReadPString();
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
+    r.ReadPString(s.Filter);
+    r.ReadPString(s.Geometry);
+    r.ReadPString(s.Aperture);
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
     s.NMeasurements = r.ReadInt16();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.AcquireNote);
     ReadWavelengths(r, s);
-    ReadSamples(r, s, 1, 1.0);
+    ReadSamples(r, s, 1, 1.0, storage);
 }
 
 // Versions 2, 3, 31 and 32 share one record with fields present by version.
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
     const bool v2 = version == 2;
-    s.Id1 = r.ReadPString();
-    s.Id2 = r.ReadPString();
-    s.Id3 = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.Id2);
+    r.ReadPString(s.Id3);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Manufacturer);
     if (version == 31 || version == 32)
-        s.Model = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
+        r.ReadPString(s.Model);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.AcquireDate);
     if (v2)
         r.ReadPString();  // spare text, never used
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
     const int16_t type = r.ReadInt16();
     if (!v2)
         s.Type = type;
     else if (const auto mapped = TypeOfV2Code(type))
         s.Type = *mapped;
-    s.Filter = r.ReadPString();
-    s.Geometry = r.ReadPString();
+    r.ReadPString(s.Filter);
+    r.ReadPString(s.Geometry);
     if (version == 32)
-        s.Aperture = r.ReadPString();
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
+        r.ReadPString(s.Aperture);
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
     s.NMeasurements = r.ReadInt16();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.AcquireNote);
     ReadWavelengths(r, s);
     const bool scaled = v2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
 }
 
-void ReadRecordV1(BinaryReader& r, Specimen& s)
+void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr)
 {
-    s.Id1 = r.ReadPString();
-    s.AcquireDate = r.ReadPString();
-    s.Material = r.ReadPString();
-    s.Surface = r.ReadPString();
-    s.Manufacturer = r.ReadPString();
-    s.ProductionDate = r.ReadPString();
-    s.SerialNumber = r.ReadPString();
-    s.Originator = r.ReadPString();
-    s.Note = r.ReadPString();
-    s.Instrument = r.ReadPString();
+    r.ReadPString(s.Id1);
+    r.ReadPString(s.AcquireDate);
+    r.ReadPString(s.Material);
+    r.ReadPString(s.Surface);
+    r.ReadPString(s.Manufacturer);
+    r.ReadPString(s.ProductionDate);
+    r.ReadPString(s.SerialNumber);
+    r.ReadPString(s.Originator);
+    r.ReadPString(s.Note);
+    r.ReadPString(s.Instrument);
     switch (r.ReadInt16()) {
     case 0: s.Type = SpectrumType::Light; break;
     case 1: s.Type = SpectrumType::Reflective; break;
@@ -220,14 +237,14 @@ void ReadRecordV1(BinaryReader& r, Specimen& s)
     const int16_t geometry = r.ReadInt16();
     if (geometry >= 0 && geometry <= 3)
         s.Geometry = kGeometries[geometry];
-    s.Reference = r.ReadPString();
-    s.InstrIlluminant = r.ReadPString();
-    s.Backing = r.ReadPString();
-    s.AcquireNote = r.ReadPString();
+    r.ReadPString(s.Reference);
+    r.ReadPString(s.InstrIlluminant);
+    r.ReadPString(s.Backing);
+    r.ReadPString(s.AcquireNote);
     s.NMeasurements = r.ReadInt16();
     ReadWavelengths(r, s);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
-    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0);
+    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }
 
 
@@ -241,7 +258,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     if (count < 0)
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
-        doc.Settings.Description = r.ReadPString();
+        r.ReadPString(doc.Settings.Description);
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
     const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord);
@@ -269,17 +286,18 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             ? absolute->Weights.get()
             : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(static_cast<std::size_t>(held));
     for (int64_t i = 0; i < count; ++i) {
         if (options.Progress)
             options.Progress(i, count);
-        auto s = std::make_shared<Specimen>();
+        auto s = storage->MakeSpecimen();
         switch (doc.Version) {
-        case 1: ReadRecordV1(r, *s); break;
+        case 1: ReadRecordV1(r, *s, storage.get()); break;
         case 2:
         case 3:
         case 31:
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
-        default: ReadRecordV50(r, *s); break;
+        default: ReadRecordV50(r, *s, storage.get()); break;
         }
         if (absolute)
             ApplyConditions(*s, *absolute, matched);

@@ -45,5 +45,9 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
 // The same with the observer code held in ColorModule::CIEObserver.
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn,
                      double& wavelength, double& purity);
+// Takes the bounds xytoDomNmPurity narrows its search with from the loci as
+// they stand; SetColorDefaults1 calls it once the loci are filled. Without
+// them (or for a locus replaced since) every locus point is looked at.
+void IndexSpectrumLoci();
 
 } // namespace ColorModule

@@ -2,6 +2,7 @@
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,6 +20,65 @@ bool Intercept(double x1, double y1, double x2, double y2,
     }
     t = 0.0;
     return false;
+}
+
+namespace {
+
+// Bounding boxes of runs of kLocusBlock consecutive locus points.
+constexpr int kLocusBlock = 8;
+constexpr int kLocusBlocks = (kGridSize + kLocusBlock - 1) / kLocusBlock;
+
+struct LocusBlock {
+    double xmin, xmax, ymin, ymax;
+};
+
+struct LocusIndex {
+    const double* x = nullptr;  // the locus the boxes were taken of
+    const double* y = nullptr;
+    std::array<LocusBlock, kLocusBlocks> blocks{};
+};
+
+std::array<LocusIndex, 2> locusIndex;
+
+LocusIndex MakeIndex(const std::vector<double>& lx, const std::vector<double>& ly)
+{
+    LocusIndex index;
+    if (lx.size() < static_cast<std::size_t>(kGridSize) || ly.size() < static_cast<std::size_t>(kGridSize))
+        return index;
+    for (int b = 0; b < kLocusBlocks; ++b) {
+        LocusBlock& box = index.blocks[b];
+        const int first = b * kLocusBlock;
+        box = {lx[first], lx[first], ly[first], ly[first]};
+        for (int i = first; i < std::min(first + kLocusBlock, kGridSize); ++i) {
+            // A locus with a point that is not finite is searched point by point.
+            if (!std::isfinite(lx[i]) || !std::isfinite(ly[i]))
+                return {};
+            box.xmin = std::min(box.xmin, lx[i]);
+            box.xmax = std::max(box.xmax, lx[i]);
+            box.ymin = std::min(box.ymin, ly[i]);
+            box.ymax = std::max(box.ymax, ly[i]);
+        }
+    }
+    index.x = lx.data();
+    index.y = ly.data();
+    return index;
+}
+
+// The boxes of this locus, or null where they were not taken of it.
+const LocusIndex* IndexOf(const std::vector<double>& lx, const std::vector<double>& ly)
+{
+    for (const LocusIndex& index : locusIndex)
+        if (index.x == lx.data() && index.y == ly.data() && index.x)
+            return &index;
+    return nullptr;
+}
+
+} // namespace
+
+void IndexSpectrumLoci()
+{
+    locusIndex[0] = MakeIndex(gslx31, gsly31);
+    locusIndex[1] = MakeIndex(gslx64, gsly64);
 }
 
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_t observer,
@@ -50,17 +110,59 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
     const double dx = x - xw;
     const double dy = y - yw;
     const double margin = 1e-9 * (1.0 + std::fabs(dx) + std::fabs(dy)) * (2.0 + std::fabs(xw) + std::fabs(yw));
-    std::array<int, kGridSize> side;
-    for (int i = 0; i < kGridSize; ++i) {
+    const auto sideOf = [&](int i) {
         const double n = dx * (ly[i] - yw) - (lx[i] - xw) * dy;
-        side[i] = static_cast<int>(n > margin) - static_cast<int>(n < -margin);
-    }
-    // The segments left to intersect, in order, gathered without a branch.
+        return static_cast<int>(n > margin) - static_cast<int>(n < -margin);
+    };
+    // A run of locus points whose bounding box lies beyond twice the margin
+    // on one side has every point on that side (the sums' rounding is far
+    // below the margin, and no sum can overflow at these magnitudes), so its
+    // inner segments are not intersected and its points need no sum of their own.
+    constexpr double kModest = 1e100;
+    const LocusIndex* index = std::fabs(dx) < kModest && std::fabs(dy) < kModest && std::fabs(xw) < kModest
+                                      && std::fabs(yw) < kModest
+                                  ? IndexOf(lx, ly)
+                                  : nullptr;
     std::array<int, kLast> tried;
     int count = 0;
-    for (int i = 0; i < kLast; ++i) {
+    const auto tryIfCrossing = [&](int i, int sideI, int sideNext) {
         tried[count] = i;
-        count += static_cast<int>(side[i] == 0 || side[i] != side[i + 1]);
+        count += static_cast<int>(sideI == 0 || sideI != sideNext);
+    };
+    std::array<int, kGridSize> side;
+    if (index) {
+        std::array<int, kLocusBlocks> blockSide;
+        for (int b = 0; b < kLocusBlocks; ++b) {
+            const LocusBlock& box = index->blocks[b];
+            const int first = b * kLocusBlock;
+            const int end = std::min(first + kLocusBlock, kGridSize);
+            // n is linear in the point: its least and greatest over the box.
+            const double low = dx * ((dx > 0 ? box.ymin : box.ymax) - yw) - ((dy > 0 ? box.xmax : box.xmin) - xw) * dy;
+            const double high = dx * ((dx > 0 ? box.ymax : box.ymin) - yw) - ((dy > 0 ? box.xmin : box.xmax) - xw) * dy;
+            blockSide[b] = low > 2 * margin ? 1 : high < -2 * margin ? -1 : 0;
+            if (blockSide[b] == 0)
+                for (int i = first; i < end; ++i)
+                    side[i] = sideOf(i);
+        }
+        // Points of a block on one side throughout have no side of their own.
+        const auto sideAt = [&](int i) {
+            const int of = blockSide[i / kLocusBlock];
+            return of != 0 ? of : side[i];
+        };
+        for (int b = 0; b < kLocusBlocks; ++b) {
+            const int first = b * kLocusBlock;
+            const int end = std::min(first + kLocusBlock, kLast);
+            // Of a block on one side throughout only the segment into the
+            // next block can cross.
+            const int from = blockSide[b] != 0 ? std::max(first, end - 1) : first;
+            for (int i = from; i < end; ++i)
+                tryIfCrossing(i, sideAt(i), sideAt(i + 1));
+        }
+    } else {
+        for (int i = 0; i < kGridSize; ++i)
+            side[i] = sideOf(i);
+        for (int i = 0; i < kLast; ++i)
+            tryIfCrossing(i, side[i], side[i + 1]);
     }
 
     // Every crossing is taken, so the one on the highest-numbered segment decides.

@@ -1,6 +1,7 @@
 // CIE 1931 2-degree and CIE 1964 10-degree colour-matching functions (ISO/CIE 11664-1,
 // 1 nm table), their spectrum loci, and Robertson's (1968) isotemperature lines.
 #include "colour/ColorTables.h"
+#include "colour/Conversions.h"
 
 #include "colour/generated/cie1931_2deg_cmf_1nm.inc"
 #include "colour/generated/cie1964_10deg_cmf_1nm.inc"
@@ -64,6 +65,7 @@ void SetColorDefaults1()
     gsly31 = GridColumn(ColorData::kSpectrumLocusXy1nmDerived, 0, 2);
     gslx64 = GridColumn(ColorData::kSpectrumLocusXy1nmDerived, 0, 3);
     gsly64 = GridColumn(ColorData::kSpectrumLocusXy1nmDerived, 0, 4);
+    IndexSpectrumLoci();
 
     std::vector<double> xbar = GridColumn(ColorData::kCie19312degCmf1nm, kCmfFirstRow, 1);
     for (std::size_t k = 0; k < std::size(kXbar735to780); ++k)

@@ -102,6 +102,8 @@ inline double Clip(double v, double& low)
     }
 }
 
+using Pair = double __attribute__((vector_size(16)));
+
 template <int S, bool clip = true>
 bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
               int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
@@ -142,7 +144,18 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
         o[0] = Clip<clip>(p[2], low[0]);
-        for (int k = 1; k < S; ++k)
+        int k = 1;
+        // Two positions at a time, each lane the same chain of products and
+        // sums as one position alone.
+        for (; k + 2 <= S; k += 2) {
+            Pair sum = Pair{W[k][0], W[k + 1][0]} * p[0];
+            for (int t = 1; t < 6; ++t)
+                sum += Pair{W[k][t], W[k + 1][t]} * p[t];
+            sum /= D;
+            o[k] = Clip<clip>(sum[0], low[k]);
+            o[k + 1] = Clip<clip>(sum[1], low[k + 1]);
+        }
+        for (; k < S; ++k)
             o[k] = Clip<clip>(Unclipped(W[k], p, D), low[k]);
     }
     clipped = *std::min_element(low.begin(), low.end()) < 0.0;

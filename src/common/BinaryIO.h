@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,16 +45,21 @@ public:
     int64_t ReadInt64();
     uint64_t ReadUInt64();
     float ReadSingle();  // IEEE 754 single precision
+    // `out.size()` singles in a row, each widened to a double.
+    void ReadSingles(std::span<double> out);
     double ReadDouble(); // IEEE 754 double precision
     // One length byte, then that many bytes of text.
     std::string ReadPString();
+    // The same into `into`, which keeps its own storage where the text fits.
+    void ReadPString(std::string& into);
     // Exactly `count` bytes.
     std::vector<uint8_t> ReadBytes(std::size_t count);
     std::string ReadString(std::size_t count);
 
 private:
     const uint8_t* take(std::size_t count);
-    uint64_t readBig(std::size_t count);
+    template <std::size_t count>
+    uint64_t readBig();
 
     std::vector<uint8_t> owned_;
     const uint8_t* data_ = nullptr;

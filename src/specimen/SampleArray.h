@@ -68,16 +68,28 @@ public:
 
     SampleArray() = default;
     SampleArray(const SampleArray& other) { CopyFrom(other); }
-    SampleArray(SampleArray&& other) noexcept : values_(std::exchange(other.values_, nullptr)) {}
+    // Elements in storage the array does not own are copied rather than
+    // taken, so that they never leave the array they were laid in for.
+    SampleArray(SampleArray&& other)
+    {
+        if (other.Borrowed())
+            CopyFrom(other);
+        else
+            values_ = std::exchange(other.values_, nullptr);
+    }
     SampleArray& operator=(const SampleArray& other)
     {
         if (this != &other)
             CopyFrom(other);
         return *this;
     }
-    SampleArray& operator=(SampleArray&& other) noexcept
+    SampleArray& operator=(SampleArray&& other)
     {
-        if (this != &other) {
+        if (this == &other)
+            return *this;
+        if (other.Borrowed()) {
+            CopyFrom(other);
+        } else {
             Release();
             values_ = std::exchange(other.values_, nullptr);
         }
@@ -87,7 +99,7 @@ public:
 
     static constexpr std::size_t size() { return N; }
     // Elements that take memory: 0 .. held() - 1.
-    std::size_t held() const { return values_ ? Count(values_) : 0; }
+    std::size_t held() const { return values_ ? Count(values_) & ~kBorrowed : 0; }
     // The held elements; every later one is zero.
     std::span<const double> values() const { return {Data(), held()}; }
 
@@ -138,6 +150,24 @@ public:
         std::copy(from.begin(), from.end(), Data() + first);
     }
 
+    // Elements 0 .. from.size() - 1 become `from` and nothing is held beyond
+    // them, in memory from take(bytes, alignment), which must outlive the
+    // array and is never freed by it (storage laid out for many specimens).
+    template <class Take>
+    void AssignIn(Take&& take, std::span<const double> from)
+    {
+        if (from.empty())
+            return;
+        if (from.size() > N)
+            throw std::out_of_range("SampleArray: values beyond the array");
+        auto* block = static_cast<double*>(take((from.size() + 1) * sizeof(double), alignof(double)));
+        double* values = block + 1;
+        ::new (static_cast<void*>(block)) std::size_t(from.size() | kBorrowed);
+        std::copy(from.begin(), from.end(), values);
+        Release();
+        values_ = values;
+    }
+
     // Every element becomes `v`; zero gives the memory back.
     void fill(double v)
     {
@@ -153,6 +183,10 @@ private:
     // The count of held elements sits just before them in their one
     // allocation, so an array that holds nothing is a single null pointer.
     static constexpr double kZero = 0.0;
+    // Marks, in the count, elements the array does not own.
+    static constexpr std::size_t kBorrowed = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
+    bool Borrowed() const { return values_ && (Count(values_) & kBorrowed) != 0; }
 
     double* Data() const { return values_; }
     const double& Ref(std::size_t i) const
@@ -183,7 +217,7 @@ private:
 
     void Release() noexcept
     {
-        if (values_)
+        if (values_ && (Count(values_) & kBorrowed) == 0)
             ::operator delete(static_cast<void*>(values_ - 1));
         values_ = nullptr;
     }

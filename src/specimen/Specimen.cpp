@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -97,6 +98,59 @@ std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, c
 
 } // namespace
 
+namespace {
+
+// The first element of the greatest value above `floor` (values that are not
+// numbers never count), or n where none lies above it: what a scan keeping the
+// first strictly greater value finds. Eight interleaved runs of elements are
+// scanned side by side, each keeping its own first greatest.
+std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    using Index = long long __attribute__((vector_size(16)));
+    constexpr int kPairs = 4;
+    Pair best[kPairs];
+    Index at[kPairs];
+    Index k[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        best[p] = Pair{floor, floor};
+        at[p] = Index{-1, -1};
+        k[p] = Index{2 * p, 2 * p + 1};
+    }
+    std::size_t i = 0;
+    for (; i + 2 * kPairs <= n; i += 2 * kPairs) {
+        for (int p = 0; p < kPairs; ++p) {
+            Pair x;
+            std::memcpy(&x, v + i + 2 * p, sizeof x);
+            const Index greater = x > best[p];
+            best[p] = greater ? x : best[p];
+            at[p] = greater ? k[p] : at[p];
+            k[p] += 2 * kPairs;
+        }
+    }
+    // Of equal values the earlier element is first.
+    long long first = -1;
+    double value = floor;
+    for (int p = 0; p < kPairs; ++p) {
+        for (int lane = 0; lane < 2; ++lane) {
+            if (at[p][lane] >= 0
+                && (first < 0 || best[p][lane] > value || (best[p][lane] == value && at[p][lane] < first))) {
+                first = at[p][lane];
+                value = best[p][lane];
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        if (v[i] > value) {
+            value = v[i];
+            first = static_cast<long long>(i);
+        }
+    }
+    return first < 0 ? n : static_cast<std::size_t>(first);
+}
+
+} // namespace
+
 void Specimen::Init1nmData()
 {
     const VisiblePart v = FindVisiblePart(*this);
@@ -134,14 +188,9 @@ void Specimen::Init1nmData()
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 
-    NmMax1nm = kNmMax1nmNone;
-    MaxVal1nm = kMaxVal1nmNone;
-    for (std::size_t k = 0; k < kGridSize; ++k) {
-        if (Data1nm[k] > MaxVal1nm) {
-            MaxVal1nm = Data1nm[k];
-            NmMax1nm = static_cast<double>(kFirstNm + static_cast<int64_t>(k));
-        }
-    }
+    const std::size_t peak = FirstGreatest(Data1nm.data(), kGridSize, kMaxVal1nmNone);
+    MaxVal1nm = peak < kGridSize ? Data1nm[peak] : kMaxVal1nmNone;
+    NmMax1nm = peak < kGridSize ? static_cast<double>(kFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
     Data1nmAvailable = true;
 }
 

@@ -9,7 +9,15 @@
 
 namespace {
 QPointer<WinProgress> gWinProgress;
-}
+
+// Qt works out the bar's text (the percentage through the locale) at every
+// new value to decide whether to draw; a bar that shows no text needs none.
+class ProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+};
+} // namespace
 
 WinProgress* WinProgress::Instance()
 {
@@ -37,7 +45,7 @@ WinProgress::WinProgress()
     font.setPixelSize(11);
     TxtMessage->setFont(font);
 
-    ProgressBar1 = new QProgressBar(Content());
+    ProgressBar1 = new ProgressBar(Content());
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(20, 44, 250, 12);
     ProgressBar1->setRange(0, 100);

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
+#include "specimen/SpecimenStorage.h"
 #include "support/SmallMachine.h"
 #include "support/Tables.h"
 #include "support/Files.h"
@@ -521,6 +522,44 @@ TEST(CollectionReader, ADocumentCutShortAnywhereKeepsTheRecordsCompletedBeforeTh
                 EXPECT_EQ(doc.Specimens[0]->DataOriginal[2], Mean(2));
             }
         }
+    }
+}
+
+// A document's specimens share storage that lasts as long as any of them,
+// whichever of them is kept and however the reading ended.
+TEST(CollectionReader, TheSpecimensStorageLastsAsLongAsAnyOfThem)
+{
+    const int before = SpecimenStorage::Alive();
+    for (int version : {1, 50}) {
+        SCOPED_TRACE(version);
+        DocumentBytes d;
+        d.header(version, 2, "note");
+        for (const char* tag : {"first", "second"}) {
+            if (version == 1)
+                RecordV1(d, Labelled(tag), 1, 1, 1);
+            else
+                RecordV50(d, Labelled(tag));
+        }
+        std::shared_ptr<Specimen> kept;
+        {
+            CollectionDocument doc = Read(d.b);
+            ASSERT_EQ(doc.Specimens.size(), 2u);
+            EXPECT_EQ(SpecimenStorage::Alive(), before + 1);
+            kept = doc.Specimens[1];
+        }
+        EXPECT_EQ(SpecimenStorage::Alive(), before + 1);
+        EXPECT_EQ(kept->Id1, "second-Id1");
+        EXPECT_EQ(kept->DataOriginal[2], Mean(2));
+        kept.reset();
+        EXPECT_EQ(SpecimenStorage::Alive(), before);
+
+        for (std::size_t cut = 0; cut < d.b.size(); cut += 7) {
+            CollectionDocument doc;
+            std::string error;
+            ReadCollectionDocument(std::vector<uint8_t>(d.b.begin(), d.b.begin() + static_cast<std::ptrdiff_t>(cut)),
+                                   doc, error);
+        }
+        EXPECT_EQ(SpecimenStorage::Alive(), before);
     }
 }
 

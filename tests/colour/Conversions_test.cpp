@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace ColorModule;
@@ -239,4 +243,86 @@ TEST_F(DominantWavelength, NoCrossingReportsNoWavelengthAndNoPurity)
         EXPECT_EQ(wl, 0.0);
         EXPECT_EQ(pe, 0.0);
     }
+}
+
+namespace {
+
+// The plain search: every locus segment intersected, the last crossing kept.
+void EverySegment(double x, double y, double Xn, double Yn, double Zn, int64_t observer, double& wavelength,
+                  double& purity)
+{
+    const std::vector<double>& lx = observer == 0 ? gslx31 : gslx64;
+    const std::vector<double>& ly = observer == 0 ? gsly31 : gsly64;
+    const double sw = (Xn + Yn) + Zn;
+    const double xw = Xn / sw, yw = Yn / sw;
+    const int last = static_cast<int>(lx.size()) - 1;
+    wavelength = purity = 0.0;
+    double bx = 0, by = 0, t = 0, s = 0;
+    bool found = false;
+    for (int i = 0; i < last; ++i)
+        if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s) && t >= 0.0 && s >= 0.0 && s <= 1.0) {
+            wavelength = (380 + i) + s;
+            bx = lx[i] + s * (lx[i + 1] - lx[i]);
+            by = ly[i] + s * (ly[i + 1] - ly[i]);
+            found = true;
+        }
+    if (!found)
+        for (int i = 0; i < last; ++i)
+            if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s) && t < 0.0 && s >= 0.0
+                && s <= 1.0) {
+                wavelength = -((380 + i) + s);
+                double tp = 0, sp = 0;
+                Intercept(xw, yw, x, y, lx[0], ly[0], lx[last], ly[last], tp, sp);
+                bx = lx[0] + sp * (lx[last] - lx[0]);
+                by = ly[0] + sp * (ly[last] - ly[0]);
+                found = true;
+            }
+    if (found)
+        purity = std::sqrt(((x - xw) * (x - xw) + (y - yw) * (y - yw)) / ((bx - xw) * (bx - xw) + (by - yw) * (by - yw)));
+}
+
+} // namespace
+
+// The narrowed search finds what intersecting every segment finds, to the bit:
+// chromaticities across and beyond the diagram, on and just off the locus
+// points (where a line passes through a point or runs along a segment), the
+// white itself, under both observers and several whites.
+TEST_F(DominantWavelength, NarrowedSearchFindsWhatEverySegmentGives)
+{
+    struct White {
+        double X, Y, Z;
+    };
+    const White whites[] = {{kD65X, kD65Y, kD65Z}, {96.422, 100.0, 82.521}, {109.85, 100.0, 35.585}, {1, 1, 1}};
+    std::vector<std::pair<double, double>> points;
+    for (int i = -20; i <= 100; ++i)
+        for (int j = -20; j <= 100; ++j)
+            points.emplace_back(i * 0.01 + 0.0005, j * 0.01 - 0.0003);
+    for (int observer = 0; observer < 2; ++observer) {
+        const std::vector<double>& lx = observer == 0 ? gslx31 : gslx64;
+        const std::vector<double>& ly = observer == 0 ? gsly31 : gsly64;
+        for (std::size_t k = 0; k < lx.size(); k += 3) {
+            points.emplace_back(lx[k], ly[k]);
+            points.emplace_back(std::nextafter(lx[k], 1.0), ly[k]);
+            points.emplace_back(0.5 * (lx[k] + lx[std::min(k + 1, lx.size() - 1)]),
+                                0.5 * (ly[k] + ly[std::min(k + 1, ly.size() - 1)]));
+        }
+    }
+    points.emplace_back(1e120, 3.0);
+    int differing = 0;
+    for (const White& w : whites) {
+        const double sw = w.X + w.Y + w.Z;
+        points.emplace_back(w.X / sw, w.Y / sw);
+        for (int observer = 0; observer < 2; ++observer)
+            for (const auto& [x, y] : points) {
+                double wl = -1, pe = -1, wlAll = -2, peAll = -2;
+                xytoDomNmPurity(x, y, w.X, w.Y, w.Z, observer, wl, pe);
+                EverySegment(x, y, w.X, w.Y, w.Z, observer, wlAll, peAll);
+                const bool same = std::bit_cast<uint64_t>(wl) == std::bit_cast<uint64_t>(wlAll)
+                                  && std::bit_cast<uint64_t>(pe) == std::bit_cast<uint64_t>(peAll);
+                if (!same && ++differing <= 5)
+                    ADD_FAILURE() << "x " << x << " y " << y << " observer " << observer << ": " << wl << ", " << pe
+                                  << " against " << wlAll << ", " << peAll;
+            }
+    }
+    EXPECT_EQ(differing, 0);
 }

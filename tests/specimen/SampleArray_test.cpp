@@ -2,6 +2,7 @@
 #include "common/Sanitizers.h"
 #include "specimen/SampleArray.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenStorage.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -99,6 +101,48 @@ TEST(SampleArray, CopiesAreIndependentAndMovesKeepValues)
     EXPECT_EQ(e.held(), 0u);
     e.fill(2.0);
     EXPECT_EQ(std::as_const(e)[3000], 2.0);
+}
+
+// Elements laid in storage of the caller's are read as any others, never
+// freed by the array (the storage would be freed twice), and copied (not
+// taken) when the array is moved from, so that nothing outside points into it.
+TEST(SampleArray, ElementsInStorageOfTheirOwnStayThere)
+{
+    const auto storage = SpecimenStorage::Make(0);
+    const auto take = [&](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); };
+    const double values[] = {0.5, -0.0, 2.5};
+    {
+        Raw a;
+        a[10] = 7.0;  // what it held before goes
+        a.AssignIn(take, values);
+        const double* laid = a.values().data();
+        const Raw& read = a;  // reading never moves the elements
+        EXPECT_EQ(read.held(), 3u);
+        EXPECT_EQ(read[0], 0.5);
+        EXPECT_TRUE(std::signbit(read[1]));
+        EXPECT_EQ(read[10], 0.0);
+
+        Raw moved(std::move(a));
+        EXPECT_NE(moved.values().data(), laid);
+        EXPECT_EQ(std::as_const(moved)[2], 2.5);
+        EXPECT_EQ(a.values().data(), laid);
+        Raw assigned;
+        assigned = std::move(a);
+        EXPECT_NE(assigned.values().data(), laid);
+        EXPECT_EQ(assigned.held(), 3u);
+        const Raw copy(a);
+        EXPECT_NE(copy.values().data(), laid);
+
+        // Writing beyond what is held grows into the heap.
+        a[20] = 1.0;
+        EXPECT_NE(a.values().data(), laid);
+        EXPECT_EQ(std::as_const(a)[2], 2.5);
+        EXPECT_EQ(a.held(), 21u);
+        Raw b;
+        b.AssignIn(take, values);
+        b.fill(0.0);
+        EXPECT_EQ(b.held(), 0u);
+    }
 }
 
 TEST(SampleArray, SpecimenCopiesAreIndependent)

@@ -194,6 +194,40 @@ TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
     EXPECT_TRUE(seven.Data1nmAvailable);
 }
 
+// The peak is the first grid point of the greatest value, wherever the ties,
+// the values that are not numbers and the signed zeros fall.
+TEST(SpecimenResampling, PeakIsTheFirstOfTheGreatest)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> values;  // nm, value; the rest -1
+        double peakNm;
+        double peak;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"tie, odd then even", {{381, 3.0}, {600, 3.0}}, 381, 3.0},
+        {"tie, even then odd", {{382, 3.0}, {601, 3.0}, {700, 2.0}}, 382, 3.0},
+        {"later greater", {{381, 3.0}, {600, 3.5}}, 600, 3.5},
+        {"last point", {{400, 1.0}, {780, 1.5}}, 780, 1.5},
+        {"last point tied", {{401, 1.5}, {780, 1.5}}, 401, 1.5},
+        {"not a number before the peak", {{380, nan}, {381, nan}, {500, 0.5}}, 500, 0.5},
+        {"minus zero first", {{390, -0.0}, {391, 0.0}, {392, 0.0}}, 390, -0.0},
+        {"plus zero first", {{391, 0.0}, {392, -0.0}}, 391, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Specimen s;
+        SetRaw(s, 380, 1, 401, [](double) { return -1.0; });
+        for (const auto& [nm, v] : c.values)
+            s.DataOriginal[static_cast<std::size_t>(nm - 380)] = v;
+        s.Init1nmData();
+        EXPECT_EQ(s.NmMax1nm, c.peakNm);
+        EXPECT_EQ(s.MaxVal1nm, c.peak);
+        EXPECT_EQ(std::signbit(s.MaxVal1nm), std::signbit(c.peak));
+    }
+}
+
 TEST(SpecimenResampling, RawFieldsThatCannotDescribeASpectrumAreRefused)
 {
     FillTables();

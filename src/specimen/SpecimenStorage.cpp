@@ -1,0 +1,151 @@
+#include "specimen/SpecimenStorage.h"
+
+#include "common/Sanitizers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+// The sanitizer's leak check looks for pointers in the heap, not in mappings
+// of our own, so there the blocks come from the heap.
+#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
+#include <sys/mman.h>
+#define VANTOREL_HAS_MMAN 1
+#endif
+
+namespace {
+
+// Blocks start on a 2 MiB boundary, so that where the system offers large
+// pages each whole 2 MiB of a block asked for them is one fault instead of 512.
+constexpr std::size_t kBlock = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+void* MapBlock(std::size_t size, bool large)
+{
+#if defined(VANTOREL_HAS_MMAN)
+    // Mapped with room to align the start; the excess is unmapped at once.
+    const std::size_t span = size + kBlock;
+    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (start + kBlock - 1) & ~(std::uintptr_t{kBlock} - 1);
+    if (aligned > start)
+        ::munmap(p, aligned - start);
+    if (const std::uintptr_t tail = start + span - (aligned + size))
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#if defined(MADV_HUGEPAGE)
+    if (large)
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#else
+    (void)large;
+#endif
+    return reinterpret_cast<void*>(aligned);
+#else
+    (void)large;
+    return ::operator new(size);
+#endif
+}
+
+void UnmapBlock(void* p, std::size_t size)
+{
+#if defined(VANTOREL_HAS_MMAN)
+    ::munmap(p, size);
+#else
+    (void)size;
+    ::operator delete(p);
+#endif
+}
+
+// Takes from the storage and gives back only the storage's count of users:
+// a specimen's control block holds this allocator (a single pointer) and
+// frees through it last of all, so the storage goes with the last specimen.
+template <class T>
+struct StorageAllocator {
+    using value_type = T;
+    SpecimenStorage* storage;
+
+    explicit StorageAllocator(SpecimenStorage* s) : storage(s) {}
+    template <class U>
+    StorageAllocator(const StorageAllocator<U>& other) : storage(other.storage) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(storage->Take(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept { storage->Drop(); }
+
+    template <class U>
+    bool operator==(const StorageAllocator<U>& other) const { return storage == other.storage; }
+};
+
+} // namespace
+
+SpecimenStorage::Handle SpecimenStorage::Make(std::size_t expected)
+{
+    return Handle(new SpecimenStorage(expected));
+}
+
+SpecimenStorage::~SpecimenStorage()
+{
+    for (const auto& [p, size] : blocks_)
+        UnmapBlock(p, size);
+    --alive_;
+}
+
+void SpecimenStorage::Drop()
+{
+    if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool specimens)
+{
+    const auto at = [&] {
+        const auto p = reinterpret_cast<std::uintptr_t>(run.next);
+        return reinterpret_cast<char*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
+    };
+    if (!run.next || at() + bytes > run.end) {
+        // The first block of specimens holds the expected ones, to the page,
+        // so that only its whole 2 MiB stretches may become large pages and
+        // no more is touched than they fill. Other blocks take 2 MiB in small
+        // pages, touched as they fill.
+        const std::size_t each = (bytes + align - 1) / align * align;
+        const bool first = specimens && !run.next && expected_ > 0;
+        std::size_t size = first ? expected_ * each : kBlock;
+        size = std::max(size, bytes + align);
+        size = (size + kPage - 1) / kPage * kPage;
+        blocks_.reserve(blocks_.size() + 1);
+        void* block = nullptr;
+        try {
+            block = MapBlock(size, first && size >= kBlock);
+        } catch (const std::bad_alloc&) {
+            // A system that will not reserve the whole stretch may still give a block.
+            if (size <= kBlock)
+                throw;
+            size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
+            block = MapBlock(size, false);
+        }
+        blocks_.emplace_back(block, size);
+        reserved_ += size;
+        run.next = static_cast<char*>(block);
+        run.end = run.next + size;
+    }
+    char* p = at();
+    run.next = p + bytes;
+    return p;
+}
+
+void* SpecimenStorage::Keep(std::size_t bytes, std::size_t align)
+{
+    return From(samples_, bytes, align, false);
+}
+
+void* SpecimenStorage::Take(std::size_t bytes, std::size_t align)
+{
+    void* p = From(specimens_, bytes, align, true);
+    users_.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen()
+{
+    return std::allocate_shared<Specimen>(StorageAllocator<Specimen>(this));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Storage for the many specimens one document read makes: they are laid one
+// after another in large blocks of their own instead of each coming from the
+// heap on its own, and the blocks go back to the system once the reader's
+// handle and the last of those specimens are gone (so a closed window leaves
+// no gaps in the heap). Taking storage is for one thread at a time (the
+// reader's); the specimens themselves may be used and released on any thread.
+#include "specimen/Specimen.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class SpecimenStorage {
+    struct Release {
+        void operator()(SpecimenStorage* s) const { s->Drop(); }
+    };
+
+public:
+    using Handle = std::unique_ptr<SpecimenStorage, Release>;
+
+    // Storage for about `expected` specimens (more may be made).
+    static Handle Make(std::size_t expected);
+
+    SpecimenStorage(const SpecimenStorage&) = delete;
+    SpecimenStorage& operator=(const SpecimenStorage&) = delete;
+
+    // A new specimen in this storage, which it keeps alive.
+    std::shared_ptr<Specimen> MakeSpecimen();
+
+    // Bytes taken from the system so far.
+    std::size_t Reserved() const { return reserved_; }
+
+    // Storages still alive in the process.
+    static int Alive() { return alive_.load(); }
+
+    // `bytes` aligned to `align` (at most alignof(std::max_align_t)), for one
+    // more user of the storage until Drop. Throws std::bad_alloc.
+    void* Take(std::size_t bytes, std::size_t align);
+    // One user fewer; the last one frees the storage.
+    void Drop();
+    // `bytes` for a specimen of this storage to keep as long as it lives
+    // (its samples); adds no user.
+    void* Keep(std::size_t bytes, std::size_t align);
+
+private:
+    explicit SpecimenStorage(std::size_t expected) : expected_(expected) { ++alive_; }
+    ~SpecimenStorage();
+
+    // Where the next piece goes: the specimens in one stretch, their samples
+    // in another, each read in order.
+    struct Run {
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+    void* From(Run& run, std::size_t bytes, std::size_t align, bool specimens);
+
+    std::size_t expected_;  // specimens the first block is sized for
+    std::atomic<std::size_t> users_{1};  // the handle and every specimen
+    std::vector<std::pair<void*, std::size_t>> blocks_;
+    Run specimens_, samples_;
+    std::size_t reserved_ = 0;
+    static inline std::atomic<int> alive_{0};
+};
