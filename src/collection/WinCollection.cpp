@@ -324,12 +324,16 @@ bool WinCollection::_FileExport_Action()
 
 bool WinCollection::_FileSaveGraph_Action()
 {
+    // A graph still being filled in steps is saved as it will stand.
+    FinishRefresh();
     (SpectrumGraph->HasFocus ? SpectrumGraph : GraphChromaticity)->SaveGraph();
     return false;
 }
 
 bool WinCollection::_FilePrint_Action()
 {
+    // A graph still being filled in steps is printed as it will stand.
+    FinishRefresh();
     (SpectrumGraph->HasFocus ? SpectrumGraph : GraphChromaticity)->PrintGraph();
     return false;
 }

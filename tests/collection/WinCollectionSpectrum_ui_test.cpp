@@ -474,6 +474,26 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
     EXPECT_EQ(g->DataGroups[0].Name, "tile 3");
 }
 
+// File > Save Graph while a large selection is still shown in steps saves
+// the graph of that selection, not the one before it.
+TEST_F(HeldDrawingTest, AGraphSavedWhileItsCurvesComeInStepsIsTheNewSelections)
+{
+    AddTiles(20000);
+    w->show();
+    Choose({3});
+    QApplication::processEvents();
+    g->WaitForPicture();
+    g->HasFocus = true;
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(w->RefreshInProgress());
+
+    w->_FileSaveGraph_Action();  // no file chosen
+    EXPECT_FALSE(w->RefreshInProgress());
+    EXPECT_EQ(g->DataGroups.size(), 20000u);
+    ASSERT_EQ(rec.FileRequests.size(), 1u);
+    EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled Graph");  // not "tile 3"
+}
+
 // After each kind of change the window's graphs show what a drawing from
 // scratch shows, and a graph the change does not touch draws nothing.
 class RedrawTest : public SpectrumGraphTest {
