@@ -65,7 +65,7 @@ void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
     // order, so the sums are the same to the last bit.
     const auto k = static_cast<double>(operands.size());
     std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
-    const std::vector<double>& first = operands.front()->Data1nm;
+    const auto& first = operands.front()->Data1nm;
     std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), lo.begin());
     std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), hi.begin());
     for (const Specimen* s : operands) {

@@ -462,7 +462,7 @@ std::vector<double> GridSpectrum(const Specimen& s)
     if (!ResamplerHandles(s.DataInc))
         return {};
     if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize)
-        return s.Data1nm;
+        return {s.Data1nm.begin(), s.Data1nm.end()};
     Specimen scratch;
     scratch.DataStart = s.DataStart;
     scratch.DataEnd = s.DataEnd;
@@ -474,7 +474,7 @@ std::vector<double> GridSpectrum(const Specimen& s)
     } catch (const std::out_of_range&) {
         return {};
     }
-    return scratch.Data1nm;
+    return {scratch.Data1nm.begin(), scratch.Data1nm.end()};
 }
 
 void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)

@@ -134,7 +134,7 @@ bool RenderSample(const Illuminants& il, double up, double vp, std::span<const d
 } // namespace
 
 // CIE 13.3-1995 special indices R1..R14, Ra = mean of R1..R8, and the mean of all 14.
-bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
+bool CRI(std::span<const double> spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R, std::vector<double>* dE)
 {
     if (R.size() < 14 || (dE && dE->size() < 14))

@@ -2,6 +2,7 @@
 // Light-source metrics: correlated colour temperature and Duv, Planckian and CIE
 // daylight synthesis, CIE 13.3 colour rendering and ANSI/IES TM-30-18 colour rendition.
 // Every spectrum lies on the 1 nm grid, element i at 380 + i nm.
+#include <span>
 #include <vector>
 
 namespace ColorModule {
@@ -29,7 +30,7 @@ bool CreateDIlluminant(double T, std::vector<double>& spd);
 // rounded CCT lies outside 1000..25000 K. True when the indices were computed;
 // outside that range every index is 0. When given, dE (14 elements) receives each
 // sample's CIE 1964 U*V*W* difference between the test source and the reference.
-bool CRI(const std::vector<double>& spd, double cct, double up, double vp,
+bool CRI(std::span<const double> spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R,
          std::vector<double>* dE = nullptr);
 
@@ -42,7 +43,7 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
 // Rfces, dEJab 99; the bin arrays 16. False, nothing written, outside 1000..25000 K.
 // A hue bin without samples gets kTMNotAvailable in every bin output and is left out
 // of the gamut polygons.
-bool TM30(double cct, const std::vector<double>& spd,
+bool TM30(double cct, std::span<const double> spd,
           std::vector<double>& spdRef, std::vector<double>& spdTst,
           double& spdRefMax, double& spdTstMax, double& Rf, double& Rg,
           std::vector<double>& Rfces, std::vector<double>& dEJab,

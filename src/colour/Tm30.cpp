@@ -14,7 +14,7 @@ namespace {
 constexpr int kSamples = 99;
 constexpr int kBins = 16;
 
-void RequireSize(const std::vector<double>& a, std::size_t n)
+void RequireSize(std::span<const double> a, std::size_t n)
 {
     if (a.size() < n)
         throw std::out_of_range("TM-30 output array too small");
@@ -64,7 +64,7 @@ double FanArea(const std::vector<double>& px, const std::vector<double>& py, con
 
 // ANSI/IES TM-30-18 with the CIE 224:2017 fidelity scale: reference illuminant,
 // 99 colour evaluation samples in CAM02-UCS, 16 hue bins, Rf, Rg and the local values.
-bool TM30(double cct, const std::vector<double>& spd,
+bool TM30(double cct, std::span<const double> spd,
           std::vector<double>& spdRef, std::vector<double>& spdTst,
           double& spdRefMax, double& spdTstMax, double& Rf, double& Rg,
           std::vector<double>& Rfces, std::vector<double>& dEJab,

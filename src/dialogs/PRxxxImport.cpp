@@ -109,7 +109,7 @@ std::shared_ptr<Specimen> StoredSpecimen(const PRxxx::Reading& reading, const Me
     return s;
 }
 
-void DivideByReference(Specimen& s, const std::vector<double>& reference1nm)
+void DivideByReference(Specimen& s, std::span<const double> reference1nm)
 {
     for (int64_t k = 0; k < s.NumData; ++k) {
         const int64_t nm = k * s.DataInc;

@@ -5,6 +5,7 @@
 #include "instruments/PRxxx.h"
 
 #include <cstdint>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,6 @@ std::shared_ptr<Specimen> StoredSpecimen(const PRxxx::Reading& reading, const Me
 
 // Divides each value by the reference's 1 nm value at the point's wavelength;
 // a point whose reference is 0 or below (or not on the grid) gives 0.
-void DivideByReference(Specimen& s, const std::vector<double>& reference1nm);
+void DivideByReference(Specimen& s, std::span<const double> reference1nm);
 
 } // namespace PRxxxImport

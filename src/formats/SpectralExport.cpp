@@ -49,7 +49,7 @@ std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step)
     return nm;
 }
 
-double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t nm)
+double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm)
 {
     // One sample is too few to resample onto the grid, which then holds zeros:
     // the value at its wavelength is the sample itself.
@@ -76,8 +76,10 @@ double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t 
 
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch)
 {
-    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize)
-        return s.Data1nm;
+    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize) {
+        scratch.assign(s.Data1nm.begin(), s.Data1nm.end());
+        return scratch;
+    }
     Specimen copy = s;
     std::fill(copy.Data1nm.begin(), copy.Data1nm.end(), 0.0);
     try {
@@ -85,8 +87,7 @@ const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& 
     } catch (const std::exception&) {
         std::fill(copy.Data1nm.begin(), copy.Data1nm.end(), 0.0);
     }
-    scratch = std::move(copy.Data1nm);
-    scratch.resize(Specimen::kGridSize, 0.0);
+    scratch.assign(copy.Data1nm.begin(), copy.Data1nm.end());
     return scratch;
 }
 

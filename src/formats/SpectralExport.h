@@ -5,6 +5,7 @@
 #include "specimen/Specimen.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step = 0);
 // GridSpectrum) on 380..780 nm, beyond it the specimen's own samples, taken
 // straight between the two around `nm`; 0 where it has none. A spectrum of
 // one sample has that sample at its wavelength and 0 elsewhere.
-double ExportSample(const Specimen& s, const std::vector<double>& grid, int64_t nm);
+double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm);
 
 // The specimen's 1 nm spectrum: Data1nm, or, when it has not been filled,
 // the spectrum resampled into `scratch` (zeros when it cannot be).

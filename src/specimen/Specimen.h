@@ -4,6 +4,7 @@
 // grid and every colorimetric value derived from it for one set of conditions.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
 #include "specimen/SpectrumType.h"
 
@@ -21,7 +22,7 @@ class Specimen {
 public:
     // Fixed array sizes: raw samples, grid points, TM-30 samples and hue bins, CIE indices.
     static constexpr std::size_t kRawSize = 3001;
-    static constexpr std::size_t kGridSize = 401;
+    static constexpr std::size_t kGridSize = Spectrum1nm::kSize;
     static constexpr std::size_t kTMSamples = 99;
     static constexpr std::size_t kTMBins = 16;
     static constexpr std::size_t kCRISamples = 14;
@@ -139,7 +140,7 @@ public:
     int64_t DataVEnd = 0;
     int64_t DataVNumData = 0;
     GridArray DataVOriginal;
-    std::vector<double> Data1nm = std::vector<double>(kGridSize);  // element k at 380 + k nm
+    Spectrum1nm Data1nm;  // element k at 380 + k nm
     bool Data1nmAvailable = false;
     // Set by Init1nmData when Data1nm is the resampling of the visible samples
     // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be

@@ -37,7 +37,7 @@ Specimen FirstReflective()
     s.Vdens = 0.4; s.AdensR = 1.25; s.AdensG = 0.5; s.AdensB = 0.3;
     s.EdensR = 0.2; s.EdensG = 0.3; s.EdensB = 0.4;
     s.IdensR = s.IdensG = s.IdensB = 0.1; s.TdensR = s.TdensG = s.TdensB = 0.5;
-    s.Data1nm.assign(Specimen::kGridSize, 0.5);
+    s.Data1nm.fill(0.5);
     return s;
 }
 
@@ -51,7 +51,7 @@ Specimen SecondReflective()
     s.JCAM02 = 41.25; s.CCAM02 = 28.5; s.HCAM02 = 10; s.aCAM02 = 28.07; s.bCAM02 = 4.95;
     s.uprime = 0.21; s.vprime = 0.465; s.SNI = 82.5;
     s.Vdens = 0.45; s.AdensR = 1.0; s.AdensG = 0.6; s.EdensR = 0.7;
-    s.Data1nm.assign(Specimen::kGridSize, 0.6);
+    s.Data1nm.fill(0.6);
     return s;
 }
 

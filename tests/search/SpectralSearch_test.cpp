@@ -21,7 +21,7 @@ namespace {
 std::shared_ptr<Specimen> Flat(const std::string& id, double level, int64_t type = 3)
 {
     auto s = FlatSpecimen(id, type, level);
-    s->Data1nm.assign(Specimen::kGridSize, level);
+    s->Data1nm.fill(level);
     s->Data1nmAvailable = true;
     return s;
 }

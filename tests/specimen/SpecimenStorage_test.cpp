@@ -23,6 +23,7 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
             s->Id1 = "A name longer than a short string holds " + std::to_string(i);
             s->NumData = 36;
             s->DataOriginal[35] = i;
+            s->Data1nm[400] = i;
             made.push_back(std::move(s));
         }
         EXPECT_GT(storage->Reserved(), 2000 * sizeof(Specimen));
@@ -30,7 +31,9 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
         const Specimen fresh;
         const auto s = storage->MakeSpecimen();
         EXPECT_EQ(s->Type, fresh.Type);
-        EXPECT_EQ(s->Data1nm.size(), fresh.Data1nm.size());
+        EXPECT_EQ(s->Data1nm, fresh.Data1nm);
+        EXPECT_EQ(s->Data1nm[0], 0.0);
+        EXPECT_EQ(s->Data1nm[400], 0.0);
         EXPECT_EQ(s->DataOriginal.held(), 0u);
         kept = {made.front(), made[1234], made.back()};
     }
@@ -45,6 +48,7 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
     kept.clear();
     EXPECT_EQ(SpecimenStorage::Alive(), before);
     EXPECT_EQ(copy->DataOriginal[35], 1999.0);
+    EXPECT_EQ(copy->Data1nm[400], 1999.0);
 
     // Without any specimen the handle alone frees it.
     SpecimenStorage::Make(10).reset();
