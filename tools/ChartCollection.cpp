@@ -230,8 +230,7 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options)
     for (auto& made : specimens) {
         auto laid = storage->MakeSpecimen();
         *laid = *made;
-        laid->DataOriginal.AssignIn([&storage](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); },
-                                    made->DataOriginal.values());
+        storage->Lay(laid->DataOriginal, made->DataOriginal.values());
         made = std::move(laid);
     }
     return specimens;

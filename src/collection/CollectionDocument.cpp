@@ -109,8 +109,7 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
                 v *= scale;
         // Laid beside the specimen where it lies in the document's storage.
         if (storage)
-            s.DataOriginal.AssignIn([storage](std::size_t bytes, std::size_t align) { return storage->Keep(bytes, align); },
-                                    read);
+            storage->Lay(s.DataOriginal, read);
         else
             s.DataOriginal.Assign(read);
         return;
@@ -299,8 +298,11 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         case 32: ReadRecordV2To32(r, *s, doc.Version); break;
         default: ReadRecordV50(r, *s, storage.get()); break;
         }
-        if (absolute)
+        if (absolute) {
+            // Where the colorimetry will take the visible samples: beside the others.
+            storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
             ApplyConditions(*s, *absolute, matched);
+        }
         doc.Specimens.push_back(std::move(s));
     }
 }

@@ -78,6 +78,16 @@ bool Resampled(int64_t step)
 // grid point unchanged (a sample or the grid spectrum written since shows
 // there), and every sample is finite. Null where the sums must be taken over
 // the grid.
+// The visible samples where they are all held, else an empty span.
+std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
+{
+    const auto n = static_cast<std::size_t>(v.count());
+    const std::span<const double> held = raw.values();
+    if (n == 0 || static_cast<std::size_t>(v.first) + n > held.size())
+        return {};
+    return held.subspan(static_cast<std::size_t>(v.first), n);
+}
+
 std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const VisiblePart& v,
                                                             const ColorModule::IlluminantWeights& weights)
 {
@@ -151,6 +161,15 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 
 } // namespace
 
+std::span<const double> Specimen::HeldVisibleSamples() const
+{
+    try {
+        return HeldPart(DataOriginal, FindVisiblePart(*this));
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+}
+
 void Specimen::Init1nmData()
 {
     const VisiblePart v = FindVisiblePart(*this);
@@ -161,12 +180,9 @@ void Specimen::Init1nmData()
     // It is read straight from the samples held; only samples counted but never
     // written (zeros) need a copy.
     const auto n = static_cast<std::size_t>(v.count());
-    const std::span<const double> held = DataOriginal.values();
     std::array<double, kGridSize> unheld;
-    std::span<const double> visible;
-    if (static_cast<std::size_t>(v.first) + n <= held.size()) {
-        visible = held.subspan(static_cast<std::size_t>(v.first), n);
-    } else {
+    std::span<const double> visible = HeldPart(DataOriginal, v);
+    if (visible.size() != n) {
         const RawArray& raw = DataOriginal;
         for (std::size_t j = 0; j < n; ++j)
             unheld[j] = raw[static_cast<std::size_t>(v.first) + j];

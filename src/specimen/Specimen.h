@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // (MaxVal1nm, NmMax1nm) and sets Data1nmAvailable. Refuses a raw spectrum whose
     // step or sample count cannot describe one (std::out_of_range, nothing changed).
     virtual void Init1nmData();
+    // The raw samples Init1nmData takes as DataVOriginal, where every one of
+    // them is held; empty otherwise or where the raw fields are refused.
+    std::span<const double> HeldVisibleSamples() const;
 
     // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
     // illuminant SPD (401 grid values), optional reference for relative emissive

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     // `bytes` for a specimen of this storage to keep as long as it lives
     // (its samples); adds no user.
     void* Keep(std::size_t bytes, std::size_t align);
+    // `array` of a specimen of this storage becomes `values`, laid here.
+    template <std::size_t N>
+    void Lay(SampleArray<N>& array, std::span<const double> values)
+    {
+        array.AssignIn([this](std::size_t bytes, std::size_t align) { return Keep(bytes, align); }, values);
+    }
 
 private:
     explicit SpecimenStorage(std::size_t expected) : expected_(expected) { ++alive_; }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -609,6 +610,64 @@ TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead
         EXPECT_GT(got->Yt, 0.0);
         EXPECT_NEAR(got->Data1nm[0], Mean(0), 1e-12);
     }
+}
+
+// Specimens read with the window's conditions lie in the document's storage
+// with their samples and grid spectra, and compute as a specimen of their own
+// does; a copy taken out of the document keeps its values once it is gone.
+TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
+{
+    FillTables();
+    CollectionConditions c;
+    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
+    c.matXYZtoRGB.fill(0.01);
+    c.minvgamma = 1 / 2.2;
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    struct Range {
+        int start, end, step, count;
+    };
+    // Inside the grid, reaching past both of its ends, at 5 nm, a single sample.
+    const Range ranges[] = {{380, 730, 10, 36}, {360, 800, 10, 45}, {400, 700, 5, 61}, {500, 500, 10, 1}};
+    DocumentBytes d;
+    d.header(50, static_cast<int>(std::size(ranges)), "");
+    std::vector<Specimen> own;
+    for (const Range& r : ranges) {
+        Specimen s = Labelled("r" + std::to_string(r.start));
+        s.DataStart = r.start;
+        s.DataEnd = r.end;
+        s.DataInc = r.step;
+        s.NumData = r.count;
+        RecordV50(d, s);
+        for (int k = 0; k < r.count; ++k)
+            s.DataOriginal[static_cast<std::size_t>(k)] = Mean(k);
+        s.ComputeColorimetry(c);
+        own.push_back(s);
+    }
+    Specimen copy;
+    {
+        CollectionDocument doc;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << error;
+        ASSERT_EQ(doc.Specimens.size(), own.size());
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            const Specimen& got = *doc.Specimens[i];
+            const Specimen& want = own[i];
+            SCOPED_TRACE(want.Id1);
+            ASSERT_EQ(got.DataVOriginal.held(), want.DataVOriginal.held());
+            EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
+            EXPECT_EQ(got.Data1nm, want.Data1nm);
+            EXPECT_EQ(got.DataVNumData, want.DataVNumData);
+            EXPECT_EQ(got.MaxVal1nm, want.MaxVal1nm);
+            EXPECT_EQ(got.Xt, want.Xt);
+            EXPECT_EQ(got.Lstar, want.Lstar);
+            EXPECT_EQ(got.bstar, want.bstar);
+        }
+        copy = *doc.Specimens[1];
+    }
+    EXPECT_EQ(copy.DataVOriginal[0], Mean(2));  // 380 nm is the third sample from 360
+    EXPECT_EQ(copy.Data1nm, own[1].Data1nm);
+    EXPECT_EQ(copy.Lstar, own[1].Lstar);
 }
 
 TEST(CollectionReader, MissingAndUnreadableFiles)
