@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace ColorModule {
 
@@ -90,19 +91,35 @@ inline double Weigh(const std::array<double, 6>& w, const double* p, double D)
     return std::max(Unclipped(w, p, D), 0.0);
 }
 
-// A value below 0 becomes 0 when `clip`; `low` keeps the lowest value seen.
+// A value below 0 becomes 0 when `clip`; `below` is set where one was.
 template <bool clip>
-inline double Clip(double v, double& low)
+inline double Clip(double v, bool& below)
 {
     if constexpr (!clip) {
         return v;
     } else {
-        low = std::min(low, v);
+        below |= v < 0.0;
         return std::max(v, 0.0);
     }
 }
 
 using Pair = double __attribute__((vector_size(16)));
+using PairMask = long long __attribute__((vector_size(16)));
+
+// Clip of each lane, the same choice as std::max(v, 0.0) makes (a value that
+// is not a number, or a zero of either sign, stays as it is).
+template <bool clip>
+inline Pair ClipPair(Pair v, PairMask& below)
+{
+    if constexpr (!clip) {
+        return v;
+    } else {
+        const Pair zero{0.0, 0.0};
+        const PairMask negative = v < zero;
+        below |= negative;
+        return negative ? zero : v;
+    }
+}
 
 template <int S, bool clip = true>
 bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
@@ -128,10 +145,18 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
     Extend(a.data(), n, P.data());
 
     const double D = static_cast<double>(divisor);
-    // The lowest value at each position of the interval, apart, so that no
-    // one chain runs through every value.
-    std::array<double, S> low{};
-    std::fill(out.begin(), out.begin() + kGridSize, 0.0);
+    // Where a value fell below 0, lane by lane.
+    PairMask belowPairs{0, 0};
+    bool below = false;
+    // The intervals fill the grid from the first sample to the last, so only
+    // the rest is cleared, where the last sample lies where the steps reach.
+    const int64_t lastAt = endNm - kGridStart;
+    if (lastAt == firstBase + S * (n - 1)) {
+        std::fill(out.begin(), out.begin() + firstBase, 0.0);
+        std::fill(out.begin() + lastAt + 1, out.begin() + kGridSize, 0.0);
+    } else {
+        std::fill(out.begin(), out.begin() + kGridSize, 0.0);
+    }
     for (int64_t j = 0; j <= n - 2; ++j) {
         int64_t base;
         if (j <= n - 4)
@@ -143,7 +168,7 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
         const double* p = P.data() + j;
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
-        o[0] = Clip<clip>(p[2], low[0]);
+        o[0] = Clip<clip>(p[2], below);
         int k = 1;
         // Two positions at a time, each lane the same chain of products and
         // sums as one position alone.
@@ -152,13 +177,13 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
             for (int t = 1; t < 6; ++t)
                 sum += Pair{W[k][t], W[k + 1][t]} * p[t];
             sum /= D;
-            o[k] = Clip<clip>(sum[0], low[k]);
-            o[k + 1] = Clip<clip>(sum[1], low[k + 1]);
+            const Pair v = ClipPair<clip>(sum, belowPairs);
+            std::memcpy(o + k, &v, sizeof v);
         }
         for (; k < S; ++k)
-            o[k] = Clip<clip>(Unclipped(W[k], p, D), low[k]);
+            o[k] = Clip<clip>(Unclipped(W[k], p, D), below);
     }
-    clipped = *std::min_element(low.begin(), low.end()) < 0.0;
+    clipped = below || belowPairs[0] != 0 || belowPairs[1] != 0;
     out[endNm - kGridStart] = a[n - 1];
     return true;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -286,4 +288,54 @@ TEST(Resampling, ArgumentsThatCannotDescribeASpectrumOnTheGridAreRefused)
     EXPECT_FALSE(ColorModule::Interpolate1_3To1nm(many, 380, 781, 1.3, 5, out));
     EXPECT_FALSE(ColorModule::Interpolate1_3To1nm(std::span<const double>(many).first(100), 380, 781, 1.3, 101, out));
     EXPECT_EQ(out, std::vector<double>(401, 3.25));
+}
+
+// Raising to 0 takes each value the linear resampling gives as it is, or 0
+// where it fell below; `clipped` says whether any did, wherever in an interval
+// it lies. Grid points beyond the samples are 0 whatever the array held.
+TEST(Resampling, ClippingRaisesExactlyTheValuesBelowZero)
+{
+    std::vector<std::function<double(int)>> patterns = {
+        [](int i) { return 0.45 + 0.4 * std::sin(0.21 * i); },           // smooth: nothing below 0
+        [](int i) { return i % 3 == 0 ? 0.9 : 0.02; },                   // steps that overshoot
+        [](int i) { return i == 7 ? 0.8 : 0.0; },                        // a spike between zeros
+        [](int i) { return i == 4 ? -0.1 : 0.5; },                       // a sample below 0 itself
+        [](int i) { return i % 2 == 0 ? 0.0 : std::nan(""); },           // not a number
+    };
+    // A spike on a level that only the deepest dips beside it go below: one
+    // position of an interval or a few.
+    for (double level = 0.0005; level < 0.05; level *= 1.25)
+        patterns.push_back([level](int i) { return i == 7 ? 0.9 : level; });
+    for (const int step : {2, 3, 4, 5, 10}) {
+        for (const int start : {380, 383, 420}) {
+            const int count = std::min(40, (780 - start) / step + 1);
+            const int end = start + step * (count - 1);
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                SCOPED_TRACE(testing::Message() << step << " nm from " << start << ", pattern " << p);
+                std::vector<double> samples(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i)
+                    samples[static_cast<std::size_t>(i)] = patterns[p](i);
+                std::vector<double> raised(401, 7.0), linear(401, 7.0);
+                bool clipped = false, none = true;
+                ASSERT_TRUE(ColorModule::ResampleTo1nm(samples, start, end, step, count, raised, true, clipped));
+                ASSERT_TRUE(ColorModule::ResampleTo1nm(samples, start, end, step, count, linear, false, none));
+                EXPECT_FALSE(none);
+                bool below = false;
+                for (int i = 0; i < 401; ++i) {
+                    const double v = linear[static_cast<std::size_t>(i)];
+                    below |= v < 0.0;
+                    const double want = v < 0.0 ? 0.0 : v;
+                    const double got = raised[static_cast<std::size_t>(i)];
+                    EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << i << ": " << got << " " << want;
+                    if (i < start - 380 || i > end - 380) {
+                        EXPECT_EQ(got, 0.0) << i;
+                    }
+                }
+                EXPECT_EQ(clipped, below);
+                if (p < 5) {
+                    EXPECT_EQ(below, p == 1 || p == 2 || p == 3);
+                }
+            }
+        }
+    }
 }
