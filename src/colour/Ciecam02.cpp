@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ColorModule {
 namespace {
@@ -42,28 +43,63 @@ Responses AdaptedResponses(double X, double Y, double Z, double Rw, double Gw, d
     return {compress(rp), compress(gp), compress(bp)};
 }
 
+// What depends only on the white and the viewing conditions, the same for
+// every colour seen under them.
+struct Viewing {
+    double key[4] = {};  // Xw, Yw, Zw, La as their bits
+    bool made = false;
+    double pi = 0;
+    double rw = 0, gw = 0, bw = 0;
+    double fl = 0, n = 0, nbb = 0, z = 0;
+    Responses w{};
+    double Aw = 0;
+    double chroma = 0;  // (1.64 - 0.29^n)^0.73
+    double flRoot = 0;  // fl^0.25
+};
+
+// The viewing of the last white this thread saw (a collection's colours come
+// one after another under one), worked out afresh when the white changes.
+const Viewing& ViewingOf(double Xw, double Yw, double Zw, double La)
+{
+    thread_local Viewing v;
+    const double key[4] = {Xw, Yw, Zw, La};
+    if (v.made && std::memcmp(key, v.key, sizeof key) == 0)
+        return v;
+    std::memcpy(v.key, key, sizeof key);
+    v.pi = 4.0 * std::atan(1.0);
+
+    v.rw = 0.7328 * Xw + 0.4296 * Yw - 0.1624 * Zw;
+    v.gw = -0.7036 * Xw + 1.6975 * Yw + 0.0061 * Zw;
+    v.bw = 0.0030 * Xw + 0.0136 * Yw + 0.9834 * Zw;
+
+    const double k = 1.0 / (5.0 * La + 1.0);
+    const double k4 = k * k * k * k;
+    v.fl = 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::cbrt(5.0 * La);
+    v.n = 20.0 / Yw;
+    v.nbb = 0.725 * std::pow(1.0 / v.n, 0.2);
+    v.z = 1.48 + std::sqrt(v.n);
+    v.w = AdaptedResponses(Xw, Yw, Zw, v.rw, v.gw, v.bw, v.fl);
+    v.Aw = (2.0 * v.w.ra + v.w.ga + v.w.ba / 20.0 - 0.305) * v.nbb;
+    v.chroma = std::pow(1.64 - std::pow(0.29, v.n), 0.73);
+    v.flRoot = std::pow(v.fl, 0.25);
+    v.made = true;
+    return v;
+}
+
 } // namespace
 
 void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw,
                    double La, double c, double Nc, double /*F*/,
                    double& J, double& C, double& M, double& h, double& ac, double& bc)
 {
-    const double pi = 4.0 * std::atan(1.0);
-
-    const double rw = 0.7328 * Xw + 0.4296 * Yw - 0.1624 * Zw;
-    const double gw = -0.7036 * Xw + 1.6975 * Yw + 0.0061 * Zw;
-    const double bw = 0.0030 * Xw + 0.0136 * Yw + 0.9834 * Zw;
-
-    const double k = 1.0 / (5.0 * La + 1.0);
-    const double k4 = k * k * k * k;
-    const double fl = 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::cbrt(5.0 * La);
-    const double n = 20.0 / Yw;
-    const double nbb = 0.725 * std::pow(1.0 / n, 0.2);
+    const Viewing& v = ViewingOf(Xw, Yw, Zw, La);
+    const double pi = v.pi;
+    const double fl = v.fl;
+    const double nbb = v.nbb;
     const double ncb = nbb;
-    const double z = 1.48 + std::sqrt(n);
+    const double z = v.z;
 
-    const Responses s = AdaptedResponses(X, Y, Z, rw, gw, bw, fl);
-    const Responses w = AdaptedResponses(Xw, Yw, Zw, rw, gw, bw, fl);
+    const Responses s = AdaptedResponses(X, Y, Z, v.rw, v.gw, v.bw, fl);
 
     const double a = s.ra - 12.0 * s.ga / 11.0 + s.ba / 11.0;
     const double b = (s.ra + s.ga - 2.0 * s.ba) / 9.0;
@@ -77,13 +113,13 @@ void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw
 
     const double et = (std::cos(h * pi / 180.0 + 2.0) + 3.8) / 4.0;
     const double A = (2.0 * s.ra + s.ga + s.ba / 20.0 - 0.305) * nbb;
-    const double Aw = (2.0 * w.ra + w.ga + w.ba / 20.0 - 0.305) * nbb;
+    const double Aw = v.Aw;
 
     J = 100.0 * std::pow(A / Aw, c * z);
     const double t = 50000.0 / 13.0 * Nc * ncb * et * std::sqrt(a * a + b * b)
         / (s.ra + s.ga + 1.05 * s.ba);
-    C = std::pow(t, 0.9) * std::sqrt(J / 100.0) * std::pow(1.64 - std::pow(0.29, n), 0.73);
-    M = C * std::pow(fl, 0.25);
+    C = std::pow(t, 0.9) * std::sqrt(J / 100.0) * v.chroma;
+    M = C * v.flRoot;
     ac = C * std::cos(hr);
     bc = C * std::sin(hr);
 }

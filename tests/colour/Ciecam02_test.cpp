@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 using namespace ColorModule;
 
@@ -182,4 +186,42 @@ TEST(CATCMC2000, DegreeOfAdaptationLimits)
     EXPECT_NEAR(X, 94.81, 1e-3);
     EXPECT_NEAR(Y, 100, 1e-3);
     EXPECT_NEAR(Z, 107.30, 1e-3);
+}
+
+// Colours seen under whites and adapting luminances that change from one call
+// to the next, in any order, get what each gets as the first on its thread.
+TEST(XYZtoCIECAM02, EachCallTakesItsOwnWhiteAndLuminance)
+{
+    struct Viewing {
+        double Xw, Yw, Zw, La;
+    };
+    const Viewing viewings[] = {
+        {95.047, 100, 108.883, 318.31}, {96.422, 100, 82.521, 318.31}, {96.422, 100, 82.521, 20},
+        {96.422, 90, 82.521, 20},       {96.422, 90, 70.0, 20},        {100, 100, 100, 64},
+    };
+    struct Values {
+        double v[6];
+    };
+    const auto compute = [](const Viewing& w, double c) {
+        Values r{};
+        XYZtoCIECAM02(19.31, 23.93, 10.14, w.Xw, w.Yw, w.Zw, w.La, c, 1.0, 1.0, r.v[0], r.v[1], r.v[2], r.v[3],
+                      r.v[4], r.v[5]);
+        return r;
+    };
+    std::vector<Values> first;
+    for (const Viewing& w : viewings) {
+        Values r{};
+        std::thread([&] { r = compute(w, 0.69); }).join();
+        first.push_back(r);
+    }
+    for (const std::size_t i : {0u, 1u, 0u, 2u, 3u, 4u, 3u, 5u, 5u, 1u}) {
+        const Values got = compute(viewings[i], 0.69);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(std::bit_cast<uint64_t>(got.v[k]), std::bit_cast<uint64_t>(first[i].v[k])) << i << " " << k;
+    }
+    // The surround comes with each call too.
+    Values dim{};
+    std::thread([&] { dim = compute(viewings[0], 0.59); }).join();
+    compute(viewings[0], 0.69);
+    EXPECT_EQ(compute(viewings[0], 0.59).v[0], dim.v[0]);
 }
