@@ -103,27 +103,64 @@ inline double Clip(double v, bool& below)
     }
 }
 
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = long long __attribute__((vector_size(16)));
+template <int L>
+struct LaneTypes;
+template <>
+struct LaneTypes<2> {
+    typedef double Values __attribute__((vector_size(16)));
+    typedef long long Mask __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<4> {
+    typedef double Values __attribute__((vector_size(32)));
+    typedef long long Mask __attribute__((vector_size(32)));
+};
+template <int L>
+using Lanes = typename LaneTypes<L>::Values;
+template <int L>
+using LaneMask = typename LaneTypes<L>::Mask;
 
-// Clip of each lane, the same choice as std::max(v, 0.0) makes (a value that
-// is not a number, or a zero of either sign, stays as it is).
-template <bool clip>
-inline Pair ClipPair(Pair v, PairMask& below)
+// Positions k .. k + L - 1 of an interval side by side, each lane the same
+// chain of products, sums and the one division as a position alone, raised
+// to 0 as std::max(v, 0.0) raises it (a value that is not a number, or a
+// zero of either sign, stays as it is).
+template <int L, int S, bool clip>
+[[gnu::always_inline]] inline void Positions(const WeightTable<S>& W, const double* p, double D, int k, double* o,
+                                             LaneMask<L>& below)
 {
-    if constexpr (!clip) {
-        return v;
-    } else {
-        const Pair zero{0.0, 0.0};
-        const PairMask negative = v < zero;
-        below |= negative;
-        return negative ? zero : v;
+    Lanes<L> w;
+    for (int l = 0; l < L; ++l)
+        w[l] = W[k + l][0];
+    Lanes<L> sum = w * p[0];
+    for (int t = 1; t < 6; ++t) {
+        for (int l = 0; l < L; ++l)
+            w[l] = W[k + l][t];
+        sum += w * p[t];
     }
+    sum /= D;
+    if constexpr (clip) {
+        const LaneMask<L> negative = sum < Lanes<L>{};
+        below |= negative;
+        sum = negative ? Lanes<L>{} : sum;
+    }
+    std::memcpy(o + k, &sum, sizeof sum);
 }
 
-template <int S, bool clip = true>
-bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
-              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
+template <int L>
+[[gnu::always_inline]] inline bool Any(const LaneMask<L>& m)
+{
+    for (int l = 0; l < L; ++l)
+        if (m[l] != 0)
+            return true;
+    return false;
+}
+
+// Wide lanes (L = 4) where the processor has them, pairs otherwise; the
+// values are the same either way.
+template <int L, int S, bool clip>
+[[gnu::always_inline]] inline bool ResampleIn(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
+                                              int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                                              std::span<double> out, bool& clipped)
 {
     clipped = false;
     const int64_t n = count;
@@ -146,7 +183,8 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
 
     const double D = static_cast<double>(divisor);
     // Where a value fell below 0, lane by lane.
-    PairMask belowPairs{0, 0};
+    LaneMask<L> belowWide{};
+    LaneMask<2> belowPairs{};
     bool below = false;
     // The intervals fill the grid from the first sample to the last, so only
     // the rest is cleared, where the last sample lies where the steps reach.
@@ -170,22 +208,49 @@ bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> 
         // At the interval's start the weights are 0, D, 0...: the sample itself.
         o[0] = Clip<clip>(p[2], below);
         int k = 1;
-        // Two positions at a time, each lane the same chain of products and
-        // sums as one position alone.
-        for (; k + 2 <= S; k += 2) {
-            Pair sum = Pair{W[k][0], W[k + 1][0]} * p[0];
-            for (int t = 1; t < 6; ++t)
-                sum += Pair{W[k][t], W[k + 1][t]} * p[t];
-            sum /= D;
-            const Pair v = ClipPair<clip>(sum, belowPairs);
-            std::memcpy(o + k, &v, sizeof v);
+        if constexpr (L > 2) {
+            for (; k + L <= S; k += L)
+                Positions<L, S, clip>(W, p, D, k, o, belowWide);
         }
+        for (; k + 2 <= S; k += 2)
+            Positions<2, S, clip>(W, p, D, k, o, belowPairs);
         for (; k < S; ++k)
             o[k] = Clip<clip>(Unclipped(W[k], p, D), below);
     }
-    clipped = below || belowPairs[0] != 0 || belowPairs[1] != 0;
+    clipped = below || Any<2>(belowPairs) || (L > 2 && Any<L>(belowWide));
     out[endNm - kGridStart] = a[n - 1];
     return true;
+}
+
+template <int S, bool clip>
+bool ResamplePairs(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
+                   int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
+{
+    return ResampleIn<2, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
+}
+
+// AVX alone, without fused multiply-add: each product and sum is rounded on
+// its own, as in the pairs.
+template <int S, bool clip>
+[[gnu::target("avx")]] bool ResampleWide(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
+                                         int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                                         std::span<double> out, bool& clipped)
+{
+    return ResampleIn<4, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
+}
+
+bool WideLanes()
+{
+    static const bool wide = __builtin_cpu_supports("avx");
+    return wide;
+}
+
+template <int S, bool clip = true>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
+              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
+{
+    return WideLanes() ? ResampleWide<S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped)
+                       : ResamplePairs<S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
 }
 
 template <int S>
