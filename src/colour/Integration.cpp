@@ -314,7 +314,8 @@ void SumBands(const BandWeights& b, std::span<const double> samples, double* acc
 
 // SNIFromSum with one division and the squares added in four chains side by
 // side: the same to within rounding.
-double SNIInChains(std::span<const double> spectrum, int64_t first, int64_t last, double sum)
+[[gnu::always_inline]] inline double SNIInChains(std::span<const double> spectrum, int64_t first, int64_t last,
+                                                 double sum)
 {
     const int64_t n = last - first + 1;
     const double mean = sum / static_cast<double>(n);
@@ -378,6 +379,9 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
     return made->w.empty() ? nullptr : made;
 }
 
+// Built for AVX too (without fused multiply-add, so each sum is rounded as
+// in the plain build): the sums take four weights at a time there.
+[[gnu::target_clones("avx", "default")]]
 bool ReflectiveColorimetry(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,
                            std::span<const double> spectrum, ReflectiveValues& values)
 {

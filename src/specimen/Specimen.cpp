@@ -114,6 +114,8 @@ namespace {
 // numbers never count), or n where none lies above it: what a scan keeping the
 // first strictly greater value finds. Eight interleaved runs of elements are
 // scanned side by side, each keeping its own first greatest.
+// Built for AVX too, where a lane is chosen in one instruction.
+[[gnu::target_clones("avx", "default")]]
 std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 {
     using Pair = double __attribute__((vector_size(16)));
