@@ -308,12 +308,15 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     observer = observerCode;
 
-    const RawArray& raw = DataOriginal;
+    // The samples held, read in one span; each one beyond them is 0.
+    const std::span<const double> held = DataOriginal.values();
     MaxVal = kMaxValNone;
     int64_t peak = v.first;
     for (int64_t i = v.first; i <= v.last; ++i) {
-        if (raw[i] > MaxVal) {
-            MaxVal = raw[i];
+        const auto at = static_cast<std::size_t>(i);
+        const double sample = at < held.size() ? held[at] : 0.0;
+        if (sample > MaxVal) {
+            MaxVal = sample;
             peak = i;
         }
     }
