@@ -73,11 +73,6 @@ bool Resampled(int64_t step)
     return step == 2 || step == 3 || step == 4 || step == 5 || step == 10;
 }
 
-// The folded weights for a specimen whose grid spectrum is still the
-// unclipped resampling of its visible samples: each sample sits on its own
-// grid point unchanged (a sample or the grid spectrum written since shows
-// there), and every sample is finite. Null where the sums must be taken over
-// the grid.
 // The visible samples where they are all held, else an empty span.
 std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
 {
@@ -88,6 +83,11 @@ std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePar
     return held.subspan(static_cast<std::size_t>(v.first), n);
 }
 
+// The folded weights for a specimen whose grid spectrum is still the
+// unclipped resampling of its visible samples: each sample sits on its own
+// grid point unchanged (a sample or the grid spectrum written since shows
+// there), and every sample is finite. Null where the sums must be taken over
+// the grid.
 std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const VisiblePart& v,
                                                             const ColorModule::IlluminantWeights& weights)
 {

@@ -7,10 +7,8 @@
 // of doubles is taken.
 #include "common/StrictBounds.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <span>
 #include <stdexcept>
 
 class Spectrum1nm {
