@@ -23,11 +23,12 @@ std::atomic<uint64_t> testAvailable{0};
 
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
-// A computed specimen: the record with its shared-pointer block, its grid
-// spectrum, and its list row with a few cells, each with the allocator's
-// bookkeeping. A raw sample is held twice (the spectrum and its visible part)
-// and a text byte at most twice over (short texts live inside the record).
-constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + (Specimen::kGridSize * sizeof(double) + 16) + 512;
+// A computed specimen: the record (its grid spectrum inside it) with its
+// shared-pointer block, and its list row with a few cells, each with the
+// allocator's bookkeeping. A raw sample is held twice (the spectrum and its
+// visible part) and a text byte at most twice over (short texts live inside
+// the record).
+constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 512;
 constexpr uint64_t kPerSample = 2 * sizeof(double);
 constexpr uint64_t kPerTextByte = 2;
 

@@ -1,6 +1,7 @@
 // What the machine is said to have available follows the limits the process
 // runs under.
 #include "specimen/SpecimenMemory.h"
+#include "specimen/Specimen.h"
 
 #include <gtest/gtest.h>
 
@@ -60,3 +61,14 @@ TEST(SpecimenMemory, ABudgetSharesOutWhatWasAvailableAtItsFirstAsk)
 }
 
 } // namespace
+
+// A specimen is counted once: its grid spectrum lives inside the record, so
+// the estimate is the record and the little around it (its shared block and
+// list row), not the record and a grid spectrum of its own on top.
+TEST(SpecimenMemory, ASpecimenIsCountedWithItsGridSpectrumOnce)
+{
+    const uint64_t one = SpecimenMemory::NeededBytes(1, 0, 0);
+    EXPECT_GE(one, sizeof(Specimen));
+    EXPECT_LT(one, sizeof(Specimen) + 1024);
+    EXPECT_EQ(SpecimenMemory::NeededBytes(1000, 0, 0), 1000 * one);
+}
