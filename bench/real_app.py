@@ -14,8 +14,8 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
   open       open a document from the command line (from the start of the
              process, which an application started without one shows apart)
              and with File > Open (from the Return that closes the dialog):
-             the wall time until the process's last work before it goes
-             idle, and its processor time meanwhile
+             the wall time until the window's thread waits for events, and
+             the processor time until the process goes idle
 
 Each run starts the application afresh with its own empty home folder.
 
@@ -78,6 +78,25 @@ def settle(pid, quiet=0.6, limit=600, step=0.004):
             last_change = now
         elif now - last_change >= quiet and held_since is None:
             return last_change - start, longest
+        if now - start > limit:
+            raise RuntimeError("the application did not go idle")
+        time.sleep(step)
+
+
+def waits_from(pid, start, stretch=0.3, limit=120, step=0.002):
+    """Seconds from `start` until the window's thread began a wait in its
+    event loop that lasted `stretch` seconds: a blinking text cursor wakes it
+    now and then afterwards, which the last processor work would count."""
+    since = None
+    while True:
+        now = time.monotonic()
+        if waiting_for_events(pid):
+            if since is None:
+                since = now
+            elif now - since >= stretch:
+                return since - start
+        else:
+            since = None
         if now - start > limit:
             raise RuntimeError("the application did not go idle")
         time.sleep(step)
@@ -182,8 +201,9 @@ def session(app, document, cycles):
 
 
 def file_open(app, document):
-    """File > Open from the Return that closes the dialog until the process
-    goes idle: (wall seconds, processor seconds)."""
+    """File > Open from the Return that closes the dialog until the window's
+    thread waits for events and the process goes idle: (wall seconds,
+    processor seconds)."""
     a = Application(app)
     try:
         time.sleep(1)
@@ -198,24 +218,25 @@ def file_open(app, document):
         start = time.monotonic()
         xdotool("key", "Return")
         window_named(a.pid, document_title(document))
-        waited = time.monotonic() - start
-        wall, _ = settle(a.pid)
-        return waited + wall, cpu_seconds(a.pid) - cpu
+        wall = waits_from(a.pid, start)
+        settle(a.pid)
+        return wall, cpu_seconds(a.pid) - cpu
     finally:
         a.close()
 
 
 def command_line_open(app, document):
     """The application started with a document (or none): (wall seconds from
-    the start of the process until its last work, processor seconds)."""
+    the start of the process until the window's thread waits for events,
+    processor seconds until it goes idle)."""
     start = time.monotonic()
     a = Application(app, *([os.path.abspath(document)] if document else []))
     try:
         if document:
             window_named(a.pid, document_title(document))
-        waited = time.monotonic() - start
-        wall, _ = settle(a.pid)
-        return waited + wall, cpu_seconds(a.pid)
+        wall = waits_from(a.pid, start)
+        settle(a.pid)
+        return wall, cpu_seconds(a.pid)
     finally:
         a.close()
 
