@@ -11,6 +11,11 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
   session    open a document with File > Open, Ctrl+A, Ctrl+C, close the
              window, four times: the resident memory before the first open
              and after each close, once the process is idle
+  open       open a document from the command line (from the start of the
+             process, which an application started without one shows apart)
+             and with File > Open (from the Return that closes the dialog):
+             the wall time until the window's thread waits for events, and
+             the processor time until the process goes idle
 
 Each run starts the application afresh with its own empty home folder.
 
@@ -73,6 +78,25 @@ def settle(pid, quiet=0.6, limit=600, step=0.004):
             last_change = now
         elif now - last_change >= quiet and held_since is None:
             return last_change - start, longest
+        if now - start > limit:
+            raise RuntimeError("the application did not go idle")
+        time.sleep(step)
+
+
+def waits_from(pid, start, stretch=0.3, limit=120, step=0.002):
+    """Seconds from `start` until the window's thread began a wait in its
+    event loop that lasted `stretch` seconds: a blinking text cursor wakes it
+    now and then afterwards, which the last processor work would count."""
+    since = None
+    while True:
+        now = time.monotonic()
+        if waiting_for_events(pid):
+            if since is None:
+                since = now
+            elif now - since >= stretch:
+                return since - start
+        else:
+            since = None
         if now - start > limit:
             raise RuntimeError("the application did not go idle")
         time.sleep(step)
@@ -176,9 +200,50 @@ def session(app, document, cycles):
         a.close()
 
 
+def file_open(app, document):
+    """File > Open from the Return that closes the dialog until the window's
+    thread waits for events and the process goes idle: (wall seconds,
+    processor seconds)."""
+    a = Application(app)
+    try:
+        time.sleep(1)
+        settle(a.pid)
+        keys(xdotool("getactivewindow")[0], "ctrl+o")
+        dialog = window_named(a.pid, "Open")
+        settle(a.pid)
+        xdotool("windowactivate", "--sync", dialog)
+        xdotool("type", "--delay", "5", os.path.abspath(document))
+        settle(a.pid)
+        cpu = cpu_seconds(a.pid)
+        start = time.monotonic()
+        xdotool("key", "Return")
+        window_named(a.pid, document_title(document))
+        wall = waits_from(a.pid, start)
+        settle(a.pid)
+        return wall, cpu_seconds(a.pid) - cpu
+    finally:
+        a.close()
+
+
+def command_line_open(app, document):
+    """The application started with a document (or none): (wall seconds from
+    the start of the process until the window's thread waits for events,
+    processor seconds until it goes idle)."""
+    start = time.monotonic()
+    a = Application(app, *([os.path.abspath(document)] if document else []))
+    try:
+        if document:
+            window_named(a.pid, document_title(document))
+        wall = waits_from(a.pid, start)
+        settle(a.pid)
+        return wall, cpu_seconds(a.pid)
+    finally:
+        a.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["selectall", "session"])
+    parser.add_argument("what", choices=["selectall", "session", "open"])
     parser.add_argument("app")
     parser.add_argument("document")
     parser.add_argument("--runs", type=int, default=3)
@@ -195,6 +260,22 @@ def main():
         for name, k in (("cpu", 0), ("wall", 1), ("held", 2)):
             values = [r[k] for r in runs]
             print(f"{name}: median {statistics.median(values):.3f} s, range {min(values):.3f}-{max(values):.3f} s")
+    elif options.what == "open":
+        kinds = (("started without a document", lambda: command_line_open(options.app, None)),
+                 ("started with the document", lambda: command_line_open(options.app, options.document)),
+                 ("File > Open", lambda: file_open(options.app, options.document)))
+        figures = {name: [] for name, _ in kinds}
+        for _ in range(options.runs):
+            for name, run in kinds:
+                wall, cpu = run()
+                figures[name].append((wall, cpu))
+                print(f"{name}: wall {wall * 1000:.0f} ms  cpu {cpu * 1000:.0f} ms")
+        for name, runs in figures.items():
+            walls = [w for w, _ in runs]
+            cpus = [c for _, c in runs]
+            print(f"{name}: wall median {statistics.median(walls) * 1000:.0f} ms "
+                  f"({min(walls) * 1000:.0f}-{max(walls) * 1000:.0f}), cpu median "
+                  f"{statistics.median(cpus) * 1000:.0f} ms ({min(cpus) * 1000:.0f}-{max(cpus) * 1000:.0f})")
     else:
         for _ in range(options.runs):
             figures = session(options.app, options.document, options.cycles)

@@ -7,12 +7,14 @@
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
+#include "collection/CollectionDocument.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "collection/WinCollection.h"
 #include "common/FreedMemory.h"
 #include "testing/RecordingPlatform.h"
 #include "measure/Filing.h"
+#include "settings/AppCollectionDefaults.h"
 #include "specimen/Specimen.h"
 #include "ui/CustomListBox.h"
 
@@ -134,6 +136,38 @@ void BM_OpenChartCollection(benchmark::State& state)
     state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same document read by the core alone, under the conditions a new
+// window reads it with, its specimens freed after each read as a close frees
+// them: the open less this is what the window adds.
+void BM_ReadChartDocument(benchmark::State& state)
+{
+    const int64_t lights = state.range(0);
+    const std::string& path = DocumentPath(lights);
+    CollectionConditions conditions;
+    {
+        WinCollection* w = app()->NewCollectionWindow(QStringLiteral("Conditions"));
+        conditions = w->Session().ReadingConditions();
+        conditions.DrawWithSpecColor = appCollectionDefaults() && appCollectionDefaults()->CollSpecDrawWithSpecimenColor;
+        Close(w);
+    }
+    CollectionReadOptions options;
+    options.Conditions = &conditions;
+    std::size_t specimens = 0;
+    for (auto _ : state) {
+        CollectionDocument document;
+        std::string error;
+        if (!ReadCollectionDocumentFile(path, document, error, options))
+            state.SkipWithError(error.c_str());
+        specimens = document.Specimens.size();
+        state.PauseTiming();
+        document = {};
+        ReturnFreedMemory();
+        state.ResumeTiming();
+    }
+    state.counters["specimens"] = static_cast<double>(specimens);
+}
+BENCHMARK(BM_ReadChartDocument)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // PopIlluminant's change handler: every specimen recomputed, the list's
 // columns, swatches and panels refreshed.

@@ -281,11 +281,25 @@ void SpecimenListModel::SetSwatch(int row, const QColor& color)
 {
     if (row < 0 || row >= rowCount())
         return;
-    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
-    r.HasSwatch = color.isValid();
-    if (r.HasSwatch)
-        r.Swatch = Color::RGB(color.red(), color.green(), color.blue());
-    emit dataChanged(index(row, 0), index(row, 0));
+    SetSwatches(row, row, [&color](int) { return std::optional<QColor>(color); });
+}
+
+void SpecimenListModel::SetSwatches(int first, int last, const std::function<std::optional<QColor>(int row)>& colorOf)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const std::optional<QColor> color = colorOf(row);
+        if (!color)
+            continue;
+        CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+        r.HasSwatch = color->isValid();
+        if (r.HasSwatch)
+            r.Swatch = Color::RGB(color->red(), color->green(), color->blue());
+    }
+    emit dataChanged(index(first, 0), index(last, 0));
 }
 
 int64_t SpecimenListModel::SpecIndex(int row) const { return collection_.SpecIndex(row); }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CollectionModel;
@@ -66,6 +67,9 @@ public:
     void SetCell(int row, int column, const QString& text);
     QColor Swatch(int row) const;
     void SetSwatch(int row, const QColor& color);
+    // Sets the swatches of rows first to last in one change of the list;
+    // a row for which colorOf gives no colour keeps its swatch.
+    void SetSwatches(int first, int last, const std::function<std::optional<QColor>(int row)>& colorOf);
     // The index into the specimen array the row stands for; -1 when the row
     // does not exist.
     int64_t SpecIndex(int row) const;

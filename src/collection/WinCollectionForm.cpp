@@ -166,7 +166,8 @@ void WinCollection::CreateStep(int step)
 
 void WinCollection::BindControls()
 {
-#define BIND(c) c = FindControl<std::remove_pointer_t<decltype(c)>>(Content(), #c)
+    const ControlIndex controls(Content());
+#define BIND(c) c = controls.Find<std::remove_pointer_t<decltype(c)>>(#c)
     BIND(Rectangle4); BIND(Label23); BIND(Rectangle2); BIND(Label21); BIND(TxtTotalSpecimens); BIND(Rectangle3);
     BIND(Label22); BIND(GrpDifferences); BIND(Label1); BIND(Label2); BIND(Label13); BIND(Label3); BIND(Label14);
     BIND(LbldEab); BIND(LbldE2000); BIND(LbldE94); BIND(LbldECMC); BIND(LblRMSE); BIND(SpectrumGraph);
@@ -200,7 +201,7 @@ void WinCollection::BindControls()
     BIND(BvlChromaticity); BIND(Rectangle6);
 #undef BIND
     for (const FormAnchor& a : CollectionFormAnchors())
-        Anchor(FindControl<QWidget>(Content(), a.Name), a.Left, a.Top, a.Right, a.Bottom);
+        Anchor(controls.Find<QWidget>(a.Name), a.Left, a.Top, a.Right, a.Bottom);
     for (int page = 0; page < PnlProperties->count(); ++page)
         PnlProperties->widget(page)->setObjectName(QStringLiteral("PnlPropertiesPage%1").arg(page + 1));
 }

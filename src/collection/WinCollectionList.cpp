@@ -84,9 +84,10 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 
 void WinCollection::RowsAdded(int64_t first, int64_t count)
 {
-    for (int64_t row = first; row < first + count; ++row)
-        if (const Specimen* s = RowSpecimen(static_cast<int>(row)))
-            listModel_->SetSwatch(static_cast<int>(row), SpecModule::ColorBoxColor(*s, AppMonitor()));
+    listModel_->SetSwatches(static_cast<int>(first), static_cast<int>(first + count - 1), [this](int row) {
+        const Specimen* s = RowSpecimen(row);
+        return s ? std::optional<QColor>(SpecModule::ColorBoxColor(*s, AppMonitor())) : std::nullopt;
+    });
     // A document's or an import's rows are filled once they are all shown.
     if (count == 1)
         FillColumnData(first);

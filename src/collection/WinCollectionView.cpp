@@ -117,9 +117,11 @@ void WinCollection::UpdateListColorBoxes()
     const int rows = listModel_->rowCount();
     if (!a || RowCount() < 1)
         return;
-    for (int r = 0; r < rows; ++r)
-        if (const Specimen* s = RowSpecimen(r))
-            listModel_->SetSwatch(r, ToQColor(SpecModule::SwatchColor(*s, a->MonWhite, a->MonXYZtoRGB, a->MonInvGamma)));
+    listModel_->SetSwatches(0, rows - 1, [this, a](int r) {
+        const Specimen* s = RowSpecimen(r);
+        return s ? std::optional<QColor>(ToQColor(SpecModule::SwatchColor(*s, a->MonWhite, a->MonXYZtoRGB, a->MonInvGamma)))
+                 : std::nullopt;
+    });
 }
 
 void WinCollection::ClearColorValues() {}

@@ -84,7 +84,8 @@ void WinDifference::CreateRows(int first, int count)
 
 void WinDifference::BindControls()
 {
-#define BIND(c) c = FindControl<std::remove_pointer_t<decltype(c)>>(Content(), #c)
+    const ControlIndex controls(Content());
+#define BIND(c) c = controls.Find<std::remove_pointer_t<decltype(c)>>(#c)
     BIND(GroupBox1); BIND(LblPassFail); BIND(Label9); BIND(Label10); BIND(Label11); BIND(Label12);
     BIND(LbldEab); BIND(LbldECMC); BIND(LbldE94); BIND(LbldE2000); BIND(Label13); BIND(Label14); BIND(Label15);
     BIND(Label16); BIND(PnlDensity); BIND(StaticText68); BIND(StaticText69); BIND(LbldISO1); BIND(LbldISO2);

@@ -124,6 +124,19 @@ QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 namespace FormControls {
 
+ControlIndex::ControlIndex(const QWidget* content) { Gather(content); }
+
+// The order findChild searches in: an object's own children first, then
+// each child's, so that the first widget of each name is the one it finds.
+void ControlIndex::Gather(const QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !byName_.contains(w->objectName()))
+            byName_.insert(w->objectName(), w);
+    for (QObject* child : parent->children())
+        Gather(child);
+}
+
 QFont SmallSystem(int points, bool bold)
 {
     // The form is laid out in points, drawn one point to a pixel; its fonts

@@ -5,6 +5,7 @@
 // share.
 #include <QComboBox>
 #include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -43,14 +44,37 @@ namespace FormControls {
 // The control named `name` among a form's controls, which must exist and be
 // of kind T: a missing control or one of another kind throws.
 template <typename T>
-T* FindControl(const QWidget* content, const char* name)
+T* ControlOfKind(QWidget* w, const char* name)
 {
-    auto* w = content->findChild<QWidget*>(QString::fromUtf8(name));
     auto* typed = qobject_cast<T*>(w);
     if (!typed)
         throw std::logic_error(std::string("The control ") + name + (w ? " is of another kind." : " does not exist."));
     return typed;
 }
+
+template <typename T>
+T* FindControl(const QWidget* content, const char* name)
+{
+    return ControlOfKind<T>(content->findChild<QWidget*>(QString::fromUtf8(name)), name);
+}
+
+// A form's controls by name, gathered in one walk: for a form that binds
+// every one of its controls, where FindControl would walk the form once for
+// each. Find answers what FindControl answers for the controls as they are
+// when the index is made.
+class ControlIndex {
+public:
+    explicit ControlIndex(const QWidget* content);
+    template <typename T>
+    T* Find(const char* name) const
+    {
+        return ControlOfKind<T>(byName_.value(QString::fromUtf8(name)), name);
+    }
+
+private:
+    void Gather(const QObject* parent);
+    QHash<QString, QWidget*> byName_;
+};
 
 // The tab bar's height, by which a tab's contents sit below the panel's top.
 inline constexpr int kTabBarHeight = 24;

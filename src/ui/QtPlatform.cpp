@@ -15,6 +15,7 @@
 #include <QLibrary>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -349,7 +350,12 @@ std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double
 
 void QtPlatform::SetClipboardText(const std::string& text)
 {
-    QGuiApplication::clipboard()->setText(qs(text));
+    // Kept as the UTF-8 it comes in, half the room the same text takes as a
+    // QString (a copy of 10,000 specimens is megabytes, held until the next
+    // copy); Qt hands it to every reader as text all the same.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 std::string QtPlatform::PreferencesFolder()

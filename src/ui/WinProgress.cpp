@@ -58,15 +58,14 @@ void WinProgress::SetValueDrawn(int value)
     QProgressBar* bar = ProgressBar1;
     const int64_t steps = static_cast<int64_t>(bar->maximum()) - bar->minimum();
     const auto width = [&](int v) { return (static_cast<int64_t>(v) - bar->minimum()) * bar->width() / steps; };
-    if (steps > 0 && value != bar->maximum() && bar->value() >= bar->minimum() && width(value) == width(bar->value())) {
-        // Qt would draw the bar again for every value; nothing it shows changes.
-        bar->setUpdatesEnabled(false);
-        bar->setValue(value);
-        bar->setUpdatesEnabled(true);
-        return;
-    }
+    const bool drawnAlike =
+        steps > 0 && value != bar->maximum() && bar->value() >= bar->minimum() && width(value) == width(bar->value());
+    // Qt draws the bar of its own accord only once it has moved by a whole
+    // chunk since it was last drawn, and it is drawn here at every pixel, so
+    // a value that moves no pixel is only set.
     bar->setValue(value);
-    bar->repaint();
+    if (!drawnAlike)
+        bar->repaint();
 }
 
 ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance()), maximum_(maximum)

@@ -3,6 +3,8 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
+#include "settings/AppMonitor.h"
+#include "specimen/ColorSwatch.h"
 #include "support/SmallMachine.h"
 #include "ui/WinProgress.h"
 #include "support/Files.h"
@@ -115,6 +117,33 @@ TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
         ASSERT_EQ(last[static_cast<std::size_t>(i - 1)], i);
     EXPECT_GE(counter.paints, 20);
     EXPECT_LE(counter.paints, bar->width() + 10) << counter.paints;
+}
+
+// The rows of an opened document take their swatches in one change of the
+// list, and so do all rows when the swatches are worked out again: a change a
+// row costs the list's views a pass each.
+TEST_F(OpenTest, RowsTakeTheirSwatchesInOneChangeOfTheList)
+{
+    const std::string path =
+        WriteDocument("three.vantorel", {Measured("dark", 3, 0.1), Measured("mid"), Measured("light", 3, 0.9)});
+    WinCollection* w = NewWindow("Opened");
+    w->ResetListModified();
+    std::vector<std::pair<int, int>> changes;  // the rows of each change of the swatch column
+    QObject::connect(w->ListModel(), &QAbstractItemModel::dataChanged,
+                     [&changes](const QModelIndex& from, const QModelIndex& to) {
+                         if (from.column() == 0)
+                             changes.emplace_back(from.row(), to.row());
+                     });
+    ASSERT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 2}}));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(w->ListModel()->Swatch(r), SpecModule::ColorBoxColor(*w->Collection().spec[static_cast<std::size_t>(w->RowSpecIndex(r))], AppMonitor())) << r;
+
+    changes.clear();
+    w->UpdateListColorBoxes();
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 2}}));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(w->ListModel()->Swatch(r).isValid()) << r;
 }
 
 TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)

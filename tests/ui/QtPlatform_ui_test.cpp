@@ -1,10 +1,12 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +82,12 @@ TEST(QtPlatform, ClipboardTextRoundTrips)
     QtPlatform p;
     p.SetClipboardText("Id1\tGr\xC3\xBCn\r\n");
     EXPECT_EQ(p.ClipboardText(), "Id1\tGr\xC3\xBCn\r\n");
+    // Other readers take it as text as well.
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->hasText());
+    EXPECT_EQ(held->text(), QString::fromUtf8("Id1\tGr\xC3\xBCn\r\n"));
+    EXPECT_EQ(held->data(QStringLiteral("text/plain")), QByteArray("Id1\tGr\xC3\xBCn\r\n"));
 }
 
 TEST(QtPlatform, SpecialFoldersExistAndDiffer)
