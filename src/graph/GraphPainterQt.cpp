@@ -144,10 +144,7 @@ void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color,
         const LineRaster::Target target{device.bits, device.stride, static_cast<int>(device.width),
                                         static_cast<int>(device.height)};
         const std::uint32_t colour = qPremultiply(ToQColor(color, opacity).rgba());
-        const double s = device.scale;
-        for (const GraphLine& l : lines)
-            raster_->Draw(target, l.X1 * s + device.dx, l.Y1 * s + device.dy, l.X2 * s + device.dx,
-                          l.Y2 * s + device.dy, across, colour);
+        raster_->DrawAll(target, lines.data(), lines.size(), device.scale, device.dx, device.dy, across, colour);
         return;
     }
     // One call with one pen, each line filled on its own: Qt rasterizes a
@@ -181,8 +178,6 @@ std::uint64_t LookKey(double w, double h, Color fill, double fillOpacity, Color 
 }
 
 } // namespace
-
-
 
 GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, double w, double h, Color fill,
                                                   double fillOpacity, Color border, double borderOpacity,
@@ -268,19 +263,16 @@ bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, doub
         return true;
     // Rows four pixels at a time where the device has room for them: over
     // a transparent pixel leaves the device's as it is.
-    const std::uint32_t* src = s.bits[subX + 4 * subY];
-    const int count = static_cast<int>(x1 - x0);
-    const bool fours = x0 + (count + 3) / 4 * 4 <= device.width;
-    for (long long y = y0; y < y1; ++y) {
-        std::uint32_t* row = device.bits + y * device.stride;
-        const std::uint32_t* from = src + (y - top) * s.stride - left;
-        if (fours) {
-            LayRowOver(row + x0, from + x0, count);
-        } else {
-            for (long long x = x0; x < x1; ++x)
-                row[x] = PixelOver(from[x], row[x]);
-        }
+    const std::uint32_t* src = s.bits[subX + 4 * subY] + (y0 - top) * s.stride + (x0 - left);
+    std::uint32_t* row = device.bits + y0 * device.stride + x0;
+    const int count = static_cast<int>(x1 - x0), rows = static_cast<int>(y1 - y0);
+    if (x0 + (count + 3) / 4 * 4 <= device.width) {
+        LayPictureOver(row, device.stride, src, s.stride, rows, count);
+        return true;
     }
+    for (int y = 0; y < rows; ++y, row += device.stride, src += s.stride)
+        for (int x = 0; x < count; ++x)
+            row[x] = PixelOver(src[x], row[x]);
     return true;
 }
 

@@ -40,9 +40,17 @@ void LineRaster::Edge(const Target& t, double xa, double ya, double xb, double y
 
 namespace {
 
+// What the line-laying loops call is compiled into them, in their own
+// instructions (see VANTOREL_AVX2_TOO).
+#if defined(__GNUC__)
+#define ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define ALWAYS_INLINE inline
+#endif
+
 // The corners of the rectangle a pen covers along a line: half the pen
 // across the line on either side, in order around it.
-inline void Corners(double x1, double y1, double x2, double y2, double penWidth, double* cx, double* cy)
+ALWAYS_INLINE void Corners(double x1, double y1, double x2, double y2, double penWidth, double* cx, double* cy)
 {
     const double dx = x2 - x1, dy = y2 - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -57,12 +65,13 @@ inline void Corners(double x1, double y1, double x2, double y2, double penWidth,
     cy[3] = y1 - ny;
 }
 
-// The side of the largest line laid through a grid of cells on the stack.
-constexpr int SmallSide = 24;
+// The side of the largest line laid through the small grid of cells.
+constexpr int SmallSide = 64;
+constexpr std::size_t SmallCellCount = (SmallSide + 2) * (SmallSide + 8);
 
 // Adds a piece of an edge that lies within column c of a row: the share of
 // each cell right of it, the rest to the next cell.
-inline void AddInColumn(float* row, int c, float midX, float cover)
+ALWAYS_INLINE void AddInColumn(float* row, int c, float midX, float cover)
 {
     const float right = midX - static_cast<float>(c);
     row[c] += cover * (1 - right);
@@ -70,7 +79,7 @@ inline void AddInColumn(float* row, int c, float midX, float cover)
 }
 
 // The smallest whole number not below x, for x not negative.
-inline int CeilOf(float x)
+ALWAYS_INLINE int CeilOf(float x)
 {
     const int i = static_cast<int>(x);
     return i + (static_cast<float>(i) < x);
@@ -81,7 +90,7 @@ inline int CeilOf(float x)
 // `across` is its x per unit of y, `rise` its y per unit of x unsigned (none
 // for an upright edge). Row by row, each piece is at most a column wide: a
 // part left of the next column's edge and a part right of it.
-inline void SteepEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float across, float rise)
+ALWAYS_INLINE void SteepEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float across, float rise)
 {
     if (ya == yb)
         return;
@@ -112,7 +121,7 @@ inline void SteepEdge(float* cells, int stride, float xa, float ya, float xb, fl
 // The same for an edge flatter than a diagonal: `rise` is its y per unit of
 // x, `across` its x per unit of y. Column by column, each piece is less than
 // a row high: a part above the next row's edge and a part below it.
-inline void FlatEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float rise, float across)
+ALWAYS_INLINE void FlatEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float rise, float across)
 {
     if (ya == yb)
         return;
@@ -148,17 +157,15 @@ inline void FlatEdge(float* cells, int stride, float xa, float ya, float xb, flo
 
 // Lays the covered share of a pixel in the colour. Without a branch: a
 // share of nothing times the colour is nothing, and over leaves the pixel.
-inline void Lay(std::uint32_t& pixel, float sum, std::uint32_t colour)
+ALWAYS_INLINE void Lay(std::uint32_t& pixel, float sum, std::uint32_t colour)
 {
     const float cover = std::min(1.0f, std::abs(sum));
     const auto alpha = static_cast<std::uint32_t>(cover * 255 + 0.5f);
     pixel = PixelOver(PixelTimes(colour, alpha), pixel);
 }
 
-// Clears `count` cells, a multiple of four, with stores no wider than the
-// loads that read them back: a wide clear (memset's) is not forwarded to
-// them, and every cell would wait for it.
-inline void ZeroCells(float* cells, int count)
+// Clears `count` cells, a multiple of four.
+ALWAYS_INLINE void ZeroCells(float* cells, int count)
 {
 #if defined(__SSE2__)
     for (int k = 0; k < count; k += 4)
@@ -171,7 +178,7 @@ inline void ZeroCells(float* cells, int count)
 #if defined(__SSE2__)
 // A premultiplied pixel's channels as 16-bit lanes times a / 255 lane by
 // lane, rounded as PixelTimes rounds.
-inline __m128i TimesLanes(__m128i x, __m128i a)
+ALWAYS_INLINE __m128i TimesLanes(__m128i x, __m128i a)
 {
     __m128i t = _mm_mullo_epi16(x, a);
     t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
@@ -179,14 +186,14 @@ inline __m128i TimesLanes(__m128i x, __m128i a)
 }
 
 // 255 less each pixel's alpha, in the four lanes of its channels.
-inline __m128i InverseAlphaLanes(__m128i s)
+ALWAYS_INLINE __m128i InverseAlphaLanes(__m128i s)
 {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     return _mm_sub_epi16(_mm_set1_epi16(255), a);
 }
 
 // PixelOver of two pixels held as 16-bit lanes.
-inline __m128i OverLanes(__m128i s, __m128i d)
+ALWAYS_INLINE __m128i OverLanes(__m128i s, __m128i d)
 {
     return _mm_add_epi16(s, TimesLanes(d, InverseAlphaLanes(s)));
 }
@@ -194,7 +201,7 @@ inline __m128i OverLanes(__m128i s, __m128i d)
 
 // Lays four pixels of a row from their cells, `sum` carrying the row's
 // running sum in and out; the same arithmetic as Lay, four at a time.
-inline void LayFour(std::uint32_t* pixels, const float* cell, float& sum, std::uint32_t colour)
+ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, float& sum, std::uint32_t colour)
 {
 #if defined(__SSE2__)
     __m128 v = _mm_loadu_ps(cell);
@@ -221,17 +228,17 @@ inline void LayFour(std::uint32_t* pixels, const float* cell, float& sum, std::u
 #endif
 }
 
-// Built for processors with AVX2 as well: there the same arithmetic in AVX
-// encoding leaves the upper halves of the vector registers alone, where the
-// plain SSE form waits on whatever wider code left in them (measured at
-// twice the time). The results are the same to the bit.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2, double penWidth,
-                  std::uint32_t colour)
+// Lays a short line well inside the picture, as most of a curve's are,
+// through a small grid of cells in the coordinates of its corner cell; true
+// when it is done (a line without length or place lays nothing), false when
+// the line needs the general path.
+ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
+                               double penWidth, std::uint32_t colour, float* cells)
 {
     const double dx = x2 - x1, dy = y2 - y1;
+    const double square = dx * dx + dy * dy;
+    if (!(square > 0) || !std::isfinite(square))
+        return true;
     double cx[4], cy[4];
     Corners(x1, y1, x2, y2, penWidth, cx, cy);
     const double top = std::min({cy[0], cy[1], cy[2], cy[3]});
@@ -246,8 +253,10 @@ bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, 
     const int left = static_cast<int>(leftmost), first = static_cast<int>(top);
     const int columns = static_cast<int>(rightmost) - left + 2;
     const int rows = static_cast<int>(std::ceil(bottom)) - first;
-    const int stride = (columns + 4) / 4 * 4;
-    float cells[(SmallSide + 2) * (SmallSide + 8)];
+    // Two spare cells a row and a spare row, where a step adds its empty
+    // part and an end that rounds onto the next cell lands; rows laid four
+    // pixels at a time.
+    const int stride = (columns + 5) / 4 * 4;
     ZeroCells(cells, (rows + 1) * stride);
     float gx[4], gy[4];
     for (int k = 0; k < 4; ++k) {
@@ -284,7 +293,58 @@ bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, 
     return true;
 }
 
+// Built for processors with AVX2 as well: there the same arithmetic in AVX
+// encoding leaves the upper halves of the vector registers alone, where the
+// plain SSE form waits on whatever wider code left in them (measured at
+// twice the time). The results are the same to the bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define VANTOREL_AVX2_TOO __attribute__((target_clones("avx2", "default")))
+#else
+#define VANTOREL_AVX2_TOO
+#endif
+
+// Lays `count` premultiplied pixels over a row's, four at a time (the
+// pixels past `count` up to a multiple of four as well).
+ALWAYS_INLINE void RowOver(std::uint32_t* row, const std::uint32_t* from, int count)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+        const __m128i r01 = OverLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i r23 = OverLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(r01, r23));
+    }
+#else
+    for (int k = 0; k < count; ++k)
+        row[k] = PixelOver(from[k], row[k]);
+#endif
+}
+
+// Lays lines from `k` on while each is short and inside the picture; where
+// the first that is not lies (or `count`).
+VANTOREL_AVX2_TOO
+std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
+                          double scale, double dx, double dy, double penWidth, std::uint32_t colour, float* cells)
+{
+    for (; k < count; ++k) {
+        const GraphLine& l = lines[k];
+        if (!LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth,
+                          colour, cells))
+            return k;
+    }
+    return count;
+}
+
 } // namespace
+
+float* LineRaster::SmallCells()
+{
+    if (small_.empty())
+        small_.resize(SmallCellCount);
+    return small_.data();
+}
 
 void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y2, double penWidth,
                       std::uint32_t colour)
@@ -293,9 +353,7 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
     const double square = dx * dx + dy * dy;
     if (!(square > 0) || !std::isfinite(square) || !(penWidth > 0) || t.width <= 0 || t.height <= 0)
         return;
-    // A short line well inside the picture, as most of a curve's are: its
-    // cells on the stack, in the coordinates of its corner cell.
-    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour))
+    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, SmallCells()))
         return;
 
     double cx[4], cy[4];
@@ -385,22 +443,25 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void LayRowOver(std::uint32_t* row, const std::uint32_t* from, int count)
+void LineRaster::DrawAll(const Target& t, const GraphLine* lines, std::size_t count, double scale, double dx,
+                         double dy, double penWidth, std::uint32_t colour)
 {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (int k = 0; k < count; k += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
-        const __m128i r01 = OverLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i r23 = OverLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(r01, r23));
+    if (!(penWidth > 0) || t.width <= 0 || t.height <= 0)
+        return;
+    std::size_t k = 0;
+    while (k < count) {
+        k = LaySmallLines(t, lines, k, count, scale, dx, dy, penWidth, colour, SmallCells());
+        if (k < count) {
+            const GraphLine& l = lines[k++];
+            Draw(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth, colour);
+        }
     }
-#else
-    for (int k = 0; k < count; ++k)
-        row[k] = PixelOver(from[k], row[k]);
-#endif
+}
+
+VANTOREL_AVX2_TOO
+void LayPictureOver(std::uint32_t* row, std::ptrdiff_t stride, const std::uint32_t* from, std::ptrdiff_t fromStride,
+                    int rows, int count)
+{
+    for (int r = 0; r < rows; ++r, row += stride, from += fromStride)
+        RowOver(row, from, count);
 }

@@ -4,6 +4,8 @@
 // pixel takes the share of its square that rectangle covers, pixel (i, j)
 // being the square from (i, j) to (i + 1, j + 1). Lines are laid one by one,
 // "over" what is there, as a painter fills each line of a batch on its own.
+#include "graph/GraphPainter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,11 +27,12 @@ inline std::uint32_t PixelOver(std::uint32_t s, std::uint32_t d)
     return s + PixelTimes(d, 255 - (s >> 24));
 }
 
-// Lays `count` premultiplied pixels over a row's, four at a time where the
-// processor can: both rows must hold `count` rounded up to four, and the
-// pixels past `count` are laid as they are given (transparent ones leave
-// the row as it was).
-void LayRowOver(std::uint32_t* row, const std::uint32_t* from, int count);
+// Lays `rows` rows of `count` premultiplied pixels over a picture's, four
+// at a time where the processor can: both must hold `count` rounded up to
+// four on each row, and the pixels past `count` are laid as they are given
+// (transparent ones leave the picture's as they were).
+void LayPictureOver(std::uint32_t* row, std::ptrdiff_t stride, const std::uint32_t* from, std::ptrdiff_t fromStride,
+                    int rows, int count);
 
 class LineRaster {
 public:
@@ -44,6 +47,10 @@ public:
     // with an end not finite lays nothing.
     void Draw(const Target& target, double x1, double y1, double x2, double y2, double penWidth,
               std::uint32_t colour);
+    // Lays a batch of lines in order, each end (x, y) at (x * scale + dx,
+    // y * scale + dy) of the target.
+    void DrawAll(const Target& target, const GraphLine* lines, std::size_t count, double scale, double dx, double dy,
+                 double penWidth, std::uint32_t colour);
 
 private:
     struct Piece {
@@ -53,10 +60,13 @@ private:
     };
     void Edge(const Target& target, double xa, double ya, double xb, double yb);
     void Add(int row, long long column, double value);
+    // The cells of a short line, kept from line to line.
+    float* SmallCells();
 
     std::vector<Piece> pieces_;
     int top_ = 0;
     std::vector<int> lo_, hi_;       // each row's cells, the first and the last
     std::vector<std::size_t> at_;    // where each row's cells begin
     std::vector<float> cells_;
+    std::vector<float> small_;
 };
