@@ -65,9 +65,9 @@ ALWAYS_INLINE void Corners(double x1, double y1, double x2, double y2, double pe
     cy[3] = y1 - ny;
 }
 
-// The side of the largest line laid through the small grid of cells.
-constexpr int SmallSide = 64;
-constexpr std::size_t SmallCellCount = (SmallSide + 2) * (SmallSide + 8);
+// The most cells a line is laid through in one grid (a line whose box takes
+// more goes row by row through its edges' pieces).
+constexpr std::size_t GridCells = std::size_t{1} << 16;
 
 // Adds a piece of an edge that lies within column c of a row: the share of
 // each cell right of it, the rest to the next cell.
@@ -228,12 +228,12 @@ ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, float& sum,
 #endif
 }
 
-// Lays a short line well inside the picture, as most of a curve's are,
-// through a small grid of cells in the coordinates of its corner cell; true
-// when it is done (a line without length or place lays nothing), false when
-// the line needs the general path.
+// Lays a line well inside the picture, as a curve's are, through a grid of
+// the cells of its box, in the coordinates of its corner cell; true when it
+// is done (a line without length or place lays nothing), false when the line
+// needs the general path.
 ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
-                               double penWidth, std::uint32_t colour, float* cells)
+                               double penWidth, std::uint32_t colour, std::vector<float>& grid)
 {
     const double dx = x2 - x1, dy = y2 - y1;
     const double square = dx * dx + dy * dy;
@@ -247,8 +247,7 @@ ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y
     const double rightmost = std::max({cx[0], cx[1], cx[2], cx[3]});
     // Four pixels past the line's last are read and written back as they
     // were.
-    if (!(leftmost >= 0 && top >= 0 && rightmost < t.width - 5 && bottom <= t.height &&
-          rightmost - leftmost < SmallSide && bottom - top < SmallSide))
+    if (!(leftmost >= 0 && top >= 0 && rightmost < t.width - 5 && bottom <= t.height))
         return false;
     const int left = static_cast<int>(leftmost), first = static_cast<int>(top);
     const int columns = static_cast<int>(rightmost) - left + 2;
@@ -257,7 +256,13 @@ ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y
     // part and an end that rounds onto the next cell lands; rows laid four
     // pixels at a time.
     const int stride = (columns + 5) / 4 * 4;
-    ZeroCells(cells, (rows + 1) * stride);
+    const auto cellCount = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(stride);
+    if (cellCount > GridCells)
+        return false;
+    if (grid.size() < cellCount)
+        grid.resize(cellCount);
+    float* cells = grid.data();
+    ZeroCells(cells, static_cast<int>(cellCount));
     float gx[4], gy[4];
     for (int k = 0; k < 4; ++k) {
         gx[k] = static_cast<float>(cx[k] - left);
@@ -322,29 +327,23 @@ ALWAYS_INLINE void RowOver(std::uint32_t* row, const std::uint32_t* from, int co
 #endif
 }
 
-// Lays lines from `k` on while each is short and inside the picture; where
-// the first that is not lies (or `count`).
+// Lays lines from `k` on while each lies well inside the picture; where the
+// first that does not lies (or `count`).
 VANTOREL_AVX2_TOO
 std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
-                          double scale, double dx, double dy, double penWidth, std::uint32_t colour, float* cells)
+                          double scale, double dx, double dy, double penWidth, std::uint32_t colour,
+                          std::vector<float>& grid)
 {
     for (; k < count; ++k) {
         const GraphLine& l = lines[k];
         if (!LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth,
-                          colour, cells))
+                          colour, grid))
             return k;
     }
     return count;
 }
 
 } // namespace
-
-float* LineRaster::SmallCells()
-{
-    if (small_.empty())
-        small_.resize(SmallCellCount);
-    return small_.data();
-}
 
 void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y2, double penWidth,
                       std::uint32_t colour)
@@ -353,7 +352,7 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
     const double square = dx * dx + dy * dy;
     if (!(square > 0) || !std::isfinite(square) || !(penWidth > 0) || t.width <= 0 || t.height <= 0)
         return;
-    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, SmallCells()))
+    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, grid_))
         return;
 
     double cx[4], cy[4];
@@ -450,7 +449,7 @@ void LineRaster::DrawAll(const Target& t, const GraphLine* lines, std::size_t co
         return;
     std::size_t k = 0;
     while (k < count) {
-        k = LaySmallLines(t, lines, k, count, scale, dx, dy, penWidth, colour, SmallCells());
+        k = LaySmallLines(t, lines, k, count, scale, dx, dy, penWidth, colour, grid_);
         if (k < count) {
             const GraphLine& l = lines[k++];
             Draw(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth, colour);

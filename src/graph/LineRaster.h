@@ -60,13 +60,11 @@ private:
     };
     void Edge(const Target& target, double xa, double ya, double xb, double yb);
     void Add(int row, long long column, double value);
-    // The cells of a short line, kept from line to line.
-    float* SmallCells();
 
     std::vector<Piece> pieces_;
     int top_ = 0;
     std::vector<int> lo_, hi_;       // each row's cells, the first and the last
     std::vector<std::size_t> at_;    // where each row's cells begin
     std::vector<float> cells_;
-    std::vector<float> small_;
+    std::vector<float> grid_;  // a line's cells when they fit one grid
 };
