@@ -205,6 +205,7 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
     return bucket.back().get();
 }
 
+VANTOREL_AVX2_TOO
 bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, double cy)
 {
     const double vx = (cx * device.scale + device.dx) * 4, vy = (cy * device.scale + device.dy) * 4;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 inline void LineRaster::Add(int row, long long column, double value)
 {
@@ -40,17 +37,10 @@ void LineRaster::Edge(const Target& t, double xa, double ya, double xb, double y
 
 namespace {
 
-// What the line-laying loops call is compiled into them, in their own
-// instructions (see VANTOREL_AVX2_TOO).
-#if defined(__GNUC__)
-#define ALWAYS_INLINE __attribute__((always_inline)) inline
-#else
-#define ALWAYS_INLINE inline
-#endif
 
 // The corners of the rectangle a pen covers along a line: half the pen
 // across the line on either side, in order around it.
-ALWAYS_INLINE void Corners(double x1, double y1, double x2, double y2, double penWidth, double* cx, double* cy)
+VANTOREL_ALWAYS_INLINE void Corners(double x1, double y1, double x2, double y2, double penWidth, double* cx, double* cy)
 {
     const double dx = x2 - x1, dy = y2 - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -71,7 +61,7 @@ constexpr std::size_t GridCells = std::size_t{1} << 16;
 
 // Adds a piece of an edge that lies within column c of a row: the share of
 // each cell right of it, the rest to the next cell.
-ALWAYS_INLINE void AddInColumn(float* row, int c, float midX, float cover)
+VANTOREL_ALWAYS_INLINE void AddInColumn(float* row, int c, float midX, float cover)
 {
     const float right = midX - static_cast<float>(c);
     row[c] += cover * (1 - right);
@@ -79,7 +69,7 @@ ALWAYS_INLINE void AddInColumn(float* row, int c, float midX, float cover)
 }
 
 // The smallest whole number not below x, for x not negative.
-ALWAYS_INLINE int CeilOf(float x)
+VANTOREL_ALWAYS_INLINE int CeilOf(float x)
 {
     const int i = static_cast<int>(x);
     return i + (static_cast<float>(i) < x);
@@ -90,7 +80,7 @@ ALWAYS_INLINE int CeilOf(float x)
 // `across` is its x per unit of y, `rise` its y per unit of x unsigned (none
 // for an upright edge). Row by row, each piece is at most a column wide: a
 // part left of the next column's edge and a part right of it.
-ALWAYS_INLINE void SteepEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float across, float rise)
+VANTOREL_ALWAYS_INLINE void SteepEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float across, float rise)
 {
     if (ya == yb)
         return;
@@ -121,7 +111,7 @@ ALWAYS_INLINE void SteepEdge(float* cells, int stride, float xa, float ya, float
 // The same for an edge flatter than a diagonal: `rise` is its y per unit of
 // x, `across` its x per unit of y. Column by column, each piece is less than
 // a row high: a part above the next row's edge and a part below it.
-ALWAYS_INLINE void FlatEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float rise, float across)
+VANTOREL_ALWAYS_INLINE void FlatEdge(float* cells, int stride, float xa, float ya, float xb, float yb, float rise, float across)
 {
     if (ya == yb)
         return;
@@ -157,7 +147,7 @@ ALWAYS_INLINE void FlatEdge(float* cells, int stride, float xa, float ya, float 
 
 // Lays the covered share of a pixel in the colour. Without a branch: a
 // share of nothing times the colour is nothing, and over leaves the pixel.
-ALWAYS_INLINE void Lay(std::uint32_t& pixel, float sum, std::uint32_t colour)
+VANTOREL_ALWAYS_INLINE void Lay(std::uint32_t& pixel, float sum, std::uint32_t colour)
 {
     const float cover = std::min(1.0f, std::abs(sum));
     const auto alpha = static_cast<std::uint32_t>(cover * 255 + 0.5f);
@@ -165,7 +155,7 @@ ALWAYS_INLINE void Lay(std::uint32_t& pixel, float sum, std::uint32_t colour)
 }
 
 // Clears `count` cells, a multiple of four.
-ALWAYS_INLINE void ZeroCells(float* cells, int count)
+VANTOREL_ALWAYS_INLINE void ZeroCells(float* cells, int count)
 {
 #if defined(__SSE2__)
     for (int k = 0; k < count; k += 4)
@@ -175,33 +165,10 @@ ALWAYS_INLINE void ZeroCells(float* cells, int count)
 #endif
 }
 
-#if defined(__SSE2__)
-// A premultiplied pixel's channels as 16-bit lanes times a / 255 lane by
-// lane, rounded as PixelTimes rounds.
-ALWAYS_INLINE __m128i TimesLanes(__m128i x, __m128i a)
-{
-    __m128i t = _mm_mullo_epi16(x, a);
-    t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(t, 8);
-}
-
-// 255 less each pixel's alpha, in the four lanes of its channels.
-ALWAYS_INLINE __m128i InverseAlphaLanes(__m128i s)
-{
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_sub_epi16(_mm_set1_epi16(255), a);
-}
-
-// PixelOver of two pixels held as 16-bit lanes.
-ALWAYS_INLINE __m128i OverLanes(__m128i s, __m128i d)
-{
-    return _mm_add_epi16(s, TimesLanes(d, InverseAlphaLanes(s)));
-}
-#endif
 
 // Lays four pixels of a row from their cells, `sum` carrying the row's
 // running sum in and out; the same arithmetic as Lay, four at a time.
-ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, float& sum, std::uint32_t colour)
+VANTOREL_ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, float& sum, std::uint32_t colour)
 {
 #if defined(__SSE2__)
     __m128 v = _mm_loadu_ps(cell);
@@ -232,7 +199,7 @@ ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, float& sum,
 // the cells of its box, in the coordinates of its corner cell; true when it
 // is done (a line without length or place lays nothing), false when the line
 // needs the general path.
-ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
+VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
                                double penWidth, std::uint32_t colour, std::vector<float>& grid)
 {
     const double dx = x2 - x1, dy = y2 - y1;
@@ -298,34 +265,7 @@ ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y
     return true;
 }
 
-// Built for processors with AVX2 as well: there the same arithmetic in AVX
-// encoding leaves the upper halves of the vector registers alone, where the
-// plain SSE form waits on whatever wider code left in them (measured at
-// twice the time). The results are the same to the bit.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-#define VANTOREL_AVX2_TOO __attribute__((target_clones("avx2", "default")))
-#else
-#define VANTOREL_AVX2_TOO
-#endif
 
-// Lays `count` premultiplied pixels over a row's, four at a time (the
-// pixels past `count` up to a multiple of four as well).
-ALWAYS_INLINE void RowOver(std::uint32_t* row, const std::uint32_t* from, int count)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (int k = 0; k < count; k += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
-        const __m128i r01 = OverLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i r23 = OverLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(r01, r23));
-    }
-#else
-    for (int k = 0; k < count; ++k)
-        row[k] = PixelOver(from[k], row[k]);
-#endif
-}
 
 // Lays lines from `k` on while each lies well inside the picture; where the
 // first that does not lies (or `count`).
@@ -455,12 +395,4 @@ void LineRaster::DrawAll(const Target& t, const GraphLine* lines, std::size_t co
             Draw(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth, colour);
         }
     }
-}
-
-VANTOREL_AVX2_TOO
-void LayPictureOver(std::uint32_t* row, std::ptrdiff_t stride, const std::uint32_t* from, std::ptrdiff_t fromStride,
-                    int rows, int count)
-{
-    for (int r = 0; r < rows; ++r, row += stride, from += fromStride)
-        RowOver(row, from, count);
 }

@@ -10,6 +10,28 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Built for processors with AVX2 as well: there the same arithmetic in AVX
+// encoding leaves the upper halves of the vector registers alone, where the
+// plain SSE form waits on whatever wider code left in them (measured at
+// twice the time). The results are the same to the bit.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define VANTOREL_AVX2_TOO __attribute__((target_clones("avx2", "default")))
+#else
+#define VANTOREL_AVX2_TOO
+#endif
+
+// What the pixel-laying loops call is compiled into them, in their own
+// instructions.
+#if defined(__GNUC__)
+#define VANTOREL_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define VANTOREL_ALWAYS_INLINE inline
+#endif
+
 // A premultiplied pixel times a / 255, every channel rounded as Qt's raster
 // drawing rounds.
 inline std::uint32_t PixelTimes(std::uint32_t s, std::uint32_t a)
@@ -27,12 +49,59 @@ inline std::uint32_t PixelOver(std::uint32_t s, std::uint32_t d)
     return s + PixelTimes(d, 255 - (s >> 24));
 }
 
+#if defined(__SSE2__)
+// A premultiplied pixel's channels as 16-bit lanes times a / 255 lane by
+// lane, rounded as PixelTimes rounds.
+VANTOREL_ALWAYS_INLINE __m128i TimesLanes(__m128i x, __m128i a)
+{
+    __m128i t = _mm_mullo_epi16(x, a);
+    t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(t, 8);
+}
+
+// 255 less each pixel's alpha, in the four lanes of its channels.
+VANTOREL_ALWAYS_INLINE __m128i InverseAlphaLanes(__m128i s)
+{
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_sub_epi16(_mm_set1_epi16(255), a);
+}
+
+// PixelOver of two pixels held as 16-bit lanes.
+VANTOREL_ALWAYS_INLINE __m128i OverLanes(__m128i s, __m128i d)
+{
+    return _mm_add_epi16(s, TimesLanes(d, InverseAlphaLanes(s)));
+}
+#endif
+
+// Lays `count` premultiplied pixels over a row's, four at a time (the
+// pixels past `count` up to a multiple of four as well).
+VANTOREL_ALWAYS_INLINE void RowOver(std::uint32_t* row, const std::uint32_t* from, int count)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+        const __m128i r01 = OverLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i r23 = OverLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(r01, r23));
+    }
+#else
+    for (int k = 0; k < count; ++k)
+        row[k] = PixelOver(from[k], row[k]);
+#endif
+}
+
 // Lays `rows` rows of `count` premultiplied pixels over a picture's, four
 // at a time where the processor can: both must hold `count` rounded up to
 // four on each row, and the pixels past `count` are laid as they are given
 // (transparent ones leave the picture's as they were).
-void LayPictureOver(std::uint32_t* row, std::ptrdiff_t stride, const std::uint32_t* from, std::ptrdiff_t fromStride,
-                    int rows, int count);
+VANTOREL_ALWAYS_INLINE void LayPictureOver(std::uint32_t* row, std::ptrdiff_t stride, const std::uint32_t* from,
+                                           std::ptrdiff_t fromStride, int rows, int count)
+{
+    for (int r = 0; r < rows; ++r, row += stride, from += fromStride)
+        RowOver(row, from, count);
+}
 
 class LineRaster {
 public:
