@@ -1,5 +1,7 @@
 #include "graph/GraphPainterQt.h"
 
+#include "graph/LineRaster.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,6 +48,8 @@ struct GraphPainterQt::Stamps {
     int origin = 0;           // the centre's whole pixel within each picture
     QImage pictures[16];      // by offset, x + 4 y quarters
     QRect ink[16];            // where each picture is not transparent
+    const std::uint32_t* bits[16] = {};  // each picture's pixels, once drawn
+    qsizetype stride = 0;                // in pixels, the same for each
 };
 
 QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool italic, bool underline)
@@ -61,7 +65,7 @@ QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool itali
 }
 
 GraphPainterQt::GraphPainterQt(QPainter& painter, double scale, const QImage* backgroundImage)
-    : p_(painter), background_(backgroundImage)
+    : p_(painter), background_(backgroundImage), raster_(std::make_unique<LineRaster>())
 {
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, true);
@@ -74,6 +78,41 @@ GraphPainterQt::~GraphPainterQt()
 {
     p_.restore();
 }
+
+// The picture the painter draws on, when markers and lines can be laid on it
+// pixel by pixel: an image of 32-bit pixels, drawn plainly, scaled and moved only.
+struct GraphPainterQt::PixelDevice {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;  // in pixels
+    long long width = 0, height = 0;
+    double scale = 1, dx = 0, dy = 0;
+
+    explicit PixelDevice(QPainter& p)
+    {
+        QPaintDevice* device = p.device();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        auto* image = static_cast<QImage*>(device);
+        if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
+            !image->isDetached() || image->bytesPerLine() % 4 != 0)
+            return;
+        const QTransform& t = p.transform();
+        if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !(t.m11() > 0))
+            return;
+        if (p.hasClipping() || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1)
+            return;
+        // The painter draws straight into the image's pixels, so laying the
+        // pictures there keeps the order of everything drawn.
+        bits = reinterpret_cast<std::uint32_t*>(image->bits());
+        stride = image->bytesPerLine() / 4;
+        width = image->width();
+        height = image->height();
+        scale = t.m11();
+        dx = t.dx();
+        dy = t.dy();
+    }
+    explicit operator bool() const { return bits != nullptr; }
+};
 
 void GraphPainterQt::FillRect(double x, double y, double w, double h, Color fill)
 {
@@ -95,6 +134,19 @@ void GraphPainterQt::DrawLine(double x1, double y1, double x2, double y2, Color 
 
 void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity)
 {
+    // Thin lines on a picture are laid pixel by pixel: Qt fills each such
+    // line through its general rasterizer, which is most of a large graph's
+    // drawing. Hairlines, wide pens and other devices stay with Qt.
+    const PixelDevice device(p_);
+    const double across = width * device.scale;
+    if (device && opacity > 0 && across > 1 && across <= WidestLaidLine &&
+        p_.testRenderHint(QPainter::Antialiasing)) {
+        const LineRaster::Target target{device.bits, device.stride, static_cast<int>(device.width),
+                                        static_cast<int>(device.height)};
+        const std::uint32_t colour = qPremultiply(ToQColor(color, opacity).rgba());
+        raster_->DrawAll(target, lines.data(), lines.size(), device.scale, device.dx, device.dy, across, colour);
+        return;
+    }
     // One call with one pen, each line filled on its own: Qt rasterizes a
     // plain line directly, where a polyline goes through its stroker to
     // join the segments, which takes about three times as long.
@@ -125,56 +177,9 @@ std::uint64_t LookKey(double w, double h, Color fill, double fillOpacity, Color 
     return k;
 }
 
-// Source over for premultiplied pixels, rounded as Qt's raster drawing rounds.
-inline std::uint32_t Over(std::uint32_t s, std::uint32_t d)
-{
-    const std::uint32_t a = 255 - (s >> 24);
-    std::uint32_t t = (d & 0xff00ff) * a;
-    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    std::uint32_t u = ((d >> 8) & 0xff00ff) * a;
-    u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return s + (u | t);
-}
-
 } // namespace
 
-// The picture the painter draws on, when markers can be laid on it pixel by
-// pixel: an image of 32-bit pixels, drawn plainly, scaled and moved only.
-struct GraphPainterQt::StampDevice {
-    std::uint32_t* bits = nullptr;
-    qsizetype stride = 0;  // in pixels
-    long long width = 0, height = 0;
-    double scale = 1, dx = 0, dy = 0;
-
-    explicit StampDevice(QPainter& p)
-    {
-        QPaintDevice* device = p.device();
-        if (!device || device->devType() != QInternal::Image)
-            return;
-        auto* image = static_cast<QImage*>(device);
-        if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
-            !image->isDetached() || image->bytesPerLine() % 4 != 0)
-            return;
-        const QTransform& t = p.transform();
-        if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !(t.m11() > 0))
-            return;
-        if (p.hasClipping() || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1)
-            return;
-        // The painter draws straight into the image's pixels, so laying the
-        // pictures there keeps the order of everything drawn.
-        bits = reinterpret_cast<std::uint32_t*>(image->bits());
-        stride = image->bytesPerLine() / 4;
-        width = image->width();
-        height = image->height();
-        scale = t.m11();
-        dx = t.dx();
-        dy = t.dy();
-    }
-    explicit operator bool() const { return bits != nullptr; }
-};
-
-
-GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const StampDevice& device, double w, double h, Color fill,
+GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, double w, double h, Color fill,
                                                   double fillOpacity, Color border, double borderOpacity,
                                                   double borderWidth)
 {
@@ -200,23 +205,31 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const StampDevice& device, dou
     return bucket.back().get();
 }
 
-bool GraphPainterQt::Stamp(const StampDevice& device, Stamps& s, double cx, double cy)
+VANTOREL_AVX2_TOO
+bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, double cy)
 {
-    const double qx = std::round((cx * device.scale + device.dx) * 4);
-    const double qy = std::round((cy * device.scale + device.dy) * 4);
+    const double vx = (cx * device.scale + device.dx) * 4, vy = (cy * device.scale + device.dy) * 4;
     // Far outside the picture, or no place at all.
-    if (!(std::abs(qx) < 1e9) || !(std::abs(qy) < 1e9))
+    if (!(std::abs(vx) < 1e9) || !(std::abs(vy) < 1e9))
         return true;
-    const auto ix = static_cast<long long>(std::floor(qx / 4)), iy = static_cast<long long>(std::floor(qy / 4));
-    const int subX = static_cast<int>(static_cast<long long>(qx) - 4 * ix);
-    const int subY = static_cast<int>(static_cast<long long>(qy) - 4 * iy);
+    // The nearest quarter, halves away from zero, and its whole pixel.
+    auto quarter = [](double v) {
+        const auto q = static_cast<long long>(v);
+        const double rest = v - static_cast<double>(q);
+        return q + (rest >= 0.5) - (rest <= -0.5);
+    };
+    const long long qx = quarter(vx), qy = quarter(vy);
+    const long long ix = qx >> 2, iy = qy >> 2;
+    const int subX = static_cast<int>(qx & 3), subY = static_cast<int>(qy & 3);
     QImage& picture = s.pictures[subX + 4 * subY];
-    if (picture.isNull()) {
-        const int side = 2 * s.origin + 2;
-        const std::size_t bytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+    if (!s.bits[subX + 4 * subY]) {
+        // Transparent room right of the marker, so that its rows can be
+        // laid four pixels at a time.
+        const int side = 2 * s.origin + 2, width = side + 3;
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(side) * 4;
         if (stampBytes_ + bytes > StampMemory)
             return false;
-        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture = QImage(width, side, QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull())
             return false;
         stampBytes_ += bytes;
@@ -231,11 +244,13 @@ bool GraphPainterQt::Stamp(const StampDevice& device, Stamps& s, double cx, doub
         QRect ink;
         for (int y = 0; y < side; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
-            for (int x = 0; x < side; ++x)
+            for (int x = 0; x < width; ++x)
                 if (row[x])
                     ink |= QRect(x, y, 1, 1);
         }
         s.ink[subX + 4 * subY] = ink;
+        s.bits[subX + 4 * subY] = reinterpret_cast<const std::uint32_t*>(picture.constBits());
+        s.stride = picture.bytesPerLine() / 4;
     }
     const QRect& ink = s.ink[subX + 4 * subY];
     if (ink.isEmpty())
@@ -247,15 +262,18 @@ bool GraphPainterQt::Stamp(const StampDevice& device, Stamps& s, double cx, doub
     const long long y1 = std::min<long long>(device.height, top + ink.bottom() + 1);
     if (x0 >= x1 || y0 >= y1)
         return true;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(picture.constBits());
-    const qsizetype srcStride = picture.bytesPerLine() / 4;
-    for (long long y = y0; y < y1; ++y) {
-        std::uint32_t* row = device.bits + y * device.stride;
-        const std::uint32_t* from = src + (y - top) * srcStride - left;
-        for (long long x = x0; x < x1; ++x)
-            if (const std::uint32_t px = from[x])
-                row[x] = Over(px, row[x]);
+    // Rows four pixels at a time where the device has room for them: over
+    // a transparent pixel leaves the device's as it is.
+    const std::uint32_t* src = s.bits[subX + 4 * subY] + (y0 - top) * s.stride + (x0 - left);
+    std::uint32_t* row = device.bits + y0 * device.stride + x0;
+    const int count = static_cast<int>(x1 - x0), rows = static_cast<int>(y1 - y0);
+    if (x0 + (count + 3) / 4 * 4 <= device.width) {
+        LayPictureOver(row, device.stride, src, s.stride, rows, count);
+        return true;
     }
+    for (int y = 0; y < rows; ++y, row += device.stride, src += s.stride)
+        for (int x = 0; x < count; ++x)
+            row[x] = PixelOver(src[x], row[x]);
     return true;
 }
 
@@ -264,7 +282,7 @@ void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& cen
 {
     if (centres.empty())
         return;
-    const StampDevice device(p_);
+    const PixelDevice device(p_);
     Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
     if (s)
         s->seen = true;
@@ -286,7 +304,7 @@ void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fi
 {
     // A look seen once is drawn as a shape: markers that each have a look of
     // their own would cost a picture apiece.
-    const StampDevice device(p_);
+    const PixelDevice device(p_);
     Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
     if (s && s->seen && Stamp(device, *s, cx, cy))
         return;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+class LineRaster;
 class QPainter;
 
 // The font of a graph text: "System" or empty is the application font.
@@ -47,21 +48,25 @@ public:
     // What one drawing's marker pictures may take; further looks are drawn
     // as shapes.
     static constexpr std::size_t StampMemory = std::size_t{8} << 20;
+    // Lines up to this many device pixels across are laid pixel by pixel on
+    // a picture; thinner ones Qt draws as hairlines, wider ones as shapes.
+    static constexpr double WidestLaidLine = 8;
 
 private:
     struct Stamps;
-    struct StampDevice;
+    struct PixelDevice;
     // The stamps of one marker look, made on first use; null when the
     // markers cannot be stamped onto this device.
-    Stamps* StampsFor(const StampDevice& device, double w, double h, Color fill, double fillOpacity, Color border,
+    Stamps* StampsFor(const PixelDevice& device, double w, double h, Color fill, double fillOpacity, Color border,
                       double borderOpacity, double borderWidth);
     // Lays the marker centred on (cx, cy); false when it must be drawn as a
     // shape instead.
-    bool Stamp(const StampDevice& device, Stamps& stamps, double cx, double cy);
+    bool Stamp(const PixelDevice& device, Stamps& stamps, double cx, double cy);
 
     QPainter& p_;
     const QImage* background_;
     std::vector<QLineF> lines_;
+    std::unique_ptr<LineRaster> raster_;
     std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Stamps>>> stamps_;
     std::size_t stampBytes_ = 0;
 };

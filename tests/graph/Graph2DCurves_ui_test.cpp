@@ -4,12 +4,14 @@
 #include "testing/RecordingPlatform.h"
 #include "graph/Graph2D.h"
 #include "graph/GraphPainterQt.h"
+#include "graph/LineRaster.h"
 #include "graph/SpectrumAxes.h"
 #include "support/PictureHold.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -301,6 +303,238 @@ TEST_F(CurvesUi, StampedMarkersDrawWhereShapesAreDrawn)
         EXPECT_GT(columns, width / 2);
         EXPECT_LE(worst, 0.25);
     }
+}
+
+// Lines laid pixel by pixel against Qt's drawing of the same lines with the
+// same pen: a spectrum-like curve of short steps, a fan of every direction
+// (the lines' ends off the pixel grid by odd fractions), a few lines
+// leaving the picture on every side and two long ones, at the widths across the spectrum
+// graph draws with (2 points at its scales) and beyond, opaque and not.
+// Each line's ink lies where Qt puts it, and few pixels differ much.
+TEST(LaidLines, LieWhereQtDrawsThemWithFewPixelsApart)
+{
+    struct Case {
+        double across;  // device pixels
+        double scale;
+        int opacity;
+    };
+    const Case cases[] = {{1.01, 1, 100}, {1.857, 0.1857, 100}, {1.857, 0.1857, 40}, {2.5, 0.6, 100},
+                          {3, 1, 70},     {5.2, 2.2, 100},      {8, 1, 100}};
+    const Color colour(200, 30, 90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " across at scale " << c.scale << ", opacity " << c.opacity);
+        const double width = c.across / c.scale;
+        auto at = [&c](double device) { return device / c.scale; };
+
+        // The curve: one call, as a group's connecting lines go.
+        std::vector<GraphLine> curve;
+        double previousY = 60;
+        for (int k = 1; k <= 300; ++k) {
+            const double x = 10 + k * 0.93;
+            const double y = 60 + 35 * std::sin(k / 17.0) + 6 * std::sin(k * 1.7);
+            curve.push_back({at(x - 0.93), at(previousY), at(x), at(y)});
+            previousY = y;
+        }
+        // The fan: each line alone, so its ink can be found.
+        std::vector<GraphLine> fan;
+        for (int k = 0; k < 24; ++k) {
+            const double turn = k * M_PI / 12 + 0.05;
+            const double x = 60 + 70 * (k % 6) + k / 7.0, y = 150 + 60 * (k / 6) + k / 11.0;
+            fan.push_back({at(x), at(y), at(x + 22 * std::cos(turn)), at(y + 22 * std::sin(turn))});
+        }
+        const std::vector<GraphLine> leaving = {{at(-30.3), at(20.6), at(40.2), at(25.1)},
+                                                {at(430.7), at(300.2), at(520.4), at(330.9)},
+                                                {at(200.45), at(-40), at(210.2), at(10.5)},
+                                                {at(100.3), at(390.4), at(90.2), at(450)},
+                                                {at(-1e4), at(-1e4), at(1e4), at(1e4 + 17)},
+                                                // long ones inside: a drop, and one across the picture
+                                                {at(400.3), at(30.1), at(402.1), at(190.8)},
+                                                {at(30.2), at(380.7), at(450.1), at(200.3)}};
+
+        auto draw = [&](bool ours, const std::vector<GraphLine>& lines) {
+            QImage image(480, 400, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            GraphPainterQt painter(p, c.scale, nullptr);
+            if (ours) {
+                painter.DrawLines(lines, colour, width, c.opacity);
+            } else {
+                // Qt's own drawing, as the painter hands lines to Qt.
+                QPen pen(QColor(colour.r, colour.g, colour.b, static_cast<int>(std::lround(c.opacity * 2.55))));
+                pen.setWidthF(width);
+                pen.setCapStyle(Qt::FlatCap);
+                p.setPen(pen);
+                std::vector<QLineF> q;
+                for (const GraphLine& l : lines)
+                    q.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
+                p.drawLines(q.data(), static_cast<int>(q.size()));
+            }
+            return image;
+        };
+
+        std::vector<GraphLine> all = curve;
+        all.insert(all.end(), fan.begin(), fan.end());
+        all.insert(all.end(), leaving.begin(), leaving.end());
+        const QImage qt = draw(false, all), laid = draw(true, all);
+        // Qt leaves the first part-row of a steep line's end empty where
+        // the line covers 0.9 of it: two pixels of the drop at 1.01 across.
+        const Difference d = Compare(qt, laid, 16);
+        EXPECT_LT(d.over, 1e-4) << d.largest;
+
+        for (std::size_t k = 0; k < fan.size(); ++k) {
+            SCOPED_TRACE(k);
+            const QPointF a = Ink(draw(false, {fan[k]})), b = Ink(draw(true, {fan[k]}));
+            EXPECT_LE(std::abs(a.x() - b.x()), 0.25);
+            EXPECT_LE(std::abs(a.y() - b.y()), 0.25);
+            EXPECT_NE(b, QPointF(-1, -1));
+        }
+        // The curve alone: a few levels apart at most, and its ink in every
+        // column it crosses where Qt's lies.
+        const QImage qtCurve = draw(false, curve), laidCurve = draw(true, curve);
+        const Difference dc = Compare(qtCurve, laidCurve, 16);
+        EXPECT_EQ(dc.over, 0) << dc.largest;
+        EXPECT_LE(dc.largest, 10);
+        double worst = 0;
+        for (int x = 12; x < 285; ++x) {
+            double sa = 0, ya = 0, sb = 0, yb = 0;
+            for (int y = 0; y < qtCurve.height(); ++y) {
+                const double inkA = 765 - qRed(qtCurve.pixel(x, y)) - qGreen(qtCurve.pixel(x, y)) -
+                                    qBlue(qtCurve.pixel(x, y));
+                const double inkB = 765 - qRed(laidCurve.pixel(x, y)) - qGreen(laidCurve.pixel(x, y)) -
+                                    qBlue(laidCurve.pixel(x, y));
+                sa += inkA;
+                ya += inkA * y;
+                sb += inkB;
+                yb += inkB * y;
+            }
+            ASSERT_GT(sa, 0);
+            ASSERT_GT(sb, 0);
+            worst = std::max(worst, std::abs(ya / sa - yb / sb));
+        }
+        EXPECT_LE(worst, 0.25);
+    }
+}
+
+// The spectrum graph of 40 curves (pens 1 to 4 points, 1.5 to 6 pixels
+// across at 756 pixels, 5 to 20 at 2520, where the widest stay with Qt)
+// with its lines laid against the same graph with Qt's lines, the markers
+// laid alike: no pixel differs by more than 16 levels (6 at most here).
+TEST_F(CurvesUi, LaidLinesDrawTheGraphQtDraws)
+{
+    class QtLines : public GraphPainterQt {
+    public:
+        QtLines(QPainter& p, double scale) : GraphPainterQt(p, scale, nullptr) {}
+        void DrawLines(const std::vector<GraphLine>& lines, Color color, double width, double opacity) override
+        {
+            GraphPainter::DrawLines(lines, color, width, opacity);
+        }
+    };
+    const std::vector<Curve> curves = Fixture(40);
+    for (int width : {2520, 756}) {
+        SCOPED_TRACE(width);
+        Graph2D graph;
+        SetUpGraph(graph);
+        AddAsCurves(graph, curves);
+        QImage byQt = Blank(graph, width);
+        {
+            QPainter p(&byQt);
+            QtLines painter(p, width / static_cast<double>(graph.OffscreenPictureWidth));
+            graph.NeedsRedrawing = true;
+            ASSERT_TRUE(graph.ComposeGraph(painter));
+        }
+        const Difference d = Compare(byQt, Render(graph, width), 16);
+        EXPECT_EQ(d.over, 0) << d.largest;
+        EXPECT_GT(d.largest, 0);
+    }
+}
+
+// Which lines are laid pixel by pixel: thin ones on a 32-bit picture drawn
+// at a plain scale. Hairlines, wide pens, a painter that clips or turns, and
+// any other device keep Qt's drawing, to the pixel.
+TEST(LaidLines, OnlyThinLinesOnAPlainPictureAreLaid)
+{
+    const Color colour(20, 120, 200);
+    const std::vector<GraphLine> lines = {{10.3, 20.6, 60.2, 31.1}, {60.2, 31.1, 64.9, 70.4}, {64.9, 70.4, 12.5, 66.1}};
+    auto qt = [&](QPainter& p, double across) {
+        QPen pen(QColor(colour.r, colour.g, colour.b));
+        pen.setWidthF(across);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        for (const GraphLine& l : lines)
+            p.drawLine(QLineF(l.X1, l.Y1, l.X2, l.Y2));
+    };
+    struct Case {
+        double across;
+        QImage::Format format;
+        int change;  // 0 none, 1 a clip, 2 a turn
+        bool laid;
+    };
+    const Case cases[] = {{1.857, QImage::Format_RGB32, 0, true},
+                          {1.857, QImage::Format_ARGB32_Premultiplied, 0, true},
+                          {8, QImage::Format_RGB32, 0, true},
+                          {0.9, QImage::Format_RGB32, 0, false},
+                          {8.5, QImage::Format_RGB32, 0, false},
+                          {1.857, QImage::Format_ARGB32, 0, false},
+                          {1.857, QImage::Format_RGB32, 1, false},
+                          {1.857, QImage::Format_RGB32, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " across, format " << c.format << ", change " << c.change);
+        auto blank = [&c] {
+            QImage image(80, 80, c.format);
+            image.fill(Qt::white);
+            return image;
+        };
+        auto change = [&c](QPainter& p) {
+            if (c.change == 1)
+                p.setClipRect(QRectF(0, 0, 79, 79));
+            else if (c.change == 2)
+                p.rotate(1e-9);
+        };
+        QImage painted = blank(), byQt = blank(), laid = blank();
+        {
+            QPainter p(&painted);
+            GraphPainterQt painter(p, 1, nullptr);
+            change(p);
+            painter.DrawLines(lines, colour, c.across, 100);
+        }
+        {
+            QPainter p(&byQt);
+            p.setRenderHint(QPainter::Antialiasing);
+            change(p);
+            qt(p, c.across);
+        }
+        {
+            LineRaster raster;
+            const LineRaster::Target target{reinterpret_cast<std::uint32_t*>(laid.bits()), laid.bytesPerLine() / 4,
+                                            laid.width(), laid.height()};
+            for (const GraphLine& l : lines)
+                raster.Draw(target, l.X1, l.Y1, l.X2, l.Y2, c.across, qPremultiply(qRgb(colour.r, colour.g, colour.b)));
+        }
+        ASSERT_NE(byQt, laid);
+        EXPECT_EQ(painted, c.laid ? laid : byQt);
+    }
+
+    // A device that is not a picture (a recording, as a vector file is
+    // written): Qt's lines, as shapes, which replay as Qt draws them.
+    auto replay = [](const QPicture& recorded) {
+        QImage image(80, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.drawPicture(0, 0, recorded);
+        return image;
+    };
+    QPicture recorded, byQt;
+    {
+        QPainter p(&recorded);
+        GraphPainterQt painter(p, 1, nullptr);
+        painter.DrawLines(lines, colour, 1.857, 100);
+    }
+    {
+        QPainter p(&byQt);
+        p.setRenderHint(QPainter::Antialiasing);
+        qt(p, 1.857);
+    }
+    EXPECT_EQ(replay(recorded), replay(byQt));
 }
 
 // Drawn on threads, contiguous ranges of curves go into layers laid over
