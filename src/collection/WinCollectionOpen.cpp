@@ -30,7 +30,7 @@ bool WinCollection::OpenCollection(const QString& path)
     progress->ProgressBar1->setMaximum(0);
     progress->ProgressBar1->setValue(0);
     progress->show();
-    progress->repaint();
+    progress->DrawNow(progress);
     platform().WaitTicks(0);
 
     CollectionReadOptions options;

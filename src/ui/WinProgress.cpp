@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -65,7 +66,26 @@ void WinProgress::SetValueDrawn(int value)
     // a value that moves no pixel is only set.
     bar->setValue(value);
     if (!drawnAlike)
-        bar->repaint();
+        DrawNow(bar);
+}
+
+void WinProgress::DrawNow(QWidget* part)
+{
+    if (testAttribute(Qt::WA_Mapped)) {
+        part->repaint();
+        return;
+    }
+    QBackingStore* store = backingStore();
+    if (!isVisible() || !windowHandle() || !store)
+        return;
+    const QRegion area(rect());
+    if (store->size() != size())
+        store->resize(size());
+    store->beginPaint(area);
+    if (QPaintDevice* device = store->paintDevice())
+        render(device, QPoint(), area, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    store->endPaint();
+    store->flush(area, windowHandle());
 }
 
 ProgressShown::ProgressShown(const QString& message, int maximum) : p_(WinProgress::Instance()), maximum_(maximum)
@@ -90,5 +110,5 @@ void ProgressShown::Step(int value)
         return;
     painted_ = value;
     p_->ProgressBar1->setValue(value);
-    p_->ProgressBar1->repaint();
+    p_->DrawNow(p_->ProgressBar1);
 }

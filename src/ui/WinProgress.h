@@ -1,7 +1,7 @@
 #pragma once
 // The one progress window that long operations show their message and bar in.
 // Users set the bar's maximum, value and the message, show the window, update
-// the bar after each step (repaint()), and at the end hide the window and
+// the bar after each step (DrawNow()), and at the end hide the window and
 // empty the message.
 #include "ui/AppWindow.h"
 
@@ -21,6 +21,13 @@ public:
     // bar changes (another pixel of its width, or the end): drawing costs far
     // more than a record read.
     void SetValueDrawn(int value);
+
+    // Draws `part` of the window on the screen now. The long steps that show
+    // this window run without the event loop, so the window system's word
+    // that the window is on the screen is not heard until they end, and Qt
+    // keeps every drawing back until then: the window would stay blank. Until
+    // that word comes, the whole window is laid in its backing store here.
+    void DrawNow(QWidget* part);
 
 private:
     WinProgress();

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +146,50 @@ TEST_F(OpenTest, RowsTakeTheirSwatchesInOneChangeOfTheList)
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 2}}));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(w->ListModel()->Swatch(r).isValid()) << r;
+
+// The read runs without the event loop, so the window system's word that the
+// progress window is on the screen comes only after it: the window must be
+// drawn all the same, message and bar, while the records are read.
+TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
+{
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(Measured("s" + std::to_string(i)));
+    const std::string path = WriteDocument("drawn.vantorel", many);
+
+    WinProgress* progress = WinProgress::Instance();
+    progress->hide();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(progress->testAttribute(Qt::WA_Mapped));
+    QProgressBar* bar = progress->ProgressBar1;
+    QImage midway;
+    bool mappedMidway = true;
+    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        if (v != 1500)
+            return;
+        mappedMidway = progress->testAttribute(Qt::WA_Mapped);
+        midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
+    });
+    Open(path);
+    QObject::disconnect(connection);
+
+    EXPECT_FALSE(mappedMidway);
+    ASSERT_FALSE(midway.isNull());
+    const QRect barArea(bar->mapTo(progress, QPoint(0, 0)), bar->size());
+    const QRect text(progress->TxtMessage->mapTo(progress, QPoint(0, 0)), progress->TxtMessage->size());
+    const QColor background = midway.pixelColor(barArea.left() - 5, barArea.center().y());
+    EXPECT_EQ(background, QColor(Qt::white));
+    // Half the bar filled, the rest not: two colours, neither the background.
+    const QColor filled = midway.pixelColor(barArea.left() + barArea.width() / 4, barArea.center().y());
+    const QColor empty = midway.pixelColor(barArea.right() - barArea.width() / 4, barArea.center().y());
+    EXPECT_NE(filled, empty);
+    EXPECT_NE(filled, background);
+    // The message's letters are there.
+    int ink = 0;
+    for (int x = text.left(); x <= text.right(); ++x)
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            ink += midway.pixelColor(x, y) != background;
+    EXPECT_GT(ink, 50);
 }
 
 TEST_F(OpenTest, EveryWrittenVersionOpensTheSameRows)
