@@ -146,6 +146,7 @@ TEST_F(OpenTest, RowsTakeTheirSwatchesInOneChangeOfTheList)
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 2}}));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(w->ListModel()->Swatch(r).isValid()) << r;
+}
 
 // The read runs without the event loop, so the window system's word that the
 // progress window is on the screen comes only after it: the window must be
