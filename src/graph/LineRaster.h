@@ -14,10 +14,9 @@
 #include <emmintrin.h>
 #endif
 
-// Built for processors with AVX2 as well: there the same arithmetic in AVX
-// encoding leaves the upper halves of the vector registers alone, where the
-// plain SSE form waits on whatever wider code left in them (measured at
-// twice the time). The results are the same to the bit.
+// Built for processors with AVX2 as well: in the application the plain SSE
+// form of these loops took markedly longer. The results are the same to the
+// bit.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
 #define VANTOREL_AVX2_TOO __attribute__((target_clones("avx2", "default")))
 #else
