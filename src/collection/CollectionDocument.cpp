@@ -442,12 +442,13 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             if (absolute) {
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
-                if (helpers)
-                    helpers->Add(*s);
-                else
+                if (!helpers)
                     ApplyConditions(*s, *absolute, matched);
             }
             doc.Specimens.push_back(std::move(s));
+            // Once the document holds it, so that the helpers never see it go.
+            if (helpers)
+                helpers->Add(*doc.Specimens.back());
         }
     } catch (...) {
         if (!helpers)
