@@ -137,6 +137,22 @@ CollectionDocument Read(const std::vector<uint8_t>& bytes, bool expectOk = true,
     return doc;
 }
 
+// Conditions under D50 and the 2-degree observer, the tables filled.
+CollectionConditions UnderD50()
+{
+    FillTables();
+    CollectionConditions c;
+    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
+    c.matXYZtoRGB.fill(0.01);
+    c.minvgamma = 1 / 2.2;
+    return c;
+}
+
+// A record's wavelength range.
+struct Range {
+    int start, end, step, count;
+};
+
 } // namespace
 
 TEST(CollectionReader, TheFortyNineByteExampleOpensAsOneReflectiveSpecimen)
@@ -619,16 +635,9 @@ TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead
 // does; a copy taken out of the document keeps its values once it is gone.
 TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
 {
-    FillTables();
-    CollectionConditions c;
-    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
-    c.matXYZtoRGB.fill(0.01);
-    c.minvgamma = 1 / 2.2;
+    const CollectionConditions c = UnderD50();
     CollectionReadOptions options;
     options.Conditions = &c;
-    struct Range {
-        int start, end, step, count;
-    };
     // Inside the grid, reaching past both of its ends, at 5 nm, a single sample.
     const Range ranges[] = {{380, 730, 10, 36}, {360, 800, 10, 45}, {400, 700, 5, 61}, {500, 500, 10, 1}};
     DocumentBytes d;
@@ -678,14 +687,7 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
 // names every record read in turn from the reading thread.
 TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
-    FillTables();
-    CollectionConditions c;
-    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
-    c.matXYZtoRGB.fill(0.01);
-    c.minvgamma = 1 / 2.2;
-    struct Range {
-        int start, end, step, count;
-    };
+    const CollectionConditions c = UnderD50();
     // The last has no samples, which no step can fail.
     const Range ranges[] = {{380, 730, 10, 36}, {360, 800, 10, 45}, {400, 700, 5, 61}, {500, 500, 10, 1},
                             {400, 700, 10, 0}};
