@@ -3,22 +3,28 @@
 #include "colour/Integration.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
+#include "common/ParallelFor.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecimenMemory.h"
 #include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <optional>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -247,6 +253,135 @@ void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullp
 }
 
 
+// Works out the colorimetry of the specimens a reader has completed on a few
+// threads of its own while the reader goes on with the next records. Only the
+// reader takes from the document's storage; the helpers fill each specimen in
+// place, every one by the same code a lone read runs. A failure is kept with
+// the index of its specimen, and the earliest one wins, as it would have
+// stopped a read that computed each record in turn.
+class ColorimetryHelpers {
+public:
+    // Records per piece of work.
+    static constexpr std::size_t kChunk = 256;
+    // Below this many records the threads cost more than they save.
+    static constexpr std::size_t kLeast = 1024;
+    // Threads at most, the reader's among them.
+    static constexpr std::size_t kMostThreads = 8;
+
+    // Null where the document is too small or only one core may be used.
+    static std::unique_ptr<ColorimetryHelpers> Start(std::size_t expected, const CollectionConditions& c,
+                                                     const ColorModule::IlluminantWeights* matched)
+    {
+        const std::size_t threads =
+            std::min({UsableCores(), kMostThreads, (expected + kChunk - 1) / kChunk});
+        if (expected < kLeast || threads <= 1)
+            return nullptr;
+        auto helpers = std::unique_ptr<ColorimetryHelpers>(new ColorimetryHelpers(expected, c, matched));
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers->threads_.emplace_back([h = helpers.get()] { h->Work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads; the reader does the rest at the end.
+        }
+        return helpers;
+    }
+
+    ColorimetryHelpers(const ColorimetryHelpers&) = delete;
+    ColorimetryHelpers& operator=(const ColorimetryHelpers&) = delete;
+    ~ColorimetryHelpers() { Finish(); }
+
+    // The next record's specimen, complete and laid in the storage.
+    void Add(Specimen& s)
+    {
+        if (added_ == expected_) {
+            // Never for a document that holds as many records as its size allows.
+            Compute(added_++, s);
+            return;
+        }
+        items_[added_++] = &s;
+        if (added_ % kChunk == 0) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            published_ = added_;
+            more_.notify_all();
+        }
+    }
+
+    // The index of the earliest specimen whose colorimetry failed, or the
+    // number added while none did.
+    std::size_t FailedAt() const { return failedAt_.load(std::memory_order_relaxed); }
+
+    // Waits until every specimen added has its colorimetry (the reader helps)
+    // and the threads are gone. Returns FailedAt() and its failure.
+    std::size_t Finish(std::exception_ptr* failure = nullptr)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            published_ = added_;
+            finished_ = true;
+            more_.notify_all();
+        }
+        Work();
+        for (std::thread& t : threads_)
+            t.join();
+        threads_.clear();
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (failure)
+            *failure = failure_;
+        return std::min(failedAt_.load(), added_);
+    }
+
+private:
+    ColorimetryHelpers(std::size_t expected, const CollectionConditions& c,
+                       const ColorModule::IlluminantWeights* matched)
+        : conditions_(c), matched_(matched), expected_(expected), items_(new Specimen*[expected])
+    {
+    }
+
+    void Work()
+    {
+        for (;;) {
+            const std::size_t begin = next_.fetch_add(1) * kChunk;
+            std::size_t end = begin + kChunk;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                more_.wait(hold, [&] { return published_ >= end || finished_; });
+                end = std::min(end, published_);
+            }
+            if (begin >= end)
+                return;
+            for (std::size_t i = begin; i < end && i < FailedAt(); ++i)
+                Compute(i, *items_[i]);
+        }
+    }
+
+    void Compute(std::size_t index, Specimen& s)
+    {
+        try {
+            ApplyConditions(s, conditions_, matched_);
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            if (index < failedAt_.load()) {
+                failedAt_ = index;
+                failure_ = std::current_exception();
+            }
+        }
+    }
+
+    const CollectionConditions& conditions_;
+    const ColorModule::IlluminantWeights* matched_;
+    const std::size_t expected_;
+    const std::unique_ptr<Specimen*[]> items_;
+    std::size_t added_ = 0;  // the reader's own count
+    std::atomic<std::size_t> next_{0};  // the next chunk to take
+    std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
+    std::mutex lock_;
+    std::condition_variable more_;
+    std::size_t published_ = 0;  // specimens the helpers may take
+    bool finished_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
+
 void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
 {
     doc.Version = r.ReadInt16();
@@ -286,25 +421,51 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
     const SpecimenStorage::Handle storage = SpecimenStorage::Make(static_cast<std::size_t>(held));
-    for (int64_t i = 0; i < count; ++i) {
-        if (options.Progress)
-            options.Progress(i, count);
-        auto s = storage->MakeSpecimen();
-        switch (doc.Version) {
-        case 1: ReadRecordV1(r, *s, storage.get()); break;
-        case 2:
-        case 3:
-        case 31:
-        case 32: ReadRecordV2To32(r, *s, doc.Version); break;
-        default: ReadRecordV50(r, *s, storage.get()); break;
+    const auto helpers =
+        absolute ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched) : nullptr;
+    std::exception_ptr readFailure;
+    try {
+        for (int64_t i = 0; i < count; ++i) {
+            if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
+                break;  // a read in turn would have stopped there
+            if (options.Progress)
+                options.Progress(i, count);
+            auto s = storage->MakeSpecimen();
+            switch (doc.Version) {
+            case 1: ReadRecordV1(r, *s, storage.get()); break;
+            case 2:
+            case 3:
+            case 31:
+            case 32: ReadRecordV2To32(r, *s, doc.Version); break;
+            default: ReadRecordV50(r, *s, storage.get()); break;
+            }
+            if (absolute) {
+                // Where the colorimetry will take the visible samples: beside the others.
+                storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                if (!helpers)
+                    ApplyConditions(*s, *absolute, matched);
+            }
+            doc.Specimens.push_back(std::move(s));
+            // Once the document holds it, so that the helpers never see it go.
+            if (helpers)
+                helpers->Add(*doc.Specimens.back());
         }
-        if (absolute) {
-            // Where the colorimetry will take the visible samples: beside the others.
-            storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
-            ApplyConditions(*s, *absolute, matched);
-        }
-        doc.Specimens.push_back(std::move(s));
+    } catch (...) {
+        if (!helpers)
+            throw;
+        readFailure = std::current_exception();
     }
+    if (!helpers)
+        return;
+    // The records before the earliest failure stay, each with its colorimetry.
+    std::exception_ptr colorimetryFailure;
+    const std::size_t computed = helpers->Finish(&colorimetryFailure);
+    if (computed < doc.Specimens.size())
+        doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
+    if (colorimetryFailure)
+        std::rethrow_exception(colorimetryFailure);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 // ---------------------------------------------------------------- writing

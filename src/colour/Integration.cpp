@@ -359,12 +359,23 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
 {
     if (!gFolding)
         return nullptr;
+    const auto matches = [&](const FoldEntry& e) {
+        return e.bands->grid == grid && e.observer == w.observer
+               && std::memcmp(e.illuminant.data(), w.illuminant.data(), sizeof w.illuminant) == 0;
+    };
+    // The entry this thread found last: the specimens of a document mostly
+    // share one grid, and threads computing them side by side need not queue
+    // for the shared list.
+    thread_local FoldEntry last;
+    if (last.bands && matches(last))
+        return last.bands->w.empty() ? nullptr : last.bands;
     FoldCache& cache = Folds();
     std::lock_guard<std::mutex> hold(cache.lock);
     for (auto e = cache.entries.rbegin(); e != cache.entries.rend(); ++e) {
-        if (e->bands->grid == grid && e->observer == w.observer
-            && std::memcmp(e->illuminant.data(), w.illuminant.data(), sizeof w.illuminant) == 0)
+        if (matches(*e)) {
+            last = *e;
             return e->bands->w.empty() ? nullptr : e->bands;
+        }
     }
     std::shared_ptr<const BandWeights> made = Fold(w, grid);
     if (!made) {
@@ -376,6 +387,7 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
     if (cache.entries.size() >= kKeptFolds)
         cache.entries.erase(cache.entries.begin());
     cache.entries.push_back({w.observer, w.illuminant, made});
+    last = cache.entries.back();
     return made->w.empty() ? nullptr : made;
 }
 
