@@ -16,6 +16,7 @@
 #include "support/SimulatedI1Pro.h"
 #include "ui/QtPlatform.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kScale = 20;
 constexpr int64_t kPeriod = 60; // ticks between two timer ticks
+// How long a reply may take in real time. The simulator is another process:
+// on a loaded machine it can be held off the processor for many timer periods.
+constexpr qint64 kReplyWaitMs = 10000;
 
 
 class ColorEyeRoad : public AppWindowTest {
@@ -62,6 +66,20 @@ protected:
         w->Timer1_Action();
         return w->R.Calls.size() > before;
     }
+    // Ticks until one runs an acquisition; `partial` counts the ticks before
+    // it that found part of the reply.
+    bool TickUntilRead(int* partial = nullptr)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kReplyWaitMs) {
+            if (Tick())
+                return true;
+            if (partial && !ColorEyeXTH::xthbuf.empty())
+                ++*partial;
+        }
+        return false;
+    }
 
     SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
@@ -74,10 +92,7 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
 {
     w->BtnStartStop->click();
     Control("button");
-    bool read = false;
-    for (int i = 0; i < 10 && !read; ++i)
-        read = Tick();
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(TickUntilRead());
     EXPECT_EQ(w->R.Calls.back(), "GetSpecimenXTH 0");
     // The instrument answers with the code it was armed with.
     EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u) << w->R.XthBuf;
@@ -85,10 +100,7 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
     // Re-armed on the next tick, so the button gives another reading.
     EXPECT_FALSE(Tick());
     Control("button");
-    read = false;
-    for (int i = 0; i < 10 && !read; ++i)
-        read = Tick();
-    EXPECT_TRUE(read);
+    EXPECT_TRUE(TickUntilRead());
 
     // Stop's "R" disarms it: the button sends nothing.
     EXPECT_FALSE(Tick()); // re-arms
@@ -107,10 +119,7 @@ TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
     for (int reading = 1; reading <= 2; ++reading) {
         EXPECT_FALSE(Tick()); // armed again after the last reading
         Control("button");
-        bool read = false;
-        for (int i = 0; i < 10 && !read; ++i)
-            read = Tick();
-        ASSERT_TRUE(read) << reading;
+        ASSERT_TRUE(TickUntilRead()) << reading;
         EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
     }
     WinCollection* c = application->GetFrontDocWindow();
@@ -135,13 +144,7 @@ TEST_F(ColorEyeRoad, AReplySplitOverTicksIsTakenOnTheTickThatSeesItsEnd)
     w->BtnStartStop->click();
     Control("button");
     int partial = 0;
-    bool read = false;
-    for (int i = 0; i < 20 && !read; ++i) {
-        read = Tick();
-        if (!read && !ColorEyeXTH::xthbuf.empty())
-            ++partial;
-    }
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(TickUntilRead(&partial));
     EXPECT_GE(partial, 1);
     EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u);
     EXPECT_EQ(w->R.XthBuf.back(), '>');
