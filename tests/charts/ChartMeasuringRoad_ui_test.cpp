@@ -102,12 +102,24 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
     Control("button");
     EXPECT_TRUE(TickUntilRead());
 
-    // Stop's "R" disarms it: the button sends nothing.
+    // Stop's "R" disarms it: the button sends nothing. The instrument answers
+    // in order, so whatever the press sent comes before the version asked for
+    // after it; only the answer to "R", when it came too late for Stop, may.
     EXPECT_FALSE(Tick()); // re-arms
     w->BtnStartStop->click();
     Control("button");
-    qt->WaitTicks(3 * kPeriod);
-    EXPECT_EQ(ColorEyeXTH::SerConXTH->ReadAvailable(), "");
+    ColorEyeXTH::SerConXTH->Write("v\r");
+    std::string after;
+    QElapsedTimer waited;
+    waited.start();
+    while (after.find("XTH V") == std::string::npos && waited.elapsed() < kReplyWaitMs) {
+        qt->WaitTicks(1);
+        after += ColorEyeXTH::SerConXTH->ReadAvailable();
+    }
+    const std::size_t version = after.find("XTH V");
+    ASSERT_NE(version, std::string::npos) << after;
+    const std::string before = after.substr(0, version);
+    EXPECT_TRUE(before.empty() || before == "XTH0001234\r\n") << before;
 }
 
 TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
