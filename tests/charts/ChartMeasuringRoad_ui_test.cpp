@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -66,19 +67,27 @@ protected:
         w->Timer1_Action();
         return w->R.Calls.size() > before;
     }
+    // Runs `step` until it returns true, for at most kReplyWaitMs.
+    static bool Until(const std::function<bool()>& step)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kReplyWaitMs)
+            if (step())
+                return true;
+        return false;
+    }
     // Ticks until one runs an acquisition; `partial` counts the ticks before
     // it that found part of the reply.
     bool TickUntilRead(int* partial = nullptr)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < kReplyWaitMs) {
+        return Until([&] {
             if (Tick())
                 return true;
             if (partial && !ColorEyeXTH::xthbuf.empty())
                 ++*partial;
-        }
-        return false;
+            return false;
+        });
     }
 
     SerialSimProcess sim;
@@ -110,14 +119,12 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
     Control("button");
     ColorEyeXTH::SerConXTH->Write("v\r");
     std::string after;
-    QElapsedTimer waited;
-    waited.start();
-    while (after.find("XTH V") == std::string::npos && waited.elapsed() < kReplyWaitMs) {
+    ASSERT_TRUE(Until([&] {
         qt->WaitTicks(1);
         after += ColorEyeXTH::SerConXTH->ReadAvailable();
-    }
+        return after.find("XTH V") != std::string::npos;
+    })) << after;
     const std::size_t version = after.find("XTH V");
-    ASSERT_NE(version, std::string::npos) << after;
     const std::string before = after.substr(0, version);
     EXPECT_TRUE(before.empty() || before == "XTH0001234\r\n") << before;
 }
