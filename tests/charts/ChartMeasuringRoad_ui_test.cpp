@@ -16,16 +16,21 @@
 #include "support/SimulatedI1Pro.h"
 #include "ui/QtPlatform.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 constexpr int kScale = 20;
 constexpr int64_t kPeriod = 60; // ticks between two timer ticks
+// How long a reply may take in real time. The simulator is another process:
+// on a loaded machine it can be held off the processor for many timer periods.
+constexpr qint64 kReplyWaitMs = 10000;
 
 
 class ColorEyeRoad : public AppWindowTest {
@@ -62,6 +67,28 @@ protected:
         w->Timer1_Action();
         return w->R.Calls.size() > before;
     }
+    // Runs `step` until it returns true, for at most kReplyWaitMs.
+    static bool Until(const std::function<bool()>& step)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kReplyWaitMs)
+            if (step())
+                return true;
+        return false;
+    }
+    // Ticks until one runs an acquisition; `partial` counts the ticks before
+    // it that found part of the reply.
+    bool TickUntilRead(int* partial = nullptr)
+    {
+        return Until([&] {
+            if (Tick())
+                return true;
+            if (partial && !ColorEyeXTH::xthbuf.empty())
+                ++*partial;
+            return false;
+        });
+    }
 
     SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
@@ -74,10 +101,7 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
 {
     w->BtnStartStop->click();
     Control("button");
-    bool read = false;
-    for (int i = 0; i < 10 && !read; ++i)
-        read = Tick();
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(TickUntilRead());
     EXPECT_EQ(w->R.Calls.back(), "GetSpecimenXTH 0");
     // The instrument answers with the code it was armed with.
     EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u) << w->R.XthBuf;
@@ -85,17 +109,24 @@ TEST_F(ColorEyeRoad, ArmedWithT4AtStartReadOnTheButtonAndResetAtStop)
     // Re-armed on the next tick, so the button gives another reading.
     EXPECT_FALSE(Tick());
     Control("button");
-    read = false;
-    for (int i = 0; i < 10 && !read; ++i)
-        read = Tick();
-    EXPECT_TRUE(read);
+    EXPECT_TRUE(TickUntilRead());
 
-    // Stop's "R" disarms it: the button sends nothing.
+    // Stop's "R" disarms it: the button sends nothing. The instrument answers
+    // in order, so whatever the press sent comes before the version asked for
+    // after it; only the answer to "R", when it came too late for Stop, may.
     EXPECT_FALSE(Tick()); // re-arms
     w->BtnStartStop->click();
     Control("button");
-    qt->WaitTicks(3 * kPeriod);
-    EXPECT_EQ(ColorEyeXTH::SerConXTH->ReadAvailable(), "");
+    ColorEyeXTH::SerConXTH->Write("v\r");
+    std::string after;
+    ASSERT_TRUE(Until([&] {
+        qt->WaitTicks(1);
+        after += ColorEyeXTH::SerConXTH->ReadAvailable();
+        return after.find("XTH V") != std::string::npos;
+    })) << after;
+    const std::size_t version = after.find("XTH V");
+    const std::string before = after.substr(0, version);
+    EXPECT_TRUE(before.empty() || before == "XTH0001234\r\n") << before;
 }
 
 TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
@@ -107,10 +138,7 @@ TEST_F(ColorEyeRoad, TwoButtonReadingsMakeThePatchSpecimen)
     for (int reading = 1; reading <= 2; ++reading) {
         EXPECT_FALSE(Tick()); // armed again after the last reading
         Control("button");
-        bool read = false;
-        for (int i = 0; i < 10 && !read; ++i)
-            read = Tick();
-        ASSERT_TRUE(read) << reading;
+        ASSERT_TRUE(TickUntilRead()) << reading;
         EXPECT_TRUE(ColorEyeXTH::xthbuf.empty());
     }
     WinCollection* c = application->GetFrontDocWindow();
@@ -135,13 +163,7 @@ TEST_F(ColorEyeRoad, AReplySplitOverTicksIsTakenOnTheTickThatSeesItsEnd)
     w->BtnStartStop->click();
     Control("button");
     int partial = 0;
-    bool read = false;
-    for (int i = 0; i < 20 && !read; ++i) {
-        read = Tick();
-        if (!read && !ColorEyeXTH::xthbuf.empty())
-            ++partial;
-    }
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(TickUntilRead(&partial));
     EXPECT_GE(partial, 1);
     EXPECT_EQ(w->R.XthBuf.rfind("00,4\r\n", 0), 0u);
     EXPECT_EQ(w->R.XthBuf.back(), '>');

@@ -2,10 +2,12 @@
 // The instrument connection window against the simulated vendor libraries:
 // fresh running settings per test, the window closed after it.
 #include "support/TestApplication.h"
+#include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/WinInstrument.h"
+#include "ui/WindowRegistry.h"
 
 #include "SerialSim.h"
 #include "SimFixture.h"
@@ -46,6 +48,21 @@ inline void ExpectDisconnected(const WinInstrument* w)
         EXPECT_EQ(ShownWindow(window), nullptr) << window;
 }
 
+// Closes the measuring windows and lets the collections the readings were
+// filed in go unasked, so that no test finds another's.
+inline void CloseMeasuringWindowsAndCollections()
+{
+    for (QWidget* window : AllApplicationWindows())
+        if (window->objectName().startsWith("WinMeas"))
+            window->close();
+    for (QWidget* window : AllApplicationWindows())
+        if (auto* collection = qobject_cast<WinCollection*>(window)) {
+            collection->Session().SetModified(false);
+            delete collection;
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class WinInstrumentTest : public SimTest {
 protected:
     void SetUp() override
@@ -62,6 +79,7 @@ protected:
     void TearDown() override
     {
         CloseWindow();
+        CloseMeasuringWindowsAndCollections();
         application.reset();
         PRxxx::SerConPR.reset();
         Spectrolino::SerConLino.reset();

@@ -113,16 +113,7 @@ protected:
     {
         if (WinInstrument* w = WinInstrument::Existing())
             w->close();
-        for (QWidget* window : AllApplicationWindows())
-            if (window->objectName().startsWith("WinMeas"))
-                window->close();
-        // The collections readings were filed in go unasked.
-        for (QWidget* window : AllApplicationWindows())
-            if (auto* collection = qobject_cast<WinCollection*>(window)) {
-                collection->Session().SetModified(false);
-                delete collection;
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseMeasuringWindowsAndCollections();
         application.reset();
         PRxxx::SerConPR.reset();
         Spectrolino::SerConLino.reset();
