@@ -1,6 +1,7 @@
 // One open collection without its window: every change goes through the
 // session, which says what changed.
 #include "collection/CollectionSession.h"
+#include "formats/AllocationFailure.h"
 #include "formats/CollectionImport.h"
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
@@ -252,9 +253,43 @@ TEST_F(SessionTest, ATranspositionIsPlannedOverTheRowsAsTheyStand)
     EXPECT_FALSE(session.PlanTransposition(q, {}).Ok);
 }
 
-TEST(CollectionSessionSave, ASaveThatRanOutOfMemorySaysSoAndWhatItKept)
+// Memory that runs out while the document is laid out: the file on disk is the
+// last one saved, and the collection keeps every row and its changes, as the
+// message says.
+TEST_F(SessionTest, ASaveThatRanOutOfMemorySaysSoAndWhatItKept)
 {
-    EXPECT_EQ(SaveFailureText(std::bad_alloc()),
-              "** Error ** There is not enough memory to save the collection. Any file of that name was left as it "
-              "was, and the collection keeps its changes.");
+    for (const char* id : {"a", "b"})
+        session.AddSpecimen(FlatSpecimen(id, 3, 0.25));
+    const std::filesystem::path file = Temp(".vantorel");
+    std::string error;
+    ASSERT_TRUE(session.Save(file, 50, error)) << error;
+    const std::string saved = Slurp(file);
+    for (int i = 0; i < 400; ++i)
+        session.AddSpecimen(FlatSpecimen("added " + std::to_string(i), 3, 0.5));
+    ASSERT_TRUE(session.Modified());
+
+    std::string text;
+    {
+        AllocationFailure::AtLeast large(64 * 1024);  // the document's bytes, never a single specimen
+        try {
+            EXPECT_FALSE(session.Save(50, error));
+        } catch (const std::bad_alloc& e) {
+            text = SaveFailureText(e);
+        }
+    }
+    EXPECT_EQ(text, "** Error ** There is not enough memory to save the collection. Any file of that name was left "
+                    "as it was, and the collection keeps its changes.");
+    EXPECT_EQ(Slurp(file), saved);
+    EXPECT_TRUE(session.Modified());
+    EXPECT_EQ(session.File(), file);
+    ASSERT_EQ(session.RowCount(), 402);
+    EXPECT_EQ(session.Model().RowSpecimen(401)->Id1, "added 399");
+
+    // Once memory is there again the same collection saves whole.
+    ASSERT_TRUE(session.Save(50, error)) << error;
+    CollectionSession reopened;
+    reopened.Model().Conditions = session.Conditions();
+    ASSERT_TRUE(reopened.Open(file, error)) << error;
+    EXPECT_EQ(reopened.RowCount(), 402);
+    std::filesystem::remove(file);
 }

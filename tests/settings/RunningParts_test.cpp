@@ -23,30 +23,46 @@ struct Running {
 
 } // namespace
 
-// A window that writes through its part must change the one running state,
-// and read it back, not a copy or the defaults.
-TEST(RunningParts, EachPartIsTheRunningStatesOwn)
+// What a window writes through its part is what every other reader of the
+// running settings sees, and a change made to the running state reaches each
+// part's reader: no part is a copy or a fresh object's defaults.
+TEST(RunningParts, WhatOnePartWritesEveryReaderSees)
 {
     Running r;
     AppState& s = r.state;
+    const AppState fresh;
     EXPECT_TRUE(AppRunning());
-    EXPECT_EQ(appCollectionDefaults(), static_cast<CollectionDefaults*>(&s));
-    EXPECT_EQ(&AppCollectionDefaults(), static_cast<const CollectionDefaults*>(&s));
-    EXPECT_EQ(&AppDisplayItems(), static_cast<const DisplayItems*>(&s));
-    EXPECT_EQ(&AppDifferenceDefaults(), static_cast<const DifferenceDefaults*>(&s));
-    EXPECT_EQ(&AppReportDefaults(), static_cast<const ReportDefaults*>(&s));
-    EXPECT_EQ(appWorkingSpace(), static_cast<WorkingSpace*>(&s));
-    EXPECT_EQ(&AppWorkingSpace(), static_cast<const WorkingSpace*>(&s));
-    EXPECT_EQ(appWindowPositions(), static_cast<WindowPositions*>(&s));
-    EXPECT_EQ(appInstrumentSession(), static_cast<InstrumentSession*>(&s));
-    EXPECT_EQ(appMonitorProfile(), static_cast<MonitorProfile*>(&s));
-    EXPECT_EQ(&AppMonitorProfile(), static_cast<const MonitorProfile*>(&s));
-    EXPECT_EQ(&AppMonitor(), static_cast<const MonitorProfile*>(&s));
-    EXPECT_EQ(appDecimalChar(), &s.DecimalChar);
-    EXPECT_EQ(appRecentCollections(), &s.RecentCollections);
+
+    appCollectionDefaults()->CollIlluminant = 9;
+    EXPECT_EQ(AppCollectionDefaults().CollIlluminant, 9);
+    EXPECT_EQ(s.CollIlluminant, 9);
+
+    appWorkingSpace()->LinkRGBToIlluminant = !fresh.LinkRGBToIlluminant;
+    EXPECT_EQ(AppWorkingSpace().LinkRGBToIlluminant, !fresh.LinkRGBToIlluminant);
+    EXPECT_EQ(s.LinkRGBToIlluminant, !fresh.LinkRGBToIlluminant);
 
     appWindowPositions()->WInstrumentLeft = 321;
     EXPECT_EQ(appState()->WInstrumentLeft, 321);
+
+    appInstrumentSession()->InstrumentName = "PR-655";
+    EXPECT_EQ(s.InstrumentName, "PR-655");
+
+    appMonitorProfile()->MonRGBName = "the monitor's own";
+    EXPECT_EQ(AppMonitorProfile().MonRGBName, "the monitor's own");
+    EXPECT_EQ(AppMonitor().MonRGBName, "the monitor's own");
+
+    appRecentCollections()->push_back("/a/b.vantorel");
+    ASSERT_EQ(s.RecentCollections.size(), 1u);
+    EXPECT_EQ(s.RecentCollections.front(), "/a/b.vantorel");
+
+    s.DecimalChar = ",";
+    EXPECT_EQ(*appDecimalChar(), ",");
+    s.ShowReflRGB = !fresh.ShowReflRGB;
+    EXPECT_EQ(AppDisplayItems().ShowReflRGB, !fresh.ShowReflRGB);
+    s.DiffObserver = 1 - fresh.DiffObserver;
+    EXPECT_EQ(AppDifferenceDefaults().DiffObserver, 1 - fresh.DiffObserver);
+    s.PDFReportUseLogo = !fresh.PDFReportUseLogo;
+    EXPECT_EQ(AppReportDefaults().PDFReportUseLogo, !fresh.PDFReportUseLogo);
 }
 
 // Without an application the pointer forms are null and the reference forms
