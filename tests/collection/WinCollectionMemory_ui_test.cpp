@@ -6,7 +6,10 @@
 #include "common/Sanitizers.h"
 #include "graph/Graph2D.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <memory>
 #include <vector>
@@ -20,10 +23,27 @@ struct Counted : Specimen {
     ~Counted() override { --Alive; }
 };
 
+constexpr char kAlone[] = "VANTOREL_MEMORY_TEST_ALONE";
+
 } // namespace
 
+// The resident memory is measured in a process of its own: in a whole
+// program run in any order, what earlier tests left would count.
 TEST_F(CollectionWindowTest, ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBack)
 {
+    if (!qEnvironmentVariableIsSet(kAlone)) {
+        QProcess alone;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kAlone, "1");
+        alone.setProcessEnvironment(env);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CollectionWindowTest.ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBack"});
+        ASSERT_TRUE(alone.waitForFinished(240000));
+        EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(alone.exitCode(), 0) << alone.readAll().toStdString();
+        return;
+    }
     QApplication::processEvents();
     const double start = ResidentMegabytes();
     {
