@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,33 @@
 #include <functional>
 
 namespace {
+
+// Whether a timer of `target` has fired since a moment: a view's deferred
+// work (the scroll to a clicked cell) runs from such a timer.
+class TimerWatch : public QObject {
+public:
+    explicit TimerWatch(QObject* target) { target->installEventFilter(this); }
+    void From(qint64 ms)
+    {
+        clock_.start();
+        from_ = ms;
+        fired_ = false;
+    }
+    bool Fired() const { return fired_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && clock_.isValid() && clock_.elapsed() >= from_)
+            fired_ = true;
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    qint64 from_ = 0;
+    bool fired_ = false;
+};
 
 using ListTest = CollectionWindowTest;
 
@@ -113,6 +141,7 @@ TEST_F(ListTest, ClickingARowWithALongNameKeepsTheSwatchesInView)
     // The long name makes the list wider than its view; the platform's style
     // may scroll by items or by pixels.
     list->resizeColumnToContents(1);
+    TimerWatch watch(list);
     for (auto mode : {QAbstractItemView::ScrollPerItem, QAbstractItemView::ScrollPerPixel})
     for (int row : {1, 2}) {
         list->setHorizontalScrollMode(mode);
@@ -120,9 +149,11 @@ TEST_F(ListTest, ClickingARowWithALongNameKeepsTheSwatchesInView)
         QApplication::processEvents();
         ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
         const QRect cell = list->visualRect(list->model()->index(row, 1));
+        // The view scrolls to a clicked cell from a timer, once a double click can no longer follow.
+        watch.From(QApplication::doubleClickInterval());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center() - QPoint(cell.width() / 4, 0));
-        // The view scrolls to a clicked cell once a double click can no longer follow.
-        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Fired(); }, 20000));
+        QApplication::processEvents();
         EXPECT_EQ(w->SelectedRows(), std::vector<int>{row});
         EXPECT_EQ(list->horizontalScrollBar()->value(), 0) << "row " << row << " mode " << mode;
     }
