@@ -74,6 +74,23 @@ TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
         EXPECT_EQ(fields[k], "\"\"") << k;
 }
 
+TEST(CriExport, ABlackLightHasNoTemperatureAndNoRendering)
+{
+    // No light at all: Y is 0, so there is no chromaticity to find a CCT from.
+    auto black = LightFromIlluminant(0, "black");
+    black->DataOriginal.Assign(std::vector<double>(401, 0.0));
+    black->Data1nmAvailable = false;
+    black->ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1,
+                              Array2D<double>(3, 3), 1, 0);
+    ASSERT_EQ(black->Yt, 0.0);
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText({black}, true));
+    ASSERT_EQ(lines.size(), 9u);
+    const std::vector<std::string> fields = Fields(lines[7]);
+    ASSERT_EQ(fields.size(), 34u);
+    for (std::size_t k = 3; k < fields.size(); ++k)
+        EXPECT_EQ(fields[k], "\"\"") << k;
+}
+
 TEST(CriExport, WithoutSamplesSixFields)
 {
     const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText(ThreeSources(), false));
