@@ -87,12 +87,8 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     std::vector<int64_t> nm;
     if (options.withSpectrum) {
         nm = ExportWavelengths(first);
-        for (const Specimen* s : set) {
-            if (!CoversWavelengths(*s, nm)) {
-                message = NotCoveredMessage(*s, nm);
-                return false;
-            }
-        }
+        if (!AllCoverWavelengths(set, nm, message))
+            return false;
     }
 
     const std::vector<Field> fields = ChosenFields(options);
