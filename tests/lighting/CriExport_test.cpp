@@ -77,11 +77,7 @@ TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
 TEST(CriExport, ABlackLightHasNoTemperatureAndNoRendering)
 {
     // No light at all: Y is 0, so there is no chromaticity to find a CCT from.
-    auto black = LightFromIlluminant(0, "black");
-    black->DataOriginal.Assign(std::vector<double>(401, 0.0));
-    black->Data1nmAvailable = false;
-    black->ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1,
-                              Array2D<double>(3, 3), 1, 0);
+    const auto black = LightOfSpectrum("black", std::vector<double>(401, 0.0));
     ASSERT_EQ(black->Yt, 0.0);
     const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText({black}, true));
     ASSERT_EQ(lines.size(), 9u);

@@ -133,13 +133,9 @@ TEST(Tm30Report, AFailedOutputLeavesNoFile)
 TEST(Tm30Report, ALightItCannotRateHasNoIndicesAndSaysWhy)
 {
     // A line at 600 nm lies far off the Planckian locus: no CCT, no rating.
-    auto line = LightFromIlluminant(0, "600 nm");
     std::vector<double> spd(401, 0.0);
     spd[600 - 380] = 1.0;
-    line->DataOriginal.Assign(spd);
-    line->Data1nmAvailable = false;
-    line->ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1,
-                             Array2D<double>(3, 3), 1, 0);
+    const auto line = LightOfSpectrum("600 nm", spd);
     ASSERT_FALSE(line->CRIAvailable);
     Report r;
     DrawTM30ReportPage(r.pdf, *line, Pictures(), "2026-12-17", "6.2.13");
