@@ -149,7 +149,7 @@ TEST(Tm30Report, ALightItCannotRateHasNoIndicesAndSaysWhy)
             EXPECT_NE(o.Text, "0") << o.X << "," << o.Y;
         }
     }
-    EXPECT_EQ(pictures, 1);  // the spectrum; the TM-30 graphs would show zeros
+    EXPECT_EQ(pictures, 0);  // every graph would show zeros as TM-30 results
     // Its chromaticity is the 600 nm point of the spectrum locus (CIE 15: 0.6270, 0.3725).
     EXPECT_NE(r.record->FindString("0.6270"), nullptr);
     EXPECT_NE(r.record->FindString("0.3725"), nullptr);
