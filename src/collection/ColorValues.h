@@ -83,8 +83,9 @@ bool HasChromaticity(const Specimen& specimen);
 bool BuiltOnChromaticity(double Specimen::*field);
 
 // Whether a value of `field` exists for the specimen: a finite number, and
-// for a value built on the chromaticity a specimen that has one. Every list,
-// panel, report and export decides by it what it leaves empty.
+// for a value built on the chromaticity a specimen that has one. The reports
+// and exports decide by it what they leave empty, as the list and the panel
+// do by HasChromaticity.
 bool HasValueOf(const Specimen& specimen, double Specimen::*field);
 
 // The rows of the colour-values panel for one specimen: "Colorimetry", a
