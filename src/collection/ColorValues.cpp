@@ -204,6 +204,28 @@ bool HasChromaticity(const Specimen& specimen)
     return specimen.Yt > 0;  // also false for NaN
 }
 
+bool BuiltOnChromaticity(double Specimen::*field)
+{
+    using S = Specimen;
+    static constexpr double S::*kFields[] = {
+        &S::xc,     &S::yc,     &S::uprime, &S::vprime, &S::ustar,  &S::vstar, &S::Cstaruv, &S::huv,
+        &S::suv,    &S::JCAM02, &S::CCAM02, &S::HCAM02, &S::aCAM02, &S::bCAM02, &S::domwave, &S::pe,
+        &S::CCT,    &S::CRI8,   &S::CRI14,  &S::duv,    &S::TMRf,   &S::TMRg};
+    for (double S::*f : kFields)
+        if (f == field)
+            return true;
+    for (const StatusDensity& status : kStatusDensities)
+        for (double S::*f : status.Densities)
+            if (f == field)
+                return true;
+    return false;
+}
+
+bool HasValueOf(const Specimen& specimen, double Specimen::*field)
+{
+    return std::isfinite(specimen.*field) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
+}
+
 bool ShowsRelativeValues(int64_t type, bool relCalculate)
 {
     if (type == SpectrumType::Light || type == SpectrumType::Monitor)

@@ -78,6 +78,16 @@ bool ShowsRelativeValues(int64_t type, bool relCalculate);
 // are shown as not applying.
 bool HasChromaticity(const Specimen& specimen);
 
+// Whether `field` is one of the values above, or the CCT or a colour
+// rendering result, which are found from the chromaticity too.
+bool BuiltOnChromaticity(double Specimen::*field);
+
+// Whether a value of `field` exists for the specimen: a finite number, and
+// for a value built on the chromaticity a specimen that has one. The reports
+// and exports decide by it what they leave empty, as the list and the panel
+// do by HasChromaticity.
+bool HasValueOf(const Specimen& specimen, double Specimen::*field);
+
 // The rows of the colour-values panel for one specimen: "Colorimetry", a
 // blank row, then the rows of each group listed for its type. The panel's
 // condition label takes view.ObsIllum.

@@ -343,4 +343,28 @@ bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, 
     return true;
 }
 
+bool LinearTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t incNm, int64_t count,
+                 std::span<double> result1nm)
+{
+    if (count < 1 || count >= kMinSamples || count > static_cast<int64_t>(spectrum.size()) || incNm < 1
+        || result1nm.size() < static_cast<std::size_t>(kGridSize))
+        return false;
+    // In 128 bits: a step from a file cannot overflow the last wavelength.
+    const __int128 last = static_cast<__int128>(startNm) + static_cast<__int128>(count - 1) * incNm;
+    if (startNm < kGridStart || last > kGridEnd)
+        return false;
+    std::fill_n(result1nm.begin(), kGridSize, 0.0);
+    const auto n = static_cast<std::size_t>(count);
+    const auto step = static_cast<std::size_t>(incNm);
+    const auto first = static_cast<std::size_t>(startNm - kGridStart);
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        const double a = spectrum[j], b = spectrum[j + 1];
+        for (std::size_t k = 0; k < step; ++k)
+            result1nm[first + j * step + k] =
+                std::max(a + (b - a) * static_cast<double>(k) / static_cast<double>(step), 0.0);
+    }
+    result1nm[first + (n - 1) * step] = spectrum[n - 1];
+    return true;
+}
+
 } // namespace ColorModule

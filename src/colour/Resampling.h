@@ -41,4 +41,14 @@ bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t en
 bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm,
                          double incNm, int64_t count, std::span<double> result1nm);
 
+// A spectrum too short for Sprague's six samples (1 to 5 of them, sample i at
+// startNm + i * incNm): every grid value cleared, then each sample at its own
+// wavelength and the values between two samples on the straight line between
+// them; as above, values below 0 become 0 and the last sample is stored as it
+// is. Refused (false, result1nm untouched) for more than five samples, more
+// than the array holds, a step below 1, samples off the grid or a result
+// array shorter than 401.
+bool LinearTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t incNm, int64_t count,
+                 std::span<double> result1nm);
+
 } // namespace ColorModule

@@ -1,8 +1,10 @@
 #include "formats/Cgats17Export.h"
 
 #include "collection/CollectionLabels.h"
+#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
 #include "formats/SpectralExport.h"
+#include "formats/TextExchangeExport.h"
 #include "formats/TextExport.h"
 
 namespace {
@@ -85,12 +87,8 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     std::vector<int64_t> nm;
     if (options.withSpectrum) {
         nm = ExportWavelengths(first);
-        for (const Specimen* s : set) {
-            if (!CoversWavelengths(*s, nm)) {
-                message = NotCoveredMessage(*s, nm);
-                return false;
-            }
-        }
+        if (!AllCoverWavelengths(set, nm, message))
+            return false;
     }
 
     const std::vector<Field> fields = ChosenFields(options);
@@ -118,8 +116,13 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     for (const Specimen* s : set) {
         out += Quoted(s->Id1);
         out += '\t';
-        for (const Field& f : fields)
-            out.append(Format(s->*f.value, f.mask, '.')).append("\t");
+        for (const Field& f : fields) {
+            if (HasValueOf(*s, f.value))
+                out.append(Format(s->*f.value, f.mask, '.'));
+            else
+                out.append(kNotComputed);
+            out += '\t';
+        }
         const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (std::size_t k = 0; k < nm.size(); ++k) {
             const double v = ExportSample(*s, grid, nm[k]);

@@ -16,10 +16,9 @@ bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relat
         return false;
     const Specimen& first = *set.front();
     const std::vector<int64_t> nm = ExportWavelengths(first, 10);
-    if (nm.empty()) {
-        message = NotCoveredMessage(first, nm);
+    // A wavelength a specimen has no sample at would be written as 0.
+    if (!AllCoverWavelengths(set, nm, message))
         return false;
-    }
     std::vector<double> referenceScratch;
     const std::vector<double>* referenceGrid = nullptr;
     if (relative) {

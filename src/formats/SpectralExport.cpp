@@ -51,10 +51,6 @@ std::vector<int64_t> ExportWavelengths(const Specimen& first, int64_t step)
 
 double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm)
 {
-    // One sample is too few to resample onto the grid, which then holds zeros:
-    // the value at its wavelength is the sample itself.
-    if (HeldSamples(s) == 1)
-        return nm == s.DataStart ? s.DataOriginal[0] : 0.0;
     if (nm >= kFirstNm && nm <= kLastNm)
         return grid[static_cast<std::size_t>(nm - kFirstNm)];
     // Beyond the 1 nm grid: the specimen's own samples, straight between two.
@@ -110,6 +106,18 @@ std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wav
     return "The spectrum of specimen \"" + s.Id1 + "\" does not cover " + std::to_string(wavelengths.front())
            + " to " + std::to_string(wavelengths.back())
            + " nm, the wavelengths of the first specimen exported. No export file will be created.";
+}
+
+bool AllCoverWavelengths(const std::vector<const Specimen*>& set, const std::vector<int64_t>& wavelengths,
+                         std::string& message)
+{
+    for (const Specimen* s : set) {
+        if (!CoversWavelengths(*s, wavelengths)) {
+            message = NotCoveredMessage(*s, wavelengths);
+            return false;
+        }
+    }
+    return true;
 }
 
 const std::vector<double>* RelativeReferenceGrid(const Specimen& reference, const std::vector<int64_t>& wavelengths,

@@ -34,6 +34,11 @@ bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelength
 // when there are none, that has no sample to write.
 std::string NotCoveredMessage(const Specimen& s, const std::vector<int64_t>& wavelengths);
 
+// True when every specimen of `set` covers the wavelengths; false with
+// `message` the refusal of the first that does not.
+bool AllCoverWavelengths(const std::vector<const Specimen*>& set, const std::vector<int64_t>& wavelengths,
+                         std::string& message);
+
 // The specimens of `chosen` whose Type is `type`, in their order.
 std::vector<const Specimen*> SpecimensOfType(const std::vector<const Specimen*>& chosen, int64_t type);
 

@@ -47,13 +47,12 @@ void GroupNames(std::string& out, const TextGroup& g, int& count)
     }
 }
 
-// A value that does not apply (no finite number) is written as not computed.
+// A value that does not exist (no finite number, no chromaticity) is written as not computed.
 void GroupValues(std::string& out, const TextGroup& g, const Specimen& s)
 {
     for (const TextField& f : g.fields) {
-        const double v = s.*f.value;
-        if (std::isfinite(v)) {
-            Value(out, v, f.mask);
+        if (HasValueOf(s, f.value)) {
+            Value(out, s.*f.value, f.mask);
         } else {
             out += kNotComputed;
             out += '\t';
@@ -138,9 +137,9 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
     if (IsEmissiveOrObserver(type) && o.ChkICCT) {
         const TextField light = LightField(type, c.LightUnits);
         Value(out, s.*light.value, light.mask);
-        if (s.CCT > 0) {
+        if (s.CCT > 0 && HasChromaticity(s)) {
             Value(out, s.CCT, "#0");
-        } else if (!HasTristimulusValues(s)) {
+        } else if (!HasChromaticity(s)) {
             out += kNotComputed;
             out += '\t';
         } else {

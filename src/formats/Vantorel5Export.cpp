@@ -107,7 +107,7 @@ void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
     };
     switch (c.How) {
     case Kind::Number:
-        valueIf(std::isfinite(s.*c.Field.value));
+        valueIf(HasValueOf(s, c.Field.value));
         break;
     case Kind::Red:
         component(s.SpecColor.r);
@@ -126,13 +126,13 @@ void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
         break;
     case Kind::Cct:
         // -1 marks a CCT that was not found; observers never get one.
-        valueIf(s.CCT > 0);
+        valueIf(s.CCT > 0 && HasChromaticity(s));
         break;
     case Kind::Tm:
-        valueIf(s.TMAvailable);
+        valueIf(s.TMAvailable && HasChromaticity(s));
         break;
     case Kind::Cri:
-        valueIf(s.CRIAvailable);
+        valueIf(s.CRIAvailable && HasChromaticity(s));
         break;
     }
     out += '\t';

@@ -81,12 +81,8 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
 
     const Specimen& first = *set.front();
     const std::vector<int64_t> nm = ExportWavelengths(first, 10);
-    for (const Specimen* s : set) {
-        if (!CoversWavelengths(*s, nm)) {
-            message = NotCoveredMessage(*s, nm);
-            return false;
-        }
-    }
+    if (!AllCoverWavelengths(set, nm, message))
+        return false;
     std::vector<double> referenceScratch;
     const std::vector<double>* referenceGrid = nullptr;
     if (options.relative) {

@@ -1,5 +1,6 @@
 #include "lighting/CriExport.h"
 
+#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
 #include "formats/TextExchangeExport.h"
 #include "formats/TextExport.h"
@@ -10,10 +11,11 @@
 
 namespace {
 
-// A light without tristimulus values has no temperature and no rendering.
-std::string Value(double v, const char* mask)
+// A light without tristimulus values, or without a chromaticity, has no
+// temperature and no rendering.
+std::string Value(double v, const char* mask, bool chromatic)
 {
-    return std::isfinite(v) ? Format(v, mask) : std::string(kNotComputed);
+    return chromatic && std::isfinite(v) ? Format(v, mask) : std::string(kNotComputed);
 }
 
 } // namespace
@@ -44,10 +46,11 @@ std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources,
         if (!s)
             continue;
         t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);
-        t += "\t" + Value(s->CCT, "#####") + "\t" + Value(s->CRI8, "###") + "\t" + Value(s->CRI14, "###");
+        const bool c = HasChromaticity(*s);
+        t += "\t" + Value(s->CCT, "#####", c) + "\t" + Value(s->CRI8, "###", c) + "\t" + Value(s->CRI14, "###", c);
         if (withSamples)
             for (std::size_t n = 0; n < Specimen::kCRISamples; ++n)
-                t += "\t" + Value(s->CRIR[n], "-###") + "\t" + Value(s->CRIdEab[n], "-#0.00");
+                t += "\t" + Value(s->CRIR[n], "-###", c) + "\t" + Value(s->CRIdEab[n], "-#0.00", c);
         t += kCRLF;
     }
     t += "END_DATA";

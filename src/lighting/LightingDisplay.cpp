@@ -1,5 +1,6 @@
 #include "lighting/LightingDisplay.h"
 
+#include "collection/ColorValues.h"
 #include "colour/ColorTables.h"
 #include "common/NumberFormat.h"
 #include "graph/Graph2DCore.h"
@@ -68,15 +69,18 @@ G2DGroup SpectrumSeries(const Specimen::GridArray& values, double f, const std::
 LightingLabels LightingLabelTexts(const Specimen& s)
 {
     // A light dropped from a collection may have no tristimulus values, and so
-    // none of these: such a label stays empty.
+    // none of these: such a label stays empty; so does a chromaticity of no light.
     const auto text = [](double v, const char* mask) { return std::isfinite(v) ? Format(v, mask) : std::string(); };
+    const auto chromatic = [&](double Specimen::*field) {
+        return HasValueOf(s, field) ? Format(s.*field, "0.0000") : std::string();
+    };
     LightingLabels l;
     // Also a CCT that is not a number counts as out of range.
     l.OutOfRange = !(s.CCT > 0);
-    l.x = text(s.xc, "0.0000");
-    l.y = text(s.yc, "0.0000");
-    l.uprime = text(s.uprime, "0.0000");
-    l.vprime = text(s.vprime, "0.0000");
+    l.x = chromatic(&Specimen::xc);
+    l.y = chromatic(&Specimen::yc);
+    l.uprime = chromatic(&Specimen::uprime);
+    l.vprime = chromatic(&Specimen::vprime);
     l.Note = s.Note;
     l.Ra = text(s.CRI8, "###");
     l.R114 = text(s.CRI14, "###");

@@ -10,6 +10,9 @@
 class Graph2DCore;
 class Specimen;
 
+// What the window shows, and the report prints, for a source it cannot rate.
+inline constexpr const char* kAnalysisUnavailable = "Analysis unavailable. The CCT is Out-of-Range.";
+
 // The window's texts for a source.
 struct LightingLabels {
     bool OutOfRange = false; // no CCT above 0

@@ -1,6 +1,8 @@
 #include "lighting/Tm30Report.h"
 
+#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
+#include "lighting/LightingDisplay.h"
 #include "reports/ReportText.h"
 #include "specimen/Specimen.h"
 
@@ -40,9 +42,14 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     pdf.SetForeColor(kBlack);
     Centred(pdf, "ANSI/IES TM-30-20 Color Rendition Report", pdf.PageWidth() / 2, 50);
 
+    // A light that cannot be rated has no rendering indices, and every graph,
+    // the spectra of the test and reference too, would show zeros as its TM-30
+    // results: none is placed.
+    const bool rated = s.CRIAvailable;
+    const bool tm30 = rated && s.TMAvailable;
     static const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
                                         {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; tm30 && i < 6; ++i)
         pdf.DrawPicture(graphs.Pictures[i], places[i][0], places[i][1], places[i][2], places[i][3]);
 
     pdf.SetFont("Helvetica", 9, true);
@@ -57,10 +64,11 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     pdf.DrawString(s.Manufacturer, 396, 79);
     pdf.DrawString(s.Model, 396, 103);
     const char* names[4] = {"x", "y", "u'", "v'"};
-    const double values[4] = {s.xc, s.yc, s.uprime, s.vprime};
+    double Specimen::*const values[4] = {&Specimen::xc, &Specimen::yc, &Specimen::uprime, &Specimen::vprime};
     for (int i = 0; i < 4; ++i) {
         pdf.DrawString(names[i], 360, 684 + 12 * i);
-        pdf.DrawString(Format(values[i], "0.0000"), 378, 684 + 12 * i);
+        if (HasValueOf(s, values[i]))
+            pdf.DrawString(Format(s.*values[i], "0.0000"), 378, 684 + 12 * i);
     }
 
     pdf.SetForeColor(kBlack);
@@ -71,10 +79,17 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     pdf.DrawString("R9", 462, 732);
     pdf.DrawString("R1-14", 511, 714);
     pdf.DrawString("R12", 511, 732);
-    pdf.DrawString(Format(s.CRI8, "###"), 477, 714);
-    pdf.DrawString(Format(s.CRIR[8], "-###"), 477, 732);
-    pdf.DrawString(Format(s.CRI14, "###"), 540, 714);
-    pdf.DrawString(Format(s.CRIR[11], "-###"), 540, 732);
+    if (rated) {
+        pdf.DrawString(Format(s.CRI8, "###"), 477, 714);
+        pdf.DrawString(Format(s.CRIR[8], "-###"), 477, 732);
+        pdf.DrawString(Format(s.CRI14, "###"), 540, 714);
+        pdf.DrawString(Format(s.CRIR[11], "-###"), 540, 732);
+    }
+    if (!rated) {
+        // Where the colour vector graphic stands for a rated light.
+        pdf.SetFont("Helvetica", 9, true);
+        Centred(pdf, kAnalysisUnavailable, 54 + 252 / 2.0, 241 + 252 / 2.0);
+    }
 
     pdf.SetFont("Helvetica", 9, true);
     pdf.DrawString("Note:", 72, 684);

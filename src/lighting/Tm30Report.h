@@ -22,6 +22,8 @@ struct TM30ReportGraphs {
 std::vector<std::string> TM30NoteLines(PdfDocument& pdf, const std::string& note);
 
 // Draws the report of one source from the current page on; a note too long
-// for the space above the footer continues on following pages.
+// for the space above the footer continues on following pages. A source
+// without colour rendering gets neither indices nor graphs, and the Lighting
+// window's sentence where the colour vector graphic would stand.
 void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGraphs& graphs,
                         const std::string& date, const std::string& version);

@@ -5,6 +5,7 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphForms.h"
 #include "lighting/CustomListBoxLighting.h"
+#include "lighting/LightingDisplay.h"
 #include "ui/FormControls.h"
 
 #include <QGroupBox>
@@ -119,7 +120,7 @@ void WinLighting::CreateControls()
     LblCRIR12 = Value(Rectangle1, "LblCRIR12", kRect, 120, 660, "");
     Label6 = MakeLabel(Rectangle1, "Label6", kRect, 78, 560, 100, 20, "(CRI)", Qt::AlignHCenter, true);
 
-    LbLOOR = MakeLabel(w, "LbLOOR", kWindow, 255, 20, 327, 20, "Analysis unavailable. The CCT is Out-of-Range.",
+    LbLOOR = MakeLabel(w, "LbLOOR", kWindow, 255, 20, 327, 20, kAnalysisUnavailable,
                        Qt::AlignLeft, true);
     QFont system = QApplication::font();
     system.setBold(true);

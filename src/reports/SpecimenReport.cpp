@@ -209,7 +209,13 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     const CollectionViewSettings& view = settings_.View;
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
-    auto status1 = [&](const char* title, double v) { GroupLine(title, {{180, "", Format(v, "-#0.000")}}, line); };
+    // A value built on a chromaticity the specimen has not is left empty.
+    auto value = [&](double Specimen::*field, const char* mask) {
+        return HasValueOf(s, field) ? Format(s.*field, mask) : std::string();
+    };
+    auto status1 = [&](const char* title, double Specimen::*field) {
+        GroupLine(title, {{180, "", value(field, "-#0.000")}}, line);
+    };
 
     if (EqualsIgnoringCase(key, "Spectrum")) {
         const bool original = view.DrawWithOriginalData;
@@ -222,8 +228,8 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         if (tristimulus)
             GroupLine("CIE XYZ",
                       {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
-                       {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", Format(s.xc, "0.00000")},
-                       {468, "y:", Format(s.yc, "0.00000")}},
+                       {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", value(&Specimen::xc, "0.00000")},
+                       {468, "y:", value(&Specimen::yc, "0.00000")}},
                       line);
     } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (colourSpace)
@@ -235,25 +241,25 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     } else if (EqualsIgnoringCase(key, "CIELUV")) {
         if (colourSpace)
             GroupLine("CIELUV 1976",
-                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "u*:", Format(s.ustar, "-#0.00")},
-                       {324, "v*:", Format(s.vstar, "-#0.00")}, {396, "C*:", Format(s.Cstaruv, "#0.00")},
-                       {468, "h:", Format(s.huv, "#0.00")}, {540, "s:", Format(s.suv, "#0.00")}},
+                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "u*:", value(&Specimen::ustar, "-#0.00")},
+                       {324, "v*:", value(&Specimen::vstar, "-#0.00")}, {396, "C*:", value(&Specimen::Cstaruv, "#0.00")},
+                       {468, "h:", value(&Specimen::huv, "#0.00")}, {540, "s:", value(&Specimen::suv, "#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "CIECAM02")) {
         if (colourSpace)
             GroupLine("CIECAM02",
-                      {{180, "J:", Format(s.JCAM02, "#0.00")}, {252, "C:", Format(s.CCAM02, "#0.00")},
-                       {324, "h:", Format(s.HCAM02, "#0.00")}, {396, "ac:", Format(s.aCAM02, "-#0.00")},
-                       {468, "bc:", Format(s.bCAM02, "-#0.00")}},
+                      {{180, "J:", value(&Specimen::JCAM02, "#0.00")}, {252, "C:", value(&Specimen::CCAM02, "#0.00")},
+                       {324, "h:", value(&Specimen::HCAM02, "#0.00")}, {396, "ac:", value(&Specimen::aCAM02, "-#0.00")},
+                       {468, "bc:", value(&Specimen::bCAM02, "-#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "DomPurity")) {
         if (tristimulus)
             GroupLine("Dom. Wl. & Purity",
-                      {{180, "nm:", Format(s.domwave, "-#0.0")}, {252, "pe:", Format(s.pe, "#0.00")}}, line);
+                      {{180, "nm:", value(&Specimen::domwave, "-#0.0")}, {252, "pe:", value(&Specimen::pe, "#0.00")}}, line);
     } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (colourSpace)
             GroupLine("CIE 1976 UCS",
-                      {{180, "u':", Format(s.uprime, "-#0.00000")}, {252, "v':", Format(s.vprime, "-#0.00000")}}, line);
+                      {{180, "u':", value(&Specimen::uprime, "-#0.00000")}, {252, "v':", value(&Specimen::vprime, "-#0.00000")}}, line);
     } else if (EqualsIgnoringCase(key, "RGB")) {
         if (!tristimulus)
             return;
@@ -281,19 +287,19 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
             amount = Format(s.Photometric, "#0.0") + (s.Type == SpectrumType::Light ? " lux" : " cd/m^2");
         else if (units == 1)
             amount = Format(s.Radiometric, "#0.000") + (s.Type == SpectrumType::Light ? " W/(m^2)" : " W/(m^2 sr)");
-        GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 ? Format(s.CCT, "#0") + " K" : ""}},
+        GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 && HasChromaticity(s) ? Format(s.CCT, "#0") + " K" : ""}},
                   line);
     } else if (EqualsIgnoringCase(key, "Status_V")) {
-        status1("Status V", s.Vdens);
+        status1("Status V", &Specimen::Vdens);
     } else if (EqualsIgnoringCase(key, "Status_ISO1")) {
-        status1("Status ISO1", s.ISO1dens);
+        status1("Status ISO1", &Specimen::ISO1dens);
     } else if (EqualsIgnoringCase(key, "Status_ISO2")) {
-        status1("Status ISO2", s.ISO2dens);
+        status1("Status ISO2", &Specimen::ISO2dens);
     } else if (const StatusDensity* status = ColourStatusOf(key)) {
         const auto& [r, g, b] = status->Densities;
         GroupLine(std::string(status->Caption),
-                  {{180, "R/C:", Format(s.*r, "-#0.000")}, {252, "G/M:", Format(s.*g, "-#0.000")},
-                   {324, "B/Y:", Format(s.*b, "-#0.000")}},
+                  {{180, "R/C:", value(r, "-#0.000")}, {252, "G/M:", value(g, "-#0.000")},
+                   {324, "B/Y:", value(b, "-#0.000")}},
                   line);
     }
     // "Rendering" and unknown keys draw nothing and take no line.

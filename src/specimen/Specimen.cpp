@@ -196,13 +196,15 @@ void Specimen::Init1nmData()
     if (DataInc == 1) {
         std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
     } else if (Resampled(DataInc)) {
-        // A part too short to resample leaves no spectrum on the grid.
+        // A part too short for Sprague's polynomial is drawn straight between its
+        // samples, so a specimen that holds values never computes as black.
         bool clipped = false;
         if (n > 0
             && ColorModule::ResampleTo1nm(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm,
                                           true, clipped))
             Data1nmLinear = !clipped;
-        else
+        else if (n == 0
+                 || !ColorModule::LinearTo1nm(visible, v.startNm, DataInc, static_cast<int64_t>(n), Data1nm))
             std::fill_n(Data1nm.begin(), kGridSize, 0.0);
     }
 

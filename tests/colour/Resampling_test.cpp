@@ -339,3 +339,29 @@ TEST(Resampling, ClippingRaisesExactlyTheValuesBelowZero)
         }
     }
 }
+
+TEST(Resampling, TheStraightLineOfAShortSpectrumRefusesWhatSpragueTakesOrWhatLeavesTheGrid)
+{
+    const std::vector<double> s(8, 0.5);
+    struct Case { const char* what; int64_t start, inc, count; size_t size, outSize; };
+    const Case cases[] = {
+        {"no samples", 500, 10, 0, 8, 401},
+        {"six samples, Sprague's", 500, 10, 6, 8, 401},
+        {"count beyond the array", 500, 10, 3, 2, 401},
+        {"step of 0", 500, 0, 3, 8, 401},
+        {"start below 380", 370, 10, 3, 8, 401},
+        {"last sample beyond 780", 770, 10, 3, 8, 401},
+        {"a step that overflows the wavelength", 500, INT64_MAX, 2, 8, 401},
+        {"short result", 500, 10, 3, 8, 400},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> out(c.outSize, 3.25);
+        EXPECT_FALSE(ColorModule::LinearTo1nm(std::span<const double>(s).first(c.size), c.start, c.inc, c.count, out))
+            << c.what;
+        EXPECT_EQ(out, std::vector<double>(c.outSize, 3.25)) << c.what;
+    }
+    std::vector<double> out(401, 3.25);
+    ASSERT_TRUE(ColorModule::LinearTo1nm(s, 760, 10, 3, out));
+    EXPECT_EQ(out[400], 0.5);
+    EXPECT_EQ(out[379], 0.0);
+}

@@ -60,8 +60,8 @@ TEST(MeasureToolExport, HeaderColumnsAndRowsOfTheReflectiveSpecimens)
     EXPECT_EQ(lines[18], "");
 }
 
-// A spectrum of one sample fills no 1 nm grid; the files that write the
-// sample's wavelength write the value the specimen holds there.
+// A spectrum of one sample holds its value at its own wavelength of the 1 nm
+// grid; the files that write that wavelength write the value there.
 TEST(MeasureToolExport, AOneSampleSpectrumIsWrittenWithTheValueItHolds)
 {
     SetDecimalSeparator('.');
@@ -95,6 +95,26 @@ TEST(MeasureToolExport, AOneSampleSpectrumIsWrittenWithTheValueItHolds)
         ASSERT_TRUE(c.run(text, message)) << message;
         EXPECT_NE(text.find(c.written), std::string::npos) << text;
     }
+}
+
+// A specimen without samples at the first one's wavelengths would be
+// written as 0 there: every chart file refuses the set alike.
+TEST(MeasureToolExport, ASpecimenThatDoesNotCoverTheWavelengthsIsRefusedAsInTheCgatsFiles)
+{
+    const std::vector<std::shared_ptr<Specimen>> set = {MakeSpectrum("wide", 3, 400, 700, 10, Ramp),
+                                                        MakeSpectrum("narrow", 3, 500, 520, 1, Ramp)};
+    const std::vector<const Specimen*> chosen = Pointers(set);
+    const std::string refusal = "The spectrum of specimen \"narrow\" does not cover 400 to 700 nm, the wavelengths "
+                                "of the first specimen exported. No export file will be created.";
+    std::string text, message;
+    EXPECT_FALSE(BuildMeasureToolText(chosen, false, nullptr, "1/2/2026", text, message));
+    EXPECT_EQ(message, refusal);
+    message.clear();
+    EXPECT_FALSE(BuildCGATS17Text(chosen, Cgats17ExportOptions{}, {}, text, message));
+    EXPECT_EQ(message, refusal);
+    message.clear();
+    EXPECT_FALSE(BuildXRiteCGATSText(chosen, {false, "Spot", 1, 0}, {}, nullptr, text, message));
+    EXPECT_EQ(message, refusal);
 }
 
 TEST(MeasureToolExport, RelativeValuesAreDividedByTheReferenceAndTheFileReadsBack)

@@ -255,3 +255,56 @@ TEST_F(CollectionExportTest, AVersion3ExportOfSpecimensWithoutSamplesOnlyIsRefus
     EXPECT_FALSE(out.Ok);
     EXPECT_EQ(out.Message, "Specimen \"A\" and 2 others have no spectral samples and were left out of the export.");
 }
+
+TEST_F(CollectionExportTest, ASpecimenWithoutChromaticityHasNoValueBuiltOnItInAnyFile)
+{
+    // A black monitor patch and light, and an all-zero reflectance: Y is 0, so
+    // x, y and all that is found from them do not exist, while X, Y, Z are 0.
+    for (int64_t type : {SpectrumType::Monitor, SpectrumType::Light, SpectrumType::Reflective})
+        session.AddSpecimen(FlatSpecimen("black " + std::to_string(type), type, 0.0));
+    const std::vector<std::string> chromatic = {
+        "XYY_X", "XYY_Y", "UV_U", "UV_V", "DOM_NM", "PE", "CCT", "Rf", "Rg", "CRI", "LUV_U", "LUV_V",
+        "JCH_J", "JCH_C", "STATUS_V", "STATUS_A_R"};
+    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3, ExportKind::CGATS17}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CollectionExportRequest r;
+        r.Kind = kind;
+        r.Rows = {0, 1, 2};
+        r.Text = TextExportOptions::All();
+        r.Text.ChkSpectrum = false;
+        r.Cgats.withXYZ = r.Cgats.withxyY = r.Cgats.withLab = true;
+        r.Cgats.withSpectrum = false;
+        r.Conditions.RelCalculate = true;  // every group in every block
+        r.Today = "2026-12-18";
+        const CollectionExport out = BuildCollectionExport(session, r);
+        ASSERT_TRUE(out.Ok) << out.Message;
+        const std::vector<std::string> lines = Lines(out.Text);
+        std::vector<std::string> names;
+        int records = 0, checked = 0;
+        bool data = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == "BEGIN_DATA_FORMAT" && i + 1 < lines.size()) {
+                names = Fields(lines[i + 1]);
+            } else if (lines[i] == "BEGIN_DATA") {
+                data = true;
+            } else if (lines[i] == "END_DATA") {
+                data = false;
+            } else if (data) {
+                const std::vector<std::string> values = Fields(lines[i]);
+                ASSERT_EQ(values.size(), names.size()) << lines[i];
+                ++records;
+                for (std::size_t k = 0; k < names.size(); ++k) {
+                    if (names[k] == "XYZ_Y") {
+                        EXPECT_EQ(values[k], "0.00");
+                    }
+                    if (std::find(chromatic.begin(), chromatic.end(), names[k]) != chromatic.end()) {
+                        EXPECT_EQ(values[k], "\"\"") << names[k] << " of " << values[0];
+                        ++checked;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(records, kind == ExportKind::CGATS17 ? 1 : 3);
+        EXPECT_GE(checked, kind == ExportKind::CGATS17 ? 2 : 20);
+    }
+}

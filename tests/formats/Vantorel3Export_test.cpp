@@ -190,6 +190,7 @@ TEST(Vantorel3Row, ValuesFollowTheirMasksAndKeepTheirSigns)
 TEST(Vantorel3Row, LuminanceAndCctByLightUnits)
 {
     Specimen s;
+    s.Yt = 100;  // a light with a chromaticity, so its CCT is written
     s.Photometric = 123.45;
     s.Radiometric = 0.12345;
     s.CCT = 6504.4;

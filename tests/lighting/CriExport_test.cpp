@@ -74,6 +74,19 @@ TEST(CriExport, ALightWithoutTristimulusValuesHasNoValueWritten)
         EXPECT_EQ(fields[k], "\"\"") << k;
 }
 
+TEST(CriExport, ABlackLightHasNoTemperatureAndNoRendering)
+{
+    // No light at all: Y is 0, so there is no chromaticity to find a CCT from.
+    const auto black = LightOfSpectrum("black", std::vector<double>(401, 0.0));
+    ASSERT_EQ(black->Yt, 0.0);
+    const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText({black}, true));
+    ASSERT_EQ(lines.size(), 9u);
+    const std::vector<std::string> fields = Fields(lines[7]);
+    ASSERT_EQ(fields.size(), 34u);
+    for (std::size_t k = 3; k < fields.size(); ++k)
+        EXPECT_EQ(fields[k], "\"\"") << k;
+}
+
 TEST(CriExport, WithoutSamplesSixFields)
 {
     const std::vector<std::string> lines = CheckedCrLfLines(CRIExportText(ThreeSources(), false));

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 inline std::shared_ptr<Specimen> LightFromIlluminant(int code, const std::string& name, int64_t observer = 0)
 {
@@ -24,6 +25,16 @@ inline std::shared_ptr<Specimen> LightFromIlluminant(int code, const std::string
         s->DataOriginal[static_cast<std::size_t>(i)] = spd[static_cast<std::size_t>(i)];
     s->ComputeColorimetry(observer, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1,
                           Array2D<double>(3, 3), 1, 0);
+    return s;
+}
+
+// A light of the given 1 nm spectrum from 380 nm, computed as above.
+inline std::shared_ptr<Specimen> LightOfSpectrum(const std::string& name, const std::vector<double>& spd)
+{
+    auto s = LightFromIlluminant(0, name);
+    s->DataOriginal.Assign(spd);
+    s->Data1nmAvailable = false;
+    s->ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 200, 0.69, 1, 1, Array2D<double>(3, 3), 1, 0);
     return s;
 }
 

@@ -167,6 +167,7 @@ TEST(LightingDisplay, OutOfRangeCctShowsTheLabelAndOor)
     for (double cct : {-1.0, 0.0, 2856.0}) {
         SCOPED_TRACE(cct);
         Specimen s;
+        s.Yt = 100;  // a light, with a chromaticity
         s.CCT = cct;
         s.xc = 0.447571;
         s.CRI8 = 82.6;
@@ -189,6 +190,14 @@ TEST(LightingDisplay, ALightWithoutTristimulusValuesHasEmptyLabels)
     const LightingLabels l = LightingLabelTexts(*LightWithoutTristimulusValues());
     EXPECT_TRUE(l.OutOfRange);
     for (const std::string& text : {l.x, l.y, l.uprime, l.vprime, l.Ra, l.R114, l.R9, l.R12})
+        EXPECT_EQ(text, "");
+}
+
+TEST(LightingDisplay, ABlackLightHasNoChromaticityLabels)
+{
+    const LightingLabels l = LightingLabelTexts(*LightOfSpectrum("black", std::vector<double>(401, 0.0)));
+    EXPECT_TRUE(l.OutOfRange);
+    for (const std::string& text : {l.x, l.y, l.uprime, l.vprime})
         EXPECT_EQ(text, "");
 }
 

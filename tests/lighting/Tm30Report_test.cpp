@@ -129,3 +129,29 @@ TEST(Tm30Report, AFailedOutputLeavesNoFile)
     EXPECT_FALSE(message.empty());
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
+
+TEST(Tm30Report, ALightItCannotRateHasNoIndicesAndSaysWhy)
+{
+    // A line at 600 nm lies far off the Planckian locus: no CCT, no rating.
+    std::vector<double> spd(401, 0.0);
+    spd[600 - 380] = 1.0;
+    const auto line = LightOfSpectrum("600 nm", spd);
+    ASSERT_FALSE(line->CRIAvailable);
+    Report r;
+    DrawTM30ReportPage(r.pdf, *line, Pictures(), "2026-12-17", "6.2.13");
+    const PdfRecord::Op* sentence = r.record->FindString("Analysis unavailable. The CCT is Out-of-Range.");
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(sentence->Y, 367);
+    int pictures = 0;
+    for (const PdfRecord::Op& o : r.record->Ops) {
+        pictures += o.Kind == "Picture";
+        if (o.Kind == "String") {
+            EXPECT_NE(o.Text, "0") << o.X << "," << o.Y;
+        }
+    }
+    EXPECT_EQ(pictures, 0);  // every graph would show zeros as TM-30 results
+    // Its chromaticity is the 600 nm point of the spectrum locus (CIE 15: 0.6270, 0.3725).
+    EXPECT_NE(r.record->FindString("0.6270"), nullptr);
+    EXPECT_NE(r.record->FindString("0.3725"), nullptr);
+    EXPECT_NE(r.record->FindString("Ra"), nullptr);
+}

@@ -406,3 +406,26 @@ TEST(SpecimenReport, TabsAndLineBreaksInValuesAndNotesAreDrawnAsBlanks)
                      {1, "A B", 151, 328, false}, {1, "one two ", 151, 412, false}, {1, "x y ", 439, 388, false},
                      {1, "Adobe RGB RGB", 72, 568, true}});
 }
+
+TEST(SpecimenReport, ASpecimenWithoutChromaticityHasItsXYZAndNoValueBuiltOnTheChromaticity)
+{
+    // An all-zero reflectance as the colorimetry leaves it: X, Y, Z and x, y
+    // 0, a dominant wavelength and purity found from the point (0, 0).
+    Specimen s = ReflectiveRed();
+    s.Xt = s.Yt = s.Zt = 0;
+    s.xc = s.yc = s.uprime = s.vprime = 0;
+    s.domwave = 470.8;
+    s.pe = 1.48;
+    s.JCAM02 = s.CCAM02 = 0;
+    Report r;
+    r.Add({s});
+    ASSERT_NE(r.record->FindString("CIE XYZ"), nullptr);
+    int zeros = 0;
+    for (const PdfRecord::Op& op : r.Content()) {
+        EXPECT_NE(op.Text, "0.00000") << op.X << "," << op.Y;
+        EXPECT_NE(op.Text, "470.8");
+        EXPECT_NE(op.Text, "1.48");
+        zeros += op.Text == "0.00" ? 1 : 0;
+    }
+    EXPECT_GE(zeros, 3);  // X, Y and Z
+}

@@ -596,3 +596,65 @@ TEST(SpectralRmse, DistanceBetweenTwoSpecimens)
     EXPECT_NEAR(ColorModule::RMSE(a, b), std::sqrt(1.0 / 401), 1e-12);
     EXPECT_THROW(ColorModule::RMSE(a.Data1nm, std::vector<double>(400, 0.0)), std::out_of_range);
 }
+
+// Fewer than six samples are too few for Sprague's polynomial: each sample
+// stands at its own wavelength and the grid runs straight between them, so
+// a specimen that holds values never computes as black.
+TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
+{
+    FillTables();
+    // 0.5 at 550 nm under D65, CIE 1931 2°: k = 100 / sum(S ybar) = 100 / 10567.258
+    // over the 1 nm grid (the 5 nm D65 table by Sprague), X = 0.5 k S(550) xbar(550)
+    // with S(550) = 104.046, xbar, ybar, zbar = 0.4334499, 0.9949501, 0.0008750.
+    const double X = 0.2133890, Y = 0.4898176, Z = 0.0043077;
+    for (int64_t step : {1, 2, 3, 4, 5, 10}) {
+        SCOPED_TRACE(step);
+        Specimen one;
+        one.Type = SpectrumType::Reflective;
+        SetRaw(one, 550, step, 1, [](double) { return 0.5; });
+        Compute(one, 0, Illuminant(4));
+        EXPECT_EQ(one.Data1nm[170], 0.5);
+        EXPECT_EQ(std::count(one.Data1nm.begin(), one.Data1nm.end(), 0.0), 400);
+        EXPECT_NEAR(one.Xt, X, 1e-6);
+        EXPECT_NEAR(one.Yt, Y, 1e-6);
+        EXPECT_NEAR(one.Zt, Z, 1e-6);
+    }
+
+    struct Case {
+        int64_t start, step, count;
+        int64_t nm;
+        double value;  // on the line between the samples around nm
+    };
+    const auto f = [](double nm) { return (nm - 500.0) / 100.0; };  // 0.4 at 540, 0.5 at 550 ...
+    const Case cases[] = {
+        {540, 10, 3, 545, 0.45}, {540, 10, 3, 560, 0.6}, {540, 10, 3, 561, 0.0}, {540, 10, 3, 539, 0.0},
+        {600, 2, 5, 607, 1.07},  {600, 3, 2, 602, 1.02}, {600, 4, 4, 610, 1.10}, {600, 5, 5, 619, 1.19},
+        {380, 10, 2, 380, -0.0},  // a sample below 0 is raised to 0, as the resampling does
+        {770, 5, 3, 780, 2.8},    // the last sample as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.step) + " " + std::to_string(c.count) + " at " +
+                     std::to_string(c.nm));
+        Specimen s;
+        SetRaw(s, c.start, c.step, c.count, f);
+        s.Init1nmData();
+        EXPECT_NEAR(s.Data1nm[static_cast<std::size_t>(c.nm - 380)], c.value, 1e-12);
+    }
+
+    // Three samples 0.2, 0.5, 0.8 at 540, 550, 560 nm: the sums over the straight
+    // lines, worked out from the same tables.
+    Specimen three;
+    three.Type = SpectrumType::Reflective;
+    const double v[] = {0.2, 0.5, 0.8};
+    SetRaw(three, 540, 10, 3, [&](double nm) { return v[static_cast<int>(nm - 540) / 10]; });
+    Compute(three, 0, Illuminant(4));
+    EXPECT_NEAR(three.Xt, 4.783532, 1e-5);
+    EXPECT_NEAR(three.Yt, 10.115127, 1e-5);
+    EXPECT_NEAR(three.Zt, 0.084373, 1e-5);
+
+    // Any other step still leaves the grid as it was.
+    Specimen seven;
+    SetRaw(seven, 550, 7, 1, [](double) { return 0.5; });
+    seven.Init1nmData();
+    EXPECT_EQ(std::count(seven.Data1nm.begin(), seven.Data1nm.end(), 0.0), 401);
+}
