@@ -83,12 +83,13 @@ def included_files(path, folders):
                     break
 
 
-def in_folder(src, found):
-    """found relative to src when it lies in a folder of src, else None."""
-    rel = os.path.relpath(found, src)
-    if rel.startswith(os.pardir) or os.sep not in rel:
-        return None
-    return rel
+def folder_includes(src, path, folders):
+    """Yields (line number, file, its path relative to src) for each include
+    of path that names a file in a folder of src."""
+    for number, found in included_files(path, folders):
+        rel = os.path.relpath(found, src)
+        if not rel.startswith(os.pardir) and os.sep in rel:
+            yield number, found, rel
 
 
 def node(src, rel, layered):
@@ -114,10 +115,7 @@ def edges(src, all_files, folders):
             folder = rel.split(os.sep)[0]
             if folder == rel:
                 continue
-            for number, found in included_files(path, folders):
-                header = in_folder(src, found)
-                if header is None:
-                    continue
+            for number, _, header in folder_includes(src, path, folders):
                 if all_files:
                     a, b = node(src, rel, True), node(src, header, True)
                 else:
@@ -136,10 +134,7 @@ def toolkit_reaches(src, folders):
                 continue
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, src)
-            for number, found in included_files(path, folders):
-                header = in_folder(src, found)
-                if header is None:
-                    continue
+            for number, found, header in folder_includes(src, path, folders):
                 target = header.split(os.sep)[0]
                 if target in (TOOLKIT, SETTINGS):
                     continue
