@@ -6,6 +6,7 @@
 #include "graph/GraphPainterQt.h"
 #include "graph/LineRaster.h"
 #include "graph/SpectrumAxes.h"
+#include "support/BothBuilds.h"
 #include "support/PictureHold.h"
 
 #include <QApplication>
@@ -426,6 +427,26 @@ TEST(LaidLines, LieWhereQtDrawsThemWithFewPixelsApart)
             worst = std::max(worst, std::abs(ya / sa - yb / sb));
         }
         EXPECT_LE(worst, 0.25);
+    }
+}
+
+// The loops built for the processor (the laid lines, the stamped markers)
+// draw the plain builds' picture of the spectrum graph, to the pixel.
+TEST_F(CurvesUi, TheProcessorsBuildsDrawThePlainBuildsPicture)
+{
+    if (!Dispatch::Has(Dispatch::Extension::Avx2))
+        GTEST_SKIP() << "no AVX2 here: only the plain builds run";
+    const std::vector<Curve> curves = Fixture(12);
+    for (int width : {2520, 756}) {
+        SCOPED_TRACE(width);
+        const auto [wide, plain] = WideAndPlain([&] {
+            Graph2D graph;
+            SetUpGraph(graph);
+            AddAsCurves(graph, curves);
+            return Render(graph, width);
+        });
+        EXPECT_TRUE(wide == plain);
+        EXPECT_FALSE(wide.isNull());
     }
 }
 
