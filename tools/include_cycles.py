@@ -12,7 +12,13 @@ toolkit under the windows: any of its files, Qt ones included, that includes
 from app/ or a Qt file of another folder but settings/ is printed. Nothing is
 printed when all is in order.
 
-    python3 tools/include_cycles.py [--all] [--graph] [src folder]
+    python3 tools/include_cycles.py [--all] [--graph] [-I folder]... [src folder]
+
+An include is found as the compiler finds it: in quotes beside the including
+file first, then (quotes or angle brackets) in the include folders the build
+sets, read from the CMakeLists.txt beside the src folder (src itself where
+there is none) and any given with -I; ".." is followed. Headers found in none
+of them (the system's, Qt's) are not counted.
 
 --graph prints the folder graph instead, one "folder -> folders" line each.
 
@@ -26,7 +32,8 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+SOURCE_DIR = "${CMAKE_SOURCE_DIR}/"
 TOP = "app"
 TOOLKIT = "ui"
 SETTINGS = "settings"
@@ -45,6 +52,46 @@ def is_qt_file(path):
     return any(includes_qt(stem + ext) for ext in (".cpp", ".h"))
 
 
+def include_folders(src, extra=()):
+    """The folders an include is searched in: those the build's CMakeLists.txt
+    beside src gives its targets, else src itself, then extra."""
+    root = os.path.dirname(os.path.abspath(src))
+    cmake = os.path.join(root, "CMakeLists.txt")
+    folders = []
+    if os.path.isfile(cmake):
+        with open(cmake, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for m in re.finditer(r"target_include_directories\s*\(\s*\S+([^)]*)\)", text):
+            folders += [os.path.join(root, w[len(SOURCE_DIR):]) for w in m.group(1).split() if w.startswith(SOURCE_DIR)]
+    return [os.path.normpath(f) for f in (folders or [os.path.abspath(src)])] + [os.path.abspath(f) for f in extra]
+
+
+def included_files(path, folders):
+    """Yields (line number, file) for each include of path that names a file,
+    found beside path (quotes only) or in folders, as the compiler looks."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            name = m.group(1) or m.group(2)
+            places = ([os.path.dirname(path)] if m.group(1) else []) + list(folders)
+            for place in places:
+                candidate = os.path.normpath(os.path.join(place, name))
+                if os.path.isfile(candidate):
+                    yield number, candidate
+                    break
+
+
+def folder_includes(src, path, folders):
+    """Yields (line number, file, its path relative to src) for each include
+    of path that names a file in a folder of src."""
+    for number, found in included_files(path, folders):
+        rel = os.path.relpath(found, src)
+        if not rel.startswith(os.pardir) and os.sep in rel:
+            yield number, found, rel
+
+
 def node(src, rel, layered):
     """The folder of a file under src, with " (Qt)" for a Qt file when layered."""
     folder = rel.split("/")[0].split(os.sep)[0]
@@ -53,9 +100,10 @@ def node(src, rel, layered):
     return folder
 
 
-def edges(src, all_files):
+def edges(src, all_files, folders):
     """Yields (from node, to node, file, line number) for each include between
     folders; with all_files, between the layered nodes of node()."""
+    src = os.path.abspath(src)
     for dirpath, _, names in os.walk(src):
         for name in sorted(names):
             if not name.endswith((".cpp", ".h")):
@@ -67,24 +115,18 @@ def edges(src, all_files):
             folder = rel.split(os.sep)[0]
             if folder == rel:
                 continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m or "/" not in m.group(1):
-                        continue
-                    target = m.group(1).split("/")[0]
-                    if not os.path.isdir(os.path.join(src, target)):
-                        continue
-                    if all_files:
-                        a, b = node(src, rel, True), node(src, m.group(1), True)
-                    else:
-                        a, b = folder, target
-                    if a != b:
-                        yield a, b, rel, number
+            for number, _, header in folder_includes(src, path, folders):
+                if all_files:
+                    a, b = node(src, rel, True), node(src, header, True)
+                else:
+                    a, b = folder, header.split(os.sep)[0]
+                if a != b:
+                    yield a, b, rel, number
 
 
-def toolkit_reaches(src):
+def toolkit_reaches(src, folders):
     """Yields "file:line includes header" for each include of ui/ outside the core and itself."""
+    src = os.path.abspath(src)
     folder = os.path.join(src, TOOLKIT)
     for dirpath, _, names in os.walk(folder):
         for name in sorted(names):
@@ -92,17 +134,12 @@ def toolkit_reaches(src):
                 continue
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, src)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if not m or "/" not in m.group(1):
-                        continue
-                    header = m.group(1)
-                    target = header.split("/")[0]
-                    if target in (TOOLKIT, SETTINGS) or not os.path.isdir(os.path.join(src, target)):
-                        continue
-                    if target == TOP or is_qt_file(os.path.join(src, header)):
-                        yield f"{rel}:{number} includes {header}"
+            for number, found, header in folder_includes(src, path, folders):
+                target = header.split(os.sep)[0]
+                if target in (TOOLKIT, SETTINGS):
+                    continue
+                if target == TOP or is_qt_file(found):
+                    yield f"{rel}:{number} includes {header}"
 
 
 def strongly_connected(graph):
@@ -141,11 +178,20 @@ def strongly_connected(graph):
 def main(argv):
     all_files = "--all" in argv
     show_graph = "--graph" in argv
-    args = [a for a in argv if a not in ("--all", "--graph")]
+    args, extra = [], []
+    rest = iter(a for a in argv if a not in ("--all", "--graph"))
+    for a in rest:
+        if a == "-I":
+            extra.append(next(rest))
+        elif a.startswith("-I"):
+            extra.append(a[2:])
+        else:
+            args.append(a)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src = args[0] if args else os.path.join(root, "src")
+    folders = include_folders(src, extra)
     graph, where, upward = {}, {}, []
-    for a, b, rel, number in edges(src, all_files):
+    for a, b, rel, number in edges(src, all_files, folders):
         graph.setdefault(a, set()).add(b)
         where.setdefault((a, b), f"{rel}:{number}")
         into, outof = b.split(" ")[0], a.split(" ")[0]
@@ -158,7 +204,7 @@ def main(argv):
             print(f"{a} -> {', '.join(sorted(graph[a]))}")
         return 0
     cycles = strongly_connected(graph)
-    outward = list(toolkit_reaches(src))
+    outward = list(toolkit_reaches(src, folders))
     for place in upward:
         print(f"reaches up: {place}")
     for place in outward:

@@ -1,10 +1,11 @@
 #include "app/WinAbout.h"
+#include "ui/SingleWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 namespace {
-QPointer<WinAbout> gWinAbout;
+SingleWindow<WinAbout> gWinAbout;
 
 QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, const QString& text)
 {
@@ -22,11 +23,7 @@ QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, c
 
 WinAbout* WinAbout::Instance()
 {
-    if (!gWinAbout) {
-        gWinAbout = new WinAbout;
-        gWinAbout->show();
-    }
-    return gWinAbout.data();
+    return gWinAbout.Instance([] { return new WinAbout; }, [](WinAbout& w) { w.show(); });
 }
 
 WinAbout::WinAbout()

@@ -1,6 +1,7 @@
 #include "app/WinHelp.h"
 
 #include "common/Platform.h"
+#include "ui/SingleWindow.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -10,16 +11,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<WinHelp> gWinHelp;
+SingleWindow<WinHelp> gWinHelp;
 }
 
 WinHelp* WinHelp::Instance()
 {
-    if (!gWinHelp) {
-        gWinHelp = new WinHelp;
-        gWinHelp->show();
-    }
-    return gWinHelp.data();
+    return gWinHelp.Instance([] { return new WinHelp; }, [](WinHelp& w) { w.show(); });
 }
 
 WinHelp::WinHelp()

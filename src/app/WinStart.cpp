@@ -6,13 +6,14 @@
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "ui/FileTypes.h"
+#include "ui/SingleWindow.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 
 namespace {
-QPointer<WinStart> gWinStart;
+SingleWindow<WinStart> gWinStart;
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int top, int width, int height)
 {
@@ -26,19 +27,17 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int t
 
 WinStart* WinStart::Instance()
 {
-    if (!gWinStart) {
+    return gWinStart.Instance([] { return new WinStart; }, [](WinStart& w) {
         // A collection window that opens closes the start window.
         SetCollectionOpenedNotice([] {
             if (WinStart* start = Existing(); start && start->isVisible())
                 start->close();
         });
-        gWinStart = new WinStart;
-        gWinStart->show();
-    }
-    return gWinStart.data();
+        w.show();
+    });
 }
 
-WinStart* WinStart::Existing() { return gWinStart.data(); }
+WinStart* WinStart::Existing() { return gWinStart.Existing(); }
 
 WinStart::WinStart() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

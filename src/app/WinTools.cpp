@@ -19,6 +19,7 @@
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMeasSpecTrans.h"
 #include "search/WinSearch.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,7 +29,7 @@
 #include <limits>
 
 namespace {
-QPointer<WinTools> gWinTools;
+SingleWindow<WinTools> gWinTools;
 
 void BringToFront(QWidget* w)
 {
@@ -40,14 +41,10 @@ void BringToFront(QWidget* w)
 
 WinTools* WinTools::Instance()
 {
-    if (!gWinTools) {
-        gWinTools = new WinTools;
-        gWinTools->show();
-    }
-    return gWinTools.data();
+    return gWinTools.Instance([] { return new WinTools; }, [](WinTools& w) { w.show(); });
 }
 
-WinTools* WinTools::Existing() { return gWinTools.data(); }
+WinTools* WinTools::Existing() { return gWinTools.Existing(); }
 
 WinTools::WinTools() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

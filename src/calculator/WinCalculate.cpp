@@ -17,6 +17,7 @@
 #include "ui/FormControls.h"
 #include "ui/TextDrop.h"
 #include "ui/WinProgress.h"
+#include "ui/SingleWindow.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -34,7 +35,7 @@
 
 namespace {
 
-QPointer<WinCalculate> gInstance;
+SingleWindow<WinCalculate> gInstance;
 
 const QPoint kWindow(0, 0);
 
@@ -44,12 +45,7 @@ int ProgressValue(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_
 
 } // namespace
 
-WinCalculate* WinCalculate::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinCalculate;
-    return gInstance.data();
-}
+WinCalculate* WinCalculate::Instance() { return gInstance.Instance([] { return new WinCalculate; }); }
 
 WinCalculate::WinCalculate() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)

@@ -11,11 +11,12 @@
 #include "charts/WinDefineChartTrans.h"
 #include "common/Platform.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 using namespace FormControls;
 
 namespace {
-QPointer<WinDefineChart> gInstance;
+SingleWindow<WinDefineChart> gInstance;
 
 void ShowEditor(QWidget* w)
 {
@@ -25,12 +26,7 @@ void ShowEditor(QWidget* w)
 }
 } // namespace
 
-WinDefineChart* WinDefineChart::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinDefineChart;
-    return gInstance.data();
-}
+WinDefineChart* WinDefineChart::Instance() { return gInstance.Instance([] { return new WinDefineChart; }); }
 
 WinDefineChart::WinDefineChart() : AppWindow(Qt::Window)
 {

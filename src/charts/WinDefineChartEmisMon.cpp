@@ -29,12 +29,13 @@
 #include "ui/FormControls.h"
 #include "ui/Pictures.h"
 #include "ui/RowReorder.h"
+#include "ui/SingleWindow.h"
 
 using namespace FormControls;
 
 namespace {
 
-QPointer<WinDefineChartEmisMon> gInstance;
+SingleWindow<WinDefineChartEmisMon> gInstance;
 
 std::string Text(const QLineEdit* f) { return f->text().toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -86,12 +87,10 @@ void SetBackground(QLineEdit* field, QColor color)
 
 WinDefineChartEmisMon* WinDefineChartEmisMon::Instance()
 {
-    if (!gInstance)
-        gInstance = new WinDefineChartEmisMon;
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinDefineChartEmisMon; });
 }
 
-WinDefineChartEmisMon* WinDefineChartEmisMon::Existing() { return gInstance.data(); }
+WinDefineChartEmisMon* WinDefineChartEmisMon::Existing() { return gInstance.Existing(); }
 
 WinDefineChartEmisMon::WinDefineChartEmisMon() : AppWindow(Qt::Window)
 {

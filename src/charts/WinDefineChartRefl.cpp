@@ -1,17 +1,16 @@
 #include "charts/WinDefineChartRefl.h"
+#include "ui/SingleWindow.h"
 
 namespace {
-QPointer<WinDefineChartRefl> gInstance;
+SingleWindow<WinDefineChartRefl> gInstance;
 }
 
 WinDefineChartRefl* WinDefineChartRefl::Instance()
 {
-    if (!gInstance)
-        gInstance = new WinDefineChartRefl;
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinDefineChartRefl; });
 }
 
-WinDefineChartRefl* WinDefineChartRefl::Existing() { return gInstance.data(); }
+WinDefineChartRefl* WinDefineChartRefl::Existing() { return gInstance.Existing(); }
 
 WinDefineChartRefl::WinDefineChartRefl()
     : WinDefineChartEditor(ChartFile::ChartType::Reflective, "WinDefineChartRefl", "Define Reflective Chart")

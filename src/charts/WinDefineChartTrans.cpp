@@ -1,17 +1,16 @@
 #include "charts/WinDefineChartTrans.h"
+#include "ui/SingleWindow.h"
 
 namespace {
-QPointer<WinDefineChartTrans> gInstance;
+SingleWindow<WinDefineChartTrans> gInstance;
 }
 
 WinDefineChartTrans* WinDefineChartTrans::Instance()
 {
-    if (!gInstance)
-        gInstance = new WinDefineChartTrans;
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinDefineChartTrans; });
 }
 
-WinDefineChartTrans* WinDefineChartTrans::Existing() { return gInstance.data(); }
+WinDefineChartTrans* WinDefineChartTrans::Existing() { return gInstance.Existing(); }
 
 WinDefineChartTrans::WinDefineChartTrans()
     : WinDefineChartEditor(ChartFile::ChartType::Transmissive, "WinDefineChartTrans", "Define Transmissive Chart")

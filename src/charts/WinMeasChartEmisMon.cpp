@@ -12,6 +12,7 @@
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,7 +33,7 @@
 
 namespace {
 
-QPointer<WinMeasChartEmisMon> gInstance;
+SingleWindow<WinMeasChartEmisMon> gInstance;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -52,14 +53,11 @@ bool IsCancelKey(const QKeyEvent& key)
 
 WinMeasChartEmisMon* WinMeasChartEmisMon::Instance()
 {
-    if (!gInstance) {
-        new WinMeasChartEmisMon;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasChartEmisMon; },
+                              [](WinMeasChartEmisMon& w) { w.Event_Open(); });
 }
 
-WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() { return gInstance.data(); }
+WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() { return gInstance.Existing(); }
 
 WinMeasChartEmisMon::WinMeasChartEmisMon()
 {

@@ -14,6 +14,7 @@
 #include "instruments/eXactModule.h"
 #include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
+#include "ui/SingleWindow.h"
 
 #include <QPointer>
 
@@ -22,7 +23,7 @@ using MeasureRules::TickQuery;
 
 namespace {
 
-QPointer<WinMeasChartRefl> gInstance;
+SingleWindow<WinMeasChartRefl> gInstance;
 
 const WinMeasChart::Form kForm{
     "Measure Reflective Chart Patches Individually",
@@ -43,14 +44,9 @@ const WinMeasChart::Form kForm{
 
 } // namespace
 
-WinMeasChartRefl* WinMeasChartRefl::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinMeasChartRefl;
-    return gInstance.data();
-}
+WinMeasChartRefl* WinMeasChartRefl::Instance() { return gInstance.Instance([] { return new WinMeasChartRefl; }); }
 
-WinMeasChartRefl* WinMeasChartRefl::Existing() { return gInstance.data(); }
+WinMeasChartRefl* WinMeasChartRefl::Existing() { return gInstance.Existing(); }
 
 WinMeasChartRefl::WinMeasChartRefl()
     : WinMeasChart(kForm), avgdataM0(36), avgdataM1(36), avgdataM2(36), avgdataM3(36)

@@ -7,6 +7,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "specimen/Specimen.h"
+#include "ui/SingleWindow.h"
 
 #include <QPointer>
 
@@ -15,7 +16,7 @@ using MeasureRules::TickQuery;
 
 namespace {
 
-QPointer<WinMeasChartTrans> gInstance;
+SingleWindow<WinMeasChartTrans> gInstance;
 
 const WinMeasChart::Form kForm{
     "Measure Transmissive Chart",
@@ -38,12 +39,10 @@ const WinMeasChart::Form kForm{
 
 WinMeasChartTrans* WinMeasChartTrans::Instance()
 {
-    if (!gInstance)
-        gInstance = new WinMeasChartTrans;
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasChartTrans; });
 }
 
-WinMeasChartTrans* WinMeasChartTrans::Existing() { return gInstance.data(); }
+WinMeasChartTrans* WinMeasChartTrans::Existing() { return gInstance.Existing(); }
 
 WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
 {

@@ -10,6 +10,7 @@
 #include "common/Platform.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,7 +30,7 @@
 
 namespace {
 
-QPointer<WinEditData> gWinEditData;
+SingleWindow<WinEditData> gWinEditData;
 
 constexpr int kFormWidth = 380;
 constexpr int kFormHeight = 360;
@@ -88,14 +89,10 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 WinEditData* WinEditData::Instance()
 {
-    if (!gWinEditData) {
-        gWinEditData = new WinEditData;
-        gWinEditData->Event_Open();
-    }
-    return gWinEditData.data();
+    return gWinEditData.Instance([] { return new WinEditData; }, [](WinEditData& w) { w.Event_Open(); });
 }
 
-WinEditData* WinEditData::Existing() { return gWinEditData.data(); }
+WinEditData* WinEditData::Existing() { return gWinEditData.Existing(); }
 
 void WinEditData::OpenForNewSpecimen()
 {

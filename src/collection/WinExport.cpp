@@ -9,6 +9,7 @@
 #include "formats/TextExchangeExport.h"
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +32,7 @@
 
 namespace {
 
-QPointer<WinExport> gInstance;
+SingleWindow<WinExport> gInstance;
 
 enum class Kind { Push, Group, Radio, Popup, Label, Pages, Check, Field };
 
@@ -191,17 +192,17 @@ std::vector<int64_t> AllTypes(const WinCollection& w)
 
 WinExport* WinExport::Instance()
 {
-    if (gInstance && gInstance->closing_)
-        gInstance = nullptr;  // closed, its deletion still pending
-    if (!gInstance) {
-        gInstance = new WinExport;
-        gInstance->Event_Open();
-        gInstance->show();
-    }
-    return gInstance.data();
+    // A closed one, its deletion still pending, is replaced.
+    return gInstance.Instance(
+        [] { return new WinExport; },
+        [](WinExport& w) {
+            w.Event_Open();
+            w.show();
+        },
+        &WinExport::closing_);
 }
 
-WinExport* WinExport::Existing() { return gInstance && !gInstance->closing_ ? gInstance.data() : nullptr; }
+WinExport* WinExport::Existing() { return gInstance.Existing(&WinExport::closing_); }
 
 WinExport::WinExport()
     : AppWindow(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

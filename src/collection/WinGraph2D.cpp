@@ -6,6 +6,7 @@
 #include "common/ScopedFlag.h"
 #include "collection/CustomListBoxGraph2D.h"
 #include "ui/TextDrop.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,7 +27,7 @@
 
 namespace {
 
-QPointer<WinGraph2D> gInstance;
+SingleWindow<WinGraph2D> gInstance;
 
 // A field's text as a number in the user's locale; 0 for none.
 double FieldNumber(const QLineEdit* f) { return ValLocal(f->text().toStdString()); }
@@ -35,14 +36,9 @@ MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().F
 
 } // namespace
 
-WinGraph2D* WinGraph2D::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinGraph2D;
-    return gInstance.data();
-}
+WinGraph2D* WinGraph2D::Instance() { return gInstance.Instance([] { return new WinGraph2D; }); }
 
-WinGraph2D* WinGraph2D::Existing() { return gInstance.data(); }
+WinGraph2D* WinGraph2D::Existing() { return gInstance.Existing(); }
 
 WinGraph2D::WinGraph2D() : AppWindow(Qt::Window)
 {

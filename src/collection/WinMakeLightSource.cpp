@@ -6,6 +6,7 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "ui/SingleWindow.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -17,7 +18,7 @@
 #include <vector>
 
 namespace {
-QPointer<WinMakeLightSource> gWinMakeLightSource;
+SingleWindow<WinMakeLightSource> gWinMakeLightSource;
 
 // Clears a window's bulk-update flag however the loop that set it ends.
 class UpdateGuard {
@@ -38,9 +39,7 @@ private:
 
 WinMakeLightSource* WinMakeLightSource::Instance()
 {
-    if (!gWinMakeLightSource)
-        gWinMakeLightSource = new WinMakeLightSource;
-    return gWinMakeLightSource.data();
+    return gWinMakeLightSource.Instance([] { return new WinMakeLightSource; });
 }
 
 WinMakeLightSource::WinMakeLightSource()

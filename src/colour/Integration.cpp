@@ -3,6 +3,7 @@
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
 #include "colour/Resampling.h"
+#include "common/Dispatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -393,19 +394,20 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
 
 // Built for AVX too (without fused multiply-add, so each sum is rounded as
 // in the plain build): the sums take four weights at a time there.
-[[gnu::target_clones("avx", "default")]]
 bool ReflectiveColorimetry(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,
                            std::span<const double> spectrum, ReflectiveValues& values)
 {
-    RequireGrid(spectrum);
-    int64_t i0, i1;
-    if (!CoversSamples(bands, samples) || !VisibleOnGrid(bands.grid.startNm, bands.grid.endNm, i0, i1))
-        return false;
-    alignas(16) double acc[BandWeights::kSums] = {};
-    SumBands<BandWeights::kSums>(bands, samples, acc);
-    const double sum = acc[IlluminantWeights::kFused];
-    FinishColorimetry(w, acc, sum, SNIInChains(spectrum, i0, i1, sum), values);
-    return true;
+    return Dispatch::Run<Dispatch::Extension::Avx>([&] {
+        RequireGrid(spectrum);
+        int64_t i0, i1;
+        if (!CoversSamples(bands, samples) || !VisibleOnGrid(bands.grid.startNm, bands.grid.endNm, i0, i1))
+            return false;
+        alignas(16) double acc[BandWeights::kSums] = {};
+        SumBands<BandWeights::kSums>(bands, samples, acc);
+        const double sum = acc[IlluminantWeights::kFused];
+        FinishColorimetry(w, acc, sum, SNIInChains(spectrum, i0, i1, sum), values);
+        return true;
+    });
 }
 
 bool ReflectiveTristimulus(const IlluminantWeights& w, const BandWeights& bands, std::span<const double> samples,

@@ -1,6 +1,7 @@
 #include "colour/Resampling.h"
 
 #include "colour/ColorTables.h"
+#include "common/Dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -222,35 +223,15 @@ template <int L, int S, bool clip>
     return true;
 }
 
-template <int S, bool clip>
-bool ResamplePairs(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
-                   int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
-{
-    return ResampleIn<2, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
-}
-
-// AVX alone, without fused multiply-add: each product and sum is rounded on
-// its own, as in the pairs.
-template <int S, bool clip>
-[[gnu::target("avx")]] bool ResampleWide(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
-                                         int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
-                                         std::span<double> out, bool& clipped)
-{
-    return ResampleIn<4, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
-}
-
-bool WideLanes()
-{
-    static const bool wide = __builtin_cpu_supports("avx");
-    return wide;
-}
-
 template <int S, bool clip = true>
 bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
               int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
 {
-    return WideLanes() ? ResampleWide<S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped)
-                       : ResamplePairs<S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped);
+    // Four lanes where the processor has AVX (without fused multiply-add: each
+    // product and sum is rounded on its own, as in the pairs), else pairs.
+    return Dispatch::Run<Dispatch::Extension::Avx>(
+        [&] { return ResampleIn<4, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped); },
+        [&] { return ResampleIn<2, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped); });
 }
 
 template <int S>

@@ -3,6 +3,7 @@
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/SingleWindow.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,7 +14,7 @@
 #include <QPushButton>
 
 namespace {
-QPointer<WinRGBPrimaries> gWinRGBPrimaries;
+SingleWindow<WinRGBPrimaries> gWinRGBPrimaries;
 
 QFont SmallFont(const QWidget* w, bool bold)
 {
@@ -55,9 +56,7 @@ double ReadNumber(const QLineEdit* field)
 
 WinRGBPrimaries* WinRGBPrimaries::Instance()
 {
-    if (!gWinRGBPrimaries)
-        gWinRGBPrimaries = new WinRGBPrimaries;
-    return gWinRGBPrimaries.data();
+    return gWinRGBPrimaries.Instance([] { return new WinRGBPrimaries; });
 }
 
 WinRGBPrimaries::WinRGBPrimaries()

@@ -13,6 +13,7 @@
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
 #include "ui/WindowRegistry.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,7 +30,7 @@
 
 namespace {
 
-QPointer<WinImportPRxxx> gInstance;
+SingleWindow<WinImportPRxxx> gInstance;
 
 const QColor kRed(224, 0, 0);
 const QColor kGreen(0, 160, 0);
@@ -52,14 +53,10 @@ void ShowProgress(QWidget* w)
 
 WinImportPRxxx* WinImportPRxxx::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinImportPRxxx;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinImportPRxxx; }, [](WinImportPRxxx& w) { w.Event_Open(); });
 }
 
-WinImportPRxxx* WinImportPRxxx::Existing() { return gInstance.data(); }
+WinImportPRxxx* WinImportPRxxx::Existing() { return gInstance.Existing(); }
 
 WinImportPRxxx::WinImportPRxxx()
     : AppWindow(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

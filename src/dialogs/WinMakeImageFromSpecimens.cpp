@@ -5,6 +5,7 @@
 #include "graph/ColorSelector.h"
 #include "ui/FormControls.h"
 #include "ui/Pictures.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,7 +23,7 @@
 
 namespace {
 
-QPointer<WinMakeImageFromSpecimens> gInstance;
+SingleWindow<WinMakeImageFromSpecimens> gInstance;
 
 using namespace FormControls;
 
@@ -71,18 +72,15 @@ QToolButton* OrderButton(QWidget* parent, const char* name, QPoint origin, int l
 
 WinMakeImageFromSpecimens* WinMakeImageFromSpecimens::Instance()
 {
-    if (gInstance && gInstance->closing_)
-        gInstance = nullptr;  // closed, its deletion still pending
-    if (!gInstance) {
-        gInstance = new WinMakeImageFromSpecimens;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    // A closed one, its deletion still pending, is replaced.
+    return gInstance.Instance([] { return new WinMakeImageFromSpecimens; },
+                              [](WinMakeImageFromSpecimens& w) { w.Event_Open(); },
+                              &WinMakeImageFromSpecimens::closing_);
 }
 
 WinMakeImageFromSpecimens* WinMakeImageFromSpecimens::Existing()
 {
-    return gInstance && !gInstance->closing_ ? gInstance.data() : nullptr;
+    return gInstance.Existing(&WinMakeImageFromSpecimens::closing_);
 }
 
 WinMakeImageFromSpecimens::WinMakeImageFromSpecimens()

@@ -3,6 +3,7 @@
 #include "instruments/PRxxx.h"
 #include "ui/FormControls.h"
 #include "ui/ModalWindow.h"
+#include "ui/SingleWindow.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -10,19 +11,15 @@
 #include <QRadioButton>
 
 namespace {
-QPointer<WinPRxxxType> gInstance;
+SingleWindow<WinPRxxxType> gInstance;
 }
 
 WinPRxxxType* WinPRxxxType::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinPRxxxType;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinPRxxxType; }, [](WinPRxxxType& w) { w.Event_Open(); });
 }
 
-WinPRxxxType* WinPRxxxType::Existing() { return gInstance.data(); }
+WinPRxxxType* WinPRxxxType::Existing() { return gInstance.Existing(); }
 
 WinPRxxxType::WinPRxxxType()
     : AppWindow(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

@@ -2,6 +2,7 @@
 
 #include "difference/WinDifference.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QPointer<WinDiffExport> gInstance;
+SingleWindow<WinDiffExport> gInstance;
 
 // Place of each check box in window coordinates: left, top, width.
 struct CheckPlace {
@@ -43,14 +44,9 @@ bool SelectAllTicks(const char* name)
 
 } // namespace
 
-WinDiffExport* WinDiffExport::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinDiffExport;
-    return gInstance.data();
-}
+WinDiffExport* WinDiffExport::Instance() { return gInstance.Instance([] { return new WinDiffExport; }); }
 
-WinDiffExport* WinDiffExport::Existing() { return gInstance.data(); }
+WinDiffExport* WinDiffExport::Existing() { return gInstance.Existing(); }
 
 WinDiffExport::WinDiffExport()
     : AppWindow(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

@@ -11,6 +11,7 @@
 #include "ui/FormControls.h"
 #include "ui/ImageSave.h"
 #include "ui/QtPlatform.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -31,7 +32,7 @@ using namespace FormControls;
 
 namespace {
 
-QPointer<WinDiffGraphChart> gInstance;
+SingleWindow<WinDiffGraphChart> gInstance;
 
 constexpr int kControlColumn = 250;
 // A chart file is a few kilobytes; anything near this is not one.
@@ -43,14 +44,10 @@ QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 WinDiffGraphChart* WinDiffGraphChart::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinDiffGraphChart;
-        gInstance->show();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinDiffGraphChart; }, [](WinDiffGraphChart& w) { w.show(); });
 }
 
-WinDiffGraphChart* WinDiffGraphChart::Existing() { return gInstance.data(); }
+WinDiffGraphChart* WinDiffGraphChart::Existing() { return gInstance.Existing(); }
 
 WinDiffGraphChart::WinDiffGraphChart() : AppWindow(Qt::Window)
 {

@@ -25,6 +25,7 @@
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 #include "ui/FileTypes.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,7 +51,7 @@
 
 namespace {
 
-QPointer<WinDifference> gInstance;
+SingleWindow<WinDifference> gInstance;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -62,14 +63,10 @@ MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().F
 
 WinDifference* WinDifference::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinDifference;
-        gInstance->show();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinDifference; }, [](WinDifference& w) { w.show(); });
 }
 
-WinDifference* WinDifference::Existing() { return gInstance.data(); }
+WinDifference* WinDifference::Existing() { return gInstance.Existing(); }
 
 WinDifference::WinDifference() : AppWindow(Qt::Window)
 {

@@ -2,6 +2,8 @@
 
 #include "graph/LineRaster.h"
 
+#include "common/Dispatch.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -96,7 +98,9 @@ struct GraphPainterQt::PixelDevice {
         if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
             !image->isDetached() || image->bytesPerLine() % 4 != 0)
             return;
-        const QTransform& t = p.transform();
+        // From the painter's coordinates to the image's pixels, the image's
+        // own device pixel ratio and any window and viewport included.
+        const QTransform t = p.deviceTransform();
         if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !(t.m11() > 0))
             return;
         if (p.hasClipping() || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1)
@@ -205,8 +209,14 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
     return bucket.back().get();
 }
 
-VANTOREL_AVX2_TOO
 bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, double cy)
+{
+    return Dispatch::Run<Dispatch::Extension::Avx2>([&] { return StampIn(device, s, cx, cy); });
+}
+
+// Inline, so that Stamp's build for AVX2 takes it whole (an exported
+// function of a position-independent build is not inlined).
+inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double cx, double cy)
 {
     const double vx = (cx * device.scale + device.dx) * 4, vy = (cy * device.scale + device.dy) * 4;
     // Far outside the picture, or no place at all.

@@ -62,6 +62,8 @@ private:
     // Lays the marker centred on (cx, cy); false when it must be drawn as a
     // shape instead.
     bool Stamp(const PixelDevice& device, Stamps& stamps, double cx, double cy);
+    // Stamp's work, built for AVX2 as well.
+    bool StampIn(const PixelDevice& device, Stamps& stamps, double cx, double cy);
 
     QPainter& p_;
     const QImage* background_;

@@ -1,5 +1,7 @@
 #include "graph/LineRaster.h"
 
+#include "common/Dispatch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -268,11 +270,11 @@ VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1,
 
 
 // Lays lines from `k` on while each lies well inside the picture; where the
-// first that does not lies (or `count`).
-VANTOREL_AVX2_TOO
-std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
-                          double scale, double dx, double dy, double penWidth, std::uint32_t colour,
-                          std::vector<float>& grid)
+// first that does not lies (or `count`). Built for AVX2 as well: in the
+// application the plain SSE form of these loops took markedly longer.
+std::size_t LaySmallLinesIn(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
+                            double scale, double dx, double dy, double penWidth, std::uint32_t colour,
+                            std::vector<float>& grid)
 {
     for (; k < count; ++k) {
         const GraphLine& l = lines[k];
@@ -283,6 +285,49 @@ std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, s
     return count;
 }
 
+std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
+                          double scale, double dx, double dy, double penWidth, std::uint32_t colour,
+                          std::vector<float>& grid)
+{
+    return Dispatch::Run<Dispatch::Extension::Avx2>(
+        [&] { return LaySmallLinesIn(t, lines, k, count, scale, dx, dy, penWidth, colour, grid); });
+}
+
+// Cuts the line to the picture grown by more than half the pen on every
+// side: what lies beyond cannot reach a pixel, and what is left keeps every
+// row, column and cast within the picture's reach. Each end moved is put on
+// the side it crosses, its other coordinate taken along the line from the
+// end that stays, so a line along a row stays on it. A line inside is kept
+// as it is; false when nothing is left.
+bool CutToPicture(const LineRaster::Target& t, double penWidth, double& x1, double& y1, double& x2, double& y2)
+{
+    const double margin = penWidth + 2;
+    const double left = -margin, top = -margin, right = t.width + margin, bottom = t.height + margin;
+    enum { Left = 1, Right = 2, Above = 4, Below = 8 };
+    auto outside = [&](double x, double y) {
+        return (x < left ? Left : x > right ? Right : 0) | (y < top ? Above : y > bottom ? Below : 0);
+    };
+    for (int cut = 0; cut < 4; ++cut) {
+        const int a = outside(x1, y1), b = outside(x2, y2);
+        if (!(a | b))
+            return true;
+        if (a & b)
+            return false;
+        const int side = a ? a : b;
+        double x, y;
+        if (side & (Left | Right)) {
+            x = side & Left ? left : right;
+            y = y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+        } else {
+            y = side & Above ? top : bottom;
+            x = x1 + (x2 - x1) / (y2 - y1) * (y - y1);
+        }
+        (a ? x1 : x2) = x;
+        (a ? y1 : y2) = y;
+    }
+    return !outside(x1, y1) && !outside(x2, y2);
+}
+
 } // namespace
 
 void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y2, double penWidth,
@@ -291,6 +336,8 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
     const double dx = x2 - x1, dy = y2 - y1;
     const double square = dx * dx + dy * dy;
     if (!(square > 0) || !std::isfinite(square) || !(penWidth > 0) || t.width <= 0 || t.height <= 0)
+        return;
+    if (!CutToPicture(t, penWidth, x1, y1, x2, y2) || (x1 == x2 && y1 == y2))
         return;
     if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, grid_))
         return;

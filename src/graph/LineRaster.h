@@ -14,15 +14,6 @@
 #include <emmintrin.h>
 #endif
 
-// Built for processors with AVX2 as well: in the application the plain SSE
-// form of these loops took markedly longer. The results are the same to the
-// bit.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-#define VANTOREL_AVX2_TOO __attribute__((target_clones("avx2", "default")))
-#else
-#define VANTOREL_AVX2_TOO
-#endif
-
 // What the pixel-laying loops call is compiled into them, in their own
 // instructions.
 #if defined(__GNUC__)

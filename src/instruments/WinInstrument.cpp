@@ -15,6 +15,7 @@
 #include "ui/WindowRegistry.h"
 
 #include "instruments/InstrumentSession.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,7 +30,7 @@ using namespace InstrumentRules;
 
 namespace {
 
-QPointer<WinInstrument> gInstance;
+SingleWindow<WinInstrument> gInstance;
 
 // The instruments the Connect button connects; the others connect when chosen.
 bool ConnectsWithTheButton(const std::string& key)
@@ -41,17 +42,15 @@ bool ConnectsWithTheButton(const std::string& key)
 
 WinInstrument* WinInstrument::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinInstrument;
+    return gInstance.Instance([] { return new WinInstrument; }, [](WinInstrument& w) {
         // Placed before it is ever shown, so showing it records no other place.
         if (const WindowPositions* a = appWindowPositions())
-            gInstance->MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+            w.MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
+        w.Event_Open();
+    });
 }
 
-WinInstrument* WinInstrument::Existing() { return gInstance.data(); }
+WinInstrument* WinInstrument::Existing() { return gInstance.Existing(); }
 
 WinInstrument::WinInstrument() : AppWindow(Qt::Window)
 {

@@ -23,6 +23,7 @@
 #include "ui/FileTypes.h"
 #include "ui/Pictures.h"
 #include "ui/TextDrop.h"
+#include "ui/SingleWindow.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -41,7 +42,7 @@
 
 namespace {
 
-QPointer<WinLighting> gInstance;
+SingleWindow<WinLighting> gInstance;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -49,15 +50,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 WinLighting* WinLighting::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinLighting;
-        gInstance->show();
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinLighting; }, [](WinLighting& w) {
+        w.show();
+        w.Event_Open();
+    });
 }
 
-WinLighting* WinLighting::Existing() { return gInstance.data(); }
+WinLighting* WinLighting::Existing() { return gInstance.Existing(); }
 
 WinLighting::WinLighting() : AppWindow(Qt::Window)
 {

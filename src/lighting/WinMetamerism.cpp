@@ -2,6 +2,7 @@
 
 #include "graph/ColorPatch.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +16,7 @@ using namespace FormControls;
 
 namespace {
 
-QPointer<WinMetamerism> gInstance;
+SingleWindow<WinMetamerism> gInstance;
 
 // Controls are placed in window coordinates; the group boxes' origins.
 constexpr QPoint kWindow(0, 0);
@@ -50,12 +51,7 @@ QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int lef
 
 } // namespace
 
-WinMetamerism* WinMetamerism::Instance()
-{
-    if (!gInstance)
-        gInstance = new WinMetamerism;
-    return gInstance.data();
-}
+WinMetamerism* WinMetamerism::Instance() { return gInstance.Instance([] { return new WinMetamerism; }); }
 
 WinMetamerism::WinMetamerism() : AppWindow(Qt::Window)
 {

@@ -3,6 +3,7 @@
 #include "measure/WindowControl.h"
 #include "settings/AppWindowPositions.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,21 +13,17 @@
 
 namespace {
 
-QPointer<WinMeasSpecEmis> gInstance;
+SingleWindow<WinMeasSpecEmis> gInstance;
 constexpr auto kKind = WindowPolicy::MeasureWindowKind::Light;
 
 } // namespace
 
 WinMeasSpecEmis* WinMeasSpecEmis::Instance()
 {
-    if (!gInstance) {
-        new WinMeasSpecEmis;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasSpecEmis; }, [](WinMeasSpecEmis& w) { w.Event_Open(); });
 }
 
-WinMeasSpecEmis* WinMeasSpecEmis::Existing() { return gInstance.data(); }
+WinMeasSpecEmis* WinMeasSpecEmis::Existing() { return gInstance.Existing(); }
 
 WinMeasSpecEmis::WinMeasSpecEmis()
 {

@@ -5,6 +5,7 @@
 #include "measure/WindowControl.h"
 #include "settings/AppWindowPositions.h"
 #include "ui/FormControls.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,7 @@
 
 namespace {
 
-QPointer<WinMeasSpecEmisMon> gInstance;
+SingleWindow<WinMeasSpecEmisMon> gInstance;
 constexpr auto kKind = WindowPolicy::MeasureWindowKind::Monitor;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -51,14 +52,10 @@ QSlider* MakeSlider(QWidget* parent, const char* name, int left, int top)
 
 WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance()
 {
-    if (!gInstance) {
-        new WinMeasSpecEmisMon;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasSpecEmisMon; }, [](WinMeasSpecEmisMon& w) { w.Event_Open(); });
 }
 
-WinMeasSpecEmisMon* WinMeasSpecEmisMon::Existing() { return gInstance.data(); }
+WinMeasSpecEmisMon* WinMeasSpecEmisMon::Existing() { return gInstance.Existing(); }
 
 WinMeasSpecEmisMon::WinMeasSpecEmisMon()
 {

@@ -12,6 +12,7 @@
 #include "instruments/VendorLibrary.h"
 #include "measure/WindowControl.h"
 #include "specimen/Specimen.h"
+#include "ui/SingleWindow.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -23,20 +24,16 @@ using namespace MeasureRules;
 
 namespace {
 
-QPointer<WinMeasSpecRefl> gInstance;
+SingleWindow<WinMeasSpecRefl> gInstance;
 
 } // namespace
 
 WinMeasSpecRefl* WinMeasSpecRefl::Instance()
 {
-    if (!gInstance) {
-        new WinMeasSpecRefl;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasSpecRefl; }, [](WinMeasSpecRefl& w) { w.Event_Open(); });
 }
 
-WinMeasSpecRefl* WinMeasSpecRefl::Existing() { return gInstance.data(); }
+WinMeasSpecRefl* WinMeasSpecRefl::Existing() { return gInstance.Existing(); }
 
 WinMeasSpecRefl::WinMeasSpecRefl()
 {

@@ -2,24 +2,21 @@
 
 #include "settings/AppWindowPositions.h"
 #include "measure/WindowControl.h"
+#include "ui/SingleWindow.h"
 
 #include <QPointer>
 
 namespace {
-QPointer<WinMeasSpecTrans> gInstance;
+SingleWindow<WinMeasSpecTrans> gInstance;
 constexpr auto kKind = WindowPolicy::MeasureWindowKind::Transmissive;
 }
 
 WinMeasSpecTrans* WinMeasSpecTrans::Instance()
 {
-    if (!gInstance) {
-        new WinMeasSpecTrans;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMeasSpecTrans; }, [](WinMeasSpecTrans& w) { w.Event_Open(); });
 }
 
-WinMeasSpecTrans* WinMeasSpecTrans::Existing() { return gInstance.data(); }
+WinMeasSpecTrans* WinMeasSpecTrans::Existing() { return gInstance.Existing(); }
 
 WinMeasSpecTrans::WinMeasSpecTrans()
 {

@@ -1,6 +1,7 @@
 #include "measure/WinMonitorSpec.h"
 
 #include "measure/MonitorPatch.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QPointer<WinMonitorSpec> gInstance;
+SingleWindow<WinMonitorSpec> gInstance;
 
 class SwatchCanvas : public QWidget {
 public:
@@ -30,14 +31,10 @@ private:
 
 WinMonitorSpec* WinMonitorSpec::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinMonitorSpec;
-        gInstance->show();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinMonitorSpec; }, [](WinMonitorSpec& w) { w.show(); });
 }
 
-WinMonitorSpec* WinMonitorSpec::Existing() { return gInstance.data(); }
+WinMonitorSpec* WinMonitorSpec::Existing() { return gInstance.Existing(); }
 
 void WinMonitorSpec::HideIfBuilt()
 {

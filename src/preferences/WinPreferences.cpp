@@ -13,6 +13,7 @@
 #include "preferences/WinPreferencesFields.h"
 #include "specimen/Specimen.h"
 #include "ui/FileTypes.h"
+#include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -31,7 +32,7 @@ using namespace WinPreferencesFields;
 
 namespace {
 
-QPointer<WinPreferences> gInstance;
+SingleWindow<WinPreferences> gInstance;
 
 // Selects a popup row only where the popup has it: a stored code out of
 // range leaves the design row.
@@ -62,14 +63,10 @@ void StoreNumber(const QLineEdit* f, double& setting, bool positive)
 
 WinPreferences* WinPreferences::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinPreferences;
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinPreferences; }, [](WinPreferences& w) { w.Event_Open(); });
 }
 
-WinPreferences* WinPreferences::Existing() { return gInstance.data(); }
+WinPreferences* WinPreferences::Existing() { return gInstance.Existing(); }
 
 WinPreferences::WinPreferences() : AppWindow(Qt::Window)
 {

@@ -24,6 +24,7 @@
 #include "ui/TextDrop.h"
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
+#include "ui/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -45,7 +46,7 @@
 
 namespace {
 
-QPointer<WinSearch> gInstance;
+SingleWindow<WinSearch> gInstance;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -78,15 +79,13 @@ int SelectedRow(const QTableWidget* list)
 
 WinSearch* WinSearch::Instance()
 {
-    if (!gInstance) {
-        gInstance = new WinSearch;
-        gInstance->show();
-        gInstance->Event_Open();
-    }
-    return gInstance.data();
+    return gInstance.Instance([] { return new WinSearch; }, [](WinSearch& w) {
+        w.show();
+        w.Event_Open();
+    });
 }
 
-WinSearch* WinSearch::Existing() { return gInstance.data(); }
+WinSearch* WinSearch::Existing() { return gInstance.Existing(); }
 
 WinSearch::WinSearch() : AppWindow(Qt::Window)
 {

@@ -1,6 +1,7 @@
 #include "settings/RecentsFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileOpen.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -10,12 +11,9 @@ namespace RecentsFile {
 
 bool Read(const std::filesystem::path& file, std::vector<std::filesystem::path>& list)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    std::ifstream in;
+    if (!OpenToRead(file, in))
         return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + file.string());
     // A file of ours holds at most MaxEntries lines of a path each; reading
     // stops there, so a huge file costs neither memory nor time.
     constexpr std::size_t maxBytes = MaxEntries * (MaxLineBytes + 2);

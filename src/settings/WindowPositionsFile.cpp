@@ -1,6 +1,7 @@
 #include "settings/WindowPositionsFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileOpen.h"
 #include "common/TextCompare.h"
 
 #include <cctype>
@@ -87,12 +88,9 @@ void Apply(std::string_view text, Positions& positions)
 
 bool Read(const std::filesystem::path& file, Positions& positions)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    std::ifstream in;
+    if (!OpenToRead(file, in))
         return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + file.string());
     // The file is nine short lines; anything far larger is not ours.
     constexpr std::size_t MaxBytes = 64 * 1024;
     std::string text(MaxBytes, '\0');

@@ -3,6 +3,7 @@
 #include "specimen/StatusDensities.h"
 
 #include "colour/ColorModule.h"
+#include "common/Dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -114,9 +115,7 @@ namespace {
 // numbers never count), or n where none lies above it: what a scan keeping the
 // first strictly greater value finds. Eight interleaved runs of elements are
 // scanned side by side, each keeping its own first greatest.
-// Built for AVX too, where a lane is chosen in one instruction.
-[[gnu::target_clones("avx", "default")]]
-std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
+std::size_t FirstGreatestIn(const double* v, std::size_t n, double floor)
 {
     using Pair = double __attribute__((vector_size(16)));
     using Index = long long __attribute__((vector_size(16)));
@@ -159,6 +158,12 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
         }
     }
     return first < 0 ? n : static_cast<std::size_t>(first);
+}
+
+// Built for AVX too, where a lane is chosen in one instruction.
+std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
+{
+    return Dispatch::Run<Dispatch::Extension::Avx>([&] { return FirstGreatestIn(v, n, floor); });
 }
 
 } // namespace

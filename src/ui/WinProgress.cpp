@@ -1,4 +1,5 @@
 #include "ui/WinProgress.h"
+#include "ui/SingleWindow.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <QProgressBar>
 
 namespace {
-QPointer<WinProgress> gWinProgress;
+SingleWindow<WinProgress> gWinProgress;
 
 // Qt works out the bar's text (the percentage through the locale) at every
 // new value to decide whether to draw; a bar that shows no text needs none.
@@ -22,11 +23,7 @@ public:
 
 WinProgress* WinProgress::Instance()
 {
-    if (!gWinProgress) {
-        gWinProgress = new WinProgress;
-        gWinProgress->show();
-    }
-    return gWinProgress.data();
+    return gWinProgress.Instance([] { return new WinProgress; }, [](WinProgress& w) { w.show(); });
 }
 
 WinProgress::WinProgress()

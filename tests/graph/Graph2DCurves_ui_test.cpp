@@ -6,6 +6,7 @@
 #include "graph/GraphPainterQt.h"
 #include "graph/LineRaster.h"
 #include "graph/SpectrumAxes.h"
+#include "support/BothBuilds.h"
 #include "support/PictureHold.h"
 
 #include <QApplication>
@@ -305,6 +306,37 @@ TEST_F(CurvesUi, StampedMarkersDrawWhereShapesAreDrawn)
     }
 }
 
+QImage WhitePicture(int width, int height, qreal pixelRatio = 1)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The lines drawn on `image` by the painter, or by Qt as the painter hands
+// lines to Qt.
+QImage DrawnLines(QImage image, bool ours, const std::vector<GraphLine>& lines, Color colour, double width,
+                  int opacity, double scale)
+{
+    QPainter p(&image);
+    GraphPainterQt painter(p, scale, nullptr);
+    if (ours) {
+        painter.DrawLines(lines, colour, width, opacity);
+    } else {
+        QPen pen(QColor(colour.r, colour.g, colour.b, static_cast<int>(std::lround(opacity * 2.55))));
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        std::vector<QLineF> q;
+        for (const GraphLine& l : lines)
+            q.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
+        p.drawLines(q.data(), static_cast<int>(q.size()));
+    }
+    p.end();
+    return image;
+}
+
 // Lines laid pixel by pixel against Qt's drawing of the same lines with the
 // same pen: a spectrum-like curve of short steps, a fan of every direction
 // (the lines' ends off the pixel grid by odd fractions), a few lines
@@ -352,24 +384,7 @@ TEST(LaidLines, LieWhereQtDrawsThemWithFewPixelsApart)
                                                 {at(30.2), at(380.7), at(450.1), at(200.3)}};
 
         auto draw = [&](bool ours, const std::vector<GraphLine>& lines) {
-            QImage image(480, 400, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter p(&image);
-            GraphPainterQt painter(p, c.scale, nullptr);
-            if (ours) {
-                painter.DrawLines(lines, colour, width, c.opacity);
-            } else {
-                // Qt's own drawing, as the painter hands lines to Qt.
-                QPen pen(QColor(colour.r, colour.g, colour.b, static_cast<int>(std::lround(c.opacity * 2.55))));
-                pen.setWidthF(width);
-                pen.setCapStyle(Qt::FlatCap);
-                p.setPen(pen);
-                std::vector<QLineF> q;
-                for (const GraphLine& l : lines)
-                    q.emplace_back(l.X1, l.Y1, l.X2, l.Y2);
-                p.drawLines(q.data(), static_cast<int>(q.size()));
-            }
-            return image;
+            return DrawnLines(WhitePicture(480, 400), ours, lines, colour, width, c.opacity, c.scale);
         };
 
         std::vector<GraphLine> all = curve;
@@ -412,6 +427,65 @@ TEST(LaidLines, LieWhereQtDrawsThemWithFewPixelsApart)
             worst = std::max(worst, std::abs(ya / sa - yb / sb));
         }
         EXPECT_LE(worst, 0.25);
+    }
+}
+
+// The loops built for the processor (the laid lines, the stamped markers)
+// draw the plain builds' picture of the spectrum graph, to the pixel.
+TEST_F(CurvesUi, TheProcessorsBuildsDrawThePlainBuildsPicture)
+{
+    if (!Dispatch::Has(Dispatch::Extension::Avx2))
+        GTEST_SKIP() << "no AVX2 here: only the plain builds run";
+    const std::vector<Curve> curves = Fixture(12);
+    for (int width : {2520, 756}) {
+        SCOPED_TRACE(width);
+        const auto [wide, plain] = WideAndPlain([&] {
+            Graph2D graph;
+            SetUpGraph(graph);
+            AddAsCurves(graph, curves);
+            return Render(graph, width);
+        });
+        EXPECT_TRUE(wide == plain);
+        EXPECT_FALSE(wide.isNull());
+    }
+}
+
+// Lines reaching far beyond the picture, along a row, from inside it and
+// across it, draw what Qt draws of them.
+TEST(LaidLines, LinesReachingFarOutDrawWhatQtDraws)
+{
+    const Color colour(200, 30, 90);
+    const GraphLine cases[] = {{-1e19, 100.3, 1e19, 100.3}, {100, 100, 1e12, 1e11}, {-1e6, 50, 1e6, 60}};
+    for (double width : {1.857, 5.0}) {
+        for (const GraphLine& l : cases) {
+            SCOPED_TRACE(testing::Message() << l.X1 << ", " << l.Y1 << " to " << l.X2 << ", " << l.Y2 << " at " << width);
+            const QImage qt = DrawnLines(WhitePicture(480, 400), false, {l}, colour, width, 100, 1);
+            const QImage laid = DrawnLines(WhitePicture(480, 400), true, {l}, colour, width, 100, 1);
+            const Difference d = Compare(qt, laid, 16);
+            EXPECT_EQ(d.over, 0) << d.largest;
+            EXPECT_NE(Ink(laid), QPointF(-1, -1));
+        }
+    }
+}
+
+// On a picture of two device pixels a point, lines are laid on its pixels
+// where Qt draws them, as wide as Qt draws them.
+TEST(LaidLines, OnAPictureOfTwoPixelsAPointLieWhereQtDrawsThem)
+{
+    const Color colour(200, 30, 90);
+    std::vector<GraphLine> lines;
+    for (int k = 0; k < 24; ++k) {
+        const double turn = k * M_PI / 12 + 0.05, x = 30 + 35 * (k % 6) + k / 7.0, y = 40 + 40 * (k / 6);
+        lines.push_back({x, y, x + 15 * std::cos(turn), y + 15 * std::sin(turn)});
+    }
+    for (double width : {0.75, 1.5, 3.0}) {
+        SCOPED_TRACE(width);
+        const QImage qt = DrawnLines(WhitePicture(480, 400, 2), false, lines, colour, width, 100, 1);
+        const QImage laid = DrawnLines(WhitePicture(480, 400, 2), true, lines, colour, width, 100, 1);
+        const Difference d = Compare(qt, laid, 16);
+        EXPECT_LT(d.over, 1e-4) << d.largest;
+        EXPECT_NEAR(Ink(laid).x(), Ink(qt).x(), 0.25);
+        EXPECT_NEAR(Ink(laid).y(), Ink(qt).y(), 0.25);
     }
 }
 

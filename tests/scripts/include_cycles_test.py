@@ -1,23 +1,49 @@
 #!/usr/bin/env python3
-"""The folder check of tools/include_cycles.py on small trees made for each case."""
+"""The layer checks (tools/include_cycles.py on the sources, tools/layer_reads.py
+on what the compiler read, tests/scripts/window_tests_layering.py on the tests)
+on small trees made for each case."""
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
 
-TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "include_cycles.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOL = os.path.join(HERE, "..", "..", "tools", "include_cycles.py")
+READS = os.path.join(HERE, "..", "..", "tools", "layer_reads.py")
+WINDOW_TESTS = os.path.join(HERE, "window_tests_layering.py")
+CXX = os.environ.get("CXX", "c++")
+
+
+def write(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
 
 
 def run(files, *args):
     """Writes {path: text} under a fresh src/ and runs the tool on it."""
     with tempfile.TemporaryDirectory() as root:
-        for path, text in files.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w") as f:
-                f.write(text)
+        write(root, files)
         done = subprocess.run([sys.executable, TOOL, *args, root], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+def compiled_reads(files, source, target):
+    """Writes {path: text} under a fresh tree's src/, lets the compiler list the
+    headers source reads (missing ones, Qt's, taken as they are) into a
+    dependency file where the build of target keeps it, and runs
+    layer_reads.py on that build."""
+    with tempfile.TemporaryDirectory() as root:
+        write(os.path.join(root, "src"), files)
+        build = os.path.join(root, "build")
+        obj = os.path.join(build, "CMakeFiles", target + ".dir", "src", source + ".o")
+        os.makedirs(os.path.dirname(obj))
+        subprocess.run([CXX, "-MM", "-MG", "-I", os.path.join(root, "src"), "-MT", obj, "-MF", obj + ".d",
+                        os.path.join(root, "src", source)], check=True)
+        done = subprocess.run([sys.executable, READS, build, root], capture_output=True, text=True)
         return done.returncode, done.stdout
 
 
@@ -77,6 +103,78 @@ class WholeTree(unittest.TestCase):
         })
         self.assertEqual(code, 1)
         self.assertIn("reaches up: collection/ColorValues.cpp:1 includes from settings/", out)
+
+
+APP = QT + "class App {\npublic:\n    virtual void Quit();\n    int Windows() const { return 1; }\n};\n"
+CALL = "int Probe(App& app) { app.Quit(); return app.Windows(); }\n"
+TREE = {
+    "app/App.h": APP,
+    "collection/WinCollection.h": QT,
+    "ui/AppWindow.h": QT,
+    "settings/AppState.h": "",
+}
+# (name, file, its text, its library, what include_cycles.py --all prints, what layer_reads.py prints)
+PROBES = [
+    ("a window including the application's header through ..", "charts/WinProbe.cpp",
+     QT + '#include "../app/App.h"\n' + CALL, "vantorel_windows",
+     "reaches up: charts/WinProbe.cpp:2 includes from app/", "(windows) reads src/app/App.h (app)"),
+    ("a window including the application's header in angle brackets", "charts/WinProbe.cpp",
+     QT + "#include <app/App.h>\n" + CALL, "vantorel_windows",
+     "reaches up: charts/WinProbe.cpp:2 includes from app/", "(windows) reads src/app/App.h (app)"),
+    ("the toolkit including a window in angle brackets", "ui/AppWindow.cpp",
+     QT + "#include <collection/WinCollection.h>\n", "vantorel_toolkit",
+     "toolkit reaches out: ui/AppWindow.cpp:2 includes collection/WinCollection.h",
+     "(toolkit) reads src/collection/WinCollection.h (windows)"),
+    ("core code including the settings through ..", "collection/ColorValues.cpp",
+     '#include "../settings/AppState.h"\n', "vantorel_core",
+     None, "(core) reads src/settings/AppState.h (settings)"),
+]
+
+
+class EverySpelling(unittest.TestCase):
+    def test_each_probe_fails_the_source_check_and_the_read_check(self):
+        for name, path, text, library, cycles, reads in PROBES:
+            with self.subTest(name):
+                files = dict(TREE, **{path: text})
+                if cycles:
+                    code, out = run(files, "--all")
+                    self.assertEqual(code, 1)
+                    self.assertIn(cycles, out)
+                code, out = compiled_reads(files, path, library)
+                self.assertEqual(code, 1)
+                self.assertIn(reads, out)
+
+    def test_reads_downwards_and_within_a_layer_pass_both(self):
+        files = dict(TREE, **{"charts/WinProbe.cpp": QT + "#include <ui/AppWindow.h>\n#include \"../collection/WinCollection.h\"\n",
+                              "ui/AppWindow.cpp": QT + '#include "AppWindow.h"\n#include <settings/AppState.h>\n'})
+        self.assertEqual(run(files, "--all"), (0, ""))
+        self.assertEqual(compiled_reads(files, "charts/WinProbe.cpp", "vantorel_windows"), (0, ""))
+        self.assertEqual(compiled_reads(files, "ui/AppWindow.cpp", "vantorel_toolkit"), (0, ""))
+        self.assertEqual(compiled_reads(files, "charts/WinProbe.cpp", "test_charts_ui"), (0, ""))
+
+    def test_a_window_test_program_reading_the_application_fails(self):
+        files = dict(TREE, **{"charts/WinProbe.cpp": '#include "app/App.h"\n'})
+        code, out = compiled_reads(files, "charts/WinProbe.cpp", "test_charts_ui")
+        self.assertEqual(code, 1)
+        self.assertIn("(windows) reads src/app/App.h (app)", out)
+        self.assertEqual(compiled_reads(files, "charts/WinProbe.cpp", "test_app_ui"), (0, ""))
+
+
+class WindowTests(unittest.TestCase):
+    def test_every_spelling_of_an_application_include_is_found(self):
+        for include in ('"app/App.h"', "<app/App.h>", '"../../src/app/App.h"', '"../support/Helper.h"'):
+            with self.subTest(include):
+                with tempfile.TemporaryDirectory() as root:
+                    write(root, {
+                        "src/app/App.h": APP,
+                        "tests/support/Helper.h": "#include <app/App.h>\n",
+                        "tests/charts/Probe_ui_test.cpp": "#include %s\n" % include,
+                        "tests/links.txt": "",
+                    })
+                    done = subprocess.run([sys.executable, WINDOW_TESTS, os.path.join(root, "tests"),
+                                           os.path.join(root, "tests", "links.txt")], capture_output=True, text=True)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertIn("charts/Probe_ui_test.cpp includes the application", done.stdout)
 
 
 if __name__ == "__main__":

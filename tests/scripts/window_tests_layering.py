@@ -6,47 +6,43 @@ The tests (every folder of tests/ but app/ and e2e/, and the shared
 support/, whose headers count where they are included) include no file of
 src/app/, directly or through a test header, and their programs link no
 application library: LINKS holds each program's libraries, one program a line
-as "name: lib;lib;...", written by the build.
+as "name: lib;lib;...", written by the build. An include is found as the
+compiler finds it (tools/include_cycles.py): quotes or angle brackets, "..",
+the test programs' include folders (tests/ and the build's).
 """
 import os
-import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from include_cycles import TOP, include_folders, included_files  # noqa: E402
 
 APP_FOLDERS = {"app", "e2e"}
 SHARED_FOLDERS = {"support", "scripts", "data"}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
-def includes(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return INCLUDE.findall(f.read())
+def under(folder, path):
+    return os.path.commonpath([folder, path]) == folder
 
 
-def resolve(tests, including, name):
-    """The test file an include names (beside the includer, or under tests/), or None."""
-    for candidate in (os.path.join(os.path.dirname(including), name), os.path.join(tests, name)):
-        if os.path.isfile(candidate):
-            return os.path.normpath(candidate)
-    return None
-
-
-def reaches_app(tests, path, seen):
+def reaches_app(tests, folders, path, seen):
     """The first include chain from path to a file of src/app/ or tests/app/, or None."""
     if path in seen:
         return None
     seen.add(path)
-    for name in includes(path):
-        if name.startswith("app/"):
-            return [name]
-        found = resolve(tests, path, name)
-        if found:
-            chain = reaches_app(tests, found, seen)
+    apps = [os.path.join(os.path.dirname(tests), "src", TOP), os.path.join(tests, TOP)]
+    for _, found in included_files(path, folders):
+        if any(under(app, found) for app in apps):
+            return [os.path.relpath(found, os.path.dirname(tests))]
+        if under(tests, found):
+            chain = reaches_app(tests, folders, found, seen)
             if chain:
                 return [os.path.relpath(found, tests)] + chain
     return None
 
 
 def main(tests, links):
+    tests = os.path.abspath(tests)
+    folders = [tests] + include_folders(os.path.join(os.path.dirname(tests), "src"))
     faults = []
     for folder in sorted(os.listdir(tests)):
         full = os.path.join(tests, folder)
@@ -57,7 +53,7 @@ def main(tests, links):
                 if not name.endswith((".h", ".cpp")):
                     continue
                 path = os.path.join(root, name)
-                chain = reaches_app(tests, os.path.normpath(path), set())
+                chain = reaches_app(tests, folders, os.path.normpath(path), set())
                 if chain:
                     faults.append("%s includes the application: %s" % (os.path.relpath(path, tests), " -> ".join(chain)))
     with open(links) as f:

@@ -4,6 +4,7 @@
 #include "colour/ColorModule.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
+#include "support/BothBuilds.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +69,16 @@ struct Grid {
     int64_t start, inc, count;
 };
 
+// Every step the resampling takes, on and off the 380 nm start, to 780 nm and short of it.
+constexpr Grid kGrids[] = {{380, 10, 36}, {380, 10, 41}, {400, 10, 31}, {385, 5, 79}, {380, 5, 81},
+                           {382, 4, 99},  {390, 3, 111}, {381, 2, 200}, {380, 2, 201}};
+
 } // namespace
 
-// Every step the resampling takes, on and off the 380 nm start, to 780 nm and short of it.
 TEST(SampleSums, AgreeWithTheGridWithinRounding)
 {
     FillTables();
-    const Grid grids[] = {{380, 10, 36}, {380, 10, 41}, {400, 10, 31}, {385, 5, 79}, {380, 5, 81},
-                          {382, 4, 99}, {390, 3, 111}, {381, 2, 200}, {380, 2, 201}};
-    for (const Grid& g : grids) {
+    for (const Grid& g : kGrids) {
         const CollectionConditions c = D65();
         for (int64_t type : {3, 4}) {
             SCOPED_TRACE(testing::Message() << g.start << " nm at " << g.inc << " nm, type " << type);
@@ -176,4 +178,35 @@ TEST(SampleSums, EveryComputationUnderTheSameConditionsSumsTheSameWay)
     const auto x = Sums(inCollection), y = Sums(onItsOwn);
     for (std::size_t i = 0; i < x.size(); ++i)
         EXPECT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(y[i])) << "value " << i;
+}
+
+// The loops built for the processor (the resampling, the folded sums, the
+// peak's search) give the plain builds' bits, on a smooth spectrum and on
+// one whose resampling dips below 0 and is raised.
+TEST(SampleSums, TheProcessorsBuildsGiveThePlainBits)
+{
+    if (!Dispatch::Has(Dispatch::Extension::Avx))
+        GTEST_SKIP() << "no AVX here: only the plain builds run";
+    FillTables();
+    const CollectionConditions c = D65();
+    const std::function<double(double)> spectra[] = {
+        [](double nm) { return 0.5 + 0.4 * std::sin(nm / 37.0); },
+        [](double nm) { return std::fmod(nm, 50) < 3 ? 0.9 : 0.01; }};
+    for (const Grid& g : kGrids) {
+        for (std::size_t k = 0; k < std::size(spectra); ++k) {
+            SCOPED_TRACE(testing::Message() << g.start << " nm at " << g.inc << " nm, spectrum " << k);
+            const Specimen s = Surface(3, g.start, g.inc, g.count, spectra[k]);
+            const auto [wide, plain] = WideAndPlain([&] { return Compute(s, c); });
+            for (auto [a, b] : {std::pair{&wide.folded, &plain.folded}, std::pair{&wide.grid, &plain.grid}}) {
+                std::vector<double> x = Sums(*a), y = Sums(*b);
+                x.insert(x.end(), a->Data1nm.begin(), a->Data1nm.end());
+                y.insert(y.end(), b->Data1nm.begin(), b->Data1nm.end());
+                x.insert(x.end(), {a->MaxVal1nm, a->NmMax1nm});
+                y.insert(y.end(), {b->MaxVal1nm, b->NmMax1nm});
+                ASSERT_EQ(x.size(), y.size());
+                for (std::size_t i = 0; i < x.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(y[i])) << "value " << i;
+            }
+        }
+    }
 }
