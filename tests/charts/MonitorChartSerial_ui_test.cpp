@@ -140,3 +140,27 @@ TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
     ExpectSpecimensFollowThePatches();
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
 }
+
+// Left in its reflective mode by a reflective calibration, the Spectrolino is
+// put into the emissive mode by Start: the patches are emissions, not
+// reflectances divided by 1000.
+TEST_F(MonitorChartSpectrolinoTest, StartPutsASpectrolinoLeftReflectiveIntoItsEmissiveMode)
+{
+    rec.SerialPorts = {"ttyS0"};
+    sim.WhiteMeasured = true;
+    TestSerialPort* port = AttachSimulator(rec, sim);
+    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+    ASSERT_TRUE(Spectrolino::Spectrolino_SetModeReflective());
+    application->InstrumentName = "Spectrolino";
+    application->InstrumentConnected = true;
+    application->InstrumentFilter = "None";
+    application->SpectrumType = 3;
+    SerialChartWindow* w = OpenWindow(*port);
+    w->BtnStartStop->click();
+    ExpectSpecimensFollowThePatches();
+    const std::vector<WinCollection*> collections = VisibleCollections();
+    ASSERT_EQ(collections.size(), 1u);
+    const Specimen& full = *collections[0]->Collection().spec.at(0);
+    EXPECT_GT(full.DataOriginal[20], 0.1);
+    EXPECT_LE(full.DataOriginal[20], 1.0);
+}
