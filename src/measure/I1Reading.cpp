@@ -5,9 +5,9 @@
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/InstrumentSession.h"
 #include "measure/I1ProCycle.h"
 #include "measure/MeasureRules.h"
-#include "instruments/InstrumentSession.h"
 #include "specimen/SpectrumType.h"
 
 #include <algorithm>

@@ -140,8 +140,8 @@ public:
     // has then been said once.
     bool DrainHeld(MeasureRules::Flush which);
     // What Start and Measure do first: every other measuring window stops
-    // polling, and the instrument enters this window's mode (EnterWindowMode).
-    // False when the mode failed, which has then been said.
+    // polling, and the instrument enters this window's mode. False when the
+    // mode failed, which has then been said.
     bool TakeInstrument();
     // Another window took the instrument: this one runs its Stop.
     void StopContinuous() override;

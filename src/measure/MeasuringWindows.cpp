@@ -20,8 +20,7 @@ std::vector<MeasuringWindow*>& Windows()
     return windows;
 }
 
-} // namespace
-
+// The instrument into the measuring mode of a window of `type`.
 bool EnterWindowMode(InstrumentSession& s, int64_t type)
 {
     if (!s.InstrumentConnected)
@@ -47,6 +46,8 @@ bool EnterWindowMode(InstrumentSession& s, int64_t type)
         platform().MsgBox("The Spectrolino did not take the measuring mode of this window. Calibrate it again.");
     return ran && !refused;
 }
+
+} // namespace
 
 MeasuringWindow::MeasuringWindow() { Windows().push_back(this); }
 

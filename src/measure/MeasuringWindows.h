@@ -7,13 +7,6 @@
 
 struct InstrumentSession;
 
-// Puts the instrument into the measuring mode of a window of `spectrumType`:
-// the connection window may have put it into another window's since. A
-// driver object and the Spectrolino are switched here; the i1Pro and the
-// i1Pro3 take their mode with every reading. False when it failed, which has
-// then been said.
-bool EnterWindowMode(InstrumentSession& session, int64_t spectrumType);
-
 class MeasuringWindow {
 public:
     MeasuringWindow(const MeasuringWindow&) = delete;
@@ -27,7 +20,10 @@ protected:
     MeasuringWindow();
     virtual ~MeasuringWindow();
     // What Start and Measure do first: every other measuring window stops,
-    // then the instrument of `session` (if any) enters this window's mode
-    // (EnterWindowMode).
+    // then the instrument of `session` (if any) is put into the measuring
+    // mode of `spectrumType`, since the connection window may have put it
+    // into another window's. A driver object and the Spectrolino are switched
+    // here; the i1Pro and the i1Pro3 take their mode with every reading.
+    // False when that failed, which has then been said.
     bool TakeInstrument(InstrumentSession* session, int64_t spectrumType);
 };
