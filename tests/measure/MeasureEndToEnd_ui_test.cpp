@@ -14,6 +14,7 @@
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/WinInstrumentFixture.h"
+#include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMonitorSpec.h"
 #include "support/Tables.h"
@@ -317,6 +318,27 @@ TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheReflectiveOneAndFilesTheP
     for (const std::string& call : i1.Calls())
         EXPECT_EQ(call.find("ReflectanceSpot"), std::string::npos) << call;
     EXPECT_TRUE(mon->Timer1->isActive());
+}
+
+// The light window's Stop hides the swatch while the monitor is the chosen
+// type; stopped by the monitor window's Start, it leaves the swatch to it.
+TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheLightOneAndKeepsTheSwatch)
+{
+    WinInstrument* c = CalibrateOnWhite(i1, "i1Pro", "Emissive-Light");
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    i1.Target(WhiteTile);
+    Calibrate(c);
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    Click(light->BtnStartStop);
+    ASSERT_TRUE(light->IsMeasuring());
+    Click(mon->BtnStartStop);
+    EXPECT_TRUE(mon->IsMeasuring());
+    EXPECT_FALSE(light->IsMeasuring());
+    EXPECT_FALSE(light->Timer1->isActive());
+    EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
 }
 
 // The i1Pro3 opens the monitor window at once on a type change, and the
