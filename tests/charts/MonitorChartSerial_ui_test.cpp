@@ -84,6 +84,23 @@ protected:
 class MonitorChartSpectrolinoTest : public MonitorChartSerialTest {
 protected:
     MonitorChartSpectrolinoTest() { sim = InstrumentSimulator{InstrumentSimulator::Kind::Spectrolino}; }
+    // Calibrated, as the connection window leaves it, with `spectrumType`
+    // the type chosen last; the window with its chart of three patches.
+    SerialChartWindow* Connect(int64_t spectrumType)
+    {
+        rec.SerialPorts = {"ttyS0"};
+        sim.WhiteMeasured = true;
+        TestSerialPort* port = AttachSimulator(rec, sim);
+        EXPECT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+        if (spectrumType == 3) {
+            EXPECT_TRUE(Spectrolino::Spectrolino_SetModeReflective());
+        }
+        application->InstrumentName = "Spectrolino";
+        application->InstrumentConnected = true;
+        application->InstrumentFilter = "None";
+        application->SpectrumType = spectrumType;
+        return OpenWindow(*port);
+    }
 };
 
 } // namespace
@@ -127,15 +144,7 @@ TEST_F(MonitorChartSerialTest, AReplyNeverFinishedEndsThePassWithOneMessage)
 
 TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
 {
-    rec.SerialPorts = {"ttyS0"};
-    sim.WhiteMeasured = true; // calibrated, as the connection window leaves it
-    TestSerialPort* port = AttachSimulator(rec, sim);
-    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
-    application->InstrumentName = "Spectrolino";
-    application->InstrumentConnected = true;
-    application->InstrumentFilter = "None";
-    application->SpectrumType = 1;
-    SerialChartWindow* w = OpenWindow(*port);
+    SerialChartWindow* w = Connect(1);
     w->BtnStartStop->click();
     ExpectSpecimensFollowThePatches();
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
@@ -146,16 +155,7 @@ TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
 // reflectances divided by 1000.
 TEST_F(MonitorChartSpectrolinoTest, StartPutsASpectrolinoLeftReflectiveIntoItsEmissiveMode)
 {
-    rec.SerialPorts = {"ttyS0"};
-    sim.WhiteMeasured = true;
-    TestSerialPort* port = AttachSimulator(rec, sim);
-    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
-    ASSERT_TRUE(Spectrolino::Spectrolino_SetModeReflective());
-    application->InstrumentName = "Spectrolino";
-    application->InstrumentConnected = true;
-    application->InstrumentFilter = "None";
-    application->SpectrumType = 3;
-    SerialChartWindow* w = OpenWindow(*port);
+    SerialChartWindow* w = Connect(3); // its reflective calibration came last
     w->BtnStartStop->click();
     ExpectSpecimensFollowThePatches();
     const std::vector<WinCollection*> collections = VisibleCollections();
