@@ -17,12 +17,12 @@ using ChartMembers::Member;
 
 namespace {
 
-// One reading of the plan in the window's mode; false after the beep when a
-// call refused it.
+// One reading of the plan in the window's mode (or the plan's own); false
+// after the beep when a call refused it.
 bool Read(WinMeasChartRefl& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan,
           std::vector<std::vector<double>>& spectra)
 {
-    int64_t code = EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode());
+    int64_t code = plan.Mode.empty() ? EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode()) : 0;
     if (code == 0 && TakeI1Reading(lib, device, plan, spectra, code))
         return true;
     platform().Beep();

@@ -35,6 +35,7 @@ void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void
 
 } // namespace
 
+// The window's mode is entered first: the plan is the trigger and one fetch.
 void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 {
     I1Reading(*this, Member::TransI1, I1ProFunctions(), Session().i1Device, I1ReadingPlan{{}, {std::string()}, false});
@@ -42,9 +43,8 @@ void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
-    const InstrumentSession& a = Session();
-    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), a.i1Pro3Device,
-              I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
+    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), Session().i1Pro3Device,
+              I1ReadingPlan{{}, {std::string()}, false});
 }
 
 void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }

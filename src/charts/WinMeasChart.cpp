@@ -230,6 +230,8 @@ void WinMeasChart::StartRun()
         platform().MsgBox(ChartPolling::kXthGeometryRefused);
         return;
     }
+    if (!TakeInstrument())
+        return;
     std::fill_n(avgdata.begin(), kClearedSamples, 0.0);
     const bool prepared = RunInstrumentAction([&] {
         const std::string aperture = a ? a->InstrumentAperture : std::string();
@@ -266,6 +268,14 @@ void WinMeasChart::StopRun()
     ClearSpecimen();
     FldNMeasure->setEnabled(true);
     UpDnNMeasure->setEnabled(true);
+}
+
+bool WinMeasChart::TakeInstrument() { return MeasuringWindow::TakeInstrument(session_.get(), SpectrumTypeCode()); }
+
+void WinMeasChart::StopContinuous()
+{
+    if (Measuring())
+        StopRun();
 }
 
 void WinMeasChart::PausePolling() { Timer1->stop(); }

@@ -11,6 +11,7 @@
 #include "collection/CollectionWidgets.h"
 #include "instruments/VendorLibrary.h"
 #include "measure/MeasureControls.h"
+#include "measure/MeasuringWindows.h"
 #include "ui/AppWindow.h"
 
 #include <QWidget>
@@ -30,7 +31,7 @@ class QPushButton;
 class QTimer;
 class Specimen;
 
-class WinMeasChart : public AppWindow, public ChartRun {
+class WinMeasChart : public AppWindow, public ChartRun, public MeasuringWindow {
     Q_OBJECT
 public:
     // Geometry that differs between the two forms.
@@ -147,8 +148,15 @@ public:
     // The instrument session this window measures with.
     InstrumentSession& Session() const { return *session_; }
 
+    // Another window took the instrument: a run under way stops as Stop does.
+    void StopContinuous() override;
+
 protected:
     explicit WinMeasChart(const Form& form);
+    // What Start and Measure do first: every other measuring window stops,
+    // and the instrument enters this window's mode. False when the mode
+    // failed, which has then been said.
+    bool TakeInstrument();
     WindowSession session_;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

@@ -309,7 +309,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
         EndPolling(std::string());
         return;
     }
-    if (passRunning_)
+    if (passRunning_ || !TakeInstrument())
         return;
     // With no chart the pass below takes no reading and says "Finished".
     if (UsesMyiro() && ChartNPatches > 0) {
@@ -339,7 +339,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action()
 
 void WinMeasChartEmisMon::BtnMeasure_Action()
 {
-    if (passRunning_ || IsMeasuring() || ChartNPatches <= 0)
+    if (passRunning_ || IsMeasuring() || ChartNPatches <= 0 || !TakeInstrument())
         return;
     if (UsesMyiro()) {
         StartMyiro(true);
@@ -414,6 +414,14 @@ void WinMeasChartEmisMon::StartMyiro(bool onePatch)
     Session().currentInstrument->PrepareToMeasure();
     MeasureMyiro();
     StartPolling();
+}
+
+void WinMeasChartEmisMon::StopContinuous()
+{
+    if (passRunning_)
+        cancelRequested_ = true;
+    else
+        MeasureWindow::StopContinuous();
 }
 
 void WinMeasChartEmisMon::EndPolling(const std::string& message)

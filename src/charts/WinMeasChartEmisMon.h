@@ -63,6 +63,9 @@ public:
     void UpdateChart();
     MeasureFields EntryFieldsSnapshot() const override;
     void ClearSpecimen() override;
+    // Another window took the instrument: a pass under way ends after its
+    // reading, as a cancel does; polling stops as Stop does.
+    void StopContinuous() override;
 
     // The acquisitions: one reading of patch p per call.
     virtual void GetSpecimeni1(int64_t p);

@@ -142,6 +142,8 @@ bool WinMeasChartRefl::MyiroReadingReady()
 
 void WinMeasChartRefl::BtnMeasure_Action()
 {
+    if (!TakeInstrument())
+        return;
     const auto record = NewTickRecord();
     RunAcquisition([&] {
         const InstrumentSession* a = session_.get();

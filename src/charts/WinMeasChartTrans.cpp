@@ -86,6 +86,8 @@ void WinMeasChartTrans::Timer1_Action()
 
 void WinMeasChartTrans::BtnMeasure_Action()
 {
+    if (!TakeInstrument())
+        return;
     const auto record = NewTickRecord();
     RunAcquisition([&] {
         const InstrumentSession* a = session_.get();

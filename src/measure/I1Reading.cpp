@@ -5,10 +5,13 @@
 #include "instruments/I1Pro.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
+#include "instruments/InstrumentSession.h"
 #include "measure/I1ProCycle.h"
 #include "measure/MeasureRules.h"
+#include "specimen/SpectrumType.h"
 
 #include <algorithm>
+#include <optional>
 
 const I1Functions& I1ProFunctions()
 {
@@ -28,7 +31,18 @@ const I1Functions& I1Pro3Functions()
 
 int64_t EnterI1Mode(const I1Functions& lib, InstrumentSession& session, int64_t spectrumType)
 {
-    return &lib == &I1ProFunctions() ? I1Pro::EnterModeFor(session, spectrumType) : 0;
+    if (&lib == &I1ProFunctions())
+        return I1Pro::EnterModeFor(session, spectrumType);
+    // Nothing records the i1Pro3's mode: the one of the window's type is set for every reading.
+    std::optional<I1Pro3Reading> reading;
+    switch (spectrumType) {
+    case SpectrumType::Reflective: reading = I1Pro3Reading::Reflective; break;
+    case SpectrumType::Transmissive: reading = I1Pro3Reading::Transmissive; break;
+    case SpectrumType::Light: reading = I1Pro3Reading::Light; break;
+    case SpectrumType::Monitor: reading = I1Pro3Reading::Monitor; break;
+    default: return 0;
+    }
+    return lib.SetOption(session.i1Pro3Device, "MeasurementMode", I1Pro3Plan(*reading, "").Mode);
 }
 
 std::string I1ErrorMessage(const I1Functions& lib, int64_t code)

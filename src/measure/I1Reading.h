@@ -21,7 +21,8 @@ const I1Functions& I1Pro3Functions();
 
 // Before a reading of `lib` in the window of a spectrum type: the i1Pro is
 // put back into the mode of that type's calibration (I1Pro::EnterModeFor);
-// the i1Pro3 is left to its plans. 0, or the refused call's code.
+// the i1Pro3 is set to the mode of that type's plan (I1Pro3Plan). 0, or the
+// refused call's code.
 int64_t EnterI1Mode(const I1Functions& lib, InstrumentSession& session, int64_t spectrumType);
 
 // The message for a library code; "Unknown error code N" where the table has none.

@@ -6,7 +6,6 @@
 #include "common/Platform.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
-#include "instruments/Instrument.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
@@ -222,32 +221,15 @@ bool MeasureWindow::DrainHeld(MeasureRules::Flush which)
     });
 }
 
-bool MeasureWindow::EnterOwnMode()
+bool MeasureWindow::TakeInstrument() { return MeasuringWindow::TakeInstrument(&Session(), SpectrumTypeCode()); }
+
+void MeasureWindow::StopContinuous()
 {
-    InstrumentSession& s = Session();
-    if (!s.InstrumentConnected)
-        return true;
-    const int64_t type = SpectrumTypeCode();
-    bool refused = false;
-    const bool ran = RunInstrumentAction([&] {
-        if (Instrument* driver = s.currentInstrument.get()) {
-            // A driver's transmissive readings come through its light-box step, not a mode of their own.
-            int64_t mode = -1;
-            switch (type) {
-            case SpectrumType::Reflective: mode = Instrument::Reflective; break;
-            case SpectrumType::Light: mode = Instrument::EmissiveLight; break;
-            case SpectrumType::Monitor: mode = Instrument::EmissiveMonitor; break;
-            default: break;
-            }
-            if (mode >= 0 && driver->CurrentMeasureMode != mode)
-                driver->SetMeasureMode(mode);
-        } else if (MeasureRules::MeasureInstrumentName(s.InstrumentName) == "Spectrolino") {
-            refused = !Spectrolino::Spectrolino_SetModeFor(type);
-        }
-    });
-    if (ran && refused)
-        platform().MsgBox("The Spectrolino did not take the measuring mode of this window. Calibrate it again.");
-    return ran && !refused;
+    if (!IsMeasuring())
+        return;
+    stoppedForAnother_ = true;
+    BtnStartStop_Action(); // the caption reads "Stop": this is the window's Stop
+    stoppedForAnother_ = false;
 }
 
 // --- The common form ---

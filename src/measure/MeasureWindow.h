@@ -10,6 +10,7 @@
 #include "collection/CollectionWidgets.h"
 #include "measure/MeasureControls.h"
 #include "measure/MeasureRules.h"
+#include "measure/MeasuringWindows.h"
 #include "measure/Series.h"
 #include "specimen/SpectrumType.h"
 #include "ui/AppWindow.h"
@@ -31,7 +32,7 @@ class QPushButton;
 class QTimer;
 class Specimen;
 
-class MeasureWindow : public AppWindow {
+class MeasureWindow : public AppWindow, public MeasuringWindow {
     Q_OBJECT
 public:
     using UpDownArrows = CollectionWidgets::UpDownArrows;
@@ -138,11 +139,15 @@ public:
     // The drain that Start's step names, if any. False when it failed, which
     // has then been said once.
     bool DrainHeld(MeasureRules::Flush which);
-    // Puts the instrument into this window's measuring mode before Start
-    // and Measure: the connection window may have put it into another
-    // window's since. The i1Pro3 takes its mode with every reading. False when
-    // it failed, which has then been said.
-    bool EnterOwnMode();
+    // What Start and Measure do first: every other measuring window stops
+    // polling, and the instrument enters this window's mode. False when the
+    // mode failed, which has then been said.
+    bool TakeInstrument();
+    // Another window took the instrument: this one runs its Stop.
+    void StopContinuous() override;
+    // True while that Stop runs: what belongs to the window that starts (the
+    // display swatch) stays as it is.
+    bool StoppedForAnotherWindow() const { return stoppedForAnother_; }
 
     // --- Handlers shared by the four forms ---
     void FldIdRoot_TextChange();
@@ -229,6 +234,7 @@ public:
 
 private:
     bool closed_ = false;
+    bool stoppedForAnother_ = false;
 };
 
 // Form helpers the four windows share: positions are in window coordinates,

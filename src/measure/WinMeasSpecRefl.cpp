@@ -81,7 +81,7 @@ void WinMeasSpecRefl::BtnStartStop_Action()
 {
     InstrumentSession* a = &Session();
     if (BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
-        if (!EnterOwnMode())
+        if (!TakeInstrument())
             return;
         std::fill(avgdata.begin(), avgdata.begin() + 401, 0.0);
         if (a->currentInstrument) {
@@ -193,7 +193,7 @@ void WinMeasSpecRefl::TakeXthReadings()
 void WinMeasSpecRefl::BtnMeasure_Action()
 {
     InstrumentSession* a = &Session();
-    if (!EnterOwnMode())
+    if (!TakeInstrument())
         return;
     RunInstrumentAction([&] {
         if (a->currentInstrument)

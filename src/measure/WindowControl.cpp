@@ -44,7 +44,7 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
 {
     const InstrumentSession* a = &w.Session();
     if (w.BtnStartStop->text().compare(QLatin1String("Start"), Qt::CaseInsensitive) == 0) {
-        if (!w.EnterOwnMode())
+        if (!w.TakeInstrument())
             return;
         std::fill(w.avgdata.begin(), w.avgdata.begin() + 401, 0.0);
         // What the instrument took before Start must not become specimens. A
@@ -59,7 +59,7 @@ void StartStop(MeasureWindow& w, MeasureWindowKind kind)
     }
     w.StopPolling();
     w.BtnStartStop->setText(QStringLiteral("Start"));
-    if (WindowPolicy::PolicyOf(kind).hideSwatchOnStop && MeasuringAMonitor(w))
+    if (WindowPolicy::PolicyOf(kind).hideSwatchOnStop && MeasuringAMonitor(w) && !w.StoppedForAnotherWindow())
         WinMonitorSpec::HideIfBuilt();
     w.BtnMeasure->setEnabled(false);
     w.ClearSpecimen();

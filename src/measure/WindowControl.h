@@ -58,7 +58,7 @@ void Measure(W& w, MeasureWindowKind kind)
 {
     InstrumentSession* a = &w.Session();
     const WindowPolicy::Policy& policy = WindowPolicy::PolicyOf(kind);
-    if (!w.EnterOwnMode())
+    if (!w.TakeInstrument())
         return;
     RunInstrumentAction([&] {
         // The reading of a started measurement is taken by a later tick.

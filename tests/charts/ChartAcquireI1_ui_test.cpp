@@ -187,6 +187,39 @@ TEST_F(ChartAcquireTest, I1ProReadsInTheReflectiveModeAfterAMonitorCalibration)
         ASSERT_LE(s.DataOriginal[j], 1.0) << j;
 }
 
+// The i1Pro3 left in the emission mode of a monitor calibration: the chart's
+// plain and three-condition readings put it into the reflective mode first.
+TEST_F(ChartAcquireTest, I1Pro3ReadsInTheReflectiveModeAfterAMonitorCalibration)
+{
+    for (const char* illuminant : {"M0", "M0+M1+M2"}) {
+        SCOPED_TRACE(illuminant);
+        WinCollection* c = Front();
+        OpenI1Pro3("i1Pro3(LA)", "EmissionSpot");
+        Settings("i1Pro3(LA)", "3000001", illuminant);
+        pro3.Target(kSample);
+        pro3.NoiseFree();
+        WinMeasChartRefl* w = Open("1");
+        pro3.ClearLog();
+        Press(w, pro3);
+
+        const std::vector<std::string> calls = pro3.Calls();
+        const auto at = [&](const std::string& part) {
+            return std::find_if(calls.begin(), calls.end(),
+                                [&](const std::string& call) { return call.find(part) != std::string::npos; }) -
+                   calls.begin();
+        };
+        EXPECT_LT(at("MeasurementMode,ReflectanceSpot"), at("TriggerMeasurement")) << calls.size();
+        ASSERT_FALSE(c->Collection().spec.empty());
+        for (const auto& s : c->Collection().spec) {
+            EXPECT_EQ(s->Type, 3);
+            for (std::size_t j = 0; j < 36; ++j)
+                ASSERT_LE(s->DataOriginal[j], 1.0) << j;
+        }
+        delete WinMeasChartRefl::Existing();
+        CloseCollectionsUnsaved();
+    }
+}
+
 TEST_F(ChartAcquireTest, RefusedCallOfTheSecondReadingIsNotCounted)
 {
     struct Case {

@@ -84,6 +84,23 @@ protected:
 class MonitorChartSpectrolinoTest : public MonitorChartSerialTest {
 protected:
     MonitorChartSpectrolinoTest() { sim = InstrumentSimulator{InstrumentSimulator::Kind::Spectrolino}; }
+    // Calibrated, as the connection window leaves it, with `spectrumType`
+    // the type chosen last; the window with its chart of three patches.
+    SerialChartWindow* Connect(int64_t spectrumType)
+    {
+        rec.SerialPorts = {"ttyS0"};
+        sim.WhiteMeasured = true;
+        TestSerialPort* port = AttachSimulator(rec, sim);
+        EXPECT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+        if (spectrumType == 3) {
+            EXPECT_TRUE(Spectrolino::Spectrolino_SetModeReflective());
+        }
+        application->InstrumentName = "Spectrolino";
+        application->InstrumentConnected = true;
+        application->InstrumentFilter = "None";
+        application->SpectrumType = spectrumType;
+        return OpenWindow(*port);
+    }
 };
 
 } // namespace
@@ -127,16 +144,23 @@ TEST_F(MonitorChartSerialTest, AReplyNeverFinishedEndsThePassWithOneMessage)
 
 TEST_F(MonitorChartSpectrolinoTest, SpectrolinoPassGivesEachPatchItsSpecimen)
 {
-    rec.SerialPorts = {"ttyS0"};
-    sim.WhiteMeasured = true; // calibrated, as the connection window leaves it
-    TestSerialPort* port = AttachSimulator(rec, sim);
-    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
-    application->InstrumentName = "Spectrolino";
-    application->InstrumentConnected = true;
-    application->InstrumentFilter = "None";
-    application->SpectrumType = 1;
-    SerialChartWindow* w = OpenWindow(*port);
+    SerialChartWindow* w = Connect(1);
     w->BtnStartStop->click();
     ExpectSpecimensFollowThePatches();
     EXPECT_EQ(w->TxtMeasureNum->text(), "Measure 1 of 2");
+}
+
+// Left in its reflective mode by a reflective calibration, the Spectrolino is
+// put into the emissive mode by Start: the patches are emissions, not
+// reflectances divided by 1000.
+TEST_F(MonitorChartSpectrolinoTest, StartPutsASpectrolinoLeftReflectiveIntoItsEmissiveMode)
+{
+    SerialChartWindow* w = Connect(3); // its reflective calibration came last
+    w->BtnStartStop->click();
+    ExpectSpecimensFollowThePatches();
+    const std::vector<WinCollection*> collections = VisibleCollections();
+    ASSERT_EQ(collections.size(), 1u);
+    const Specimen& full = *collections[0]->Collection().spec.at(0);
+    EXPECT_GT(full.DataOriginal[20], 0.1);
+    EXPECT_LE(full.DataOriginal[20], 1.0);
 }

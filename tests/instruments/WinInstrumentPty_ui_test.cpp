@@ -3,6 +3,8 @@
 // serial ports and clock (running 20 times faster on both sides), the vendor
 // libraries by their simulators. Messages are recorded instead of shown.
 #include "support/TestApplication.h"
+#include "../charts/ChartFixtures.h"
+#include "charts/WinMeasChartRefl.h"
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "instruments/ColorEyeXTH.h"
@@ -222,6 +224,54 @@ protected:
         EXPECT_EQ(pty->Messages.size(), 1u);
         ExpectDisconnected(w);
         ExpectThePortLetGo();
+    }
+
+    // A Spectrolino calibrated for the reflective chart window, then for the
+    // monitor window: both open, the instrument left in its emissive mode,
+    // the chart of two patches loaded.
+    struct ChartAndMonitor {
+        WinMeasChartRefl* chart = nullptr;
+        WinMeasSpecEmisMon* monitor = nullptr;
+    };
+    ChartAndMonitor SpectrolinoChartThenMonitor()
+    {
+        WinInstrument* w = Start("spectrolino");
+        Connect(w, "Spectrolino");
+        application->MeasSpecSelected = false;
+        application->MeasChartSelected = true;
+        w->PopType->setCurrentText("Reflective");
+        w->BtnCalibrate->click();
+        ChartAndMonitor opened;
+        opened.chart = qobject_cast<WinMeasChartRefl*>(ShownWindow("WinMeasChartRefl"));
+        application->MeasChartSelected = false;
+        application->MeasSpecSelected = true;
+        w->PopType->setCurrentText("Emissive-Monitor");
+        w->BtnCalibrate->click();
+        opened.monitor = qobject_cast<WinMeasSpecEmisMon*>(ShownWindow("WinMeasSpecEmisMon"));
+        EXPECT_TRUE(opened.chart && opened.monitor) << w->TxtCalibrate->text().toStdString();
+        if (opened.chart)
+            opened.chart->ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 2, "P"));
+        return opened;
+    }
+    // The button pressed once: the one specimen it gives.
+    const Specimen* PressForOneSpecimen()
+    {
+        Control("button");
+        EXPECT_TRUE(RunUntil([&] { return FrontCollection() && FrontCollection()->RowCount() >= 1; }, 5000));
+        RunFor(300); // a second window polling would file the press again
+        EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+        if (!FrontCollection() || FrontCollection()->RowCount() != 1) {
+            ADD_FAILURE() << "not one specimen";
+            return nullptr;
+        }
+        return FrontCollection()->Collection().RowSpecimen(0);
+    }
+    // A reading within 0 to 1 (the simulator's level 0.5 times its curve), not an emission in thousands.
+    static void ExpectWithinZeroAndOne(const Specimen& s)
+    {
+        for (int i = 0; i < s.NumData; ++i)
+            ASSERT_LE(s.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
+        EXPECT_GT(s.DataOriginal[20], 0.1);
     }
 
     SerialSimProcess sim;
@@ -462,6 +512,45 @@ TEST_F(WinInstrumentPty, ASpectrolinoReadingInEachOpenWindowAfterATypeChangeIsFi
         EXPECT_GT(s.DataOriginal[20], 0.1) << row;
     }
     EXPECT_NEAR(c->Collection().RowSpecimen(1)->DataOriginal[20], c->Collection().RowSpecimen(0)->DataOriginal[20], 1e-4);
+}
+
+// The monitor calibration left the instrument emissive: the chart window's
+// Start puts it back into the reflective mode, so its patch is a reflectance.
+TEST_F(WinInstrumentPty, ASpectrolinoChartReadingAfterAMonitorCalibrationIsAReflectance)
+{
+    const ChartAndMonitor w = SpectrolinoChartThenMonitor();
+    ASSERT_TRUE(w.chart && w.monitor);
+    w.chart->BtnStartStop->click();
+    const Specimen* s = PressForOneSpecimen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Id1, "P1");
+    EXPECT_EQ(s->Type, 3);
+    ExpectWithinZeroAndOne(*s);
+}
+
+// Start in the monitor window stops the started chart window, its patch
+// under way dropped: the press is the monitor's, in its mode and type,
+// whichever window would have polled first.
+TEST_F(WinInstrumentPty, StartInTheMonitorWindowStopsTheChartWindowAndFilesThePress)
+{
+    const ChartAndMonitor w = SpectrolinoChartThenMonitor();
+    ASSERT_TRUE(w.chart && w.monitor);
+    w.chart->FldNMeasure->setText("2");
+    w.chart->BtnStartStop->click();
+    Control("button");
+    ASSERT_TRUE(RunUntil([&] { return w.chart->cursample == 2; }, 5000));
+
+    w.monitor->BtnStartStop->click();
+    EXPECT_EQ(w.monitor->BtnStartStop->text(), "Stop");
+    EXPECT_EQ(w.chart->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w.chart->Timer1->isActive());
+    EXPECT_EQ(w.chart->cursample, 1);
+    EXPECT_TRUE(w.chart->FldNMeasure->isEnabled());
+    const Specimen* s = PressForOneSpecimen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Type, 1);
+    ExpectWithinZeroAndOne(*s); // the monitor window divides the emission by 1000
+    EXPECT_EQ(w.chart->cursample, 1);
 }
 
 TEST_F(WinInstrumentPty, CalibratingASpectrolinoWithItsPortGoneEndsTheConnection)

@@ -389,6 +389,29 @@ TEST_F(AcquireI1Pro3Test, M0M1M2FilesThreeConditionsSelectsTheLastAndRoutesThemI
     EXPECT_EQ(w->FldIdentifier1->text(), "Blue");
 }
 
+// Left in the emission mode of a monitor calibration, the instrument is put
+// into the reflective mode before the three-condition trigger.
+TEST_F(AcquireI1Pro3Test, M0M1M2AfterAMonitorCalibrationReadsInTheReflectiveMode)
+{
+    Connect("i1Pro3(LA)", "M0+M1+M2", "EmissionSpot");
+    WinCollection* c = Front();
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
+    Start(*w);
+    pro3.ClearLog();
+    Press(*w);
+    const std::vector<std::string> calls = pro3.Calls();
+    const auto at = [&](const std::string& part) {
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return call.find(part) != std::string::npos; }) -
+               calls.begin();
+    };
+    EXPECT_LT(at("MeasurementMode,ReflectanceSpot"), at("TriggerMeasurement"));
+    ASSERT_EQ(c->ListModel()->rowCount(), 3);
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t j = 0; j < 36; ++j)
+            ASSERT_LE(Row(*c, k)->DataOriginal[j], 1.0) << k << " at " << j;
+}
+
 TEST_F(AcquireI1Pro3Test, ThePassOfAnotherAcquisitionIsNotContinued)
 {
     Connect("i1Pro3(LA)", "M0");

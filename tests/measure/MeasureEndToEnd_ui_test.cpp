@@ -14,6 +14,7 @@
 #include "instruments/SerialSim.h"
 #include "instruments/Spectrolino.h"
 #include "instruments/WinInstrumentFixture.h"
+#include "measure/WinMeasSpecEmis.h"
 #include "measure/WinMeasSpecRefl.h"
 #include "measure/WinMonitorSpec.h"
 #include "support/Tables.h"
@@ -270,6 +271,74 @@ TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
     EXPECT_FALSE(w->Timer1->isActive());
     w->close();
     EXPECT_FALSE(WinMonitorSpec::Existing()->isVisible());
+}
+
+// One reflective reading under way, then a monitor calibration and Start in
+// the monitor window: the reflective window stops, its reading dropped, and
+// the press is the monitor's, in its mode and type, whichever started window
+// would tick first.
+TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheReflectiveOneAndFilesThePress)
+{
+    WinInstrument* c = CalibrateOnWhite(i1, "i1Pro", "Reflective");
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    WinCollection* collection = FrontCollection();
+    auto press = [&] { i1.Control<void (*)()>("Sim_PressButton")(); };
+    refl->FldNMeasure->setText("2");
+    i1.Target(Sample, 2);
+    Click(refl->BtnStartStop);
+    press();
+    refl->Timer1_Action();
+    ASSERT_EQ(refl->cursample, 2);
+
+    i1.Target(WhiteTile);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    Calibrate(c);
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    ASSERT_TRUE(refl->IsMeasuring());
+    Click(mon->BtnStartStop);
+    EXPECT_TRUE(mon->IsMeasuring());
+    EXPECT_EQ(refl->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(refl->Timer1->isActive());
+    EXPECT_EQ(refl->cursample, 1);
+    EXPECT_TRUE(refl->FldNMeasure->isEnabled());
+    EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
+
+    mon->SldRed->setValue(255);
+    i1.Target(Display);
+    i1.Control<void (*)(double, double, double)>("Sim_SetDisplayColor")(1, 0, 0);
+    i1.ClearLog();
+    press();
+    for (MeasureWindow* w : std::initializer_list<MeasureWindow*>{refl, mon})
+        if (w->Timer1->isActive())
+            w->Timer1_Action();
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    EXPECT_EQ(collection->Collection().spec[0]->Type, 1);
+    for (const std::string& call : i1.Calls())
+        EXPECT_EQ(call.find("ReflectanceSpot"), std::string::npos) << call;
+    EXPECT_TRUE(mon->Timer1->isActive());
+}
+
+// The light window's Stop hides the swatch while the monitor is the chosen
+// type; stopped by the monitor window's Start, it leaves the swatch to it.
+TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheLightOneAndKeepsTheSwatch)
+{
+    WinInstrument* c = CalibrateOnWhite(i1, "i1Pro", "Emissive-Light");
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    c->PopType->setCurrentText("Emissive-Monitor");
+    i1.Target(WhiteTile);
+    Calibrate(c);
+    WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
+    ASSERT_TRUE(mon && mon->isVisible());
+    Click(light->BtnStartStop);
+    ASSERT_TRUE(light->IsMeasuring());
+    Click(mon->BtnStartStop);
+    EXPECT_TRUE(mon->IsMeasuring());
+    EXPECT_FALSE(light->IsMeasuring());
+    EXPECT_FALSE(light->Timer1->isActive());
+    EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
 }
 
 // The i1Pro3 opens the monitor window at once on a type change, and the
