@@ -16,6 +16,7 @@
 
 #include "instruments/InstrumentSession.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -379,8 +380,23 @@ void WinInstrument::LinkEnded()
 {
     if (!session_ || closed_ || BtnConnect->text() != QLatin1String("Disconnect"))
         return;
-    if (Family(InstrumentKey(PopInstrument->currentText().toStdString()))->LinkEnded())
-        EndSession(false);
+    // A message on show runs its own event loop, maybe under a measuring
+    // window's handler: the windows are closed once it is answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &WinInstrument::LinkEnded);
+        return;
+    }
+    const std::unique_ptr<InstrumentFamily> family = Family(InstrumentKey(PopInstrument->currentText().toStdString()));
+    // Found gone by the port's own watch, the loss has not been said: once here.
+    const std::optional<std::string> unsaid = family->UnsaidLoss();
+    if (!family->LinkEnded())
+        return;
+    if (unsaid) {
+        // Closed first: a polling window's tick under the message would say it again.
+        CloseMeasuringWindows();
+        Tell(*unsaid);
+    }
+    EndSession(false);
 }
 
 void WinInstrument::EndSession(bool instrumentAnswers)
