@@ -109,6 +109,7 @@ void WinInstrument::Event_Close()
     session_->InstrumentConnected = false;
     session_->MeasSpecSelected = false;
     session_->MeasChartSelected = false;
+    ForgetCalibratedConditions(*session_);
 }
 
 void WinInstrument::moveEvent(QMoveEvent* event)
@@ -165,6 +166,8 @@ void WinInstrument::PopInstrument_Change()
     const std::string name = InstrumentNameFromRow(row);
     session_->InstrumentName = name;
     session_->currentInstrument.reset();
+    // Choosing connects the vendor instruments and ends any connection before.
+    ForgetCalibratedConditions(*session_);
     // The condition is read after calibrating even where the list is hidden,
     // and one the instrument leaves unset is kept: another instrument's rows
     // or light source would be filed with this one's readings.
@@ -237,6 +240,8 @@ void WinInstrument::FinishCalibration(bool calibrated)
         s.InstrumentIlluminant = *c.illuminant;
     if (c.filter)
         s.InstrumentFilter = *c.filter;
+    if (const std::optional<int64_t> type = SpectrumTypeCode(s.SpecimenType))
+        RecordCalibratedConditions(s, *type);
 
     if (const std::string_view prompt = CalibrationRules::AmbientFilterPrompt(s.SpecimenType, s.InstrumentName);
         !prompt.empty())
@@ -337,6 +342,7 @@ void WinInstrument::BtnConnect_Action()
     if (!session_)
         return;
     std::optional<int> typeRow;
+    ForgetCalibratedConditions(*session_);
     Guarded([&] { typeRow = Family(key)->Connect(*this, PopPort->currentIndex()); });
     // Nothing connected: the window is as a disconnection leaves it, so another
     // instrument can be chosen and none of this one's fields stay on show.
