@@ -397,12 +397,11 @@ void WinInstrument::LinkEnded()
     const std::optional<std::string> unsaid = family->UnsaidLoss();
     if (!family->LinkEnded())
         return;
-    if (unsaid) {
-        // Closed first: a polling window's tick under the message would say it again.
-        CloseMeasuringWindows();
-        Tell(*unsaid);
-    }
+    // Said over the window as the loss leaves it, its measuring windows
+    // closed: a polling window's tick under the message would say it again.
     EndSession(false);
+    if (unsaid)
+        Tell(*unsaid);
 }
 
 void WinInstrument::EndSession(bool instrumentAnswers)
