@@ -42,9 +42,8 @@ void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
-    const InstrumentSession& a = Session();
-    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), a.i1Pro3Device,
-              I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
+    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), Session().i1Pro3Device,
+              I1Pro3Plan(I1Pro3Reading::Transmissive, OwnConditions().InstrumentIlluminant));
 }
 
 void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }

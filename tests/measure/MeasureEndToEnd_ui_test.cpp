@@ -450,6 +450,40 @@ TEST_F(MeasureEndToEnd, AnFD7LightReadingKeepsItsConditionsAfterAReflectiveCalib
     EXPECT_EQ(Conditions(second), reflectiveConditions);
 }
 
+// A light calibration, then a reflective one under M2: the light window's
+// reading is neither filed as cut below 400 nm nor cut there.
+TEST_F(MeasureEndToEnd, AMyiroLightReadingIsNotCutAfterAReflectiveCalibrationUnderM2)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    WinInstrument* c = Choose("MYIRO-1", "Emissive-Light");
+    Calibrate(c);
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    const std::string lightFilter = application->InstrumentFilter;
+    ASSERT_NE(lightFilter, "UV-Cut");
+    c->PopType->setCurrentText("Reflective");
+    c->CmbIlluminant->setCurrentText("M2 (UV Cut)");
+    myiro.Target(WhiteTile);
+    Calibrate(c);
+    ASSERT_EQ(application->InstrumentFilter, "UV-Cut");
+    WinCollection* collection = FrontCollection();
+
+    myiro.Target(LightSource);
+    Click(light->BtnStartStop);
+    Click(light->BtnMeasure);
+    ASSERT_TRUE(MYIROModule::isMeasureCompleted);
+    light->Timer1_Action();
+    Click(light->BtnStartStop);
+
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& reading = *collection->Collection().RowSpecimen(0);
+    EXPECT_EQ(reading.Type, 0);
+    EXPECT_EQ(reading.Filter, lightFilter);
+    EXPECT_GT(reading.DataOriginal[0], 0.0);
+    EXPECT_GT(reading.DataOriginal[1], 0.0);
+}
+
 // Choosing the monitor type after a reflective calibration opens the monitor
 // window at once; a reading of the reflective window keeps its geometry.
 TEST_F(MeasureEndToEnd, AnI1Pro3ReflectiveReadingKeepsItsGeometryAfterTheMonitorIsChosen)
