@@ -101,6 +101,23 @@ protected:
         Calibrate(c);
         return c;
     }
+    // The FD-7 connected and calibrated for light at its button: the light window opens.
+    WinInstrument* CalibrateFD7ForLight(const SimLibrary& fd7)
+    {
+        fd7.Reset();
+        WinInstrument* c = Choose("FD-7", "Emissive-Light");
+        c->BtnConnect->click();
+        c->PopType->setCurrentText("Emissive-Light");
+        fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+        Calibrate(c);
+        return c;
+    }
+    // The conditions in force, in the order Conditions gives a reading's.
+    std::vector<std::string> InForce() const
+    {
+        return {application->InstrumentGeometry, application->InstrumentFilter, application->InstrumentIlluminant,
+                application->InstrumentAperture};
+    }
     // The stand-in in place of the window the calibration opened, opened as
     // that window was.
     template <typename Stand, typename Real>
@@ -199,12 +216,7 @@ TEST_F(MeasureEndToEnd, TransmissivePhotoResearchMeasuresOnlyByMeasureAndLeavesR
 TEST_F(MeasureEndToEnd, LightFD7ReadsAtEveryTickWithMeasureOff)
 {
     SimLibrary fd7{"libfxAPI.so"};
-    fd7.Reset();
-    WinInstrument* c = Choose("FD-7", "Emissive-Light");
-    c->BtnConnect->click();
-    c->PopType->setCurrentText("Emissive-Light");
-    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
-    Calibrate(c);
+    CalibrateFD7ForLight(fd7);
     auto* w = StandIn<RecordingEmis>(WinMeasSpecEmis::Existing());
     WinCollection* collection = FrontCollection();
 
@@ -405,17 +417,10 @@ std::vector<std::string> Conditions(const Specimen& s) { return {s.Geometry, s.F
 TEST_F(MeasureEndToEnd, AnFD7LightReadingKeepsItsConditionsAfterAReflectiveCalibration)
 {
     SimLibrary fd7{"libfxAPI.so"};
-    fd7.Reset();
-    WinInstrument* c = Choose("FD-7", "Emissive-Light");
-    c->BtnConnect->click();
-    c->PopType->setCurrentText("Emissive-Light");
-    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
-    Calibrate(c);
+    WinInstrument* c = CalibrateFD7ForLight(fd7);
     WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
     ASSERT_NE(light, nullptr);
-    const std::vector<std::string> lightConditions = {application->InstrumentGeometry, application->InstrumentFilter,
-                                                      application->InstrumentIlluminant,
-                                                      application->InstrumentAperture};
+    const std::vector<std::string> lightConditions = InForce();
     ASSERT_EQ(lightConditions[0], "0:d");
     ASSERT_EQ(lightConditions[1], "Ambient");
     ASSERT_EQ(lightConditions[2], "");
@@ -424,9 +429,7 @@ TEST_F(MeasureEndToEnd, AnFD7LightReadingKeepsItsConditionsAfterAReflectiveCalib
     Calibrate(c);
     WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
     ASSERT_NE(refl, nullptr);
-    const std::vector<std::string> reflectiveConditions = {application->InstrumentGeometry, application->InstrumentFilter,
-                                                           application->InstrumentIlluminant,
-                                                           application->InstrumentAperture};
+    const std::vector<std::string> reflectiveConditions = InForce();
     ASSERT_NE(reflectiveConditions, lightConditions);
     WinCollection* collection = FrontCollection();
 
@@ -491,9 +494,7 @@ TEST_F(MeasureEndToEnd, AnI1Pro3ReflectiveReadingKeepsItsGeometryAfterTheMonitor
     WinInstrument* c = CalibrateOnWhite(i1Pro3, "i1Pro3(LA)", "Reflective");
     WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
     ASSERT_NE(refl, nullptr);
-    const std::vector<std::string> reflectiveConditions = {application->InstrumentGeometry, application->InstrumentFilter,
-                                                           application->InstrumentIlluminant,
-                                                           application->InstrumentAperture};
+    const std::vector<std::string> reflectiveConditions = InForce();
     ASSERT_FALSE(reflectiveConditions[0].empty());
     c->PopType->setCurrentText("Emissive-Monitor");
     ASSERT_NE(WinMeasSpecEmisMon::Existing(), nullptr);
