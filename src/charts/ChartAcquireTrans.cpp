@@ -42,8 +42,9 @@ void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
-    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), Session().i1Pro3Device,
-              I1Pro3Plan(I1Pro3Reading::Transmissive, OwnConditions().InstrumentIlluminant));
+    const InstrumentSession& a = Session();
+    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), a.i1Pro3Device,
+              I1Pro3Plan(I1Pro3Reading::Transmissive, a.InstrumentIlluminant));
 }
 
 void WinMeasChartTrans::Flushi1() { DrainI1(I1ProFunctions(), Session().i1Device, I1ProModule::I1ButtonPressed); }
