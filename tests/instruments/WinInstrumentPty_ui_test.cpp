@@ -67,6 +67,8 @@ public:
     {
         PtyPlatform::MsgBox(text);
         shownAt.push_back(clock.elapsed());
+        if (whenShown)
+            whenShown();
         // A box over a box is recorded, not waited on, so a fault ends rather than hangs.
         if (readingMs > 0 && !up) {
             up = true;
@@ -78,6 +80,7 @@ public:
     bool up = false;
     QElapsedTimer clock;
     std::vector<qint64> shownAt; // ms of the clock when each message came
+    std::function<void()> whenShown; // looks at the windows under each message
 };
 
 class WinInstrumentPty : public ::testing::Test {
@@ -203,10 +206,15 @@ protected:
         ASSERT_NE(ShownWindow("WinMeasSpecRefl"), nullptr) << w->TxtCalibrate->text().toStdString();
         ASSERT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
         pty->readingMs = 1500; // the loop runs on while the message is up
+        bool connectUnderTheMessage = false;
+        pty->whenShown = [&] { connectUnderTheMessage = AtConnect(w) && !Shown("WinMeasSpecRefl"); };
         const qint64 unpluggedAt = pty->clock.elapsed();
         Unplug();
         ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
         ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+        // Whoever leaves the message up sees the window as the loss left it.
+        EXPECT_TRUE(connectUnderTheMessage);
+        pty->whenShown = nullptr;
     }
 
     // Connected (with `type` chosen), the cable pulled, then Calibrate: the
