@@ -28,10 +28,10 @@ void WinMeasChartRefl::GetSpecimen()
 {
     ChartAcquisition::Paused(*this, [&] {
         Instrument& instrument = Current(session_.get());
-        const InstrumentSession& a = Session();
+        const MeasuringConditions c = OwnConditions();
         std::vector<double> reading(36, 0.0);
         const int64_t code = instrument.GetSpecimenReflective(
-            AcquisitionGrids::ReflectiveCondition(a.InstrumentIlluminant, a.InstrumentFilter), reading);
+            AcquisitionGrids::ReflectiveCondition(c.InstrumentIlluminant, c.InstrumentFilter), reading);
         // A count the reading does not hold (an instrument out of its
         // reflective mode) is refused like a failed read.
         if (!AcquisitionCycle::ReadingDelivered(code, reading, instrument.SamplesCount)) {

@@ -72,7 +72,8 @@ std::shared_ptr<Specimen> TakeReading(WinMeasChart& w, const ChartMembers::Row& 
     // The members ask for the light box before reading.
     if (row.Relative && !(a.RelSpecDefined && a.RelSpecimen))
         throw std::logic_error("a transmissive chart reading without a light-box reference");
-    if (ChartMembers::ClearsUV(row, a.InstrumentIlluminant, a.InstrumentFilter))
+    const MeasuringConditions conditions = w.OwnConditions();
+    if (ChartMembers::ClearsUV(row, conditions.InstrumentIlluminant, conditions.InstrumentFilter))
         AcquisitionGrids::CutUV(values);
     // Readings of another length cannot join the patch's: it begins again.
     if (w.series.Points() != grid.NumData)

@@ -224,7 +224,8 @@ void WinMeasChart::StartRun()
 {
     const InstrumentSession* a = session_.get();
     const std::string name = a ? a->InstrumentName : std::string();
-    const std::string geometry = a ? a->InstrumentGeometry : std::string();
+    const MeasuringConditions c = a ? OwnConditions() : MeasuringConditions{};
+    const std::string geometry = c.InstrumentGeometry;
     // A patch receives one specimen: a reading of two geometries would lose one.
     if (ChartPolling::XthGeometryRefused(name, geometry)) {
         platform().MsgBox(ChartPolling::kXthGeometryRefused);
@@ -234,7 +235,7 @@ void WinMeasChart::StartRun()
         return;
     std::fill_n(avgdata.begin(), kClearedSamples, 0.0);
     const bool prepared = RunInstrumentAction([&] {
-        const std::string aperture = a ? a->InstrumentAperture : std::string();
+        const std::string& aperture = c.InstrumentAperture;
         if (EqualsIgnoringCase(name, "ColorEye XTH")) {
             if (const int64_t code = MeasureRules::XthTriggerCode(geometry, aperture))
                 ColorEyeXTH::ColorEyeXTH_Trigger(code);

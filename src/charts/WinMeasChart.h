@@ -147,6 +147,8 @@ public:
 
     // The instrument session this window measures with.
     InstrumentSession& Session() const { return *session_; }
+    // The conditions its readings are taken and filed under: its own type's.
+    MeasuringConditions OwnConditions() const { return ConditionsFor(*session_, SpectrumTypeCode()); }
 
     // Another window took the instrument: a run under way stops as Stop does.
     void StopContinuous() override;

@@ -25,8 +25,9 @@ void WinMeasChartEmisMon::GetSpecimeni1(int64_t p)
             Refuse();
             return;
         }
+        const MeasuringConditions c = OwnConditions();
         const auto x =
-            ConditionI1Reading(spectra.front(), SpectrumType::Monitor, a.InstrumentFilter, a.InstrumentIlluminant);
+            ConditionI1Reading(spectra.front(), SpectrumType::Monitor, c.InstrumentFilter, c.InstrumentIlluminant);
         TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }
@@ -35,16 +36,16 @@ void WinMeasChartEmisMon::GetSpecimeni1Pro3(int64_t p)
 {
     readingPatch_ = p;
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        const MeasuringConditions c = OwnConditions();
         std::vector<std::vector<double>> spectra;
         int64_t code = 0;
-        if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Monitor, a.InstrumentIlluminant),
-                           spectra, code)) {
+        if (!TakeI1Reading(I1Pro3Functions(), Session().i1Pro3Device,
+                           I1Pro3Plan(I1Pro3Reading::Monitor, c.InstrumentIlluminant), spectra, code)) {
             Refuse();
             return;
         }
         const auto x =
-            ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
+            ConditionI1Pro3Reading(I1Pro3Reading::Monitor, spectra.front(), c.InstrumentFilter, c.InstrumentIlluminant);
         TakeReading(*this, series, x, I1Acquisition::WindowCompletion(SpectrumType::Monitor));
     });
 }

@@ -74,8 +74,9 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
     const InstrumentSession* a = session_.get();
     if (!a)
         return;
+    const MeasuringConditions c = OwnConditions();
     const MeasureRules::TickPlan plan =
-        MeasureRules::ReflectiveTick(a->InstrumentName, a->InstrumentIlluminant, a->InstrumentFilter);
+        MeasureRules::ReflectiveTick(a->InstrumentName, c.InstrumentIlluminant, c.InstrumentFilter);
     int64_t argument = plan.set;
     switch (plan.query) {
     case TickQuery::None:
@@ -83,8 +84,8 @@ void WinMeasChartRefl::Poll(Specimen& specimen)
     case TickQuery::Always:
         break;
     case TickQuery::XthReply: {
-        const int64_t data = XthData(a->InstrumentGeometry);
-        const int64_t code = data < 0 ? 0 : MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+        const int64_t data = XthData(c.InstrumentGeometry);
+        const int64_t code = data < 0 ? 0 : MeasureRules::XthTriggerCode(c.InstrumentGeometry, c.InstrumentAperture);
         if (!ColorEyeXTH::xthtriggered) {
             // The reading was collected on an earlier tick: arm for the next.
             if (Measuring() && code != 0)
@@ -155,11 +156,12 @@ void WinMeasChartRefl::BtnMeasure_Action()
             myiroWatch_.Started();
             return;
         }
-        AcquisitionRoutine acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant);
+        const MeasuringConditions c = OwnConditions();
+        AcquisitionRoutine acquisition = MeasureRules::ReflectiveMeasure(a->InstrumentName, c.InstrumentIlluminant);
         int64_t argument = 0;
         if (acquisition == AcquisitionRoutine::XTH) {
-            argument = XthData(a->InstrumentGeometry);
-            const int64_t code = MeasureRules::XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture);
+            argument = XthData(c.InstrumentGeometry);
+            const int64_t code = MeasureRules::XthTriggerCode(c.InstrumentGeometry, c.InstrumentAperture);
             if (argument < 0 || code == 0)
                 return;
             ColorEyeXTH::ColorEyeXTH_Measure(code);

@@ -24,4 +24,10 @@ public:
     // The device went away while open (unplugged, or the system refused it
     // further access); it will not answer again.
     virtual bool Lost() const { return false; }
+    // The port found its device gone by itself, with no command under way:
+    // no caller has been refused for it yet, so nobody has been told. Cleared
+    // by NoteLossSaid, Open and Close.
+    virtual bool LossUnsaid() const { return false; }
+    // A caller was refused for the loss and says so.
+    virtual void NoteLossSaid() {}
 };

@@ -53,6 +53,7 @@ public:
     void EndConnection() override { ColorEyeXTH::ColorEyeXTH_Disconnect(); }
 
     bool LinkEnded() const override { return LinkGone(ColorEyeXTH::SerConXTH); }
+    std::optional<std::string> UnsaidLoss() const override { return ::UnsaidLoss(ColorEyeXTH::SerConXTH, ColorEyeXTH::kInstrument); }
     void LetGo() override { CloseLink(ColorEyeXTH::SerConXTH); }
 
     bool Calibrate(ConnectionForm& form, const std::string& type) override

@@ -11,7 +11,6 @@ namespace ColorEyeXTH {
 
 namespace {
 
-constexpr const char* kInstrument = "ColorEye XTH";
 int64_t triggerReplyStart = -1; // tick of the trigger reply's first bytes
 
 SerialTransport& port()

@@ -12,6 +12,8 @@
 namespace ColorEyeXTH {
 
 inline std::unique_ptr<SerialTransport> SerConXTH;
+// How its messages name the instrument.
+inline constexpr const char* kInstrument = "ColorEye XTH";
 inline std::vector<double> xthdatasci = std::vector<double>(41); // element i at 360 + 10 i nm
 inline std::vector<double> xthdatasce = std::vector<double>(41);
 inline bool xthdataavailable = false;

@@ -107,6 +107,8 @@ public:
     // Whether the instrument's serial link has ended (its port found gone, or
     // closed by another window); false for an instrument on no serial link.
     virtual bool LinkEnded() const { return false; }
+    // The message of a port found gone that nobody has said yet, if any.
+    virtual std::optional<std::string> UnsaidLoss() const { return std::nullopt; }
     // Closes the instrument's port without a word to the instrument, which
     // is gone or never answered.
     virtual void LetGo() {}

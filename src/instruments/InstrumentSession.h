@@ -5,10 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Instrument;
 class Specimen;
+
+// The conditions a reading is filed under.
+struct MeasuringConditions {
+    std::string InstrumentFilter;
+    std::string InstrumentGeometry;
+    std::string InstrumentAperture;
+    std::string InstrumentIlluminant;
+};
 
 struct InstrumentSession {
     // --- Instrument connection and the current measuring set-up ---
@@ -39,6 +48,11 @@ struct InstrumentSession {
     std::array<void*, 9> i1Pro3DeviceList{};
     std::array<std::string, 9> i1Pro3DeviceRev{};
     int64_t ni1Pro3Devices = 0;
+    // Per spectrum type (0 light, 1 monitor, 3 reflective, 4 transmissive),
+    // the conditions the last calibration for that type left since
+    // connecting: a window of one type keeps them when another type is
+    // calibrated afterwards.
+    std::array<std::optional<MeasuringConditions>, 5> CalibratedConditions{};
     int64_t InstrumentIndex = 0;
     std::string SpecimenType;
     int64_t InstrumentNModes = 0;
@@ -55,3 +69,12 @@ struct InstrumentSession {
     double RelSpecimenAverage = 0.0;
     double RelSpecimenThreshold = 0.0; // LightThreshold * RelSpecimenAverage
 };
+
+// The conditions in force now, kept as `spectrumType`'s calibration.
+void RecordCalibratedConditions(InstrumentSession& session, int64_t spectrumType);
+// What connecting and disconnecting leave: no type calibrated.
+void ForgetCalibratedConditions(InstrumentSession& session);
+// The conditions a reading of `spectrumType` is filed under: those its own
+// calibration left when another type was calibrated since, otherwise those
+// in force (as the connection window shows and edits them).
+MeasuringConditions ConditionsFor(const InstrumentSession& session, int64_t spectrumType);

@@ -15,7 +15,6 @@ namespace PRxxx {
 
 namespace {
 
-constexpr const char* kInstrument = "Photo Research instrument";
 // Replies hold at most a few thousand spectral lines.
 constexpr std::size_t kMaxReply = 256 * 1024;
 // More accessories or apertures than an instrument carries means a garbled reply.

@@ -15,6 +15,8 @@ struct InstrumentSession;
 namespace PRxxx {
 
 inline std::unique_ptr<SerialTransport> SerConPR;
+// How its messages name the instrument.
+inline constexpr const char* kInstrument = "Photo Research instrument";
 inline std::string prname;
 inline std::string prserial;
 inline std::string prcurraccname;

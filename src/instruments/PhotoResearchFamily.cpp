@@ -81,6 +81,7 @@ public:
     }
 
     bool LinkEnded() const override { return LinkGone(PRxxx::SerConPR); }
+    std::optional<std::string> UnsaidLoss() const override { return ::UnsaidLoss(PRxxx::SerConPR, PRxxx::kInstrument); }
     void LetGo() override { CloseLink(PRxxx::SerConPR); }
 
     bool Calibrate(ConnectionForm& form, const std::string& type) override

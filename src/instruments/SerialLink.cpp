@@ -21,6 +21,13 @@ bool LinkGone(const std::unique_ptr<SerialTransport>& link)
     return !link || !link->IsOpen() || link->Lost();
 }
 
+std::optional<std::string> UnsaidLoss(const std::unique_ptr<SerialTransport>& link, const char* instrument)
+{
+    if (!link || !link->LossUnsaid())
+        return std::nullopt;
+    return SerialPortLostError(instrument).what();
+}
+
 void CloseLink(const std::unique_ptr<SerialTransport>& link)
 {
     if (link)
@@ -55,8 +62,10 @@ SerialTransport& LinkPort(const std::unique_ptr<SerialTransport>& link, const ch
     // A port already let go (its window closed, or the system closed it)
     // would take the command into nothing and leave the caller waiting out
     // the reply's whole limit.
-    if (!link->IsOpen() || link->Lost())
+    if (!link->IsOpen() || link->Lost()) {
+        link->NoteLossSaid();
         throw SerialPortLostError(instrument);
+    }
     return *link;
 }
 
@@ -72,8 +81,10 @@ void GatherReply(SerialTransport& port, std::string& reply, const std::function<
                                    "\" that is too long to be one.");
         if (complete(reply))
             return;
-        if (port.Lost())
+        if (port.Lost()) {
+            port.NoteLossSaid();
             throw SerialPortLostError(instrument);
+        }
         if (platform().Ticks() - start >= limitTicks)
             throw SerialReplyError("The " + instrument + " did not answer \"" + command + "\" within " +
                                    std::to_string((limitTicks + 59) / 60) + " s.");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ void NewSerialLink(std::unique_ptr<SerialTransport>& link);
 
 // No port, or one closed or found gone: the instrument behind it cannot answer.
 bool LinkGone(const std::unique_ptr<SerialTransport>& link);
+// The message of a port its own watch found gone, which nobody has said yet;
+// nullopt otherwise.
+std::optional<std::string> UnsaidLoss(const std::unique_ptr<SerialTransport>& link, const char* instrument);
 // Closes the link's port, if any, sending nothing.
 void CloseLink(const std::unique_ptr<SerialTransport>& link);
 

@@ -21,7 +21,6 @@ const SerialTransport* gModeLink = nullptr;
 
 Mode KnownMode() { return gModeLink == SerConLino.get() ? gMode : Mode::Unknown; }
 
-constexpr const char* kInstrument = "Spectrolino";
 constexpr std::size_t kMaxReply = 64 * 1024;
 
 SerialTransport& port()

@@ -13,6 +13,8 @@ struct InstrumentSession;
 namespace Spectrolino {
 
 inline std::unique_ptr<SerialTransport> SerConLino;
+// How its messages name the instrument.
+inline constexpr const char* kInstrument = "Spectrolino";
 
 // Ticks an answer that has not begun, or is still arriving, may take after
 // the command's fixed wait.

@@ -50,6 +50,7 @@ public:
     }
 
     bool LinkEnded() const override { return LinkGone(Spectrolino::SerConLino); }
+    std::optional<std::string> UnsaidLoss() const override { return ::UnsaidLoss(Spectrolino::SerConLino, Spectrolino::kInstrument); }
     void LetGo() override { CloseLink(Spectrolino::SerConLino); }
 
     bool Calibrate(ConnectionForm& form, const std::string& type) override

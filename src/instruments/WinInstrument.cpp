@@ -17,6 +17,7 @@
 #include "instruments/InstrumentSession.h"
 #include "ui/SingleWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -107,6 +108,7 @@ void WinInstrument::Event_Close()
     session_->InstrumentConnected = false;
     session_->MeasSpecSelected = false;
     session_->MeasChartSelected = false;
+    ForgetCalibratedConditions(*session_);
 }
 
 void WinInstrument::moveEvent(QMoveEvent* event)
@@ -163,6 +165,8 @@ void WinInstrument::PopInstrument_Change()
     const std::string name = InstrumentNameFromRow(row);
     session_->InstrumentName = name;
     session_->currentInstrument.reset();
+    // Choosing connects the vendor instruments and ends any connection before.
+    ForgetCalibratedConditions(*session_);
     // The condition is read after calibrating even where the list is hidden,
     // and one the instrument leaves unset is kept: another instrument's rows
     // or light source would be filed with this one's readings.
@@ -235,6 +239,8 @@ void WinInstrument::FinishCalibration(bool calibrated)
         s.InstrumentIlluminant = *c.illuminant;
     if (c.filter)
         s.InstrumentFilter = *c.filter;
+    if (const std::optional<int64_t> type = SpectrumTypeCode(s.SpecimenType))
+        RecordCalibratedConditions(s, *type);
 
     if (const std::string_view prompt = CalibrationRules::AmbientFilterPrompt(s.SpecimenType, s.InstrumentName);
         !prompt.empty())
@@ -335,6 +341,7 @@ void WinInstrument::BtnConnect_Action()
     if (!session_)
         return;
     std::optional<int> typeRow;
+    ForgetCalibratedConditions(*session_);
     Guarded([&] { typeRow = Family(key)->Connect(*this, PopPort->currentIndex()); });
     // Nothing connected: the window is as a disconnection leaves it, so another
     // instrument can be chosen and none of this one's fields stay on show.
@@ -378,8 +385,22 @@ void WinInstrument::LinkEnded()
 {
     if (!session_ || closed_ || BtnConnect->text() != QLatin1String("Disconnect"))
         return;
-    if (Family(InstrumentKey(PopInstrument->currentText().toStdString()))->LinkEnded())
-        EndSession(false);
+    // A message on show runs its own event loop, maybe under a measuring
+    // window's handler: the windows are closed once it is answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &WinInstrument::LinkEnded);
+        return;
+    }
+    const std::unique_ptr<InstrumentFamily> family = Family(InstrumentKey(PopInstrument->currentText().toStdString()));
+    // Found gone by the port's own watch, the loss has not been said: once here.
+    const std::optional<std::string> unsaid = family->UnsaidLoss();
+    if (!family->LinkEnded())
+        return;
+    // Said over the window as the loss leaves it, its measuring windows
+    // closed: a polling window's tick under the message would say it again.
+    EndSession(false);
+    if (unsaid)
+        Tell(*unsaid);
 }
 
 void WinInstrument::EndSession(bool instrumentAnswers)

@@ -60,7 +60,8 @@ void WinMeasSpecRefl::GetSpecimenFD7(std::shared_ptr<Specimen>&)
         std::vector<double> reading;
         if (!ReadFD7(kReflectiveButton, ReadingKind::FD7Reflective, reading))
             return;
-        if (AcquisitionGrids::CutsUV(Session().InstrumentIlluminant, Session().InstrumentFilter, false))
+        const MeasuringConditions conditions = OwnConditions();
+        if (AcquisitionGrids::CutsUV(conditions.InstrumentIlluminant, conditions.InstrumentFilter, false))
             AcquisitionGrids::CutUV(reading);
         Completion c;
         c.Grid = AcquisitionGrids::GridOf(ReadingKind::FD7Reflective);

@@ -26,15 +26,17 @@ namespace {
 // Trigger and the spectrum at sample index 0, in the mode the window's
 // calibration left, conditioned for the window's spectrum type; false after
 // the beep.
-bool Read(InstrumentSession& a, int64_t type, std::vector<double>& x)
+bool Read(MeasureWindow& w, int64_t type, std::vector<double>& x)
 {
+    InstrumentSession& a = w.Session();
     std::vector<std::vector<double>> spectra;
     int64_t code = I1Pro::EnterModeFor(a, type);
     if (code != 0 || !TakeI1Reading(I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {""}, false}, spectra, code)) {
         Refuse();
         return false;
     }
-    x = ConditionI1Reading(spectra.front(), type, a.InstrumentFilter, a.InstrumentIlluminant);
+    const MeasuringConditions c = w.OwnConditions();
+    x = ConditionI1Reading(spectra.front(), type, c.InstrumentFilter, c.InstrumentIlluminant);
     return true;
 }
 
@@ -54,7 +56,7 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(Session(), SpectrumType::Reflective, x))
+        if (!Read(*this, SpectrumType::Reflective, x))
             return;
         TakeReading(*this, series, x, WindowCompletion(SpectrumType::Reflective));
     });
@@ -63,13 +65,13 @@ void WinMeasSpecRefl::GetSpecimeni1()
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Transmissive, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return Read(*this, SpectrumType::Transmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), SpectrumType::Monitor, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return Read(*this, SpectrumType::Monitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
@@ -83,7 +85,8 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
         I1Acquisition::TakeLightReading(
             *this, I1ProFunctions(), a.i1Device, I1ReadingPlan{"", {}, true},
             [&](const std::vector<double>& raw) {
-                return ConditionI1Reading(raw, SpectrumType::Light, a.InstrumentFilter, a.InstrumentIlluminant);
+                const MeasuringConditions c = OwnConditions();
+                return ConditionI1Reading(raw, SpectrumType::Light, c.InstrumentFilter, c.InstrumentIlluminant);
             },
             [&] { LightRefused(a.i1Device); }, specimen);
     });

@@ -31,16 +31,17 @@ void Refused(int64_t code, bool withMessage)
 }
 
 // One reading at sample index 0 as the window takes it; false when refused.
-bool Read(const InstrumentSession& a, I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
+bool Read(const MeasureWindow& w, I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
 {
+    const MeasuringConditions c = w.OwnConditions();
     std::vector<std::vector<double>> spectra;
     int64_t code = 0;
-    if (!TakeI1Reading(I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(reading, a.InstrumentIlluminant), spectra,
-                       code)) {
+    if (!TakeI1Reading(I1Pro3Functions(), w.Session().i1Pro3Device, I1Pro3Plan(reading, c.InstrumentIlluminant),
+                       spectra, code)) {
         Refused(code, withMessage);
         return false;
     }
-    x = ConditionI1Pro3Reading(reading, spectra.front(), a.InstrumentFilter, a.InstrumentIlluminant);
+    x = ConditionI1Pro3Reading(reading, spectra.front(), c.InstrumentFilter, c.InstrumentIlluminant);
     return true;
 }
 
@@ -48,7 +49,7 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
 {
     Run(w, [&] {
         std::vector<double> x;
-        if (!Read(w.Session(), reading, true, x))
+        if (!Read(w, reading, true, x))
             return;
         TakeReading(w, w.series, x, WindowCompletion(SpectrumType::Reflective));
     });
@@ -64,26 +65,25 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), I1Pro3Reading::Transmissive, false, x); },
+        *this, [&](std::vector<double>& x) { return Read(*this, I1Pro3Reading::Transmissive, false, x); },
         specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(Session(), I1Pro3Reading::Monitor, false, x); },
+        *this, [&](std::vector<double>& x) { return Read(*this, I1Pro3Reading::Monitor, false, x); },
         specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     Run(*this, [&] {
-        const InstrumentSession& a = Session();
+        const MeasuringConditions c = OwnConditions();
         I1Acquisition::TakeLightReading(
-            *this, I1Pro3Functions(), a.i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Light, a.InstrumentIlluminant),
+            *this, I1Pro3Functions(), Session().i1Pro3Device, I1Pro3Plan(I1Pro3Reading::Light, c.InstrumentIlluminant),
             [&](const std::vector<double>& raw) {
-                return ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, a.InstrumentFilter,
-                                              a.InstrumentIlluminant);
+                return ConditionI1Pro3Reading(I1Pro3Reading::Light, raw, c.InstrumentFilter, c.InstrumentIlluminant);
             },
             Refuse, specimen);
     });

@@ -51,13 +51,13 @@ void TakeInstrumentReading(MeasureWindow& window, const Read& read, const Prepar
     });
 }
 
-// A reflective reading under the condition of the session's settings.
-int64_t ReadReflective(const InstrumentSession& s, Instrument& instrument, std::vector<double>& reading)
+// A reflective reading under the condition of the reflective calibration's settings.
+int64_t ReadReflective(const MeasuringConditions& s, Instrument& instrument, std::vector<double>& reading)
 {
     return instrument.GetSpecimenReflective(ReflectiveCondition(s.InstrumentIlluminant, s.InstrumentFilter), reading);
 }
 
-void CutReflectiveUV(const InstrumentSession& s, std::vector<double>& reading)
+void CutReflectiveUV(const MeasuringConditions& s, std::vector<double>& reading)
 {
     if (CutsUV(s.InstrumentIlluminant, s.InstrumentFilter, true))
         CutUV(reading);
@@ -80,7 +80,7 @@ Completion Routed(Route route, bool withSerialNumber)
 
 void WinMeasSpecRefl::GetSpecimen()
 {
-    const InstrumentSession& s = Session();
+    const MeasuringConditions s = OwnConditions();
     auto read = [&s](Instrument& instrument, std::vector<double>& reading) {
         return ReadReflective(s, instrument, reading);
     };
@@ -107,11 +107,11 @@ void WinMeasSpecRefl::GetSpecimenRemoteMYIRO()
         Completion c = Routed(Route::Difference, true);
         c.Grid = GridOf(ReadingKind::RemoteMYIRO);
         std::vector<double> reading;
-        if (!ReadingDelivered(ReadReflective(Session(), *instrument, reading), reading, c.Grid.NumData)) {
+        if (!ReadingDelivered(ReadReflective(OwnConditions(), *instrument, reading), reading, c.Grid.NumData)) {
             Refuse();
             return;
         }
-        CutReflectiveUV(Session(), reading);
+        CutReflectiveUV(OwnConditions(), reading);
         TakeReading(*this, series, reading, c);
     });
 }
@@ -121,7 +121,8 @@ void WinMeasSpecEmis::GetSpecimen()
     TakeInstrumentReading(
         *this, ReadEmissive,
         [this](std::vector<double>& reading) {
-            if (CutsUV(Session().InstrumentIlluminant, Session().InstrumentFilter, false))
+            const MeasuringConditions c = OwnConditions();
+            if (CutsUV(c.InstrumentIlluminant, c.InstrumentFilter, false))
                 CutUV(reading);
         },
         Routed(Route::Lighting, false));

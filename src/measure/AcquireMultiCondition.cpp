@@ -77,7 +77,8 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3()
         std::string message;
         // A reading with fewer sets than the conditions is refused whole, and
         // measuring stops: the instrument would report it ready at every tick.
-        if (!eXactModule::ReadReading(method.InstrumentIlluminant, Session().InstrumentFilter, spectra, message)) {
+        const std::string filter = OwnConditions().InstrumentFilter;
+        if (!eXactModule::ReadReading(method.InstrumentIlluminant, filter, spectra, message)) {
             platform().MsgBox(message);
             Halt(*this);
             return;

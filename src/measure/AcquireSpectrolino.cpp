@@ -31,7 +31,7 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
         std::vector<double> raw(36, 0.0);
         if (Spectrolino::Spectrolino_GetSpectrum(raw) < 0)
             return;
-        const auto x = ConditionSpectrolinoReading(raw, type, a.InstrumentFilter);
+        const auto x = ConditionSpectrolinoReading(raw, type, w.OwnConditions().InstrumentFilter);
         AcquisitionCycle::Completion how;
         how.Grid = kI1ProGrid; // 380 to 730 nm at 10 nm, as the i1Pro
         how.WithSerialNumber = type == SpectrumType::Reflective;

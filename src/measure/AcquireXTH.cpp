@@ -35,7 +35,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(int64_t mode, std::shared_ptr<Specimen>& sp
         const std::vector<double> reading(set.begin(), set.begin() + n);
         auto emptyBuffer = [] { ColorEyeXTH::xthbuf.clear(); };
 
-        if (!EqualsIgnoringCase(Session().InstrumentGeometry, "Sphere-SCI+SCE")) {
+        if (!EqualsIgnoringCase(OwnConditions().InstrumentGeometry, "Sphere-SCI+SCE")) {
             if (auto filed = TakeReading(*this, series, reading, c,
                                          [mode](Specimen& s) { MarkCondition(s, mode); }, emptyBuffer))
                 specimen = filed;

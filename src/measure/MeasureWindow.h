@@ -169,6 +169,8 @@ public:
 
     // The instrument session this window measures with.
     InstrumentSession& Session() const { return *session_; }
+    // The conditions its readings are taken and filed under: its own type's.
+    MeasuringConditions OwnConditions() const { return ConditionsFor(*session_, SpectrumTypeCode()); }
 
 protected:
     MeasureWindow();

@@ -133,11 +133,12 @@ void FillSpecimen(Specimen& s, const MeasureFields& f, const InstrumentSession& 
     if (withSerialNumber)
         s.InstrSerNum = session.InstrumentSerialNumber;
     s.Type = f.Type;
-    s.Filter = session.InstrumentFilter;
-    s.Geometry = session.InstrumentGeometry;
-    s.Aperture = session.InstrumentAperture;
+    const MeasuringConditions conditions = ConditionsFor(session, f.Type);
+    s.Filter = conditions.InstrumentFilter;
+    s.Geometry = conditions.InstrumentGeometry;
+    s.Aperture = conditions.InstrumentAperture;
     s.Reference = "Absolute";
-    s.InstrIlluminant = session.InstrumentIlluminant;
+    s.InstrIlluminant = conditions.InstrumentIlluminant;
     s.Backing = f.Backing;
     s.NMeasurements = TruncateToInt64(ValLocal(f.NMeasure));
     s.AcquireNote = f.AcquireNotes;

@@ -116,7 +116,7 @@ inline constexpr SpectralGrid kI1ProGrid{};
 
 // Fills the metadata of a measured specimen, in the order the record takes
 // them: the fields, the instrument settings of the session (InstrSerNum only when
-// withSerialNumber), Type fields.Type, Reference "Absolute", the count,
+// withSerialNumber; the conditions ConditionsFor gives fields.Type), Type fields.Type, Reference "Absolute", the count,
 // the grid and acquireDate. The statistics arrays are not touched.
 void FillSpecimen(Specimen& s, const MeasureFields& fields, const InstrumentSession& session, bool withSerialNumber,
                   const SpectralGrid& grid, const std::string& acquireDate);

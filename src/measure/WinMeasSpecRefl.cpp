@@ -92,8 +92,9 @@ void WinMeasSpecRefl::BtnStartStop_Action()
             // A preparation that failed has been said: measuring does not
             // begin, so no tick meets the same failure again.
             const bool ready = DrainHeld(step.flush) && RunInstrumentAction([&] {
+                const MeasuringConditions c = OwnConditions();
                 if (step.xthTrigger)
-                    if (const int64_t code = XthTriggerCode(a->InstrumentGeometry, a->InstrumentAperture))
+                    if (const int64_t code = XthTriggerCode(c.InstrumentGeometry, c.InstrumentAperture))
                         ColorEyeXTH::ColorEyeXTH_Trigger(code);
             });
             if (!ready)
@@ -119,7 +120,8 @@ void WinMeasSpecRefl::BtnStartStop_Action()
 void WinMeasSpecRefl::Timer1_Action()
 {
     const InstrumentSession& s = Session();
-    const TickPlan plan = ReflectiveTick(s.InstrumentName, s.InstrumentIlluminant, s.InstrumentFilter);
+    const MeasuringConditions c = OwnConditions();
+    const TickPlan plan = ReflectiveTick(s.InstrumentName, c.InstrumentIlluminant, c.InstrumentFilter);
     WindowControl::Poll(*this, [&] {
         if (plan.query == TickQuery::XthReply)
             XthTick();
@@ -142,7 +144,8 @@ void WinMeasSpecRefl::RunAcquisition(AcquisitionRoutine acquisition, int64_t set
 // instrument again while measuring.
 void WinMeasSpecRefl::XthTick()
 {
-    const int64_t code = XthTriggerCode(Session().InstrumentGeometry, Session().InstrumentAperture);
+    const MeasuringConditions c = OwnConditions();
+    const int64_t code = XthTriggerCode(c.InstrumentGeometry, c.InstrumentAperture);
     if (!ColorEyeXTH::xthtriggered) {
         if (IsMeasuring() && code != 0)
             ColorEyeXTH::ColorEyeXTH_Trigger(code);
@@ -174,7 +177,8 @@ void WinMeasSpecRefl::XthTick()
 // The Measure press with the XTH reads what the instrument sent after its own button.
 void WinMeasSpecRefl::RunXthReadings()
 {
-    if (const int64_t code = XthTriggerCode(Session().InstrumentGeometry, Session().InstrumentAperture))
+    const MeasuringConditions c = OwnConditions();
+    if (const int64_t code = XthTriggerCode(c.InstrumentGeometry, c.InstrumentAperture))
         ColorEyeXTH::ColorEyeXTH_GetTriggerData(code);
     TakeXthReadings();
 }
@@ -182,7 +186,7 @@ void WinMeasSpecRefl::RunXthReadings()
 // SCI, SCE or both by the geometry, each into a working record of its own.
 void WinMeasSpecRefl::TakeXthReadings()
 {
-    for (int64_t mode : XthReadings(Session().InstrumentGeometry)) {
+    for (int64_t mode : XthReadings(OwnConditions().InstrumentGeometry)) {
         std::shared_ptr<Specimen> working = std::make_shared<Specimen>();
         GetSpecimenXTH(mode, working);
     }
@@ -199,7 +203,7 @@ void WinMeasSpecRefl::BtnMeasure_Action()
         if (a->currentInstrument)
             a->currentInstrument->Measure();
         else
-            RunAcquisition(ReflectiveMeasure(a->InstrumentName, a->InstrumentIlluminant), 0);
+            RunAcquisition(ReflectiveMeasure(a->InstrumentName, OwnConditions().InstrumentIlluminant), 0);
     });
     WindowControl::EnableSaveAsOnCurrentCollection();
 }

@@ -1,5 +1,7 @@
 #include "ui/QtSerialPort.h"
 
+#include "instruments/SerialLink.h"
+
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -21,7 +23,17 @@ bool HungUp(int handle)
 QtSerialPort::QtSerialPort()
 {
     watch_.setInterval(250);
-    QObject::connect(&watch_, &QTimer::timeout, &watch_, [this] { Lost(); });
+    QObject::connect(&watch_, &QTimer::timeout, &watch_, [this] { Watch(); });
+}
+
+void QtSerialPort::Watch()
+{
+    if (!Lost())
+        return;
+    // Nothing was using the port, so nothing else would end the connection
+    // until the next click: it ends as a driver's finding ends it.
+    unsaid_ = true;
+    SerialLinkMayHaveEnded();
 }
 
 std::vector<std::string> QtSerialPort::PortNames()
@@ -84,6 +96,7 @@ void QtSerialPort::Close()
     if (port_.isOpen())
         port_.close();
     lost_ = false;
+    unsaid_ = false;
     opened_ = false;
 }
 

@@ -24,11 +24,15 @@ public:
     // Closes the port once its device is found gone: a hung-up descriptor
     // reads as always ready, and the event loop would spin on it for ever.
     bool Lost() const override;
+    bool LossUnsaid() const override { return unsaid_; }
+    void NoteLossSaid() override { unsaid_ = false; }
 
     QtSerialPort();
 
 private:
     void LetGo() const;
+    // The watch's look: a device found gone is let go and said to the link's watcher.
+    void Watch();
 
     // Closed by a query that finds the device gone, so mutable.
     mutable QSerialPort port_;
@@ -38,4 +42,5 @@ private:
     // Set once the open port's device has failed or gone; cleared by Open and Close.
     mutable bool lost_ = false;
     bool opened_ = false; // open by our own call, not closed since
+    bool unsaid_ = false; // found gone by the watch; nobody refused since
 };

@@ -50,6 +50,8 @@ public:
     void ClearInput() override { port_->ClearInput(); }
     void Close() override { port_->Close(); }
     bool Lost() const override { return port_->Lost(); }
+    bool LossUnsaid() const override { return port_->LossUnsaid(); }
+    void NoteLossSaid() override { port_->NoteLossSaid(); }
 
 private:
     std::unique_ptr<SerialTransport> port_;

@@ -69,6 +69,8 @@ public:
     {
         PtyPlatform::MsgBox(text);
         shownAt.push_back(clock.elapsed());
+        if (whenShown)
+            whenShown();
         // A box over a box is recorded, not waited on, so a fault ends rather than hangs.
         if (readingMs > 0 && !up) {
             up = true;
@@ -80,6 +82,7 @@ public:
     bool up = false;
     QElapsedTimer clock;
     std::vector<qint64> shownAt; // ms of the clock when each message came
+    std::function<void()> whenShown; // looks at the windows under each message
 };
 
 class WinInstrumentPty : public ::testing::Test {
@@ -188,6 +191,32 @@ protected:
         m->BtnStartStop->click();
         ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty() && AtConnect(w); }, 5000));
         ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+    }
+
+    // Calibrated with `clicks` presses, nothing measuring, the cable pulled:
+    // the port's own watch finds the loss, and the window says it once and
+    // goes back to Connect without waiting for a click.
+    void UnplugWhileIdle(const char* simulator, const char* instrument, int clicks, const char* named)
+    {
+        WinInstrument* w = Start(simulator);
+        Connect(w, instrument);
+        w->PopType->setCurrentText("Reflective");
+        pty->Messages.clear(); // the Photo Research's word on its white reference
+        pty->shownAt.clear();
+        for (int i = 0; i < clicks; ++i)
+            w->BtnCalibrate->click();
+        ASSERT_NE(ShownWindow("WinMeasSpecRefl"), nullptr) << w->TxtCalibrate->text().toStdString();
+        ASSERT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+        pty->readingMs = 1500; // the loop runs on while the message is up
+        bool connectUnderTheMessage = false;
+        pty->whenShown = [&] { connectUnderTheMessage = AtConnect(w) && !Shown("WinMeasSpecRefl"); };
+        const qint64 unpluggedAt = pty->clock.elapsed();
+        Unplug();
+        ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
+        ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, named);
+        // Whoever leaves the message up sees the window as the loss left it.
+        EXPECT_TRUE(connectUnderTheMessage);
+        pty->whenShown = nullptr;
     }
 
     // Connected (with `type` chosen), the cable pulled, then Calibrate: the
@@ -454,6 +483,21 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     ASSERT_TRUE(RunUntil([&] { return !pty->Messages.empty(); }, 5000));
     ASSERT_TRUE(RunUntil([&] { return AtConnect(w); }, 5000));
     ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
+}
+
+TEST_F(WinInstrumentPty, APhotoResearchUnpluggedWhileIdleIsSaidOnceWithinASecond)
+{
+    UnplugWhileIdle("photoresearch", "Photo Research", 1, "Photo Research instrument");
+}
+
+TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedWhileIdleIsSaidOnceWithinASecond)
+{
+    UnplugWhileIdle("spectrolino", "Spectrolino", 1, "Spectrolino");
+}
+
+TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileIdleIsSaidOnceWithinASecond)
+{
+    UnplugWhileIdle("coloreye", "ColorEye XTH", 2, "ColorEye XTH");
 }
 
 // A port gone before Start gives one message, not one for Start and another

@@ -102,6 +102,23 @@ protected:
         Calibrate(c);
         return c;
     }
+    // The FD-7 connected and calibrated for light at its button: the light window opens.
+    WinInstrument* CalibrateFD7ForLight(const SimLibrary& fd7)
+    {
+        fd7.Reset();
+        WinInstrument* c = Choose("FD-7", "Emissive-Light");
+        c->BtnConnect->click();
+        c->PopType->setCurrentText("Emissive-Light");
+        fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+        Calibrate(c);
+        return c;
+    }
+    // The conditions in force, in the order Conditions gives a reading's.
+    std::vector<std::string> InForce() const
+    {
+        return {application->InstrumentGeometry, application->InstrumentFilter, application->InstrumentIlluminant,
+                application->InstrumentAperture};
+    }
     // The stand-in in place of the window the calibration opened, opened as
     // that window was.
     template <typename Stand, typename Real>
@@ -200,12 +217,7 @@ TEST_F(MeasureEndToEnd, TransmissivePhotoResearchMeasuresOnlyByMeasureAndLeavesR
 TEST_F(MeasureEndToEnd, LightFD7ReadsAtEveryTickWithMeasureOff)
 {
     SimLibrary fd7{"libfxAPI.so"};
-    fd7.Reset();
-    WinInstrument* c = Choose("FD-7", "Emissive-Light");
-    c->BtnConnect->click();
-    c->PopType->setCurrentText("Emissive-Light");
-    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
-    Calibrate(c);
+    CalibrateFD7ForLight(fd7);
     auto* w = StandIn<RecordingEmis>(WinMeasSpecEmis::Existing());
     WinCollection* collection = FrontCollection();
 
@@ -459,6 +471,114 @@ TEST_F(MeasureEndToEnd, AnI1ProReadsInTheModeEachOpenWindowWasCalibratedFor)
     EXPECT_GT(sample.Yt, 0.0);
     EXPECT_LT(sample.Yt, 100.0);
     EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The conditions a reading was filed under.
+std::vector<std::string> Conditions(const Specimen& s) { return {s.Geometry, s.Filter, s.InstrIlluminant, s.Aperture}; }
+
+// A light calibration, then a reflective one: a reading of the light window
+// is still filed with the light calibration's geometry, filter and (no) light
+// source, and one of the reflective window with the reflective one's.
+TEST_F(MeasureEndToEnd, AnFD7LightReadingKeepsItsConditionsAfterAReflectiveCalibration)
+{
+    SimLibrary fd7{"libfxAPI.so"};
+    WinInstrument* c = CalibrateFD7ForLight(fd7);
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    const std::vector<std::string> lightConditions = InForce();
+    ASSERT_EQ(lightConditions[0], "0:d");
+    ASSERT_EQ(lightConditions[1], "Ambient");
+    ASSERT_EQ(lightConditions[2], "");
+    c->PopType->setCurrentText("Reflective");
+    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+    Calibrate(c);
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    const std::vector<std::string> reflectiveConditions = InForce();
+    ASSERT_NE(reflectiveConditions, lightConditions);
+    WinCollection* collection = FrontCollection();
+
+    fd7.Target(LightSource);
+    Click(light->BtnStartStop);
+    fd7.Control<void (*)(int)>("Sim_PressButton")(0);
+    light->Timer1_Action();
+    Click(light->BtnStartStop);
+    fd7.Target(Sample, 1);
+    Click(refl->BtnStartStop);
+    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+    refl->Timer1_Action();
+    Click(refl->BtnStartStop);
+
+    ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& first = *collection->Collection().RowSpecimen(0);
+    const Specimen& second = *collection->Collection().RowSpecimen(1);
+    EXPECT_EQ(first.Type, 0);
+    EXPECT_EQ(Conditions(first), lightConditions);
+    EXPECT_EQ(second.Type, 3);
+    EXPECT_EQ(Conditions(second), reflectiveConditions);
+}
+
+// A light calibration, then a reflective one under M2: the light window's
+// reading is neither filed as cut below 400 nm nor cut there.
+TEST_F(MeasureEndToEnd, AMyiroLightReadingIsNotCutAfterAReflectiveCalibrationUnderM2)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    WinInstrument* c = Choose("MYIRO-1", "Emissive-Light");
+    Calibrate(c);
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    const std::string lightFilter = application->InstrumentFilter;
+    ASSERT_NE(lightFilter, "UV-Cut");
+    c->PopType->setCurrentText("Reflective");
+    c->CmbIlluminant->setCurrentText("M2 (UV Cut)");
+    myiro.Target(WhiteTile);
+    Calibrate(c);
+    ASSERT_EQ(application->InstrumentFilter, "UV-Cut");
+    WinCollection* collection = FrontCollection();
+
+    myiro.Target(LightSource);
+    Click(light->BtnStartStop);
+    Click(light->BtnMeasure);
+    ASSERT_TRUE(MYIROModule::isMeasureCompleted);
+    light->Timer1_Action();
+    Click(light->BtnStartStop);
+
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& reading = *collection->Collection().RowSpecimen(0);
+    EXPECT_EQ(reading.Type, 0);
+    EXPECT_EQ(reading.Filter, lightFilter);
+    EXPECT_GT(reading.DataOriginal[0], 0.0);
+    EXPECT_GT(reading.DataOriginal[1], 0.0);
+}
+
+// Choosing the monitor type after a reflective calibration opens the monitor
+// window at once; a reading of the reflective window keeps its geometry.
+TEST_F(MeasureEndToEnd, AnI1Pro3ReflectiveReadingKeepsItsGeometryAfterTheMonitorIsChosen)
+{
+    WinInstrument* c = CalibrateOnWhite(i1Pro3, "i1Pro3(LA)", "Reflective");
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    const std::vector<std::string> reflectiveConditions = InForce();
+    ASSERT_FALSE(reflectiveConditions[0].empty());
+    c->PopType->setCurrentText("Emissive-Monitor");
+    ASSERT_NE(WinMeasSpecEmisMon::Existing(), nullptr);
+    WinCollection* collection = FrontCollection();
+
+    i1Pro3.Target(Sample, 2);
+    Click(refl->BtnStartStop);
+    i1Pro3.Control<void (*)()>("Sim_PressButton")();
+    refl->Timer1_Action();
+    Click(refl->BtnStartStop);
+
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& sample = *collection->Collection().RowSpecimen(0);
+    EXPECT_EQ(sample.Type, 3);
+    EXPECT_EQ(Conditions(sample), reflectiveConditions);
 }
 
 } // namespace

@@ -108,7 +108,14 @@ TEST_F(SimControlTest, LibrariesAnswerOnlyOnceLoadedAndRefuseLinesTheyDoNotKnow)
         const TempFolder none("simctl_none");
         const std::string folder = std::getenv("VANTOREL_SIM_CONTROL");
         setenv("VANTOREL_SIM_CONTROL", none.Path().c_str(), 1);
-        EXPECT_EQ(Ask({"fd7", "press"}), "error: the FD-7 library is not loaded; choose the instrument first");
+        // Each says what loads it: the connection window opening, the
+        // instrument chosen, or Connect.
+        EXPECT_EQ(Ask({"fd7", "press"}),
+                  "error: the FD-7 library is not loaded; choose the instrument and click Connect first");
+        EXPECT_EQ(Ask({"i1pro", "press"}), "error: the i1Pro library is not loaded; open the connection window first");
+        EXPECT_EQ(Ask({"i1pro3", "press"}),
+                  "error: the i1Pro3 library is not loaded; open the connection window first");
+        EXPECT_EQ(Ask({"myiro", "press"}), "error: the MYIRO-1 library is not loaded; choose the instrument first");
         setenv("VANTOREL_SIM_CONTROL", folder.c_str(), 1);
     }
     std::array<void*, 9> list{};

@@ -22,24 +22,25 @@ struct Instrument {
     const char* Socket;  // the library's or serialsim's socket name
     const char* Name;    // as the application names the instrument
     uint32_t Bit;
+    const char* Loads;   // what makes the application load a vendor library
 };
 
 constexpr Instrument kInstruments[] = {
-    {"i1pro", "i1Pro", "i1Pro", sim::I1Pro},
-    {"i1pro3", "i1Pro3", "i1Pro3", sim::I1Pro3},
-    {"myiro", "FDXSDK", "MYIRO-1", sim::Myiro},
-    {"exact", "eXact", "eXact", sim::Exact},
-    {"fd7", "fxAPI", "FD-7", sim::FD7},
-    {"photoresearch", "photoresearch", "Photo Research", sim::PhotoResearch},
-    {"spectrolino", "spectrolino", "Spectrolino", sim::Spectrolino},
-    {"coloreye", "coloreye", "ColorEye XTH", sim::ColorEye},
+    {"i1pro", "i1Pro", "i1Pro", sim::I1Pro, "open the connection window first"},
+    {"i1pro3", "i1Pro3", "i1Pro3", sim::I1Pro3, "open the connection window first"},
+    {"myiro", "FDXSDK", "MYIRO-1", sim::Myiro, "choose the instrument first"},
+    {"exact", "eXact", "eXact", sim::Exact, "choose the instrument first"},
+    {"fd7", "fxAPI", "FD-7", sim::FD7, "choose the instrument and click Connect first"},
+    {"photoresearch", "photoresearch", "Photo Research", sim::PhotoResearch, ""},
+    {"spectrolino", "spectrolino", "Spectrolino", sim::Spectrolino, ""},
+    {"coloreye", "coloreye", "ColorEye XTH", sim::ColorEye, ""},
 };
 
 std::string NotThere(const Instrument& i)
 {
     if (i.Bit & sim::AllSerial)
         return std::string("the ") + i.Name + " simulator is not running; start it with scripts/run --simulated";
-    return std::string("the ") + i.Name + " library is not loaded; choose the instrument first";
+    return std::string("the ") + i.Name + " library is not loaded; " + i.Loads;
 }
 
 void Help()
