@@ -158,24 +158,36 @@ std::string QtPlatform::SaveFileDialog(const std::string& title, const std::stri
                                                 &selected);
     if (path.isEmpty())
         return {};
-    path = pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(selected)));
+    path = pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(selected)), name);
     lastFolder_ = QFileInfo(path).absolutePath();
     return path.toStdString();
 }
 
-QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen)
+QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen,
+                                     const QString& suggestedName)
 {
+    auto lists = [](const FileType& type, const QString& name) {
+        for (const auto* list : {&type.Extensions, &type.AlsoKept})
+            for (const std::string& e : *list)
+                if (!e.empty() && name.endsWith(qs(e), Qt::CaseInsensitive))
+                    return true;
+        return false;
+    };
     // A typed extension of any offered type decides: "graph.png" stays PNG
     // whichever filter was chosen.
     for (const FileType& type : types)
-        for (const auto* list : {&type.Extensions, &type.AlsoKept})
-            for (const std::string& e : *list)
-                if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
-                    return path;
+        if (lists(type, path))
+            return path;
     if (chosen < 0 || chosen >= static_cast<int>(types.size()))
         return path;
-    const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;
-    return exts.empty() ? path : path + qs(exts.front());
+    const FileType& type = types[static_cast<std::size_t>(chosen)];
+    // A name typed without one takes the extension the dialog suggested,
+    // where the chosen type keeps it: "x" of a ".tsv" export is "x.tsv".
+    const QString suggested = QFileInfo(suggestedName).fileName();
+    const qsizetype dot = suggested.lastIndexOf('.');
+    if (dot > 0 && lists(type, suggested))
+        return path + suggested.mid(dot);
+    return type.Extensions.empty() ? path : path + qs(type.Extensions.front());
 }
 
 bool QtPlatform::SelectColor(Color& color, const std::string& prompt)

@@ -83,8 +83,10 @@ public:
     // "Name (*.ext *.ext2);;..." for a QFileDialog.
     static QString nameFilters(const std::vector<FileType>& types);
     // The name a save dialog returns: as typed when it ends in an extension of
-    // one of the types, else with the first extension of the chosen type.
-    static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen);
+    // one of the types, else with the extension of the suggested name when
+    // the chosen type lists it, else with the chosen type's first extension.
+    static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen,
+                                     const QString& suggestedName = QString());
 
 private:
     std::map<QString, std::unique_ptr<QLibrary>> libraries_;
