@@ -88,6 +88,7 @@ bool WinCollection::SaveExport(const std::string& extension, const std::string& 
         platform().MsgBox(message);
         return false;
     }
+    platform().FileUsed(path);
     return true;
 }
 

@@ -354,3 +354,54 @@ TEST_F(ExportDialogTest, EveryFormatKeepsTheExtensionItSuggestsAndTheOneTyped)
                 << name;
     }
 }
+
+// The next file dialog opens where a file was written, never where a write failed.
+TEST_F(ExportDialogTest, OnlyAWrittenExportsFolderIsRemembered)
+{
+    WinCollection* w = Mixed();
+    rec.FileAnswers.push_back(Path("no such folder/x.txt"));
+    w->ExportDataOnly(true);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_TRUE(rec.UsedFiles.empty());
+
+    rec.Messages.clear();
+    rec.FileAnswers.push_back(Path("x.txt"));
+    w->ExportDataOnly(true);
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+    EXPECT_EQ(rec.UsedFiles, std::vector<std::string>{Path("x.txt")});
+}
+
+// The floating measuring windows and the monitor patch stay above every
+// other window: the dialog opens where they leave it reachable.
+TEST_F(ExportDialogTest, OpensClearOfTheWindowsKeptAboveTheOthers)
+{
+    const QRect screen(0, 0, 1600, 1200);
+    struct ScreenArea {
+        QRect saved = AppWindow::ScreenArea();
+        explicit ScreenArea(const QRect& area) { AppWindow::SetScreenArea(area); }
+        ~ScreenArea() { AppWindow::SetScreenArea(saved); }
+    } area(screen);
+    AppWindow measuring(Qt::Tool, false);
+    WindowRegistry::setFloating(&measuring);
+    measuring.setGeometry(500, 350, 600, 500);  // over the middle of the screen
+    measuring.show();
+    AppWindow patch(Qt::Window | Qt::WindowStaysOnTopHint, false);
+    patch.setGeometry(0, 0, 440, 440);
+    patch.show();
+    WinCollection* w = NewWindow("C");
+
+    WinExport* d = Open(w);
+    ASSERT_NE(d, nullptr);
+    const auto clear = [&](const char* when) {
+        EXPECT_FALSE(d->frameGeometry().intersects(measuring.frameGeometry())) << when;
+        EXPECT_FALSE(d->frameGeometry().intersects(patch.frameGeometry())) << when;
+        EXPECT_TRUE(screen.contains(d->frameGeometry())) << when;
+    };
+    clear("opened");
+
+    // A measuring window shown over the open dialog: File > Export brings it clear again.
+    measuring.move(d->pos());
+    ASSERT_TRUE(d->frameGeometry().intersects(measuring.frameGeometry()));
+    EXPECT_EQ(Open(w), d);
+    clear("opened again");
+}
