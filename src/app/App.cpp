@@ -294,7 +294,8 @@ bool App::_FileOpen_Action()
     if (chosen.empty())
         return false;
     const QString path = QString::fromStdString(chosen);
-    OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+    if (OpenDocumentInNewWindow(path, DocumentWindowTitle(path)))
+        platform().FileUsed(chosen);
     return false;
 }
 

@@ -22,8 +22,8 @@ bool App::_ImportFile_Action()
 {
     const std::string chosen = platform().OpenFileDialog(
         std::string(), FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
-    if (!chosen.empty())
-        ImportFileInNewWindow(QString::fromStdString(chosen));
+    if (!chosen.empty() && ImportFileInNewWindow(QString::fromStdString(chosen)))
+        platform().FileUsed(chosen);
     return true;
 }
 

@@ -83,7 +83,8 @@ void WinStart::BvlOpenExisting_Action()
             return;
         }
     }
-    app()->OpenDocumentInNewWindow(file, name);
+    if (app()->OpenDocumentInNewWindow(file, name))
+        platform().FileUsed(chosen);
 }
 
 void WinStart::BvlMeasSpecimens_Action()

@@ -1,6 +1,8 @@
 #include "calculator/OperandPaste.h"
 
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionDefaults.h"
+#include "colour/MonitorProfile.h"
 #include "colour/ColorTables.h"
 #include "specimen/Specimen.h"
 
@@ -8,10 +10,11 @@
 
 namespace OperandPaste {
 
-bool ReadOperands(std::string_view text, const Array2D<double>& monXYZtoRGB, double monInvGamma,
-                  int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands, std::string& message)
+bool ReadOperands(std::string_view text, const CollectionDefaults& collection, const MonitorProfile& monitor,
+                  std::vector<std::shared_ptr<Specimen>>& operands, std::string& message)
 {
-    return ReadOperands(text, -1, monXYZtoRGB, monInvGamma, monCompand, operands, message);
+    return ReadOperands(text, collection.CollIlluminant, monitor.MonXYZtoRGB, monitor.MonInvGamma,
+                        monitor.MonCompand, operands, message);
 }
 
 bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D<double>& monXYZtoRGB,

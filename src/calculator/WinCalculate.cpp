@@ -1,5 +1,6 @@
 #include "calculator/WinCalculate.h"
 
+#include "settings/AppCollectionDefaults.h"
 #include "settings/AppMonitor.h"
 #include "settings/AppRunning.h"
 #include "ui/MenuBar1.h"
@@ -656,13 +657,13 @@ QString WinCalculate::ProcessCopyString()
 
 void WinCalculate::ProcessPasteString(const QString& text)
 {
-    if (SelectedList < 1 || SelectedList > 4 || !appMonitorProfile())
+    const CollectionDefaults* collection = appCollectionDefaults();
+    const MonitorProfile* monitor = appMonitorProfile();
+    if (SelectedList < 1 || SelectedList > 4 || !collection || !monitor)
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    const MonitorProfile& a = *appMonitorProfile();
-    if (!OperandPaste::ReadOperands(text.toStdString(), a.MonXYZtoRGB, a.MonInvGamma, a.MonCompand, pasted,
-                                    message)) {
+    if (!OperandPaste::ReadOperands(text.toStdString(), *collection, *monitor, pasted, message)) {
         platform().MsgBox(message);
         return;
     }

@@ -92,6 +92,7 @@ bool SaveWithDialog(ChartFile::ChartType type, const ChartFile::ChartInfo& info,
         platform().MsgBox(kSaveFailed);
         return false;
     }
+    platform().FileUsed(path);
     return true;
 }
 
@@ -107,6 +108,7 @@ bool OpenWithDialog(ChartFile::ChartType type, ChartFile::ChartData& chart)
         platform().MsgBox(ChartFile::Message(status, type));
         return false;
     }
+    platform().FileUsed(path);
     if (chart.MemoryShort)
         platform().MsgBox(ChartFile::kRowsMemoryMessage);
     return true;

@@ -102,6 +102,8 @@ WinDefineChartEmisMon::WinDefineChartEmisMon() : AppWindow(Qt::Window)
     SetContentSize(650, 284, true);
     setMinimumWidth(650);
     setMaximumWidth(650);
+    Content()->setMinimumHeight(284);
+    Content()->setMaximumHeight(32000);
     SetBackgroundColor(QColor(204, 204, 204));
     CreateControls();
     Event_Open();

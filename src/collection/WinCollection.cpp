@@ -190,6 +190,7 @@ bool WinCollection::Event_CancelClose(bool /*appQuitting*/)
                 platform().MsgBox(failure);
                 return true;
             }
+            platform().FileUsed(chosen);
             RemoveWindowMenuEntry();
             return false;
         }
@@ -316,6 +317,8 @@ bool WinCollection::_FileExport_Action()
     // One dialog for every collection window, not attached to this one.
     WinExport* dialog = WinExport::Instance();
     dialog->show();
+    // A measuring window opened since may have come over it.
+    dialog->MoveClearOfWindowsAbove();
     dialog->raise();
     dialog->activateWindow();
     dialog->Event_Activate();

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 std::vector<int64_t> WinCollection::ExportRows(bool all) const
 {
     std::vector<int64_t> rows;
@@ -70,9 +72,14 @@ void WinCollection::RunExport(const CollectionExportRequest& request)
 
 bool WinCollection::SaveExport(const std::string& extension, const std::string& text)
 {
-    const std::string path = platform().SaveFileDialog(
-        std::string(), WindowName(this).toStdString() + extension,
-        FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name));
+    // The text type's filter stays as it is; an export of an extension it
+    // does not list (".tsv") keeps that extension all the same.
+    std::vector<FileType> types = FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name);
+    for (FileType& type : types)
+        if (std::find(type.Extensions.begin(), type.Extensions.end(), extension) == type.Extensions.end())
+            type.AlsoKept.push_back(extension);
+    const std::string path =
+        platform().SaveFileDialog(std::string(), WindowName(this).toStdString() + extension, types);
     wexportfile = QString::fromStdString(path);
     if (path.empty())
         return false;
@@ -81,6 +88,7 @@ bool WinCollection::SaveExport(const std::string& extension, const std::string& 
         platform().MsgBox(message);
         return false;
     }
+    platform().FileUsed(path);
     return true;
 }
 

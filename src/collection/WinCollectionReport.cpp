@@ -93,4 +93,6 @@ void WinCollection::CreateSpecimenReportPDF()
     }
     if (!failure.empty())
         platform().MsgBox(failure);
+    else
+        platform().FileUsed(path);
 }

@@ -114,6 +114,7 @@ bool WinCollection::_FileSaveAs_Action()
         EnableSave = true;
         EnableSaveAs = true;
         ResetListModified();
+        platform().FileUsed(chosen);
     }
     return true;
 }

@@ -214,6 +214,12 @@ WinExport::WinExport()
     CreateControls();
 }
 
+void WinExport::showEvent(QShowEvent* event)
+{
+    AppWindow::showEvent(event);
+    MoveClearOfWindowsAbove();
+}
+
 void WinExport::Layout()
 {
     setWindowTitle(QStringLiteral("Export"));

@@ -59,6 +59,8 @@ public:
 protected:
     WinExport();
     void changeEvent(QEvent* event) override;
+    // Opens clear of the windows kept above the others.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -144,12 +144,9 @@ void WinGraph2D::ProcessPasteString(const QString& text)
     const MonitorProfile* monitor = appMonitorProfile();
     if (!collection || !monitor)
         return;
-    // A record of a collection's custom illuminant has no spectrum with it:
-    // it is computed under the application's collection illuminant.
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), collection->CollIlluminant, monitor->MonXYZtoRGB,
-                                    monitor->MonInvGamma, monitor->MonCompand, pasted, message)) {
+    if (!OperandPaste::ReadOperands(text.toStdString(), *collection, *monitor, pasted, message)) {
         platform().MsgBox(message);
         return;
     }

@@ -68,6 +68,10 @@ public:
     virtual std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) = 0;
     virtual std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
                                        const std::vector<FileType>& types) = 0;
+    // The file a dialog chose has been read or written whole: the next file
+    // dialog opens in its folder. A dialog alone remembers no folder, so a
+    // save that failed never takes the next dialog where it failed.
+    virtual void FileUsed(const std::string& path) = 0;
 
     // The colour picker: true and the chosen colour in `color` when confirmed;
     // `color` is the starting colour and stays unchanged on cancel.

@@ -258,6 +258,7 @@ void WinDiffGraphChart::ReadChartFile(const std::string& path)
         platform().MsgBox("Error, unable to open chart file.");
         return;
     }
+    platform().FileUsed(path);
     LblChartFileName->setText(
         QString::fromStdString(DiffChartMap::ChartName(QFileInfo(qpath).fileName().toStdString())));
 
@@ -458,6 +459,7 @@ bool WinDiffGraphChart::_FileSaveGraph_Action()
         QPainter p(&picture);
         DrawGraph(p, picture.width(), picture.height());
     }
-    WriteImageFile(picture, path, *format, "** Error ** Unable to save the chart map.");
+    if (WriteImageFile(picture, path, *format, "** Error ** Unable to save the chart map."))
+        platform().FileUsed(path);
     return true;
 }

@@ -443,6 +443,7 @@ void WinDifference::Save_Diff_Settings()
     try {
         WriteFileAtomically(DiffSetFile,
                             WriteDiffSettings([this](const std::string& key) { return SettingText(key); }));
+        platform().FileUsed(DiffSetFile);
     } catch (const std::exception&) {
         platform().MsgBox("Unable to open the difference settings file.");
     }
@@ -463,6 +464,7 @@ void WinDifference::Open_Diff_Settings()
         platform().MsgBox("** Error ** The difference settings file could not be read.");
         return;
     }
+    platform().FileUsed(path);
     // The name shows whether or not the file proves to be a settings file.
     LblDiffSetFile->setText(Q(DiffSettingsDisplayName(std::filesystem::path(path).filename().string())));
     std::map<std::string, std::string> values;
@@ -508,6 +510,7 @@ void WinDifference::ExportDiff(const DiffExportOptions& options)
         platform().MsgBox(std::string(kDiffExportWriteError) + "\n" + message);
         return;
     }
+    platform().FileUsed(wexportfile);
     if (text.OtherType > 0)
         platform().MsgBox(DiffExportLeftOutMessage(text.OtherType));
 }

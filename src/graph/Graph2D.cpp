@@ -763,5 +763,6 @@ void Graph2D::SaveGraph()
         std::swap(screenPicture, offscreen_);
     }
 
-    WriteImageFile(picture, path, *format, "** Error ** Unable to save the graph.");
+    if (WriteImageFile(picture, path, *format, "** Error ** Unable to save the graph."))
+        platform().FileUsed(path);
 }

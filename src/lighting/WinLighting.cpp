@@ -313,6 +313,8 @@ void WinLighting::ExportCRI(bool withSamples)
     std::string message;
     if (!WriteCRIExport(path, sources, withSamples, message))
         platform().MsgBox(message);
+    else
+        platform().FileUsed(path);
 }
 
 bool WinLighting::_FileCreateReport_Action()
@@ -359,4 +361,6 @@ void WinLighting::CreateTM30ReportPDF()
     std::string message;
     if (!pdf->Output(path, message))
         platform().MsgBox(std::string(kUnableToWriteReport) + "\n" + message);
+    else
+        platform().FileUsed(path);
 }

@@ -399,6 +399,7 @@ void WinPreferences::BtnOpenPRxxxRef_Action()
         platform().MsgBox(message);
         return;
     }
+    platform().FileUsed(chosen);
     TxtPRxxxWhiteReference()->setText(QText(s.PR_RefSpecimen->Id1));
 }
 
@@ -413,6 +414,7 @@ void WinPreferences::BtnOpenLogoFile_Action()
         platform().MsgBox("The report logo file has not been loaded.");
         return;
     }
+    platform().FileUsed(chosen);
     State().PDFReportLogoFile = file;
     State().PDFReportLogo = picture;
     LblPDFReportLogoFile()->setText(QText(file.filename().string()));

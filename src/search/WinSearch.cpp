@@ -548,4 +548,6 @@ void WinSearch::ExportSearchResults()
     std::string message;
     if (!WriteSearchResults(path, spec, matches, Tolerance, message))
         platform().MsgBox(message);
+    else
+        platform().FileUsed(path);
 }

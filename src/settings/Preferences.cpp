@@ -920,8 +920,9 @@ bool Read(const std::filesystem::path& file, AppState& state, const LogoLoader& 
                 const std::size_t lastEnd = text.find_last_of("\r\n", kMaxFileSize - 1);
                 text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
             }
-            if (text.find('\0') != std::string::npos
-                || (!NamesAKey(text) && text.find_first_not_of(" \t\r\n") != std::string::npos)) {
+            // A NUL byte is no reason to set the file aside: what a cut write
+            // leaves after good lines is a line whose key matches nothing.
+            if (!NamesAKey(text) && text.find_first_not_of(" \t\r\n") != std::string::npos) {
                 trouble = "is not a preferences file; the settings are the defaults.";
             } else {
                 applied = Apply(text, state, loadLogo);

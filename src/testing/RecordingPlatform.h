@@ -48,6 +48,7 @@ public:
     // What happened.
     std::vector<Message> Messages;
     std::vector<FileRequest> FileRequests;
+    std::vector<std::string> UsedFiles;  // FileUsed, in order
     std::vector<std::string> ColorPrompts;
     int Beeps = 0;
     std::vector<std::pair<int, int>> Notes; // (note, velocity)
@@ -96,6 +97,7 @@ public:
     std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) override;
     std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
                                const std::vector<FileType>& types) override;
+    void FileUsed(const std::string& path) override { UsedFiles.push_back(path); }
     bool SelectColor(Color& color, const std::string& prompt) override;
     bool PageSetupDialog(std::string& setup) override;
     bool PrintDialog(std::string& setup) override;

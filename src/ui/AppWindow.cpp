@@ -1,11 +1,15 @@
 #include "ui/AppWindow.h"
 
+#include "ui/WindowRegistry.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -161,6 +165,64 @@ void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
     // Places far down an endless cascade stay within int before they are multiplied.
     const int64_t p = std::min<int64_t>(place, std::numeric_limits<int>::max());
     move(toInt(left + dx * p), toInt(top + dy * p));
+}
+
+namespace {
+
+long long Covered(const QRect& frame, const std::vector<QRect>& others)
+{
+    long long covered = 0;
+    for (const QRect& o : others) {
+        const QRect common = frame.intersected(o);
+        if (!common.isEmpty())
+            covered += static_cast<long long>(common.width()) * common.height();
+    }
+    return covered;
+}
+
+} // namespace
+
+void AppWindow::MoveClearOfWindowsAbove()
+{
+    QRect frame = FrameOf(this);
+    std::vector<QRect> above;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && isApplicationWindow(w) && w->isVisible() && !w->isMinimized() &&
+            (WindowRegistry::isFloating(w) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+            above.push_back(w->frameGeometry());
+    if (Covered(frame, above) == 0)
+        return;
+    // The edges of the screen and of each window above are where a clear
+    // place begins; the nearest of the least covered wins.
+    const QRect area = AreaFor(frame);
+    std::vector<int> xs = {frame.left()}, ys = {frame.top()};
+    if (!area.isEmpty()) {
+        xs.insert(xs.end(), {area.left(), area.left() + area.width() - frame.width()});
+        ys.insert(ys.end(), {area.top(), area.top() + area.height() - frame.height()});
+    }
+    for (const QRect& o : above) {
+        xs.insert(xs.end(), {o.left() + o.width(), o.left() - frame.width()});
+        ys.insert(ys.end(), {o.top() + o.height(), o.top() - frame.height()});
+    }
+    const QPoint from = frame.topLeft();
+    QPoint best = from;
+    long long bestCovered = Covered(frame, above);
+    long long bestDistance = 0;
+    for (int x : xs)
+        for (int y : ys) {
+            QRect place(QPoint(x, y), frame.size());
+            if (!area.isEmpty())
+                place.moveTopLeft(Inside(place, area));
+            const long long covered = Covered(place, above);
+            const long long distance = std::llabs(static_cast<long long>(place.left()) - from.x()) +
+                                       std::llabs(static_cast<long long>(place.top()) - from.y());
+            if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
+                best = place.topLeft();
+                bestCovered = covered;
+                bestDistance = distance;
+            }
+        }
+    move(best);
 }
 
 void AppWindow::KeepOnScreen()

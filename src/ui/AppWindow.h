@@ -47,6 +47,11 @@ public:
     // leave the available screen is not used: the cascade starts again at
     // the top.
     void MoveToCascade(int left, int top, int dx, int dy, int64_t step);
+    // Where the window covers a window kept above the others (a floating
+    // measuring window, the monitor patch), under which it could not be
+    // reached: moves it to the nearest place on its screen that covers none,
+    // or where there is none, to the one that covers the least of them.
+    void MoveClearOfWindowsAbove();
 
     // Makes the menu bar each window with one gets (the application's menus,
     // set at start-up); without a maker such windows have none.

@@ -5,6 +5,7 @@
 #include "ui/QtSerialPort.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
@@ -13,9 +14,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -136,46 +139,113 @@ QString QtPlatform::nameFilters(const std::vector<FileType>& types)
     return filters.join(";;");
 }
 
+namespace {
+
+// Types and icons by name alone. Qt's own provider asks the MIME database,
+// which reads a file whose name says nothing; a read of /proc/kmsg never
+// returns, and the dialog asks from the window's thread.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return icon(info.isRoot() ? Drive : Folder);
+        const QIcon themed = QIcon::fromTheme(ByName(info).iconName());
+        return themed.isNull() ? icon(File) : themed;
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QAbstractFileIconProvider::type(info);  // never reads the entry
+        const QMimeType mime = ByName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType ByName(const QFileInfo& info) const
+    {
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase mimes_;
+};
+
+} // namespace
+
+std::unique_ptr<QFileDialog> QtPlatform::NewFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                                       const QString& filters)
+{
+    static NameOnlyIconProvider byName;
+    auto dialog = std::make_unique<QFileDialog>(parent, title, folder, filters);
+    // A desktop's native dialog would list with its own provider.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setIconProvider(&byName);
+    return dialog;
+}
+
 std::string QtPlatform::OpenFileDialog(const std::string& title, const std::vector<FileType>& types)
 {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), qs(title), lastFolder_, nameFilters(types));
-    if (path.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog =
+        NewFileDialog(dialogParent(), qs(title), DialogFolder(), nameFilters(types));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    lastFolder_ = QFileInfo(path).absolutePath();
-    return path.toStdString();
+    return dialog->selectedFiles().front().toStdString();
 }
 
 std::string QtPlatform::SaveFileDialog(const std::string& title, const std::string& suggestedName,
                                        const std::vector<FileType>& types)
 {
-    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString filters = nameFilters(types);
     // A suggested name is a name, never a path into another folder.
     QString name = qs(suggestedName);
     name.replace('/', '-');
-    QString selected;
-    QString path = QFileDialog::getSaveFileName(dialogParent(), qs(title), QDir(folder).filePath(name), filters,
-                                                &selected);
-    if (path.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = NewFileDialog(dialogParent(), qs(title), DialogFolder(), filters);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(name);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    path = pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(selected)));
-    lastFolder_ = QFileInfo(path).absolutePath();
-    return path.toStdString();
+    const QString path = dialog->selectedFiles().front();
+    return pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(dialog->selectedNameFilter())),
+                             name)
+        .toStdString();
 }
 
-QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen)
+void QtPlatform::FileUsed(const std::string& path)
 {
+    if (!path.empty())
+        lastFolder_ = QFileInfo(qs(path)).absolutePath();
+}
+
+QString QtPlatform::pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen,
+                                     const QString& suggestedName)
+{
+    auto lists = [](const FileType& type, const QString& name) {
+        for (const auto* list : {&type.Extensions, &type.AlsoKept})
+            for (const std::string& e : *list)
+                if (!e.empty() && name.endsWith(qs(e), Qt::CaseInsensitive))
+                    return true;
+        return false;
+    };
     // A typed extension of any offered type decides: "graph.png" stays PNG
     // whichever filter was chosen.
     for (const FileType& type : types)
-        for (const auto* list : {&type.Extensions, &type.AlsoKept})
-            for (const std::string& e : *list)
-                if (!e.empty() && path.endsWith(qs(e), Qt::CaseInsensitive))
-                    return path;
+        if (lists(type, path))
+            return path;
     if (chosen < 0 || chosen >= static_cast<int>(types.size()))
         return path;
-    const auto& exts = types[static_cast<std::size_t>(chosen)].Extensions;
-    return exts.empty() ? path : path + qs(exts.front());
+    const FileType& type = types[static_cast<std::size_t>(chosen)];
+    // A name typed without one takes the extension the dialog suggested,
+    // where the chosen type keeps it: "x" of a ".tsv" export is "x.tsv".
+    const QString suggested = QFileInfo(suggestedName).fileName();
+    const qsizetype dot = suggested.lastIndexOf('.');
+    if (dot > 0 && lists(type, suggested))
+        return path + suggested.mid(dot);
+    return type.Extensions.empty() ? path : path + qs(type.Extensions.front());
 }
 
 bool QtPlatform::SelectColor(Color& color, const std::string& prompt)

@@ -2,6 +2,7 @@
 // The platform facilities of the running application, through Qt.
 #include "common/Platform.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class QFileDialog;
 class QObject;
 class QPrinter;
 class QWidget;
@@ -33,6 +35,7 @@ public:
     std::string OpenFileDialog(const std::string& title, const std::vector<FileType>& types) override;
     std::string SaveFileDialog(const std::string& title, const std::string& suggestedName,
                                const std::vector<FileType>& types) override;
+    void FileUsed(const std::string& path) override;
     bool SelectColor(Color& color, const std::string& prompt) override;
     bool PageSetupDialog(std::string& setup) override;
     bool PrintDialog(std::string& setup) override;
@@ -83,8 +86,18 @@ public:
     // "Name (*.ext *.ext2);;..." for a QFileDialog.
     static QString nameFilters(const std::vector<FileType>& types);
     // The name a save dialog returns: as typed when it ends in an extension of
-    // one of the types, else with the first extension of the chosen type.
-    static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen);
+    // one of the types, else with the extension of the suggested name when
+    // the chosen type lists it, else with the chosen type's first extension.
+    // A file dialog of the application's: Qt's own, whose listing types
+    // each file by its name alone (reading a file to choose its icon can
+    // block for good, as /proc/kmsg does).
+    static std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                                      const QString& filters);
+    // The folder the next file dialog opens in.
+    QString DialogFolder() const { return lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_; }
+
+    static QString pathWithExtension(const QString& path, const std::vector<FileType>& types, int chosen,
+                                     const QString& suggestedName = QString());
 
 private:
     std::map<QString, std::unique_ptr<QLibrary>> libraries_;

@@ -25,7 +25,7 @@ TEST(OperandPaste, EachRecordIsComputedUnderItsOwnIlluminantAndViewingConditions
 
     std::vector<std::shared_ptr<Specimen>> operands;
     std::string message;
-    ASSERT_TRUE(OperandPaste::ReadOperands(text, IdentityMatrix(), 1.0, 0, operands, message)) << message;
+    ASSERT_TRUE(OperandPaste::ReadOperands(text, -1, IdentityMatrix(), 1.0, 0, operands, message)) << message;
     ASSERT_EQ(operands.size(), 2u);
     const Specimen& p = *operands[0];
     EXPECT_EQ(p.IlluminantIndex, 2);
@@ -49,10 +49,10 @@ TEST(OperandPaste, ARecordOutsideTheStandardIlluminantsOrNoRecordIsRefused)
     odd->IlluminantIndex = 30;
     std::vector<std::shared_ptr<Specimen>> operands = {FlatSpecimen("kept", 3, 1)};
     std::string message;
-    EXPECT_FALSE(OperandPaste::ReadOperands(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), odd}),
+    EXPECT_FALSE(OperandPaste::ReadOperands(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), odd}), -1,
                                             IdentityMatrix(), 1.0, 0, operands, message));
     EXPECT_NE(message.find("illuminant 30"), std::string::npos) << message;
-    EXPECT_FALSE(OperandPaste::ReadOperands("no records here", IdentityMatrix(), 1.0, 0, operands, message));
+    EXPECT_FALSE(OperandPaste::ReadOperands("no records here", -1, IdentityMatrix(), 1.0, 0, operands, message));
     ASSERT_EQ(operands.size(), 1u);
     EXPECT_EQ(operands[0]->Id1, "kept");
 }

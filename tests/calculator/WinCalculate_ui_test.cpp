@@ -5,8 +5,10 @@
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionModel.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
+#include "collection/WinGraph2D.h"
 #include "testing/RecordingPlatform.h"
 #include "specimen/Specimen.h"
 #include "support/TopLevelWindows.h"
@@ -490,15 +492,14 @@ TEST_F(Calculate, APasteAppendsOperandsThatKeepTheirRecordsConditions)
 TEST_F(Calculate, APasteNamingNoStandardIlluminantOrNoListAddsNothing)
 {
     auto s = FlatSpecimen("odd", 3, 0.5);
-    s->IlluminantIndex = 30;
+    s->IlluminantIndex = 31;
     const QString text = QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), s}));
     win->SelectedList = 1;
     win->ProcessPasteString(text);
     EXPECT_TRUE(win->speclist1.empty());
     EXPECT_EQ(win->Lst1->rowCount(), 0);
-    EXPECT_EQ(LastMessage(),
-              "** Error ** The pasted specimen \"odd\" names illuminant 30, which is no standard illuminant (0 to 29). "
-              "Nothing was pasted.");
+    EXPECT_TRUE(LastMessage().starts_with("** Error ** ")) << LastMessage();
+    EXPECT_NE(LastMessage().find("illuminant code 31"), std::string::npos) << LastMessage();
     EXPECT_FALSE(win->BtnCalculate->isEnabled());
 
     rec.Messages.clear();
@@ -506,6 +507,53 @@ TEST_F(Calculate, APasteNamingNoStandardIlluminantOrNoListAddsNothing)
     win->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5)})));
     EXPECT_TRUE(win->speclist1.empty());
     EXPECT_TRUE(rec.Messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A copy from a collection under its custom light names illuminant 30, which
+// carries no spectrum: the calculator computes it under the collection
+// illuminant of the preferences, as Graph 2D does, and refuses nothing.
+TEST_F(Calculate, ACopyUnderTheCustomLightPastesAsInGraph2D)
+{
+    WinCollection* c = Collection();
+    c->SelectedList = 0;
+    c->ProcessPasteStringCustIllumRef(QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("lamp", 0, 1.0)})));
+    CollectionConditions next = c->Conditions();
+    next.illuminantindex = 30;
+    next.observerindex = 0;
+    CollectionModel::PutIlluminantInForce(next);
+    c->ChangeConditions(next);
+    ASSERT_EQ(c->Conditions().illuminantindex, 30);
+    c->LstId->selectRow(0);
+    windowRegistry().notifyActivated(c);
+    ASSERT_TRUE(c->LstId->_EditCopy_Action());
+    const QString copy = QString::fromStdString(rec.Clipboard);
+    std::vector<std::shared_ptr<Specimen>> records;
+    std::string message;
+    ASSERT_TRUE(ClipboardRecord::ReadRecords(rec.Clipboard, records, message)) << message;
+    ASSERT_EQ(records.at(0)->IlluminantIndex, 30);
+
+    application->CollIlluminant = 0;  // A
+    win->SelectedList = 1;
+    win->ProcessPasteString(copy);
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+    ASSERT_EQ(win->speclist1.size(), 1u);
+    // A flat reflector under A and the 2-degree observer: x 0.4476, y 0.4074 (CIE 15:2004).
+    const Specimen& operand = *win->speclist1[0];
+    EXPECT_NEAR(operand.xc, 0.4476, 0.0003);
+    EXPECT_NEAR(operand.yc, 0.4074, 0.0003);
+    EXPECT_NEAR(operand.Yt, 50.0, 0.01);
+
+    WinGraph2D* graph = WinGraph2D::Instance();
+    graph->ProcessPasteString(copy);
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+    ASSERT_EQ(graph->setlist.size(), 1u);
+    const Specimen& plotted = *graph->setlist[0].Specimens.at(0);
+    EXPECT_DOUBLE_EQ(plotted.xc, operand.xc);
+    EXPECT_DOUBLE_EQ(plotted.yc, operand.yc);
 }
 
 } // namespace

@@ -443,6 +443,19 @@ protected:
 
 } // namespace
 
+// The editor keeps its width and grows in height only, from 284 to 32000.
+TEST_F(MonitorEditorTest, ItsHeightRunsFrom284To32000AndItsWidthStays)
+{
+    w->show();
+    const int menu = w->height() - w->ContentHeight();
+    for (const auto& [asked, content] : {std::pair{100, 284}, {600, 600}, {40000, 32000}}) {
+        w->resize(900, asked + menu);
+        QApplication::processEvents();
+        EXPECT_EQ(w->ContentHeight(), content) << asked;
+        EXPECT_EQ(w->ContentWidth(), 650) << asked;
+    }
+}
+
 TEST_F(MonitorEditorTest, NamingFollowsItsControls)
 {
     EXPECT_EQ(w->TxtExampleId->text(), "Untitled-0");

@@ -3,6 +3,8 @@
 // reaching each writer with the dialog's choices, or the format's message.
 #include "ExportDialogFixture.h"
 
+#include "ui/QtPlatform.h"
+
 namespace fs = std::filesystem;
 
 TEST_F(ExportDialogTest, OpensOnceSetUpForVersion5WithTheFrontCollectionsDataReference)
@@ -303,4 +305,103 @@ TEST_F(ExportDialogTest, AWritersFailureReachesTheUserAndTheDialogCloses)
     ASSERT_EQ(rec.Messages.size(), 1u);
     EXPECT_EQ(rec.Messages[0].Text.rfind("** Error ** Unable to open export file.", 0), 0u) << rec.Messages[0].Text;
     EXPECT_EQ(WinExport::Existing(), nullptr);
+}
+
+// What the save dialog makes of the name of each format's export: the name
+// it suggests, that extension typed, another text extension typed, and a
+// name typed without one, which takes the suggested extension.
+TEST_F(ExportDialogTest, EveryFormatKeepsTheExtensionItSuggestsAndTheOneTyped)
+{
+    const struct Case {
+        const char* format;
+        const char* extension;
+    } cases[] = {
+        {"Vantorel 5", ".txt"},     {"Vantorel 3", ".txt"},        {"MeasureTool", ".txt"},
+        {"X-Rite CGATS", ".txt"},   {"CGATS.17 ASCII", ".txt"},    {"Spreadsheet (Horiz.) comma", ".csv"},
+        {"Spreadsheet (Horiz.) tab", ".tsv"}, {"Data only", ".txt"}, {"InCamera Illuminant", ".txt"},
+    };
+    WinCollection* w = Mixed();
+    Select(*w, {0, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        rec.FileRequests.clear();
+        WinExport* d = Open(w);
+        ASSERT_NE(d, nullptr);
+        Choose(d, c.format);
+        d->RdoSelected->setChecked(true);
+        d->FldNumColumns->setText("1");
+        d->FldNumRows->setText("1");
+        d->BtnExport->click();  // the dialog is cancelled
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(rec.FileRequests.size(), 1u) << rec.MessageTexts().front();
+        const RecordingPlatform::FileRequest& asked = rec.FileRequests[0];
+        EXPECT_EQ(asked.SuggestedName, std::string("Mixed") + c.extension);
+        ASSERT_EQ(asked.Types.size(), 1u);
+        EXPECT_EQ(asked.Types[0].Extensions.size(), 19u);  // the text type's filter as it is
+
+        const std::string other = std::string(c.extension) == ".txt" ? ".csv" : ".txt";
+        const std::pair<std::string, std::string> typed[] = {
+            {asked.SuggestedName, asked.SuggestedName},
+            {std::string("x") + c.extension, std::string("x") + c.extension},
+            {"x" + other, "x" + other},
+            {"x", std::string("x") + c.extension},
+        };
+        for (const auto& [name, saved] : typed)
+            EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromStdString(Path(name)), asked.Types, 0,
+                                                    QString::fromStdString(asked.SuggestedName))
+                          .toStdString(),
+                      Path(saved))
+                << name;
+    }
+}
+
+// The next file dialog opens where a file was written, never where a write failed.
+TEST_F(ExportDialogTest, OnlyAWrittenExportsFolderIsRemembered)
+{
+    WinCollection* w = Mixed();
+    rec.FileAnswers.push_back(Path("no such folder/x.txt"));
+    w->ExportDataOnly(true);
+    ASSERT_EQ(rec.Messages.size(), 1u);
+    EXPECT_TRUE(rec.UsedFiles.empty());
+
+    rec.Messages.clear();
+    rec.FileAnswers.push_back(Path("x.txt"));
+    w->ExportDataOnly(true);
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+    EXPECT_EQ(rec.UsedFiles, std::vector<std::string>{Path("x.txt")});
+}
+
+// The floating measuring windows and the monitor patch stay above every
+// other window: the dialog opens where they leave it reachable.
+TEST_F(ExportDialogTest, OpensClearOfTheWindowsKeptAboveTheOthers)
+{
+    const QRect screen(0, 0, 1600, 1200);
+    struct ScreenArea {
+        QRect saved = AppWindow::ScreenArea();
+        explicit ScreenArea(const QRect& area) { AppWindow::SetScreenArea(area); }
+        ~ScreenArea() { AppWindow::SetScreenArea(saved); }
+    } area(screen);
+    AppWindow measuring(Qt::Tool, false);
+    WindowRegistry::setFloating(&measuring);
+    measuring.setGeometry(500, 350, 600, 500);  // over the middle of the screen
+    measuring.show();
+    AppWindow patch(Qt::Window | Qt::WindowStaysOnTopHint, false);
+    patch.setGeometry(0, 0, 440, 440);
+    patch.show();
+    WinCollection* w = NewWindow("C");
+
+    WinExport* d = Open(w);
+    ASSERT_NE(d, nullptr);
+    const auto clear = [&](const char* when) {
+        EXPECT_FALSE(d->frameGeometry().intersects(measuring.frameGeometry())) << when;
+        EXPECT_FALSE(d->frameGeometry().intersects(patch.frameGeometry())) << when;
+        EXPECT_TRUE(screen.contains(d->frameGeometry())) << when;
+    };
+    clear("opened");
+
+    // A measuring window shown over the open dialog: File > Export brings it clear again.
+    measuring.move(d->pos());
+    ASSERT_TRUE(d->frameGeometry().intersects(measuring.frameGeometry()));
+    EXPECT_EQ(Open(w), d);
+    clear("opened again");
 }

@@ -202,7 +202,7 @@ TEST(GraphQuantities, APastedCustomIlluminantRecordIsComputedUnderTheGivenStanda
     const std::string text = ClipboardRecord::WriteRecords({custom});
     std::vector<std::shared_ptr<Specimen>> read;
     std::string message;
-    EXPECT_FALSE(OperandPaste::ReadOperands(text, IdentityMatrix(), 1.0, 0, read, message));
+    EXPECT_FALSE(OperandPaste::ReadOperands(text, -1, IdentityMatrix(), 1.0, 0, read, message));
     ASSERT_TRUE(OperandPaste::ReadOperands(text, 4, IdentityMatrix(), 1.0, 0, read, message)) << message;
     ASSERT_EQ(read.size(), 1u);
     // Under D65, not the empty row: the white point x 0.3127, y 0.3290, Y 100.

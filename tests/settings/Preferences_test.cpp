@@ -882,6 +882,39 @@ TEST_F(PreferencesTest, ALargeFileAppliesItsFirstLinesAndIsKeptAsideBeforeTheNex
     EXPECT_TRUE(rec.Messages.empty());  // the application says it
 }
 
+// A power cut during a write can leave NUL bytes after the good lines or
+// over some of them: the lines are read as ever, those bytes make lines
+// that match no key, and the user's settings hold.
+TEST_F(PreferencesTest, NulBytesAmongGoodLinesLeaveTheirSettingsApplied)
+{
+    AppState changed = StartUpState();
+    ChangeEveryKey(changed);
+    const std::string text = Preferences::FileText(changed);
+    const std::size_t middle = text.find('\n', text.size() / 2) + 1;
+    const std::string nul(1, '\0');
+    const struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"4 kB of NUL after the lines", text + std::string(4096, '\0')},
+        {"a NUL line in the middle", text.substr(0, middle) + nul + "\n" + text.substr(middle)},
+        {"a NUL after a value", text.substr(0, middle - 1) + nul + text.substr(middle - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(File().parent_path()))
+            fs::remove_all(e.path());
+        Put(File(), c.file);
+        AppState s = StartUpState();
+        EXPECT_EQ(Preferences::ReadPreferences(s), "");
+        EXPECT_EQ(Preferences::FileText(s), text);
+        // Nothing was left unread, so the next save replaces the file.
+        ASSERT_TRUE(Preferences::SavePreferences(s));
+        EXPECT_EQ(Slurp(File()), text);
+        EXPECT_FALSE(fs::exists(File().parent_path() / "Vantorel 5 Preferences (not read)"));
+    }
+}
+
 TEST_F(PreferencesTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWrittenOver)
 {
     const std::string before = Preferences::FileText(StartUpState());
@@ -891,7 +924,8 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWrittenOv
         const char* said;
     };
     const Case cases[] = {
-        {"binary", [](const fs::path& f) { Put(f, std::string("SEARCH_TOLERANCE\t4\n\0\x01\x02", 22)); },
+        {"only NUL bytes", [](const fs::path& f) { Put(f, std::string(4096, '\0')); }, "is not a preferences file"},
+        {"binary", [](const fs::path& f) { Put(f, std::string("\0\x01\x02\nSEARCH_TOLERANCES\t4\n\xff", 25)); },
          "is not a preferences file"},
         {"someone else's text", [](const fs::path& f) { Put(f, "Dear diary,\nno keys here.\n"); },
          "is not a preferences file"},

@@ -168,4 +168,22 @@ TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
         EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), pictures, c.chosen),
                   QString::fromLatin1(c.saved))
             << c.typed << " " << c.chosen;
+
+    // A name typed without an extension takes the suggested name's where the
+    // chosen type lists it; a period in a suggested name is no extension else.
+    const struct Suggested {
+        const char* suggested;
+        int chosen;
+        const char* saved;
+    } suggested[] = {
+        {"Untitled.png", 1, "/tmp/x.png"},
+        {"Untitled.png", 0, "/tmp/x.jpg"},  // another type chosen
+        {"Untitled.tif", 1, "/tmp/x.tif"},  // kept by the chosen type
+        {"Set 1.2", 0, "/tmp/x.jpg"},
+        {"/home/me.d/x", 1, "/tmp/x.png"},
+    };
+    for (const Suggested& c : suggested)
+        EXPECT_EQ(QtPlatform::pathWithExtension("/tmp/x", pictures, c.chosen, QString::fromLatin1(c.suggested)),
+                  QString::fromLatin1(c.saved))
+            << c.suggested << " " << c.chosen;
 }

@@ -1,0 +1,127 @@
+// The application's file dialogs: where they open, and a listing that never
+// reads a file's contents.
+#include "ui/QtPlatform.h"
+
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Runs `answer` on the file dialog once it shows inside the call `open`, then
+// gives what `open` returned.
+std::string Answering(const std::function<void(QFileDialog&)>& answer, const std::function<std::string()>& open)
+{
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                poll.stop();
+                answer(*d);
+                return;
+            }
+        if (waited.elapsed() > 20000) {
+            poll.stop();
+            ADD_FAILURE() << "no file dialog showed";
+        }
+    });
+    poll.start(10);
+    return open();
+}
+
+void Put(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+} // namespace
+
+// A save that fails must not lead the next dialog where it failed (a
+// read-only folder, /proc): only a file read or written moves the dialogs.
+TEST(FileDialogs, OnlyAFileUsedMovesTheNextDialogToItsFolder)
+{
+    TempFolder temp("dialogs");
+    std::filesystem::create_directories(temp / "failed");
+    std::filesystem::create_directories(temp / "written");
+    QtPlatform p;
+    QString first, second, third;
+    const std::string chosen = Answering(
+        [&](QFileDialog& d) {
+            first = d.directory().absolutePath();
+            d.selectFile(QString::fromStdString((temp / "failed" / "x.txt").string()));
+            QMetaObject::invokeMethod(&d, "accept");
+        },
+        [&] { return p.SaveFileDialog("Export", "x.txt", {{"Text Files", {".txt"}}}); });
+    EXPECT_EQ(chosen, (temp / "failed" / "x.txt").string());
+
+    // Nothing was written there: the next dialog opens where the first did.
+    Answering(
+        [&](QFileDialog& d) {
+            second = d.directory().absolutePath();
+            d.reject();
+        },
+        [&] { return p.OpenFileDialog("Import", {{"Text Files", {".txt"}}}); });
+    EXPECT_EQ(second.toStdString(), first.toStdString());
+
+    p.FileUsed((temp / "written" / "y.txt").string());
+    Answering(
+        [&](QFileDialog& d) {
+            third = d.directory().absolutePath();
+            d.reject();
+        },
+        [&] { return p.SaveFileDialog("Export", "y.txt", {{"Text Files", {".txt"}}}); });
+    EXPECT_EQ(third.toStdString(), (temp / "written").string());
+}
+
+// Reading a file to type it can block for good (/proc/kmsg, a FIFO on
+// some systems); the listing names each file's type from its name alone.
+TEST(FileDialogs, AFolderIsListedWithoutReadingItsFiles)
+{
+    TempFolder temp("listing");
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    Put(temp / "notes", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");  // a PDF by its contents only
+    Put(temp / "chart.pdf", "not a PDF inside");
+
+    const auto dialog = QtPlatform::NewFileDialog(nullptr, "Open", QString::fromStdString(temp.Path().string()),
+                                                  "All files (*)");
+    dialog->show();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex folder = model->index(QString::fromStdString(temp.Path().string()));
+    QElapsedTimer waited;
+    waited.start();
+    // The pipe is a system file, which the dialog does not list.
+    while (model->rowCount(folder) < 2 && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(model->rowCount(folder), 2);
+
+    const auto typeOf = [&](const char* name) {
+        return model->type(model->index(QString::fromStdString((temp / name).string()))).toStdString();
+    };
+    const std::string pdf = typeOf("chart.pdf");
+    EXPECT_NE(pdf.find("PDF"), std::string::npos) << pdf;
+    EXPECT_EQ(typeOf("notes").find("PDF"), std::string::npos) << typeOf("notes");
+
+    // The window's thread answers while the dialog is up.
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    waited.restart();
+    while (!answered && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(answered);
+    dialog->close();
+}
