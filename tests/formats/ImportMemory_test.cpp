@@ -224,6 +224,35 @@ TEST(ImportMemory, ManyTinyRecordsStopWithinTheMachinesMemory)
     EXPECT_THAT(r.Message, HasSubstr(std::to_string(r.Specimens.size())));
 }
 
+TEST(ImportMemory, MeasureToolKeywordTextsReachOnlyTheSpecimensTheMemoryHolds)
+{
+    // A keyword line's text goes to every row's specimen once the rows are
+    // read: a long one on many rows must fit too.
+    std::string names, values;
+    for (int nm = 400; nm <= 700; nm += 10) {
+        names += "\tnm" + std::to_string(nm);
+        values += "\t0.5";
+    }
+    const std::string created(1 << 20, 'c');
+    const std::string text = "LGOROWLENGTH\t3\nCREATED\t\"" + created
+        + "\"\nNUMBER_OF_FIELDS\t33\nBEGIN_DATA_FORMAT\nSampleID\tSAMPLE_NAME" + names
+        + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n1\tA" + values + "\n2\tB" + values + "\n3\tC" + values
+        + "\nEND_DATA\n";
+    TextImportResult whole;
+    ImportMeasureToolText(text, Conditions(), whole);
+    ASSERT_EQ(whole.Specimens.size(), 3u) << whole.Message;
+    EXPECT_EQ(whole.Specimens[2]->AcquireDate, created);
+
+    // Once the first specimen has the date, room for it on one more.
+    const SmallMachine machine(SpecimenMemory::SpecimenBytes(*whole.Specimens[0]) * 3 / 2);
+    TextImportResult cut;
+    ImportMeasureToolText(text, Conditions(), cut);
+    EXPECT_EQ(cut.Message, std::string(SpecimenMemory::kImportMessage) + " 2 specimens were read and are kept.");
+    ASSERT_EQ(cut.Specimens.size(), 2u);
+    EXPECT_EQ(cut.Specimens[1]->Id1, "B");
+    EXPECT_EQ(cut.Specimens[1]->AcquireDate, created);
+}
+
 // --- Files whose lines or fields run into the millions ---
 
 // The memory a child process may take beyond what it has when it starts.
@@ -450,6 +479,10 @@ std::vector<BigFile> OneLongLineOrField()
     }
     const std::string cgats = "CGATS.17\nNUMBER_OF_FIELDS 73\nBEGIN_DATA_FORMAT\n" + cgatsNames
         + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n";
+    std::string version3 = "Vantorel\t3.0\nNUMBER_OF_SETS\t1\nSPECTRUM_TYPE\t\"Reflective\"\nNUMBER_OF_FIELDS\t8\n"
+                           "BEGIN_DATA_FORMAT\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC\t"
+                           "SPECTRAL_VAL\tSPECTRAL_VAL\nEND_DATA_FORMAT\n";
+    const std::string version3Row = "\t\"\"\t\"\"\t400\t410\t10\t0.5\t0.5\n";
     const std::size_t shortTokens = kBytes / 2;
     return {
         {"MeasureTool, a line of short fields", measureTool + "A" + tabValues10, "\t0", shortTokens, "\nEND_DATA\n"},
@@ -475,6 +508,11 @@ std::vector<BigFile> OneLongLineOrField()
         {"version 5, one long quoted name", version5 + "BEGIN_DATA\n\"", "n", kBytes, "\"" + version5Row + "END_DATA\n"},
         {"version 5, an unclosed quote", version5 + "NOTE\t\"", "a ", shortTokens,
          "\nBEGIN_DATA\n\"A\"" + version5Row + "END_DATA\n"},
+        {"version 3, a token line", version3 + "KEYWORD", "\t0", shortTokens,
+         "\nBEGIN_DATA\n\"A\"" + version3Row + "END_DATA\n"},
+        {"version 3, one long quoted name", version3 + "BEGIN_DATA\n\"", "n", kBytes, "\"" + version3Row + "END_DATA\n"},
+        {"version 3, an unclosed quote", version3 + "NOTE\t\"", "a ", shortTokens,
+         "\nBEGIN_DATA\n\"A\"" + version3Row + "END_DATA\n"},
         {"CGATS.17, a token line", cgats.substr(0, 9) + "KEYWORD", " 0", shortTokens,
          "\n" + cgats.substr(9) + "\"A\"" + cgatsValues + "\nEND_DATA\n"},
         {"CGATS.17, one long field", cgats + "\"", "n", kBytes, "\"" + cgatsValues + "\nEND_DATA\n"},
