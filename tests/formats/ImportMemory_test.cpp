@@ -261,24 +261,41 @@ enum class Limit { AddressSpace, ControlGroup };
 // What became of an import in a child process under a limit.
 enum Outcome { Kept = 0, MemoryMessage = 1, OtherMessage = 2, Killed = 3, NotRun = 4 };
 
-// The process's memory control group (version 1) made anew below its own,
-// or empty where the machine gives none.
+// A memory control group made anew below the process's own (version 1, or
+// version 2 where its parent hands the memory controller down), or empty
+// where the machine gives none.
 std::filesystem::path NewMemoryGroup()
 {
     std::ifstream in("/proc/self/cgroup");
     std::string line;
+    const std::string name = "vantorel-test-" + std::to_string(::getpid());
     while (std::getline(in, line)) {
         const std::size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (second == std::string::npos || line.substr(first + 1, second - first - 1) != "memory")
+        if (second == std::string::npos)
             continue;
-        const std::filesystem::path group =
-            std::filesystem::path("/sys/fs/cgroup/memory") / line.substr(second + 1).substr(1)
-            / ("vantorel-test-" + std::to_string(::getpid()));
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string own = line.substr(second + 1).substr(1);
+        std::filesystem::path group;
+        if (controllers == "memory")
+            group = std::filesystem::path("/sys/fs/cgroup/memory") / own / name;
+        else if (controllers.empty() && std::filesystem::exists("/sys/fs/cgroup/cgroup.controllers"))
+            group = std::filesystem::path("/sys/fs/cgroup") / own / name;
+        else
+            continue;
         std::error_code ec;
-        if (std::filesystem::create_directory(group, ec) && !ec)
+        if (!std::filesystem::create_directory(group, ec) || ec)
+            continue;
+        if (std::filesystem::exists(group / "memory.max") || std::filesystem::exists(group / "memory.limit_in_bytes"))
             return group;
+        std::filesystem::remove(group, ec);
     }
     return {};
+}
+
+// The group's file of that name in version 2, or of its version-1 name.
+std::filesystem::path GroupFile(const std::filesystem::path& group, const char* version2, const char* version1)
+{
+    return std::filesystem::exists(group / version2) ? group / version2 : group / version1;
 }
 
 bool WriteTo(const std::filesystem::path& file, const std::string& text)
@@ -295,7 +312,7 @@ Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const s
     std::filesystem::path group;
     if (limit == Limit::ControlGroup) {
         group = NewMemoryGroup();
-        if (group.empty() || !WriteTo(group / "memory.limit_in_bytes", std::to_string(extraBytes)))
+        if (group.empty() || !WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(extraBytes)))
             return NotRun;
     }
     std::fflush(nullptr);
@@ -325,7 +342,7 @@ Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const s
     const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
     if (!group.empty()) {
         if (peak) {
-            std::ifstream in(group / "memory.max_usage_in_bytes");
+            std::ifstream in(GroupFile(group, "memory.peak", "memory.max_usage_in_bytes"));
             in >> *peak;
         }
         std::filesystem::remove(group);
