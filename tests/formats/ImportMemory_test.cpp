@@ -573,11 +573,11 @@ TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemory
         const std::filesystem::path path = folder / "big.txt";
         ASSERT_TRUE(WriteBig(path, file)) << file.name;
         const uint64_t size = std::filesystem::file_size(path);
-        // The file, the converted copy of a line the size check asks room
-        // for, and a little more than as much again for what is kept.
+        // What the import asks to be available before it reads the file, and
+        // a little for the program's own.
         uint64_t peak = 0;
-        const Outcome outcome =
-            RunLimited(limit, size * 7 / 2 + (uint64_t{64} << 20), &ImportFile, path.string(), &peak);
+        const Outcome outcome = RunLimited(limit, kImportBytesPerFileByte * size + (uint64_t{64} << 20), &ImportFile,
+                                           path.string(), &peak);
         std::filesystem::remove(path);
         ASSERT_NE(outcome, NotRun) << file.name;
         EXPECT_TRUE(outcome == Kept || outcome == MemoryMessage)
