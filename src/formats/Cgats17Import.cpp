@@ -39,7 +39,7 @@ private:
     bool Handle(std::string_view keyword, const std::string& converted);
     bool DataFormat();
     bool DataBlock();
-    bool Record(const std::string& recordText);
+    bool Record(std::string recordText);
 
     std::string_view text_;
     TextLineReader lines_;
@@ -109,12 +109,12 @@ bool Importer::DataFormat()
     std::string gathered;
     bool ended = false;
     while (!lines_.AtEnd()) {
-        const std::string converted = ConvertLine(lines_.ReadLine());
+        std::string converted = ConvertLine(lines_.ReadLine());
         if (SameKeyword(FirstField(converted), "END_DATA_FORMAT")) {
             ended = true;
             break;
         }
-        gathered += converted;
+        JoinConverted(gathered, std::move(converted));
     }
     if (!ended)
         return Fail(kCgatsFormatNotEnded);
@@ -173,12 +173,12 @@ bool Importer::DataBlock()
         bool complete = false;
         while (!lines_.AtEnd()) {
             // Fields past the record's own are never read: a huge line is not copied whole.
-            const std::string converted =
+            std::string converted =
                 ConvertLine(lines_.ReadLine(), static_cast<std::size_t>(std::max<int64_t>(fieldCount_ - fields, 1)));
             if (SameKeyword(FirstField(converted), "END_DATA"))
                 break;
             fields += static_cast<int64_t>(CountFields(converted));
-            record += converted;
+            JoinConverted(record, std::move(converted));
             if (fields >= fieldCount_) {
                 complete = true;
                 break;
@@ -187,49 +187,54 @@ bool Importer::DataBlock()
         if (!complete)
             return Fail("** Error ** A data block ends after " + std::to_string(r) + " of the "
                         + std::to_string(announced) + " records that its NUMBER_OF_SETS announced.");
-        if (!Record(record))
+        if (!Record(std::move(record)))
             return false;
     }
     return true;
 }
 
-bool Importer::Record(const std::string& recordText)
+// The record's text is let go once its values are read: a record of one
+// huge name holds it once in the text and once in the specimen, not more.
+bool Importer::Record(std::string recordText)
 {
-    const std::vector<std::string> fields =
-        SplitFields(TrimBlanksAndTabs(recordText), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
-    auto field = [&fields](int64_t number) -> std::string_view {
-        if (number < 1 || number > static_cast<int64_t>(fields.size()))
-            return {};
-        return fields[static_cast<std::size_t>(number - 1)];
-    };
     const int64_t n = spectralFieldCount_ / 2;
-
     auto s = std::make_shared<Specimen>();
-    s->Id1 = TextInQuotes(field(sampleIdField_));
     s->Type = SpectrumType::Reflective;
-    const std::string recordName = "Record " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
+    const std::size_t number = result_.Specimens.size() + 1;
+    const auto recordName = [&s, number] { return "Record " + std::to_string(number) + " (\"" + s->Id1 + "\")"; };
+    {
+        const std::vector<std::string_view> fields =
+            SplitFieldViews(TrimBlanksAndTabs(recordText), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
+        auto field = [&fields](int64_t number) -> std::string_view {
+            if (number < 1 || number > static_cast<int64_t>(fields.size()))
+                return {};
+            return fields[static_cast<std::size_t>(number - 1)];
+        };
+        s->Id1 = TextInQuotes(field(sampleIdField_));
 
-    const int64_t start = TruncateToInt64(ValAnySeparator(field(firstNmField_)));
-    const int64_t second = TruncateToInt64(ValAnySeparator(field(firstNmField_ + 2)));
-    int64_t inc = 0, span = 0, end = 0;
-    if (__builtin_sub_overflow(second, start, &inc) || __builtin_mul_overflow(n - 1, inc, &span)
-        || __builtin_add_overflow(start, span, &end))
-        return Fail("** Error ** " + recordName + " has wavelengths that describe no spectrum.");
-    s->DataStart = start;
-    s->DataInc = inc;
-    s->DataEnd = end;
-    s->NumData = n;
-    for (int64_t i = 0; i < n; ++i) {
-        const double v = ValAnySeparator(field(firstNmField_ + 1 + 2 * i)) / valueDivisor_;
-        if (!std::isfinite(v))
-            return Fail("** Error ** " + recordName + " holds a spectral value that is too large.");
-        s->DataOriginal[static_cast<std::size_t>(i)] = v;
+        const int64_t start = TruncateToInt64(ValAnySeparator(field(firstNmField_)));
+        const int64_t second = TruncateToInt64(ValAnySeparator(field(firstNmField_ + 2)));
+        int64_t inc = 0, span = 0, end = 0;
+        if (__builtin_sub_overflow(second, start, &inc) || __builtin_mul_overflow(n - 1, inc, &span)
+            || __builtin_add_overflow(start, span, &end))
+            return Fail("** Error ** " + recordName() + " has wavelengths that describe no spectrum.");
+        s->DataStart = start;
+        s->DataInc = inc;
+        s->DataEnd = end;
+        s->NumData = n;
+        for (int64_t i = 0; i < n; ++i) {
+            const double v = ValAnySeparator(field(firstNmField_ + 1 + 2 * i)) / valueDivisor_;
+            if (!std::isfinite(v))
+                return Fail("** Error ** " + recordName() + " holds a spectral value that is too large.");
+            s->DataOriginal[static_cast<std::size_t>(i)] = v;
+        }
     }
+    std::string().swap(recordText);
 
     CopyCgatsHeaderTexts(pending_, *s);
 
     // Reflective: the window's relative mode, which concerns light sources, plays no part.
-    CompleteSpecimen(*s, conditions_, recordName);
+    CompleteSpecimen(*s, conditions_, WhatText(recordName));
     if (!result_.Memory.Take(*s))
         return Fail(SpecimenMemory::kImportMessage);
     result_.Specimens.push_back(std::move(s));

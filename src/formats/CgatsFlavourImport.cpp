@@ -122,34 +122,40 @@ private:
                 throw ImportStop{"** Error ** The file ends after " + std::to_string(r) + " of the "
                                  + std::to_string(rows) + " data rows that NUMBER_OF_SETS announced."};
             // A row's fields are those of its format: the rest of a huge line is not copied.
-            const std::string converted = ConvertLine(lines_.ReadLine(), RowFields());
+            std::string converted = ConvertLine(lines_.ReadLine(), RowFields());
             const std::string_view keyword = FirstField(converted);
             if (SameKeyword(keyword, "END_DATA") || SameKeyword(keyword, "END_RECORD"))
                 return;
             if (keyword.empty())
                 continue;  // a blank line is no row
-            Row(converted);
+            Row(std::move(converted));
             ++r;
         }
     }
 
-    void Row(const std::string& converted)
+    // The row's line is let go once its values are read: a row of one huge
+    // name holds it once in the line and once in the specimen, not more.
+    void Row(std::string converted)
     {
-        const std::vector<std::string> fields = SplitFields(TrimBlanksAndTabs(converted), RowFields());
-        auto field = [&fields](int64_t p) -> std::string_view {
-            return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? std::string_view(fields[static_cast<std::size_t>(p - 1)])
-                                                                       : std::string_view();
-        };
         auto s = std::make_shared<Specimen>();
-        s->Id1 = std::string(field(nameColumn_));
-        const std::string what = "Row " + std::to_string(result_.Specimens.size() + 1) + " (\"" + s->Id1 + "\")";
-        s->DataStart = grid_.Start;
-        s->DataEnd = grid_.End;
-        s->DataInc = grid_.Inc;
-        s->NumData = static_cast<int64_t>(grid_.Fields.size());
-        s->Type = SpectrumType::Reflective;
-        for (std::size_t k = 0; k < grid_.Fields.size(); ++k)
-            s->DataOriginal[k] = SpectralValue(field(grid_.Fields[k]), what);
+        const std::size_t row = result_.Specimens.size() + 1;
+        const WhatText what = [&s, row] { return "Row " + std::to_string(row) + " (\"" + s->Id1 + "\")"; };
+        {
+            const std::vector<std::string_view> fields = SplitFieldViews(TrimBlanksAndTabs(converted), RowFields());
+            auto field = [&fields](int64_t p) -> std::string_view {
+                return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? fields[static_cast<std::size_t>(p - 1)]
+                                                                           : std::string_view();
+            };
+            s->Id1 = std::string(field(nameColumn_));
+            s->DataStart = grid_.Start;
+            s->DataEnd = grid_.End;
+            s->DataInc = grid_.Inc;
+            s->NumData = static_cast<int64_t>(grid_.Fields.size());
+            s->Type = SpectrumType::Reflective;
+            for (std::size_t k = 0; k < grid_.Fields.size(); ++k)
+                s->DataOriginal[k] = SpectralValue(field(grid_.Fields[k]), what);
+        }
+        std::string().swap(converted);
 
         CopyCgatsHeaderTexts(pending_, *s);
         if (flavour_.SplitInstrumentation) {

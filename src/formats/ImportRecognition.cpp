@@ -2,6 +2,7 @@
 
 #include "formats/LineTokenizer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -46,6 +47,14 @@ ImportKind CgatsFlavour(std::string_view text)
     return ImportKind::CGATS17;
 }
 
+constexpr std::size_t LongestMarker()
+{
+    std::size_t longest = 0;
+    for (const ImportMarker& m : kImportMarkers)
+        longest = std::max(longest, m.Begins.size());
+    return longest;
+}
+
 } // namespace
 
 ImportKind RecogniseImportFile(std::string_view text)
@@ -53,7 +62,9 @@ ImportKind RecogniseImportFile(std::string_view text)
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     TextLineReader lines(text);
-    std::string recognition(TrimBlanksAndTabs(lines.ReadLine()));
+    const std::string_view first = TrimBlanksAndTabs(lines.ReadLine());
+    // Only the markers' length of the line is compared: a huge first line is not copied.
+    std::string recognition(first.substr(0, LongestMarker()));
     for (char& c : recognition)
         if (c == '\t')
             c = ' ';
@@ -62,7 +73,7 @@ ImportKind RecogniseImportFile(std::string_view text)
             continue;
         return m.Kind == ImportKind::CGATS17 ? CgatsFlavour(text) : m.Kind;
     }
-    if (recognition.find(',') == std::string::npos)
+    if (first.find(',') == std::string_view::npos)
         return ImportKind::None;
     return BeginsWith(lines.ReadLine(), "Title") ? ImportKind::SekonicC7000 : ImportKind::SpreadsheetH;
 }

@@ -9,11 +9,17 @@
 #include <algorithm>
 #include <functional>
 
-std::vector<std::string> SplitSeparated(std::string_view line, char separator, std::size_t maxFields)
+namespace {
+
+// Walks a line's fields, handing `sink` each field's start (`true`) and then
+// each of its characters; stops before field `maxFields` + 1.
+template <class Sink>
+void Separate(std::string_view line, char separator, std::size_t maxFields, Sink&& sink)
 {
-    std::vector<std::string> fields(1);
     if (maxFields == 0)
-        return {};
+        return;
+    std::size_t count = 1;
+    sink(true, '\0');
     bool quoted = false, fieldStart = true;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -24,20 +30,49 @@ std::vector<std::string> SplitSeparated(std::string_view line, char separator, s
         } else if (c == '"' && quoted) {
             // A doubled quote inside a quoted field stands for one.
             if (i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
+                sink(false, '"');
                 ++i;
             } else {
                 quoted = false;
             }
         } else if (c == separator && !quoted) {
-            if (fields.size() == maxFields)
+            if (count == maxFields)
                 break;
             fieldStart = true;
-            fields.emplace_back();
+            ++count;
+            sink(true, '\0');
         } else {
-            fields.back() += c;
+            sink(false, c);
         }
     }
+}
+
+// A line up to this long is split as it is read; a longer one is measured
+// first, so that a huge field is made at its size and not doubled as it grows.
+constexpr std::size_t kMeasureAbove = std::size_t{1} << 20;
+
+} // namespace
+
+std::vector<std::string> SplitSeparated(std::string_view line, char separator, std::size_t maxFields)
+{
+    std::vector<std::size_t> sizes;
+    if (line.size() > kMeasureAbove)
+        Separate(line, separator, maxFields, [&sizes](bool start, char) {
+            if (start)
+                sizes.push_back(0);
+            else
+                ++sizes.back();
+        });
+    std::vector<std::string> fields;
+    Separate(line, separator, maxFields, [&fields, &sizes](bool start, char c) {
+        if (!start) {
+            fields.back() += c;
+            return;
+        }
+        fields.emplace_back();
+        if (fields.size() <= sizes.size())
+            fields.back().reserve(sizes[fields.size() - 1]);
+    });
     return fields;
 }
 
@@ -51,8 +86,15 @@ std::string_view Field(const std::vector<std::string>& fields, std::size_t numbe
     return number >= 1 && number <= fields.size() ? std::string_view(fields[number - 1]) : std::string_view();
 }
 
+// A field moved out of the line's fields, for a text the specimen keeps: a
+// huge name is held once.
+std::string TakeField(std::vector<std::string>& fields, std::size_t number)
+{
+    return number >= 1 && number <= fields.size() ? std::move(fields[number - 1]) : std::string();
+}
+
 // Stores fields first.. of a line as the specimen's values 0 to NumData - 1.
-void ReadValues(Specimen& s, const std::vector<std::string>& fields, std::size_t first, const std::string& what)
+void ReadValues(Specimen& s, const std::vector<std::string>& fields, std::size_t first, const WhatText& what)
 {
     for (int64_t k = 0; k < s.NumData; ++k)
         s.DataOriginal[static_cast<std::size_t>(k)] =
@@ -79,7 +121,7 @@ void SetInstrument(Specimen& s, const char* instrument, const char* illuminant, 
     s.Filter = filter;
 }
 
-using RowReader = std::function<void(Specimen&, const std::vector<std::string>&, std::size_t)>;
+using RowReader = std::function<void(Specimen&, std::vector<std::string>&, std::size_t)>;
 // Reads the header lines' fields; gives the number of fields a row is read to.
 using HeaderReader = std::function<std::size_t(const std::vector<std::string>&)>;
 
@@ -87,7 +129,10 @@ using HeaderReader = std::function<std::size_t(const std::vector<std::string>&)>
 // `separator` into its first `rowFields` fields; `header`, when there is one,
 // sees the header lines' fields first and gives the rows' field count; `fill`
 // makes a specimen of each later line (its index from 0).
-std::string What(const Specimen& s) { return "The specimen \"" + s.Id1 + "\""; }
+WhatText What(const Specimen& s)
+{
+    return [&s] { return "The specimen \"" + s.Id1 + "\""; };
+}
 
 void ImportRows(std::string_view text, const CollectionConditions& conditions, TextImportResult& result,
                 std::size_t headerLines, char separator, std::size_t rowFields, const HeaderReader& header,
@@ -107,7 +152,9 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
         }
         for (std::size_t i = 0; !lines.AtEnd(); ++i) {
             auto s = std::make_shared<Specimen>();
-            fill(*s, SplitSeparated(lines.ReadLine(), separator, rowFields), i);
+            std::vector<std::string> fields = SplitSeparated(lines.ReadLine(), separator, rowFields);
+            fill(*s, fields, i);
+            fields.clear();
             if (CompleteOrSkip(result, *s, absolute, What(*s)))
                 KeepSpecimen(result, std::move(s));
         }
@@ -119,8 +166,8 @@ void ImportRows(std::string_view text, const CollectionConditions& conditions, T
 void ImportColorMunkiText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     ImportRows(text, conditions, result, 1, ',', 4 + 36, nullptr,
-               [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
-                   s.Id1 = std::string(Field(fields, 1));
+               [](Specimen& s, std::vector<std::string>& fields, std::size_t) {
+                   s.Id1 = TakeField(fields, 1);
                    SetGrid(s, 3, 380, 730, 10);
                    ReadValues(s, fields, 5, What(s));
                    SetInstrument(s, "ColorMunki", "LED", "4 mm", "45/0", "None");
@@ -130,9 +177,9 @@ void ImportColorMunkiText(std::string_view text, const CollectionConditions& con
 void ImportSpectro1Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     ImportRows(text, conditions, result, 1, ',', 107 + 31, nullptr,
-               [](Specimen& s, const std::vector<std::string>& fields, std::size_t i) {
-                   s.AcquireDate = std::string(Field(fields, 1));
-                   s.Id1 = std::string(Field(fields, 2));
+               [](Specimen& s, std::vector<std::string>& fields, std::size_t i) {
+                   s.AcquireDate = TakeField(fields, 1);
+                   s.Id1 = TakeField(fields, 2);
                    if (s.Id1.empty())
                        s.Id1 = "Untitled-" + std::to_string(i);
                    SetGrid(s, 3, 400, 700, 10);
@@ -159,8 +206,8 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
             grid = MakeSpectralGrid(columns);
             return static_cast<std::size_t>(*std::max_element(grid.Fields.begin(), grid.Fields.end()));
         },
-        [&grid](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
-            s.Id1 = std::string(Field(fields, 1));
+        [&grid](Specimen& s, std::vector<std::string>& fields, std::size_t) {
+            s.Id1 = TakeField(fields, 1);
             SetGrid(s, 3, grid.Start, grid.End, grid.Inc);
             for (std::size_t k = 0; k < grid.Fields.size(); ++k)
                 s.DataOriginal[k] = SpectralValue(Field(fields, static_cast<std::size_t>(grid.Fields[k])), What(s));
@@ -171,9 +218,9 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
 void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     ImportRows(text, conditions, result, 2, '\t', 2 + 35, nullptr,
-               [](Specimen& s, const std::vector<std::string>& fields, std::size_t) {
-                   s.Id1 = std::string(Field(fields, 1));
-                   s.Id2 = std::string(Field(fields, 2));
+               [](Specimen& s, std::vector<std::string>& fields, std::size_t) {
+                   s.Id1 = TakeField(fields, 1);
+                   s.Id2 = TakeField(fields, 2);
                    SetGrid(s, 3, 390, 730, 10);
                    for (int64_t j = 0; j < s.NumData; ++j) {
                        const std::string_view field = Field(fields, 3 + static_cast<std::size_t>(j));

@@ -5,8 +5,8 @@
 
 namespace {
 
-// A huge line is converted into a string that grows as it needs: reserving
-// its whole length would ask for memory the fields wanted never take.
+// A line up to this long is converted into a string of its length; a longer
+// one is measured first, since the fields wanted may be a small part of it.
 constexpr std::size_t kReserveBound = std::size_t{1} << 20;
 
 enum class CharClass : uint8_t { Control, Ordinary, Quote, Blank, Tab };
@@ -50,14 +50,13 @@ constexpr Transition kTransitions[5][5] = {
      {Drop, InQuotesAfterBlank}},
 };
 
-} // namespace
-
-std::string ConvertLine(std::string_view line, std::size_t maxFields)
+// Walks the line's characters through the states, handing `sink` each
+// character kept and each field's closing TAB; stops after `maxFields` fields.
+template <class Sink>
+void Convert(std::string_view line, std::size_t maxFields, Sink&& sink)
 {
-    std::string out;
     if (maxFields == 0)
-        return out;
-    out.reserve(std::min(line.size(), kReserveBound) + 8);
+        return;
     State state = LineStart;
     bool lastWasBlank = false;
     std::size_t fields = 0;
@@ -66,17 +65,33 @@ std::string ConvertLine(std::string_view line, std::size_t maxFields)
         lastWasBlank = cls == CharClass::Blank;
         const Transition t = kTransitions[state][static_cast<int>(cls)];
         if (t.action == Append) {
-            out += ch;
+            sink(ch);
         } else if (t.action == OutputTab) {
-            out += '\t';
+            sink('\t');
             if (++fields == maxFields)
-                return out;  // the fields after these are not wanted
+                return;  // the fields after these are not wanted
         }
         state = t.next;
     }
     // A quoted stretch left open is closed unless the line ended with a TAB.
     if (state == InWord || state == InQuotes || (state == InQuotesAfterBlank && lastWasBlank))
-        out += '\t';
+        sink('\t');
+}
+
+} // namespace
+
+std::string ConvertLine(std::string_view line, std::size_t maxFields)
+{
+    // A huge line is measured first and converted into exactly its size: a
+    // string that doubled as it grew would hold up to three times the line.
+    std::size_t size = std::min(line.size(), kReserveBound) + 8;
+    if (line.size() > kReserveBound) {
+        size = 0;
+        Convert(line, maxFields, [&size](char) { ++size; });
+    }
+    std::string out;
+    out.reserve(size);
+    Convert(line, maxFields, [&out](char ch) { out += ch; });
     return out;
 }
 
@@ -108,16 +123,22 @@ std::string GetQuotedString(std::string_view convertedLine)
     return joined;
 }
 
-std::vector<std::string> SplitFields(std::string_view convertedLine, std::size_t maxFields)
+std::vector<std::string_view> SplitFieldViews(std::string_view convertedLine, std::size_t maxFields)
 {
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (std::size_t tab; fields.size() < maxFields && (tab = convertedLine.find('\t', start)) != std::string_view::npos;
          start = tab + 1)
-        fields.emplace_back(convertedLine.substr(start, tab - start));
+        fields.push_back(convertedLine.substr(start, tab - start));
     if (fields.size() < maxFields && start < convertedLine.size())
-        fields.emplace_back(convertedLine.substr(start));
+        fields.push_back(convertedLine.substr(start));
     return fields;
+}
+
+std::vector<std::string> SplitFields(std::string_view convertedLine, std::size_t maxFields)
+{
+    const std::vector<std::string_view> views = SplitFieldViews(convertedLine, maxFields);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::size_t CountFields(std::string_view convertedLine)

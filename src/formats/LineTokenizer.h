@@ -33,6 +33,10 @@ std::string GetQuotedString(std::string_view convertedLine);
 // one per TAB; text after the last TAB, which only a quoted stretch left open
 // leaves, is one more field. At most `maxFields` of them, the first.
 std::vector<std::string> SplitFields(std::string_view convertedLine, std::size_t maxFields = std::string_view::npos);
+// The same fields as views of the converted line, which must outlive them: a
+// record's fields are read without copying them.
+std::vector<std::string_view> SplitFieldViews(std::string_view convertedLine,
+                                              std::size_t maxFields = std::string_view::npos);
 
 // The number of fields SplitFields would give, without making them.
 std::size_t CountFields(std::string_view convertedLine);

@@ -13,13 +13,16 @@
 
 namespace {
 
-std::vector<std::string_view> TabFields(std::string_view line)
+// The first `maxFields` fields of a line, as views of it: the fields after
+// those a reader takes are never made.
+std::vector<std::string_view> TabFields(std::string_view line, std::size_t maxFields)
 {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+    for (std::size_t tab; fields.size() + 1 < maxFields && (tab = line.find('\t', start)) != std::string_view::npos;
+         start = tab + 1)
         fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
+    fields.push_back(line.substr(start, line.find('\t', start) - start));
     return fields;
 }
 
@@ -30,21 +33,24 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, int64_t nu
 }
 
 // "5/12/2010" as "2010-05-12"; a value in another form is kept as it is.
-std::string MeasureToolDate(const std::string& value)
+std::string MeasureToolDate(std::string value)
 {
-    std::vector<std::string> parts;
+    // Three parts are a date: a fourth is enough to tell it is none.
+    std::vector<std::string_view> parts;
+    const std::string_view text = value;
     std::size_t start = 0;
-    for (std::size_t slash; (slash = value.find('/', start)) != std::string::npos; start = slash + 1)
-        parts.push_back(value.substr(start, slash - start));
-    parts.push_back(value.substr(start));
-    auto digits = [](const std::string& part, std::size_t most) {
+    for (std::size_t slash; parts.size() < 3 && (slash = text.find('/', start)) != std::string_view::npos;
+         start = slash + 1)
+        parts.push_back(text.substr(start, slash - start));
+    parts.push_back(text.substr(start));
+    auto digits = [](std::string_view part, std::size_t most) {
         return !part.empty() && part.size() <= most
                && std::all_of(part.begin(), part.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     };
     if (parts.size() != 3 || !digits(parts[0], 2) || !digits(parts[1], 2) || !digits(parts[2], 4))
         return value;
-    auto two = [](const std::string& part) { return part.size() < 2 ? "0" + part : part; };
-    return parts[2] + "-" + two(parts[0]) + "-" + two(parts[1]);
+    auto two = [](std::string_view part) { return part.size() < 2 ? "0" + std::string(part) : std::string(part); };
+    return std::string(parts[2]) + "-" + two(parts[0]) + "-" + two(parts[1]);
 }
 
 class Importer {
@@ -65,8 +71,7 @@ public:
             return;
         while (!lines_.AtEnd()) {
             const std::string_view line = NextLine();
-            const std::vector<std::string_view> fields = TabFields(line);
-            const std::string_view keyword = fields.front();
+            const std::string_view keyword = FirstField(line);
             if (SameKeyword(keyword, "BEGIN_DATA_FORMAT"))
                 DataFormat();
             else if (SameKeyword(keyword, "BEGIN_DATA"))
@@ -84,9 +89,22 @@ public:
     // they are applied in file order once the rows are read.
     void ApplyKeywordLines()
     {
-        for (const auto& s : result_.Specimens)
-            for (const auto& apply : keywordLines_)
-                apply(*s);
+        auto& specimens = result_.Specimens;
+        if (specimens.empty())
+            return;
+        const uint64_t before = SpecimenMemory::SpecimenBytes(*specimens[0]);
+        Apply(*specimens[0]);
+        // Each specimen grows by the same texts: those the memory left has
+        // no room for are not kept.
+        const uint64_t after = SpecimenMemory::SpecimenBytes(*specimens[0]);
+        const uint64_t room = after > before ? SpecimenMemory::AvailableBytes() / (after - before) : specimens.size();
+        const bool shortOfMemory = room < specimens.size() - 1;
+        if (shortOfMemory)
+            specimens.resize(1 + static_cast<std::size_t>(room));
+        for (std::size_t i = 1; i < specimens.size(); ++i)
+            Apply(*specimens[i]);
+        if (shortOfMemory)
+            throw ImportStop{SpecimenMemory::kImportMessage};
     }
 
 private:
@@ -95,7 +113,7 @@ private:
     {
         TextLineReader scan(text_);
         while (!scan.AtEnd()) {
-            const std::vector<std::string_view> fields = TabFields(scan.ReadLine());
+            const std::vector<std::string_view> fields = TabFields(scan.ReadLine(), 2);
             if (SameKeyword(fields.front(), "NUMBER_OF_SETS") && !scan.AtEnd()) {
                 sets_ = TruncateToInt64(ValAnySeparator(FieldAt(fields, 2)));
                 CheckAnnouncedRows(sets_, static_cast<int64_t>(TextLineReader::CountLines(text_)), "NUMBER_OF_SETS");
@@ -118,6 +136,12 @@ private:
     }
 
     void Keep(std::function<void(Specimen&)> apply) { keywordLines_.push_back(std::move(apply)); }
+
+    void Apply(Specimen& s) const
+    {
+        for (const auto& apply : keywordLines_)
+            apply(s);
+    }
 
     static void Instrumentation(Specimen& s, const std::string& name)
     {
@@ -148,7 +172,13 @@ private:
 
     void DataFormat()
     {
-        const std::vector<std::string_view> names = TabFields(NextLine());
+        // Every name is read: a line of millions of them is refused with
+        // the memory message before they are made.
+        const std::string_view line = NextLine();
+        const uint64_t count = static_cast<uint64_t>(std::count(line.begin(), line.end(), '\t')) + 1;
+        if (!SpecimenMemory::FitsBytes(count * sizeof(std::string_view)))
+            throw std::bad_alloc();
+        const std::vector<std::string_view> names = TabFields(line, std::string_view::npos);
         std::vector<std::pair<int64_t, int64_t>> spectral;
         for (auto number = firstSpectral_; number <= static_cast<int64_t>(names.size()); ++number) {
             const std::string_view name = FieldAt(names, number);
@@ -159,6 +189,7 @@ private:
         }
         grid_ = MakeSpectralGrid(spectral);
         gridRead_ = true;
+        rowFields_ = static_cast<std::size_t>(std::max<int64_t>(2, *std::max_element(grid_.Fields.begin(), grid_.Fields.end())));
     }
 
     void DataBlock()
@@ -167,7 +198,8 @@ private:
             if (lines_.AtEnd())
                 throw ImportStop{"** Error ** The file ends after " + std::to_string(i) + " of the "
                                  + std::to_string(sets_) + " data rows that NUMBER_OF_SETS announced."};
-            const std::vector<std::string_view> fields = TabFields(NextLine());
+            // A row is read to its last spectral column: the rest of a huge line is passed over.
+            const std::vector<std::string_view> fields = TabFields(NextLine(), rowFields_);
             if (SameKeyword(fields.front(), "END_DATA"))
                 return;
             if (!gridRead_)
@@ -192,7 +224,7 @@ private:
                                  + " value " + std::to_string(k)};
             s->DataOriginal[k] = v;
         }
-        CompleteSpecimen(*s, conditions_, "Specimen \"" + s->Id1 + "\"");
+        CompleteSpecimen(*s, conditions_, WhatText([&s] { return "Specimen \"" + s->Id1 + "\""; }));
         KeepSpecimen(result_, std::move(s));
     }
 
@@ -204,6 +236,7 @@ private:
     int64_t firstSpectral_ = 3;
     int64_t sets_ = 0;
     bool gridRead_ = false;
+    std::size_t rowFields_ = 2;  // the fields a row is read to
     SpectralGrid grid_;
     std::vector<std::function<void(Specimen&)>> keywordLines_;
 };

@@ -84,16 +84,15 @@ private:
     // the wavelength first and the value in percent second.
     void Record()
     {
-        const std::string name = pending_.SampleLoc;
-        const std::string what = "The SOCS record \"" + name + "\"";
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = pending_.SampleLoc;
+        const WhatText what = [&s] { return "The SOCS record \"" + s->Id1 + "\""; };
         auto refuse = [&what](const std::string& why) {
-            throw ImportStop{"** Error ** " + what + " " + why + "; a record holds the " + std::to_string(kSocsRows)
+            throw ImportStop{"** Error ** " + what() + " " + why + "; a record holds the " + std::to_string(kSocsRows)
                              + " rows of 400 to 700 nm at 10 nm."};
         };
         if (rowCount_ != kSocsRows)
             refuse("announces " + std::to_string(rowCount_) + " rows");
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = name;
         s->DataStart = kSocsStart;
         s->DataEnd = kSocsEnd;
         s->DataInc = kSocsInc;
@@ -109,11 +108,11 @@ private:
                 refuse("has " + std::to_string(k) + " rows");
             if (keyword.empty())
                 continue;  // a blank line is no row
-            const std::vector<std::string> fields = SplitFields(converted, 2);
+            const std::vector<std::string_view> fields = SplitFieldViews(converted, 2);
             const int64_t nm = TruncateToInt64(ValAnySeparator(fields.front()));
             if (nm != kSocsStart + k * kSocsInc)
-                refuse("has the wavelength " + fields.front() + " in row " + std::to_string(k + 1));
-            const std::string_view value = fields.size() > 1 ? std::string_view(fields[1]) : std::string_view();
+                refuse("has the wavelength " + std::string(fields.front()) + " in row " + std::to_string(k + 1));
+            const std::string_view value = fields.size() > 1 ? fields[1] : std::string_view();
             s->DataOriginal[static_cast<std::size_t>(k)] = SpectralValue(value, what) / 100.0;
             ++k;
         }

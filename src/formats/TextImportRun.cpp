@@ -36,6 +36,11 @@ CollectionConditions AbsoluteConditions(const CollectionConditions& conditions)
 
 void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const std::string& what)
 {
+    CompleteSpecimen(s, conditions, WhatText([&what] { return what; }));
+}
+
+void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const WhatText& what)
+{
     try {
         ApplyConditions(s, conditions);
     } catch (const std::bad_alloc&) {
@@ -45,12 +50,18 @@ void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const
         const std::string prefix = "** Error ** ";
         if (why.compare(0, prefix.size(), prefix) == 0)
             why.erase(0, prefix.size());
-        throw ImportStop{"** Error ** " + what + " cannot be imported: " + why};
+        throw ImportStop{"** Error ** " + what() + " cannot be imported: " + why};
     }
 }
 
 bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
                     const std::string& what)
+{
+    return CompleteOrSkip(result, s, conditions, WhatText([&what] { return what; }));
+}
+
+bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
+                    const WhatText& what)
 {
     try {
         CompleteSpecimen(s, conditions, what);
@@ -100,17 +111,25 @@ std::vector<std::string> SplitFormatNames(std::string_view convertedNames)
     return SplitFields(convertedNames);
 }
 
+void JoinConverted(std::string& joined, std::string&& converted)
+{
+    if (joined.empty())
+        joined = std::move(converted);
+    else
+        joined += converted;
+}
+
 std::vector<std::string> ReadFormatNames(TextLineReader& lines, int64_t fieldCount)
 {
     std::string joined;
     while (!lines.AtEnd()) {
-        const std::string converted = ConvertLine(lines.ReadLine());
+        std::string converted = ConvertLine(lines.ReadLine());
         if (SameKeyword(FirstField(converted), "END_DATA_FORMAT")) {
             if (static_cast<int64_t>(CountFields(TrimBlanksAndTabs(joined))) != fieldCount)
                 throw ImportStop{kCgatsFieldCountMismatch};
             return SplitFormatNames(TrimBlanksAndTabs(joined));
         }
-        joined += converted;
+        JoinConverted(joined, std::move(converted));
     }
     throw ImportStop{kCgatsFormatNotEnded};
 }
@@ -172,9 +191,14 @@ SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& co
 
 double SpectralValue(std::string_view field, const std::string& what)
 {
+    return SpectralValue(field, WhatText([&what] { return what; }));
+}
+
+double SpectralValue(std::string_view field, const WhatText& what)
+{
     const double v = ValAnySeparator(field);
     if (!std::isfinite(v))
-        throw ImportStop{"** Error ** " + what + " holds a spectral value that is too large."};
+        throw ImportStop{"** Error ** " + what() + " holds a spectral value that is too large."};
     return v;
 }
 
@@ -190,8 +214,7 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& mes
             message = "** Error ** The file " + path + " is too large to import.";
             return false;
         }
-        // The text, and a converted copy of a line of it while it is read.
-        if (!SpecimenMemory::FitsBytes(2 * static_cast<uint64_t>(size))) {
+        if (!SpecimenMemory::FitsBytes(kImportBytesPerFileByte * static_cast<uint64_t>(size))) {
             message = "** Error ** There is not enough memory to import the file " + path + ".";
             return false;
         }

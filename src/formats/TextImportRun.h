@@ -7,6 +7,7 @@
 #include "formats/TextImports.h"
 
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -129,17 +130,24 @@ void RunFramedImport(TextImportResult& result, Body&& body)
         SetUnknownErrorMessage(result);
 }
 
+// What a message names (a record, a specimen), made only when a message
+// needs it: a record's name may run to hundreds of megabytes.
+using WhatText = std::function<std::string()>;
+
 // The given conditions without relative colorimetry: imports never compute
 // against a reference.
 CollectionConditions AbsoluteConditions(const CollectionConditions& conditions);
 
 // Computes the specimen under the conditions (and takes their colour-drawing
 // flag); a spectrum the colorimetry refuses stops the import, naming `what`.
+void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const WhatText& what);
 void CompleteSpecimen(Specimen& s, const CollectionConditions& conditions, const std::string& what);
 
 // CompleteSpecimen, except that a one-sample spectrum the colorimetry
 // refuses is passed over with a note in the result and the import goes on:
 // false when it was.
+bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
+                    const WhatText& what);
 bool CompleteOrSkip(TextImportResult& result, Specimen& s, const CollectionConditions& conditions,
                     const std::string& what);
 
@@ -153,6 +161,10 @@ bool MarkerBeforeLastLine(std::string_view text, std::string_view marker);
 // The names of a data format's converted lines joined end to end, once the
 // memory left holds them; running out stops the import with the memory message.
 std::vector<std::string> SplitFormatNames(std::string_view convertedNames);
+
+// Appends a converted line to those joined before it; the first is moved, so
+// a format or record of one huge line is not held twice.
+void JoinConverted(std::string& joined, std::string&& converted);
 
 // The column names of a data format, from the line after BEGIN_DATA_FORMAT
 // up to END_DATA_FORMAT, joined over lines; stops the import when the file
@@ -188,4 +200,5 @@ SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& co
 
 // A spectral value from its text ("." or "," as the decimal mark, empty
 // gives 0); a value too large for a double stops the import, naming `what`.
+double SpectralValue(std::string_view field, const WhatText& what);
 double SpectralValue(std::string_view field, const std::string& what);

@@ -94,6 +94,11 @@ inline constexpr const char* kNoSpecimensInFile = "The file holds no specimen to
 // The largest file an import reads.
 inline constexpr std::size_t kMaxImportFileBytes = std::size_t{1} << 30;
 
+// The memory an import asks to be available, in bytes a byte of the file: the
+// text, the converted copy of a line of it while it is read, and what a
+// specimen keeps of that line (a name as long as the line).
+inline constexpr uint64_t kImportBytesPerFileByte = 3;
+
 // Reads a file for an import, without a UTF-8 byte-order mark in front; false
 // with `message` set when it cannot be read or is larger than an import reads.
 bool ReadImportFile(const std::string& path, std::string& text, std::string& message);

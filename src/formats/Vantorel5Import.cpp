@@ -106,7 +106,7 @@ public:
             return;
         for (const auto& s : result_.Specimens)
             if (s->IlluminantIndex != conditions_.illuminantindex)
-                CompleteSpecimen(*s, conditions_, "Specimen \"" + s->Id1 + "\"");
+                CompleteSpecimen(*s, conditions_, WhatText([&s] { return "Specimen \"" + s->Id1 + "\""; }));
     }
 
 private:
@@ -150,7 +150,7 @@ private:
             if (lines_.AtEnd())
                 return false;
             // A record's fields past its format's are never read: a huge line is not copied whole.
-            const std::string converted =
+            std::string converted =
                 endData ? ConvertLine(lines_.ReadLine(), static_cast<std::size_t>(std::max<int64_t>(fieldCount_ - count, 1)))
                         : ReadConverted();
             if (endData && SameKeyword(FirstField(converted), "END_DATA")) {
@@ -158,7 +158,7 @@ private:
                 return false;
             }
             count += static_cast<int64_t>(CountFields(converted));
-            joined += converted;
+            JoinConverted(joined, std::move(converted));
         } while (count < fieldCount_);
         return true;
     }
@@ -211,17 +211,20 @@ private:
 
     void Record(const std::string& joined)
     {
-        const std::vector<std::string> fields =
-            SplitFields(TrimBlanksAndTabs(joined), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
+        const std::vector<std::string_view> fields =
+            SplitFieldViews(TrimBlanksAndTabs(joined), static_cast<std::size_t>(std::max<int64_t>(fieldCount_, 0)));
         auto field = [&fields](int64_t p) -> std::string_view {
-            return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? std::string_view(fields[static_cast<std::size_t>(p - 1)])
+            return p >= 1 && p <= static_cast<int64_t>(fields.size()) ? fields[static_cast<std::size_t>(p - 1)]
                                                                        : std::string_view();
         };
         auto s = std::make_shared<Specimen>();
         s->Id1 = TextInQuotes(field(idColumns_[0]));
         s->Id2 = TextInQuotes(field(idColumns_[1]));
         s->Id3 = TextInQuotes(field(idColumns_[2]));
-        const std::string what = "The data record \"" + s->Id1 + "\" ending on line " + std::to_string(Line());
+        const int64_t line = Line();
+        const WhatText what = [&s, line] {
+            return "The data record \"" + s->Id1 + "\" ending on line " + std::to_string(line);
+        };
 
         const int64_t p = firstSpectral_;
         const int64_t count = (fieldCount_ - p + 1) / 2;
@@ -229,7 +232,7 @@ private:
         const int64_t second = TruncateToInt64(ValAnySeparator(field(p + 2)));
         int64_t inc = 0, span = 0, end = 0;
         if (count < 1 || count > static_cast<int64_t>(Specimen::kRawSize))
-            throw ImportStop{"** Error ** " + what + " has " + std::to_string(count)
+            throw ImportStop{"** Error ** " + what() + " has " + std::to_string(count)
                              + " spectral pairs; a spectrum needs 1 to 3001."};
         // One sample has no second wavelength to give the step: it is 1 nm.
         if (count == 1) {
@@ -237,7 +240,7 @@ private:
             end = start;
         } else if (__builtin_sub_overflow(second, start, &inc) || inc < 1 || __builtin_mul_overflow(count - 1, inc, &span)
             || __builtin_add_overflow(start, span, &end))
-            throw ImportStop{"** Error ** " + what + " has wavelengths " + std::to_string(start) + " and "
+            throw ImportStop{"** Error ** " + what() + " has wavelengths " + std::to_string(start) + " and "
                              + std::to_string(second) + " nm: a spectrum needs a step of at least 1 nm."};
         s->DataStart = start;
         s->DataInc = inc;

@@ -3,6 +3,7 @@
 // keeps the specimens made before it.
 #include "formats/AllocationFailure.h"
 #include "formats/Cgats17Import.h"
+#include "formats/CollectionImport.h"
 #include "formats/SpecimenFixtures.h"
 #include "formats/TextImports.h"
 #include "formats/Vantorel3Text.h"
@@ -10,6 +11,7 @@
 #include "specimen/SpecimenMemory.h"
 #include "support/Files.h"
 #include "support/SmallMachine.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -222,6 +224,35 @@ TEST(ImportMemory, ManyTinyRecordsStopWithinTheMachinesMemory)
     EXPECT_THAT(r.Message, HasSubstr(std::to_string(r.Specimens.size())));
 }
 
+TEST(ImportMemory, MeasureToolKeywordTextsReachOnlyTheSpecimensTheMemoryHolds)
+{
+    // A keyword line's text goes to every row's specimen once the rows are
+    // read: a long one on many rows must fit too.
+    std::string names, values;
+    for (int nm = 400; nm <= 700; nm += 10) {
+        names += "\tnm" + std::to_string(nm);
+        values += "\t0.5";
+    }
+    const std::string created(1 << 20, 'c');
+    const std::string text = "LGOROWLENGTH\t3\nCREATED\t\"" + created
+        + "\"\nNUMBER_OF_FIELDS\t33\nBEGIN_DATA_FORMAT\nSampleID\tSAMPLE_NAME" + names
+        + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t3\nBEGIN_DATA\n1\tA" + values + "\n2\tB" + values + "\n3\tC" + values
+        + "\nEND_DATA\n";
+    TextImportResult whole;
+    ImportMeasureToolText(text, Conditions(), whole);
+    ASSERT_EQ(whole.Specimens.size(), 3u) << whole.Message;
+    EXPECT_EQ(whole.Specimens[2]->AcquireDate, created);
+
+    // Once the first specimen has the date, room for it on one more.
+    const SmallMachine machine(SpecimenMemory::SpecimenBytes(*whole.Specimens[0]) * 3 / 2);
+    TextImportResult cut;
+    ImportMeasureToolText(text, Conditions(), cut);
+    EXPECT_EQ(cut.Message, std::string(SpecimenMemory::kImportMessage) + " 2 specimens were read and are kept.");
+    ASSERT_EQ(cut.Specimens.size(), 2u);
+    EXPECT_EQ(cut.Specimens[1]->Id1, "B");
+    EXPECT_EQ(cut.Specimens[1]->AcquireDate, created);
+}
+
 // --- Files whose lines or fields run into the millions ---
 
 // The memory a child process may take beyond what it has when it starts.
@@ -230,24 +261,41 @@ enum class Limit { AddressSpace, ControlGroup };
 // What became of an import in a child process under a limit.
 enum Outcome { Kept = 0, MemoryMessage = 1, OtherMessage = 2, Killed = 3, NotRun = 4 };
 
-// The process's memory control group (version 1) made anew below its own,
-// or empty where the machine gives none.
+// A memory control group made anew below the process's own (version 1, or
+// version 2 where its parent hands the memory controller down), or empty
+// where the machine gives none.
 std::filesystem::path NewMemoryGroup()
 {
     std::ifstream in("/proc/self/cgroup");
     std::string line;
+    const std::string name = "vantorel-test-" + std::to_string(::getpid());
     while (std::getline(in, line)) {
         const std::size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (second == std::string::npos || line.substr(first + 1, second - first - 1) != "memory")
+        if (second == std::string::npos)
             continue;
-        const std::filesystem::path group =
-            std::filesystem::path("/sys/fs/cgroup/memory") / line.substr(second + 1).substr(1)
-            / ("vantorel-test-" + std::to_string(::getpid()));
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string own = line.substr(second + 1).substr(1);
+        std::filesystem::path group;
+        if (controllers == "memory")
+            group = std::filesystem::path("/sys/fs/cgroup/memory") / own / name;
+        else if (controllers.empty() && std::filesystem::exists("/sys/fs/cgroup/cgroup.controllers"))
+            group = std::filesystem::path("/sys/fs/cgroup") / own / name;
+        else
+            continue;
         std::error_code ec;
-        if (std::filesystem::create_directory(group, ec) && !ec)
+        if (!std::filesystem::create_directory(group, ec) || ec)
+            continue;
+        if (std::filesystem::exists(group / "memory.max") || std::filesystem::exists(group / "memory.limit_in_bytes"))
             return group;
+        std::filesystem::remove(group, ec);
     }
     return {};
+}
+
+// The group's file of that name in version 2, or of its version-1 name.
+std::filesystem::path GroupFile(const std::filesystem::path& group, const char* version2, const char* version1)
+{
+    return std::filesystem::exists(group / version2) ? group / version2 : group / version1;
 }
 
 bool WriteTo(const std::filesystem::path& file, const std::string& text)
@@ -258,12 +306,13 @@ bool WriteTo(const std::filesystem::path& file, const std::string& text)
     return static_cast<bool>(out);
 }
 
-Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const std::string& text)
+Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const std::string& text,
+                   uint64_t* peak = nullptr)
 {
     std::filesystem::path group;
     if (limit == Limit::ControlGroup) {
         group = NewMemoryGroup();
-        if (group.empty() || !WriteTo(group / "memory.limit_in_bytes", std::to_string(extraBytes)))
+        if (group.empty() || !WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(extraBytes)))
             return NotRun;
     }
     std::fflush(nullptr);
@@ -291,8 +340,13 @@ Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const s
     }
     int status = 0;
     const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
-    if (!group.empty())
+    if (!group.empty()) {
+        if (peak) {
+            std::ifstream in(GroupFile(group, "memory.peak", "memory.max_usage_in_bytes"));
+            in >> *peak;
+        }
         std::filesystem::remove(group);
+    }
     if (!waited)
         return NotRun;
     return WIFEXITED(status) ? static_cast<Outcome>(WEXITSTATUS(status)) : Killed;
@@ -384,6 +438,152 @@ TEST(ImportMemory, MillionsOfLinesOrFieldsImportInASmallMemoryControlGroup)
     const std::string names = "CGATS.17\nNUMBER_OF_FIELDS 16000001\nBEGIN_DATA_FORMAT\nSAMPLE_ID SPECTRAL_NM SPECTRAL_DEC"
                               + Repeated(" X", 15'999'998) + "\nEND_DATA_FORMAT\n";
     EXPECT_EQ(RunLimited(Limit::ControlGroup, kRoom, &Cgats17, names), MemoryMessage);
+}
+
+// --- One line or one field of a couple of hundred megabytes ---
+
+// A file of a head, a piece many times over and a tail, written without
+// holding it whole.
+struct BigFile {
+    const char* name;
+    std::string head, piece;
+    std::size_t times;
+    std::string tail;
+};
+
+std::vector<BigFile> OneLongLineOrField()
+{
+    constexpr std::size_t kBytes = std::size_t{200} << 20;
+    std::string nm10, values10, tabValues10, commaValues10, commaNm10;
+    for (int nm = 400; nm <= 700; nm += 10) {
+        nm10 += "\tnm" + std::to_string(nm);
+        tabValues10 += "\t0.5";
+    }
+    std::string colorMunki = "Name,L*,a*,b*,380 nm,390 nm\n";
+    std::string munkiValues = ",50,0,0";
+    for (int i = 0; i < 36; ++i)
+        munkiValues += ",0.5";
+    std::string sheet = "Name", sheetValues;
+    for (int nm = 380; nm <= 730; nm += 10) {
+        sheet += "," + std::to_string(nm);
+        sheetValues += ",0.4";
+    }
+    sheet += "\n";
+    std::string murakami = "Murakami/Excel\texport\n\tnm", murakamiValues;
+    for (int nm = 390; nm <= 730; nm += 10) {
+        murakami += "\t" + std::to_string(nm);
+        murakamiValues += "\t0.25";
+    }
+    murakami += "\n";
+    const std::string measureTool = "LGOROWLENGTH\t1\nNUMBER_OF_FIELDS\t33\nBEGIN_DATA_FORMAT\nSampleID\tSAMPLE_NAME" + nm10
+        + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n1\t";
+    const std::string colorBurst = "CGATS.17\nORIGINATOR\t\"ColorBurst RIP\"\nNUMBER_OF_FIELDS\t3\nBEGIN_DATA_FORMAT\n"
+                                   "SAMPLE_ID\tNM_400\tNM_410\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t1\n";
+    const std::string colorBurstData = "BEGIN_DATA\nP1\t0.5\t0.5\nEND_DATA\n";
+    std::string socs = "SPECTRUM\nNUMBER_OF_FIELDS\t2\nBEGIN_DATA_FORMAT\nSPECTRAL_NM\tSPECTRAL_PCT\nEND_DATA_FORMAT\n";
+    std::string socsData = "NUMBER_OF_SETS\t31\nBEGIN_DATA\n";
+    for (int nm = 400; nm <= 700; nm += 10)
+        socsData += std::to_string(nm) + "\t50\n";
+    socsData += "END_DATA\nEND_RECORD\n";
+    const std::string version5 = "Vantorel\t5.0\nNUMBER_OF_SETS\t1\nSPECTRUM_TYPE\t\"Reflective\"\nNUMBER_OF_FIELDS\t7\n"
+                                 "BEGIN_DATA_FORMAT\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\t"
+                                 "SPECTRAL_VAL\nEND_DATA_FORMAT\n";
+    const std::string version5Row = "\t\"\"\t\"\"\t400\t0.5\t410\t0.5\n";
+    std::string cgatsNames = "SAMPLE_ID", cgatsValues;
+    for (int nm = 380; nm <= 730; nm += 10) {
+        cgatsNames += " SPECTRAL_NM SPECTRAL_DEC";
+        cgatsValues += " " + std::to_string(nm) + " 0.5";
+    }
+    const std::string cgats = "CGATS.17\nNUMBER_OF_FIELDS 73\nBEGIN_DATA_FORMAT\n" + cgatsNames
+        + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n";
+    std::string version3 = "Vantorel\t3.0\nNUMBER_OF_SETS\t1\nSPECTRUM_TYPE\t\"Reflective\"\nNUMBER_OF_FIELDS\t8\n"
+                           "BEGIN_DATA_FORMAT\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC\t"
+                           "SPECTRAL_VAL\tSPECTRAL_VAL\nEND_DATA_FORMAT\n";
+    const std::string version3Row = "\t\"\"\t\"\"\t400\t410\t10\t0.5\t0.5\n";
+    const std::size_t shortTokens = kBytes / 2;
+    return {
+        {"MeasureTool, a line of short fields", measureTool + "A" + tabValues10, "\t0", shortTokens, "\nEND_DATA\n"},
+        {"MeasureTool, one long field", measureTool, "n", kBytes, tabValues10 + "\nEND_DATA\n"},
+        {"MeasureTool, an unclosed quote", "LGOROWLENGTH\t1\nCREATED\t\"", "a ", shortTokens,
+         "\n" + measureTool.substr(14) + "A" + tabValues10 + "\nEND_DATA\n"},
+        {"ColorBurst, a token line", colorBurst + "KEYWORD", " 0", shortTokens, "\n" + colorBurstData},
+        {"ColorBurst, one long field", colorBurst + "BEGIN_DATA\n", "n", kBytes, "\t0.5\t0.5\nEND_DATA\n"},
+        {"ColorBurst, an unclosed quote", colorBurst + "FILTER\t\"", "a ", shortTokens, "\n" + colorBurstData},
+        {"SOCS, a token line", socs + "KEYWORD", " 0", shortTokens, "\n" + socsData},
+        {"SOCS, one long field", socs + "SAMPLE_LOC\t\"", "n", kBytes, "\"\n" + socsData},
+        {"SOCS, an unclosed quote", socs + "SAMPLE_LOC\t\"", "a ", shortTokens, "\n" + socsData},
+        {"Murakami, a token line", murakami + "S\tlot" + murakamiValues, "\t0", shortTokens, "\n"},
+        {"Murakami, one long field", murakami, "n", kBytes, "\tlot" + murakamiValues + "\n"},
+        {"Murakami, an unclosed quote", murakami + "\"", "a\t", shortTokens, "\n"},
+        {"ColorMunki, a token line", colorMunki + "Tile" + munkiValues, ",0", shortTokens, "\n"},
+        {"ColorMunki, one long field", colorMunki, "n", kBytes, munkiValues + "\n"},
+        {"ColorMunki, an unclosed quote", colorMunki + "\"", "a,", shortTokens, "\n"},
+        {"spreadsheet, a token line", sheet + "A" + sheetValues, ",0", shortTokens, "\n"},
+        {"spreadsheet, one long field", sheet, "n", kBytes, sheetValues + "\n"},
+        {"spreadsheet, an unclosed quote", sheet + "\"", "a,", shortTokens, "\n"},
+        {"version 5, a token line", version5 + "KEYWORD", "\t0", shortTokens, "\nBEGIN_DATA\n\"A\"" + version5Row + "END_DATA\n"},
+        {"version 5, one long quoted name", version5 + "BEGIN_DATA\n\"", "n", kBytes, "\"" + version5Row + "END_DATA\n"},
+        {"version 5, an unclosed quote", version5 + "NOTE\t\"", "a ", shortTokens,
+         "\nBEGIN_DATA\n\"A\"" + version5Row + "END_DATA\n"},
+        {"version 3, a token line", version3 + "KEYWORD", "\t0", shortTokens,
+         "\nBEGIN_DATA\n\"A\"" + version3Row + "END_DATA\n"},
+        {"version 3, one long quoted name", version3 + "BEGIN_DATA\n\"", "n", kBytes, "\"" + version3Row + "END_DATA\n"},
+        {"version 3, an unclosed quote", version3 + "NOTE\t\"", "a ", shortTokens,
+         "\nBEGIN_DATA\n\"A\"" + version3Row + "END_DATA\n"},
+        {"CGATS.17, a token line", cgats.substr(0, 9) + "KEYWORD", " 0", shortTokens,
+         "\n" + cgats.substr(9) + "\"A\"" + cgatsValues + "\nEND_DATA\n"},
+        {"CGATS.17, one long field", cgats + "\"", "n", kBytes, "\"" + cgatsValues + "\nEND_DATA\n"},
+        {"CGATS.17, an unclosed quote", cgats.substr(0, 9) + "ORIGINATOR \"", "a ", shortTokens,
+         "\n" + cgats.substr(9) + "\"A\"" + cgatsValues + "\nEND_DATA\n"},
+    };
+}
+
+bool WriteBig(const std::filesystem::path& path, const BigFile& file)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << file.head;
+    const std::string block = Repeated(file.piece, (std::size_t{1} << 20) / file.piece.size());
+    const std::size_t perBlock = block.size() / file.piece.size();
+    for (std::size_t written = 0; written < file.times; written += perBlock)
+        out << (file.times - written >= perBlock ? block : Repeated(file.piece, file.times - written));
+    out << file.tail;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+Imported ImportFile(const std::string& path)
+{
+    CollectionImport r = ImportCollectionFile(path, Conditions());
+    return Imported{std::move(r.Specimens), std::move(r.Message)};
+}
+
+TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemoryLimit)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
+#endif
+    // A memory control group where one can be made, which ends a process
+    // that takes more by killing it; an address-space limit otherwise.
+    const std::filesystem::path probe = NewMemoryGroup();
+    const Limit limit = probe.empty() ? Limit::AddressSpace : Limit::ControlGroup;
+    if (!probe.empty())
+        std::filesystem::remove(probe);
+    const TempFolder folder("longline");
+    for (const BigFile& file : OneLongLineOrField()) {
+        const std::filesystem::path path = folder / "big.txt";
+        ASSERT_TRUE(WriteBig(path, file)) << file.name;
+        const uint64_t size = std::filesystem::file_size(path);
+        // What the import asks to be available before it reads the file, and
+        // a little for the program's own.
+        uint64_t peak = 0;
+        const Outcome outcome = RunLimited(limit, kImportBytesPerFileByte * size + (uint64_t{64} << 20), &ImportFile,
+                                           path.string(), &peak);
+        std::filesystem::remove(path);
+        ASSERT_NE(outcome, NotRun) << file.name;
+        EXPECT_TRUE(outcome == Kept || outcome == MemoryMessage)
+            << file.name << ": outcome " << outcome << ", the peak " << static_cast<double>(peak) / static_cast<double>(size)
+            << " times the file";
+    }
 }
 
 } // namespace
