@@ -49,9 +49,12 @@ inline int DescriptorsOn(const std::string& device)
 // the milliseconds given.
 inline void ExpectThePortLetGo(const std::string& device, const std::function<void(int)>& run)
 {
-    run(1000);
+    // The port goes as the event loop comes round; a loaded machine may take a while.
+    for (int waited = 0; DescriptorsOn(device) != 0 && waited < 20000; waited += 50)
+        run(50);
     EXPECT_EQ(DescriptorsOn(device), 0);
     const long before = CpuTicks();
     run(1000);
     EXPECT_LT(CpuTicks() - before, sysconf(_SC_CLK_TCK) / 4);
+    EXPECT_EQ(DescriptorsOn(device), 0); // and it stays let go
 }

@@ -34,6 +34,15 @@ inline QWidget* ShownWindow(const char* className)
 // The window as a disconnection leaves it: Connect, another instrument to
 // choose with no port picked, the groups hidden, the status line empty and
 // no measuring window left.
+// The first measuring window on show, or none.
+inline QWidget* OpenMeasuringWindow()
+{
+    for (const char* window : {"WinMeasSpecRefl", "WinMeasSpecTrans", "WinMeasSpecEmis", "WinMeasSpecEmisMon"})
+        if (QWidget* shown = ShownWindow(window))
+            return shown;
+    return nullptr;
+}
+
 inline void ExpectDisconnected(const WinInstrument* w)
 {
     EXPECT_EQ(w->BtnConnect->text(), "Connect");
