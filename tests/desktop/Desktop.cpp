@@ -1,10 +1,14 @@
 #include "Desktop.h"
 
+#include <QThread>
+
 // Apart from the tests: the X11 interface's header names Xlib's Display,
 // which the instrument fixtures use as a name of their own.
 namespace desktop {
 
-bool WindowManagerRunning()
+namespace {
+
+bool WindowNamedOnTheRoot()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
@@ -23,6 +27,21 @@ bool WindowManagerRunning()
     std::free(property);
     std::free(atom);
     return running;
+}
+
+} // namespace
+
+bool WindowManagerRunning()
+{
+    // One started just before the tests may take a moment to say so.
+    QElapsedTimer waited;
+    waited.start();
+    while (!WindowNamedOnTheRoot()) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace desktop
