@@ -9,6 +9,9 @@
 #include "instruments/ColorEyeXTH.h"
 #include "instruments/PRxxx.h"
 #include "instruments/WinInstrument.h"
+#include "collection/WinCollection.h"
+#include "measure/WinMeasSpecEmis.h"
+#include "specimen/Specimen.h"
 #include "ui/WindowRegistry.h"
 
 #include <QComboBox>
@@ -32,6 +35,16 @@ bool MeasuringWindowShown()
     return false;
 }
 
+// The specimens in the collection windows, where the readings are filed.
+int64_t ReadingsFiled()
+{
+    int64_t n = 0;
+    for (QWidget* window : AllApplicationWindows())
+        if (auto* collection = qobject_cast<WinCollection*>(window))
+            n += collection->RowCount();
+    return n;
+}
+
 class SerialWaitsOnTheDesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,9 +54,9 @@ protected:
         marker.move(1190, 900);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&marker));
     }
-    WinInstrument* Start(const char* instrument)
+    WinInstrument* Start(const char* instrument, int scale = 4)
     {
-        sim.Start(instrument, 4);
+        sim.Start(instrument, scale);
         pty = std::make_unique<PtyPlatform>();
         pty->UseDynamicLoader = true; // the vendor libraries' simulators, which the window lists
         setPlatform(pty.get());
@@ -61,9 +74,14 @@ protected:
             hand.join();
         if (WinInstrument* w = WinInstrument::Existing())
             w->close();
-        for (QWidget* window : AllApplicationWindows())
+        for (QWidget* window : AllApplicationWindows()) {
             if (window->objectName().startsWith("WinMeas"))
                 window->close();
+            if (auto* collection = qobject_cast<WinCollection*>(window)) {
+                collection->Session().SetModified(false);
+                delete collection;
+            }
+        }
         application.reset();
         PRxxx::SerConPR.reset();
         ColorEyeXTH::SerConXTH.reset();
@@ -104,7 +122,9 @@ protected:
         hand.join();
         EXPECT_TRUE(during) << "the step ended before the click was given";
         desktop::RunFor(100); // the waits end when the event loop is first idle
+        const int writes = pty->Writes;
         ASSERT_TRUE(marker.ClickAndWait(input));
+        EXPECT_EQ(pty->Writes, writes) << "a command went to the instrument after the step";
     }
 
     SerialSimProcess sim;
@@ -158,4 +178,48 @@ TEST_F(SerialWaitsOnTheDesktop, AClickDuringThePhotoResearchConnectionDoesNotDis
     EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
     EXPECT_FALSE(w->GrpOptions->isHidden());
     EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+}
+
+// Calibrate on the light box, and Disconnect clicked during the calibration:
+// the instrument stays connected, its measuring window open.
+TEST_F(SerialWaitsOnTheDesktop, AClickDuringThePhotoResearchCalibrationDoesNotDisconnect)
+{
+    WinInstrument* w = Start("photoresearch", 10);
+    application->RelSpecimen = std::make_shared<Specimen>(); // the light box's reference
+    Choose(w, "Photo Research");
+    w->BtnConnect->click();
+    ASSERT_EQ(w->BtnConnect->text(), "Disconnect") << w->TxtConnect->text().toStdString();
+    w->PopType->setCurrentText("Transmissive");
+    desktop::RunFor(200);
+
+    ClickDuringTheNextWait(w->BtnConnect, 1000);
+    w->BtnCalibrate->click();
+    ASSERT_TRUE(MeasuringWindowShown()) << w->TxtCalibrate->text().toStdString();
+    ExpectTheClickGivenDuringTheStepAndPast();
+    EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
+    EXPECT_TRUE(MeasuringWindowShown());
+    EXPECT_TRUE(pty->Messages.empty()) << pty->MessageTexts()[0];
+}
+
+// Measure in the light window, and Measure clicked again during the reading:
+// one reading is counted.
+TEST_F(SerialWaitsOnTheDesktop, AClickDuringAPhotoResearchReadingTakesNoSecondReading)
+{
+    WinInstrument* w = Start("photoresearch", 2);
+    sim.Control("accessory CR-70");
+    Choose(w, "Photo Research");
+    w->BtnConnect->click();
+    desktop::RunFor(200);
+    WinMeasSpecEmis* m = nullptr;
+    for (QWidget* window : AllApplicationWindows())
+        if (auto* light = qobject_cast<WinMeasSpecEmis*>(window); light && light->isVisible())
+            m = light;
+    ASSERT_NE(m, nullptr) << w->TxtConnect->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    desktop::RunFor(200);
+    ClickDuringTheNextWait(m->BtnMeasure, 300);
+    m->BtnMeasure->click();
+    ASSERT_EQ(ReadingsFiled(), 1) << (pty->Messages.empty() ? "" : pty->MessageTexts()[0]);
+    ExpectTheClickGivenDuringTheStepAndPast();
+    EXPECT_EQ(ReadingsFiled(), 1);
 }
