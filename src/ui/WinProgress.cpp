@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QThread>
-#include <QWindow>
 
 namespace {
 QPointer<WinProgress> gWinProgress;
@@ -86,17 +85,19 @@ void WinProgress::hideEvent(QHideEvent* event)
 
 void WinProgress::WaitUntilExposed()
 {
-    QWindow* window = windowHandle();
-    // Timers stay out (the measuring ticks among them) as in every wait, and
-    // so do sockets and input: only the window system's own events and the
-    // posted ones (layouts, repaints) run, none of them the user's.
+    // Qt paints a window once it has handled the window system's word that
+    // it is shown (the widget is then mapped), which may come after the
+    // platform window already counts as exposed. Timers stay out (the
+    // measuring ticks among them) as in every wait, and so do sockets and
+    // input: only the window system's own events and the posted ones
+    // (layouts, repaints) run, none of them the user's.
     constexpr QEventLoop::ProcessEventsFlags flags =
         QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
     QElapsedTimer waited;
     waited.start();
-    while (window && !window->isExposed() && waited.elapsed() < kShownWithinMs) {
+    while (windowHandle() && !testAttribute(Qt::WA_Mapped) && waited.elapsed() < kShownWithinMs) {
         QCoreApplication::processEvents(flags);
-        if (!window->isExposed())
+        if (!testAttribute(Qt::WA_Mapped))
             QThread::msleep(1);
     }
 }
@@ -110,7 +111,7 @@ void WinProgress::DrawNow(QWidget* part)
         WaitUntilExposed();
     }
     drawn_.start();
-    if (windowHandle() && windowHandle()->isExposed()) {
+    if (testAttribute(Qt::WA_Mapped)) {
         part->repaint();
         return;
     }
