@@ -4,9 +4,8 @@
 #include "Desktop.h"
 
 #include "collection/CollectionDocument.h"
-#include "collection/WinCollection.h"
-#include "specimen/Specimen.h"
-#include "support/AppWindowTest.h"
+#include "collection/WinCollectionFixture.h"
+#include "support/TempFolder.h"
 #include "ui/WinProgress.h"
 
 #include <QImage>
@@ -14,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -65,47 +63,33 @@ QImage OnTheScreen()
     return p->windowHandle()->screen()->grabWindow(p->winId()).toImage();
 }
 
-class ProgressOnTheDesktop : public AppWindowTest {
+class ProgressOnTheDesktop : public CollectionWindowTest {
 protected:
     void SetUp() override
     {
-        AppWindowTest::SetUp();
+        CollectionWindowTest::SetUp();
         ASSERT_WINDOW_MANAGER();
         // Never shown yet in this process, or hidden since: its first show.
         WinProgress::Instance()->hide();
         desktop::RunFor(100);
         std::vector<std::shared_ptr<Specimen>> specimens;
-        auto s = std::make_shared<Specimen>();
-        s->Id1 = "patch";
-        s->Type = 3;
-        s->DataStart = 380;
-        s->DataEnd = 730;
-        s->DataInc = 10;
-        s->NumData = 36;
-        for (int i = 0; i < 36; ++i)
-            s->DataOriginal[static_cast<std::size_t>(i)] = 0.2 + 0.5 * i / 35.0;
+        const std::shared_ptr<Specimen> s = Measured("patch");
         specimens.assign(kRecords, s);
-        path = dir.filePath("many.vantorel").toStdString();
+        path = (folder / "many.vantorel").string();
         std::string error;
         ASSERT_TRUE(SaveCollectionDocument(path, kCollectionVersionCurrent, specimens, {}, error)) << error;
     }
-    void TearDown() override
+    // The collection window the document opens in, on the screen.
+    WinCollection* ShownWindow()
     {
-        delete window;
-        AppWindowTest::TearDown();
-    }
-    WinCollection* NewWindow()
-    {
-        window = new WinCollection;
-        window->setWindowTitle("many");
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
+        WinCollection* w = NewWindow("many");
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
     }
 
-    QTemporaryDir dir;
+    TempFolder folder{"desktop"};
     std::string path;
-    WinCollection* window = nullptr;
 };
 
 } // namespace
@@ -115,7 +99,7 @@ protected:
 // sixteen busy processes share the machine with the window manager.
 TEST_F(ProgressOnTheDesktop, ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesideBusyProcesses)
 {
-    WinCollection* w = NewWindow();
+    WinCollection* w = ShownWindow();
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
     QImage first, halfway;
     bool shownFirst = false;
@@ -166,7 +150,7 @@ TEST_F(ProgressOnTheDesktop, AClickGivenDuringAnOpenIsDroppedAndOneAfterItIsHand
     desktop::FakeInput input;
     const QPoint at = desktop::Centre(&button);
 
-    WinCollection* w = NewWindow();
+    WinCollection* w = ShownWindow();
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
     bool given = false;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
