@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -103,8 +104,14 @@ TEST_F(ProgressOnTheDesktop, ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesi
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
     QImage first, halfway;
     bool shownFirst = false;
+    // Due at once, but no timer runs inside the step (the measuring ticks).
+    bool ticked = false, tickedBeforeTheRead = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticked = true; });
+    tick.start(0);
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
         if (v == 1) {
+            tickedBeforeTheRead = ticked;
             shownFirst = WinProgress::Instance()->windowHandle()->isExposed();
             first = OnTheScreen();
         }
@@ -119,8 +126,9 @@ TEST_F(ProgressOnTheDesktop, ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesi
     EXPECT_EQ(w->RowCount(), kRecords);
 
     // The window system's word that the window is shown was heard before
-    // the read, not left until after it.
+    // the read, not left until after it, and no timer ran meanwhile.
     EXPECT_TRUE(shownFirst);
+    EXPECT_FALSE(tickedBeforeTheRead);
     const Seen atFirst = Look(first);
     EXPECT_TRUE(atFirst.message);
     EXPECT_GE(atFirst.filled, 0.0);
