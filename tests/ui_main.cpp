@@ -4,13 +4,25 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef VANTOREL_DESKTOP_TESTS
+    // Tests of what a window manager and the X server make of the windows:
+    // on the X11 platform whatever the caller's, and failed without a display.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "These tests need an X display with a window manager: DISPLAY is not set.\n");
+        return 1;
+    }
+#endif
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::testing::InitGoogleTest(&argc, argv);
     QApplication qapp(argc, argv);
     // Windows are kept inside a screen of a common size, whatever the
     // platform's own (the offscreen one is 800 by 600).

@@ -33,6 +33,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef VANTOREL_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
 #ifdef VANTOREL_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -456,6 +460,10 @@ void QtPlatform::WaitTicks(int64_t ticks)
     // wait to the user: the busy cursor comes once they pass half a second.
     if (waitingSince_ < 0) {
         waitingSince_ = clock_.elapsed();
+        // A wait shorter than the busy cursor's delay (a measuring window's
+        // poll, say) keeps what the user typed meanwhile: to the user the
+        // windows answered.
+        busy_.emplace(kBusyAfterMs);
         if (!idleWatch_ && QAbstractEventDispatcher::instance()) {
             idleWatch_ = std::make_unique<QObject>();
             QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -475,13 +483,27 @@ void QtPlatform::WaitTicks(int64_t ticks)
         if (!busyCursor_ && now - waitingSince_ >= kBusyAfterMs && qobject_cast<QApplication*>(qApp)) {
             busyCursor_ = true;
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            QGuiApplication::sync(); // shown now, not when the loop next runs
+            // Shown now, not when the loop next runs; sent, not synced: a
+            // sync would handle every pending event, the user's clicks and
+            // the timers among them, in the middle of the wait.
+            flushWindowSystem();
         }
         const qint64 left = end - clock_.elapsed();
         if (left <= 0)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
     }
+}
+
+void QtPlatform::flushWindowSystem()
+{
+#if defined(VANTOREL_HAVE_XCB) && QT_CONFIG(xcb)
+    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
+#endif
 }
 
 void QtPlatform::RedrawWindows()
@@ -499,6 +521,7 @@ void QtPlatform::RedrawWindows()
 void QtPlatform::EndWaiting()
 {
     waitingSince_ = -1;
+    busy_.reset();
     if (busyCursor_) {
         busyCursor_ = false;
         QApplication::restoreOverrideCursor();

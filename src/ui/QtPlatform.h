@@ -1,6 +1,7 @@
 #pragma once
 // The platform facilities of the running application, through Qt.
 #include "common/Platform.h"
+#include "ui/BusyInput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QFileDialog;
 class QObject;
@@ -76,7 +78,8 @@ public:
     static constexpr qint64 kRedrawEveryMs = 200;
     // The busy cursor is up: waits have gone on since the event loop was last idle.
     bool BusyCursorShown() const { return busyCursor_; }
-    // The event loop went idle: the waits are over and the busy cursor goes.
+    // The event loop went idle: the waits are over, the busy cursor goes and
+    // the input given while they kept the windows from answering is dropped.
     void EndWaiting();
 
     // The user's decimal separator: the second character of 1.1 written
@@ -107,9 +110,12 @@ private:
 
     QElapsedTimer clock_;
     void RedrawWindows();
+    // Sends the window system the requests Qt has queued (a cursor change), handling no event.
+    static void flushWindowSystem();
     qint64 lastRedraw_ = 0;
     qint64 waitingSince_ = -1; // real ms of the first wait since the loop was idle; -1: none
     bool busyCursor_ = false;
+    std::optional<BusyScope> busy_; // the input given meanwhile is dropped when the waits end
     std::unique_ptr<QObject> idleWatch_; // ends the waits when the event loop goes idle
     // VANTOREL_CLOCK_SCALE makes ticks pass that many times faster (end-to-end tests).
     int64_t clockScale_ = 1;

@@ -2,12 +2,15 @@
 #include "ui/SingleWindow.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 
 #include <QBackingStore>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShowEvent>
+#include <QThread>
 
 namespace {
 SingleWindow<WinProgress> gWinProgress;
@@ -53,27 +56,66 @@ WinProgress::WinProgress()
 
 void WinProgress::SetValueDrawn(int value)
 {
-    QProgressBar* bar = ProgressBar1;
-    const int64_t steps = static_cast<int64_t>(bar->maximum()) - bar->minimum();
-    const auto width = [&](int v) { return (static_cast<int64_t>(v) - bar->minimum()) * bar->width() / steps; };
-    const bool drawnAlike =
-        steps > 0 && value != bar->maximum() && bar->value() >= bar->minimum() && width(value) == width(bar->value());
-    // Qt draws the bar of its own accord only once it has moved by a whole
-    // chunk since it was last drawn, and it is drawn here at every pixel, so
-    // a value that moves no pixel is only set.
-    bar->setValue(value);
-    if (!drawnAlike)
-        DrawNow(bar);
+    ProgressBar1->setValue(value);
+    if (value == ProgressBar1->maximum() || FrameDue())
+        DrawNow(this);
+}
+
+void WinProgress::showEvent(QShowEvent* event)
+{
+    AppWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    awaitingExposure_ = true;
+    drawn_.invalidate();
+    busy_.emplace();
+}
+
+void WinProgress::hideEvent(QHideEvent* event)
+{
+    AppWindow::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: the step goes on
+    awaitingExposure_ = false;
+    busy_.reset();
+}
+
+void WinProgress::WaitUntilExposed()
+{
+    // Qt paints a window once it has handled the window system's word that
+    // it is shown (the widget is then mapped), which may come after the
+    // platform window already counts as exposed. Timers stay out (the
+    // measuring ticks among them) as in every wait, and so do sockets and
+    // input: only the window system's own events and the posted ones
+    // (layouts, repaints) run, none of them the user's.
+    constexpr QEventLoop::ProcessEventsFlags flags =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !testAttribute(Qt::WA_Mapped) && waited.elapsed() < kShownWithinMs) {
+        QCoreApplication::processEvents(flags);
+        if (!testAttribute(Qt::WA_Mapped))
+            QThread::msleep(1);
+    }
 }
 
 void WinProgress::DrawNow(QWidget* part)
 {
+    if (!isVisible())
+        return;
+    if (awaitingExposure_) {
+        awaitingExposure_ = false;
+        WaitUntilExposed();
+    }
+    drawn_.start();
     if (testAttribute(Qt::WA_Mapped)) {
         part->repaint();
         return;
     }
+    // Not shown yet: Qt keeps every drawing back until the window system's
+    // word comes, so the window is laid in its backing store here.
     QBackingStore* store = backingStore();
-    if (!isVisible() || !windowHandle() || !store)
+    if (!windowHandle() || !store)
         return;
     const QRegion area(rect());
     if (store->size() != size())
@@ -103,9 +145,10 @@ ProgressShown::~ProgressShown()
 
 void ProgressShown::Step(int value)
 {
-    if (value < maximum_ && std::abs(value - painted_) < std::max(1, maximum_ / 100))
+    if (value < maximum_ && (std::abs(value - painted_) < std::max(1, maximum_ / 100) || !p_->FrameDue()))
         return;
     painted_ = value;
     p_->ProgressBar1->setValue(value);
-    p_->DrawNow(p_->ProgressBar1);
+    // The whole window: some users name each step in the message.
+    p_->DrawNow(p_);
 }

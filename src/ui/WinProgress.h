@@ -4,6 +4,11 @@
 // the bar after each step (DrawNow()), and at the end hide the window and
 // empty the message.
 #include "ui/AppWindow.h"
+#include "ui/BusyInput.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -17,20 +22,37 @@ public:
     QLabel* TxtMessage = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
-    // Sets the bar to `value` and draws it at once, but only when the drawn
-    // bar changes (another pixel of its width, or the end): drawing costs far
-    // more than a record read.
+    // Sets the bar to `value` and draws the window, at most once a frame
+    // (drawing costs far more than a record read) and at the end.
     void SetValueDrawn(int value);
 
     // Draws `part` of the window on the screen now. The long steps that show
-    // this window run without the event loop, so the window system's word
-    // that the window is on the screen is not heard until they end, and Qt
-    // keeps every drawing back until then: the window would stay blank. Until
-    // that word comes, the whole window is laid in its backing store here.
+    // this window run without the event loop; so that the window is on the
+    // screen before the step goes on, its first drawing after a show waits
+    // (a second at most) for the window system's word that it is shown,
+    // handling the window system's events but no input, no timer and no
+    // socket. Should the word not come, the whole window is laid in its
+    // backing store here instead.
     void DrawNow(QWidget* part);
+
+    // A frame has passed since the window was last drawn (or it never was).
+    bool FrameDue() const { return !drawn_.isValid() || drawn_.elapsed() >= kFrameMs; }
+    static constexpr qint64 kFrameMs = 16;
+
+    // Longest the first drawing waits for the window to be shown.
+    static constexpr int kShownWithinMs = 1000;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     WinProgress();
+    void WaitUntilExposed();
+    bool awaitingExposure_ = false;
+    QElapsedTimer drawn_;
+    // From show to hide: the input given meanwhile is dropped at the end.
+    std::optional<BusyScope> busy_;
 };
 
 // The progress window for one scope: shown counting up to `maximum` under
@@ -41,8 +63,9 @@ public:
     ~ProgressShown();
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
-    // Moves the bar to `value` and draws it at once when it has moved by a
-    // hundredth of the way or reached the end (drawing is slower than a step).
+    // Moves the bar to `value` and draws the window when it has moved by a
+    // hundredth of the way and a frame has passed, or reached the end
+    // (drawing is slower than a step).
     void Step(int value);
 
 private:

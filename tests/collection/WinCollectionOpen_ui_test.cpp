@@ -9,6 +9,7 @@
 #include "ui/WinProgress.h"
 #include "support/Files.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,9 +85,10 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 }
 
-// The bar is set to every record read, and drawn again only where the drawn
-// bar changes: about once a pixel of its width, not once a record.
-TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
+// The bar is set to every record read; the window is drawn whole at most
+// once a frame as the records go (the bar drawn besides by Qt itself at each
+// of its chunks), not at every pixel the bar moves.
+TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndTheWindowIsDrawnAtMostOnceAFrame)
 {
     std::vector<std::shared_ptr<Specimen>> many;
     for (int i = 0; i < 3000; ++i)
@@ -103,13 +105,18 @@ TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
             paints += e->type() == QEvent::Paint;
             return false;
         }
-    } counter;
+    } counter, message;
     bar->installEventFilter(&counter);
+    WinProgress::Instance()->TxtMessage->installEventFilter(&message);
     std::vector<int> values;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+    QElapsedTimer took;
+    took.start();
     WinCollection* w = Open(path);
+    const qint64 ms = took.elapsed();
     QObject::disconnect(connection);
     bar->removeEventFilter(&counter);
+    WinProgress::Instance()->TxtMessage->removeEventFilter(&message);
 
     EXPECT_EQ(w->RowCount(), 3000);
     // Every record's index in turn up to 2999 (0 is news only when the bar held another value).
@@ -117,8 +124,11 @@ TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndIsDrawnOncePerPixel)
     const std::vector<int> last(values.end() - 2999, values.end());
     for (int i = 1; i <= 2999; ++i)
         ASSERT_EQ(last[static_cast<std::size_t>(i - 1)], i);
-    EXPECT_GE(counter.paints, 20);
-    EXPECT_LE(counter.paints, bar->width() + 10) << counter.paints;
+    const qint64 frames = ms / WinProgress::kFrameMs + 2;
+    EXPECT_GE(message.paints, 1);
+    EXPECT_LE(message.paints, frames) << ms << " ms";
+    // Qt's own chunks are 9 pixels of the 250 at most.
+    EXPECT_LE(counter.paints, frames + bar->width() / 9 + 2) << counter.paints << " in " << ms << " ms";
 }
 
 // The rows of an opened document take their swatches in one change of the
@@ -148,9 +158,9 @@ TEST_F(OpenTest, RowsTakeTheirSwatchesInOneChangeOfTheList)
         EXPECT_TRUE(w->ListModel()->Swatch(r).isValid()) << r;
 }
 
-// The read runs without the event loop, so the window system's word that the
-// progress window is on the screen comes only after it: the window must be
-// drawn all the same, message and bar, while the records are read.
+// The read runs without the event loop: the progress window's first drawing
+// waits for the window system's word that it is on the screen, so that it is
+// drawn, message and bar, while the records are read.
 TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
     std::vector<std::shared_ptr<Specimen>> many;
@@ -164,17 +174,18 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     ASSERT_FALSE(progress->testAttribute(Qt::WA_Mapped));
     QProgressBar* bar = progress->ProgressBar1;
     QImage midway;
-    bool mappedMidway = true;
+    bool shownMidway = false;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
         if (v != 1500)
             return;
-        mappedMidway = progress->testAttribute(Qt::WA_Mapped);
+        shownMidway = progress->windowHandle()->isExposed();
         midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
     });
     Open(path);
     QObject::disconnect(connection);
 
-    EXPECT_FALSE(mappedMidway);
+    // The window system's word was waited for, before the first record.
+    EXPECT_TRUE(shownMidway);
     ASSERT_FALSE(midway.isNull());
     const QRect barArea(bar->mapTo(progress, QPoint(0, 0)), bar->size());
     const QRect text(progress->TxtMessage->mapTo(progress, QPoint(0, 0)), progress->TxtMessage->size());
