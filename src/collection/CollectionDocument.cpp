@@ -380,8 +380,10 @@ private:
     const ColorModule::IlluminantWeights* matched_;
     const std::size_t expected_;
     const std::unique_ptr<Specimen*[]> items_;
-    std::size_t added_ = 0;  // the reader's own count
-    std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
+    // The reader's own count, written at every record, and the failure the
+    // helpers read at every specimen, each on a cache line of its own.
+    alignas(64) std::size_t added_ = 0;
+    alignas(64) std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
     std::mutex lock_;
     std::condition_variable more_;
     std::size_t published_ = 0;  // specimens the helpers may take
