@@ -15,12 +15,14 @@
 
 namespace {
 
-// Blocks start on a 2 MiB boundary, so that where the system offers large
-// pages each whole 2 MiB of a block asked for them is one fault instead of 512.
+// Blocks start on a 2 MiB boundary, so that where the system hands out large
+// pages of its own accord each whole 2 MiB of a block is one fault instead of
+// 512. They are not asked for: on a first open the kernel's clearing and
+// compacting for them cost more than the faults they save.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-void* MapBlock(std::size_t size, bool large)
+void* MapBlock(std::size_t size)
 {
 #if defined(VANTOREL_HAS_MMAN)
     // Mapped with room to align the start; the excess is unmapped at once.
@@ -34,15 +36,8 @@ void* MapBlock(std::size_t size, bool large)
         ::munmap(p, aligned - start);
     if (const std::uintptr_t tail = start + span - (aligned + size))
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-#if defined(MADV_HUGEPAGE)
-    if (large)
-        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-#else
-    (void)large;
-#endif
     return reinterpret_cast<void*>(aligned);
 #else
-    (void)large;
     return ::operator new(size);
 #endif
 }
@@ -115,13 +110,13 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         blocks_.reserve(blocks_.size() + 1);
         void* block = nullptr;
         try {
-            block = MapBlock(size, first && size >= kBlock);
+            block = MapBlock(size);
         } catch (const std::bad_alloc&) {
             // A system that will not reserve the whole stretch may still give a block.
             if (size <= kBlock)
                 throw;
             size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
-            block = MapBlock(size, false);
+            block = MapBlock(size);
         }
         blocks_.emplace_back(block, size);
         reserved_ += size;
