@@ -15,14 +15,12 @@
 
 namespace {
 
-// Blocks start on a 2 MiB boundary, so that where the system hands out large
-// pages of its own accord each whole 2 MiB of a block is one fault instead of
-// 512. They are not asked for: on a first open the kernel's clearing and
-// compacting for them cost more than the faults they save.
+// Blocks start on a 2 MiB boundary, so that where the system offers large
+// pages each whole 2 MiB of a block asked for them is one fault instead of 512.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-void* MapBlock(std::size_t size)
+void* MapBlock(std::size_t size, bool large)
 {
 #if defined(VANTOREL_HAS_MMAN)
     // Mapped with room to align the start; the excess is unmapped at once.
@@ -36,8 +34,15 @@ void* MapBlock(std::size_t size)
         ::munmap(p, aligned - start);
     if (const std::uintptr_t tail = start + span - (aligned + size))
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#if defined(MADV_HUGEPAGE)
+    if (large)
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#else
+    (void)large;
+#endif
     return reinterpret_cast<void*>(aligned);
 #else
+    (void)large;
     return ::operator new(size);
 #endif
 }
@@ -110,13 +115,13 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         blocks_.reserve(blocks_.size() + 1);
         void* block = nullptr;
         try {
-            block = MapBlock(size);
+            block = MapBlock(size, first && size >= kBlock);
         } catch (const std::bad_alloc&) {
             // A system that will not reserve the whole stretch may still give a block.
             if (size <= kBlock)
                 throw;
             size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
-            block = MapBlock(size);
+            block = MapBlock(size, false);
         }
         blocks_.emplace_back(block, size);
         reserved_ += size;
