@@ -1,8 +1,9 @@
 #pragma once
 // Runs [0, count) in contiguous chunks of `chunk` items on a few of the
 // pool's threads at once, the calling thread among them; each thread takes
-// the next chunk when it is done with one, so uneven chunks even out. Returns when all are done;
-// an exception from any chunk is thrown again here (the first one caught).
+// the next chunk when it is done with one, so uneven chunks even out. Returns
+// when all are done; an exception from any chunk is thrown again here (the
+// first one caught).
 #include "common/ThreadPool.h"
 
 #include <algorithm>

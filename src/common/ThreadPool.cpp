@@ -21,12 +21,18 @@ std::size_t UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Lowers the calling thread's share of the processor, so work in the
+// background gives way to the window's thread when the cores are all busy.
 void GiveWayToWindowThread()
 {
 #if defined(__linux__)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
+
+} // namespace
 
 ThreadPool& ThreadPool::Shared()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The process's threads for work beside the window's thread: started once,
-// as many as the cores the process may use, and kept. The threaded read,
+// as many as the cores the process may use, and kept; each gives way to the
+// window's thread when the cores are all busy. The threaded read,
 // the pictures drawn away from the window and ParallelFor hand them tasks.
 //
 // A task not yet taken by a pool thread when it is joined runs on the joining
@@ -21,10 +22,6 @@
 // The cores this process may run on: its affinity mask (taskset, a
 // container's CPU set), not every core of the machine.
 std::size_t UsableCores();
-
-// Lowers the calling thread's share of the processor, so work in the
-// background gives way to the window's thread when the cores are all busy.
-void GiveWayToWindowThread();
 
 class ThreadPool {
     struct Job;
