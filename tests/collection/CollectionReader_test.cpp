@@ -681,11 +681,99 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
     EXPECT_EQ(copy.Lstar, own[1].Lstar);
 }
 
+namespace {
+
 // However many records a document holds, and wherever it is damaged, each
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
-// names every record read in turn from the reading thread. Read as on one
-// core and as on four, so the helper threads run on any machine.
+// names every record read in turn from the reading thread.
+void EveryCaseComputesAsOneReadAndComputedInTurn()
+{
+    const CollectionConditions c = UnderD50();
+    // The last has no samples, which no step can fail.
+    const Range ranges[] = {{380, 730, 10, 36}, {360, 800, 10, 45}, {400, 700, 5, 61}, {500, 500, 10, 1},
+                            {400, 700, 10, 0}};
+    enum class Damage { None, CutShort, NoStep };
+    struct Case {
+        int records;
+        int damagedAt;  // the first record not kept
+        Damage damage;
+    };
+    const Case cases[] = {
+        {300, 300, Damage::None},      {300, 120, Damage::NoStep},     {5000, 5000, Damage::None},
+        {3000, 2500, Damage::CutShort}, {3000, 1700, Damage::NoStep},  {3000, 256, Damage::NoStep},
+        {3000, 2998, Damage::NoStep},   {1024, 0, Damage::NoStep},     {2000, 1, Damage::CutShort},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
+        DocumentBytes d;
+        d.header(50, k.records, "");
+        std::size_t cut = 0;
+        for (int i = 0; i < k.records; ++i) {
+            const Range& r = ranges[static_cast<std::size_t>(i) % std::size(ranges)];
+            Specimen s = Labelled("r" + std::to_string(i));
+            s.DataStart = r.start;
+            s.DataEnd = r.end;
+            s.DataInc = i == k.damagedAt && k.damage == Damage::NoStep ? 0 : r.step;
+            s.NumData = r.count;
+            if (i == k.damagedAt && k.damage == Damage::CutShort)
+                cut = d.b.size() + 40;
+            RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
+        }
+        if (k.damage == Damage::CutShort)
+            d.b.resize(cut);
+
+        CollectionDocument alone;
+        std::string error;
+        EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), k.damage != Damage::CutShort);
+        ASSERT_GE(alone.Specimens.size(), static_cast<std::size_t>(k.damagedAt));
+        alone.Specimens.resize(static_cast<std::size_t>(k.damagedAt));
+        for (const auto& s : alone.Specimens)
+            ApplyConditions(*s, c);
+
+        std::vector<int64_t> progress;
+        bool elsewhere = false;
+        const auto reader = std::this_thread::get_id();
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Progress = [&](int64_t i, int64_t count) {
+            EXPECT_EQ(count, k.records);
+            elsewhere |= std::this_thread::get_id() != reader;
+            progress.push_back(i);
+        };
+        CollectionDocument doc;
+        const bool complete = ReadCollectionDocument(d.b, doc, error, options);
+        EXPECT_EQ(complete, k.damage == Damage::None) << error;
+        if (!complete) {
+            EXPECT_EQ(error, kCollectionReadError);
+        }
+        EXPECT_FALSE(elsewhere);
+        ASSERT_GE(progress.size(), static_cast<std::size_t>(k.damagedAt));
+        for (std::size_t i = 0; i < progress.size(); ++i)
+            ASSERT_EQ(progress[i], static_cast<int64_t>(i));
+        ASSERT_EQ(doc.Specimens.size(), alone.Specimens.size());
+        for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+            const Specimen& got = *doc.Specimens[i];
+            const Specimen& want = *alone.Specimens[i];
+            SCOPED_TRACE(want.Id1);
+            ASSERT_EQ(got.Id1, want.Id1);
+            EXPECT_EQ(got.Data1nmAvailable, want.Data1nmAvailable);
+            EXPECT_EQ(got.Data1nm, want.Data1nm);
+            EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
+            for (const auto& [name, value] : {std::pair{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
+                                              {"Zt", &Specimen::Zt}, {"Lstar", &Specimen::Lstar},
+                                              {"bstar", &Specimen::bstar}, {"JCAM02", &Specimen::JCAM02},
+                                              {"HCAM02", &Specimen::HCAM02}, {"domwave", &Specimen::domwave},
+                                              {"Vdens", &Specimen::Vdens}, {"CIEWI", &Specimen::CIEWI}})
+                EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
+            EXPECT_EQ(got.SpecColor, want.SpecColor);
+        }
+    }
+}
+
+} // namespace
+
+// Read as on one core and as on four, so the helper threads run on any machine.
 TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
     struct ReadCores {
@@ -694,86 +782,7 @@ TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTur
     for (const std::size_t cores : {std::size_t{1}, std::size_t{4}}) {
         SetReadCoresForTesting(cores);
         SCOPED_TRACE(testing::Message() << "read as on " << cores << " cores");
-        const CollectionConditions c = UnderD50();
-        // The last has no samples, which no step can fail.
-        const Range ranges[] = {{380, 730, 10, 36}, {360, 800, 10, 45}, {400, 700, 5, 61}, {500, 500, 10, 1},
-                                {400, 700, 10, 0}};
-        enum class Damage { None, CutShort, NoStep };
-        struct Case {
-            int records;
-            int damagedAt;  // the first record not kept
-            Damage damage;
-        };
-        const Case cases[] = {
-            {300, 300, Damage::None},      {300, 120, Damage::NoStep},     {5000, 5000, Damage::None},
-            {3000, 2500, Damage::CutShort}, {3000, 1700, Damage::NoStep},  {3000, 256, Damage::NoStep},
-            {3000, 2998, Damage::NoStep},   {1024, 0, Damage::NoStep},     {2000, 1, Damage::CutShort},
-        };
-        for (const Case& k : cases) {
-            SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
-            DocumentBytes d;
-            d.header(50, k.records, "");
-            std::size_t cut = 0;
-            for (int i = 0; i < k.records; ++i) {
-                const Range& r = ranges[static_cast<std::size_t>(i) % std::size(ranges)];
-                Specimen s = Labelled("r" + std::to_string(i));
-                s.DataStart = r.start;
-                s.DataEnd = r.end;
-                s.DataInc = i == k.damagedAt && k.damage == Damage::NoStep ? 0 : r.step;
-                s.NumData = r.count;
-                if (i == k.damagedAt && k.damage == Damage::CutShort)
-                    cut = d.b.size() + 40;
-                RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
-            }
-            if (k.damage == Damage::CutShort)
-                d.b.resize(cut);
-
-            CollectionDocument alone;
-            std::string error;
-            EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), k.damage != Damage::CutShort);
-            ASSERT_GE(alone.Specimens.size(), static_cast<std::size_t>(k.damagedAt));
-            alone.Specimens.resize(static_cast<std::size_t>(k.damagedAt));
-            for (const auto& s : alone.Specimens)
-                ApplyConditions(*s, c);
-
-            std::vector<int64_t> progress;
-            bool elsewhere = false;
-            const auto reader = std::this_thread::get_id();
-            CollectionReadOptions options;
-            options.Conditions = &c;
-            options.Progress = [&](int64_t i, int64_t count) {
-                EXPECT_EQ(count, k.records);
-                elsewhere |= std::this_thread::get_id() != reader;
-                progress.push_back(i);
-            };
-            CollectionDocument doc;
-            const bool complete = ReadCollectionDocument(d.b, doc, error, options);
-            EXPECT_EQ(complete, k.damage == Damage::None) << error;
-            if (!complete) {
-                EXPECT_EQ(error, kCollectionReadError);
-            }
-            EXPECT_FALSE(elsewhere);
-            ASSERT_GE(progress.size(), static_cast<std::size_t>(k.damagedAt));
-            for (std::size_t i = 0; i < progress.size(); ++i)
-                ASSERT_EQ(progress[i], static_cast<int64_t>(i));
-            ASSERT_EQ(doc.Specimens.size(), alone.Specimens.size());
-            for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
-                const Specimen& got = *doc.Specimens[i];
-                const Specimen& want = *alone.Specimens[i];
-                SCOPED_TRACE(want.Id1);
-                ASSERT_EQ(got.Id1, want.Id1);
-                EXPECT_EQ(got.Data1nmAvailable, want.Data1nmAvailable);
-                EXPECT_EQ(got.Data1nm, want.Data1nm);
-                EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
-                for (const auto& [name, value] : {std::pair{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
-                                                  {"Zt", &Specimen::Zt}, {"Lstar", &Specimen::Lstar},
-                                                  {"bstar", &Specimen::bstar}, {"JCAM02", &Specimen::JCAM02},
-                                                  {"HCAM02", &Specimen::HCAM02}, {"domwave", &Specimen::domwave},
-                                                  {"Vdens", &Specimen::Vdens}, {"CIEWI", &Specimen::CIEWI}})
-                    EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
-                EXPECT_EQ(got.SpecColor, want.SpecColor);
-            }
-        }
+        EveryCaseComputesAsOneReadAndComputedInTurn();
     }
 }
 
