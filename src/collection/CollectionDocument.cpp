@@ -3,7 +3,7 @@
 #include "colour/Integration.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
-#include "common/ParallelFor.h"
+#include "common/ThreadPool.h"
 #include "common/TextCompare.h"
 #include "specimen/SpecimenMemory.h"
 #include "specimen/SpecimenStorage.h"
@@ -253,8 +253,10 @@ void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullp
 }
 
 
+std::atomic<std::size_t> gTestReadCores{0};
+
 // Works out the colorimetry of the specimens a reader has completed on a few
-// threads of its own while the reader goes on with the next records. Only the
+// of the pool's threads while the reader goes on with the next records. Only the
 // reader takes from the document's storage; the helpers fill each specimen in
 // place, every one by the same code a lone read runs. A failure is kept with
 // the index of its specimen, and the earliest one wins, as it would have
@@ -272,17 +274,16 @@ public:
     static std::unique_ptr<ColorimetryHelpers> Start(std::size_t expected, const CollectionConditions& c,
                                                      const ColorModule::IlluminantWeights* matched)
     {
-        const std::size_t threads =
-            std::min({UsableCores(), kMostThreads, (expected + kChunk - 1) / kChunk});
+        const std::size_t testCores = gTestReadCores.load();
+        const std::size_t cores = testCores ? testCores : UsableCores();
+        const std::size_t threads = std::min({cores, kMostThreads, (expected + kChunk - 1) / kChunk});
         if (expected < kLeast || threads <= 1)
             return nullptr;
         auto helpers = std::unique_ptr<ColorimetryHelpers>(new ColorimetryHelpers(expected, c, matched));
-        try {
-            for (std::size_t t = 1; t < threads; ++t)
-                helpers->threads_.emplace_back([h = helpers.get()] { h->Work(); });
-        } catch (const std::system_error&) {
-            // Fewer threads; the reader does the rest at the end.
-        }
+        helpers->helpers_.reserve(threads - 1);
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers->helpers_.push_back(
+                ThreadPool::Shared().Start([h = helpers.get()](std::stop_token) { h->Work(); }));
         return helpers;
     }
 
@@ -300,9 +301,12 @@ public:
         }
         items_[added_++] = &s;
         if (added_ % kChunk == 0) {
-            const std::lock_guard<std::mutex> hold(lock_);
-            published_ = added_;
-            more_.notify_all();
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                published_ = added_;
+            }
+            // One chunk more: one helper is enough to take it.
+            more_.notify_one();
         }
     }
 
@@ -321,9 +325,10 @@ public:
             more_.notify_all();
         }
         Work();
-        for (std::thread& t : threads_)
-            t.join();
-        threads_.clear();
+        // A helper no pool thread took yet finds nothing left to do.
+        for (ThreadPool::Task& t : helpers_)
+            t.Join();
+        helpers_.clear();
         const std::lock_guard<std::mutex> hold(lock_);
         if (failure)
             *failure = failure_;
@@ -340,12 +345,16 @@ private:
     void Work()
     {
         for (;;) {
-            const std::size_t begin = next_.fetch_add(1) * kChunk;
-            std::size_t end = begin + kChunk;
+            // A chunk is taken only once the reader has published it, so any
+            // helper woken for it can take it.
+            std::size_t begin = 0;
+            std::size_t end = 0;
             {
                 std::unique_lock<std::mutex> hold(lock_);
-                more_.wait(hold, [&] { return published_ >= end || finished_; });
-                end = std::min(end, published_);
+                more_.wait(hold, [&] { return taken_ < published_ || finished_; });
+                begin = taken_;
+                end = std::min(begin + kChunk, published_);
+                taken_ = std::max(taken_, end);
             }
             if (begin >= end)
                 return;
@@ -371,15 +380,17 @@ private:
     const ColorModule::IlluminantWeights* matched_;
     const std::size_t expected_;
     const std::unique_ptr<Specimen*[]> items_;
-    std::size_t added_ = 0;  // the reader's own count
-    std::atomic<std::size_t> next_{0};  // the next chunk to take
-    std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
+    // The reader's own count, written at every record, and the failure the
+    // helpers read at every specimen, each on a cache line of its own.
+    alignas(64) std::size_t added_ = 0;
+    alignas(64) std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
     std::mutex lock_;
     std::condition_variable more_;
     std::size_t published_ = 0;  // specimens the helpers may take
+    std::size_t taken_ = 0;      // specimens a helper has taken
     bool finished_ = false;
     std::exception_ptr failure_;
-    std::vector<std::thread> threads_;
+    std::vector<ThreadPool::Task> helpers_;
 };
 
 void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
@@ -747,6 +758,8 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModu
         s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
 }
+
+void SetReadCoresForTesting(std::size_t cores) { gTestReadCores.store(cores); }
 
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)

@@ -66,6 +66,10 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});
 
+// For tests: a read with conditions computes on as many threads as a process
+// that may use this many cores would, whatever this one may (0: the real ones).
+void SetReadCoresForTesting(std::size_t cores);
+
 // The first specimen record of a document alone, whatever its record count
 // says (0 included). Read: `first` holds the record. UnknownVersion: a
 // version without a record layout, nothing after the header read. Damaged:

@@ -3,6 +3,7 @@
 #include "ui/MenuBar1.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
+#include "common/ThreadPool.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/SpecModule.h"
@@ -20,9 +21,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -450,11 +450,11 @@ QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHei
 
 struct Graph2D::PictureJob {
     std::uint64_t generation = 0;
-    std::atomic<bool> stop{false};
     PictureInputs inputs;  // read by the worker, kept as they were drawn
     QImage picture;        // what lies under the data, then the whole graph
-    std::function<void(const std::atomic<bool>&)> beforeData;
-    std::thread worker;
+    std::function<void(const std::stop_token&)> beforeData;
+    // Last, so it is stopped and joined before the rest goes.
+    ThreadPool::Task worker;
 };
 
 bool Graph2D::ComposeInputs(const QSize& backing, double scale, PictureInputs& inputs)
@@ -536,10 +536,9 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     job->inputs = std::move(inputs);
     job->beforeData = BeforeDataDrawn;
     PictureJob* j = job.get();
-    job->worker = std::thread([this, j] {
-        GiveWayToWindowThread();
+    job->worker = ThreadPool::Shared().Start([this, j](std::stop_token stop) {
         if (j->beforeData)
-            j->beforeData(j->stop);
+            j->beforeData(stop);
         const std::vector<G2DGroup>& groups = *j->inputs.data.Groups;
         const std::size_t n = groups.size();
         const std::size_t cores = UsableCores();
@@ -563,22 +562,22 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
                 QPainter p(&target);
                 GraphPainterQt painter(p, j->inputs.scale, nullptr);
                 DrawDataGroups(painter, j->inputs.data.Frame, groups, k * n / ranges, (k + 1) * n / ranges, true,
-                               &j->stop);
+                               stop);
             }
         });
-        if (j->stop)
+        if (stop.stop_requested())
             return;
         {
             QPainter p(&j->picture);
             for (const QImage& layer : layers) {
-                if (j->stop)
+                if (stop.stop_requested())
                     return;
                 p.drawImage(0, 0, layer);
             }
             if (!j->inputs.notes.isNull())
                 p.drawImage(0, 0, j->inputs.notes);
         }
-        if (j->stop)
+        if (stop.stop_requested())
             return;
         const std::uint64_t generation = j->generation;
         QMetaObject::invokeMethod(this, [this, generation] { FinishPicture(generation); }, Qt::QueuedConnection);
@@ -598,11 +597,7 @@ std::shared_ptr<const std::vector<G2DGroup>> Graph2D::GroupsToDraw() const
 
 void Graph2D::StopPicture()
 {
-    if (!job_)
-        return;
-    job_->stop = true;
-    if (job_->worker.joinable())
-        job_->worker.join();
+    // Its task is asked to stop and joined as it goes.
     job_.reset();
 }
 
@@ -610,8 +605,7 @@ void Graph2D::FinishPicture(std::uint64_t generation)
 {
     if (!job_ || job_->generation != generation)
         return;
-    if (job_->worker.joinable())
-        job_->worker.join();
+    job_->worker.Join();
     offscreen_ = std::move(job_->picture);
     shown_ = std::make_unique<PictureInputs>(std::move(job_->inputs));
     job_.reset();
@@ -625,10 +619,10 @@ void Graph2D::WaitForPicture()
 {
     if (!job_)
         return;
-    if (job_->worker.joinable())
-        job_->worker.join();
-    if (!job_->stop)
-        FinishPicture(job_->generation);
+    // A picture no pool thread has taken yet is drawn here. (Only
+    // StopPicture asks a picture to stop, and it drops the job.)
+    job_->worker.Join();
+    FinishPicture(job_->generation);
 }
 
 void Graph2D::ForgetPictures()

@@ -13,11 +13,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class QPaintDevice;
 class QPainter;
@@ -120,9 +120,9 @@ public:
     // Waits for the picture being drawn, if any, and shows it.
     void WaitForPicture();
     // Called on the drawing thread before a picture's data are drawn, with
-    // the flag that abandons it: tests count drawings and hold one in
+    // the token that abandons it: tests count drawings and hold one in
     // progress with it. Read when a drawing starts.
-    std::function<void(const std::atomic<bool>& abandoned)> BeforeDataDrawn;
+    std::function<void(const std::stop_token& abandoned)> BeforeDataDrawn;
     // The next picture is drawn anew even when it would be the same as the
     // one being drawn or shown (tests compare with such a picture).
     void ForgetPictures();

@@ -275,11 +275,11 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
 } // namespace
 
 void DrawDataGroups(GraphPainter& painter, const GraphDataFrame& frame, const std::vector<G2DGroup>& list,
-                    std::size_t begin, std::size_t end, bool barsAllowed, const std::atomic<bool>* stop)
+                    std::size_t begin, std::size_t end, bool barsAllowed, std::stop_token stop)
 {
     end = std::min(end, list.size());
     for (std::size_t i = begin; i < end; ++i) {
-        if (stop && stop->load(std::memory_order_relaxed))
+        if (stop.stop_requested())
             return;
         if (list[i].Visible)
             DrawGroup(painter, frame, list, i, barsAllowed);

@@ -6,7 +6,7 @@
 #include "graph/G2DGroup.h"
 #include "graph/GraphPainter.h"
 
-#include <atomic>
+#include <stop_token>
 #include <cstddef>
 #include <vector>
 
@@ -42,7 +42,7 @@ void DrawArrowHead(GraphPainter& painter, double onePoint, double x1, double y1,
 // Draws groups [begin, end) of `list` in order; a pair group is looked up in
 // the whole list. Stops between groups once `stop` is set.
 void DrawDataGroups(GraphPainter& painter, const GraphDataFrame& frame, const std::vector<G2DGroup>& list,
-                    std::size_t begin, std::size_t end, bool barsAllowed, const std::atomic<bool>* stop = nullptr);
+                    std::size_t begin, std::size_t end, bool barsAllowed, std::stop_token stop = {});
 
 // The number of samples of the visible groups of `list`.
 std::size_t DataSampleCount(const std::vector<G2DGroup>& list);

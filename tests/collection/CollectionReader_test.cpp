@@ -681,11 +681,13 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
     EXPECT_EQ(copy.Lstar, own[1].Lstar);
 }
 
+namespace {
+
 // However many records a document holds, and wherever it is damaged, each
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
 // names every record read in turn from the reading thread.
-TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
+void EveryCaseComputesAsOneReadAndComputedInTurn()
 {
     const CollectionConditions c = UnderD50();
     // The last has no samples, which no step can fail.
@@ -766,6 +768,21 @@ TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTur
                 EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
             EXPECT_EQ(got.SpecColor, want.SpecColor);
         }
+    }
+}
+
+} // namespace
+
+// Read as on one core and as on four, so the helper threads run on any machine.
+TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
+{
+    struct ReadCores {
+        ~ReadCores() { SetReadCoresForTesting(0); }
+    } restore;
+    for (const std::size_t cores : {std::size_t{1}, std::size_t{4}}) {
+        SetReadCoresForTesting(cores);
+        SCOPED_TRACE(testing::Message() << "read as on " << cores << " cores");
+        EveryCaseComputesAsOneReadAndComputedInTurn();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 class PictureHold {
@@ -20,12 +21,12 @@ public:
 
     void Attach(Graph2D& g)
     {
-        g.BeforeDataDrawn = [this](const std::atomic<bool>& abandoned) {
+        g.BeforeDataDrawn = [this](const std::stop_token& abandoned) {
             ++Started;
             Held = true;
             if (WhenHeld)
                 WhenHeld();
-            while (!Released && !abandoned)
+            while (!Released && !abandoned.stop_requested())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Held = false;
         };

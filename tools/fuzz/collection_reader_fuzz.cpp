@@ -3,10 +3,12 @@
 // one) is written again in every version and read back: every version keeps
 // the count, version 2 keeps every sample at its own scale, and a sound
 // version-50 document comes back as the same bytes. Then it is read again
-// with the colorimetry computed under fixed conditions.
+// with the colorimetry computed under fixed conditions, in turn and on the
+// read's helper threads, which keep the same.
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -119,17 +121,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    if (doc.Specimens.size() <= 16) {
+    // Small documents, and those large enough for the read's helper threads.
+    const std::size_t n = doc.Specimens.size();
+    if (n <= 16 || (n >= 1024 && n <= 4096)) {
         CollectionConditions conditions;
         conditions.CurrentIlluminant.assign(Specimen::kGridSize, 100.0);
         conditions.matXYZtoRGB.fill(0.01);
         CollectionReadOptions options;
         options.Conditions = &conditions;
-        CollectionDocument computed;
-        ReadCollectionDocument(bytes, computed, error, options);
+        // In turn, then on helper threads whatever cores this process may use.
+        CollectionDocument computed[2];
+        std::string errors[2];
+        bool read[2];
+        for (int k = 0; k < 2; ++k) {
+            SetReadCoresForTesting(k == 0 ? 1 : 4);
+            read[k] = ReadCollectionDocument(bytes, computed[k], errors[k], options);
+        }
+        SetReadCoresForTesting(0);
         // The colorimetry can refuse a record the plain reading took, never the other way round.
-        if (computed.Specimens.size() > doc.Specimens.size())
+        if (computed[0].Specimens.size() > doc.Specimens.size())
             std::abort();
+        // The threads keep what a read in turn keeps, to the bit.
+        if (read[0] != read[1] || errors[0] != errors[1]
+            || computed[0].Specimens.size() != computed[1].Specimens.size())
+            std::abort();
+        for (std::size_t i = 0; i < computed[0].Specimens.size(); ++i) {
+            const Specimen& a = *computed[0].Specimens[i];
+            const Specimen& b = *computed[1].Specimens[i];
+            if (std::bit_cast<uint64_t>(a.Xt) != std::bit_cast<uint64_t>(b.Xt)
+                || std::bit_cast<uint64_t>(a.Yt) != std::bit_cast<uint64_t>(b.Yt)
+                || std::bit_cast<uint64_t>(a.Zt) != std::bit_cast<uint64_t>(b.Zt)
+                || std::bit_cast<uint64_t>(a.Lstar) != std::bit_cast<uint64_t>(b.Lstar))
+                std::abort();
+        }
     }
     return 0;
 }
