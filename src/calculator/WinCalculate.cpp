@@ -19,6 +19,7 @@
 #include "ui/TextDrop.h"
 #include "ui/WinProgress.h"
 #include "ui/SingleWindow.h"
+#include "ui/ShownText.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -285,7 +286,7 @@ void WinCalculate::AppendOperands(int n, const std::vector<std::shared_ptr<Speci
             a.push_back(specimens[i]);
             const int row = list->rowCount();
             list->insertRow(row);
-            list->setItem(row, 0, new QTableWidgetItem(Q(specimens[i]->Id1)));
+            list->setItem(row, 0, new QTableWidgetItem(ShownText(specimens[i]->Id1)));
         }
     }
     // The operation after this list comes into view, unless an average by

@@ -3,6 +3,7 @@
 #include "collection/ColorValues.h"
 
 #include "specimen/Specimen.h"
+#include "common/ShownText.h"
 
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
 {
@@ -17,7 +18,7 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         point.X = s->astar;
         point.Y = s->bstar;
         point.FillColor = s->SpecColor;
-        point.Name = s->Id1;
+        point.Name = ShownPart(s->Id1);
         group.AddPoint(point);
     }
     group.Connect = false;

@@ -6,6 +6,7 @@
 #include "specimen/Specimen.h"
 
 #include "common/NumberFormat.h"
+#include "ui/ShownText.h"
 
 #include <QMimeData>
 
@@ -127,6 +128,12 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        // The view measures what it shows: only the shown part of a long text.
+        if (c <= 0)
+            return QString();
+        if (c == columnCount() - 1 || c >= static_cast<int>(r.Cells.size()))
+            return Cell(index.row(), c);
+        return ShownText(r.Cells[static_cast<std::size_t>(c)]);
     case Qt::EditRole:
         return c > 0 ? Cell(index.row(), c) : QString();
     case SpecIndexRole:

@@ -7,6 +7,7 @@
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "common/ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,10 +338,10 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
         group.DrawWithGroupAttributes = true;
         group.LegendMarkerSize = 10;
         group.OutlineOpacity = 0;
-        group.Name = s->Id1;
+        group.Name = ShownPart(s->Id1);
 
         g.ShowLegend = nSelected >= 2 && nSelected <= 4;
-        g.TitleText = nSelected == 1 ? s->Id1 : std::string();
+        g.TitleText = nSelected == 1 ? std::string(ShownPart(s->Id1)) : std::string();
 
         if (o_.SpectralBackground) {
             g.ShowBackgroundImage = true;

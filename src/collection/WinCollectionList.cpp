@@ -18,6 +18,7 @@
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 #include "ui/WinProgress.h"
+#include "ui/ShownText.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -50,17 +51,22 @@ private:
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-// A field shows its text from the start: a long one is cut at its end.
+// A note area holds as much as a text field does.
+constexpr std::size_t kNoteChars = 32767;
+
+// A field shows its text from the start: a long one is cut at its end, where
+// the field's own length limit would cut it, without converting the rest.
 void ShowFromStart(QLineEdit* field, const std::string& text)
 {
-    field->setText(ToQ(text));
+    field->setText(ShownText(text, static_cast<std::size_t>(field->maxLength())));
     field->setCursorPosition(0);
 }
 
 void ShowFromStart(QComboBox* box, const std::string& text)
 {
-    box->setCurrentText(ToQ(text));
-    if (QLineEdit* field = box->lineEdit())
+    QLineEdit* field = box->lineEdit();
+    box->setCurrentText(ShownText(text, field ? static_cast<std::size_t>(field->maxLength()) : ShownChars));
+    if (field)
         field->setCursorPosition(0);
 }
 
@@ -284,7 +290,7 @@ void WinCollection::SelectSpecimen()
         ShowFromStart(FldSerialNum, s.SerialNumber);
         ShowFromStart(FldProdDate, s.ProductionDate);
         ShowFromStart(FldOriginator, s.Originator);
-        FldInfoNotes->setPlainText(ToQ(s.Note));
+        FldInfoNotes->setPlainText(ShownText(s.Note, kNoteChars));
         ShowFromStart(CmbSurface, s.Surface);
         ShowFromStart(FldInstrument, s.Instrument);
         ShowFromStart(FldInstrSerNum, s.InstrSerNum);
@@ -294,7 +300,7 @@ void WinCollection::SelectSpecimen()
         ShowFromStart(FldLightSource, s.InstrIlluminant);
         ShowFromStart(CmbBacking, s.Backing);
         ShowFromStart(FldNMeasure, std::to_string(s.NMeasurements));
-        FldAcquireNotes->setPlainText(ToQ(s.AcquireNote));
+        FldAcquireNotes->setPlainText(ShownText(s.AcquireNote, kNoteChars));
         if (SpectrumType::Known(s.Type)) {
             PopType->setCurrentIndex(static_cast<int>(s.Type));
             // The surface belongs to reflective specimens only.

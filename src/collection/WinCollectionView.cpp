@@ -21,6 +21,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
+#include "ui/ShownText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ void SetSingleRow(QTableWidget* field, const std::string& text)
 {
     field->clearContents();
     field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(Q(text)));
+    field->setItem(0, 0, new QTableWidgetItem(ShownText(text)));
 }
 
 } // namespace

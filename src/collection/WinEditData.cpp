@@ -10,6 +10,7 @@
 #include "common/Platform.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/ShownText.h"
 #include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
@@ -307,7 +308,9 @@ void WinEditData::EditExistingSpecimen()
     CommitEditing();
     LstData->setRowCount(0);
 
-    TxtId1->setText(QString::fromStdString(s.Id1 + " copy"));
+    // The field keeps its length limit's worth of "<name> copy", as before,
+    // without converting all of a long name.
+    TxtId1->setText(ShownText(s.Id1, static_cast<std::size_t>(TxtId1->maxLength())) + QStringLiteral(" copy"));
     TxtNmStart->setText(QString::number(s.DataStart));
     TxtNmEnd->setText(QString::number(s.DataEnd));
     TxtNmInc->setText(QString::number(s.DataInc));

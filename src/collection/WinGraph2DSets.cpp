@@ -15,6 +15,7 @@
 #include "collection/CustomListBoxGraph2D.h"
 #include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
+#include "ui/ShownText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +173,7 @@ void WinGraph2D::ListSpecimensOf(int set)
         swatch->setIcon(QPixmap::fromImage(SpecModule::MakeColorBox(s, AppMonitor())));
         LstSpecimens->setItem(row, 0, swatch);
         LstSpecimens->setItem(row, 1, CheckItem(points[i].Visible));
-        LstSpecimens->setItem(row, 2, TextItem(Q(s.Id1)));
+        LstSpecimens->setItem(row, 2, TextItem(ShownText(s.Id1)));
     }
 }
 

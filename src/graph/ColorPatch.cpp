@@ -5,6 +5,7 @@
 #include "graph/ColorPatchColors.h"
 #include "graph/GraphPainterQt.h"
 #include "specimen/Specimen.h"
+#include "ui/ShownText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -95,7 +96,7 @@ void ColorPatch::DrawPatches(QPainter& g)
         if (NumColorsToShow == 2 && ShowIdentifiers) {
             g.setFont(GraphFont("System", 10, false, false));
             g.setPen(ToQColor(ColorPatchColors::TextColorOn(ref)));
-            g.drawText(QPointF(5, H - 5), QString::fromStdString(RefSpecimen->Id1));
+            g.drawText(QPointF(5, H - 5), ShownText(RefSpecimen->Id1));
         }
     }
     if (NumColorsToShow == 2 && TestSpecimen) {
@@ -104,7 +105,7 @@ void ColorPatch::DrawPatches(QPainter& g)
         if (ShowIdentifiers) {
             g.setFont(GraphFont("System", 10, false, false));
             g.setPen(ToQColor(ColorPatchColors::TextColorOn(test)));
-            g.drawText(QPointF(0.2 * W + 5, 0.8 * H - 5), QString::fromStdString(TestSpecimen->Id1));
+            g.drawText(QPointF(0.2 * W + 5, 0.8 * H - 5), ShownText(TestSpecimen->Id1));
         }
     }
     g.restore();

@@ -10,6 +10,7 @@
 #include "ui/FileTypes.h"
 #include "ui/ImageSave.h"
 #include "ui/QtPlatform.h"
+#include "ui/ShownText.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -377,7 +378,7 @@ double Graph2D::CalculateStringLength(const std::string& text, double size, cons
 {
     if (text.empty())
         return 0;
-    return QFontMetricsF(GraphFont(font, size, bold, italic)).horizontalAdvance(QString::fromStdString(text));
+    return QFontMetricsF(GraphFont(font, size, bold, italic)).horizontalAdvance(ShownText(text));
 }
 
 bool Graph2D::RenderInto(QImage& image, double scale)
@@ -647,7 +648,7 @@ void Graph2D::CopyToScreen(QPainter& surface, const QImage& picture, int surface
         surface.fillRect(QRectF(LabelX - w / 2 - 2, controlHeight - LabelY - 34, w + 4, 14), Qt::white);
         surface.setFont(GraphFont("System", 10, false, false));
         surface.setPen(Qt::black);
-        surface.drawText(QPointF(LabelX - w / 2, controlHeight - LabelY - 23), QString::fromStdString(LabelText));
+        surface.drawText(QPointF(LabelX - w / 2, controlHeight - LabelY - 23), ShownText(LabelText));
     }
     surface.restore();
 }

@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "graph/GraphDataDrawing.h"
 #include "specimen/SpecModule.h"
+#include "common/ShownText.h"
 
 #include <cmath>
 #include <tuple>
@@ -208,7 +209,7 @@ void Graph2DCore::DrawTitle()
 double Graph2DCore::CalculateStringLength(const std::string& text, double size, const std::string&, bool, bool)
 {
     // Without a font: about half an em per character.
-    return 0.5 * size * static_cast<double>(CharCount(text));
+    return 0.5 * size * static_cast<double>(CharCount(std::string(ShownPart(text))));
 }
 
 double Graph2DCore::GapPoints(double points) const

@@ -2,6 +2,7 @@
 #include "graph/Graph2DCore.h"
 
 #include "common/NumberFormat.h"
+#include "common/ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +171,8 @@ bool Graph2DCore::PickAt(double x, double y, double canvasWidth, double canvasHe
                 const std::string& name = curve ? group.Name : group.Group[pi].Name;
                 LabelX = x;
                 LabelY = canvasHeight - y - 2;
-                LabelText = name + ": " + Format(px, TickMarkLabelFormatH) + "; " + Format(py, TickMarkLabelFormatV);
+                LabelText = std::string(ShownPart(name)) + ": " + Format(px, TickMarkLabelFormatH) + "; "
+                            + Format(py, TickMarkLabelFormatV);
                 DisplayLabel = true;
                 NeedsRedrawing = true;
                 InvalidateCanvas();

@@ -3,6 +3,7 @@
 #include "graph/LineRaster.h"
 
 #include "common/Dispatch.h"
+#include "ui/ShownText.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -348,7 +349,7 @@ struct TextLayout {
 TextLayout Layout(const GraphText& t)
 {
     TextLayout l;
-    l.text = QString::fromStdString(t.Text);
+    l.text = ShownText(t.Text);
     l.font = GraphFont(t.Font, t.Size, t.Bold, t.Italic, t.Underline);
     const QFontMetricsF fm(l.font);
     const double w = fm.horizontalAdvance(l.text);

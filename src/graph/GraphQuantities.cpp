@@ -3,6 +3,7 @@
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
 #include "specimen/Specimen.h"
+#include "common/ShownText.h"
 
 #include <algorithm>
 
@@ -190,7 +191,7 @@ G2DGroup NewGraphSetGroup(const std::string& name, const std::vector<std::shared
         p.Size = g.Size;
         p.FillColor = s.SpecColor;
         p.OutlineColor = o.PointOutline;
-        p.Name = s.Id1;
+        p.Name = ShownPart(s.Id1);
         g.AddPoint(p);
     }
     return g;

@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/Specimen.h"
+#include "common/ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,7 @@ void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
     const double f = top > 0 ? 100.0 / top : 0.0;
 
     g.AddGroup(SpectrumSeries(s.TMSPDRef, f, std::string(), "Reference", kBlack, 1, 0));
-    g.AddGroup(SpectrumSeries(s.TMSPDTst, f, s.Id1, "Test", kRed, 2, 1));
+    g.AddGroup(SpectrumSeries(s.TMSPDTst, f, std::string(ShownPart(s.Id1)), "Test", kRed, 2, 1));
     g.ShowLegend = true;
     g.ScaleLineRectFillColor = kWhite;
     g.ShowBackgroundImage = false;

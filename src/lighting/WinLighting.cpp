@@ -24,6 +24,7 @@
 #include "ui/Pictures.h"
 #include "ui/TextDrop.h"
 #include "ui/SingleWindow.h"
+#include "ui/ShownText.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -140,7 +141,7 @@ void WinLighting::Src_Add_Specimen(const Specimen& s)
     }
     const int row = LstTestSrc->rowCount();
     LstTestSrc->insertRow(row);
-    LstTestSrc->setItem(row, 0, new QTableWidgetItem(Q(copy->Id1)));
+    LstTestSrc->setItem(row, 0, new QTableWidgetItem(ShownText(copy->Id1)));
     LstTestSrc->clearSelection();
     {
         // The new row is shown once, here, not again by the change handler.
@@ -214,7 +215,7 @@ void WinLighting::SelectTest(int64_t index)
     Lbly->setText(Q(l.y));
     Lbluprime->setText(Q(l.uprime));
     Lblvprime->setText(Q(l.vprime));
-    TxtNote->setPlainText(Q(l.Note));
+    TxtNote->setPlainText(ShownText(l.Note));
     LblCRIRa->setText(Q(l.Ra));
     LblCRIR114->setText(Q(l.R114));
     LblCRIR9->setText(Q(l.R9));

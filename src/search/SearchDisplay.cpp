@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/Specimen.h"
+#include "common/ShownText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,7 +68,7 @@ G2DGroup SpectrumCurve(const Specimen& s, double factor, Color colour)
     group.Size = 2;
     group.OutlineOpacity = 0;
     group.Visible = true;
-    group.Name = s.Id1;
+    group.Name = ShownPart(s.Id1);
     group.LegendMarkerSize = 10;
     return group;
 }

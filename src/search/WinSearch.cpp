@@ -25,6 +25,7 @@
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
 #include "ui/SingleWindow.h"
+#include "ui/ShownText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -237,7 +238,7 @@ bool WinSearch::AddSpecimen(std::shared_ptr<Specimen> s)
     matches.emplace_back();
     const int64_t n = static_cast<int64_t>(spec.size()) - 1;
     const int row = AppendRow(LstReference);
-    SetCell(LstReference, row, 1, Q(s->Id1));
+    SetCell(LstReference, row, 1, ShownText(s->Id1));
     SetCell(LstReference, row, LstReference->columnCount() - 1, QString::number(n));
     LstReference->item(row, 0)->setIcon(SwatchIcon(*s));
     return true;
@@ -409,7 +410,7 @@ void WinSearch::SelectReference()
         }
         for (std::size_t j = 0; j < g.Count(); ++j) {
             const int row = AppendRow(LstResults);
-            SetCell(LstResults, row, 1, g.Specimens[j] ? Q(g.Specimens[j]->Id1) : QString());
+            SetCell(LstResults, row, 1, g.Specimens[j] ? ShownText(g.Specimens[j]->Id1) : QString());
             if (g.Specimens[j])
                 LstResults->item(row, 0)->setIcon(SwatchIcon(*g.Specimens[j]));
             SetCell(LstResults, row, 2, Q(g.CollectionName[j]));

@@ -1,6 +1,7 @@
 #include "ui/QtPdf.h"
 
 #include "common/AtomicFile.h"
+#include "ui/ShownText.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -77,12 +78,12 @@ void QtPdfDocument::applyPen()
 
 double QtPdfDocument::StringWidth(const std::string& text)
 {
-    return QFontMetricsF(painter_.font(), writer_.get()).horizontalAdvance(QString::fromStdString(text));
+    return QFontMetricsF(painter_.font(), writer_.get()).horizontalAdvance(ShownText(text));
 }
 
 void QtPdfDocument::DrawString(const std::string& text, double x, double y)
 {
-    painter_.drawText(QPointF(x, y), QString::fromStdString(text));
+    painter_.drawText(QPointF(x, y), ShownText(text));
 }
 
 void QtPdfDocument::DrawLine(double x1, double y1, double x2, double y2)

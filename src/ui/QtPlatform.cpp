@@ -3,6 +3,7 @@
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
+#include "ui/ShownText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractFileIconProvider>
@@ -83,7 +84,8 @@ QWidget* QtPlatform::dialogParent()
 
 void QtPlatform::MsgBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), qs(text), QMessageBox::Ok,
+    // A message quoting a long name is laid out to a screen's worth.
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ShownText(text), QMessageBox::Ok,
                     dialogParent());
     box.exec();
 }
@@ -98,9 +100,9 @@ MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
     case MsgIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
     box.setWindowTitle(dialog.Title.empty() ? QApplication::applicationName() : qs(dialog.Title));
-    box.setText(qs(dialog.Message));
+    box.setText(ShownText(dialog.Message));
     if (!dialog.Explanation.empty())
-        box.setInformativeText(qs(dialog.Explanation));
+        box.setInformativeText(ShownText(dialog.Explanation));
     QPushButton* action = box.addButton(qs(dialog.ActionCaption), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     QPushButton* alternate = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+// The shown part of a stored text as Qt text (common/ShownText.h).
+#include "common/ShownText.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+inline QString ShownText(std::string_view text, std::size_t chars = ShownChars)
+{
+    const std::string_view part = ShownPart(text, chars);
+    return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+}
+
+inline QString ShownText(const std::string& text, std::size_t chars = ShownChars)
+{
+    return ShownText(std::string_view(text), chars);
+}
+
+inline QString ShownText(const QString& text, std::size_t chars = ShownChars)
+{
+    const auto n = static_cast<qsizetype>(chars);
+    if (text.size() <= n)
+        return text;
+    // A pair of surrogates stays whole or goes together.
+    return text.left(text.at(n - 1).isHighSurrogate() ? n - 1 : n);
+}

@@ -1,0 +1,148 @@
+// A specimen whose name runs to tens of megabytes: the window lays out and
+// measures only what a screen can show of it, and the specimen keeps it whole.
+#include "common/Sanitizers.h"
+#include "common/ShownText.h"
+#include "graph/Graph2D.h"
+#include "ImportWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class LongNameTest : public ImportWindowTest {};
+
+constexpr char kChildFile[] = "VANTOREL_LONG_NAME_FILE";
+constexpr char kChildRoom[] = "VANTOREL_LONG_NAME_ROOM";
+
+// Tens of megabytes, in words, so that a text layout has work to do.
+std::string LongName()
+{
+    const std::string word = "Tile\xC3\xA9 ";  // a two-byte character in each word
+    std::string name;
+    name.reserve(30u << 20);
+    while (name.size() + word.size() <= (30u << 20))
+        name += word;
+    return name;
+}
+
+} // namespace
+
+TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWholeName)
+{
+    const std::string name = LongName();
+    QPointer<WinCollection> w = ImportInto("munki.csv", "Name,L*,a*,b*,380 nm,390 nm\n" + name + ",50,0,0,0.5,0.5\n",
+                                           &WinCollection::ImportColorMunki);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->RowCount(), 1);
+    w->resize(1200, 800);
+    QElapsedTimer clock;
+    clock.start();
+    Select(*w, {0});
+    QApplication::processEvents();
+    w->SpectrumGraph->WaitForPicture();
+    QApplication::processEvents();
+
+    // The list's cell and the graph's title: the name's first characters.
+    const QString shown = w->ListModel()->data(w->ListModel()->index(0, 1), Qt::DisplayRole).toString();
+    EXPECT_EQ(static_cast<std::size_t>(shown.size()), ShownChars);
+    EXPECT_TRUE(QString::fromStdString(name).startsWith(shown));
+    EXPECT_LE(w->SpectrumGraph->TitleText.size(), 4 * ShownChars);
+    EXPECT_EQ(name.compare(0, w->SpectrumGraph->TitleText.size(), w->SpectrumGraph->TitleText), 0);
+    // Sizing the row measures the shown part only.
+    w->LstId->resizeRowToContents(0);
+    w->LstId->resizeColumnToContents(1);
+    EXPECT_GT(w->LstId->rowHeight(0), 0);
+    EXPECT_LT(clock.elapsed(), 20000);
+
+    // The inspector's field holds what a line field holds, as before.
+    EXPECT_EQ(w->FldIdentifier1->text().size(), w->FldIdentifier1->maxLength());
+    EXPECT_EQ(w->Collection().spec[0]->Id1, name);
+
+    // Editing another field writes that field only.
+    w->BtnEdit_Action();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w->FldIdentifier2, &in);
+    w->FldIdentifier2->setText("second");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->FldIdentifier2, &out);
+    QApplication::sendEvent(w->FldIdentifier1, &in);
+    QApplication::sendEvent(w->FldIdentifier1, &out);
+    w->BtnEdit_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Collection().spec[0]->Id2, "second");
+    EXPECT_EQ(w->Collection().spec[0]->Id1, name);
+}
+
+// In a process of its own under an address-space limit: File > Import of a
+// file with one long name into a shown window, its row sized and its graph
+// drawn, within a small multiple of the file's size. Laying out the whole
+// name took over seven times the file in the list and nineteen in the graph.
+TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    if (qEnvironmentVariableIsSet(kChildFile)) {
+        const std::string file = qEnvironmentVariable(kChildFile).toStdString();
+        unsigned long long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlimit cap{pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE))
+                             + qEnvironmentVariable(kChildRoom).toULongLong(),
+                         RLIM_INFINITY};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &cap), 0);
+        QPointer<WinCollection> w = NewWindow("munki.csv");
+        w->resize(1200, 800);
+        w->show();
+        w->Session().SetFile(file);
+        w->ImportColorMunki();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->RowCount(), 1) << rec.MessageTexts().size();
+        Select(*w, {0});
+        QApplication::processEvents();
+        w->SpectrumGraph->WaitForPicture();
+        QApplication::processEvents();
+        w->LstId->resizeRowToContents(0);
+        w->LstId->resizeColumnToContents(1);
+        return;
+    }
+    // 100 MB of name: big enough that the whole name laid out does not fit.
+    const std::filesystem::path file = dir / "munki.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Name,L*,a*,b*,380 nm,390 nm\n";
+        const std::string word = "Tile ";
+        for (std::size_t n = 0; n < (std::size_t{100} << 20); n += word.size())
+            out << word;
+        out << ",50,0,0,0.5,0.5\n";
+        ASSERT_TRUE(out.flush());
+    }
+    const uint64_t size = std::filesystem::file_size(file);
+    QProcess alone;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildFile, QString::fromStdString(file.string()));
+    env.insert(kChildRoom, QString::number(5 * size + (uint64_t{256} << 20)));
+    alone.setProcessEnvironment(env);
+    alone.setProcessChannelMode(QProcess::MergedChannels);
+    alone.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=LongNameTest.ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize"});
+    ASSERT_TRUE(alone.waitForFinished(240000));
+    EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(alone.exitCode(), 0) << alone.readAll().toStdString();
+}
