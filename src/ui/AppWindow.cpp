@@ -1,5 +1,7 @@
 #include "ui/AppWindow.h"
 
+#include "ui/WindowRegistry.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -192,7 +194,5 @@ void AppWindow::showEvent(QShowEvent* event)
 void AppWindow::ShowAt(int64_t left, int64_t top)
 {
     MoveTo(left, top);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }
