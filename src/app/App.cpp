@@ -39,12 +39,7 @@ App* gApp = nullptr;
 
 const char* const ApplicationVersion = "6.2.13";
 
-void BringToFront(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void BringToFront(QWidget* w) { ShowInFront(w); }
 
 // New collection windows cascade from the palette's right edge.
 int PaletteWidth() { return WinTools::Existing() ? WinTools::Existing()->ContentWidth() : 0; }

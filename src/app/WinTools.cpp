@@ -20,6 +20,7 @@
 #include "measure/WinMeasSpecTrans.h"
 #include "search/WinSearch.h"
 #include "ui/SingleWindow.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,12 +32,7 @@
 namespace {
 SingleWindow<WinTools> gWinTools;
 
-void BringToFront(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void BringToFront(QWidget* w) { ShowInFront(w); }
 } // namespace
 
 WinTools* WinTools::Instance()

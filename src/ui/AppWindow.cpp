@@ -254,7 +254,5 @@ void AppWindow::showEvent(QShowEvent* event)
 void AppWindow::ShowAt(int64_t left, int64_t top)
 {
     MoveTo(left, top);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }

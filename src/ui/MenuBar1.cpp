@@ -1,6 +1,7 @@
 #include "ui/MenuBar1.h"
 
 #include "ui/AppWindow.h"
+#include "ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,11 +78,8 @@ bool WindowMenuItem::IsWindow(const QWidget* w) const { return w && mWin.data() 
 
 bool WindowMenuItem::Event_Action()
 {
-    if (QWidget* w = mWin.data()) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (QWidget* w = mWin.data())
+        ShowInFront(w);
     return false;
 }
 

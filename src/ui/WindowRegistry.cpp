@@ -42,6 +42,15 @@ QWidget* FrontCopyWindow()
     return windowRegistry().frontWindow([](QWidget* w) { return IsDocumentKind(w); });
 }
 
+void ShowInFront(QWidget* w)
+{
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 namespace {
 
 std::function<void(QWidget*)>& floatingShown()

@@ -78,3 +78,6 @@ bool IsDocumentKind(const QWidget* w);
 std::vector<QWidget*> AllApplicationWindows();
 // The window Edit Copy and Paste serve: the front-most visible document-kind window.
 QWidget* FrontCopyWindow();
+// Shows the window and brings it to the front. A minimised window is restored
+// first: show() and raise() leave it minimised.
+void ShowInFront(QWidget* w);

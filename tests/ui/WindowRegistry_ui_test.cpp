@@ -1,5 +1,8 @@
 #include "ui/WindowRegistry.h"
 
+#include "ui/AppWindow.h"
+#include "ui/MenuBar1.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
@@ -8,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -181,4 +187,28 @@ TEST(WindowRegistry, TheApplicationHasOneRegistry)
     window.show();
     windowRegistry().notifyActivated(&window);
     EXPECT_EQ(windowRegistry().frontWindow(), &window);
+}
+
+// The Window menu's entry of a minimised window, and a window shown at its
+// place (the measuring and connection windows), come back on the screen.
+TEST_F(WindowRegistryTest, AMinimisedWindowIsRestoredWhenShownInFront)
+{
+    AppWindow shownAt(Qt::Window, false);
+    QMainWindow listed;
+    WindowMenuItem entry(&listed);
+    const std::vector<std::pair<QWidget*, std::function<void()>>> cases = {
+        {&listed, [&] { entry.Event_Action(); }},
+        {&shownAt, [&] { shownAt.ShowAt(40, 40); }},
+        {&listed, [&] { ShowInFront(&listed); }},
+    };
+    for (const auto& [window, bringBack] : cases) {
+        window->show();
+        window->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(window->isMinimized());
+        bringBack();
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isMinimized()) << window->metaObject()->className();
+        EXPECT_TRUE(window->isVisible());
+    }
 }
