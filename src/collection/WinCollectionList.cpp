@@ -51,8 +51,9 @@ private:
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-// A note area holds as much as a text field does.
-constexpr std::size_t kNoteChars = 32767;
+// A note area holds any note a person writes or an instrument leaves whole;
+// only one of hundreds of MB, which would take gigabytes to lay out, is cut.
+constexpr std::size_t kNoteChars = 1000000;
 
 // A field shows its text from the start: a long one is cut at its end, where
 // the field's own length limit would cut it, without converting the rest.

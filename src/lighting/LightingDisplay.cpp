@@ -259,7 +259,9 @@ void DrawSampleFidelity(Graph2DCore& g, const Specimen& s)
     G2DPoint p;
     for (std::size_t i = 0; i < Specimen::kTMSamples; ++i) {
         p.X = static_cast<double>(i);
-        p.Y = s.TMRfces[i];
+        // The fidelity's rescaling gives a sample rendered as under its
+        // reference 100.00045: its bar ends at the top of the scale, not above it.
+        p.Y = std::min(s.TMRfces[i], 100.0);
         p.Name = "CES" + Format(static_cast<double>(i + 1), "0#");
         const Color c = Color::RGB(static_cast<int>(ColorModule::gtcr[i]), static_cast<int>(ColorModule::gtcg[i]),
                                    static_cast<int>(ColorModule::gtcb[i]));

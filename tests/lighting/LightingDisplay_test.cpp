@@ -1,11 +1,13 @@
 #include "LightSources.h"
 #include "common/NumberFormat.h"
 #include "graph/Graph2DCore.h"
+#include "graph/GraphPainterRecording.h"
 #include "lighting/LightingDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -214,4 +216,30 @@ TEST(LightingDisplay, SampleFidelityBarsAreNamedAndColouredPerSample)
     EXPECT_EQ(bars[98].Y, f2->TMRfces[98]);
     EXPECT_EQ(bars[0].OutlineColor, Color::RGB(static_cast<int>(ColorModule::gtcr[0]), static_cast<int>(ColorModule::gtcg[0]),
                                                static_cast<int>(ColorModule::gtcb[0])));
+}
+
+// A sample the light renders as its reference does scores 10 ln(e^10 + 1),
+// 100.00045, by the fidelity's rescaling: its bar reaches the top of the
+// scale rather than vanish above it.
+TEST(LightingDisplay, ALightThatRendersAsItsReferenceHasEveryFidelityBarDrawn)
+{
+    const auto a = LightFromIlluminant(0, "A");
+    for (std::size_t i = 0; i < Specimen::kTMSamples; i += 2)
+        a->TMRfces[i] = 10 * std::log(std::exp(10.0) + 1); // as a Planckian light against its own reference
+    Graph2DCore g;
+    g.canvasWidth_ = 700; // the window's graph, 7 by 1.5 inches
+    g.canvasHeight_ = 150;
+    g.Initialize();
+    SetUpLightingGraph(g, LightingGraph::CSF);
+    DrawSampleFidelity(g, *a);
+    GraphPainterRecording rec;
+    g.NeedsRedrawing = true;
+    ASSERT_TRUE(g.ComposeGraph(rec));
+    for (std::size_t i = 0; i < Specimen::kTMSamples; ++i) {
+        const Color c = Color::RGB(static_cast<int>(ColorModule::gtcr[i]), static_cast<int>(ColorModule::gtcg[i]),
+                                   static_cast<int>(ColorModule::gtcb[i]));
+        const auto lines = rec.OfKind("line");
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& s) { return s.Border == c; }))
+            << "CES" << i + 1 << " at " << a->TMRfces[i];
+    }
 }
