@@ -137,7 +137,12 @@ TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize
     QProcess alone;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kChildFile, QString::fromStdString(file.string()));
-    env.insert(kChildRoom, QString::number(5 * size + (uint64_t{256} << 20)));
+    // Room for the threads as well (Qt's painting and ours start some on a
+    // busy machine, 8 MB of stack each): a thread that cannot be made under
+    // the limit leaves Qt's painting waiting for good. One malloc arena keeps
+    // each thread from reserving 64 MB more.
+    env.insert(kChildRoom, QString::number(5 * size + (uint64_t{512} << 20)));
+    env.insert("MALLOC_ARENA_MAX", "1");
     alone.setProcessEnvironment(env);
     alone.setProcessChannelMode(QProcess::MergedChannels);
     alone.start(QCoreApplication::applicationFilePath(),
