@@ -4,14 +4,13 @@
 #include "common/ShownText.h"
 #include "graph/Graph2D.h"
 #include "ImportWindowFixture.h"
+#include "support/OwnProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <fstream>
@@ -134,20 +133,11 @@ TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize
         ASSERT_TRUE(out.flush());
     }
     const uint64_t size = std::filesystem::file_size(file);
-    QProcess alone;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildFile, QString::fromStdString(file.string()));
     // Room for the threads as well (Qt's painting and ours start some on a
     // busy machine, 8 MB of stack each): a thread that cannot be made under
     // the limit leaves Qt's painting waiting for good. One malloc arena keeps
     // each thread from reserving 64 MB more.
-    env.insert(kChildRoom, QString::number(5 * size + (uint64_t{512} << 20)));
-    env.insert("MALLOC_ARENA_MAX", "1");
-    alone.setProcessEnvironment(env);
-    alone.setProcessChannelMode(QProcess::MergedChannels);
-    alone.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=LongNameTest.ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize"});
-    ASSERT_TRUE(alone.waitForFinished(240000));
-    EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(alone.exitCode(), 0) << alone.readAll().toStdString();
+    ExpectPassesInAProcessOfItsOwn({{kChildFile, QString::fromStdString(file.string())},
+                                    {kChildRoom, QString::number(5 * size + (uint64_t{512} << 20))},
+                                    {"MALLOC_ARENA_MAX", "1"}});
 }

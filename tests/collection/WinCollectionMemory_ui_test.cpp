@@ -5,11 +5,9 @@
 #include "common/FreedMemory.h"
 #include "common/Sanitizers.h"
 #include "graph/Graph2D.h"
+#include "support/OwnProcess.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <memory>
 #include <vector>
@@ -32,16 +30,7 @@ constexpr char kAlone[] = "VANTOREL_MEMORY_TEST_ALONE";
 TEST_F(CollectionWindowTest, ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBack)
 {
     if (!qEnvironmentVariableIsSet(kAlone)) {
-        QProcess alone;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kAlone, "1");
-        alone.setProcessEnvironment(env);
-        alone.setProcessChannelMode(QProcess::MergedChannels);
-        alone.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=CollectionWindowTest.ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBack"});
-        ASSERT_TRUE(alone.waitForFinished(240000));
-        EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(alone.exitCode(), 0) << alone.readAll().toStdString();
+        ExpectPassesInAProcessOfItsOwn({{kAlone, "1"}});
         return;
     }
     QApplication::processEvents();
