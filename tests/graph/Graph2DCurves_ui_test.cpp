@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -797,6 +798,11 @@ TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
         c.change(g);
         Request();
         ASSERT_TRUE(g.PictureInProgress());
+        // Under way on a drawing thread, not only waiting for one to be free.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!hold.Held && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        ASSERT_TRUE(hold.Held);
         c.back(g);
         Request();
         EXPECT_FALSE(g.PictureInProgress());
