@@ -63,11 +63,14 @@ WinInstrument::WinInstrument() : AppWindow(Qt::Window)
     SetContentSize(330, 415, false);
     SetBackgroundColor(QColor(204, 204, 204));
     CreateControls();
+    linkEnded_ = new QTimer(this);
+    linkEnded_->setSingleShot(true);
+    connect(linkEnded_, &QTimer::timeout, this, &WinInstrument::LinkEnded);
     // Looked at once the handler that ended the link has returned, so the
     // measuring windows it closes are not under a handler of their own.
     WatchSerialLinks([window = QPointer<WinInstrument>(this)] {
         if (window)
-            QTimer::singleShot(0, window.data(), [w = window.data()] { w->LinkEnded(); });
+            window->linkEnded_->start(0);
     });
 }
 
@@ -388,7 +391,7 @@ void WinInstrument::LinkEnded()
     // A message on show runs its own event loop, maybe under a measuring
     // window's handler: the windows are closed once it is answered.
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, this, &WinInstrument::LinkEnded);
+        linkEnded_->start(100);
         return;
     }
     const std::unique_ptr<InstrumentFamily> family = Family(InstrumentKey(PopInstrument->currentText().toStdString()));

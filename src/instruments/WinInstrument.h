@@ -17,6 +17,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 class WinInstrument : public AppWindow, public ConnectionState, public ConnectionForm {
     Q_OBJECT
@@ -150,4 +151,7 @@ private:
 
     WindowSession session_;
     bool closed_ = false;
+    // Runs LinkEnded once the handler that ended the link has returned; the
+    // window's own, so nothing of it outlives the window.
+    QTimer* linkEnded_ = nullptr;
 };
