@@ -143,13 +143,13 @@ TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
         int chosen;
         const char* saved;
     } cases[] = {
-        {"/tmp/graph.png", 0, "/tmp/graph.png"},    // PNG typed, JPEG chosen
-        {"/tmp/graph.PNG", 0, "/tmp/graph.PNG"},
-        {"/tmp/graph.jpeg", 1, "/tmp/graph.jpeg"},
-        {"/tmp/graph", 0, "/tmp/graph.jpg"},         // no extension: the chosen type's
-        {"/tmp/graph.txt", 1, "/tmp/graph.txt.png"},  // unknown extension: the chosen type's
-        {"/tmp/graph", 2, "/tmp/graph"},              // a type without extensions adds none
-        {"/tmp/graph", -1, "/tmp/graph"},
+        {"/pictures/graph.png", 0, "/pictures/graph.png"},    // PNG typed, JPEG chosen
+        {"/pictures/graph.PNG", 0, "/pictures/graph.PNG"},
+        {"/pictures/graph.jpeg", 1, "/pictures/graph.jpeg"},
+        {"/pictures/graph", 0, "/pictures/graph.jpg"},         // no extension: the chosen type's
+        {"/pictures/graph.txt", 1, "/pictures/graph.txt.png"},  // unknown extension: the chosen type's
+        {"/pictures/graph", 2, "/pictures/graph"},              // a type without extensions adds none
+        {"/pictures/graph", -1, "/pictures/graph"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), types, c.chosen),
@@ -159,10 +159,10 @@ TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
     // Extensions a type also keeps stay as typed, though the filter does not list them.
     const std::vector<FileType> pictures = {{"JPEG", {".jpg"}, {".tif", ".gif"}}, {"PNG", {".png"}, {".tif", ".gif"}}};
     const Case kept[] = {
-        {"/tmp/chroma.tif", 0, "/tmp/chroma.tif"},
-        {"/tmp/chroma.GIF", 1, "/tmp/chroma.GIF"},
-        {"/tmp/chroma", 1, "/tmp/chroma.png"},
-        {"/tmp/chroma.bmp", 0, "/tmp/chroma.bmp.jpg"},
+        {"/pictures/chroma.tif", 0, "/pictures/chroma.tif"},
+        {"/pictures/chroma.GIF", 1, "/pictures/chroma.GIF"},
+        {"/pictures/chroma", 1, "/pictures/chroma.png"},
+        {"/pictures/chroma.bmp", 0, "/pictures/chroma.bmp.jpg"},
     };
     for (const Case& c : kept)
         EXPECT_EQ(QtPlatform::pathWithExtension(QString::fromLatin1(c.typed), pictures, c.chosen),
@@ -176,14 +176,14 @@ TEST(QtPlatform, ATypedKnownExtensionDecidesOverTheChosenType)
         int chosen;
         const char* saved;
     } suggested[] = {
-        {"Untitled.png", 1, "/tmp/x.png"},
-        {"Untitled.png", 0, "/tmp/x.jpg"},  // another type chosen
-        {"Untitled.tif", 1, "/tmp/x.tif"},  // kept by the chosen type
-        {"Set 1.2", 0, "/tmp/x.jpg"},
-        {"/home/me.d/x", 1, "/tmp/x.png"},
+        {"Untitled.png", 1, "/pictures/x.png"},
+        {"Untitled.png", 0, "/pictures/x.jpg"},  // another type chosen
+        {"Untitled.tif", 1, "/pictures/x.tif"},  // kept by the chosen type
+        {"Set 1.2", 0, "/pictures/x.jpg"},
+        {"/home/me.d/x", 1, "/pictures/x.png"},
     };
     for (const Suggested& c : suggested)
-        EXPECT_EQ(QtPlatform::pathWithExtension("/tmp/x", pictures, c.chosen, QString::fromLatin1(c.suggested)),
+        EXPECT_EQ(QtPlatform::pathWithExtension("/pictures/x", pictures, c.chosen, QString::fromLatin1(c.suggested)),
                   QString::fromLatin1(c.saved))
             << c.suggested << " " << c.chosen;
 }
