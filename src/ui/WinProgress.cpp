@@ -56,9 +56,12 @@ WinProgress::WinProgress()
 
 void WinProgress::SetValueDrawn(int value)
 {
+    // The bar repaints itself at each new value it shows, so it is given one
+    // only when the window is drawn.
+    if (value != ProgressBar1->maximum() && !FrameDue())
+        return;
     ProgressBar1->setValue(value);
-    if (value == ProgressBar1->maximum() || FrameDue())
-        DrawNow(this);
+    DrawNow(ProgressBar1);
 }
 
 void WinProgress::showEvent(QShowEvent* event)

@@ -23,7 +23,8 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 
     // Sets the bar to `value` and draws the window, at most once a frame
-    // (drawing costs far more than a record read) and at the end.
+    // (drawing costs far more than a record read) and at the end; a value
+    // given between two frames is passed over.
     void SetValueDrawn(int value);
 
     // Draws `part` of the window on the screen now. The long steps that show

@@ -110,12 +110,13 @@ TEST_F(ProgressOnTheDesktop, ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesi
     QObject::connect(&tick, &QTimer::timeout, [&] { ticked = true; });
     tick.start(0);
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-        if (v == 1) {
+        // The bar is given a value only when it is drawn, once a frame.
+        if (v >= 1 && first.isNull()) {
             tickedBeforeTheRead = ticked;
             shownFirst = WinProgress::Instance()->windowHandle()->isExposed();
             first = OnTheScreen();
         }
-        if (v == kRecords / 2)
+        if (v >= kRecords / 2 && halfway.isNull())
             halfway = OnTheScreen();
     });
     {
@@ -162,7 +163,7 @@ TEST_F(ProgressOnTheDesktop, AClickGivenDuringAnOpenIsDroppedAndOneAfterItIsHand
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
     bool given = false;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-        if (v != kRecords / 10)
+        if (v < kRecords / 10 || given)
             return;
         // Given by another hand while this thread is held in the read.
         std::thread([&] {
