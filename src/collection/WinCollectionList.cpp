@@ -320,7 +320,9 @@ void WinCollection::SelectSpecimen()
         ShowColorValues(i);
         ColorPatch1->RefSpecimen = shownPtr;
         ColorPatch1->NumColorsToShow = 1;
-        ColorPatch1->repaint();
+        // Drawn with the rest of the window: a repaint here would draw every
+        // part of it still waiting, an opened window's first drawing among them.
+        ColorPatch1->update();
         UpdateSpectrumGraph();
         UpdateChromaticityGraph();
     }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -85,10 +86,10 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 }
 
-// The bar is set to every record read; the window is drawn whole at most
-// once a frame as the records go (the bar drawn besides by Qt itself at each
-// of its chunks), not at every pixel the bar moves.
-TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndTheWindowIsDrawnAtMostOnceAFrame)
+// The bar is given a value, and the window drawn, at most once a frame as
+// the records go and at the last record: not at every record, at each of
+// which Qt's bar would draw itself again whenever it moves.
+TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtTheLastRecord)
 {
     std::vector<std::shared_ptr<Specimen>> many;
     for (int i = 0; i < 3000; ++i)
@@ -119,16 +120,16 @@ TEST_F(OpenTest, TheProgressBarTakesEveryRecordAndTheWindowIsDrawnAtMostOnceAFra
     WinProgress::Instance()->TxtMessage->removeEventFilter(&message);
 
     EXPECT_EQ(w->RowCount(), 3000);
-    // Every record's index in turn up to 2999 (0 is news only when the bar held another value).
-    ASSERT_GE(values.size(), 2999u);
-    const std::vector<int> last(values.end() - 2999, values.end());
-    for (int i = 1; i <= 2999; ++i)
-        ASSERT_EQ(last[static_cast<std::size_t>(i - 1)], i);
     const qint64 frames = ms / WinProgress::kFrameMs + 2;
+    // Rising to the last record's index, one value a frame at most (0 is
+    // news only when the bar held another value).
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 2999);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_LE(static_cast<qint64>(values.size()), frames + 1) << values.size() << " in " << ms << " ms";
     EXPECT_GE(message.paints, 1);
     EXPECT_LE(message.paints, frames) << ms << " ms";
-    // Qt's own chunks are 9 pixels of the 250 at most.
-    EXPECT_LE(counter.paints, frames + bar->width() / 9 + 2) << counter.paints << " in " << ms << " ms";
+    EXPECT_LE(counter.paints, frames) << counter.paints << " in " << ms << " ms";
 }
 
 // The rows of an opened document take their swatches in one change of the
@@ -158,13 +159,43 @@ TEST_F(OpenTest, RowsTakeTheirSwatchesInOneChangeOfTheList)
         EXPECT_TRUE(w->ListModel()->Swatch(r).isValid()) << r;
 }
 
+// The opened window is drawn once by the event loop after the read, not a
+// first time at once as its first row is shown and again afterwards.
+TEST_F(OpenTest, TheOpenedWindowIsLeftToTheEventLoopToDraw)
+{
+    const std::string path = WriteDocument("drawn once.vantorel", {Measured("a"), Measured("b")});
+    WinCollection* w = NewWindow("Opened");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    struct AfterTheRead : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint && !WinProgress::Instance()->isVisible();
+            return false;
+        }
+    } list, patch;
+    w->LstId->viewport()->installEventFilter(&list);
+    w->ColorPatch1->installEventFilter(&patch);
+    ASSERT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+    EXPECT_EQ(list.paints, 0);
+    EXPECT_EQ(patch.paints, 0);
+    QTest::qWait(50);
+    EXPECT_GE(list.paints, 1);
+    EXPECT_GE(patch.paints, 1);
+    w->LstId->viewport()->removeEventFilter(&list);
+    w->ColorPatch1->removeEventFilter(&patch);
+}
+
 // The read runs without the event loop: the progress window's first drawing
 // waits for the window system's word that it is on the screen, so that it is
 // drawn, message and bar, while the records are read.
 TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
+    // Enough records for the read to last some frames.
+    constexpr int kRecords = 30000;
     std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < kRecords; ++i)
         many.push_back(Measured("s" + std::to_string(i)));
     const std::string path = WriteDocument("drawn.vantorel", many);
 
@@ -176,7 +207,9 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     QImage midway;
     bool shownMidway = false;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-        if (v != 1500)
+        // The first value past the middle, given as the window is drawn: on
+        // the screen is the drawing of a frame before.
+        if (v < kRecords / 2 || !midway.isNull())
             return;
         shownMidway = progress->windowHandle()->isExposed();
         midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
