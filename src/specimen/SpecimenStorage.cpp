@@ -15,12 +15,16 @@
 
 namespace {
 
-// Blocks start on a 2 MiB boundary, so that where the system offers large
-// pages each whole 2 MiB of a block asked for them is one fault instead of 512.
+// Blocks start on a 2 MiB boundary, so that a system set to back memory with
+// large pages of its own accord can give each whole 2 MiB in one fault. They
+// are not asked for: where free memory goes back to a virtual machine's host
+// once it has lain unused for a second (its free-page reporting works in
+// 2 MiB blocks), a large page is cleared at several times the cost of its
+// 512 small ones, and an open comes after the user has been idle.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-void* MapBlock(std::size_t size, bool large)
+void* MapBlock(std::size_t size)
 {
 #if defined(VANTOREL_HAS_MMAN)
     // Mapped with room to align the start; the excess is unmapped at once.
@@ -34,15 +38,8 @@ void* MapBlock(std::size_t size, bool large)
         ::munmap(p, aligned - start);
     if (const std::uintptr_t tail = start + span - (aligned + size))
         ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-#if defined(MADV_HUGEPAGE)
-    if (large)
-        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-#else
-    (void)large;
-#endif
     return reinterpret_cast<void*>(aligned);
 #else
-    (void)large;
     return ::operator new(size);
 #endif
 }
@@ -103,10 +100,8 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         return reinterpret_cast<char*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
     };
     if (!run.next || at() + bytes > run.end) {
-        // The first block of specimens holds the expected ones, to the page,
-        // so that only its whole 2 MiB stretches may become large pages and
-        // no more is touched than they fill. Other blocks take 2 MiB in small
-        // pages, touched as they fill.
+        // The first block of specimens holds the expected ones, to the page;
+        // other blocks take 2 MiB. Pages are touched as they fill.
         const std::size_t each = (bytes + align - 1) / align * align;
         const bool first = specimens && !run.next && expected_ > 0;
         std::size_t size = first ? expected_ * each : kBlock;
@@ -115,13 +110,13 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         blocks_.reserve(blocks_.size() + 1);
         void* block = nullptr;
         try {
-            block = MapBlock(size, first && size >= kBlock);
+            block = MapBlock(size);
         } catch (const std::bad_alloc&) {
             // A system that will not reserve the whole stretch may still give a block.
             if (size <= kBlock)
                 throw;
             size = std::max(kBlock, (bytes + align + kPage - 1) / kPage * kPage);
-            block = MapBlock(size, false);
+            block = MapBlock(size);
         }
         blocks_.emplace_back(block, size);
         reserved_ += size;
