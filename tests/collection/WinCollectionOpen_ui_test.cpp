@@ -120,13 +120,15 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtThe
     WinProgress::Instance()->TxtMessage->removeEventFilter(&message);
 
     EXPECT_EQ(w->RowCount(), 3000);
-    const qint64 frames = ms / WinProgress::kFrameMs + 2;
+    // One drawing a frame, the first as the window is shown and the last at
+    // the last record.
+    const qint64 frames = ms / WinProgress::kFrameMs + 3;
     // Rising to the last record's index, one value a frame at most (0 is
     // news only when the bar held another value).
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 2999);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
-    EXPECT_LE(static_cast<qint64>(values.size()), frames + 1) << values.size() << " in " << ms << " ms";
+    EXPECT_LE(static_cast<qint64>(values.size()), frames) << values.size() << " in " << ms << " ms";
     EXPECT_GE(message.paints, 1);
     EXPECT_LE(message.paints, frames) << ms << " ms";
     EXPECT_LE(counter.paints, frames) << counter.paints << " in " << ms << " ms";
