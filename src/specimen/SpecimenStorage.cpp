@@ -3,8 +3,10 @@
 #include "common/Sanitizers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 // The sanitizer's leak check looks for pointers in the heap, not in mappings
 // of our own, so there the blocks come from the heap.
@@ -23,6 +25,12 @@ namespace {
 // 512 small ones, and an open comes after the user has been idle.
 constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
+// A first block at least this large is faulted in ahead of the reader, by
+// this much at a time and never more than kFillAhead beyond it (a document
+// that claims more records than it holds wastes no more).
+constexpr std::size_t kFillLeast = std::size_t{8} << 20;
+constexpr std::size_t kFillStep = std::size_t{1} << 20;
+constexpr std::size_t kFillAhead = std::size_t{32} << 20;
 
 void* MapBlock(std::size_t size)
 {
@@ -82,6 +90,7 @@ SpecimenStorage::Handle SpecimenStorage::Make(std::size_t expected)
 
 SpecimenStorage::~SpecimenStorage()
 {
+    StopFilling();
     for (const auto& [p, size] : blocks_)
         UnmapBlock(p, size);
     --alive_;
@@ -122,10 +131,50 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         reserved_ += size;
         run.next = static_cast<char*>(block);
         run.end = run.next + size;
+        if (first)
+            StartFilling(run.next, size);
     }
     char* p = at();
     run.next = p + bytes;
+    if (filling_.Joinable() && run.next > firstBlock_ && run.next <= firstEnd_)
+        taken_.store(static_cast<std::size_t>(run.next - firstBlock_), std::memory_order_relaxed);
     return p;
+}
+
+void SpecimenStorage::StartFilling(char* block, std::size_t size)
+{
+#if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
+    if (size < kFillLeast || UsableCores() < 2)
+        return;
+    firstBlock_ = block;
+    firstEnd_ = block + size;
+    // One thread: two clearing side by side were slower than one here.
+    filling_ = ThreadPool::Shared().Start([this, block, size](std::stop_token stop) {
+        for (std::size_t at = 0; at < size && !stop.stop_requested();) {
+            if (at >= taken_.load(std::memory_order_relaxed) + kFillAhead) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const std::size_t n = std::min(kFillStep, size - at);
+            // An older system without the call: the reader faults them in.
+            if (::madvise(block + at, n, MADV_POPULATE_WRITE) != 0)
+                return;
+            at += n;
+        }
+    });
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+void SpecimenStorage::StopFilling()
+{
+    if (!filling_.Joinable())
+        return;
+    filling_.RequestStop();
+    filling_.Join();
+    filling_ = ThreadPool::Task();
 }
 
 void* SpecimenStorage::Keep(std::size_t bytes, std::size_t align)

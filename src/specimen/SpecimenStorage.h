@@ -5,6 +5,7 @@
 // handle and the last of those specimens are gone (so a closed window leaves
 // no gaps in the heap). Taking storage is for one thread at a time (the
 // reader's); the specimens themselves may be used and released on any thread.
+#include "common/ThreadPool.h"
 #include "specimen/Specimen.h"
 
 #include <atomic>
@@ -16,7 +17,11 @@
 
 class SpecimenStorage {
     struct Release {
-        void operator()(SpecimenStorage* s) const { s->Drop(); }
+        void operator()(SpecimenStorage* s) const
+        {
+            s->StopFilling();
+            s->Drop();
+        }
     };
 
 public:
@@ -63,11 +68,20 @@ private:
         char* end = nullptr;
     };
     void* From(Run& run, std::size_t bytes, std::size_t align, bool specimens);
+    // The first block's pages are faulted in on a pool thread a little ahead
+    // of the reader, so that the reader does not wait on the system clearing
+    // them; it stops when the handle goes.
+    void StartFilling(char* block, std::size_t size);
+    void StopFilling();
 
     std::size_t expected_;  // specimens the first block is sized for
     std::atomic<std::size_t> users_{1};  // the handle and every specimen
     std::vector<std::pair<void*, std::size_t>> blocks_;
     Run specimens_, samples_;
     std::size_t reserved_ = 0;
+    std::atomic<std::size_t> taken_{0};  // bytes of the first block handed out
+    char* firstBlock_ = nullptr;
+    char* firstEnd_ = nullptr;
+    ThreadPool::Task filling_;
     static inline std::atomic<int> alive_{0};
 };

@@ -2,12 +2,23 @@
 // goes with the last of them, wherever that one ends up.
 #include "specimen/SpecimenStorage.h"
 
+#include "common/Sanitizers.h"
+#include "common/ThreadPool.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__) && !defined(VANTOREL_ASAN)
+#include <sys/mman.h>
+#include <unistd.h>
+#define STORAGE_MAPPED 1
+#endif
 
 TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
 {
@@ -54,3 +65,61 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
     SpecimenStorage::Make(10).reset();
     EXPECT_EQ(SpecimenStorage::Alive(), before);
 }
+
+#if defined(STORAGE_MAPPED)
+namespace {
+// Bytes of [from, from + bytes) in memory, once that stops growing.
+std::size_t Resident(const void* from, std::size_t bytes)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((bytes + page - 1) / page);
+    const auto count = [&] {
+        EXPECT_EQ(::mincore(const_cast<void*>(from), bytes, in.data()), 0);
+        std::size_t n = 0;
+        for (unsigned char c : in)
+            n += c & 1;
+        return n * page;
+    };
+    std::size_t last = count();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int still = 0; still < 10 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::size_t now = count();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+} // namespace
+
+// The pages of a large storage are faulted in beside its reader, a stretch
+// ahead of the specimens made and no further, so a document that claims far
+// more records than it holds costs no more memory; they stop with the handle.
+TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNoFurther)
+{
+    if (UsableCores() < 2)
+        GTEST_SKIP() << "on one core the reader faults its pages in itself";
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    constexpr std::size_t kClaimed = 200000;  // about 950 MB of specimens
+    auto storage = SpecimenStorage::Make(kClaimed);
+    std::vector<std::shared_ptr<Specimen>> made{storage->MakeSpecimen()};
+    const auto* block = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(made[0].get()) & ~(2 * kMiB - 1));
+    const std::size_t span = kClaimed * sizeof(Specimen);
+
+    const std::size_t ahead = Resident(block, span);
+    EXPECT_GE(ahead, 16 * kMiB) << ahead;
+    EXPECT_LE(ahead, 40 * kMiB);
+
+    for (int i = 0; i < 20000; ++i)
+        made.push_back(storage->MakeSpecimen());
+    const std::size_t taken = 20000 * sizeof(Specimen);
+    const std::size_t further = Resident(block, span);
+    EXPECT_GE(further, taken + 16 * kMiB);
+    EXPECT_LE(further, taken + 48 * kMiB) << further - taken;
+
+    storage.reset();
+    made.push_back(nullptr);
+    EXPECT_EQ(Resident(block, span), further);
+    EXPECT_EQ(made[12345]->Data1nm[400], 0.0);
+}
+#endif
