@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,7 +124,8 @@ void BM_ReadV50(benchmark::State& state)
 
 // Every record read and its colorimetry under a standard illuminant and the
 // 2-degree observer, as opening a window computes it.
-void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow)
+void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow,
+                         std::chrono::milliseconds idleBefore = {})
 {
     FillTables();
     CollectionConditions conditions;
@@ -133,6 +136,11 @@ void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& by
     CollectionReadOptions options;
     options.Conditions = &conditions;
     for (auto _ : state) {
+        if (idleBefore.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(idleBefore);
+            state.ResumeTiming();
+        }
         CollectionDocument doc;
         std::string error;
         benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
@@ -164,9 +172,19 @@ const std::vector<uint8_t>& ChartBytes(int64_t patches)
 // What opening the chart computes before any window is involved, under D50.
 void BM_ReadChartWithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, ChartBytes(state.range(0)), 2); }
 
+// The same after a second and a half with nothing to do, as a user's open
+// comes: the memory the read before gave back may meanwhile have gone back to
+// a virtual machine's host, which the read in a tight loop never sees.
+void BM_ReadChartAfterIdling(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    ReadWithColorimetry(state, ChartBytes(state.range(0)), 2, 1500ms);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChartAfterIdling)->Arg(10000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteV50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSpecimens)->Unit(benchmark::kMillisecond);
