@@ -68,23 +68,32 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
 
 #if defined(STORAGE_MAPPED)
 namespace {
-// Bytes of [from, from + bytes) in memory, once that stops growing.
+// Bytes of [from, from + bytes) in memory.
 std::size_t Resident(const void* from, std::size_t bytes)
 {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> in((bytes + page - 1) / page);
-    const auto count = [&] {
-        EXPECT_EQ(::mincore(const_cast<void*>(from), bytes, in.data()), 0);
-        std::size_t n = 0;
-        for (unsigned char c : in)
-            n += c & 1;
-        return n * page;
-    };
-    std::size_t last = count();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (int still = 0; still < 10 && std::chrono::steady_clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const std::size_t now = count();
+    EXPECT_EQ(::mincore(const_cast<void*>(from), bytes, in.data()), 0);
+    std::size_t n = 0;
+    for (unsigned char c : in)
+        n += c & 1;
+    return n * page;
+}
+
+// The resident bytes once they reach `least` (or ten seconds have passed)
+// and then stop growing: whatever more a thread filling them would add.
+std::size_t ResidentOnceFilled(const void* from, std::size_t bytes, std::size_t least)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    std::size_t last = Resident(from, bytes);
+    while (last < least && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        last = Resident(from, bytes);
+    }
+    for (int still = 0; still < 10 && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::size_t now = Resident(from, bytes);
         still = now == last ? still + 1 : 0;
         last = now;
     }
@@ -106,19 +115,19 @@ TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNo
     const auto* block = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(made[0].get()) & ~(2 * kMiB - 1));
     const std::size_t span = kClaimed * sizeof(Specimen);
 
-    const std::size_t ahead = Resident(block, span);
-    EXPECT_GE(ahead, 16 * kMiB) << ahead;
+    // The stretch ahead is 32 MiB.
+    const std::size_t ahead = ResidentOnceFilled(block, span, 32 * kMiB);
+    EXPECT_GE(ahead, 32 * kMiB) << ahead;
     EXPECT_LE(ahead, 40 * kMiB);
 
     for (int i = 0; i < 20000; ++i)
         made.push_back(storage->MakeSpecimen());
     const std::size_t taken = 20000 * sizeof(Specimen);
-    const std::size_t further = Resident(block, span);
-    EXPECT_GE(further, taken + 16 * kMiB);
+    const std::size_t further = ResidentOnceFilled(block, span, taken + 32 * kMiB);
+    EXPECT_GE(further, taken + 32 * kMiB);
     EXPECT_LE(further, taken + 48 * kMiB) << further - taken;
 
     storage.reset();
-    made.push_back(nullptr);
     EXPECT_EQ(Resident(block, span), further);
     EXPECT_EQ(made[12345]->Data1nm[400], 0.0);
 }
