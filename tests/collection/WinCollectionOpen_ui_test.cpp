@@ -182,9 +182,8 @@ TEST_F(OpenTest, TheOpenedWindowIsLeftToTheEventLoopToDraw)
     ASSERT_TRUE(w->OpenCollection(QString::fromStdString(path)));
     EXPECT_EQ(list.paints, 0);
     EXPECT_EQ(patch.paints, 0);
-    QTest::qWait(50);
-    EXPECT_GE(list.paints, 1);
-    EXPECT_GE(patch.paints, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.paints >= 1 && patch.paints >= 1; }, 5000))
+        << list.paints << " " << patch.paints;
     w->LstId->viewport()->removeEventFilter(&list);
     w->ColorPatch1->removeEventFilter(&patch);
 }
