@@ -80,24 +80,17 @@ std::size_t Resident(const void* from, std::size_t bytes)
     return n * page;
 }
 
-// The resident bytes once they reach `least` (or ten seconds have passed)
-// and then stop growing: whatever more a thread filling them would add.
-std::size_t ResidentOnceFilled(const void* from, std::size_t bytes, std::size_t least)
+// Whether `holds` comes true within `limit`, looked at every few milliseconds.
+template <class Condition>
+bool ComesTrueWithin(std::chrono::milliseconds limit, Condition holds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::seconds(10);
-    std::size_t last = Resident(from, bytes);
-    while (last < least && Clock::now() < until) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        last = Resident(from, bytes);
     }
-    for (int still = 0; still < 10 && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const std::size_t now = Resident(from, bytes);
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
-    return last;
+    return true;
 }
 } // namespace
 
@@ -115,17 +108,19 @@ TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNo
     const auto* block = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(made[0].get()) & ~(2 * kMiB - 1));
     const std::size_t span = kClaimed * sizeof(Specimen);
 
-    // The stretch ahead is 32 MiB.
-    const std::size_t ahead = ResidentOnceFilled(block, span, 32 * kMiB);
-    EXPECT_GE(ahead, 32 * kMiB) << ahead;
-    EXPECT_LE(ahead, 40 * kMiB);
+    // The stretch ahead, 32 MiB, is filled; past it nothing more comes, where
+    // an unbounded filling would reach far beyond within milliseconds.
+    using namespace std::chrono_literals;
+    const auto resident = [&] { return Resident(block, span); };
+    EXPECT_TRUE(ComesTrueWithin(10s, [&] { return resident() >= 32 * kMiB; })) << resident();
+    EXPECT_FALSE(ComesTrueWithin(500ms, [&] { return resident() > 40 * kMiB; })) << resident();
 
     for (int i = 0; i < 20000; ++i)
         made.push_back(storage->MakeSpecimen());
     const std::size_t taken = 20000 * sizeof(Specimen);
-    const std::size_t further = ResidentOnceFilled(block, span, taken + 32 * kMiB);
-    EXPECT_GE(further, taken + 32 * kMiB);
-    EXPECT_LE(further, taken + 48 * kMiB) << further - taken;
+    EXPECT_TRUE(ComesTrueWithin(10s, [&] { return resident() >= taken + 32 * kMiB; })) << resident() - taken;
+    EXPECT_FALSE(ComesTrueWithin(500ms, [&] { return resident() > taken + 48 * kMiB; })) << resident() - taken;
+    const std::size_t further = resident();
 
     storage.reset();
     EXPECT_EQ(Resident(block, span), further);
