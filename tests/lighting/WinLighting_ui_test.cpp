@@ -245,7 +245,6 @@ TEST_F(LightingWindowTest, TheReportHoldsTheGraphsAlreadyDrawnOnScreen)
     }
 }
 
-
 TEST_F(LightingWindowTest, ARatedSourceWithoutTm30ResultsGetsTheGraphsTheWindowShows)
 {
     // A record holding a CRI and no TM-30 result: the window draws all six
