@@ -1,10 +1,8 @@
 #include "formats/Cgats17Export.h"
 
 #include "collection/CollectionLabels.h"
-#include "collection/ColorValues.h"
 #include "common/NumberFormat.h"
 #include "formats/SpectralExport.h"
-#include "formats/TextExchangeExport.h"
 #include "formats/TextExport.h"
 
 namespace {
@@ -116,13 +114,11 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     for (const Specimen* s : set) {
         out += Quoted(s->Id1);
         out += '\t';
-        for (const Field& f : fields) {
-            if (HasValueOf(*s, f.value))
-                out.append(Format(s->*f.value, f.mask, '.'));
-            else
-                out.append(kNotComputed);
-            out += '\t';
-        }
+        // A CGATS.17 data block has no empty value: a black specimen's
+        // chromaticity goes out as it holds it, where the text exchange files
+        // leave it empty.
+        for (const Field& f : fields)
+            out.append(Format(s->*f.value, f.mask, '.')).append("\t");
         const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (std::size_t k = 0; k < nm.size(); ++k) {
             const double v = ExportSample(*s, grid, nm[k]);

@@ -44,12 +44,12 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
 
     // A light that cannot be rated has no rendering indices, and every graph,
     // the spectra of the test and reference too, would show zeros as its TM-30
-    // results: none is placed.
+    // results: none is placed. A rated light gets the six pictures the window
+    // shows for it, whatever its TM-30 results.
     const bool rated = s.CRIAvailable;
-    const bool tm30 = rated && s.TMAvailable;
     static const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
                                         {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
-    for (int i = 0; tm30 && i < 6; ++i)
+    for (int i = 0; rated && i < 6; ++i)
         pdf.DrawPicture(graphs.Pictures[i], places[i][0], places[i][1], places[i][2], places[i][3]);
 
     pdf.SetFont("Helvetica", 9, true);

@@ -13,11 +13,21 @@
 #include "specimen/Specimen.h"
 #include "support/CountingSpecimen.h"
 #include "support/SessionConditions.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -256,24 +266,23 @@ TEST_F(CollectionExportTest, AVersion3ExportOfSpecimensWithoutSamplesOnlyIsRefus
     EXPECT_EQ(out.Message, "Specimen \"A\" and 2 others have no spectral samples and were left out of the export.");
 }
 
-TEST_F(CollectionExportTest, ASpecimenWithoutChromaticityHasNoValueBuiltOnItInAnyFile)
+TEST_F(CollectionExportTest, ASpecimenWithoutChromaticityHasNoValueBuiltOnItInTheTextExchangeFiles)
 {
     // A black monitor patch and light, and an all-zero reflectance: Y is 0, so
     // x, y and all that is found from them do not exist, while X, Y, Z are 0.
+    // (The CGATS files have no empty value: see below.)
     for (int64_t type : {SpectrumType::Monitor, SpectrumType::Light, SpectrumType::Reflective})
         session.AddSpecimen(FlatSpecimen("black " + std::to_string(type), type, 0.0));
     const std::vector<std::string> chromatic = {
         "XYY_X", "XYY_Y", "UV_U", "UV_V", "DOM_NM", "PE", "CCT", "Rf", "Rg", "CRI", "LUV_U", "LUV_V",
         "JCH_J", "JCH_C", "STATUS_V", "STATUS_A_R"};
-    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3, ExportKind::CGATS17}) {
+    for (ExportKind kind : {ExportKind::Vantorel5, ExportKind::Vantorel3}) {
         SCOPED_TRACE(static_cast<int>(kind));
         CollectionExportRequest r;
         r.Kind = kind;
         r.Rows = {0, 1, 2};
         r.Text = TextExportOptions::All();
         r.Text.ChkSpectrum = false;
-        r.Cgats.withXYZ = r.Cgats.withxyY = r.Cgats.withLab = true;
-        r.Cgats.withSpectrum = false;
         r.Conditions.RelCalculate = true;  // every group in every block
         r.Today = "2026-12-18";
         const CollectionExport out = BuildCollectionExport(session, r);
@@ -304,7 +313,150 @@ TEST_F(CollectionExportTest, ASpecimenWithoutChromaticityHasNoValueBuiltOnItInAn
                 }
             }
         }
-        EXPECT_EQ(records, kind == ExportKind::CGATS17 ? 1 : 3);
-        EXPECT_GE(checked, kind == ExportKind::CGATS17 ? 2 : 20);
+        EXPECT_EQ(records, 3);
+        EXPECT_GE(checked, 20);
+    }
+}
+
+namespace {
+
+// How a CGATS reader that types its fields sees one: the whole text is a
+// finite number.
+bool IsNumber(const std::string& field)
+{
+    double v = 0;
+    const char* end = field.data() + field.size();
+    const auto [stop, ec] = std::from_chars(field.data(), end, v);
+    return !field.empty() && ec == std::errc() && stop == end && std::isfinite(v);
+}
+
+// Black specimens of every kind beside one that is not: a monitor patch and a
+// light with Y 0, an all-zero reflectance and transmittance.
+void AddBlackSpecimens(CollectionSession& session)
+{
+    for (int64_t type : {SpectrumType::Monitor, SpectrumType::Light, SpectrumType::Reflective,
+                         SpectrumType::Transmissive})
+        session.AddSpecimen(FlatSpecimen("black " + std::to_string(type), type, 0.0));
+    session.AddSpecimen(FlatSpecimen("grey", SpectrumType::Reflective, 0.5));
+}
+
+CollectionExportRequest CgatsRequest(ExportKind kind, bool asDecimal)
+{
+    CollectionExportRequest r;
+    r.Kind = kind;
+    r.Rows = {0, 1, 2, 3, 4};
+    r.Cgats.asDecimal = asDecimal;
+    r.Cgats.withXYZ = r.Cgats.withxyY = r.Cgats.withLab = r.Cgats.withLCHab = r.Cgats.withLabCh = true;
+    r.XRite.patchCount = 4;
+    r.XRite.columnCount = 2;
+    r.Today = "2026-12-18";
+    return r;
+}
+
+} // namespace
+
+TEST_F(CollectionExportTest, EveryNumericFieldOfTheCgatsExportsOfBlackSpecimensIsANumber)
+{
+    AddBlackSpecimens(session);
+    struct Case {
+        ExportKind kind;
+        bool asDecimal;
+        const char* textColumn;  // the one column of names
+        ImportKind readAs;
+        std::size_t records;     // the reflectances, and for CGATS.17 the transmittance
+    };
+    const Case cases[] = {
+        {ExportKind::CGATS17, true, "SAMPLE_ID", ImportKind::CGATS17, 3},
+        {ExportKind::CGATS17, false, "SAMPLE_ID", ImportKind::CGATS17, 3},
+        {ExportKind::XRiteCGATS, true, "SAMPLE_NAME", ImportKind::XRiteCGATS17, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.asDecimal);
+        const CollectionExport out = BuildCollectionExport(session, CgatsRequest(c.kind, c.asDecimal));
+        ASSERT_TRUE(out.Ok) << out.Message;
+        const std::vector<std::string> lines = CrLfLines(out.Text);
+        const auto format = std::find(lines.begin(), lines.end(), "BEGIN_DATA_FORMAT");
+        const auto data = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
+        const auto end = std::find(lines.begin(), lines.end(), "END_DATA");
+        ASSERT_TRUE(format + 1 < lines.end() && data < end && end < lines.end());
+        const std::vector<std::string> names = Fields(*(format + 1));
+        ASSERT_EQ(static_cast<std::size_t>(end - data - 1), c.records);
+        int xyY = 0;
+        for (auto line = data + 1; line != end; ++line) {
+            const std::vector<std::string> values = Fields(*line);
+            ASSERT_EQ(values.size(), names.size()) << *line;
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                if (names[k] != c.textColumn) {
+                    EXPECT_TRUE(IsNumber(values[k])) << names[k] << " of " << values[0] << ": " << values[k];
+                }
+            }
+            // A black specimen's chromaticity as it holds it.
+            if (line->find("black") != std::string::npos)
+                for (std::size_t k = 0; k < names.size(); ++k)
+                    if (names[k] == "XYY_X" || names[k] == "XYY_Y") {
+                        EXPECT_EQ(values[k], "0.00000");
+                        ++xyY;
+                    }
+        }
+        EXPECT_EQ(xyY, c.kind == ExportKind::CGATS17 ? 4 : 0);
+
+        // And the application reads the same file back.
+        const CollectionImport back = ImportCollectionText(out.Text, session.ReadingConditions());
+        EXPECT_EQ(back.Kind, c.readAs);
+        EXPECT_EQ(back.Message, "");
+        ASSERT_EQ(back.Specimens.size(), c.records);
+        const std::vector<double> expected = c.kind == ExportKind::CGATS17 ? std::vector<double>{0, 0, 0.5}
+                                                                            : std::vector<double>{0, 0.5};
+        for (std::size_t i = 0; i < c.records; ++i) {
+            SCOPED_TRACE(i);
+            const Specimen& read = *back.Specimens[i];
+            ASSERT_GT(read.NumData, 0);
+            for (int64_t j = 0; j < read.NumData; ++j)
+                EXPECT_NEAR(read.DataOriginal[static_cast<std::size_t>(j)], expected[i], 1e-6);
+        }
+        if (c.kind == ExportKind::CGATS17) {
+            EXPECT_EQ(back.Specimens[0]->Id1, "black 3");
+            EXPECT_EQ(back.Specimens[1]->Id1, "black 4");
+        }
+    }
+}
+
+TEST_F(CollectionExportTest, ArgyllsCgatsReaderReadsTheCgats17ExportOfBlackSpecimens)
+{
+    // spec2cie, from the distribution's ArgyllCMS, parses any CGATS file with
+    // its fields typed before it asks for its own kinds of file.
+    const std::filesystem::path spec2cie = "/usr/bin/spec2cie";
+    if (!std::filesystem::exists(spec2cie))
+        GTEST_SKIP() << "ArgyllCMS's spec2cie is not installed (/usr/bin/spec2cie): no independent reader to ask";
+    AddBlackSpecimens(session);
+    const TempFolder temp("argyll_read");
+    for (ExportKind kind : {ExportKind::CGATS17, ExportKind::XRiteCGATS}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const CollectionExport out = BuildCollectionExport(session, CgatsRequest(kind, true));
+        ASSERT_TRUE(out.Ok) << out.Message;
+        const std::filesystem::path file = temp / "export.txt";
+        const std::filesystem::path said = temp / "said.txt";
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << out.Text;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const std::string in = file.string(), result = (temp / "out.ti3").string();
+        std::vector<char*> argv = {const_cast<char*>(spec2cie.c_str()), const_cast<char*>(in.c_str()),
+                                   const_cast<char*>(result.c_str()), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, spec2cie.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        std::ifstream r(said);
+        const std::string message((std::istreambuf_iterator<char>(r)), std::istreambuf_iterator<char>());
+        // Read whole as CGATS; then refused only as not one of its own kinds.
+        EXPECT_EQ(message.find("CGATS file read error"), std::string::npos) << message;
+        EXPECT_NE(message.find("isn't a CTI3 or SPECT format file"), std::string::npos) << message;
     }
 }

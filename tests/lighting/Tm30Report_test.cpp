@@ -1,10 +1,13 @@
 #include "LightSources.h"
+#include "common/NumberFormat.h"
+#include "lighting/LightingDisplay.h"
 #include "testing/RecordingPdf.h"
 #include "lighting/Tm30Report.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -23,6 +26,28 @@ TM30ReportGraphs Pictures()
         p.Pixels.assign(8, 0xFFFFFFFFu);
     }
     return g;
+}
+
+// Six pictures that differ, one colour each, as the window's graphs hand them in.
+TM30ReportGraphs DistinctPictures()
+{
+    TM30ReportGraphs g = Pictures();
+    for (uint32_t i = 0; i < 6; ++i)
+        g.Pictures[i].Pixels.assign(8, 0xFF000000u | (i + 1) * 0x102030u);
+    return g;
+}
+
+// A record that holds a CRI and no TM-30 result: F2's with the TM-30 results
+// taken away, as a record without them holds zeros.
+std::shared_ptr<Specimen> RatedWithoutTM30()
+{
+    auto s = LightFromIlluminant(8, "F2 without TM-30");
+    s->TMAvailable = false;
+    s->TMRf = s->TMRg = 0;
+    s->TMSPDRef.Assign(std::vector<double>(401, 0.0));
+    s->TMSPDTst.Assign(std::vector<double>(401, 0.0));
+    s->TMSPDRefMax = s->TMSPDTstMax = 0;
+    return s;
 }
 
 } // namespace
@@ -154,4 +179,32 @@ TEST(Tm30Report, ALightItCannotRateHasNoIndicesAndSaysWhy)
     EXPECT_NE(r.record->FindString("0.6270"), nullptr);
     EXPECT_NE(r.record->FindString("0.3725"), nullptr);
     EXPECT_NE(r.record->FindString("Ra"), nullptr);
+}
+
+TEST(Tm30Report, EveryRatedLightGetsTheWindowsSixPicturesAtTheirPlaces)
+{
+    const auto f2 = LightFromIlluminant(8, "F2");
+    const auto noTM30 = RatedWithoutTM30();
+    ASSERT_TRUE(noTM30->CRIAvailable);
+    const TM30ReportGraphs graphs = DistinctPictures();
+    const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
+                                 {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
+    for (const Specimen* s : {f2.get(), noTM30.get()}) {
+        SCOPED_TRACE(s->Id1);
+        Report r;
+        DrawTM30ReportPage(r.pdf, *s, graphs, "2026-12-17", "6.2.13");
+        const std::vector<PdfRecord::Op> placed = r.record->OfKind("Picture");
+        ASSERT_EQ(placed.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(placed[i].Picture.Pixels, graphs.Pictures[i].Pixels);
+            EXPECT_EQ(placed[i].X, places[i][0]);
+            EXPECT_EQ(placed[i].Y, places[i][1]);
+            EXPECT_EQ(placed[i].W, places[i][2]);
+            EXPECT_EQ(placed[i].H, places[i][3]);
+        }
+        // Rated: its indices, and no sentence over the colour vector graphic.
+        EXPECT_EQ(r.record->FindString(kAnalysisUnavailable), nullptr);
+        EXPECT_NE(r.record->FindString(Format(s->CRI8, "###")), nullptr);
+    }
 }

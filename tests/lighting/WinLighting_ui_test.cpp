@@ -2,6 +2,7 @@
 // Copy and Paste, the menus, the CRI export and the report. (Close Window is
 // the application's command, tested with it.)
 #include "LightingWindowFixture.h"
+#include "lighting/LightingDisplay.h"
 
 TEST_F(LightingWindowTest, ANewWindowShowsNothingAndOffersOnlyPasteInItsList)
 {
@@ -244,3 +245,28 @@ TEST_F(LightingWindowTest, TheReportHoldsTheGraphsAlreadyDrawnOnScreen)
     }
 }
 
+TEST_F(LightingWindowTest, ARatedSourceWithoutTm30ResultsGetsTheGraphsTheWindowShows)
+{
+    // A record holding a CRI and no TM-30 result: the window draws all six
+    // graphs for it, so the report places all six.
+    auto source = LightFromIlluminant(8, "F2 without TM-30");
+    source->TMAvailable = false;
+    WinLighting* l = Lighting();
+    l->Src_Add_Specimen(*source);
+    (void)l->grab();
+    const std::vector<Graph2D*> graphs = l->ReportGraphs();
+
+    rec.FileAnswers.push_back(Temp("no_tm30.pdf").string());
+    EXPECT_TRUE(l->_FileCreateReport_Action());
+    ASSERT_EQ(rec.PdfDocuments.size(), 1u);
+    const PdfRecord& pdf = *rec.PdfDocuments[0];
+    const std::vector<PdfRecord::Op> pictures = pdf.OfKind("Picture");
+    ASSERT_EQ(pictures.size(), graphs.size());
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(ColourCount(pictures[i].Picture), 1u);
+        EXPECT_TRUE(GraphPicture(graphs[i], pictures[i].PictureWidth).Pixels == pictures[i].Picture.Pixels);
+    }
+    EXPECT_EQ(pdf.FindString(kAnalysisUnavailable), nullptr);
+    EXPECT_NE(pdf.FindString("-84"), nullptr);  // R9 of F2
+}
