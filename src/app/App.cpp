@@ -319,6 +319,10 @@ bool App::_FileQuit_Action()
             return true;
         }
     }
+    // Only its own close stores what was typed into it and writes the
+    // preferences file; the exit below would drop both.
+    if (WinPreferences* preferences = WinPreferences::Existing())
+        preferences->close();
     // exit() rather than quit(): quit() would ask every window to close,
     // and the palette, which has no close button, refuses.
     QCoreApplication::exit(0);

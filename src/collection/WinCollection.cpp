@@ -381,8 +381,13 @@ QString WinCollection::CollectionFile() const { return QString::fromStdString(se
 
 void WinCollection::DeselectAll()
 {
-    if (LstId)
-        LstId->clearSelection();
+    if (!LstId)
+        return;
+    LstId->clearSelection();
+    // Under a bulk change the list's own refresh stays idle and would leave
+    // the panels showing rows no longer selected.
+    if (SelectedRows().empty())
+        ShowNoSelection();
 }
 
 int64_t WinCollection::RowSpecIndex(int row) const { return Collection().SpecIndex(row); }

@@ -682,6 +682,8 @@ private:
     std::uint64_t refreshGeneration_ = 0;
     // The averages, chromaticity and spectrum of the selected `rows`.
     void RefreshAverages(const std::vector<int>& rows);
+    // The panel, patch and graphs of a list without a selected row.
+    void ShowNoSelection();
     void StepRefresh();
     void StepRefreshLater();
     // Shows the next panel of a refresh in steps; false when both are shown.

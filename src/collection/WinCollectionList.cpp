@@ -228,13 +228,8 @@ void WinCollection::DeleteSpecimens()
             listModel_->RemoveAllRows();
             ClearColorValues();
         }
-        // Nothing is selected any more: the panel, patch and graphs must not go
-        // on showing the specimens just deleted.
-        LstColorimetry->setRowCount(0);
-        ColorPatch1->hide();
-        GrpDifferences->hide();
-        UpdateChromaticityGraph();
-        UpdateSpectrumGraph();
+        // The specimens just deleted must not stay on show.
+        ShowNoSelection();
         // An empty list has no removal to announce, yet the delete was confirmed.
         ShowRowCount();
         SetListModified();

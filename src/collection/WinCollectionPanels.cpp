@@ -183,6 +183,16 @@ void WinCollection::ShowAverages()
     FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), AppDisplayItems()));
 }
 
+void WinCollection::ShowNoSelection()
+{
+    LstColorimetry->setRowCount(0);
+    ColorPatch1->hide();
+    GrpDifferences->hide();
+    BtnAppendAverage->hide();
+    UpdateChromaticityGraph();
+    UpdateSpectrumGraph();
+}
+
 void WinCollection::UpdateList()
 {
     // What a refresh in steps had still to show is of a selection gone by.

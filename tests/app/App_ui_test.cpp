@@ -19,6 +19,9 @@
 #include "measure/WinMeasSpecRefl.h"
 #include "search/CustomListBoxSearch.h"
 #include "search/WinSearch.h"
+#include "preferences/WinPreferences.h"
+#include "settings/Preferences.h"
+#include "support/CountingSpecimen.h"
 #include "support/AllWindows.h"
 #include "support/Files.h"
 #include "ui/Pictures.h"
@@ -400,6 +403,38 @@ TEST_F(AppTest, ACancelledCloseStopsTheQuit)
     EXPECT_TRUE(application->_FileQuit_Action());
     EXPECT_TRUE(stubborn->isVisible());
     EXPECT_FALSE(application->AppQuitting());
+}
+
+TEST_F(AppTest, QuitClosesAnOpenPreferencesWindowOnlyOnceEveryCollectionHasAgreed)
+{
+    application->Event_Open();
+    WinCollection* collection = application->NewCollectionWindow();
+    collection->AddSpecimen(FlatSpecimen("A", 3, 0.5));  // unsaved: Quit asks
+    Activate(collection);
+    application->_HelpPreferences_Action();
+    QPointer<WinPreferences> preferences = WinPreferences::Existing();
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    preferences->FldLightThreshold()->setText("0.07");
+    const std::string written = "LIGHT_THRESHOLD\t7.000000E-2\n";
+    auto fileHoldsTheChange = [&] {
+        return fs::exists(Preferences::Location()) && Slurp(Preferences::Location()).find(written) != std::string::npos;
+    };
+
+    // Cancel at the save prompt: every window stays, the change is not written.
+    rec.DialogAnswers = {MsgButton::Cancel};
+    EXPECT_TRUE(application->_FileQuit_Action());
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_TRUE(collection->isVisible());
+    ASSERT_TRUE(preferences && preferences->isVisible());
+    EXPECT_FALSE(fileHoldsTheChange());
+    EXPECT_FALSE(application->AppQuitting());
+
+    // Do Not Save: the quit goes through and the Preferences window's own close writes.
+    rec.DialogAnswers = {MsgButton::Alternate};
+    EXPECT_TRUE(application->_FileQuit_Action());
+    EXPECT_TRUE(!preferences || !preferences->isVisible());
+    EXPECT_TRUE(fileHoldsTheChange());
+    EXPECT_DOUBLE_EQ(application->LightThreshold, 0.07);
 }
 
 TEST_F(AppTest, TheWindowMenuKeepsOneEntryPerCollectionWindowInOpeningOrder)

@@ -378,6 +378,33 @@ TEST_F(Calculate, ResultsGoToANewCollectionWhenNoneIsOpen)
     EXPECT_FALSE(all[0]->UpdateInProgress);
 }
 
+TEST_F(Calculate, TheTargetsPanelsShowNoSelectionAfterARun)
+{
+    // One, two and three selected rows each show a panel of their own.
+    for (std::initializer_list<int> rows : {std::initializer_list<int>{0}, {0, 1}, {0, 1, 2}}) {
+        WinCollection* c = Collection();
+        QItemSelection selection;
+        for (int r : rows)
+            selection.select(c->LstId->model()->index(r, 0), c->LstId->model()->index(r, 0));
+        c->LstId->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_GT(c->LstColorimetry->rowCount(), 0);
+        ASSERT_FALSE(c->SpectrumGraph->DataGroups.empty());
+        win->Lst1_DropObject("0\t1");
+        win->PopOp1->setCurrentIndex(4);
+        win->BtnCalculate_Action();
+        ASSERT_EQ(Names(c->Collection().spec, 4), std::vector<std::string>{"List1 Average"});
+        EXPECT_TRUE(c->SelectedRows().empty());
+        const std::string shown = std::to_string(rows.size()) + " selected before";
+        EXPECT_EQ(c->LstColorimetry->rowCount(), 0) << shown;
+        EXPECT_TRUE(c->ColorPatch1->isHidden()) << shown;
+        EXPECT_TRUE(c->GrpDifferences->isHidden()) << shown;
+        EXPECT_TRUE(c->BtnAppendAverage->isHidden()) << shown;
+        EXPECT_TRUE(c->SpectrumGraph->DataGroups.empty()) << shown;
+        win->BtnClearList1_Action();
+        delete c;
+    }
+}
+
 TEST_F(Calculate, AnAverageByRowsStopsAtATypeMismatchKeepingTheRowsBefore)
 {
     WinCollection* c = Collection();
