@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,12 +95,47 @@ void MenuBar1::SetApplicationTarget(QObject* target) { ApplicationTarget() = tar
 MenuBar1::MenuBar1()
 {
     // Shortcuts of disabled items do not fire, so enabling follows the focus
-    // as well as the opening of a menu.
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // and every key of an item's shortcut as well as the opening of a menu.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         connect(application, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && !qobject_cast<QMenu*>(now) && !qobject_cast<QMenuBar*>(now))
                 UpdateMenus(now->window());
         });
+        application->installEventFilter(this);
+    }
+}
+
+bool MenuBar1::IsItemShortcut(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    std::function<bool(const MenuItemData&)> holds = [&](const MenuItemData& parent) {
+        for (const MenuItemData& item : parent.Children)
+            if ((!item.Shortcut.empty() &&
+                 QKeySequence(QString::fromStdString(PortableShortcut(item.Shortcut))) == pressed) ||
+                holds(item))
+                return true;
+        return false;
+    };
+    return holds(model_.Root());
+}
+
+bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt asks the focused control whether it takes the key itself before it
+    // looks the key up among the shortcuts: the moment to set the enabled
+    // states anew, so that the key finds its item as its menu would show it
+    // now, whatever changed since the focus last moved. The question goes on
+    // to the control's parents; it is answered once, at the control (at the
+    // window when nothing has the focus).
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = focus ? w == focus : w->isWindow();
+        if (first && !qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w) &&
+            IsItemShortcut(*static_cast<QKeyEvent*>(event)))
+            UpdateMenus(w->window());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBar1::AppendWindowMenuItem(std::unique_ptr<WindowMenuItem> item)

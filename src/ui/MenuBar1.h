@@ -4,8 +4,9 @@
 // it. A command goes to a handler named after the item ("_FileSave_Action",
 // declared Q_INVOKABLE or as a slot, returning bool): first the active window's,
 // then the focused control's, then the application object's; the first that
-// returns true ends the walk. Before a menu opens, auto-enabled items are
-// enabled when a handler is in reach, then `Event_EnableMenuItems` of the
+// returns true ends the walk. Before a menu opens, when the focus moves and
+// when a key of an item's shortcut is pressed, auto-enabled items are enabled
+// when a handler is in reach, then `Event_EnableMenuItems` of the
 // application, the window and the focused control (where declared) adjust them.
 #include "ui/MenuModel.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -67,8 +69,13 @@ public:
 signals:
     void Changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MenuBar1();
+    // True when the key is one of the items' shortcuts.
+    bool IsItemShortcut(const QKeyEvent& key) const;
     void Populate(QMenu* menu, const MenuItemData& item, QWidget* window);
     void SyncActions(QMenuBar* bar);
     void SyncWindowMenu(QMenu* menu);

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +36,9 @@ bool WindowManagerRunning();
         << "These tests need the X11 platform and a window manager on $DISPLAY (scripts/test starts Xvfb and "  \
            "openbox); platform " << QGuiApplication::platformName().toStdString()
 
-// Clicks with the first mouse button at a point of the screen, as the user's
-// hand would: the X server stamps and queues it for whoever is under it.
+// Clicks with the first mouse button at a point of the screen and presses
+// keys, as the user's hand would: the X server stamps and queues the input
+// for whoever is under the pointer or has the keyboard.
 class FakeInput {
 public:
     FakeInput() : c_(xcb_connect(nullptr, nullptr))
@@ -57,7 +59,40 @@ public:
         std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
 
+    // Presses the keys in order and lets them go in the reverse order, as a
+    // hand gives a shortcut: {XK_Control_L, XK_s} is Ctrl+S (keysyms).
+    void Keys(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        std::vector<xcb_keycode_t> codes;
+        for (xcb_keysym_t k : keysyms)
+            codes.push_back(KeyCode(k));
+        for (xcb_keycode_t code : codes)
+            xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            xcb_test_fake_input(c_, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+
 private:
+    // The first key code whose first level gives the keysym; 0 when none does.
+    xcb_keycode_t KeyCode(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        const xcb_keycode_t first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        xcb_get_keyboard_mapping_reply_t* map =
+            xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, first, static_cast<uint8_t>(count)), nullptr);
+        xcb_keycode_t found = 0;
+        if (map) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+            for (int i = 0; i < count && !found; ++i)
+                if (syms[i * map->keysyms_per_keycode] == keysym)
+                    found = static_cast<xcb_keycode_t>(first + i);
+            std::free(map);
+        }
+        return found;
+    }
+
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
 };
