@@ -662,7 +662,12 @@ TEST(ImportMemory, EachImporterNeedsNoMoreThanItsGuardAsksForOneLongLineTokenQuo
 {
     // What the import asks to be available before it reads the file holds
     // the text read and all the import makes of it.
-    for (const BigFile& file : OneLongLineOrField(std::size_t{50} << 20)) {
+#if defined(VANTOREL_ASAN)
+    const std::size_t bytes = std::size_t{8} << 20;  // still far above the fixed share, and quicker to walk
+#else
+    const std::size_t bytes = std::size_t{50} << 20;
+#endif
+    for (const BigFile& file : OneLongLineOrField(bytes)) {
         const std::string text = TextOf(file);
         CollectionImport r;
         uint64_t peak = 0;
