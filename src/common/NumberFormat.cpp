@@ -336,6 +336,40 @@ namespace {
 
 enum class Separators { Point, Local, Any };
 
+// The significant digits a double's correct rounding can depend on (767),
+// with room to spare: digits past these only tell whether more follow.
+constexpr std::size_t kKeptDigits = 800;
+
+// A decimal number held as at most kKeptDigits + 1 digits and a power of
+// ten, so that a number of a million digits is read without copying it.
+struct Digits {
+    std::string kept;       // without leading zeros
+    int64_t exponent = 0;   // the value is kept x 10^exponent
+    bool dropped = false;   // a nonzero digit was dropped
+
+    void AddInteger(char c)
+    {
+        if (kept.size() < kKeptDigits) {
+            if (!kept.empty() || c != '0')
+                kept += c;
+        } else {
+            ++exponent;
+            dropped = dropped || c != '0';
+        }
+    }
+
+    void AddFraction(char c)
+    {
+        if (kept.size() < kKeptDigits) {
+            if (!kept.empty() || c != '0')
+                kept += c;
+            --exponent;
+        } else {
+            dropped = dropped || c != '0';
+        }
+    }
+};
+
 double readLeadingNumber(std::string_view text, Separators which)
 {
     auto isSep = [which](char c) {
@@ -352,67 +386,60 @@ double readLeadingNumber(std::string_view text, Separators which)
     const std::size_t n = text.size();
     while (i < n && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    std::string norm;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-')
-            norm += '-';
-        ++i;
-    }
+    bool neg = false;
+    if (i < n && (text[i] == '-' || text[i] == '+'))
+        neg = text[i++] == '-';
+    Digits digits;
     bool any = false;
     while (i < n && isDigit(text[i])) {
-        norm += text[i++];
+        digits.AddInteger(text[i++]);
         any = true;
     }
     if (i < n && isSep(text[i])) {
         std::size_t j = i + 1;
-        std::string fraction;
         while (j < n && isDigit(text[j]))
-            fraction += text[j++];
-        if (any || !fraction.empty()) {
-            norm += '.';
-            norm += fraction;
+            digits.AddFraction(text[j++]);
+        if (any || j > i + 1) {
             any = true;
             i = j;
         }
     }
     if (!any)
         return 0.0;
+    // Far beyond any double, and far from overflowing when the digits' own
+    // power of ten is added: a longer exponent only decides the sign.
+    constexpr int64_t kExpLimit = int64_t{1} << 40;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        std::string e = "e";
+        const bool expNeg = j < n && text[j] == '-';
         if (j < n && (text[j] == '-' || text[j] == '+'))
-            e += text[j++];
+            ++j;
+        int64_t expValue = 0;
         bool expDigits = false;
-        while (j < n && isDigit(text[j])) {
-            e += text[j++];
+        for (; j < n && isDigit(text[j]); ++j) {
+            expValue = std::min(expValue * 10 + (text[j] - '0'), kExpLimit);
             expDigits = true;
         }
         if (expDigits)
-            norm += e;
+            digits.exponent += expNeg ? -expValue : expValue;
     }
+    if (digits.kept.empty())
+        return neg ? -0.0 : 0.0;
+    // A nonzero digit after those kept keeps the value off a halfway point.
+    if (digits.dropped) {
+        digits.kept += '1';
+        --digits.exponent;
+    }
+    std::string norm = neg ? "-" : "";
+    norm += digits.kept;
+    norm += 'e';
+    norm += std::to_string(digits.exponent);
     double value = 0.0;
     auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large gives an infinity, too small a zero, each with its sign.
-        const bool neg = norm[0] == '-';
-        const std::size_t e = std::min(norm.find('e'), norm.size());
-        // Far beyond any double, and far from overflowing when the position
-        // of the first digit is added: a 19-digit exponent only decides the sign.
-        constexpr long kExpLimit = 1L << 40;
-        long expValue = 0;
-        if (e < norm.size()) {
-            const char* first = norm.data() + e + 1 + (norm[e + 1] == '+' ? 1 : 0);
-            if (std::from_chars(first, norm.data() + norm.size(), expValue).ec != std::errc())
-                expValue = norm[e + 1] == '-' ? -kExpLimit : kExpLimit;
-            expValue = std::clamp(expValue, -kExpLimit, kExpLimit);
-        }
-        // Power of ten of the first significant digit.
-        const std::size_t point = std::min(norm.find('.'), e);
-        const std::size_t firstSig = norm.find_first_of("123456789");
-        long magnitude = firstSig < point ? static_cast<long>(point - firstSig) - 1
-                                          : -static_cast<long>(firstSig - point);
-        const bool big = magnitude + expValue > 0;
-        value = big ? std::numeric_limits<double>::infinity() : 0.0;
+        const int64_t magnitude = digits.exponent + static_cast<int64_t>(digits.kept.size()) - 1;
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         if (neg)
             value = -value;
     }

@@ -242,9 +242,14 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
                              + "; its spectrum takes lines 129 to 529."};
         TextLineReader lines(text);
         auto s = std::make_shared<Specimen>();
-        s->AcquireDate = std::string(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2));
+        // Each text moved out of its line's fields: a huge one is held once.
+        auto second = [&lines] {
+            std::vector<std::string> fields = SplitSeparated(lines.ReadLine(), ',', 2);
+            return TakeField(fields, 2);
+        };
+        s->AcquireDate = second();
         std::replace(s->AcquireDate.begin(), s->AcquireDate.end(), '/', '-');
-        s->Id1 = std::string(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2));
+        s->Id1 = second();
         SetGrid(*s, 0, 380, 780, 1);
         SetInstrument(*s, "Sekonic C-7000", "", "", "d/0", "None");
         while (lines.LinesRead() + 1 < kFirstValueLine)

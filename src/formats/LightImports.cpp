@@ -28,25 +28,34 @@ struct Samples {
 
 // The fields of an instrument's data line: trimmed, its first double blank
 // and its first TAB made one blank, then split at every blank. Only the
-// first `maxFields` are made, and the line itself is not copied.
-std::vector<std::string> InstrumentFields(std::string_view line, std::size_t maxFields = std::string_view::npos)
+// first `maxFields` are made, each a view of the line: nothing is copied.
+std::vector<std::string_view> InstrumentFields(std::string_view line, std::size_t maxFields = std::string_view::npos)
 {
     const std::string_view t = TrimBlanksAndTabs(line);
+    // The dropped character is the first blank of a pair, so every field is
+    // a stretch of the line between separators.
     const std::size_t dropped = t.find("  ");
     const std::size_t tab = t.find('\t');
-    std::vector<std::string> fields(1);
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (i == dropped)
             continue;
         if (i == tab || t[i] == ' ') {
+            const bool afterDropped = dropped != std::string_view::npos && i == dropped + 1;
+            fields.push_back(t.substr(start, i - (afterDropped ? 1 : 0) - start));
             if (fields.size() == maxFields)
-                break;
-            fields.emplace_back();
-        } else {
-            fields.back() += t[i];
+                return fields;
+            start = i + 1;
         }
     }
+    fields.push_back(t.substr(start));
     return fields;
+}
+
+std::string_view FieldOf(const std::vector<std::string_view>& fields, std::size_t number)
+{
+    return number >= 1 && number <= fields.size() ? fields[number - 1] : std::string_view();
 }
 
 std::string_view FieldOf(const std::vector<std::string>& fields, std::size_t number)
@@ -341,8 +350,9 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
         const CollectionConditions absolute = AbsoluteConditions(conditions);
         TextLineReader lines(text);
         const auto lineCount = static_cast<int64_t>(TextLineReader::CountLines(text));
-        // A copy: the split fields die with the full expression.
-        auto field1 = [](std::string_view line) { return std::string(FieldOf(SplitSeparated(line, '\t', 1), 1)); };
+        // Moved out of the split fields, which die with the full expression: a
+        // huge field is held once. A split into one field always has one.
+        auto field1 = [](std::string_view line) { return std::move(SplitSeparated(line, '\t', 1).front()); };
         auto wholeNumber = [&](std::string_view line) { return TruncateToInt64(ValAnySeparator(field1(line))); };
         const int64_t count = wholeNumber(lines.ReadLine());
         // A block takes at least its six lines.
@@ -352,7 +362,8 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
                 throw ImportStop{"** Error ** The file ends inside the block of specimen " + std::to_string(i + 1) + "."};
             auto s = std::make_shared<Specimen>();
             s->Id1 = std::string(lines.ReadLine());
-            const std::string what = "The specimen \"" + s->Id1 + "\"";
+            // Made only for a message: the name may be as long as the file.
+            const WhatText what = [&s] { return "The specimen \"" + s->Id1 + "\""; };
             const std::string word = field1(lines.ReadLine());
             static constexpr std::pair<const char*, int64_t> kTypes[] = {
                 {"emissive-light", 0}, {"emissive-monitor", 1}, {"reflective", 3}, {"transmissive", 4}};
@@ -364,12 +375,12 @@ void ImportLinePerValueText(std::string_view text, const CollectionConditions& c
             s->DataInc = wholeNumber(lines.ReadLine());
             s->NumData = wholeNumber(lines.ReadLine());
             if (s->NumData < 1 || s->NumData > static_cast<int64_t>(Specimen::kRawSize))
-                throw ImportStop{"** Error ** " + what + " has " + std::to_string(s->NumData)
+                throw ImportStop{"** Error ** " + what() + " has " + std::to_string(s->NumData)
                                  + " values; a spectrum holds 1 to 3001."};
             if (s->DataInc < 1)
-                throw ImportStop{"** Error ** " + what + " has the increment " + std::to_string(s->DataInc) + " nm."};
+                throw ImportStop{"** Error ** " + what() + " has the increment " + std::to_string(s->DataInc) + " nm."};
             if (lines.LinesRead() + static_cast<std::size_t>(s->NumData) > static_cast<std::size_t>(lineCount))
-                throw ImportStop{"** Error ** The file ends inside the values of " + what + "."};
+                throw ImportStop{"** Error ** The file ends inside the values of " + what() + "."};
             for (int64_t k = 0; k < s->NumData; ++k)
                 s->DataOriginal[static_cast<std::size_t>(k)] = SpectralValue(field1(lines.ReadLine()), what);
             CompleteSpecimen(*s, absolute, what);

@@ -214,7 +214,7 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& mes
             message = "** Error ** The file " + path + " is too large to import.";
             return false;
         }
-        if (!SpecimenMemory::FitsBytes(kImportBytesPerFileByte * static_cast<uint64_t>(size))) {
+        if (!SpecimenMemory::FitsBytes(ImportNeededBytes(static_cast<uint64_t>(size)))) {
             message = "** Error ** There is not enough memory to import the file " + path + ".";
             return false;
         }

@@ -98,6 +98,15 @@ inline constexpr std::size_t kMaxImportFileBytes = std::size_t{1} << 30;
 // text, the converted copy of a line of it while it is read, and what a
 // specimen keeps of that line (a name as long as the line).
 inline constexpr uint64_t kImportBytesPerFileByte = 3;
+// And whatever the file's size: a specimen and the conditions it is computed
+// under, a few hundred kilobytes.
+inline constexpr uint64_t kImportFixedBytes = uint64_t{1} << 20;
+
+// What an import of a file of that size asks to be available before it reads it.
+constexpr uint64_t ImportNeededBytes(uint64_t fileBytes)
+{
+    return kImportBytesPerFileByte * fileBytes + kImportFixedBytes;
+}
 
 // Reads a file for an import, without a UTF-8 byte-order mark in front; false
 // with `message` set when it cannot be read or is larger than an import reads.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -240,6 +243,40 @@ TEST_F(NumberFormatTest, ValReadsTheLeadingNumber)
     for (const auto& c : extreme)
         EXPECT_EQ(Val(c.text), c.value) << c.text;
     EXPECT_TRUE(std::signbit(Val("-1e-9223372036854775808")));
+}
+
+TEST_F(NumberFormatTest, ValRoundsANumberOfAnyLengthAsTheCLibraryDoes)
+{
+    // 2^53 + 1 lies halfway between two doubles: a digit a thousand places on
+    // decides the rounding, and leading zeros or a long exponent change nothing.
+    const std::string halfway = "9007199254740993";
+    const std::string zeros(1000, '0');
+    const std::string fraction = "0." + std::string(300, '3') + std::string(700, '7') + "5";
+    std::string integer;
+    for (int i = 0; i < 305; ++i)
+        integer += static_cast<char>('1' + i % 9);
+    const std::string texts[] = {
+        halfway,
+        halfway + "." + zeros + "1",
+        "-" + halfway + "." + zeros + "1",
+        halfway + zeros.substr(0, 290) + "1",
+        zeros + "1.5",
+        "1.5e" + zeros + "2",
+        fraction,
+        fraction + "e-300",
+        integer,
+        integer.substr(0, 290) + "," + integer,
+        "0." + zeros + zeros + "4940656458412465441765687928682213723651e" + std::to_string(2001 - 324),
+    };
+    for (const std::string& text : texts) {
+        std::string point = text;
+        std::replace(point.begin(), point.end(), ',', '.');
+        EXPECT_EQ(ValAnySeparator(text), std::strtod(point.c_str(), nullptr)) << text.substr(0, 60);
+    }
+    EXPECT_EQ(Val(halfway + "." + zeros + "1"), 9007199254740994.0);
+    EXPECT_EQ(Val(halfway + "." + zeros), 9007199254740992.0);
+    EXPECT_EQ(Val(std::string(20 << 20, '0') + "2.5"), 2.5);
+    EXPECT_EQ(Val("0." + std::string(20 << 20, '0') + "1e" + std::to_string((20 << 20) + 1)), 1.0);
 }
 
 TEST_F(NumberFormatTest, ValLocalUsesTheStartUpSeparator)

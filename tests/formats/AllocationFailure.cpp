@@ -1,8 +1,11 @@
 #include "formats/AllocationFailure.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <malloc.h>
 
 namespace {
 
@@ -10,6 +13,25 @@ std::atomic<std::size_t> gAtLeast{0};    // 0: no size fails
 std::atomic<int64_t> gCountdown{0};      // the allocations before the one that fails; 0: none
 std::atomic<bool> gHappened{false};
 std::atomic<int64_t> gCount{0};
+// The bytes the allocations hold now, and the most they held since a PeakBytes began.
+std::atomic<int64_t> gHeld{0};
+std::atomic<int64_t> gMostHeld{0};
+
+void Held(void* p)
+{
+    const auto bytes = static_cast<int64_t>(::malloc_usable_size(p));
+    const int64_t now = gHeld.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    int64_t most = gMostHeld.load(std::memory_order_relaxed);
+    while (now > most && !gMostHeld.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+    }
+}
+
+void Release(void* p)
+{
+    if (p)
+        gHeld.fetch_sub(static_cast<int64_t>(::malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 
 bool ShouldFail(std::size_t size)
 {
@@ -28,8 +50,10 @@ void* Allocate(std::size_t size)
 {
     if (ShouldFail(size))
         throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        Held(p);
         return p;
+    }
     throw std::bad_alloc();
 }
 
@@ -50,6 +74,13 @@ bool Once::Happened() const { return gHappened; }
 
 int64_t Count() { return gCount.load(); }
 
+PeakBytes::PeakBytes() : start_(gHeld.load())
+{
+    gMostHeld = start_;
+}
+
+uint64_t PeakBytes::Bytes() const { return static_cast<uint64_t>(std::max<int64_t>(gMostHeld.load() - start_, 0)); }
+
 } // namespace AllocationFailure
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -63,9 +94,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }

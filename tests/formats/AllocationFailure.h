@@ -28,4 +28,16 @@ struct Once {
 // Allocations since the program started, to size a sweep of Once.
 int64_t Count();
 
+// The most bytes that allocations held at once over the length of a scope,
+// beyond those held when it began: what an operation needs at its peak.
+struct PeakBytes {
+    PeakBytes();
+    uint64_t Bytes() const;
+    PeakBytes(const PeakBytes&) = delete;
+    PeakBytes& operator=(const PeakBytes&) = delete;
+
+private:
+    int64_t start_;
+};
+
 } // namespace AllocationFailure

@@ -443,17 +443,20 @@ TEST(ImportMemory, MillionsOfLinesOrFieldsImportInASmallMemoryControlGroup)
 // --- One line or one field of a couple of hundred megabytes ---
 
 // A file of a head, a piece many times over and a tail, written without
-// holding it whole.
+// holding it whole; read by the importer its first line names, or by a
+// command's own importer.
 struct BigFile {
     const char* name;
     std::string head, piece;
     std::size_t times;
     std::string tail;
+    TextImporter importer = nullptr;
 };
 
-std::vector<BigFile> OneLongLineOrField()
+// The files of every importer the import commands reach, each with one line,
+// token, quoted stretch or number of about `kBytes` where the importer reads it.
+std::vector<BigFile> OneLongLineOrField(std::size_t kBytes)
 {
-    constexpr std::size_t kBytes = std::size_t{200} << 20;
     std::string nm10, values10, tabValues10, commaValues10, commaNm10;
     for (int nm = 400; nm <= 700; nm += 10) {
         nm10 += "\tnm" + std::to_string(nm);
@@ -501,6 +504,37 @@ std::vector<BigFile> OneLongLineOrField()
                            "SPECTRAL_VAL\tSPECTRAL_VAL\nEND_DATA_FORMAT\n";
     const std::string version3Row = "\t\"\"\t\"\"\t400\t410\t10\t0.5\t0.5\n";
     const std::size_t shortTokens = kBytes / 2;
+    const std::string zeros = "0";  // leading zeros make a number as long as wanted and keep its value
+
+    std::string xrite = "CGATS.17\nNUMBER_OF_FIELDS\t33\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tSAMPLE_NAME", xriteValues;
+    for (int nm = 400; nm <= 700; nm += 10) {
+        xrite += "\tSPECTRAL_NM" + std::to_string(nm);
+        xriteValues += "\t0.5";
+    }
+    xrite += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n";
+    const std::string spectro1 = "date-time,name,code,brand\n";
+    std::string spectro1Values;
+    for (int i = 0; i < 103; ++i)
+        spectro1Values += ",x";
+    for (int i = 0; i < 31; ++i)
+        spectro1Values += ",0.5";
+    std::string sekonic = "Date,2021/03/04\nTitle,Lamp\n", sekonicValues;
+    for (int line = 3; line < 129; ++line)
+        sekonic += "x,0\n";
+    for (int nm = 381; nm <= 780; ++nm)
+        sekonicValues += "x,0.5\n";
+    std::string stellarNet = "\" File: lamp\nAvg: 1\n";
+    for (int nm = 380; nm < 780; ++nm)
+        stellarNet += std::to_string(nm) + " 1.5\n";
+    std::string sdh = "Channel Wavelength Intensity\n", sdhValues;
+    for (int channel = 2; channel <= 1024; ++channel)
+        sdhValues += std::to_string(channel) + " " + std::to_string(299.5 + 0.5 * channel) + " 7\n";
+    const std::string radInst = "Radiometer\nLamp A\n";
+    std::string radInstValues;
+    for (int nm = 381; nm <= 780; ++nm)
+        radInstValues += std::to_string(nm) + "\t" + std::to_string(nm * 2) + "\n\n";
+    const std::string perValue = "1\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n";
+    const std::string perValueRest = "\n0.4\n0.5\n";
     return {
         {"MeasureTool, a line of short fields", measureTool + "A" + tabValues10, "\t0", shortTokens, "\nEND_DATA\n"},
         {"MeasureTool, one long field", measureTool, "n", kBytes, tabValues10 + "\nEND_DATA\n"},
@@ -535,7 +569,64 @@ std::vector<BigFile> OneLongLineOrField()
         {"CGATS.17, one long field", cgats + "\"", "n", kBytes, "\"" + cgatsValues + "\nEND_DATA\n"},
         {"CGATS.17, an unclosed quote", cgats.substr(0, 9) + "ORIGINATOR \"", "a ", shortTokens,
          "\n" + cgats.substr(9) + "\"A\"" + cgatsValues + "\nEND_DATA\n"},
+        {"CGATS.17, one long number", cgats + "\"A\" 380 ", zeros, kBytes,
+         "0.5" + cgatsValues.substr(8) + "\nEND_DATA\n"},
+        {"MeasureTool, one long number", measureTool + "A\t", zeros, kBytes, "0.5" + tabValues10.substr(4) + "\nEND_DATA\n"},
+        {"ColorBurst, one long number", colorBurst + "BEGIN_DATA\nP1\t", zeros, kBytes, "0.5\t0.5\nEND_DATA\n"},
+        {"SOCS, one long number", socs + "NUMBER_OF_SETS\t31\nBEGIN_DATA\n400\t", zeros, kBytes,
+         "50\n" + socsData.substr(socsData.find("410"))},
+        {"Murakami, one long number", murakami + "S\tlot\t", zeros, kBytes, murakamiValues.substr(1) + "\n"},
+        {"ColorMunki, one long number", colorMunki + "Tile,50,0,0,", zeros, kBytes, munkiValues.substr(8) + "\n"},
+        {"spreadsheet, one long number", sheet + "A,", zeros, kBytes, sheetValues.substr(1) + "\n"},
+        {"version 5, one long number", version5 + "BEGIN_DATA\n\"A\"\t\"\"\t\"\"\t400\t", zeros, kBytes,
+         "0.5\t410\t0.5\nEND_DATA\n"},
+        {"version 3, one long number", version3 + "BEGIN_DATA\n\"A\"\t\"\"\t\"\"\t400\t410\t10\t", zeros, kBytes,
+         "0.5\t0.5\nEND_DATA\n"},
+        {"X-Rite, a token line", xrite + "1\tA" + xriteValues, "\t0", shortTokens, "\nEND_DATA\n"},
+        {"X-Rite, one long field", xrite + "1\t", "n", kBytes, xriteValues + "\nEND_DATA\n"},
+        {"X-Rite, an unclosed quote", xrite.substr(0, 9) + "ORIGINATOR\t\"", "a ", shortTokens,
+         "\n" + xrite.substr(9) + "1\tA" + xriteValues + "\nEND_DATA\n"},
+        {"X-Rite, one long number", xrite + "1\tA\t", zeros, kBytes, xriteValues.substr(1) + "\nEND_DATA\n"},
+        {"Spectro 1, a token line", spectro1 + "2023-05-17,A,C1,B" + spectro1Values, ",0", shortTokens, "\n"},
+        {"Spectro 1, one long field", spectro1 + "2023-05-17,", "n", kBytes, ",C1,B" + spectro1Values + "\n"},
+        {"Spectro 1, an unclosed quote", spectro1 + "2023-05-17,\"", "a,", shortTokens, "\n"},
+        {"Spectro 1, one long number", spectro1 + "2023-05-17,A,C1,B" + spectro1Values.substr(0, 206) + ",", zeros, kBytes,
+         spectro1Values.substr(206 + 1) + "\n"},
+        {"Sekonic, a token line", sekonic + "x,0.5", ",0", shortTokens, "\n" + sekonicValues},
+        {"Sekonic, one long field", "Date,2021/03/04\nTitle,", "n", kBytes, sekonic.substr(sekonic.find("\nx,")) + "x,0.5\n" + sekonicValues},
+        {"Sekonic, an unclosed quote", "Date,2021/03/04\nTitle,\"", "a,", shortTokens,
+         sekonic.substr(sekonic.find("\nx,")) + "x,0.5\n" + sekonicValues},
+        {"Sekonic, one long number", sekonic + "x,", zeros, kBytes, "0.5\n" + sekonicValues},
+        {"StellarNet, a token line", stellarNet.substr(0, stellarNet.find("500 ")) + "500 1.5", " 0", shortTokens,
+         stellarNet.substr(stellarNet.find("\n501 ")) + "780 1.5\n"},
+        {"StellarNet, one long field", stellarNet + "780 1.5\n: ", "n", kBytes, "\n"},
+        {"StellarNet, one long number", stellarNet + "780 ", zeros, kBytes, "1.5\n"},
+        {"SDH, a token line", sdh + "1 300.0 7", " 0", shortTokens, "\n" + sdhValues},
+        {"SDH, one long field", sdh, "n", kBytes, " 300.0 7\n" + sdhValues},
+        {"SDH, one long number", sdh + "1 300.0 ", zeros, kBytes, "7\n" + sdhValues},
+        {"radiometer, a token line", radInst + "380\t760", "\t0", shortTokens, "\n\n" + radInstValues, &ImportRadInstText},
+        {"radiometer, one long name", "Radiometer\n", "n", kBytes, "\n380\t760\n\n" + radInstValues, &ImportRadInstText},
+        {"radiometer, an unclosed quote", radInst + "380\t\"", "a\t", shortTokens, "\n\n" + radInstValues,
+         &ImportRadInstText},
+        {"radiometer, one long number", radInst + "380\t", zeros, kBytes, "760\n\n" + radInstValues, &ImportRadInstText},
+        {"line per value, a token line", perValue + "0.25", "\t0", shortTokens, perValueRest, &ImportLinePerValueText},
+        {"line per value, one long name", "1\n", "n", kBytes, perValue.substr(8) + "0.25" + perValueRest,
+         &ImportLinePerValueText},
+        {"line per value, an unclosed quote", perValue + "\"", "a\t", shortTokens, perValueRest, &ImportLinePerValueText},
+        {"line per value, one long number", perValue, zeros, kBytes, "0.25" + perValueRest, &ImportLinePerValueText},
     };
+}
+
+// The whole text of a file.
+std::string TextOf(const BigFile& file)
+{
+    std::string text;
+    text.reserve(file.head.size() + file.piece.size() * file.times + file.tail.size());
+    text += file.head;
+    for (std::size_t i = 0; i < file.times; ++i)
+        text += file.piece;
+    text += file.tail;
+    return text;
 }
 
 bool WriteBig(const std::filesystem::path& path, const BigFile& file)
@@ -557,6 +648,49 @@ Imported ImportFile(const std::string& path)
     return Imported{std::move(r.Specimens), std::move(r.Message)};
 }
 
+Reader ImportFileWith(TextImporter importer)
+{
+    if (!importer)
+        return &ImportFile;
+    return [importer](const std::string& path) {
+        CollectionImport r = ImportCollectionFileWith(path, importer, Conditions());
+        return Imported{std::move(r.Specimens), std::move(r.Message)};
+    };
+}
+
+TEST(ImportMemory, EachImporterNeedsNoMoreThanItsGuardAsksForOneLongLineTokenQuoteOrNumber)
+{
+    // What the import asks to be available before it reads the file holds
+    // the text read and all the import makes of it.
+#if defined(VANTOREL_ASAN)
+    const std::size_t bytes = std::size_t{8} << 20;  // still far above the fixed share, and quicker to walk
+#else
+    const std::size_t bytes = std::size_t{50} << 20;
+#endif
+    for (const BigFile& file : OneLongLineOrField(bytes)) {
+        const std::string text = TextOf(file);
+        CollectionImport r;
+        uint64_t peak = 0;
+        {
+            const AllocationFailure::PeakBytes held;
+            if (file.importer) {
+                TextImportResult read;
+                file.importer(text, Conditions(), read);
+                r.Specimens = std::move(read.Specimens);
+                r.Message = std::move(read.Message);
+            } else {
+                r = ImportCollectionText(text, Conditions());
+            }
+            peak = held.Bytes();
+        }
+        const double times = static_cast<double>(text.size() + peak) / static_cast<double>(text.size());
+        EXPECT_LE(text.size() + peak, ImportNeededBytes(text.size()))
+            << file.name << ": the import peaks at " << times << " times the file";
+        // The file is read where its long piece stands.
+        EXPECT_FALSE(r.Specimens.empty()) << file.name << ": " << r.Message.substr(0, 200);
+    }
+}
+
 TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemoryLimit)
 {
 #if defined(VANTOREL_ASAN)
@@ -569,15 +703,15 @@ TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemory
     if (!probe.empty())
         std::filesystem::remove(probe);
     const TempFolder folder("longline");
-    for (const BigFile& file : OneLongLineOrField()) {
+    for (const BigFile& file : OneLongLineOrField(std::size_t{200} << 20)) {
         const std::filesystem::path path = folder / "big.txt";
         ASSERT_TRUE(WriteBig(path, file)) << file.name;
         const uint64_t size = std::filesystem::file_size(path);
         // What the import asks to be available before it reads the file, and
         // a little for the program's own.
         uint64_t peak = 0;
-        const Outcome outcome = RunLimited(limit, kImportBytesPerFileByte * size + (uint64_t{64} << 20), &ImportFile,
-                                           path.string(), &peak);
+        const Outcome outcome = RunLimited(limit, ImportNeededBytes(size) + (uint64_t{64} << 20),
+                                           ImportFileWith(file.importer), path.string(), &peak);
         std::filesystem::remove(path);
         ASSERT_NE(outcome, NotRun) << file.name;
         EXPECT_TRUE(outcome == Kept || outcome == MemoryMessage)
