@@ -406,12 +406,20 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         r.ReadPString(doc.Settings.Description);
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
-    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), r.remaining() / minRecord);
+    const uint64_t room = r.remaining() / minRecord;
+    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), room);
     // Nor can it ask for more memory than the machine has. A byte of the
     // records becomes at most four in a specimen (a single widened to a double
     // and held twice), a text byte fewer.
-    if (!SpecimenMemory::Fits(held, r.remaining() / 4, 0))
+    // A count the file cannot hold says nothing of the records it does hold:
+    // their storage grows as they are read, and each is asked of the memory as
+    // it comes, so that those before the damage are kept wherever they fit.
+    const bool damagedCount = static_cast<uint64_t>(count) > room;
+    if (!damagedCount && !SpecimenMemory::Fits(held, r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
+    std::optional<SpecimenMemory::Budget> memory;
+    if (damagedCount)
+        memory.emplace();
 
     // A document is read without a reference specimen, whatever the window's mode.
     std::optional<CollectionConditions> absolute;
@@ -431,7 +439,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             ? absolute->Weights.get()
             : nullptr;
     doc.Specimens.reserve(static_cast<std::size_t>(held));
-    const SpecimenStorage::Handle storage = SpecimenStorage::Make(static_cast<std::size_t>(held));
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(damagedCount ? 0 : static_cast<std::size_t>(held));
     const auto helpers =
         absolute ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched) : nullptr;
     std::exception_ptr readFailure;
@@ -450,6 +458,8 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             case 32: ReadRecordV2To32(r, *s, doc.Version); break;
             default: ReadRecordV50(r, *s, storage.get()); break;
             }
+            if (memory && !memory->Take(*s))
+                throw StorageRefusal("not enough memory for the specimens");
             if (absolute) {
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());

@@ -60,7 +60,9 @@ inline constexpr const char* kCollectionMissingFile = "The spectral file does no
 // `result` holding what was read before the failure: the version, the
 // description and the complete records. Bytes after the last counted record
 // are ignored. A document whose specimens need more memory than the machine
-// has is refused before any is made, with SpecimenMemory::kStorageMessage.
+// has is refused before any is made, with SpecimenMemory::kStorageMessage;
+// one whose count is more than the file can hold, at the first record the
+// memory has no room for, keeping none.
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options = {});
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,

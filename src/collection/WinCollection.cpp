@@ -473,7 +473,7 @@ void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
 {
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
         return;
-    const std::string text = FocusWatcher::Text(field).toStdString();
+    const std::string text = FieldText(field);
     EditSelected([&](Specimen& s) { s.*property = text; });
 }
 
@@ -505,7 +505,7 @@ void WinCollection::FldIdentifier1_LostFocus()
 {
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(FldIdentifier1))
         return;
-    const std::string text = FldIdentifier1->text().toStdString();
+    const std::string text = FieldText(FldIdentifier1);
     // The list rows show the new identifier through the session's notice.
     if (EditSelected([&](Specimen& s) { s.Id1 = text; }) > 0)
         SelectSpecimen();

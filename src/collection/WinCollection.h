@@ -12,6 +12,7 @@
 #include "common/Color.h"
 #include "ui/AppWindow.h"
 #include "ui/FocusWatcher.h"
+#include "ui/LongTextFields.h"
 
 #include <QPointer>
 #include <QString>
@@ -584,6 +585,10 @@ public:
     // The text a field held when it gained the focus: leaving it writes
     // into the specimens only when the user changed it.
     bool FieldChanged(const QWidget* field) const { return focus_.Changed(field); }
+    // What an inspector field stands for: its text followed by what it did
+    // not show of a long one; and a text shown in it from its start.
+    std::string FieldText(const QWidget* field) const { return longTexts_.Text(field); }
+    void ShowInField(QWidget* field, std::string text) { longTexts_.Show(field, std::move(text)); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -692,5 +697,6 @@ private:
     SpectrumDisplayOptions SpectrumOptions() const;
     // The inspector's fields' focus handlers; goes before the fields do.
     FocusWatcher focus_;
+    LongTextFields longTexts_;
     bool closingDecided_ = false;
 };

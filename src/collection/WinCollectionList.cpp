@@ -51,25 +51,6 @@ private:
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
-// A note area holds any note a person writes or an instrument leaves whole;
-// only one of hundreds of MB, which would take gigabytes to lay out, is cut.
-constexpr std::size_t kNoteChars = 1000000;
-
-// A field shows its text from the start: a long one is cut at its end, where
-// the field's own length limit would cut it, without converting the rest.
-void ShowFromStart(QLineEdit* field, const std::string& text)
-{
-    field->setText(ShownText(text, static_cast<std::size_t>(field->maxLength())));
-    field->setCursorPosition(0);
-}
-
-void ShowFromStart(QComboBox* box, const std::string& text)
-{
-    QLineEdit* field = box->lineEdit();
-    box->setCurrentText(ShownText(text, field ? static_cast<std::size_t>(field->maxLength()) : ShownChars));
-    if (field)
-        field->setCursorPosition(0);
-}
 
 } // namespace
 
@@ -276,27 +257,33 @@ void WinCollection::SelectSpecimen()
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description()));
-        ShowFromStart(FldIdentifier1, s.Id1);
-        ShowFromStart(FldIdentifier2, s.Id2);
-        ShowFromStart(FldIdentifier3, s.Id3);
-        ShowFromStart(FldCreated, s.AcquireDate);
-        ShowFromStart(FldMaterial, s.Material);
-        ShowFromStart(FldManufacturer, s.Manufacturer);
-        ShowFromStart(FldModel, s.Model);
-        ShowFromStart(FldSerialNum, s.SerialNumber);
-        ShowFromStart(FldProdDate, s.ProductionDate);
-        ShowFromStart(FldOriginator, s.Originator);
-        FldInfoNotes->setPlainText(ShownText(s.Note, kNoteChars));
-        ShowFromStart(CmbSurface, s.Surface);
-        ShowFromStart(FldInstrument, s.Instrument);
-        ShowFromStart(FldInstrSerNum, s.InstrSerNum);
-        ShowFromStart(FldFilter, s.Filter);
-        ShowFromStart(FldGeometry, s.Geometry);
-        ShowFromStart(FldAperture, s.Aperture);
-        ShowFromStart(FldLightSource, s.InstrIlluminant);
-        ShowFromStart(CmbBacking, s.Backing);
-        ShowFromStart(FldNMeasure, std::to_string(s.NMeasurements));
-        FldAcquireNotes->setPlainText(ShownText(s.AcquireNote, kNoteChars));
+        // Each field shows the start of its text; a note area holds any note a
+        // person writes or an instrument leaves whole, a line field a line's
+        // worth, and an edit keeps what they do not show.
+        const auto show = [&](QWidget* field, std::string Specimen::*property) {
+            longTexts_.Show(field, std::shared_ptr<const std::string>(shownPtr, &(shown->*property)));
+        };
+        show(FldIdentifier1, &Specimen::Id1);
+        show(FldIdentifier2, &Specimen::Id2);
+        show(FldIdentifier3, &Specimen::Id3);
+        show(FldCreated, &Specimen::AcquireDate);
+        show(FldMaterial, &Specimen::Material);
+        show(FldManufacturer, &Specimen::Manufacturer);
+        show(FldModel, &Specimen::Model);
+        show(FldSerialNum, &Specimen::SerialNumber);
+        show(FldProdDate, &Specimen::ProductionDate);
+        show(FldOriginator, &Specimen::Originator);
+        show(FldInfoNotes, &Specimen::Note);
+        show(CmbSurface, &Specimen::Surface);
+        show(FldInstrument, &Specimen::Instrument);
+        show(FldInstrSerNum, &Specimen::InstrSerNum);
+        show(FldFilter, &Specimen::Filter);
+        show(FldGeometry, &Specimen::Geometry);
+        show(FldAperture, &Specimen::Aperture);
+        show(FldLightSource, &Specimen::InstrIlluminant);
+        show(CmbBacking, &Specimen::Backing);
+        longTexts_.Show(FldNMeasure, std::to_string(s.NMeasurements));
+        show(FldAcquireNotes, &Specimen::AcquireNote);
         if (SpectrumType::Known(s.Type)) {
             PopType->setCurrentIndex(static_cast<int>(s.Type));
             // The surface belongs to reflective specimens only.
@@ -358,23 +345,24 @@ struct DateCommit {
 
 static void CommitDate(WinCollection& w, const DateCommit& d)
 {
-    const QString t = d.Field->text();
-    if (t.isEmpty()) {
+    if (d.Field->text().isEmpty()) {
         d.Field->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
         return;
     }
     if (!w.FieldChanged(d.Field))
         return;
+    const std::string t = w.FieldText(d.Field);
     std::string normalised;
-    if (ParseDateISO8601(t.toStdString(), normalised)) {
-        const std::string v = d.KeepLongText && t.size() > 10 ? t.toStdString() : normalised;
-        d.Field->setText(QString::fromStdString(v));
+    if (ParseDateISO8601(t, normalised)) {
+        // Longer than ten characters, counted as the field counts them.
+        const std::string v = d.KeepLongText && ShownText(t, 11).size() > 10 ? t : normalised;
+        w.ShowInField(d.Field, v);
         w.EditSelected([&](Specimen& s) { s.*d.Property = v; });
         *d.NotProcessed = true;
         return;
     }
     if (*d.NotProcessed) {
-        d.Field->clear();
+        w.ShowInField(d.Field, std::string());
         *d.NotProcessed = false;  // emptying the field is not new typing
         d.Field->setFocus();
         platform().MsgBox("Could not convert the text to a valid date.");

@@ -10,7 +10,6 @@
 #include "common/Platform.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
-#include "ui/ShownText.h"
 #include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
@@ -275,7 +274,7 @@ void WinEditData::SetRangeControlsVisible(bool visible)
 void WinEditData::CreateNewSpecimen()
 {
     existing_ = false;
-    TxtId1->setText(QStringLiteral("Untitled"));
+    longTexts_.Show(TxtId1, std::string("Untitled"));
     TxtNmStart->setText(QStringLiteral("380"));
     TxtNmEnd->setText(QStringLiteral("780"));
     TxtNmInc->setText(QStringLiteral("10"));
@@ -308,9 +307,8 @@ void WinEditData::EditExistingSpecimen()
     CommitEditing();
     LstData->setRowCount(0);
 
-    // The field keeps its length limit's worth of "<name> copy", as before,
-    // without converting all of a long name.
-    TxtId1->setText(ShownText(s.Id1, static_cast<std::size_t>(TxtId1->maxLength())) + QStringLiteral(" copy"));
+    // The field shows the start of a long "<name> copy" and the copy keeps the rest.
+    longTexts_.Show(TxtId1, s.Id1 + " copy");
     TxtNmStart->setText(QString::number(s.DataStart));
     TxtNmEnd->setText(QString::number(s.DataEnd));
     TxtNmInc->setText(QString::number(s.DataInc));
@@ -432,7 +430,7 @@ void WinEditData::BtnDone_Action()
         if (!defaults)
             throw std::logic_error("no application object");
         Entry entry;
-        entry.Id1 = Text(TxtId1);
+        entry.Id1 = longTexts_.Text(TxtId1);
         entry.Type = PopType->currentIndex();
         entry.StartText = Text(TxtNmStart);
         entry.EndText = Text(TxtNmEnd);

@@ -3,6 +3,7 @@
 // collection's specimen, and adds the result to the current collection as a
 // further specimen. There is at most one; it is not modal.
 #include "ui/AppWindow.h"
+#include "ui/LongTextFields.h"
 
 #include <Qt>
 
@@ -93,4 +94,6 @@ private:
     void PlaceBottomControls();
 
     bool existing_ = false;  // set up for an existing specimen
+
+    LongTextFields longTexts_;  // the name of a copy of a long-named specimen
 };

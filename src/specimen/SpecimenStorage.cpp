@@ -31,6 +31,10 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kFillLeast = std::size_t{8} << 20;
 constexpr std::size_t kFillStep = std::size_t{1} << 20;
 constexpr std::size_t kFillAhead = std::size_t{32} << 20;
+// Without an expected count each block of specimens is as large as those
+// before it together, up to this, so the storage grows with the specimens made
+// and leaves at most one block's worth unused.
+constexpr std::size_t kGrowMost = std::size_t{64} << 20;
 
 void* MapBlock(std::size_t size)
 {
@@ -110,10 +114,13 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
     };
     if (!run.next || at() + bytes > run.end) {
         // The first block of specimens holds the expected ones, to the page;
-        // other blocks take 2 MiB. Pages are touched as they fill.
+        // other blocks take 2 MiB, or grow where none were expected. Pages are
+        // touched as they fill.
         const std::size_t each = (bytes + align - 1) / align * align;
         const bool first = specimens && !run.next && expected_ > 0;
-        std::size_t size = first ? expected_ * each : kBlock;
+        std::size_t size = first                           ? expected_ * each
+                           : specimens && expected_ == 0 ? std::clamp(run.reserved, kBlock, kGrowMost)
+                                                         : kBlock;
         size = std::max(size, bytes + align);
         size = (size + kPage - 1) / kPage * kPage;
         blocks_.reserve(blocks_.size() + 1);
@@ -129,6 +136,7 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         }
         blocks_.emplace_back(block, size);
         reserved_ += size;
+        run.reserved += size;
         run.next = static_cast<char*>(block);
         run.end = run.next + size;
         if (first)

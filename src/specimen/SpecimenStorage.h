@@ -27,7 +27,8 @@ class SpecimenStorage {
 public:
     using Handle = std::unique_ptr<SpecimenStorage, Release>;
 
-    // Storage for about `expected` specimens (more may be made).
+    // Storage for about `expected` specimens (more may be made); with 0, for
+    // as many as are made, growing with them.
     static Handle Make(std::size_t expected);
 
     SpecimenStorage(const SpecimenStorage&) = delete;
@@ -66,6 +67,7 @@ private:
     struct Run {
         char* next = nullptr;
         char* end = nullptr;
+        std::size_t reserved = 0;  // bytes of its blocks together
     };
     void* From(Run& run, std::size_t bytes, std::size_t align, bool specimens);
     // The first block's pages are faulted in on a pool thread a little ahead

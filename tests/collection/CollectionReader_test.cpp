@@ -1,5 +1,7 @@
+#include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
+#include "common/Sanitizers.h"
 #include "specimen/SpecimenStorage.h"
 #include "support/SmallMachine.h"
 #include "support/Tables.h"
@@ -15,6 +17,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -491,6 +500,118 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
 
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
+}
+
+// The chart's patches as a document whose count is damaged to two billion:
+// its size alone would allow eleven times the records it holds.
+std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
+{
+    ChartCollection::Options options;
+    options.Reflective = patches;
+    options.Emissive = 0;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options),
+                                        {ChartCollection::Description(options)}, bytes, error))
+        << error;
+    // The count follows the version's two bytes.
+    bytes[2] = 0x7F;
+    bytes[3] = bytes[4] = bytes[5] = 0xFF;
+    return bytes;
+}
+
+// A machine with room for the records a damaged count's document holds, though
+// not for all its size would allow, keeps them as one without a limit does; one
+// without room for them refuses them, in turn and on the helper threads.
+TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFit)
+{
+    const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
+    const CollectionConditions c = UnderD50();
+    struct ReadCores {
+        ~ReadCores() { SetReadCoresForTesting(0); }
+    } restore;
+    SetReadCoresForTesting(4);
+    for (const bool computed : {false, true}) {
+        CollectionReadOptions options;
+        if (computed)
+            options.Conditions = &c;
+        // 10,000 computed specimens take about 60 MB, the 113,000 the size allows 700 MB.
+        for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{32} << 20, false}}) {
+            SCOPED_TRACE(testing::Message() << (computed ? "computed, " : "") << (machine >> 20) << " MB");
+            const SmallMachine small(machine);
+            CollectionDocument doc;
+            std::string error;
+            EXPECT_FALSE(ReadCollectionDocument(bytes, doc, error, options));
+            if (kept) {
+                EXPECT_EQ(error, kCollectionReadError);
+                ASSERT_EQ(doc.Specimens.size(), 10000u);
+                EXPECT_EQ(doc.Specimens.back()->Data1nmAvailable, computed);
+            } else {
+                EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
+                EXPECT_TRUE(doc.Specimens.empty());
+            }
+        }
+    }
+}
+
+namespace {
+
+constexpr char kDamagedDocument[] = "VANTOREL_DAMAGED_DOCUMENT";
+
+} // namespace
+
+// The 100,000 patches with a damaged count, read as a window opens them in a
+// process of its own under an address-space limit of 1.5 GB beyond what it
+// has: their 600 MB fit, the 1.13 million records the size allows do not.
+TEST(CollectionReader, ALargeDocumentWithADamagedCountKeepsItsRecordsUnderAMemoryLimit)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    if (const char* file = std::getenv(kDamagedDocument)) {
+        unsigned long long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlimit cap{pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + (uint64_t{1536} << 20),
+                         RLIM_INFINITY};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &cap), 0);
+        const CollectionConditions c = UnderD50();
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_FALSE(ReadCollectionDocumentFile(file, doc, error, options));
+        EXPECT_EQ(error, kCollectionReadError);
+        ASSERT_EQ(doc.Specimens.size(), 100000u);
+        EXPECT_TRUE(doc.Specimens.back()->Data1nmAvailable);
+        return;
+    }
+    const TempFolder temp("damaged");
+    const std::filesystem::path file = temp / "chart.vantorel";
+    const std::vector<uint8_t> bytes = ChartWithDamagedCount(100000);
+    Put(file, std::string(bytes.begin(), bytes.end()));
+    // A fresh program: no threads nor memory of the tests before it, and one
+    // malloc arena, so that each helper thread does not reserve 64 MB more.
+    const std::string filter = "--gtest_filter=CollectionReader.ALargeDocumentWithADamagedCountKeepsItsRecordsUnderAMemoryLimit";
+    const std::string variable = std::string(kDamagedDocument) + "=" + file.string();
+    std::vector<std::string> env{variable, "MALLOC_ARENA_MAX=1"};
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::vector<char*> argv{program.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A count of minimal records that exactly fills the file opens; one more does not.

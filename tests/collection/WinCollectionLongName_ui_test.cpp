@@ -11,6 +11,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 #include <fstream>
@@ -66,8 +69,8 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     EXPECT_GT(w->LstId->rowHeight(0), 0);
     EXPECT_LT(clock.elapsed(), 20000);
 
-    // The inspector's field holds what a line field holds, as before.
-    EXPECT_EQ(w->FldIdentifier1->text().size(), w->FldIdentifier1->maxLength());
+    // The inspector's field shows a line's worth, with room left to type.
+    EXPECT_EQ(static_cast<std::size_t>(w->FldIdentifier1->text().size()), ShownChars);
     EXPECT_EQ(w->Collection().spec[0]->Id1, name);
 
     // Editing another field writes that field only.
@@ -83,6 +86,72 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     QApplication::processEvents();
     EXPECT_EQ(w->Collection().spec[0]->Id2, "second");
     EXPECT_EQ(w->Collection().spec[0]->Id1, name);
+}
+
+// Texts longer than their fields show: a character typed at the start of
+// each, the focus moved away, and the specimen holds that character followed
+// by the whole text; a field the focus only passes through writes nothing.
+TEST_F(LongNameTest, AnEditOfALongTextKeepsWhatTheFieldDidNotShow)
+{
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const std::string note = repeated("A line \xC3\xA9 of the note.\n", 3000000 / 20);  // 20 characters
+    const std::string id = repeated("Tile \xC3\xA9 ", 100000 / 7);
+    const std::string material = repeated("paper ", 100000 / 6);
+    WinCollection* w = NewWindow("long");
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = id;
+    s->Id2 = id;
+    s->Note = note;
+    s->AcquireNote = note;
+    s->Material = material;
+    s->AcquireDate = "2021-03-04 " + material;
+    w->AddSpecimen(s);
+    w->ResetListModified();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Select(*w, {0});
+    w->BtnEdit_Action();
+    EXPECT_LT(w->FldInfoNotes->toPlainText().size(), static_cast<qsizetype>(note.size()));
+
+    // Leaving a field: the focus goes to the next one, as Tab takes it.
+    const auto typeAtStart = [](QWidget* field) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(field, 'X');
+    };
+    typeAtStart(w->FldIdentifier1);
+    w->FldIdentifier2->setFocus();  // passed through, not typed into
+    typeAtStart(w->FldInfoNotes);
+    typeAtStart(w->FldMaterial);
+    typeAtStart(w->FldAcquireNotes);
+    // A creation date with a time keeps its text: typed after the shown part.
+    w->FldCreated->setFocus();
+    const std::size_t shownBytes = static_cast<std::size_t>(w->FldCreated->text().toUtf8().size());
+    QTest::keyClick(w->FldCreated, Qt::Key_End);
+    QTest::keyClick(w->FldCreated, 'X');
+    w->FldIdentifier3->setFocus();
+    QApplication::processEvents();
+
+    const Specimen& got = *w->Collection().spec[0];
+    EXPECT_TRUE(got.Id1 == "X" + id) << got.Id1.substr(0, 20) << ", " << got.Id1.size();
+    EXPECT_TRUE(got.Id2 == id) << got.Id2.substr(0, 20) << ", " << got.Id2.size();
+    EXPECT_TRUE(got.Note == "X" + note) << got.Note.substr(0, 20) << ", " << got.Note.size();
+    EXPECT_TRUE(got.Material == "X" + material) << got.Material.substr(0, 20) << ", " << got.Material.size();
+    EXPECT_TRUE(got.AcquireNote == "X" + note) << got.AcquireNote.substr(0, 20) << ", " << got.AcquireNote.size();
+    EXPECT_TRUE(got.AcquireDate == ("2021-03-04 " + material).insert(shownBytes, "X")) << got.AcquireDate.substr(0, 20) << ", " << got.AcquireDate.size();
+    EXPECT_TRUE(w->ListModified());
+
+    // The edited texts edited again: the kept rest follows them once.
+    typeAtStart(w->FldInfoNotes);
+    w->FldIdentifier3->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->Collection().spec[0]->Note == "XX" + note) << w->Collection().spec[0]->Note.substr(0, 20) << ", " << w->Collection().spec[0]->Note.size();
 }
 
 // In a process of its own under an address-space limit: File > Import of a

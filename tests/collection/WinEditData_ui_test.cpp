@@ -518,6 +518,31 @@ TEST_F(DataEditorExisting, EditingACopyShowsItsValuesAndAddsAFurtherSpecimen)
     EXPECT_DOUBLE_EQ(copy.DataStdDev[0], 0.001);
 }
 
+// A name longer than the field holds: the field shows its start, and the copy
+// is named with the whole name followed by " copy", or, after a character typed
+// at the start, with that character before it.
+TEST_F(DataEditorExisting, ACopyOfALongNamedSpecimenKeepsTheWholeName)
+{
+    std::string name;
+    while (name.size() < 100000)
+        name += "Tile \xC3\xA9 ";
+    AddSample(name, 3);
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a character typed" : "unchanged");
+        ASSERT_TRUE(OpenRow(0));
+        EXPECT_LT(win->TxtId1->text().size(), win->TxtId1->maxLength());
+        EXPECT_TRUE(QString::fromStdString(name).startsWith(win->TxtId1->text()));
+        if (typed) {
+            win->TxtId1->setCursorPosition(0);
+            QTest::keyClick(win->TxtId1, 'X');
+        }
+        win->BtnDone->click();
+        EXPECT_TRUE(rec.Messages.empty());
+        EXPECT_TRUE(coll->Collection().spec.back()->Id1 == (typed ? "X" : "") + name + " copy") << coll->Collection().spec.back()->Id1.substr(0, 20) << ", " << coll->Collection().spec.back()->Id1.size();
+    }
+    EXPECT_TRUE(coll->Collection().spec[0]->Id1 == name) << coll->Collection().spec[0]->Id1.substr(0, 20) << ", " << coll->Collection().spec[0]->Id1.size();
+}
+
 TEST_F(DataEditorExisting, AnEmissiveSpecimenHasNoScaleChoiceAndThePlusButtonRestoresNewMode)
 {
     AddSample("Lamp", 0);

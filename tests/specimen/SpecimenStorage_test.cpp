@@ -66,6 +66,22 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
     EXPECT_EQ(SpecimenStorage::Alive(), before);
 }
 
+// Storage made for no count in particular (a document whose count cannot be
+// believed) takes from the system in step with the specimens made, never far
+// ahead of them.
+TEST(SpecimenStorage, WithoutAnExpectedCountTheStorageGrowsWithTheSpecimensMade)
+{
+    const auto storage = SpecimenStorage::Make(0);
+    std::vector<std::shared_ptr<Specimen>> made;
+    const std::size_t each = sizeof(Specimen) + 64;  // with its shared-pointer block
+    for (const std::size_t count : {1u, 1000u, 20000u}) {
+        while (made.size() < count)
+            made.push_back(storage->MakeSpecimen());
+        EXPECT_GE(storage->Reserved(), count * sizeof(Specimen)) << count;
+        EXPECT_LE(storage->Reserved(), 2 * count * each + (std::size_t{2} << 20)) << count;
+    }
+}
+
 #if defined(STORAGE_MAPPED)
 namespace {
 // Bytes of [from, from + bytes) in memory.
