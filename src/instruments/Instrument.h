@@ -10,6 +10,8 @@
 class Instrument {
 public:
     enum MeasureMode : int64_t { Reflective = 0, EmissiveLight = 1, EmissiveMonitor = 2, Transmissive = 3 };
+    // A read of another mode than the one set.
+    static constexpr int64_t kWrongMode = -1003;
 
     // The display name of a mode ("" for a value outside the four), and back (-1 when unknown).
     static std::string MeasureModeName(int64_t mode);
@@ -56,6 +58,9 @@ protected:
     // Sets isSerial; a driver sets its Name in its own constructor.
     void Constructor() { isSerial = false; }
 };
+
+// Said when an instrument is found in another mode than a reading needs.
+std::string WrongModeText(const std::string& instrumentName);
 
 // The three conditions M0, M1 and M2 of one reflective measurement. The
 // reading counts only when all three reads succeeded: 0, else the first
