@@ -226,4 +226,38 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
     EXPECT_TRUE(collection_->Collection().spec.empty());
 }
 
+// The connection window owns the mode: after the monitor type is chosen
+// there, a press of the MYIRO-1's own button during the reflective chart's
+// run is refused for its mode, and the run stops with one message.
+TEST_F(ChartEndToEnd, MyiroPressAfterAnotherTypeIsChosenStopsTheRunWithOneMessage)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Target(WhiteTile);
+    WinMeasChartRefl* w = Connect("MYIRO-1");
+    ASSERT_NE(w, nullptr);
+    myiro.Target(Sample);
+    w->BtnStartStop->click();
+    w->BtnMeasure->click();
+    w->Timer1_Action();
+    ASSERT_EQ(w->cursample, 2);
+
+    WinInstrument::Instance()->PopType->setCurrentText("Emissive-Monitor");
+    ASSERT_TRUE(w->Measuring());
+    rec.Messages.clear();
+    const int beeps = rec.Beeps;
+    for (int press = 0; press < 2; ++press) {
+        myiro.Control<void (*)()>("Sim_PressButton")();
+        if (w->Timer1->isActive())
+            w->Timer1_Action();
+    }
+
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The MYIRO-1 is not set up for this kind of reading."}));
+    EXPECT_EQ(rec.Beeps, beeps);
+    EXPECT_FALSE(w->Measuring());
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(collection_->Collection().spec.empty());
+}
+
 } // namespace
