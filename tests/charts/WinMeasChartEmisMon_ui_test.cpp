@@ -497,6 +497,38 @@ TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
     EXPECT_TRUE(rec.MessageTexts().empty());
 }
 
+// The connection window owns the mode: a pass under way after the MYIRO-1
+// was calibrated and set for reflective readings there measures nothing the
+// window can read, so the pass ends with one message instead of measuring
+// the patch again and again.
+TEST_F(MonitorChartTest, MyiroPassAfterAnotherTypeIsSetUpEndsWithOneMessage)
+{
+    SimLibrary fdx{"libFDXSDK.so"};
+    fdx.Reset();
+    auto driver = ConnectSimulatedMyiro(*application);
+    WinCollection* c = Front();
+    auto* w = new SimulatedWindow(fdx);
+    Load(*w, MonitorChart(kRgb));
+    w->FldNMeasure->setText("2");
+    w->BtnStartStop->click();
+    w->Timer1_Action(); // reading 1 of 2 of the first patch
+    ASSERT_EQ(w->cursample, 2);
+
+    fdx.Target(1); // the calibration tile
+    ASSERT_EQ(driver->Calibrate(Instrument::Reflective), 0);
+    driver->SetMeasureMode(Instrument::Reflective);
+    rec.Messages.clear();
+    const int beeps = rec.Beeps;
+    for (int tick = 0; tick < 6 && w->Timer1->isActive(); ++tick)
+        w->Timer1_Action();
+
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The MYIRO-1 is not set up for this kind of reading."}));
+    EXPECT_EQ(rec.Beeps, beeps);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(c->ListModel()->rowCount(), 0);
+}
+
 // A failed, unplugged or never-ending MYIRO-1 measurement ends the pass with
 // one message and leaves its patch without a specimen.
 TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
