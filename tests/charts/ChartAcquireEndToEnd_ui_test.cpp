@@ -71,6 +71,15 @@ protected:
         w->FldNMeasure->setText("2");
         return w;
     }
+    // The simulated MYIRO-1 connected and calibrated, a sample under it.
+    WinMeasChartRefl* ConnectMyiro(const SimLibrary& myiro)
+    {
+        myiro.Reset();
+        myiro.Target(WhiteTile);
+        WinMeasChartRefl* w = Connect("MYIRO-1");
+        myiro.Target(Sample);
+        return w;
+    }
     // Four patches: their specimen ids, `perPatch` specimens each, the map painted.
     void ExpectChartMeasured(WinMeasChartRefl* w, const std::vector<std::string>& suffixes)
     {
@@ -160,12 +169,9 @@ TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
 TEST_F(ChartEndToEnd, MyiroMeasureThenCompletionEventThenTick)
 {
     SimLibrary myiro{"libFDXSDK.so"};
-    myiro.Reset();
-    myiro.Target(WhiteTile);
-    WinMeasChartRefl* w = Connect("MYIRO-1");
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
     ASSERT_NE(w, nullptr);
     ASSERT_NE(application->currentInstrument, nullptr);
-    myiro.Target(Sample);
     myiro.NoiseFree();
     w->BtnStartStop->click();
     myiro.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
@@ -188,11 +194,8 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
     cases.push_back({"unplugged", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_Unplug")(); },
                      "The MYIRO-1 reported a failed measurement."});
     SimLibrary myiro{"libFDXSDK.so"};
-    myiro.Reset();
-    myiro.Target(WhiteTile);
-    WinMeasChartRefl* w = Connect("MYIRO-1");
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
     ASSERT_NE(w, nullptr);
-    myiro.Target(Sample);
     w->FldNMeasure->setText("9"); // no patch completes here
     w->BtnStartStop->click();
     for (const MyiroFailure& k : cases) {
@@ -232,11 +235,8 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
 TEST_F(ChartEndToEnd, MyiroPressAfterAnotherTypeIsChosenStopsTheRunWithOneMessage)
 {
     SimLibrary myiro{"libFDXSDK.so"};
-    myiro.Reset();
-    myiro.Target(WhiteTile);
-    WinMeasChartRefl* w = Connect("MYIRO-1");
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
     ASSERT_NE(w, nullptr);
-    myiro.Target(Sample);
     w->BtnStartStop->click();
     w->BtnMeasure->click();
     w->Timer1_Action();

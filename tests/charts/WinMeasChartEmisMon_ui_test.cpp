@@ -177,6 +177,18 @@ protected:
         return w;
     }
 
+    // A window on a chart of three patches, two readings each, measuring
+    // with the simulated MYIRO-1 set for the display.
+    SimulatedWindow* SimulatedMyiroWindow(const SimLibrary& fdx, std::shared_ptr<MYIRO>& driver)
+    {
+        fdx.Reset();
+        driver = ConnectSimulatedMyiro(*application);
+        auto* w = new SimulatedWindow(fdx);
+        Load(*w, MonitorChart(kRgb));
+        w->FldNMeasure->setText("2");
+        return w;
+    }
+
     static void PostEscape(QWidget* to)
     {
         QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -470,12 +482,9 @@ TEST_F(MonitorChartTest, I1Pro3PassMakesOneSpecimenPerPatch)
 TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
 {
     SimLibrary fdx{"libFDXSDK.so"};
-    fdx.Reset();
-    auto driver = ConnectSimulatedMyiro(*application);
+    std::shared_ptr<MYIRO> driver;
     WinCollection* c = Front();
-    auto* w = new SimulatedWindow(fdx);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
     w->BtnStartStop->click();
     for (int tick = 0; tick < 6; ++tick)
         w->Timer1_Action();
@@ -504,12 +513,9 @@ TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
 TEST_F(MonitorChartTest, MyiroPassAfterAnotherTypeIsSetUpEndsWithOneMessage)
 {
     SimLibrary fdx{"libFDXSDK.so"};
-    fdx.Reset();
-    auto driver = ConnectSimulatedMyiro(*application);
+    std::shared_ptr<MYIRO> driver;
     WinCollection* c = Front();
-    auto* w = new SimulatedWindow(fdx);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
     w->BtnStartStop->click();
     w->Timer1_Action(); // reading 1 of 2 of the first patch
     ASSERT_EQ(w->cursample, 2);
@@ -534,12 +540,9 @@ TEST_F(MonitorChartTest, MyiroPassAfterAnotherTypeIsSetUpEndsWithOneMessage)
 TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
 {
     SimLibrary fdx{"libFDXSDK.so"};
-    fdx.Reset();
-    auto driver = ConnectSimulatedMyiro(*application);
+    std::shared_ptr<MYIRO> driver;
     WinCollection* c = Front();
-    auto* w = new SimulatedWindow(fdx);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
     for (const MyiroFailure& k : MyiroFailures()) {
         SCOPED_TRACE(k.what);
         fdx.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);
