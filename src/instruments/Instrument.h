@@ -10,8 +10,6 @@
 class Instrument {
 public:
     enum MeasureMode : int64_t { Reflective = 0, EmissiveLight = 1, EmissiveMonitor = 2, Transmissive = 3 };
-    // A read of another mode than the one set.
-    static constexpr int64_t kWrongMode = -1003;
 
     // The display name of a mode ("" for a value outside the four), and back (-1 when unknown).
     static std::string MeasureModeName(int64_t mode);

@@ -12,7 +12,7 @@ public:
     // Results of the driver's own, beside the library's codes.
     static constexpr int64_t kNoReading = -1001;        // the library holds no measurement
     static constexpr int64_t kTooManyValues = -1002;    // more values than the reading has room for
-    // kWrongMode (-1003), a read of another mode than the one set, is every driver's.
+    static constexpr int64_t kWrongMode = -1003;        // a read of another mode than the one set
     static constexpr int64_t kMeasureTimeout = -1004;   // no event ended the measurement in time
     static constexpr int64_t kMeasureFailed = -1005;    // the instrument reported a failed measurement
     static constexpr int64_t kDisconnected = -1006;     // the instrument was unplugged
