@@ -20,10 +20,11 @@ using ChartMembers::Member;
 
 namespace {
 
-// The reading the Spectrolino holds, if any; false leaves the patch as it was.
-bool HeldSpectrolinoReading(std::vector<double>& x)
+// The reading the Spectrolino holds for the window, if any; false leaves the
+// patch as it was.
+bool HeldSpectrolinoReading(WinMeasChart& w, std::vector<double>& x)
 {
-    if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1)
+    if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1 || w.StopIfOutOfMode())
         return false;
     x.assign(static_cast<std::size_t>(kI1ProGrid.NumData), 0.0);
     return Spectrolino::Spectrolino_GetSpectrum(x) >= 0;
@@ -71,7 +72,7 @@ void WinMeasChartRefl::GetSpecimenSpectrolino(Specimen&)
 {
     ChartAcquisition::Paused(*this, [this] {
         std::vector<double> x;
-        if (!HeldSpectrolinoReading(x))
+        if (!HeldSpectrolinoReading(*this, x))
             return;
         const ChartMembers::Row& row = ChartMembers::RowOf(Member::Spectrolino);
         ChartAcquisition::TakeReading(*this, row, x, row.Grid);
@@ -82,7 +83,7 @@ void WinMeasChartTrans::GetSpecimenSpectrolino(Specimen&)
 {
     ChartAcquisition::Paused(*this, [this] {
         std::vector<double> x;
-        if (!HeldSpectrolinoReading(x))
+        if (!HeldSpectrolinoReading(*this, x))
             return;
         // Polled at every tick: without a light box the run stops, so the
         // message comes once.

@@ -273,6 +273,8 @@ void WinMeasChart::StopRun()
 
 bool WinMeasChart::TakeInstrument() { return MeasuringWindow::TakeInstrument(session_.get(), SpectrumTypeCode()); }
 
+bool WinMeasChart::StopIfOutOfMode() { return MeasuringWindow::StopIfOutOfMode(session_.get(), SpectrumTypeCode()); }
+
 void WinMeasChart::StopContinuous()
 {
     if (Measuring())

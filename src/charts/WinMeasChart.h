@@ -152,6 +152,9 @@ public:
 
     // Another window took the instrument: a run under way stops as Stop does.
     void StopContinuous() override;
+    // A waiting measurement of an instrument the connection window has put
+    // into another type's mode stops the run with one message; true then.
+    bool StopIfOutOfMode();
 
 protected:
     explicit WinMeasChart(const Form& form);

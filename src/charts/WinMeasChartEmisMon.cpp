@@ -440,7 +440,7 @@ void WinMeasChartEmisMon::Timer1_Action()
 {
     if (IsMeasuring() && UsesMyiro()) {
         const int64_t result = myiroWatch_.Poll();
-        if (result == MYIROWatch::kPending) {
+        if (result == MYIROWatch::kPending || StopIfOutOfMode()) {
         } else if (result != 0) {
             EndPolling(MYIRO::ResultText(result));
         } else {

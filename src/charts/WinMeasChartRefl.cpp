@@ -132,7 +132,7 @@ int64_t WinMeasChartRefl::XthData(const std::string& geometry)
 bool WinMeasChartRefl::MyiroReadingReady()
 {
     const int64_t result = myiroWatch_.Poll();
-    if (result == MYIROWatch::kPending)
+    if (result == MYIROWatch::kPending || StopIfOutOfMode())
         return false;
     if (result != 0) {
         platform().MsgBox(MYIRO::ResultText(result));

@@ -33,6 +33,11 @@ std::string Instrument::AvailableMeasureModesString()
     return text;
 }
 
+std::string WrongModeText(const std::string& instrumentName)
+{
+    return "The " + instrumentName + " is not set up for this kind of reading.";
+}
+
 int64_t GetSpecimenReflectiveM0M1M2(Instrument& instrument, std::vector<double>& m0,
                                     std::vector<double>& m1, std::vector<double>& m2)
 {

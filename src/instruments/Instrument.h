@@ -57,6 +57,9 @@ protected:
     void Constructor() { isSerial = false; }
 };
 
+// Said when an instrument is found in another mode than a reading needs.
+std::string WrongModeText(const std::string& instrumentName);
+
 // The three conditions M0, M1 and M2 of one reflective measurement. The
 // reading counts only when all three reads succeeded: 0, else the first
 // failing code (the arrays are then not to be used).

@@ -246,7 +246,7 @@ std::string MYIRO::ResultText(int64_t code)
     switch (code) {
     case kNoReading: return "The MYIRO-1 holds no measurement to read.";
     case kTooManyValues: return "The MYIRO-1 reported more values than a reading holds.";
-    case kWrongMode: return "The MYIRO-1 is not set up for this kind of reading.";
+    case kWrongMode: return WrongModeText("MYIRO-1");
     case kMeasureTimeout: return "The MYIRO-1 did not finish the measurement in time.";
     case kMeasureFailed: return MeasureEventMessage(MeasureEvent::Failed);
     case kDisconnected: return MeasureEventMessage(MeasureEvent::Disconnected);

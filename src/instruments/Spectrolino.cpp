@@ -145,14 +145,23 @@ bool Spectrolino_SetModeReflective() { return ModeSent("; 77 155", Mode::Reflect
 bool Spectrolino_SetModeEmissive() { return ModeSent("; 77 157", Mode::Emissive); }
 bool Spectrolino_SetModeMeasurementAbs() { return ModeSent("; 77 158", Mode::EmissiveAbsolute, Mode::Emissive); }
 
-bool Spectrolino_SetModeFor(int64_t spectrumType)
+static bool EmissiveType(int64_t spectrumType)
 {
-    const bool emissive = spectrumType == SpectrumType::Monitor || spectrumType == SpectrumType::Transmissive;
+    return spectrumType == SpectrumType::Monitor || spectrumType == SpectrumType::Transmissive;
+}
+
+bool Spectrolino_InOtherModeThan(int64_t spectrumType)
+{
     // Not known before its first calibration, which sets the mode itself.
     const Mode known = KnownMode();
-    if (known == Mode::Unknown || known == (emissive ? Mode::EmissiveAbsolute : Mode::Reflective))
+    return known != Mode::Unknown && known != (EmissiveType(spectrumType) ? Mode::EmissiveAbsolute : Mode::Reflective);
+}
+
+bool Spectrolino_SetModeFor(int64_t spectrumType)
+{
+    if (!Spectrolino_InOtherModeThan(spectrumType))
         return true;
-    if (!emissive)
+    if (!EmissiveType(spectrumType))
         return Spectrolino_SetModeReflective();
     return Spectrolino_SetModeEmissive() && Spectrolino_SetModeMeasurementAbs();
 }

@@ -33,6 +33,9 @@ bool Spectrolino_SetModeMeasurementAbs();
 // that mode already, or in none set since it was connected (its calibration
 // sets one), is left as it is. False when it refused.
 bool Spectrolino_SetModeFor(int64_t spectrumType);
+// Whether the instrument was last put in another mode than a reading of that
+// spectrum type needs; a mode not set since it was connected is not.
+bool Spectrolino_InOtherModeThan(int64_t spectrumType);
 bool Spectrolino_SetIlluminantA();
 bool Spectrolino_SetIlluminantD65();
 bool Spectrolino_MeasureReferenceWhite();

@@ -26,7 +26,7 @@ void SpectrolinoReading(MeasureWindow& w, int64_t type)
             platform().MsgBox(message);
             return;
         }
-        if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1)
+        if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1 || w.StopIfOutOfMode())
             return;
         std::vector<double> raw(36, 0.0);
         if (Spectrolino::Spectrolino_GetSpectrum(raw) < 0)

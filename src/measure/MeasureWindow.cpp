@@ -223,6 +223,8 @@ bool MeasureWindow::DrainHeld(MeasureRules::Flush which)
 
 bool MeasureWindow::TakeInstrument() { return MeasuringWindow::TakeInstrument(&Session(), SpectrumTypeCode()); }
 
+bool MeasureWindow::StopIfOutOfMode() { return MeasuringWindow::StopIfOutOfMode(&Session(), SpectrumTypeCode()); }
+
 void MeasureWindow::StopContinuous()
 {
     if (!IsMeasuring())

@@ -143,6 +143,9 @@ public:
     // polling, and the instrument enters this window's mode. False when the
     // mode failed, which has then been said.
     bool TakeInstrument();
+    // A waiting measurement of an instrument the connection window has put
+    // into another type's mode stops this window with one message; true then.
+    bool StopIfOutOfMode();
     // Another window took the instrument: this one runs its Stop.
     void StopContinuous() override;
     // True while that Stop runs: what belongs to the window that starts (the

@@ -9,6 +9,7 @@
 #include "specimen/SpectrumType.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +21,18 @@ std::vector<MeasuringWindow*>& Windows()
     return windows;
 }
 
+// A driver's measure mode for a window of `type`, -1 for none: its
+// transmissive readings come through its light-box step, not a mode of their own.
+int64_t DriverModeOf(int64_t type)
+{
+    switch (type) {
+    case SpectrumType::Reflective: return Instrument::Reflective;
+    case SpectrumType::Light: return Instrument::EmissiveLight;
+    case SpectrumType::Monitor: return Instrument::EmissiveMonitor;
+    default: return -1;
+    }
+}
+
 // The instrument into the measuring mode of a window of `type`.
 bool EnterWindowMode(InstrumentSession& s, int64_t type)
 {
@@ -28,14 +41,7 @@ bool EnterWindowMode(InstrumentSession& s, int64_t type)
     bool refused = false;
     const bool ran = RunInstrumentAction([&] {
         if (Instrument* driver = s.currentInstrument.get()) {
-            // A driver's transmissive readings come through its light-box step, not a mode of their own.
-            int64_t mode = -1;
-            switch (type) {
-            case SpectrumType::Reflective: mode = Instrument::Reflective; break;
-            case SpectrumType::Light: mode = Instrument::EmissiveLight; break;
-            case SpectrumType::Monitor: mode = Instrument::EmissiveMonitor; break;
-            default: break;
-            }
+            const int64_t mode = DriverModeOf(type);
             if (mode >= 0 && driver->CurrentMeasureMode != mode)
                 driver->SetMeasureMode(mode);
         } else if (MeasureRules::MeasureInstrumentName(s.InstrumentName) == "Spectrolino") {
@@ -62,4 +68,26 @@ bool MeasuringWindow::TakeInstrument(InstrumentSession* session, int64_t spectru
         if (w != this && std::find(Windows().begin(), Windows().end(), w) != Windows().end())
             w->StopContinuous();
     return !session || EnterWindowMode(*session, spectrumType);
+}
+
+bool MeasuringWindow::StopIfOutOfMode(const InstrumentSession* session, int64_t spectrumType)
+{
+    if (!session)
+        return false;
+    std::string instrument;
+    if (const Instrument* driver = session->currentInstrument.get()) {
+        const int64_t mode = DriverModeOf(spectrumType);
+        if (mode >= 0 && driver->CurrentMeasureMode != mode)
+            instrument = driver->Name;
+    } else if (MeasureRules::MeasureInstrumentName(session->InstrumentName) == "Spectrolino"
+               // The light type is none the connection window offers it.
+               && spectrumType != SpectrumType::Light && Spectrolino::Spectrolino_InOtherModeThan(spectrumType)) {
+        instrument = "Spectrolino";
+    }
+    if (instrument.empty())
+        return false;
+    // Stopped before the message: no tick while it is up says it again.
+    StopContinuous();
+    platform().MsgBox(WrongModeText(instrument));
+    return true;
 }

@@ -26,4 +26,10 @@ protected:
     // here; the i1Pro and the i1Pro3 take their mode with every reading.
     // False when that failed, which has then been said.
     bool TakeInstrument(InstrumentSession* session, int64_t spectrumType);
+    // The connection window owns the mode and may have put the instrument (a
+    // driver object, the Spectrolino) into another type's since Start: a
+    // measurement it then finished or failed is none of this window's. The
+    // window stops as its Stop does and says so once, in the instrument's
+    // words. True when it stopped so; call it when a measurement is waiting.
+    bool StopIfOutOfMode(const InstrumentSession* session, int64_t spectrumType);
 };

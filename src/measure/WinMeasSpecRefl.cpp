@@ -125,7 +125,7 @@ void WinMeasSpecRefl::Timer1_Action()
     WindowControl::Poll(*this, [&] {
         if (plan.query == TickQuery::XthReply)
             XthTick();
-        else if (WindowControl::ReadingWaiting(s, plan.query))
+        else if (WindowControl::ReadingWaiting(*this, plan.query))
             RunAcquisition(plan.acquisition, plan.set);
     });
     WindowControl::EnableSaveAsOnCurrentCollection();

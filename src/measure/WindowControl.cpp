@@ -100,14 +100,19 @@ void EnableSaveAsOnCurrentCollection()
         collection->EnableSaveAs = true;
 }
 
-bool ReadingWaiting(const InstrumentSession& session, TickQuery query)
+bool ReadingWaiting(MeasureWindow& w, TickQuery query)
 {
-    const InstrumentSession* a = &session;
+    const InstrumentSession* a = &w.Session();
     switch (query) {
     case TickQuery::Always: return true;
     case TickQuery::I1Button: return I1ProModule::I1ButtonPressed(a->i1Device);
     case TickQuery::I1Pro3Button: return I1Pro3Module::I1Pro3ButtonPressed(a->i1Pro3Device);
-    case TickQuery::MyiroCompleted: return MYIROModule::isMeasureCompleted;
+    case TickQuery::MyiroCompleted:
+        // A failed one too: after a type change the instrument fails what
+        // its new mode was not calibrated for.
+        if (!MYIROModule::isMeasureCompleted && !MYIROModule::isMeasureFailed)
+            return false;
+        return !w.StopIfOutOfMode() && MYIROModule::isMeasureCompleted;
     case TickQuery::EXactDataReady:
         if (!eXactModule::eXact_IsDataReady())
             return false;

@@ -32,9 +32,10 @@ void PlaceInfoColumns(QWidget* box, int labelLeft, int labelWidth, int fieldLeft
 
 // Keeps the current collection's Save As available.
 void EnableSaveAsOnCurrentCollection();
-// Whether a tick's question to the instrument finds a reading to take. The
-// XTH trigger cycle is the reflective window's own and finds none here.
-bool ReadingWaiting(const InstrumentSession& session, MeasureRules::TickQuery query);
+// Whether a tick's question to the instrument finds a reading of the
+// window's to take. The XTH trigger cycle is the reflective window's own and
+// finds none here.
+bool ReadingWaiting(MeasureWindow& w, MeasureRules::TickQuery query);
 
 // One polling tick: the question to the instrument, then the acquisition it
 // calls for. A failure of either is shown once and ends measuring, as a
@@ -76,7 +77,7 @@ void Tick(W& w, MeasureWindowKind kind)
 {
     const MeasureRules::TickPlan plan = WindowPolicy::OnTick(kind, w.Session().InstrumentName);
     Poll(w, [&] {
-        if (ReadingWaiting(w.Session(), plan.query))
+        if (ReadingWaiting(w, plan.query))
             RunAcquisition(w, plan.acquisition);
     });
     if (WindowPolicy::PolicyOf(kind).enableSaveAs)

@@ -71,6 +71,15 @@ protected:
         w->FldNMeasure->setText("2");
         return w;
     }
+    // The simulated MYIRO-1 connected and calibrated, a sample under it.
+    WinMeasChartRefl* ConnectMyiro(const SimLibrary& myiro)
+    {
+        myiro.Reset();
+        myiro.Target(WhiteTile);
+        WinMeasChartRefl* w = Connect("MYIRO-1");
+        myiro.Target(Sample);
+        return w;
+    }
     // Four patches: their specimen ids, `perPatch` specimens each, the map painted.
     void ExpectChartMeasured(WinMeasChartRefl* w, const std::vector<std::string>& suffixes)
     {
@@ -160,12 +169,9 @@ TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
 TEST_F(ChartEndToEnd, MyiroMeasureThenCompletionEventThenTick)
 {
     SimLibrary myiro{"libFDXSDK.so"};
-    myiro.Reset();
-    myiro.Target(WhiteTile);
-    WinMeasChartRefl* w = Connect("MYIRO-1");
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
     ASSERT_NE(w, nullptr);
     ASSERT_NE(application->currentInstrument, nullptr);
-    myiro.Target(Sample);
     myiro.NoiseFree();
     w->BtnStartStop->click();
     myiro.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});
@@ -188,11 +194,8 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
     cases.push_back({"unplugged", [](const SimLibrary& s) { s.Control<void (*)()>("Sim_Unplug")(); },
                      "The MYIRO-1 reported a failed measurement."});
     SimLibrary myiro{"libFDXSDK.so"};
-    myiro.Reset();
-    myiro.Target(WhiteTile);
-    WinMeasChartRefl* w = Connect("MYIRO-1");
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
     ASSERT_NE(w, nullptr);
-    myiro.Target(Sample);
     w->FldNMeasure->setText("9"); // no patch completes here
     w->BtnStartStop->click();
     for (const MyiroFailure& k : cases) {
@@ -223,6 +226,37 @@ TEST_F(ChartEndToEnd, MyiroFailedLostOrOverdueMeasurementIsSaidOnce)
         EXPECT_EQ(w->cursample, reading + 1);
         EXPECT_EQ(rec.Messages.size(), 1u);
     }
+    EXPECT_TRUE(collection_->Collection().spec.empty());
+}
+
+// The connection window owns the mode: after the monitor type is chosen
+// there, a press of the MYIRO-1's own button during the reflective chart's
+// run is refused for its mode, and the run stops with one message.
+TEST_F(ChartEndToEnd, MyiroPressAfterAnotherTypeIsChosenStopsTheRunWithOneMessage)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    WinMeasChartRefl* w = ConnectMyiro(myiro);
+    ASSERT_NE(w, nullptr);
+    w->BtnStartStop->click();
+    w->BtnMeasure->click();
+    w->Timer1_Action();
+    ASSERT_EQ(w->cursample, 2);
+
+    WinInstrument::Instance()->PopType->setCurrentText("Emissive-Monitor");
+    ASSERT_TRUE(w->Measuring());
+    rec.Messages.clear();
+    const int beeps = rec.Beeps;
+    for (int press = 0; press < 2; ++press) {
+        myiro.Control<void (*)()>("Sim_PressButton")();
+        if (w->Timer1->isActive())
+            w->Timer1_Action();
+    }
+
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The MYIRO-1 is not set up for this kind of reading."}));
+    EXPECT_EQ(rec.Beeps, beeps);
+    EXPECT_FALSE(w->Measuring());
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_TRUE(collection_->Collection().spec.empty());
 }
 

@@ -177,6 +177,18 @@ protected:
         return w;
     }
 
+    // A window on a chart of three patches, two readings each, measuring
+    // with the simulated MYIRO-1 set for the display.
+    SimulatedWindow* SimulatedMyiroWindow(const SimLibrary& fdx, std::shared_ptr<MYIRO>& driver)
+    {
+        fdx.Reset();
+        driver = ConnectSimulatedMyiro(*application);
+        auto* w = new SimulatedWindow(fdx);
+        Load(*w, MonitorChart(kRgb));
+        w->FldNMeasure->setText("2");
+        return w;
+    }
+
     static void PostEscape(QWidget* to)
     {
         QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -470,12 +482,9 @@ TEST_F(MonitorChartTest, I1Pro3PassMakesOneSpecimenPerPatch)
 TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
 {
     SimLibrary fdx{"libFDXSDK.so"};
-    fdx.Reset();
-    auto driver = ConnectSimulatedMyiro(*application);
+    std::shared_ptr<MYIRO> driver;
     WinCollection* c = Front();
-    auto* w = new SimulatedWindow(fdx);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
     w->BtnStartStop->click();
     for (int tick = 0; tick < 6; ++tick)
         w->Timer1_Action();
@@ -497,17 +506,43 @@ TEST_F(MonitorChartTest, MyiroPassOnTheSimulatedLibraryFollowsEachPatch)
     EXPECT_TRUE(rec.MessageTexts().empty());
 }
 
+// The connection window owns the mode: a pass under way after the MYIRO-1
+// was calibrated and set for reflective readings there measures nothing the
+// window can read, so the pass ends with one message instead of measuring
+// the patch again and again.
+TEST_F(MonitorChartTest, MyiroPassAfterAnotherTypeIsSetUpEndsWithOneMessage)
+{
+    SimLibrary fdx{"libFDXSDK.so"};
+    std::shared_ptr<MYIRO> driver;
+    WinCollection* c = Front();
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
+    w->BtnStartStop->click();
+    w->Timer1_Action(); // reading 1 of 2 of the first patch
+    ASSERT_EQ(w->cursample, 2);
+
+    fdx.Target(1); // the calibration tile
+    ASSERT_EQ(driver->Calibrate(Instrument::Reflective), 0);
+    driver->SetMeasureMode(Instrument::Reflective);
+    rec.Messages.clear();
+    const int beeps = rec.Beeps;
+    for (int tick = 0; tick < 6 && w->Timer1->isActive(); ++tick)
+        w->Timer1_Action();
+
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The MYIRO-1 is not set up for this kind of reading."}));
+    EXPECT_EQ(rec.Beeps, beeps);
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(c->ListModel()->rowCount(), 0);
+}
+
 // A failed, unplugged or never-ending MYIRO-1 measurement ends the pass with
 // one message and leaves its patch without a specimen.
 TEST_F(MonitorChartTest, MyiroFailedLostOrOverdueMeasurementEndsThePassOnce)
 {
     SimLibrary fdx{"libFDXSDK.so"};
-    fdx.Reset();
-    auto driver = ConnectSimulatedMyiro(*application);
+    std::shared_ptr<MYIRO> driver;
     WinCollection* c = Front();
-    auto* w = new SimulatedWindow(fdx);
-    Load(*w, MonitorChart(kRgb));
-    w->FldNMeasure->setText("2");
+    SimulatedWindow* w = SimulatedMyiroWindow(fdx, driver);
     for (const MyiroFailure& k : MyiroFailures()) {
         SCOPED_TRACE(k.what);
         fdx.Control<void (*)(int)>("Sim_SetMeasureOutcome")(3);

@@ -582,3 +582,211 @@ TEST_F(MeasureEndToEnd, AnI1Pro3ReflectiveReadingKeepsItsGeometryAfterTheMonitor
 }
 
 } // namespace
+
+namespace {
+
+// A window started and filing, then another type chosen in the connection
+// window (and calibrated there when `calibrate`), which puts the instrument
+// into that type's mode.
+struct TypeChange {
+    const char* first;
+    const char* second;
+    bool calibrate;
+};
+
+constexpr const char* kMyiroWrongMode = "The MYIRO-1 is not set up for this kind of reading.";
+
+// The measuring window the calibration of a type opened.
+MeasureWindow* WindowOfType(const std::string& type)
+{
+    if (type == "Reflective")
+        return WinMeasSpecRefl::Existing();
+    if (type == "Emissive-Light")
+        return WinMeasSpecEmis::Existing();
+    return WinMeasSpecEmisMon::Existing();
+}
+
+// What the MYIRO-1 sees for a type.
+SimTarget TargetOfType(const std::string& type)
+{
+    return type == "Reflective" ? Sample : type == "Emissive-Light" ? LightSource : Display;
+}
+
+class MyiroTypeChange : public MeasureEndToEnd, public ::testing::WithParamInterface<TypeChange> {};
+
+// The MYIRO-1 reads only in the mode last set, which the connection window
+// owns: the started window's next press is refused for its mode, so the
+// window stops with the instrument's one message and files nothing.
+TEST_P(MyiroTypeChange, AStartedWindowStopsAtTheNextPressWithOneMessage)
+{
+    const TypeChange road = GetParam();
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Target(WhiteTile);
+    WinInstrument* c = Choose("MYIRO-1", road.first);
+    Calibrate(c);
+    MeasureWindow* w = WindowOfType(road.first);
+    ASSERT_TRUE(w && w->isVisible());
+    WinCollection* collection = FrontCollection();
+    auto press = [&] {
+        myiro.Control<void (*)()>("Sim_PressButton")();
+        for (int tick = 0; tick < 2 && w->Timer1->isActive(); ++tick)
+            w->Timer1_Action();
+    };
+
+    myiro.Target(TargetOfType(road.first));
+    Click(w->BtnStartStop);
+    press();
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+
+    c->PopType->setCurrentText(road.second);
+    if (road.calibrate) {
+        myiro.Target(WhiteTile);
+        Calibrate(c);
+    }
+    ASSERT_EQ(w->BtnStartStop->text(), "Stop");
+    rec.Messages.clear();
+    myiro.Target(TargetOfType(road.first));
+    press();
+    press();
+
+    EXPECT_EQ(collection->RowCount(), 1);
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{kMyiroWrongMode}));
+    EXPECT_EQ(w->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(w->BtnMeasure->isEnabled());
+    EXPECT_EQ(w->cursample, 1);
+
+    // Started again, the window puts the instrument back into its own mode.
+    if (road.calibrate) {
+        rec.Messages.clear();
+        Click(w->BtnStartStop);
+        press();
+        EXPECT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+        EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, w->SpectrumTypeCode());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MyiroTypeChange,
+                         ::testing::Values(TypeChange{"Reflective", "Emissive-Monitor", true},
+                                           TypeChange{"Reflective", "Emissive-Monitor", false},
+                                           TypeChange{"Emissive-Light", "Emissive-Monitor", true},
+                                           TypeChange{"Emissive-Monitor", "Reflective", true}));
+
+// The families that put the instrument into the window's mode with each
+// reading go on filing in the started window after another type is chosen
+// and calibrated.
+class I1TypeChange : public MeasureEndToEnd {
+protected:
+    void ReflectiveFilesAfterTheMonitor(const SimLibrary& lib, const char* device)
+    {
+        WinInstrument* c = CalibrateOnWhite(lib, device, "Reflective");
+        WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+        ASSERT_NE(refl, nullptr);
+        WinCollection* collection = FrontCollection();
+        auto press = [&] {
+            lib.Control<void (*)()>("Sim_PressButton")();
+            refl->Timer1_Action();
+        };
+        lib.Target(Sample, 2);
+        Click(refl->BtnStartStop);
+        press();
+        c->PopType->setCurrentText("Emissive-Monitor");
+        lib.Target(WhiteTile);
+        Calibrate(c);
+        ASSERT_TRUE(refl->IsMeasuring());
+        lib.Target(Sample, 2);
+        press();
+
+        ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+        EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, 3);
+        EXPECT_TRUE(refl->IsMeasuring());
+        EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+    }
+};
+
+TEST_F(I1TypeChange, AnI1ProStartedReflectiveWindowFilesAfterTheMonitorIsCalibrated)
+{
+    ReflectiveFilesAfterTheMonitor(i1, "i1Pro");
+}
+
+TEST_F(I1TypeChange, AnI1Pro3StartedReflectiveWindowFilesAfterTheMonitorIsCalibrated)
+{
+    ReflectiveFilesAfterTheMonitor(i1Pro3, "i1Pro3(LA)");
+}
+
+TEST_F(MeasureEndToEnd, AnFD7StartedLightWindowFilesAfterTheReflectiveTypeIsCalibrated)
+{
+    SimLibrary fd7{"libfxAPI.so"};
+    WinInstrument* c = CalibrateFD7ForLight(fd7);
+    WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
+    ASSERT_NE(light, nullptr);
+    WinCollection* collection = FrontCollection();
+    fd7.Target(LightSource);
+    Click(light->BtnStartStop);
+    fd7.Control<void (*)(int)>("Sim_PressButton")(0);
+    light->Timer1_Action();
+    c->PopType->setCurrentText("Reflective");
+    fd7.Target(WhiteTile);
+    fd7.Control<void (*)(int)>("Sim_PressButton")(1);
+    Calibrate(c);
+    ASSERT_TRUE(light->IsMeasuring());
+    rec.Messages.clear(); // the calibration's prompts
+    fd7.Target(LightSource);
+    fd7.Control<void (*)(int)>("Sim_PressButton")(0);
+    light->Timer1_Action();
+
+    ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    EXPECT_EQ(collection->Collection().RowSpecimen(1)->Type, 0);
+    EXPECT_TRUE(light->IsMeasuring());
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+}
+
+// The Spectrolino measures at its button in the mode it was last put in:
+// after a monitor calibration, a press for the started reflective window is
+// an emission, not a reflectance. The window stops with one message and
+// files nothing; started again, it puts the instrument back into its mode.
+TEST_F(MeasureEndToEnd, ASpectrolinoStartedReflectiveWindowStopsAtAPressInTheMonitorsMode)
+{
+    InstrumentSimulator sim{InstrumentSimulator::Kind::Spectrolino};
+    ConnectSerial("Spectrolino", "Reflective", sim);
+    WinInstrument* c = WinInstrument::Instance();
+    c->PopType->setCurrentText("Reflective");
+    Calibrate(c);
+    WinMeasSpecRefl* refl = WinMeasSpecRefl::Existing();
+    ASSERT_NE(refl, nullptr);
+    WinCollection* collection = FrontCollection();
+    auto press = [&] {
+        sim.Control("button");
+        if (refl->Timer1->isActive())
+            refl->Timer1_Action();
+    };
+    Click(refl->BtnStartStop);
+    press();
+    ASSERT_EQ(collection->RowCount(), 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    c->PopType->setCurrentText("Emissive-Monitor");
+    Calibrate(c);
+    ASSERT_EQ(sim.Mode.rfind("emissive", 0), 0u) << sim.Mode;
+    ASSERT_TRUE(refl->IsMeasuring());
+    rec.Messages.clear();
+    press();
+    press();
+
+    EXPECT_EQ(collection->RowCount(), 1);
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The Spectrolino is not set up for this kind of reading."}));
+    EXPECT_EQ(refl->BtnStartStop->text(), "Start");
+    EXPECT_FALSE(refl->Timer1->isActive());
+
+    rec.Messages.clear();
+    Click(refl->BtnStartStop);
+    EXPECT_EQ(sim.Mode, "reflective");
+    press();
+    ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+    const Specimen& second = *collection->Collection().RowSpecimen(1);
+    EXPECT_EQ(second.Type, 3);
+    for (int i = 0; i < second.NumData; ++i)
+        ASSERT_LE(second.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+}
+
+} // namespace
