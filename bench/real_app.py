@@ -24,6 +24,7 @@ Each run starts the application afresh with its own empty home folder.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -107,10 +108,14 @@ def xdotool(*args):
 
 
 def window_named(pid, name, timeout=120):
+    """The process's visible window of exactly this name. (xdotool takes a
+    window that meets any one of its conditions unless told --all, and a name
+    as a pattern that may match inside another.)"""
     end = time.monotonic() + timeout
+    pattern = "^" + re.sub(r"([.\[\](){}*+?|^$\\])", r"\\\1", name) + "$"
     while time.monotonic() < end:
         try:
-            found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", name)
+            found = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", pattern)
         except subprocess.CalledProcessError:
             found = []
         if found:
