@@ -222,8 +222,10 @@ def file_open(app, document):
         cpu = cpu_seconds(a.pid)
         start = time.monotonic()
         xdotool("key", "Return")
-        window_named(a.pid, document_title(document))
+        # Sampled from the start: the window may come only at the end of the
+        # open, and finding it takes a while of its own.
         wall = waits_from(a.pid, start)
+        window_named(a.pid, document_title(document))
         settle(a.pid)
         return wall, cpu_seconds(a.pid) - cpu
     finally:
@@ -237,9 +239,9 @@ def command_line_open(app, document):
     start = time.monotonic()
     a = Application(app, *([os.path.abspath(document)] if document else []))
     try:
+        wall = waits_from(a.pid, start)
         if document:
             window_named(a.pid, document_title(document))
-        wall = waits_from(a.pid, start)
         settle(a.pid)
         return wall, cpu_seconds(a.pid)
     finally:

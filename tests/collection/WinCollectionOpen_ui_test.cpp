@@ -40,6 +40,15 @@ protected:
         return path;
     }
 
+    // A document of `count` measured specimens.
+    std::string WriteMany(const char* name, int count)
+    {
+        std::vector<std::shared_ptr<Specimen>> many;
+        for (int i = 0; i < count; ++i)
+            many.push_back(Measured("s" + std::to_string(i)));
+        return WriteDocument(name, many);
+    }
+
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     {
         Put(path, std::string(bytes.begin(), bytes.end()));
@@ -92,10 +101,7 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
 // which Qt's bar would draw itself again whenever it moves.
 TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtTheLastRecord)
 {
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 3000; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("many.vantorel", many);
+    const std::string path = WriteMany("many.vantorel", 3000);
 
     WinProgress::Instance()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
@@ -141,10 +147,7 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtThe
 // a busy machine may), it stays behind them and is full only at the end.
 TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDone)
 {
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 3000; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("held.vantorel", many);
+    const std::string path = WriteMany("held.vantorel", 3000);
 
     std::atomic<std::size_t> computed{0};
     struct Restore {
@@ -178,10 +181,7 @@ TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDon
 // too, though the first left it full.
 TEST_F(OpenTest, EveryOpenDrawsTheBarEmptyFirst)
 {
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 1500; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("twice.vantorel", many);
+    const std::string path = WriteMany("twice.vantorel", 1500);
 
     WinProgress::Instance()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
@@ -221,10 +221,7 @@ TEST_F(OpenTest, EveryOpenDrawsTheBarEmptyFirst)
 // drawn there, and again once filled), and the event loop draws it after.
 TEST_F(OpenTest, AWindowMadeForADocumentIsDrawnOnlyOnceItHoldsTheSpecimens)
 {
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 1500; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("shown once.vantorel", many);
+    const std::string path = WriteMany("shown once.vantorel", 1500);
     struct Paints : QObject {
         int during = 0;  // while the Progress window is shown
         int after = 0;
@@ -309,10 +306,7 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
     // Enough records for the read to last some frames.
     constexpr int kRecords = 30000;
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < kRecords; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("drawn.vantorel", many);
+    const std::string path = WriteMany("drawn.vantorel", kRecords);
 
     WinProgress* progress = WinProgress::Instance();
     progress->hide();
