@@ -24,6 +24,7 @@ Each run starts the application afresh with its own empty home folder.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -107,10 +108,14 @@ def xdotool(*args):
 
 
 def window_named(pid, name, timeout=120):
+    """The process's visible window of exactly this name. (xdotool takes a
+    window that meets any one of its conditions unless told --all, and a name
+    as a pattern that may match inside another.)"""
     end = time.monotonic() + timeout
+    pattern = "^" + re.sub(r"([.\[\](){}*+?|^$\\])", r"\\\1", name) + "$"
     while time.monotonic() < end:
         try:
-            found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", name)
+            found = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", pattern)
         except subprocess.CalledProcessError:
             found = []
         if found:
@@ -217,8 +222,10 @@ def file_open(app, document):
         cpu = cpu_seconds(a.pid)
         start = time.monotonic()
         xdotool("key", "Return")
-        window_named(a.pid, document_title(document))
+        # Sampled from the start: the window may come only at the end of the
+        # open, and finding it takes a while of its own.
         wall = waits_from(a.pid, start)
+        window_named(a.pid, document_title(document))
         settle(a.pid)
         return wall, cpu_seconds(a.pid) - cpu
     finally:
@@ -232,9 +239,9 @@ def command_line_open(app, document):
     start = time.monotonic()
     a = Application(app, *([os.path.abspath(document)] if document else []))
     try:
+        wall = waits_from(a.pid, start)
         if document:
             window_named(a.pid, document_title(document))
-        wall = waits_from(a.pid, start)
         settle(a.pid)
         return wall, cpu_seconds(a.pid)
     finally:

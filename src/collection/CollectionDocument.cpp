@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <optional>
 #include <cstddef>
@@ -254,6 +255,8 @@ void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullp
 
 
 std::atomic<std::size_t> gTestReadCores{0};
+std::atomic<bool> gTestHelpersHeld{false};
+std::atomic<std::atomic<std::size_t>*> gTestComputed{nullptr};
 
 // Works out the colorimetry of the specimens a reader has completed on a few
 // of the pool's threads while the reader goes on with the next records. Only the
@@ -297,6 +300,7 @@ public:
         if (added_ == expected_) {
             // Never for a document that holds as many records as its size allows.
             Compute(added_++, s);
+            done_.fetch_add(1, std::memory_order_relaxed);
             return;
         }
         items_[added_++] = &s;
@@ -314,9 +318,15 @@ public:
     // number added while none did.
     std::size_t FailedAt() const { return failedAt_.load(std::memory_order_relaxed); }
 
+    // The specimens added whose colorimetry is worked out (or passed over
+    // after a failure before them).
+    std::size_t Done() const { return done_.load(std::memory_order_relaxed); }
+
     // Waits until every specimen added has its colorimetry (the reader helps)
-    // and the threads are gone. Returns FailedAt() and its failure.
-    std::size_t Finish(std::exception_ptr* failure = nullptr)
+    // and the threads are gone, calling `progress` (when given) at each piece
+    // of work the reader finishes and at least once a frame while it waits.
+    // Returns FailedAt() and its failure.
+    std::size_t Finish(std::exception_ptr* failure = nullptr, const std::function<void()>& progress = {})
     {
         {
             const std::lock_guard<std::mutex> hold(lock_);
@@ -324,7 +334,16 @@ public:
             finished_ = true;
             more_.notify_all();
         }
-        Work();
+        Work(progress);
+        if (progress) {
+            std::unique_lock<std::mutex> hold(lock_);
+            while (Done() < added_) {
+                pieceDone_.wait_for(hold, std::chrono::milliseconds(16), [&] { return Done() >= added_; });
+                hold.unlock();
+                progress();
+                hold.lock();
+            }
+        }
         // A helper no pool thread took yet finds nothing left to do.
         for (ThreadPool::Task& t : helpers_)
             t.Join();
@@ -342,8 +361,9 @@ private:
     {
     }
 
-    void Work()
+    void Work(const std::function<void()>& progress = {})
     {
+        std::size_t computed = 0;  // the chunk before, counted done with the next one taken
         for (;;) {
             // A chunk is taken only once the reader has published it, so any
             // helper woken for it can take it.
@@ -351,7 +371,13 @@ private:
             std::size_t end = 0;
             {
                 std::unique_lock<std::mutex> hold(lock_);
-                more_.wait(hold, [&] { return taken_ < published_ || finished_; });
+                if (computed != 0) {
+                    done_.fetch_add(computed, std::memory_order_relaxed);
+                    if (finished_)
+                        pieceDone_.notify_all();
+                }
+                const bool held = gTestHelpersHeld.load(std::memory_order_relaxed);
+                more_.wait(hold, [&] { return (taken_ < published_ && !held) || finished_; });
                 begin = taken_;
                 end = std::min(begin + kChunk, published_);
                 taken_ = std::max(taken_, end);
@@ -360,6 +386,9 @@ private:
                 return;
             for (std::size_t i = begin; i < end && i < FailedAt(); ++i)
                 Compute(i, *items_[i]);
+            computed = end - begin;
+            if (progress)
+                progress();
         }
     }
 
@@ -367,6 +396,8 @@ private:
     {
         try {
             ApplyConditions(s, conditions_, matched_);
+            if (std::atomic<std::size_t>* counted = gTestComputed.load(std::memory_order_relaxed))
+                counted->fetch_add(1, std::memory_order_relaxed);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(lock_);
             if (index < failedAt_.load()) {
@@ -384,8 +415,10 @@ private:
     // helpers read at every specimen, each on a cache line of its own.
     alignas(64) std::size_t added_ = 0;
     alignas(64) std::atomic<std::size_t> failedAt_{std::numeric_limits<std::size_t>::max()};
+    std::atomic<std::size_t> done_{0};  // written once a chunk
     std::mutex lock_;
     std::condition_variable more_;
+    std::condition_variable pieceDone_;  // the reader waits on it once it has read every record
     std::size_t published_ = 0;  // specimens the helpers may take
     std::size_t taken_ = 0;      // specimens a helper has taken
     bool finished_ = false;
@@ -448,7 +481,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
                 break;  // a read in turn would have stopped there
             if (options.Progress)
-                options.Progress(i, count);
+                options.Progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
             auto s = storage->MakeSpecimen();
             switch (doc.Version) {
             case 1: ReadRecordV1(r, *s, storage.get()); break;
@@ -476,17 +509,25 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
             throw;
         readFailure = std::current_exception();
     }
-    if (!helpers)
+    if (!helpers) {
+        if (options.Progress && count > 0)
+            options.Progress(count, count);
         return;
+    }
     // The records before the earliest failure stay, each with its colorimetry.
     std::exception_ptr colorimetryFailure;
-    const std::size_t computed = helpers->Finish(&colorimetryFailure);
+    std::function<void()> finishing;
+    if (options.Progress)
+        finishing = [&] { options.Progress(static_cast<int64_t>(helpers->Done()), count); };
+    const std::size_t computed = helpers->Finish(&colorimetryFailure, finishing);
     if (computed < doc.Specimens.size())
         doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
     if (colorimetryFailure)
         std::rethrow_exception(colorimetryFailure);
     if (readFailure)
         std::rethrow_exception(readFailure);
+    if (options.Progress)
+        options.Progress(count, count);
 }
 
 // ---------------------------------------------------------------- writing
@@ -770,6 +811,12 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModu
 }
 
 void SetReadCoresForTesting(std::size_t cores) { gTestReadCores.store(cores); }
+
+void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks)
+{
+    gTestHelpersHeld.store(hooks.Held);
+    gTestComputed.store(hooks.Computed);
+}
 
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)

@@ -16,6 +16,7 @@
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +48,10 @@ struct CollectionReadOptions {
     // the colorimetry refuses (no sample, a step below 1 nm) then fails the
     // read like any other index out of range.
     const CollectionConditions* Conditions = nullptr;
-    // Called before each record with its index and the record count.
-    std::function<void(int64_t index, int64_t count)> Progress;
+    // Called before each record, and at the end of a complete read, with the
+    // records done (read and, with Conditions, computed) and the record count;
+    // the colorimetry may run behind the reading, on other threads.
+    std::function<void(int64_t done, int64_t count)> Progress;
 };
 
 // The reader's one message for a document it cannot read.
@@ -71,6 +74,16 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
 // For tests: a read with conditions computes on as many threads as a process
 // that may use this many cores would, whatever this one may (0: the real ones).
 void SetReadCoresForTesting(std::size_t cores);
+
+// For tests: with `Held`, the helper threads of a read with conditions take no
+// work before the reader has read the last record, as on a machine whose other
+// processes keep them from running; `Computed`, when given, counts every
+// specimen whose colorimetry they (the reader among them) have worked out.
+struct ReadHelpersForTesting {
+    bool Held = false;
+    std::atomic<std::size_t>* Computed = nullptr;
+};
+void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks);
 
 // The first specimen record of a document alone, whatever its record count
 // says (0 included). Read: `first` holds the record. UnknownVersion: a

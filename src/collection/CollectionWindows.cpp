@@ -49,9 +49,9 @@ void CloseCollectionWindow(QWidget* w)
         factory().Close(w);
 }
 
-WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title)
+WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title, bool showNow)
 {
-    auto* w = new WinCollection;
+    auto* w = new WinCollection(showNow);
     w->MoveToCascade(left, 48, 10, 24, windowCounter);
     SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(windowCounter) : title);
     ++windowCounter;
@@ -64,7 +64,7 @@ WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QStr
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
-    WinCollection* w = MakeCollectionWindow(windowCounter, left, title);
+    WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
     bool opened = false;
     if (!QFileInfo(path).isFile()) {
         platform().MsgBox("The spectral file does not exist");

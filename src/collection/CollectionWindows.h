@@ -35,10 +35,12 @@ void CloseCollectionWindow(QWidget* w);
 // The application's own way, which it registers as the factory (and the
 // window tests' stand-in for it): a new window placed on the cascade right of
 // `left` pixels by the window counter, which advances, with its Window-menu
-// entry; `title` empty gives "Untitled " and the counter.
-WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title);
-// Such a window read from the document; null, with the window closed again and
-// the user told why, when the document yields no specimen.
+// entry; `title` empty gives "Untitled " and the counter. `showNow` false
+// leaves the window to be shown later.
+WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title, bool showNow = true);
+// Such a window read from the document, shown once it holds the specimens;
+// null, with the window closed again and the user told why, when the document
+// yields no specimen.
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title);
 // Closes a window that has a Window-menu entry and, once it has really closed
 // (a cancelled save prompt keeps both), removes the entry. A window without an

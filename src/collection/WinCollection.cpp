@@ -43,7 +43,7 @@
 #include <algorithm>
 
 
-WinCollection::WinCollection()
+WinCollection::WinCollection(bool showNow)
 {
     setObjectName(QStringLiteral("WinCollection"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,7 +51,8 @@ WinCollection::WinCollection()
     CreateControls();
     session_.AddListener(this);
     Event_Open();
-    show();
+    if (showNow)
+        show();
 }
 
 WinCollection::~WinCollection()

@@ -62,7 +62,9 @@ public:
     using ColorSelector = CollectionWidgets::ColorSelector;
     using UpDownArrows = CollectionWidgets::UpDownArrows;
 
-    WinCollection();
+    // `showNow` false: shown once it holds its document (OpenCollection), so
+    // that the empty window is not drawn first while the Progress window is.
+    explicit WinCollection(bool showNow = true);
     ~WinCollection() override;
 
 private:

@@ -27,7 +27,8 @@ bool WinCollection::OpenCollection(const QString& path)
 
     WinProgress* progress = WinProgress::Instance();
     progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(path).fileName());
-    progress->ProgressBar1->setMaximum(0);
+    // An empty bar until the count is known: Qt draws a range of 0..0 as busy.
+    progress->ProgressBar1->setRange(0, 1);
     progress->ProgressBar1->setValue(0);
     progress->show();
     progress->DrawNow(progress);
@@ -35,10 +36,11 @@ bool WinCollection::OpenCollection(const QString& path)
 
     CollectionReadOptions options;
     options.Conditions = &conditions;
-    options.Progress = [progress](int64_t index, int64_t count) {
-        if (index == 0)
-            progress->ProgressBar1->setMaximum(static_cast<int>(std::min<int64_t>(count - 1, INT_MAX)));
-        progress->SetValueDrawn(static_cast<int>(std::min<int64_t>(index, INT_MAX)));
+    options.Progress = [progress](int64_t done, int64_t count) {
+        const int steps = static_cast<int>(std::min<int64_t>(count, INT_MAX));
+        if (progress->ProgressBar1->maximum() != steps)
+            progress->ProgressBar1->setMaximum(steps);
+        progress->SetValueDrawn(static_cast<int>(std::min<int64_t>(done, INT_MAX)));
     };
 
     // The document is read before the window takes any of it. A damaged one
@@ -48,6 +50,10 @@ bool WinCollection::OpenCollection(const QString& path)
     const bool read = session_.Open(path.toStdString(), error, options);
     progress->TxtMessage->clear();
     progress->hide();
+    // A window made for the document is shown once it holds it, a damaged
+    // one's kept records before the message about them.
+    if (!shownOnce_ && (read || RowCount() > 0))
+        show();
     if (!read) {
         platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error);
         if (error == SpecimenMemory::kStorageMessage)

@@ -736,7 +736,7 @@ TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead
     CollectionDocument doc;
     std::string error;
     ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << error;
-    EXPECT_EQ(progress, (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(progress, (std::vector<int64_t>{0, 1, 2}));
     for (const auto& got : doc.Specimens) {
         EXPECT_EQ(got->observer, 1);
         EXPECT_EQ(got->IlluminantIndex, 6);
@@ -869,9 +869,15 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
             EXPECT_EQ(error, kCollectionReadError);
         }
         EXPECT_FALSE(elsewhere);
+        // Once before each record, at most the records before it done, and
+        // the count at the end of a complete read.
         ASSERT_GE(progress.size(), static_cast<std::size_t>(k.damagedAt));
-        for (std::size_t i = 0; i < progress.size(); ++i)
-            ASSERT_EQ(progress[i], static_cast<int64_t>(i));
+        EXPECT_TRUE(std::ranges::is_sorted(progress));
+        for (std::size_t i = 0; i < std::min(progress.size(), static_cast<std::size_t>(k.records)); ++i)
+            ASSERT_LE(progress[i], static_cast<int64_t>(i));
+        if (complete) {
+            EXPECT_EQ(progress.back(), k.records);
+        }
         ASSERT_EQ(doc.Specimens.size(), alone.Specimens.size());
         for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
             const Specimen& got = *doc.Specimens[i];

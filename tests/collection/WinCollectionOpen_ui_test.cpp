@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 namespace {
@@ -37,6 +38,15 @@ protected:
         std::string error;
         EXPECT_TRUE(SaveCollectionDocument(path, version, specimens, settings, error)) << error;
         return path;
+    }
+
+    // A document of `count` measured specimens.
+    std::string WriteMany(const char* name, int count)
+    {
+        std::vector<std::shared_ptr<Specimen>> many;
+        for (int i = 0; i < count; ++i)
+            many.push_back(Measured("s" + std::to_string(i)));
+        return WriteDocument(name, many);
     }
 
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -91,10 +101,7 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
 // which Qt's bar would draw itself again whenever it moves.
 TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtTheLastRecord)
 {
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < 3000; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("many.vantorel", many);
+    const std::string path = WriteMany("many.vantorel", 3000);
 
     WinProgress::Instance()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
@@ -123,15 +130,119 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtThe
     // One drawing a frame, the first as the window is shown and the last at
     // the last record.
     const qint64 frames = ms / WinProgress::kFrameMs + 3;
-    // Rising to the last record's index, one value a frame at most (0 is
-    // news only when the bar held another value).
+    // Rising to the record count, one value a frame at most (0 is news only
+    // when the bar held another value).
     ASSERT_FALSE(values.empty());
-    EXPECT_EQ(values.back(), 2999);
+    EXPECT_EQ(values.back(), 3000);
+    EXPECT_EQ(bar->maximum(), 3000);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_LE(static_cast<qint64>(values.size()), frames) << values.size() << " in " << ms << " ms";
     EXPECT_GE(message.paints, 1);
     EXPECT_LE(message.paints, frames) << ms << " ms";
     EXPECT_LE(counter.paints, frames) << counter.paints << " in " << ms << " ms";
+}
+
+// The bar counts the records whose colorimetry is done, not those read: with
+// the helper threads kept from their work until the last record is read (as
+// a busy machine may), it stays behind them and is full only at the end.
+TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDone)
+{
+    const std::string path = WriteMany("held.vantorel", 3000);
+
+    std::atomic<std::size_t> computed{0};
+    struct Restore {
+        ~Restore()
+        {
+            SetReadHelpersForTesting({});
+            SetReadCoresForTesting(0);
+        }
+    } restore;
+    SetReadCoresForTesting(4);
+    SetReadHelpersForTesting({.Held = true, .Computed = &computed});
+    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    std::vector<int> values;
+    std::size_t ahead = 0;  // values given beyond the specimens computed
+    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        ahead += static_cast<std::size_t>(v) > computed.load();
+    });
+    WinCollection* w = Open(path);
+    QObject::disconnect(connection);
+
+    EXPECT_EQ(w->RowCount(), 3000);
+    EXPECT_EQ(computed.load(), 3000u);
+    EXPECT_EQ(ahead, 0u);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 3000);
+    EXPECT_EQ(bar->maximum(), 3000);
+}
+
+// Every open's first drawing of the bar shows it empty, the second open's
+// too, though the first left it full.
+TEST_F(OpenTest, EveryOpenDrawsTheBarEmptyFirst)
+{
+    const std::string path = WriteMany("twice.vantorel", 1500);
+
+    WinProgress::Instance()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
+    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    struct FirstPaint : QObject {
+        QProgressBar* bar = nullptr;
+        bool seen = false;
+        int minimum = 0, maximum = 0, value = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !seen) {
+                seen = true;
+                minimum = bar->minimum();
+                maximum = bar->maximum();
+                value = bar->value();
+            }
+            return false;
+        }
+    };
+    for (int open = 1; open <= 2; ++open) {
+        FirstPaint first;
+        first.bar = bar;
+        bar->installEventFilter(&first);
+        WinCollection* w = Open(path);
+        bar->removeEventFilter(&first);
+        EXPECT_EQ(w->RowCount(), 1500) << open;
+        EXPECT_TRUE(first.seen) << open;
+        // Qt draws a range of 0..0 as busy, full in most styles.
+        EXPECT_LT(first.minimum, first.maximum) << open;
+        EXPECT_EQ(first.value, first.minimum) << open;
+        EXPECT_EQ(bar->value(), bar->maximum()) << open;
+    }
+}
+
+// A window made for a document is shown once it holds the specimens: nothing
+// of it is drawn while the Progress window is up (the empty window would be
+// drawn there, and again once filled), and the event loop draws it after.
+TEST_F(OpenTest, AWindowMadeForADocumentIsDrawnOnlyOnceItHoldsTheSpecimens)
+{
+    const std::string path = WriteMany("shown once.vantorel", 1500);
+    struct Paints : QObject {
+        int during = 0;  // while the Progress window is shown
+        int after = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* widget = qobject_cast<QWidget*>(o);
+            if (e->type() != QEvent::Paint || !widget || !qobject_cast<WinCollection*>(widget->window()))
+                return false;
+            ++(WinProgress::Instance()->isVisible() ? during : after);
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    WinCollection* w = application->OpenDocumentInNewWindow(QString::fromStdString(path), "shown once");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->RowCount(), 1500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.after >= 1; }, 5000));
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.during, 0);
+    w->close();
 }
 
 // The rows of an opened document take their swatches in one change of the
@@ -195,10 +306,7 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
     // Enough records for the read to last some frames.
     constexpr int kRecords = 30000;
-    std::vector<std::shared_ptr<Specimen>> many;
-    for (int i = 0; i < kRecords; ++i)
-        many.push_back(Measured("s" + std::to_string(i)));
-    const std::string path = WriteDocument("drawn.vantorel", many);
+    const std::string path = WriteMany("drawn.vantorel", kRecords);
 
     WinProgress* progress = WinProgress::Instance();
     progress->hide();
