@@ -1,6 +1,7 @@
 #include "ui/AppWindow.h"
 
 #include "ui/WindowRegistry.h"
+#include "ui/WindowStacking.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -165,6 +166,9 @@ void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
     // Places far down an endless cascade stay within int before they are multiplied.
     const int64_t p = std::min<int64_t>(place, std::numeric_limits<int>::max());
     move(toInt(left + dx * p), toInt(top + dy * p));
+    // A window too large for the cascade's first place (a tall one on a
+    // screen scaled up) is moved up and left until all of it shows.
+    KeepOnScreen();
 }
 
 namespace {
@@ -186,10 +190,8 @@ void AppWindow::MoveClearOfWindowsAbove()
 {
     QRect frame = FrameOf(this);
     std::vector<QRect> above;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && isApplicationWindow(w) && w->isVisible() && !w->isMinimized() &&
-            (WindowRegistry::isFloating(w) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
-            above.push_back(w->frameGeometry());
+    for (const QWidget* w : WindowsKeptAbove(this))
+        above.push_back(w->frameGeometry());
     if (Covered(frame, above) == 0)
         return;
     // The edges of the screen and of each window above are where a clear
