@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // A window's title as a name (export names, the Window menu, matching
 // windows by title): without the placeholder "[*]" of the unsaved-changes
@@ -67,6 +68,7 @@ protected:
     // A window that nothing placed opens in the middle of the screen, wholly
     // inside it as far as its size allows.
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Moves the window inside the screen that holds most of it.
@@ -74,4 +76,7 @@ private:
 
     QWidget* content_ = nullptr;
     bool placed_ = false;
+    // Where the cascade put the window, until it is checked again with its
+    // own frame.
+    std::optional<QPoint> placedAt_;
 };

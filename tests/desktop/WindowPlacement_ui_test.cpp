@@ -164,13 +164,16 @@ TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
     const QRect screen = palette.screen()->availableGeometry();
     int64_t counter = 0;
-    for (int n = 0; n < 2; ++n) {
+    for (int n = 0; n < 4; ++n) {
         WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        // Until the window manager has put its frame round it.
-        desktop::RunUntil([&] { return w->frameGeometry() != w->geometry(); }, 5000);
-        desktop::RunFor(200);
+        // Framed by the window manager and wholly on the screen, and still so
+        // a moment later: a window shown as it is built is framed where it
+        // was first put, then moved.
+        const auto whole = [&] { return w->frameGeometry() != w->geometry() && screen.contains(w->frameGeometry()); };
+        if (desktop::RunUntil(whole, 5000))
+            desktop::RunFor(500);
         EXPECT_TRUE(screen.contains(w->frameGeometry()))
             << "window " << n << " at " << w->x() << "," << w->y() << ", " << w->frameGeometry().height()
             << " high on a screen " << screen.height() << " high";
