@@ -3,6 +3,7 @@
 // the application, and of no other application, whatever restacking it does
 // itself (a title-bar click on a window that is already active reaches only
 // the window manager).
+// A modal dialog goes above those windows in turn.
 #include <QWidget>
 
 #include <vector>
