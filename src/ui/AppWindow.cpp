@@ -1,11 +1,13 @@
 #include "ui/AppWindow.h"
 
 #include "ui/WindowRegistry.h"
+#include "ui/WindowStacking.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,20 +42,30 @@ QRect AreaFor(const QRect& frame)
 
 // The window's frame as the window manager draws it. Before the window is
 // first shown its own frame is not known yet; another shown window's
-// stands in for it.
+// stands in for it. A window whose native window exists already is placed
+// by its content's corner, so its frame will reach that far up and left.
 QRect FrameOf(const QWidget* w)
 {
     QSize extra = w->frameGeometry().size() - w->geometry().size();
+    QPoint corner;
     if (extra.isEmpty()) {
         for (const QWidget* other : QApplication::topLevelWidgets()) {
             const QSize e = other->frameGeometry().size() - other->geometry().size();
             if (other != w && other->isVisible() && !e.isEmpty()) {
                 extra = e;
+                if (w->testAttribute(Qt::WA_WState_Created))
+                    corner = other->geometry().topLeft() - other->frameGeometry().topLeft();
                 break;
             }
         }
     }
-    return QRect(w->pos(), w->size() + extra.expandedTo(QSize(0, 0)));
+    return QRect(w->pos() - corner, w->size() + extra.expandedTo(QSize(0, 0)));
+}
+
+// Moves `w` so that its frame, now `frame`, begins at `to`.
+void MoveFrame(QWidget* w, const QRect& frame, const QPoint& to)
+{
+    w->move(w->pos() + to - frame.topLeft());
 }
 
 // The top left corner that puts `frame` inside `area`; a frame larger than
@@ -63,6 +75,13 @@ QPoint Inside(const QRect& frame, const QRect& area)
     const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
     return QPoint(x, y);
+}
+
+// How far `frame` moves to lie inside `area` (an empty one: the screens
+// are not known), as far as its size allows.
+QPoint IntoArea(const QRect& frame, const QRect& area)
+{
+    return area.isEmpty() || area.contains(frame) ? QPoint() : Inside(frame, area) - frame.topLeft();
 }
 
 } // namespace
@@ -164,7 +183,17 @@ void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
     };
     // Places far down an endless cascade stay within int before they are multiplied.
     const int64_t p = std::min<int64_t>(place, std::numeric_limits<int>::max());
-    move(toInt(left + dx * p), toInt(top + dy * p));
+    const QPoint at(toInt(left + dx * p), toInt(top + dy * p));
+    // A window too large for the cascade's first place (a tall one on a
+    // screen scaled up) goes up and left until all of it shows, in one move;
+    // and again once shown, should its own frame differ from the one it was
+    // given.
+    move(at + IntoArea(frame.translated(at - pos()), area));
+    if (frameGeometry() == geometry()) {
+        placedAt_ = geometry().topLeft();
+        if (windowHandle())
+            windowHandle()->installEventFilter(this);
+    }
 }
 
 namespace {
@@ -186,10 +215,8 @@ void AppWindow::MoveClearOfWindowsAbove()
 {
     QRect frame = FrameOf(this);
     std::vector<QRect> above;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && isApplicationWindow(w) && w->isVisible() && !w->isMinimized() &&
-            (WindowRegistry::isFloating(w) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
-            above.push_back(w->frameGeometry());
+    for (const QWidget* w : WindowsKeptAbove(this))
+        above.push_back(w->frameGeometry());
     if (Covered(frame, above) == 0)
         return;
     // The edges of the screen and of each window above are where a clear
@@ -222,29 +249,52 @@ void AppWindow::MoveClearOfWindowsAbove()
                 bestDistance = distance;
             }
         }
-    move(best);
+    MoveFrame(this, frame, best);
 }
 
 void AppWindow::KeepOnScreen()
 {
     const QRect frame = FrameOf(this);
-    const QRect area = AreaFor(frame);
-    if (!area.isEmpty() && !area.contains(frame))
-        move(Inside(frame, area));
+    const QPoint by = IntoArea(frame, AreaFor(frame));
+    if (!by.isNull())
+        move(pos() + by);
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the window manager has framed the window and put it where it was
+    // placed: until then its frame and place may be those of its first show.
+    // The native window's own geometry: the widget learns of a move only
+    // after its filters.
+    QWindow* handle = windowHandle();
+    if (watched == handle && placedAt_ && handle->isExposed() && handle->frameGeometry() != handle->geometry() &&
+        handle->geometry().topLeft() == *placedAt_) {
+        handle->removeEventFilter(this);
+        placedAt_.reset();
+        const QRect frame = handle->frameGeometry();
+        const QPoint by = IntoArea(frame, AreaFor(frame));
+        // Framed, it is placed by its frame.
+        if (!by.isNull())
+            handle->setFramePosition(frame.topLeft() + by);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void AppWindow::showEvent(QShowEvent* event)
 {
+    if (placedAt_ && windowHandle())
+        windowHandle()->installEventFilter(this);
     if (!placed_) {
         placed_ = true;
         if (!testAttribute(Qt::WA_Moved)) {
             // The screen of the window the user works in.
             const QWidget* active = QApplication::activeWindow();
-            QRect frame = FrameOf(this);
+            const QRect frame = FrameOf(this);
             const QRect area = AreaFor(active ? active->frameGeometry() : QRect());
             if (!area.isEmpty()) {
-                frame.moveCenter(area.center());
-                move(Inside(frame, area));
+                QRect centred = frame;
+                centred.moveCenter(area.center());
+                MoveFrame(this, frame, Inside(centred, area));
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // A window's title as a name (export names, the Window menu, matching
 // windows by title): without the placeholder "[*]" of the unsaved-changes
@@ -45,7 +46,8 @@ public:
     // Places the window at place `step` of a cascade that starts at (left,
     // top) and moves (dx, dy) per place. A place where the window would
     // leave the available screen is not used: the cascade starts again at
-    // the top.
+    // the top. A window too large even for the first place is moved until it
+    // lies wholly on the screen, as far as its size allows.
     void MoveToCascade(int left, int top, int dx, int dy, int64_t step);
     // Where the window covers a window kept above the others (a floating
     // measuring window, the monitor patch), under which it could not be
@@ -66,6 +68,7 @@ protected:
     // A window that nothing placed opens in the middle of the screen, wholly
     // inside it as far as its size allows.
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Moves the window inside the screen that holds most of it.
@@ -73,4 +76,7 @@ private:
 
     QWidget* content_ = nullptr;
     bool placed_ = false;
+    // Where the cascade put the window, until it is checked again with its
+    // own frame.
+    std::optional<QPoint> placedAt_;
 };

@@ -1,5 +1,7 @@
 #include "ui/ModalWindow.h"
 
+#include "ui/WindowStacking.h"
+
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -50,6 +52,7 @@ void ShowModal(QWidget* window)
     window->installEventFilter(&filter);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     window->setWindowModality(Qt::ApplicationModal);
+    const bool raised = OpenAboveWindowsKeptAbove(window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -57,5 +60,8 @@ void ShowModal(QWidget* window)
     if (guard) {
         guard->removeEventFilter(&filter);
         guard->setWindowModality(Qt::NonModal);
+        // Kept above only while it waits for its answer.
+        if (raised && !guard->isVisible())
+            guard->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     }
 }

@@ -4,6 +4,7 @@
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
 #include "ui/ShownText.h"
+#include "ui/WindowStacking.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractFileIconProvider>
@@ -82,12 +83,18 @@ QWidget* QtPlatform::dialogParent()
     return QApplication::activeWindow();
 }
 
+int QtPlatform::execDialog(QDialog& dialog)
+{
+    OpenAboveWindowsKeptAbove(&dialog);
+    return dialog.exec();
+}
+
 void QtPlatform::MsgBox(const std::string& text)
 {
     // A message quoting a long name is laid out to a screen's worth.
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ShownText(text), QMessageBox::Ok,
                     dialogParent());
-    box.exec();
+    execDialog(box);
 }
 
 MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
@@ -113,7 +120,7 @@ MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(action);
-    box.exec();
+    execDialog(box);
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == alternate)
         return MsgButton::Alternate;
@@ -197,7 +204,7 @@ std::string QtPlatform::OpenFileDialog(const std::string& title, const std::vect
         NewFileDialog(dialogParent(), qs(title), DialogFolder(), nameFilters(types));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (execDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().front().toStdString();
 }
@@ -213,7 +220,7 @@ std::string QtPlatform::SaveFileDialog(const std::string& title, const std::stri
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(name);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (execDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     const QString path = dialog->selectedFiles().front();
     return pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(dialog->selectedNameFilter())),
@@ -256,7 +263,12 @@ QString QtPlatform::pathWithExtension(const QString& path, const std::vector<Fil
 
 bool QtPlatform::SelectColor(Color& color, const std::string& prompt)
 {
-    const QColor chosen = QColorDialog::getColor(QColor(color.r, color.g, color.b), dialogParent(), qs(prompt));
+    QColorDialog dialog(QColor(color.r, color.g, color.b), dialogParent());
+    if (!prompt.empty())
+        dialog.setWindowTitle(qs(prompt));
+    if (execDialog(dialog) != QDialog::Accepted)
+        return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid())
         return false;
     color = Color(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
@@ -308,7 +320,7 @@ bool QtPlatform::PageSetupDialog(std::string& setup)
 {
     applySetup(setup);
     QPageSetupDialog dialog(&printer(), dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     setup = currentSetup();
     return true;
@@ -318,7 +330,7 @@ bool QtPlatform::PrintDialog(std::string& setup)
 {
     applySetup(setup);
     QPrintDialog dialog(&printer(), dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     setup = currentSetup();
     return true;

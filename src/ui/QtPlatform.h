@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QFileDialog;
 class QObject;
 class QPrinter;
@@ -105,6 +106,8 @@ public:
 private:
     std::map<QString, std::unique_ptr<QLibrary>> libraries_;
     static QWidget* dialogParent();
+    // Every modal dialog of the platform's is shown through here.
+    static int execDialog(QDialog& dialog);
     void applySetup(const std::string& setup);
     std::string currentSetup() const;
 

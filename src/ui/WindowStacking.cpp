@@ -1,6 +1,8 @@
 #include "ui/WindowStacking.h"
 
-#include <QGuiApplication>
+#include "ui/WindowRegistry.h"
+
+#include <QApplication>
 #include <QWindow>
 
 #ifdef VANTOREL_HAVE_XCB
@@ -31,4 +33,24 @@ void KeepAboveApplicationWindows(QWidget* window)
 #else
     (void)window;
 #endif
+}
+
+std::vector<QWidget*> WindowsKeptAbove(const QWidget* except)
+{
+    std::vector<QWidget*> above;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && isApplicationWindow(w) && w->isVisible() && !w->isMinimized() &&
+            (WindowRegistry::isFloating(w) || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+            above.push_back(w);
+    return above;
+}
+
+bool OpenAboveWindowsKeptAbove(QWidget* modal)
+{
+    if (!modal || modal->isVisible() || modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+        WindowsKeptAbove(modal).empty())
+        return false;
+    // Of the windows that stay on top, the one shown last is in front.
+    modal->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return true;
 }

@@ -281,6 +281,25 @@ TEST_F(AppTest, FortyNewWindowsOnA1280By1024ScreenStayOnItCascadingBackToTheTop)
     EXPECT_EQ(application->mWinID, 40);
 }
 
+// A screen too short for a collection window below the cascade's first
+// place (a 2560 by 1600 screen at a scale of 2 has 1280 by 800 points): each
+// new window still lies wholly on it, its foot with the Edit button included.
+TEST_F(AppTest, NewWindowsTallerThanTheRoomBelowTheCascadeStayWhollyOnTheScreen)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const QRect saved = AppWindow::ScreenArea();
+    AppWindow::SetScreenArea(screen);
+    application->Event_Open();
+    for (int n = 0; n < 3; ++n) {
+        application->_FileNew_Action();
+        WinCollection* w = windowRegistry().windowsOf<WinCollection>().at(0);
+        ASSERT_GT(w->frameGeometry().height() + 48, screen.height());
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << n << " at " << w->x() << "," << w->y();
+        EXPECT_EQ(w->x(), 110) << n;
+    }
+    AppWindow::SetScreenArea(saved);
+}
+
 TEST_F(AppTest, FileOpenTitlesAfterTheDocumentAndMarksCopies)
 {
     application->Event_Open();

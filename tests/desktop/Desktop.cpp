@@ -2,34 +2,56 @@
 
 #include <QThread>
 
+#include <cstring>
+
 // Apart from the tests: the X11 interface's header names Xlib's Display,
 // which the instrument fixtures use as a name of their own.
 namespace desktop {
 
 namespace {
 
-bool WindowNamedOnTheRoot()
+xcb_connection_t* Connection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
+        return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c)
-        return false;
-    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The windows a property of the root names; nothing where it has none.
+std::vector<xcb_window_t> RootWindows(xcb_connection_t* c, const char* name, uint32_t most)
+{
+    std::vector<xcb_window_t> out;
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     if (!atom)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        return out;
+    const xcb_window_t root = atom->atom == XCB_ATOM_NONE ? 0 : xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_get_property_reply_t* property =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    const bool running = atom->atom != XCB_ATOM_NONE && property && xcb_get_property_value_length(property) == 4;
+        root ? xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, most), nullptr)
+             : nullptr;
+    if (property && property->format == 32) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(property));
+        out.assign(ids, ids + xcb_get_property_value_length(property) / 4);
+    }
     std::free(property);
     std::free(atom);
-    return running;
+    return out;
+}
+
+bool WindowNamedOnTheRoot()
+{
+    xcb_connection_t* c = Connection();
+    return c && RootWindows(c, "_NET_SUPPORTING_WM_CHECK", 1).size() == 1;
 }
 
 } // namespace
+
+std::vector<xcb_window_t> StackingOrder()
+{
+    xcb_connection_t* c = Connection();
+    return c ? RootWindows(c, "_NET_CLIENT_LIST_STACKING", 4096) : std::vector<xcb_window_t>{};
+}
 
 bool WindowManagerRunning()
 {

@@ -30,6 +30,9 @@ namespace desktop {
 // A window manager runs on the display: it names its window on the root.
 bool WindowManagerRunning();
 
+// The windows the window manager manages, bottom-most first, as it stacks them.
+std::vector<xcb_window_t> StackingOrder();
+
 // The fixture's first check: fails, with the reason, where no window manager runs.
 #define ASSERT_WINDOW_MANAGER()                                                                                 \
     ASSERT_TRUE(desktop::WindowManagerRunning())                                                                \
