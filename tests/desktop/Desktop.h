@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +36,9 @@ bool WindowManagerRunning();
         << "These tests need the X11 platform and a window manager on $DISPLAY (scripts/test starts Xvfb and "  \
            "openbox); platform " << QGuiApplication::platformName().toStdString()
 
-// Clicks with the first mouse button at a point of the screen, as the user's
-// hand would: the X server stamps and queues it for whoever is under it.
+// Clicks with the first mouse button at a point of the screen, and presses
+// keys, as the user's hand would: the X server stamps and queues them for
+// whoever is under the pointer or holds the keyboard focus.
 class FakeInput {
 public:
     FakeInput() : c_(xcb_connect(nullptr, nullptr))
@@ -49,17 +51,37 @@ public:
 
     void Click(QPoint at)
     {
-        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(at.x()),
-                            static_cast<int16_t>(at.y()), 0);
-        xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        // Answered once the server has taken all three.
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        Give(XCB_MOTION_NOTIFY, 0, root_, at);
+        Give(XCB_BUTTON_PRESS, 1);
+        Give(XCB_BUTTON_RELEASE, 1);
+        Sync();
     }
 
+    // The key of X keysym `key` (<X11/keysym.h>) pressed and let go while the
+    // keys of `held` (Control_L, Shift_L ...) are held down.
+    void Key(uint32_t key, std::initializer_list<uint32_t> held = {});
+    // Each character of `text` typed on its key, with Shift where the
+    // keyboard has it on the shifted level: letters, digits and punctuation.
+    void Type(const std::string& text);
+
 private:
+    // Each input a millisecond after the one before, as a hand gives them:
+    // Qt drops mouse buttons that come with the same time as the click
+    // before them, at another place.
+    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {})
+    {
+        xcb_test_fake_input(c_, type, detail, 1, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+    }
+    // Answered once the server has taken every input given before it.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    // The key that gives `keysym`, and whether it needs Shift; 0 where none does.
+    xcb_keycode_t KeyOf(uint32_t keysym, bool& shifted);
+
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
+    std::vector<uint32_t> keysyms_; // the keyboard map, per = per key, from first_
+    int per_ = 0;
+    xcb_keycode_t first_ = 0;
 };
 
 // The middle of `w` on the screen.
