@@ -60,12 +60,12 @@ xcb_keycode_t FakeInput::KeyOf(uint32_t keysym, bool& shifted)
 void FakeInput::Key(uint32_t key, std::initializer_list<uint32_t> held)
 {
     std::vector<xcb_keycode_t> down;
-    bool shifted = false;
+    bool shifted = false, unused = false;
     for (uint32_t modifier : held)
-        down.push_back(KeyOf(modifier, shifted));
+        down.push_back(KeyOf(modifier, unused));
     const xcb_keycode_t code = KeyOf(key, shifted);
     if (shifted)
-        down.push_back(KeyOf(XK_Shift_L, shifted));
+        down.push_back(KeyOf(XK_Shift_L, unused));
     ASSERT_NE(code, 0) << "no key on the keyboard gives keysym " << key;
     for (xcb_keycode_t m : down)
         Give(XCB_KEY_PRESS, m);

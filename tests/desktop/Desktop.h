@@ -79,7 +79,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
-    std::vector<uint32_t> keysyms_; // the keyboard map, per = per key, from first_
+    std::vector<uint32_t> keysyms_; // the keyboard map: per_ keysyms a key, from key first_
     int per_ = 0;
     xcb_keycode_t first_ = 0;
 };
