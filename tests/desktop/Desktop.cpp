@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <X11/keysym.h>
 
 // Apart from the tests: the X11 interface's header names Xlib's Display,
 // which the instrument fixtures use as a name of their own.
@@ -51,6 +52,56 @@ std::vector<xcb_window_t> StackingOrder()
 {
     xcb_connection_t* c = Connection();
     return c ? RootWindows(c, "_NET_CLIENT_LIST_STACKING", 4096) : std::vector<xcb_window_t>{};
+}
+
+xcb_keycode_t FakeInput::KeyOf(uint32_t keysym, bool& shifted)
+{
+    if (keysyms_.empty()) {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        first_ = setup->min_keycode;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, first_, static_cast<uint8_t>(setup->max_keycode - first_ + 1)), nullptr);
+        if (!map)
+            return 0;
+        per_ = map->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map));
+        std::free(map);
+    }
+    // The unshifted level of any key first, then the shifted one.
+    for (int level = 0; level < 2 && level < per_; ++level)
+        for (std::size_t k = 0; k * per_ + level < keysyms_.size(); ++k)
+            if (keysyms_[k * per_ + level] == keysym) {
+                shifted = level == 1;
+                return static_cast<xcb_keycode_t>(first_ + k);
+            }
+    return 0;
+}
+
+void FakeInput::Key(uint32_t key, const std::vector<uint32_t>& held)
+{
+    std::vector<xcb_keycode_t> down;
+    bool shifted = false, unused = false;
+    for (uint32_t modifier : held)
+        down.push_back(KeyOf(modifier, unused));
+    const xcb_keycode_t code = KeyOf(key, shifted);
+    if (shifted)
+        down.push_back(KeyOf(XK_Shift_L, unused));
+    ASSERT_NE(code, 0) << "no key on the keyboard gives keysym " << key;
+    for (xcb_keycode_t m : down)
+        Give(XCB_KEY_PRESS, m);
+    Give(XCB_KEY_PRESS, code);
+    Give(XCB_KEY_RELEASE, code);
+    for (auto m = down.rbegin(); m != down.rend(); ++m)
+        Give(XCB_KEY_RELEASE, *m);
+    Sync();
+}
+
+void FakeInput::Type(const std::string& text)
+{
+    // Latin-1 keysyms are the characters' own codes.
+    for (unsigned char ch : text)
+        Key(ch);
 }
 
 bool WindowManagerRunning()

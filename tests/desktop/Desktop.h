@@ -39,9 +39,9 @@ std::vector<xcb_window_t> StackingOrder();
         << "These tests need the X11 platform and a window manager on $DISPLAY (scripts/test starts Xvfb and "  \
            "openbox); platform " << QGuiApplication::platformName().toStdString()
 
-// Clicks with the first mouse button at a point of the screen and presses
-// keys, as the user's hand would: the X server stamps and queues the input
-// for whoever is under the pointer or has the keyboard.
+// Clicks with the first mouse button at a point of the screen, and presses
+// keys, as the user's hand would: the X server stamps and queues them for
+// whoever is under the pointer or holds the keyboard focus.
 class FakeInput {
 public:
     FakeInput() : c_(xcb_connect(nullptr, nullptr))
@@ -54,50 +54,45 @@ public:
 
     void Click(QPoint at)
     {
-        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(at.x()),
-                            static_cast<int16_t>(at.y()), 0);
-        xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        // Answered once the server has taken all three.
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        Give(XCB_MOTION_NOTIFY, 0, root_, at);
+        Give(XCB_BUTTON_PRESS, 1);
+        Give(XCB_BUTTON_RELEASE, 1);
+        Sync();
     }
 
+    // The key of X keysym `key` (<X11/keysym.h>) pressed and let go while the
+    // keys of `held` (Control_L, Shift_L ...) are held down.
+    void Key(uint32_t key, const std::vector<uint32_t>& held = {});
     // Presses the keys in order and lets them go in the reverse order, as a
     // hand gives a shortcut: {XK_Control_L, XK_s} is Ctrl+S (keysyms).
-    void Keys(std::initializer_list<xcb_keysym_t> keysyms)
+    void Keys(std::initializer_list<uint32_t> keysyms)
     {
-        std::vector<xcb_keycode_t> codes;
-        for (xcb_keysym_t k : keysyms)
-            codes.push_back(KeyCode(k));
-        for (xcb_keycode_t code : codes)
-            xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-            xcb_test_fake_input(c_, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        if (keysyms.size() == 0)
+            return;
+        Key(*(keysyms.end() - 1), std::vector<uint32_t>(keysyms.begin(), keysyms.end() - 1));
     }
+    // Each character of `text` typed on its key, with Shift where the
+    // keyboard has it on the shifted level: letters, digits and punctuation.
+    void Type(const std::string& text);
 
 private:
-    // The first key code whose first level gives the keysym; 0 when none does.
-    xcb_keycode_t KeyCode(xcb_keysym_t keysym)
+    // Each input a millisecond after the one before, as a hand gives them:
+    // Qt drops mouse buttons that come with the same time as the click
+    // before them, at another place.
+    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {})
     {
-        const xcb_setup_t* setup = xcb_get_setup(c_);
-        const xcb_keycode_t first = setup->min_keycode;
-        const int count = setup->max_keycode - first + 1;
-        xcb_get_keyboard_mapping_reply_t* map =
-            xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, first, static_cast<uint8_t>(count)), nullptr);
-        xcb_keycode_t found = 0;
-        if (map) {
-            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-            for (int i = 0; i < count && !found; ++i)
-                if (syms[i * map->keysyms_per_keycode] == keysym)
-                    found = static_cast<xcb_keycode_t>(first + i);
-            std::free(map);
-        }
-        return found;
+        xcb_test_fake_input(c_, type, detail, 1, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
     }
+    // Answered once the server has taken every input given before it.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    // The key that gives `keysym`, and whether it needs Shift; 0 where none does.
+    xcb_keycode_t KeyOf(uint32_t keysym, bool& shifted);
 
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
+    std::vector<uint32_t> keysyms_; // the keyboard map: per_ keysyms a key, from key first_
+    int per_ = 0;
+    xcb_keycode_t first_ = 0;
 };
 
 // The middle of `w` on the screen.
