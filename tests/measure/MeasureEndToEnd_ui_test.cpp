@@ -29,6 +29,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 // The stand-in reads a completed measurement through the driver, as the
@@ -593,6 +595,12 @@ struct TypeChange {
     const char* second;
     bool calibrate;
 };
+
+// Named by its road in the test's name, which would otherwise show the bytes of its pointers.
+void PrintTo(const TypeChange& c, std::ostream* os)
+{
+    *os << c.first << " to " << c.second << (c.calibrate ? ", calibrated" : ", not calibrated");
+}
 
 constexpr const char* kMyiroWrongMode = "The MYIRO-1 is not set up for this kind of reading.";
 
