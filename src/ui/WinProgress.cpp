@@ -60,6 +60,9 @@ void WinProgress::SetValueDrawn(int value)
     // only when the window is drawn.
     if (value != ProgressBar1->maximum() && !FrameDue())
         return;
+    // The last value is drawn once, however often the end is reported.
+    if (value == ProgressBar1->maximum() && value == ProgressBar1->value())
+        return;
     ProgressBar1->setValue(value);
     DrawNow(ProgressBar1);
 }
