@@ -1,6 +1,7 @@
 #include "measure/WindowControl.h"
 
 #include "collection/CollectionWindows.h"
+#include "common/Platform.h"
 #include "collection/WinCollection.h"
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
@@ -112,7 +113,13 @@ bool ReadingWaiting(MeasureWindow& w, TickQuery query)
         // its new mode was not calibrated for.
         if (!MYIROModule::isMeasureCompleted && !MYIROModule::isMeasureFailed)
             return false;
-        return !w.StopIfOutOfMode() && MYIROModule::isMeasureCompleted;
+        if (w.StopIfOutOfMode())
+            return false;
+        // A press failed in the window's own mode is said once; the window
+        // stays started for the next press.
+        if (MYIROModule::isMeasureFailed.exchange(false))
+            platform().MsgBox(MYIROModule::MeasureEventMessage(MYIROModule::MeasureEvent::Failed));
+        return MYIROModule::isMeasureCompleted;
     case TickQuery::EXactDataReady:
         if (!eXactModule::eXact_IsDataReady())
             return false;

@@ -675,6 +675,39 @@ TEST_P(MyiroTypeChange, AStartedWindowStopsAtTheNextPressWithOneMessage)
     }
 }
 
+// A press the MYIRO-1 reports as failed in the window's own mode files
+// nothing and says so once; the window stays started and the next press files.
+TEST_F(MeasureEndToEnd, AFailedMyiroPressInTheWindowsOwnModeIsSaidOnce)
+{
+    SimLibrary myiro{"libFDXSDK.so"};
+    myiro.Reset();
+    myiro.Target(WhiteTile);
+    WinInstrument* c = Choose("MYIRO-1", "Reflective");
+    Calibrate(c);
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
+    ASSERT_TRUE(w && w->isVisible());
+    WinCollection* collection = FrontCollection();
+    auto press = [&] {
+        myiro.Control<void (*)()>("Sim_PressButton")();
+        for (int tick = 0; tick < 3 && w->Timer1->isActive(); ++tick)
+            w->Timer1_Action();
+    };
+    myiro.Target(Sample);
+    Click(w->BtnStartStop);
+    rec.Messages.clear();
+
+    myiro.Control<void (*)()>("Sim_FailNextMeasurement")();
+    press();
+    EXPECT_EQ(collection->RowCount(), 0);
+    EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"The MYIRO-1 reported a failed measurement."}));
+    EXPECT_EQ(w->BtnStartStop->text(), "Stop");
+
+    rec.Messages.clear();
+    press();
+    EXPECT_EQ(collection->RowCount(), 1);
+    EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, MyiroTypeChange,
                          ::testing::Values(TypeChange{"Reflective", "Emissive-Monitor", true},
                                            TypeChange{"Reflective", "Emissive-Monitor", false},
