@@ -63,7 +63,11 @@ void WinProgress::SetValueDrawn(int value)
     // The last value is drawn once, however often the end is reported.
     if (value == ProgressBar1->maximum() && value == ProgressBar1->value())
         return;
+    // Qt's bar repaints itself at once when a value moves it; kept from that,
+    // it is drawn once, by the drawing below.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(value);
+    ProgressBar1->setUpdatesEnabled(true);
     DrawNow(ProgressBar1);
 }
 
