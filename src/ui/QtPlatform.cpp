@@ -4,6 +4,7 @@
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
 #include "ui/ShownText.h"
+#include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
 
 #include <QAbstractEventDispatcher>
@@ -76,6 +77,7 @@ int QtPlatform::TimerMs(int ms) { return static_cast<int>(std::max<int64_t>(1, m
 QtPlatform::~QtPlatform()
 {
     EndWaiting();
+    dropAnswered();
 }
 
 QWidget* QtPlatform::dialogParent()
@@ -198,15 +200,54 @@ std::unique_ptr<QFileDialog> QtPlatform::NewFileDialog(QWidget* parent, const QS
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> QtPlatform::nextFileDialog(const QString& title, const QString& filters)
+{
+    dropAnswered();
+    return NewFileDialog(dialogParent(), title, DialogFolder(), filters);
+}
+
+void QtPlatform::setAside(std::unique_ptr<QFileDialog> dialog)
+{
+    dropAnswered();
+    // A dialog set aside is no window of the application's any more: a new
+    // window named like it ("Open") is not taken for a second one.
+    windowRegistry().dismiss(dialog.get());
+    // Its pop-ups (the name field's completions) are windows of their own,
+    // which hiding it leaves on the screen; a modal dialog's are the only ones.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;
+    }
+    // Nor does the keyboard focus stay in it: a widget gone has none.
+    if (QWidget* focus = QApplication::focusWidget(); focus && dialog->isAncestorOf(focus))
+        focus->clearFocus();
+    answered_ = dialog.release();
+    if (!quitWatch_ && QCoreApplication::instance()) {
+        quitWatch_ = std::make_unique<QObject>();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, quitWatch_.get(),
+                         [this] { dropAnswered(); });
+    }
+}
+
+void QtPlatform::dropAnswered()
+{
+    // Widgets outlive no application: without one, the dialog is left alone.
+    if (answered_ && QCoreApplication::instance())
+        delete answered_.data();
+}
+
 std::string QtPlatform::OpenFileDialog(const std::string& title, const std::vector<FileType>& types)
 {
-    const std::unique_ptr<QFileDialog> dialog =
-        NewFileDialog(dialogParent(), qs(title), DialogFolder(), nameFilters(types));
+    std::unique_ptr<QFileDialog> dialog = nextFileDialog(qs(title), nameFilters(types));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    if (execDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const bool accepted = execDialog(*dialog) == QDialog::Accepted;
+    const QStringList chosen = dialog->selectedFiles();
+    setAside(std::move(dialog));
+    if (!accepted || chosen.isEmpty())
         return {};
-    return dialog->selectedFiles().front().toStdString();
+    return chosen.front().toStdString();
 }
 
 std::string QtPlatform::SaveFileDialog(const std::string& title, const std::string& suggestedName,
@@ -216,15 +257,17 @@ std::string QtPlatform::SaveFileDialog(const std::string& title, const std::stri
     // A suggested name is a name, never a path into another folder.
     QString name = qs(suggestedName);
     name.replace('/', '-');
-    const std::unique_ptr<QFileDialog> dialog = NewFileDialog(dialogParent(), qs(title), DialogFolder(), filters);
+    std::unique_ptr<QFileDialog> dialog = nextFileDialog(qs(title), filters);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(name);
-    if (execDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const bool accepted = execDialog(*dialog) == QDialog::Accepted;
+    const QStringList chosen = dialog->selectedFiles();
+    const QString filter = dialog->selectedNameFilter();
+    setAside(std::move(dialog));
+    if (!accepted || chosen.isEmpty())
         return {};
-    const QString path = dialog->selectedFiles().front();
-    return pathWithExtension(path, types, static_cast<int>(filters.split(";;").indexOf(dialog->selectedNameFilter())),
-                             name)
+    return pathWithExtension(chosen.front(), types, static_cast<int>(filters.split(";;").indexOf(filter)), name)
         .toStdString();
 }
 

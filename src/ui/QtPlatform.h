@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -108,6 +109,15 @@ private:
     static QWidget* dialogParent();
     // Every modal dialog of the platform's is shown through here.
     static int execDialog(QDialog& dialog);
+    // A file dialog of ours, made after the one answered before is gone, so
+    // that it starts from all the last one remembered.
+    std::unique_ptr<QFileDialog> nextFileDialog(const QString& title, const QString& filters);
+    // Keeps an answered dialog, hidden, until the next one is asked for or the
+    // application quits: its going (its state written to disk, its listing
+    // thread ended, its widgets destroyed) waits while the caller acts on the
+    // answer.
+    void setAside(std::unique_ptr<QFileDialog> dialog);
+    void dropAnswered();
     void applySetup(const std::string& setup);
     std::string currentSetup() const;
 
@@ -127,4 +137,6 @@ private:
     ToneOutput* toneOutput_ = nullptr;
     ToneOutput& tones();
     QString lastFolder_;
+    QPointer<QFileDialog> answered_; // goes with its parent window, if that goes first
+    std::unique_ptr<QObject> quitWatch_;
 };

@@ -8,9 +8,15 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr const char* kDismissed = "dismissedWindow";
+
+} // namespace
+
 bool isApplicationWindow(const QWidget* w)
 {
-    if (!w || !w->isWindow())
+    if (!w || !w->isWindow() || w->property(kDismissed).toBool())
         return false;
     switch (w->windowType()) {
     case Qt::Popup:
@@ -89,6 +95,12 @@ void WindowRegistry::remove(QWidget* window)
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [window](const QPointer<QWidget>& p) { return p.isNull() || p == window; }),
                  order_.end());
+}
+
+void WindowRegistry::dismiss(QWidget* window)
+{
+    window->setProperty(kDismissed, true);
+    remove(window);
 }
 
 void WindowRegistry::prune()

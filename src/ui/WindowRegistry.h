@@ -21,6 +21,9 @@ public:
     void notifyActivated(QWidget* window);
     // Forgets a window (also happens by itself when it is destroyed).
     void remove(QWidget* window);
+    // Forgets for good a hidden window that only waits to be destroyed (a file
+    // dialog answered): no query lists it again, as if it were gone already.
+    void dismiss(QWidget* window);
 
     // Marks a window as floating above the document windows (the measuring
     // windows): whenever a document window comes to the front, the floating

@@ -1,6 +1,7 @@
 // The application's file dialogs: where they open, and a listing that never
 // reads a file's contents.
 #include "ui/QtPlatform.h"
+#include "ui/WindowRegistry.h"
 
 #include "support/TempFolder.h"
 
@@ -8,12 +9,17 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -47,6 +53,25 @@ void Put(const std::filesystem::path& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary) << text;
 }
+
+QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+const std::vector<FileType> kText = {{"Text Files", {".txt"}}};
+
+// Qt's file dialogs keep what they remember in the user's settings: here in
+// a folder of the test's own.
+class OwnDialogSettings {
+public:
+    explicit OwnDialogSettings(const TempFolder& folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Q(folder.Path()));
+    }
+    ~OwnDialogSettings()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+};
 
 } // namespace
 
@@ -124,4 +149,93 @@ TEST(FileDialogs, AFolderIsListedWithoutReadingItsFiles)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(answered);
     dialog->close();
+}
+
+// An answered dialog is torn down only when the next one is asked for, or
+// with the platform: not while the caller acts on the answer (an open reads
+// its document then). Meanwhile it is hidden and no window of the
+// application's, so a document named "Open" is not taken for a second one.
+TEST(FileDialogs, AnAnsweredDialogGoesWhenTheNextOneIsAskedFor)
+{
+    TempFolder temp("aside");
+    TempFolder config("aside_settings");
+    const OwnDialogSettings settings(config);
+    Put(temp / "a.txt", "a");
+    windowRegistry().install();
+    auto p = std::make_unique<QtPlatform>();
+    QPointer<QFileDialog> first, second;
+    const std::string chosen = Answering(
+        [&](QFileDialog& d) {
+            first = &d;
+            // A pop-up of its own is up as the answer comes, as the name
+            // field's completions are when a typed name is entered.
+            auto* popup = new QMenu(&d);
+            popup->addAction("a.txt");
+            popup->popup(d.geometry().center());
+            // A name is put in the name field only while that has no focus.
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+            d.selectFile(Q(temp / "a.txt"));
+            QMetaObject::invokeMethod(&d, "accept");
+        },
+        [&] { return p->OpenFileDialog("Open", kText); });
+    EXPECT_EQ(chosen, (temp / "a.txt").string());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    const std::vector<QWidget*> windows = AllApplicationWindows();
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), first.data()), 0);
+    EXPECT_FALSE(isApplicationWindow(first));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    bool firstGoneWhenSecondShowed = false;
+    Answering(
+        [&](QFileDialog& d) {
+            second = &d;
+            firstGoneWhenSecondShowed = first.isNull();
+            d.reject();
+        },
+        [&] { return p->SaveFileDialog("Save As", "x.txt", kText); });
+    EXPECT_TRUE(firstGoneWhenSecondShowed);
+    ASSERT_FALSE(second.isNull());
+    p.reset();
+    EXPECT_TRUE(second.isNull());
+    qApp->removeEventFilter(&windowRegistry());
+}
+
+// What a dialog remembers (its view, the folders it went through) reaches
+// the next dialog, though the answered one goes only when that is asked for.
+TEST(FileDialogs, TheNextDialogStartsFromWhatTheLastOneRemembered)
+{
+    TempFolder temp("remembered");
+    TempFolder config("remembered_settings");
+    const OwnDialogSettings settings(config);
+    std::filesystem::create_directories(temp / "visited");
+    QtPlatform p;
+    QFileDialog::ViewMode chosenView = QFileDialog::List;
+    Answering(
+        [&](QFileDialog& d) {
+            chosenView = d.viewMode() == QFileDialog::List ? QFileDialog::Detail : QFileDialog::List;
+            d.setViewMode(chosenView);
+            d.setDirectory(Q(temp / "visited"));
+            d.reject();
+        },
+        [&] { return p.OpenFileDialog("Open", kText); });
+
+    const std::pair<const char*, std::function<std::string()>> next[] = {
+        {"save", [&] { return p.SaveFileDialog("Save As", "x.txt", kText); }},
+        {"open", [&] { return p.OpenFileDialog("Open", kText); }},
+    };
+    for (const auto& [kind, ask] : next) {
+        QFileDialog::ViewMode view = QFileDialog::List;
+        QStringList history;
+        Answering(
+            [&](QFileDialog& d) {
+                view = d.viewMode();
+                history = d.history();
+                d.reject();
+            },
+            ask);
+        EXPECT_EQ(view, chosenView) << kind;
+        EXPECT_TRUE(history.contains(Q(temp / "visited"))) << kind << ": " << history.join(", ").toStdString();
+    }
 }
