@@ -75,9 +75,12 @@ void WinCollection::CreateStep(int step)
         const std::string_view t(text);
         return t == "@COLUMNS" ? ColumnRows() : t == "@ILLUM_CUSTOM" ? IlluminantMenuRows(true) : PopupRowsOf(text);
     };
-    design.MakeOwn = [this](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
+    design.MakeOwn = [this, rows = design.PopupRows](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
         switch (r.Kind) {
+        case FormKind::PopupMenu:
+            // Most sit on the property pages, which have their font already.
+            return MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, rows(r.Text), r.Value);
         case FormKind::TextField: {
             // The plain platform field, without the narrow fields' padding of the shared make.
             QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
