@@ -60,6 +60,8 @@ void WinCollection::Layout()
 
 void WinCollection::CreateControls()
 {
+    // The controls' own font, which the pop-ups take from here.
+    Content()->setFont(SmallSystem(10));
     const int steps = (static_cast<int>(CollectionFormRows().size()) + kCollectionStepSize - 1) / kCollectionStepSize;
     for (int step = 0; step < steps; ++step)
         CreateStep(step);
@@ -79,7 +81,6 @@ void WinCollection::CreateStep(int step)
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
         switch (r.Kind) {
         case FormKind::PopupMenu:
-            // Most sit on the property pages, which have their font already.
             return MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, rows(r.Text), r.Value);
         case FormKind::TextField: {
             // The plain platform field, without the narrow fields' padding of the shared make.
@@ -100,7 +101,7 @@ void WinCollection::CreateStep(int step)
             return a;
         }
         case FormKind::ComboBox: {
-            QComboBox* p = MakePopup(parent, r.Name, origin, L, T, W, H, PopupRowsOf(r.Text), 0);
+            QComboBox* p = MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, PopupRowsOf(r.Text), 0);
             p->setEditable(true);
             p->setCurrentIndex(0);
             return p;
