@@ -8,7 +8,7 @@ import struct
 import zlib
 
 
-def write_png(path, width, height, pixel):
+def write_png(path, width, height, pixel, level=9):
     rows = []
     for y in range(height):
         row = bytearray([0])
@@ -23,7 +23,7 @@ def write_png(path, width, height, pixel):
 
     png = b"\x89PNG\r\n\x1a\n"
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IDAT", zlib.compress(raw, level))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
@@ -142,7 +142,9 @@ def chart3d(x, y):
 
 
 if __name__ == "__main__":
-    write_png("images/ab_T25_255x255.png", 255, 255, ab_plane)
+    # Stored without compression: every new collection window reads it, and
+    # inflating it took longer than the rest of its reading.
+    write_png("images/ab_T25_255x255.png", 255, 255, ab_plane, level=0)
     write_png("images/spectrum_background.png", 401, 60, spectrum)
     write_png("images/CVG_Background", 300, 300, cvg)
     write_png("images/by_rows.png", 30, 30, grid_icon(30, True))

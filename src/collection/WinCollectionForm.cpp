@@ -60,6 +60,8 @@ void WinCollection::Layout()
 
 void WinCollection::CreateControls()
 {
+    // The controls' own font, which the pop-ups take from here.
+    Content()->setFont(SmallSystem(10));
     const int steps = (static_cast<int>(CollectionFormRows().size()) + kCollectionStepSize - 1) / kCollectionStepSize;
     for (int step = 0; step < steps; ++step)
         CreateStep(step);
@@ -75,9 +77,11 @@ void WinCollection::CreateStep(int step)
         const std::string_view t(text);
         return t == "@COLUMNS" ? ColumnRows() : t == "@ILLUM_CUSTOM" ? IlluminantMenuRows(true) : PopupRowsOf(text);
     };
-    design.MakeOwn = [this](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
+    design.MakeOwn = [this, rows = design.PopupRows](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
         switch (r.Kind) {
+        case FormKind::PopupMenu:
+            return MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, rows(r.Text), r.Value);
         case FormKind::TextField: {
             // The plain platform field, without the narrow fields' padding of the shared make.
             QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
@@ -97,7 +101,7 @@ void WinCollection::CreateStep(int step)
             return a;
         }
         case FormKind::ComboBox: {
-            QComboBox* p = MakePopup(parent, r.Name, origin, L, T, W, H, PopupRowsOf(r.Text), 0);
+            QComboBox* p = MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, PopupRowsOf(r.Text), 0);
             p->setEditable(true);
             p->setCurrentIndex(0);
             return p;

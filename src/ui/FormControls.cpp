@@ -191,15 +191,34 @@ QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left
     return s;
 }
 
-QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
-                     const QStringList& rows, int selected, const char* tooltip)
+namespace {
+
+QComboBox* FillPopup(QComboBox* p, const QStringList& rows, int selected, const char* tooltip)
 {
-    auto* p = Make<QComboBox>(parent, name, origin, left, top, width, height);
     p->addItems(rows);
     p->setCurrentIndex(selected);
     if (tooltip)
         p->setToolTip(QString::fromUtf8(tooltip));
     return p;
+}
+
+} // namespace
+
+QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+                     const QStringList& rows, int selected, const char* tooltip)
+{
+    return FillPopup(Make<QComboBox>(parent, name, origin, left, top, width, height), rows, selected, tooltip);
+}
+
+QComboBox* MakePopupInParentFont(QWidget* parent, const char* name, QPoint origin, int left, int top, int width,
+                                 int height, const QStringList& rows, int selected)
+{
+    if (parent->font() != SmallSystem(10))
+        return MakePopup(parent, name, origin, left, top, width, height, rows, selected);
+    auto* p = new ListOnShowPopup(parent);
+    p->setObjectName(QString::fromUtf8(name));
+    p->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    return FillPopup(p, rows, selected, nullptr);
 }
 
 void ShrinkToFit(QLabel* l, int smallest)
@@ -542,6 +561,14 @@ QStringList PopupRowsOf(const char* text)
 }
 
 } // namespace FormControls
+
+void ListOnShowPopup::showPopup()
+{
+    // The list was made in the application's font.
+    if (QWidget* list = view()->window(); list->font() != font())
+        list->setFont(font());
+    QComboBox::showPopup();
+}
 
 void ElidingPopup::paintEvent(QPaintEvent*)
 {

@@ -39,6 +39,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A pop-up made in its container's font, not given one of its own: Qt makes
+// a pop-up's list when its font is set, so this one's list is made when it is
+// first shown, and given the pop-up's font then.
+class ListOnShowPopup : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+};
+
 namespace FormControls {
 
 // The control named `name` among a form's controls, which must exist and be
@@ -106,6 +115,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint origin, int left, in
 QFrame* MakeSeparator(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height);
 QComboBox* MakePopup(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                      const QStringList& rows, int selected, const char* tooltip = nullptr);
+// As MakePopup, where `parent` already has the popups' font: the popup takes
+// it from there, and its list is made when first shown (ListOnShowPopup).
+QComboBox* MakePopupInParentFont(QWidget* parent, const char* name, QPoint origin, int left, int top, int width,
+                                 int height, const QStringList& rows, int selected);
 // Draws the label's text smaller, down to `smallest` pixels, until it fits
 // the label's width.
 void ShrinkToFit(QLabel* l, int smallest = 7);

@@ -30,6 +30,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -683,6 +685,16 @@ TEST(Pictures, AreLoadedOnceAndShared)
         EXPECT_NE(accessor(), nullptr);
     EXPECT_EQ(by_rows()->size(), QSize(30, 30));
     EXPECT_EQ(chart3D_icon()->size(), QSize(48, 48));
+}
+
+TEST(Pictures, TheChromaticityPlaneKeepsItsPixels)
+{
+    const QImage plane = ab_T25_255x255()->toImage().convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(plane.size(), QSize(255, 255));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (int y = 0; y < plane.height(); ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(plane.constScanLine(y)), plane.width() * 3));
+    EXPECT_EQ(digest.result().toHex().toStdString(), "f921a88c9c47ffb46152926057c1d9c276da929105c92d69a048d4a87fc84230");
 }
 
 TEST(WinProgress, IsOneReusedWindow)

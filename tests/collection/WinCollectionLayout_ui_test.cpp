@@ -214,3 +214,26 @@ TEST_F(WinCollectionTest, PaintingAnyPartOrDeactivatingAsksBothGraphsForAFullRed
     EXPECT_TRUE(w.SpectrumGraph->NeedsRedrawing);
     EXPECT_TRUE(w.GraphChromaticity->NeedsRedrawing);
 }
+
+TEST_F(WinCollectionTest, EveryPopupListsItsRowsInTheFormsFont)
+{
+    WinCollection w;
+    QApplication::processEvents();
+    for (int page = 0; page < w.PnlProperties->count(); ++page) {
+        w.PnlProperties->setCurrentIndex(page);
+        for (QComboBox* popup : w.Content()->findChildren<QComboBox*>()) {
+            if (!popup->isVisibleTo(&w))
+                continue;
+            SCOPED_TRACE(popup->objectName().toStdString());
+            EXPECT_EQ(popup->font().pixelSize(), 10);
+            EXPECT_EQ(popup->font().stretch(), 92);
+            popup->setEnabled(true);
+            popup->showPopup();
+            QApplication::processEvents();
+            EXPECT_TRUE(popup->view()->isVisible());
+            EXPECT_EQ(popup->view()->font(), popup->font());
+            EXPECT_EQ(popup->view()->window()->font(), popup->font());
+            popup->hidePopup();
+        }
+    }
+}
