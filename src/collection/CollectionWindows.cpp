@@ -64,9 +64,13 @@ WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QStr
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
+    const bool exists = QFileInfo(path).isFile();
+    // The window manager maps the Progress window while the window is made.
+    if (exists)
+        WinCollection::ShowOpeningProgress(path);
     WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
     bool opened = false;
-    if (!QFileInfo(path).isFile()) {
+    if (!exists) {
         platform().MsgBox("The spectral file does not exist");
     } else {
         try {

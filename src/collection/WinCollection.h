@@ -360,6 +360,10 @@ public:
     // file. False when the window holds nothing of it (the user has been told
     // why).
     bool OpenCollection(const QString& path);
+    // Shows the Progress window as the reading of `path` starts it. Shown
+    // before the window for the document is made, the window manager maps it
+    // while that is done.
+    static void ShowOpeningProgress(const QString& path);
     // Stores a specimen in the collection and gives it the last row; the
     // collection is changed.
     void AddSpecimen(std::shared_ptr<Specimen> s);

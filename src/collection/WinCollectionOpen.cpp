@@ -25,12 +25,8 @@ bool WinCollection::OpenCollection(const QString& path)
 
     const CollectionConditions conditions = ReadingConditions();
 
+    ShowOpeningProgress(path);
     WinProgress* progress = WinProgress::Instance();
-    progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(path).fileName());
-    // An empty bar until the count is known: Qt draws a range of 0..0 as busy.
-    progress->ProgressBar1->setRange(0, 1);
-    progress->ProgressBar1->setValue(0);
-    progress->show();
     progress->DrawNow(progress);
     platform().WaitTicks(0);
 
@@ -70,6 +66,16 @@ bool WinCollection::OpenCollection(const QString& path)
         EnableSaveAs = true;
     }
     return true;
+}
+
+void WinCollection::ShowOpeningProgress(const QString& path)
+{
+    WinProgress* progress = WinProgress::Instance();
+    progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(path).fileName());
+    // An empty bar until the count is known: Qt draws a range of 0..0 as busy.
+    progress->ProgressBar1->setRange(0, 1);
+    progress->ProgressBar1->setValue(0);
+    progress->show();
 }
 
 CollectionConditions WinCollection::ReadingConditions() const

@@ -553,6 +553,61 @@ TEST_F(OpenTest, ADocumentTooBigForTheMachineShowsBothMessagesAndOpensNothing)
     EXPECT_FALSE(WinProgress::Instance()->isVisible());
 }
 
+// The Progress window is shown before the window for the document is made,
+// so that the window manager maps it meanwhile: already with the document's
+// message and an empty bar. A missing file shows it not at all.
+TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
+{
+    const std::string path = WriteMany("ahead.vantorel", 1500);
+    WinProgress* progress = WinProgress::Instance();
+    struct Watch : QObject {
+        WinProgress* progress = nullptr;
+        bool made = false;  // the document's window began to be made
+        bool shownThen = false;
+        QString messageThen;
+        int valueThen = -1, maximumThen = -1;
+        int shows = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o == progress)
+                ++shows;
+            auto* widget = qobject_cast<QWidget*>(o);
+            if (!made && e->type() == QEvent::ChildAdded && widget && qobject_cast<WinCollection*>(widget->window())) {
+                made = true;
+                shownThen = progress->isVisible();
+                messageThen = progress->TxtMessage->text();
+                valueThen = progress->ProgressBar1->value();
+                maximumThen = progress->ProgressBar1->maximum();
+            }
+            return false;
+        }
+    };
+    for (const bool exists : {true, false}) {
+        progress->hide();
+        Watch watch;
+        watch.progress = progress;
+        qApp->installEventFilter(&watch);
+        WinCollection* w = application->OpenDocumentInNewWindow(
+            exists ? QString::fromStdString(path) : dir.filePath(QStringLiteral("gone.vantorel")), QString());
+        qApp->removeEventFilter(&watch);
+        ASSERT_TRUE(watch.made) << exists;
+        if (exists) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->RowCount(), 1500);
+            EXPECT_TRUE(watch.shownThen);
+            EXPECT_EQ(watch.messageThen, QStringLiteral("Opening collection: ahead.vantorel"));
+            EXPECT_EQ(watch.valueThen, 0);
+            EXPECT_EQ(watch.maximumThen, 1);
+            EXPECT_EQ(watch.shows, 1);
+        } else {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(watch.shows, 0);
+            EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
+        }
+        EXPECT_FALSE(progress->isVisible()) << exists;
+    }
+}
+
 TEST_F(OpenTest, AMissingFileIsReported)
 {
     WinCollection* w = Open(dir.filePath("gone.vantorel").toStdString());
