@@ -599,6 +599,7 @@ TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
             EXPECT_EQ(watch.valueThen, 0);
             EXPECT_EQ(watch.maximumThen, 1);
             EXPECT_EQ(watch.shows, 1);
+            w->close();
         } else {
             EXPECT_EQ(w, nullptr);
             EXPECT_EQ(watch.shows, 0);
