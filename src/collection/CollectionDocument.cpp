@@ -178,6 +178,28 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
+// Moves past a version-50 record as ReadRecordV50 reads it, keeping nothing;
+// throws where that read would find the record cut short or too large.
+void SkipRecordV50(BinaryReader& r)
+{
+    const auto texts = [&r](int n) {
+        for (int k = 0; k < n; ++k)
+            r.skip(r.ReadUInt8());
+    };
+    texts(14);
+    r.skip(2);  // Type
+    texts(6);
+    r.skip(2);  // NMeasurements
+    texts(1);
+    r.skip(6);  // DataStart, DataEnd, DataInc
+    const int16_t samples = r.ReadInt16();
+    if (samples <= 0)
+        return;
+    if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
+        throw DocumentError("more samples than a specimen holds");
+    r.skip(static_cast<std::size_t>(samples) * 4);
+}
+
 // Versions 2, 3, 31 and 32 share one record with fields present by version.
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
@@ -258,6 +280,23 @@ std::atomic<std::size_t> gTestReadCores{0};
 std::atomic<bool> gTestHelpersHeld{false};
 std::atomic<std::atomic<std::size_t>*> gTestComputed{nullptr};
 
+void ComputeCounted(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+{
+    ApplyConditions(s, c, matched);
+    if (std::atomic<std::size_t>* counted = gTestComputed.load(std::memory_order_relaxed))
+        counted->fetch_add(1, std::memory_order_relaxed);
+}
+
+// Threads for reading `records` beside the window's, the reader's among them:
+// 1 where one is better.
+std::size_t ReadingThreads(std::size_t records, std::size_t chunk, std::size_t least, std::size_t most)
+{
+    const std::size_t testCores = gTestReadCores.load();
+    const std::size_t cores = testCores ? testCores : UsableCores();
+    const std::size_t threads = std::min({cores, most, (records + chunk - 1) / chunk});
+    return records < least ? 1 : std::max<std::size_t>(threads, 1);
+}
+
 // Works out the colorimetry of the specimens a reader has completed on a few
 // of the pool's threads while the reader goes on with the next records. Only the
 // reader takes from the document's storage; the helpers fill each specimen in
@@ -277,10 +316,8 @@ public:
     static std::unique_ptr<ColorimetryHelpers> Start(std::size_t expected, const CollectionConditions& c,
                                                      const ColorModule::IlluminantWeights* matched)
     {
-        const std::size_t testCores = gTestReadCores.load();
-        const std::size_t cores = testCores ? testCores : UsableCores();
-        const std::size_t threads = std::min({cores, kMostThreads, (expected + kChunk - 1) / kChunk});
-        if (expected < kLeast || threads <= 1)
+        const std::size_t threads = ReadingThreads(expected, kChunk, kLeast, kMostThreads);
+        if (threads <= 1)
             return nullptr;
         auto helpers = std::unique_ptr<ColorimetryHelpers>(new ColorimetryHelpers(expected, c, matched));
         helpers->helpers_.reserve(threads - 1);
@@ -395,9 +432,7 @@ private:
     void Compute(std::size_t index, Specimen& s)
     {
         try {
-            ApplyConditions(s, conditions_, matched_);
-            if (std::atomic<std::size_t>* counted = gTestComputed.load(std::memory_order_relaxed))
-                counted->fetch_add(1, std::memory_order_relaxed);
+            ComputeCounted(s, conditions_, matched_);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(lock_);
             if (index < failedAt_.load()) {
@@ -424,6 +459,163 @@ private:
     bool finished_ = false;
     std::exception_ptr failure_;
     std::vector<ThreadPool::Task> helpers_;
+};
+
+// Reads a version-50 document's complete records and works out their
+// colorimetry on a few threads side by side, the reader's among them, each
+// taking the next piece of records in turn into storage of its own; every
+// record is read and computed by the code a lone read runs. The records'
+// starts are found first by passing over them. A failure is kept with the
+// index of its record, and the earliest one wins, as it would have stopped a
+// read in turn: the records before it are all read.
+class ParallelRecords {
+public:
+    static constexpr std::size_t kChunk = ColorimetryHelpers::kChunk;
+
+    // The threads for `records`: 1 where a read in turn beside helpers is better.
+    static std::size_t Threads(std::size_t records)
+    {
+        return ReadingThreads(records, kChunk, ColorimetryHelpers::kLeast, ColorimetryHelpers::kMostThreads);
+    }
+
+    ParallelRecords(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+        : conditions_(c), matched_(matched)
+    {
+    }
+
+    // Reads up to `count` records from the reader's position into `out`,
+    // calling `progress` with the records done now and then, and at least
+    // once a frame while the reader waits. Leaves the reader after the records
+    // passed over; returns how many are kept, and any failure in `failure`.
+    std::size_t Read(BinaryReader& r, std::size_t count, std::size_t threads,
+                     std::vector<std::shared_ptr<Specimen>>& out, std::exception_ptr& failure,
+                     const std::function<void(std::size_t)>& progress)
+    {
+        data_ = r.data();
+        size_ = r.size();
+        FindStarts(r, count, progress);
+        complete_ = starts_.size() - 1;
+        failedAt_ = complete_;
+        out.resize(complete_);
+        out_ = out.data();
+        const std::size_t pieces = (complete_ + kChunk - 1) / kChunk;
+        const std::size_t others = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
+        expected_ = complete_ / (others + 1) + kChunk;
+        std::vector<ThreadPool::Task> tasks;
+        tasks.reserve(others);
+        for (std::size_t t = 0; t < others; ++t)
+            tasks.push_back(ThreadPool::Shared().Start([this](std::stop_token) {
+                if (gTestHelpersHeld.load()) {
+                    // As on a busy machine: nothing before the reader has taken every piece.
+                    std::unique_lock<std::mutex> hold(lock_);
+                    readerDone_.wait(hold, [&] { return readerFinished_; });
+                }
+                Work();
+                const std::lock_guard<std::mutex> hold(lock_);
+                ++othersFinished_;
+                pieceDone_.notify_all();
+            }));
+        Work(progress);
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            readerFinished_ = true;
+            readerDone_.notify_all();
+            while (othersFinished_ < others) {
+                if (!progress) {
+                    pieceDone_.wait(hold);
+                    continue;
+                }
+                pieceDone_.wait_for(hold, std::chrono::milliseconds(16));
+                hold.unlock();
+                progress(done_.load(std::memory_order_relaxed));
+                hold.lock();
+            }
+        }
+        for (ThreadPool::Task& t : tasks)
+            t.Join();
+        const std::size_t kept = failedAt_.load();
+        out.resize(kept);
+        failure = failure_;
+        return kept;
+    }
+
+private:
+    void FindStarts(BinaryReader& r, std::size_t count, const std::function<void(std::size_t)>& progress)
+    {
+        starts_.reserve(count + 1);
+        starts_.push_back(r.position());
+        try {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (progress && i % 4096 == 4095)
+                    progress(0);
+                SkipRecordV50(r);
+                starts_.push_back(r.position());
+            }
+        } catch (const BinaryReadError&) {
+        } catch (const DocumentError&) {
+        }
+        // The record that stopped the passing is left to the read in turn.
+        r.seek(starts_.back());
+    }
+
+    void Work(const std::function<void(std::size_t)>& progress = {})
+    {
+        BinaryReader r(data_, size_);
+        SpecimenStorage::Handle storage;
+        for (;;) {
+            const std::size_t begin = next_.fetch_add(kChunk, std::memory_order_relaxed);
+            if (begin >= std::min(complete_, failedAt_.load(std::memory_order_relaxed)))
+                return;
+            const std::size_t end = std::min(begin + kChunk, complete_);
+            if (!storage)
+                storage = SpecimenStorage::Make(expected_, false);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i >= failedAt_.load(std::memory_order_relaxed))
+                    return;
+                if (progress)
+                    progress(done_.load(std::memory_order_relaxed));
+                try {
+                    r.seek(starts_[i]);
+                    auto s = storage->MakeSpecimen();
+                    ReadRecordV50(r, *s, storage.get());
+                    storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                    ComputeCounted(*s, conditions_, matched_);
+                    out_[i] = std::move(s);
+                } catch (...) {
+                    Fail(i, std::current_exception());
+                    return;
+                }
+            }
+            done_.fetch_add(end - begin, std::memory_order_relaxed);
+        }
+    }
+
+    void Fail(std::size_t index, std::exception_ptr e)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (index < failedAt_.load()) {
+            failedAt_ = index;
+            failure_ = std::move(e);
+        }
+    }
+
+    const CollectionConditions& conditions_;
+    const ColorModule::IlluminantWeights* matched_;
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<std::size_t> starts_;  // each record's, and where the last one ends
+    std::size_t complete_ = 0;         // records passed over whole
+    std::size_t expected_ = 0;         // records a thread's storage is first sized for
+    std::shared_ptr<Specimen>* out_ = nullptr;
+    alignas(64) std::atomic<std::size_t> next_{0};  // the first record of the next piece
+    alignas(64) std::atomic<std::size_t> done_{0};  // written once a piece
+    alignas(64) std::atomic<std::size_t> failedAt_{0};
+    std::mutex lock_;
+    std::condition_variable pieceDone_;   // the reader waits on it once it has no piece left
+    std::condition_variable readerDone_;  // held threads wait on it
+    bool readerFinished_ = false;
+    std::size_t othersFinished_ = 0;
+    std::exception_ptr failure_;
 };
 
 void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
@@ -471,13 +663,32 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
                 && ColorModule::WeightsMatch(*absolute->Weights, absolute->observerindex, absolute->CurrentIlluminant)
             ? absolute->Weights.get()
             : nullptr;
+    // Version 50's records are read side by side, up to the first that is
+    // cut short or too large; that one and any after it in turn.
+    int64_t first = 0;
+    const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
+    if (absolute && !damagedCount && layoutV50) {
+        if (const std::size_t threads = ParallelRecords::Threads(static_cast<std::size_t>(held)); threads > 1) {
+            ParallelRecords records(*absolute, matched);
+            std::exception_ptr failure;
+            std::function<void(std::size_t)> progress;
+            if (options.Progress)
+                progress = [&](std::size_t done) { options.Progress(static_cast<int64_t>(done), count); };
+            first = static_cast<int64_t>(
+                records.Read(r, static_cast<std::size_t>(held), threads, doc.Specimens, failure, progress));
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+    }
     doc.Specimens.reserve(static_cast<std::size_t>(held));
-    const SpecimenStorage::Handle storage = SpecimenStorage::Make(damagedCount ? 0 : static_cast<std::size_t>(held));
-    const auto helpers =
-        absolute ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched) : nullptr;
+    const SpecimenStorage::Handle storage =
+        SpecimenStorage::Make(damagedCount || first > 0 ? 0 : static_cast<std::size_t>(held));
+    const auto helpers = absolute && first == 0
+                             ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched)
+                             : nullptr;
     std::exception_ptr readFailure;
     try {
-        for (int64_t i = 0; i < count; ++i) {
+        for (int64_t i = first; i < count; ++i) {
             if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
                 break;  // a read in turn would have stopped there
             if (options.Progress)
@@ -497,7 +708,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
                 if (!helpers)
-                    ApplyConditions(*s, *absolute, matched);
+                    ComputeCounted(*s, *absolute, matched);
             }
             doc.Specimens.push_back(std::move(s));
             // Once the document holds it, so that the helpers never see it go.

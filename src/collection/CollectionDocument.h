@@ -48,9 +48,11 @@ struct CollectionReadOptions {
     // the colorimetry refuses (no sample, a step below 1 nm) then fails the
     // read like any other index out of range.
     const CollectionConditions* Conditions = nullptr;
-    // Called before each record, and at the end of a complete read, with the
-    // records done (read and, with Conditions, computed) and the record count;
-    // the colorimetry may run behind the reading, on other threads.
+    // Called on the reading thread before each record it reads, at least once
+    // a frame while it waits for others, and at the end of a complete read,
+    // with the records done (read and, with Conditions, computed) and the
+    // record count; with Conditions, records may be read and computed on
+    // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <thread>
 #include <chrono>
@@ -854,27 +855,32 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
 
         std::vector<int64_t> progress;
         bool elsewhere = false;
+        std::size_t ahead = 0;  // values given beyond the specimens computed
+        std::atomic<std::size_t> computed{0};
+        SetReadHelpersForTesting({.Computed = &computed});
         const auto reader = std::this_thread::get_id();
         CollectionReadOptions options;
         options.Conditions = &c;
         options.Progress = [&](int64_t i, int64_t count) {
             EXPECT_EQ(count, k.records);
             elsewhere |= std::this_thread::get_id() != reader;
+            ahead += i > static_cast<int64_t>(computed.load());
             progress.push_back(i);
         };
         CollectionDocument doc;
         const bool complete = ReadCollectionDocument(d.b, doc, error, options);
+        SetReadHelpersForTesting({});
         EXPECT_EQ(complete, k.damage == Damage::None) << error;
         if (!complete) {
             EXPECT_EQ(error, kCollectionReadError);
         }
         EXPECT_FALSE(elsewhere);
-        // Once before each record, at most the records before it done, and
-        // the count at the end of a complete read.
-        ASSERT_GE(progress.size(), static_cast<std::size_t>(k.damagedAt));
+        // From nothing done, never more than the specimens computed when
+        // given, and the count at the end of a complete read.
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), 0);
         EXPECT_TRUE(std::ranges::is_sorted(progress));
-        for (std::size_t i = 0; i < std::min(progress.size(), static_cast<std::size_t>(k.records)); ++i)
-            ASSERT_LE(progress[i], static_cast<int64_t>(i));
+        EXPECT_EQ(ahead, 0u);
         if (complete) {
             EXPECT_EQ(progress.back(), k.records);
         }
