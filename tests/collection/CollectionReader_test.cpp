@@ -820,11 +820,13 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
         int records;
         int damagedAt;  // the first record not kept
         Damage damage;
+        int alsoCutAt = -1;  // a record further on where the document is also cut short
     };
     const Case cases[] = {
         {300, 300, Damage::None},      {300, 120, Damage::NoStep},     {5000, 5000, Damage::None},
         {3000, 2500, Damage::CutShort}, {3000, 1700, Damage::NoStep},  {3000, 256, Damage::NoStep},
         {3000, 2998, Damage::NoStep},   {1024, 0, Damage::NoStep},     {2000, 1, Damage::CutShort},
+        {3000, 700, Damage::NoStep, 2500},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
@@ -838,16 +840,17 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
             s.DataEnd = r.end;
             s.DataInc = i == k.damagedAt && k.damage == Damage::NoStep ? 0 : r.step;
             s.NumData = r.count;
-            if (i == k.damagedAt && k.damage == Damage::CutShort)
+            if ((i == k.damagedAt && k.damage == Damage::CutShort) || i == k.alsoCutAt)
                 cut = d.b.size() + 40;
             RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
         }
-        if (k.damage == Damage::CutShort)
+        const bool cutShort = k.damage == Damage::CutShort || k.alsoCutAt >= 0;
+        if (cutShort)
             d.b.resize(cut);
 
         CollectionDocument alone;
         std::string error;
-        EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), k.damage != Damage::CutShort);
+        EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), !cutShort);
         ASSERT_GE(alone.Specimens.size(), static_cast<std::size_t>(k.damagedAt));
         alone.Specimens.resize(static_cast<std::size_t>(k.damagedAt));
         for (const auto& s : alone.Specimens)
