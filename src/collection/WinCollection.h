@@ -358,8 +358,7 @@ public:
     // Reads the document `path` into the window. A damaged document keeps
     // the specimens read before the damage and leaves the window without a
     // file. False when the window holds nothing of it (the user has been told
-    // why).
-    // With `begun`, a read of `path` begun under OpeningConditions().
+    // why). `begun`: the read of `path` BeginOpening began for a new window.
     bool OpenCollection(const QString& path, std::unique_ptr<BegunCollectionRead> begun = nullptr);
     // The conditions a new window reads its document under, and that read
     // begun on the pool's threads while the window is made.

@@ -504,9 +504,8 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(doc.Specimens.size(), 3u);
 }
 
-// The chart's patches as a document whose count is damaged to two billion:
-// its size alone would allow eleven times the records it holds.
-std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
+// The chart's patches as a version-50 document's bytes.
+std::vector<uint8_t> ChartDocument(int64_t patches)
 {
     ChartCollection::Options options;
     options.Reflective = patches;
@@ -516,6 +515,14 @@ std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
     EXPECT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options),
                                         {ChartCollection::Description(options)}, bytes, error))
         << error;
+    return bytes;
+}
+
+// The chart's patches as a document whose count is damaged to two billion:
+// its size alone would allow eleven times the records it holds.
+std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
+{
+    std::vector<uint8_t> bytes = ChartDocument(patches);
     // The count follows the version's two bytes.
     bytes[2] = 0x7F;
     bytes[3] = bytes[4] = bytes[5] = 0xFF;
@@ -947,18 +954,13 @@ TEST(CollectionReader, MissingAndUnreadableFiles)
 
 namespace {
 
-// The chart's patches as a version-50 document's bytes.
-std::vector<uint8_t> ChartDocument(int64_t patches)
+// The chart's patches as a version-50 document in `folder`.
+std::filesystem::path ChartFile(const TempFolder& folder, int64_t patches)
 {
-    ChartCollection::Options options;
-    options.Reflective = patches;
-    options.Emissive = 0;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options),
-                                        {ChartCollection::Description(options)}, bytes, error))
-        << error;
-    return bytes;
+    const auto path = folder / "chart.vantorel";
+    const std::vector<uint8_t> chart = ChartDocument(patches);
+    Put(path, std::string(chart.begin(), chart.end()));
+    return path;
 }
 
 struct ReadCoresAndHooks {
@@ -1064,9 +1066,7 @@ TEST(CollectionReader, ABegunReadsRecordsAreReadBeforeItsFinishJoinsThem)
 {
     const CollectionConditions c = UnderD50();
     const TempFolder temp("begun");
-    const auto path = temp / "chart.vantorel";
-    const std::vector<uint8_t> chart = ChartDocument(3000);
-    Put(path, std::string(chart.begin(), chart.end()));
+    const auto path = ChartFile(temp, 3000);
     std::atomic<std::size_t> computed{0};
     const ReadCoresAndHooks cores({.Computed = &computed});
 
@@ -1087,9 +1087,7 @@ TEST(CollectionReader, ABegunReadAbandonedLeavesNothingBehind)
 {
     const CollectionConditions c = UnderD50();
     const TempFolder temp("begun");
-    const auto path = temp / "chart.vantorel";
-    const std::vector<uint8_t> chart = ChartDocument(3000);
-    Put(path, std::string(chart.begin(), chart.end()));
+    const auto path = ChartFile(temp, 3000);
     const int before = SpecimenStorage::Alive();
     enum class Until { Nothing, Held, RecordsRead };
     for (const Until until : {Until::Nothing, Until::Held, Until::RecordsRead}) {
