@@ -279,6 +279,27 @@ void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullp
 std::atomic<std::size_t> gTestReadCores{0};
 std::atomic<bool> gTestHelpersHeld{false};
 std::atomic<std::atomic<std::size_t>*> gTestComputed{nullptr};
+std::atomic<std::atomic<int>*> gTestRunning{nullptr};
+
+// Counts a begun read's pool task while it runs, for tests.
+class RunningForTesting {
+public:
+    RunningForTesting() : counted_(gTestRunning.load())
+    {
+        if (counted_)
+            counted_->fetch_add(1);
+    }
+    ~RunningForTesting()
+    {
+        if (counted_)
+            counted_->fetch_sub(1);
+    }
+    RunningForTesting(const RunningForTesting&) = delete;
+    RunningForTesting& operator=(const RunningForTesting&) = delete;
+
+private:
+    std::atomic<int>* counted_;
+};
 
 void ComputeCounted(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
 {
@@ -482,14 +503,32 @@ public:
         : conditions_(c), matched_(matched)
     {
     }
+    ParallelRecords(const ParallelRecords&) = delete;
+    ParallelRecords& operator=(const ParallelRecords&) = delete;
 
-    // Reads up to `count` records from the reader's position into `out`,
-    // calling `progress` with the records done now and then, and at least
-    // once a frame while the reader waits. Leaves the reader after the records
-    // passed over; returns how many are kept, and any failure in `failure`.
-    std::size_t Read(BinaryReader& r, std::size_t count, std::size_t threads,
-                     std::vector<std::shared_ptr<Specimen>>& out, std::exception_ptr& failure,
-                     const std::function<void(std::size_t)>& progress)
+    // A read begun and never finished is abandoned: no piece is taken after
+    // this, and the threads are waited for, so none outlives what it reads.
+    ~ParallelRecords()
+    {
+        if (tasks_.empty())
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            failedAt_ = 0;
+            readerFinished_ = true;
+            readerDone_.notify_all();
+        }
+        for (ThreadPool::Task& t : tasks_)
+            t.RequestStop();
+        tasks_.clear();
+    }
+
+    // Finds up to `count` records' starts from the reader's position and sets
+    // the other threads reading them into `out`, which stays in place until
+    // Finish. Leaves the reader after the records passed over; `progress`,
+    // when given, is called now and then with nothing done.
+    void Begin(BinaryReader& r, std::size_t count, std::size_t threads,
+               std::vector<std::shared_ptr<Specimen>>& out, const std::function<void(std::size_t)>& progress)
     {
         data_ = r.data();
         size_ = r.size();
@@ -499,12 +538,12 @@ public:
         out.resize(complete_);
         out_ = out.data();
         const std::size_t pieces = (complete_ + kChunk - 1) / kChunk;
-        const std::size_t others = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
-        expected_ = complete_ / (others + 1) + kChunk;
-        std::vector<ThreadPool::Task> tasks;
-        tasks.reserve(others);
-        for (std::size_t t = 0; t < others; ++t)
-            tasks.push_back(ThreadPool::Shared().Start([this](std::stop_token) {
+        others_ = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
+        expected_ = complete_ / (others_ + 1) + kChunk;
+        tasks_.reserve(others_);
+        for (std::size_t t = 0; t < others_; ++t)
+            tasks_.push_back(ThreadPool::Shared().Start([this](std::stop_token) {
+                const RunningForTesting running;
                 if (gTestHelpersHeld.load()) {
                     // As on a busy machine: nothing before the reader has taken every piece.
                     std::unique_lock<std::mutex> hold(lock_);
@@ -515,12 +554,20 @@ public:
                 ++othersFinished_;
                 pieceDone_.notify_all();
             }));
+    }
+
+    // Takes pieces on this thread until none is left, calling `progress` with
+    // the records done now and then, and at least once a frame while it waits
+    // for the others. Returns how many records of `out` are kept (the rest
+    // removed), and throws the earliest failure.
+    std::size_t Finish(std::vector<std::shared_ptr<Specimen>>& out, const std::function<void(std::size_t)>& progress)
+    {
         Work(progress);
         {
             std::unique_lock<std::mutex> hold(lock_);
             readerFinished_ = true;
             readerDone_.notify_all();
-            while (othersFinished_ < others) {
+            while (othersFinished_ < others_) {
                 if (!progress) {
                     pieceDone_.wait(hold);
                     continue;
@@ -531,11 +578,13 @@ public:
                 hold.lock();
             }
         }
-        for (ThreadPool::Task& t : tasks)
+        for (ThreadPool::Task& t : tasks_)
             t.Join();
+        tasks_.clear();
         const std::size_t kept = failedAt_.load();
         out.resize(kept);
-        failure = failure_;
+        if (failure_)
+            std::rethrow_exception(failure_);
         return kept;
     }
 
@@ -614,85 +663,103 @@ private:
     std::condition_variable pieceDone_;   // the reader waits on it once it has no piece left
     std::condition_variable readerDone_;  // held threads wait on it
     bool readerFinished_ = false;
+    std::size_t others_ = 0;  // threads besides the reader
     std::size_t othersFinished_ = 0;
     std::exception_ptr failure_;
+    std::vector<ThreadPool::Task> tasks_;  // the others, until Finish
 };
 
-void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+using ReadProgress = std::function<void(int64_t done, int64_t count)>;
+
+// What a document's header says of its records, and how they are read.
+struct RecordsPlan {
+    int64_t count = 0;
+    std::size_t held = 0;       // the records the file can hold of those counted
+    bool damagedCount = false;  // counted more than the file can hold
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    const ColorModule::IlluminantWeights* matched = nullptr;
+    std::size_t threads = 1;  // above 1: version 50's records side by side
+};
+
+// Reads the header into `doc` and plans the reading of the records after it.
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions)
 {
+    RecordsPlan plan;
     doc.Version = r.ReadInt16();
-    const int64_t count = r.ReadInt32();
+    plan.count = r.ReadInt32();
     const std::size_t minRecord = MinRecordBytes(doc.Version);
     if (minRecord == 0)
         throw DocumentError("unknown version");
-    if (count < 0)
+    if (plan.count < 0)
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         r.ReadPString(doc.Settings.Description);
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
     const uint64_t room = r.remaining() / minRecord;
-    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), room);
+    plan.held = static_cast<std::size_t>(std::min<uint64_t>(static_cast<uint64_t>(plan.count), room));
     // Nor can it ask for more memory than the machine has. A byte of the
     // records becomes at most four in a specimen (a single widened to a double
     // and held twice), a text byte fewer.
     // A count the file cannot hold says nothing of the records it does hold:
     // their storage grows as they are read, and each is asked of the memory as
     // it comes, so that those before the damage are kept wherever they fit.
-    const bool damagedCount = static_cast<uint64_t>(count) > room;
-    if (!damagedCount && !SpecimenMemory::Fits(held, r.remaining() / 4, 0))
+    plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
+    if (!plan.damagedCount && !SpecimenMemory::Fits(plan.held, r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
-    std::optional<SpecimenMemory::Budget> memory;
-    if (damagedCount)
-        memory.emplace();
 
-    // A document is read without a reference specimen, whatever the window's mode.
-    std::optional<CollectionConditions> absolute;
-    if (options.Conditions) {
-        absolute = *options.Conditions;
-        absolute->RelCalculate = false;
-        absolute->RelSpec = nullptr;
-        absolute->RelRefCalculate = false;
-        absolute->RelRefSpec = nullptr;
+    if (conditions) {
+        CollectionConditions& absolute = plan.absolute.emplace(*conditions);
+        absolute.RelCalculate = false;
+        absolute.RelSpec = nullptr;
+        absolute.RelRefCalculate = false;
+        absolute.RelRefSpec = nullptr;
         // What depends only on the observer and the illuminant, once for the document.
-        if (count > 0)
-            PrepareWeights(*absolute);
+        if (plan.count > 0)
+            PrepareWeights(absolute);
+        if (absolute.Weights
+            && ColorModule::WeightsMatch(*absolute.Weights, absolute.observerindex, absolute.CurrentIlluminant))
+            plan.matched = absolute.Weights.get();
     }
-    const ColorModule::IlluminantWeights* matched =
-        absolute && absolute->Weights
-                && ColorModule::WeightsMatch(*absolute->Weights, absolute->observerindex, absolute->CurrentIlluminant)
-            ? absolute->Weights.get()
-            : nullptr;
     // Version 50's records are read side by side, up to the first that is
     // cut short or too large; that one and any after it in turn.
-    int64_t first = 0;
     const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
-    if (absolute && !damagedCount && layoutV50) {
-        if (const std::size_t threads = ParallelRecords::Threads(static_cast<std::size_t>(held)); threads > 1) {
-            ParallelRecords records(*absolute, matched);
-            std::exception_ptr failure;
-            std::function<void(std::size_t)> progress;
-            if (options.Progress)
-                progress = [&](std::size_t done) { options.Progress(static_cast<int64_t>(done), count); };
-            first = static_cast<int64_t>(
-                records.Read(r, static_cast<std::size_t>(held), threads, doc.Specimens, failure, progress));
-            if (failure)
-                std::rethrow_exception(failure);
-        }
-    }
-    doc.Specimens.reserve(static_cast<std::size_t>(held));
-    const SpecimenStorage::Handle storage =
-        SpecimenStorage::Make(damagedCount || first > 0 ? 0 : static_cast<std::size_t>(held));
-    const auto helpers = absolute && first == 0
-                             ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched)
-                             : nullptr;
+    if (plan.absolute && !plan.damagedCount && layoutV50)
+        plan.threads = ParallelRecords::Threads(plan.held);
+    return plan;
+}
+
+// The progress of the records read side by side, as the read's own.
+std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count)
+{
+    if (!progress)
+        return {};
+    return [&progress, count](std::size_t done) { progress(static_cast<int64_t>(done), count); };
+}
+
+// Reads the records from `first` on in turn, the colorimetry on helper threads
+// where it pays, and gives the progress at the end of a complete read.
+void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
+                const ReadProgress& progress)
+{
+    const int64_t count = plan.count;
+    const std::size_t held = plan.held;
+    const std::optional<CollectionConditions>& absolute = plan.absolute;
+    const ColorModule::IlluminantWeights* matched = plan.matched;
+    std::optional<SpecimenMemory::Budget> memory;
+    if (plan.damagedCount)
+        memory.emplace();
+    doc.Specimens.reserve(held);
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
+    const auto helpers = absolute && first == 0 ? ColorimetryHelpers::Start(held, *absolute, matched) : nullptr;
     std::exception_ptr readFailure;
     try {
         for (int64_t i = first; i < count; ++i) {
             if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
                 break;  // a read in turn would have stopped there
-            if (options.Progress)
-                options.Progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
+            if (progress)
+                progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
             auto s = storage->MakeSpecimen();
             switch (doc.Version) {
             case 1: ReadRecordV1(r, *s, storage.get()); break;
@@ -721,15 +788,15 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         readFailure = std::current_exception();
     }
     if (!helpers) {
-        if (options.Progress && count > 0)
-            options.Progress(count, count);
+        if (progress && count > 0)
+            progress(count, count);
         return;
     }
     // The records before the earliest failure stay, each with its colorimetry.
     std::exception_ptr colorimetryFailure;
     std::function<void()> finishing;
-    if (options.Progress)
-        finishing = [&] { options.Progress(static_cast<int64_t>(helpers->Done()), count); };
+    if (progress)
+        finishing = [&] { progress(static_cast<int64_t>(helpers->Done()), count); };
     const std::size_t computed = helpers->Finish(&colorimetryFailure, finishing);
     if (computed < doc.Specimens.size())
         doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
@@ -737,8 +804,79 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         std::rethrow_exception(colorimetryFailure);
     if (readFailure)
         std::rethrow_exception(readFailure);
-    if (options.Progress)
-        options.Progress(count, count);
+    if (progress)
+        progress(count, count);
+}
+
+void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+{
+    const RecordsPlan plan = ReadHeader(r, doc, options.Conditions);
+    int64_t first = 0;
+    if (plan.threads > 1) {
+        ParallelRecords records(*plan.absolute, plan.matched);
+        const auto progress = SideBySideProgress(options.Progress, plan.count);
+        records.Begin(r, plan.held, plan.threads, doc.Specimens, progress);
+        first = static_cast<int64_t>(records.Finish(doc.Specimens, progress));
+    }
+    ReadInTurn(r, doc, plan, first, options.Progress);
+}
+
+// Runs `parse` into a document of its own as every read does: true when it
+// completes; false with `error` set and `result` holding what was read before
+// the failure, or nothing where the memory failed.
+template <class Parse>
+bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
+{
+    result = CollectionDocument{};
+    CollectionDocument doc;
+    bool complete = false;
+    try {
+        parse(doc);
+        complete = true;
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    } catch (const std::out_of_range&) {
+        // Also what the colorimetry refuses a spectrum with.
+    } catch (const StorageRefusal&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    if (!complete)
+        error = kCollectionReadError;
+    // The records completed before a failure stay.
+    result = std::move(doc);
+    return complete;
+}
+
+// A document file's bytes; false with `error` set where there are none to read.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = kCollectionMissingFile;
+        return false;
+    }
+    // The file's bytes are all held while they are read.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    try {
+        // Far above any real collection (10,000 specimens of 3001 samples with
+        // statistics take under 500 MB), and keeps a stray huge file out.
+        bytes = FileBytes::Read(path, std::size_t{1} << 30);
+    } catch (const BinaryReadError&) {
+        error = kCollectionReadError;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- writing
@@ -1027,34 +1165,16 @@ void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks)
 {
     gTestHelpersHeld.store(hooks.Held);
     gTestComputed.store(hooks.Computed);
+    gTestRunning.store(hooks.Running);
 }
 
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
-    result = CollectionDocument{};
-    CollectionDocument doc;
-    bool complete = false;
-    try {
+    return SettleRead(result, error, [&](CollectionDocument& doc) {
         BinaryReader r(bytes.data(), bytes.size());
         ParseDocument(r, doc, options);
-        complete = true;
-    } catch (const BinaryReadError&) {
-    } catch (const DocumentError&) {
-    } catch (const std::out_of_range&) {
-        // Also what the colorimetry refuses a spectrum with.
-    } catch (const StorageRefusal&) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    } catch (const std::bad_alloc&) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    }
-    if (!complete)
-        error = kCollectionReadError;
-    // The records completed before a failure stay.
-    result = std::move(doc);
-    return complete;
+    });
 }
 
 FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)
@@ -1089,30 +1209,105 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
                                 std::string& error, const CollectionReadOptions& options)
 {
     result = CollectionDocument{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = kCollectionMissingFile;
-        return false;
-    }
-    // The file's bytes are all held while they are read.
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    }
     FileBytes bytes;
-    try {
-        // Far above any real collection (10,000 specimens of 3001 samples with
-        // statistics take under 500 MB), and keeps a stray huge file out.
-        bytes = FileBytes::Read(path, std::size_t{1} << 30);
-    } catch (const BinaryReadError&) {
-        error = kCollectionReadError;
+    if (!ReadDocumentBytes(path, bytes, error))
         return false;
-    } catch (const std::bad_alloc&) {
-        error = SpecimenMemory::kStorageMessage;
+    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+}
+
+struct BegunCollectionRead::State {
+    std::string path;
+    CollectionConditions conditions;
+    // Written by the opening task, read once Finish has joined it.
+    bool fileRead = false;
+    std::string fileError;
+    std::exception_ptr fileFailure, parseFailure;
+    FileBytes bytes;
+    std::optional<BinaryReader> reader;
+    CollectionDocument doc;
+    RecordsPlan plan;
+    std::optional<ParallelRecords> records;  // before the document it fills goes
+    ThreadPool::Task opening;
+
+    void Open(const std::stop_token& stop)
+    {
+        const RunningForTesting running;
+        try {
+            fileRead = ReadDocumentBytes(path, bytes, fileError);
+        } catch (...) {
+            fileFailure = std::current_exception();
+            return;
+        }
+        if (!fileRead || stop.stop_requested())
+            return;
+        try {
+            reader.emplace(bytes.data(), bytes.size());
+            plan = ReadHeader(*reader, doc, &conditions);
+            if (plan.threads > 1 && !stop.stop_requested()) {
+                records.emplace(*plan.absolute, plan.matched);
+                records->Begin(*reader, plan.held, plan.threads, doc.Specimens, {});
+            }
+        } catch (...) {
+            parseFailure = std::current_exception();
+        }
+    }
+};
+
+std::unique_ptr<BegunCollectionRead> BegunCollectionRead::Begin(const std::string& path,
+                                                                const CollectionConditions& conditions)
+{
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->conditions = conditions;
+    State* s = state.get();
+    auto read = std::unique_ptr<BegunCollectionRead>(new BegunCollectionRead(std::move(state)));
+    s->opening = ThreadPool::Shared().Start([s](std::stop_token stop) { s->Open(stop); });
+    return read;
+}
+
+BegunCollectionRead::BegunCollectionRead(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+BegunCollectionRead::~BegunCollectionRead()
+{
+    // Not begun yet, the opening never runs; begun, it is waited for, then
+    // the records' threads.
+    state_->opening.RequestStop();
+    try {
+        if (state_->opening.Joinable())
+            state_->opening.Join();
+    } catch (...) {
+    }
+    state_->records.reset();
+}
+
+const std::string& BegunCollectionRead::Path() const { return state_->path; }
+
+const CollectionConditions& BegunCollectionRead::Conditions() const { return state_->conditions; }
+
+bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error, const ReadProgress& progress)
+{
+    State& s = *state_;
+    result = CollectionDocument{};
+    s.opening.Join();
+    if (s.fileFailure)
+        std::rethrow_exception(s.fileFailure);
+    if (!s.fileRead) {
+        error = s.fileError;
         return false;
     }
-    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    return SettleRead(result, error, [&](CollectionDocument& doc) {
+        if (s.parseFailure) {
+            s.records.reset();
+            doc = std::move(s.doc);
+            std::rethrow_exception(s.parseFailure);
+        }
+        doc = std::move(s.doc);  // the records' places move with it
+        int64_t first = 0;
+        if (s.records)
+            first = static_cast<int64_t>(
+                s.records->Finish(doc.Specimens, SideBySideProgress(progress, s.plan.count)));
+        ReadInTurn(*s.reader, doc, s.plan, first, progress);
+    });
 }
 
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,

@@ -609,6 +609,41 @@ TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
     }
 }
 
+// A document opened in a new window is read, beside the window's making,
+// under the conditions the window reads under once it is made.
+TEST_F(OpenTest, ANewWindowsDocumentIsReadUnderTheWindowsOwnConditions)
+{
+    application->CollObserver = 1;
+    application->CollIlluminant = 29;
+    application->grgbname = "sRGB";
+    application->ginvgamma = 1 / 2.2;
+    application->CollSpecDrawWithSpecimenColor = true;
+    struct ReadCores {
+        ReadCores() { SetReadCoresForTesting(4); }
+        ~ReadCores() { SetReadCoresForTesting(0); }
+    } cores;
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 1500; ++i)
+        many.push_back(Measured("s" + std::to_string(i), 3, 0.2 + 0.5 * i / 1500));
+    const std::string path = WriteDocument("conditions.vantorel", many);
+    WinCollection* opened = application->OpenDocumentInNewWindow(QString::fromStdString(path), "opened");
+    ASSERT_NE(opened, nullptr);
+    WinCollection* later = Open(path);
+    ASSERT_EQ(opened->Collection().spec.size(), 1500u);
+    ASSERT_EQ(later->Collection().spec.size(), 1500u);
+    for (std::size_t i = 0; i < 1500; i += 149) {
+        const Specimen& got = *opened->Collection().spec[i];
+        const Specimen& want = *later->Collection().spec[i];
+        EXPECT_EQ(got.observer, 1);
+        EXPECT_TRUE(got.DrawWithSpecColor);
+        EXPECT_EQ(got.Xt, want.Xt) << i;
+        EXPECT_EQ(got.Lstar, want.Lstar) << i;
+        EXPECT_EQ(got.bstar, want.bstar) << i;
+        EXPECT_EQ(got.SpecColor, want.SpecColor) << i;
+    }
+    opened->close();
+}
+
 TEST_F(OpenTest, AMissingFileIsReported)
 {
     WinCollection* w = Open(dir.filePath("gone.vantorel").toStdString());
