@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -315,11 +316,15 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     QProgressBar* bar = progress->ProgressBar1;
     QImage midway;
     bool shownMidway = false;
+    int drawn = 0;  // the value of the drawing on the screen when grabbed
+    int previous = 0;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-        // The first value past the middle, given as the window is drawn: on
-        // the screen is the drawing of a frame before.
-        if (v < kRecords / 2 || !midway.isNull())
+        // A value given as the window is drawn: on the screen is the drawing
+        // of a frame before, grabbed once it shows a good part of the bar filled.
+        const int before = std::exchange(previous, v);
+        if (!midway.isNull() || before < kRecords / 10 || before >= kRecords * 3 / 4)
             return;
+        drawn = before;
         shownMidway = progress->windowHandle()->isExposed();
         midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
     });
@@ -333,9 +338,13 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     const QRect text(progress->TxtMessage->mapTo(progress, QPoint(0, 0)), progress->TxtMessage->size());
     const QColor background = midway.pixelColor(barArea.left() - 5, barArea.center().y());
     EXPECT_EQ(background, QColor(Qt::white));
-    // Half the bar filled, the rest not: two colours, neither the background.
-    const QColor filled = midway.pixelColor(barArea.left() + barArea.width() / 4, barArea.center().y());
-    const QColor empty = midway.pixelColor(barArea.right() - barArea.width() / 4, barArea.center().y());
+    // The bar filled as far as the value drawn, the rest not: two colours,
+    // neither the background.
+    const double part = static_cast<double>(drawn) / kRecords;
+    const QColor filled =
+        midway.pixelColor(barArea.left() + static_cast<int>(barArea.width() * part / 2), barArea.center().y());
+    const QColor empty =
+        midway.pixelColor(barArea.left() + static_cast<int>(barArea.width() * (part + 1) / 2), barArea.center().y());
     EXPECT_NE(filled, empty);
     EXPECT_NE(filled, background);
     // The message's letters are there.
