@@ -178,6 +178,28 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
+// Moves past a version-50 record as ReadRecordV50 reads it, keeping nothing;
+// throws where that read would find the record cut short or too large.
+void SkipRecordV50(BinaryReader& r)
+{
+    const auto texts = [&r](int n) {
+        for (int k = 0; k < n; ++k)
+            r.skip(r.ReadUInt8());
+    };
+    texts(14);
+    r.skip(2);  // Type
+    texts(6);
+    r.skip(2);  // NMeasurements
+    texts(1);
+    r.skip(6);  // DataStart, DataEnd, DataInc
+    const int16_t samples = r.ReadInt16();
+    if (samples <= 0)
+        return;
+    if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
+        throw DocumentError("more samples than a specimen holds");
+    r.skip(static_cast<std::size_t>(samples) * 4);
+}
+
 // Versions 2, 3, 31 and 32 share one record with fields present by version.
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
@@ -257,6 +279,44 @@ void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullp
 std::atomic<std::size_t> gTestReadCores{0};
 std::atomic<bool> gTestHelpersHeld{false};
 std::atomic<std::atomic<std::size_t>*> gTestComputed{nullptr};
+std::atomic<std::atomic<int>*> gTestRunning{nullptr};
+
+// Counts a begun read's pool task while it runs, for tests.
+class RunningForTesting {
+public:
+    RunningForTesting() : counted_(gTestRunning.load())
+    {
+        if (counted_)
+            counted_->fetch_add(1);
+    }
+    ~RunningForTesting()
+    {
+        if (counted_)
+            counted_->fetch_sub(1);
+    }
+    RunningForTesting(const RunningForTesting&) = delete;
+    RunningForTesting& operator=(const RunningForTesting&) = delete;
+
+private:
+    std::atomic<int>* counted_;
+};
+
+void ComputeCounted(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+{
+    ApplyConditions(s, c, matched);
+    if (std::atomic<std::size_t>* counted = gTestComputed.load(std::memory_order_relaxed))
+        counted->fetch_add(1, std::memory_order_relaxed);
+}
+
+// Threads for reading `records` beside the window's, the reader's among them:
+// 1 where one is better.
+std::size_t ReadingThreads(std::size_t records, std::size_t chunk, std::size_t least, std::size_t most)
+{
+    const std::size_t testCores = gTestReadCores.load();
+    const std::size_t cores = testCores ? testCores : UsableCores();
+    const std::size_t threads = std::min({cores, most, (records + chunk - 1) / chunk});
+    return records < least ? 1 : std::max<std::size_t>(threads, 1);
+}
 
 // Works out the colorimetry of the specimens a reader has completed on a few
 // of the pool's threads while the reader goes on with the next records. Only the
@@ -277,10 +337,8 @@ public:
     static std::unique_ptr<ColorimetryHelpers> Start(std::size_t expected, const CollectionConditions& c,
                                                      const ColorModule::IlluminantWeights* matched)
     {
-        const std::size_t testCores = gTestReadCores.load();
-        const std::size_t cores = testCores ? testCores : UsableCores();
-        const std::size_t threads = std::min({cores, kMostThreads, (expected + kChunk - 1) / kChunk});
-        if (expected < kLeast || threads <= 1)
+        const std::size_t threads = ReadingThreads(expected, kChunk, kLeast, kMostThreads);
+        if (threads <= 1)
             return nullptr;
         auto helpers = std::unique_ptr<ColorimetryHelpers>(new ColorimetryHelpers(expected, c, matched));
         helpers->helpers_.reserve(threads - 1);
@@ -395,9 +453,7 @@ private:
     void Compute(std::size_t index, Specimen& s)
     {
         try {
-            ApplyConditions(s, conditions_, matched_);
-            if (std::atomic<std::size_t>* counted = gTestComputed.load(std::memory_order_relaxed))
-                counted->fetch_add(1, std::memory_order_relaxed);
+            ComputeCounted(s, conditions_, matched_);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(lock_);
             if (index < failedAt_.load()) {
@@ -426,62 +482,284 @@ private:
     std::vector<ThreadPool::Task> helpers_;
 };
 
-void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+// Reads a version-50 document's complete records and works out their
+// colorimetry on a few threads side by side, the reader's among them, each
+// taking the next piece of records in turn into storage of its own; every
+// record is read and computed by the code a lone read runs. The records'
+// starts are found first by passing over them. A failure is kept with the
+// index of its record, and the earliest one wins, as it would have stopped a
+// read in turn: the records before it are all read.
+class ParallelRecords {
+public:
+    static constexpr std::size_t kChunk = ColorimetryHelpers::kChunk;
+
+    // The threads for `records`: 1 where a read in turn beside helpers is better.
+    static std::size_t Threads(std::size_t records)
+    {
+        return ReadingThreads(records, kChunk, ColorimetryHelpers::kLeast, ColorimetryHelpers::kMostThreads);
+    }
+
+    ParallelRecords(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+        : conditions_(c), matched_(matched)
+    {
+    }
+    ParallelRecords(const ParallelRecords&) = delete;
+    ParallelRecords& operator=(const ParallelRecords&) = delete;
+
+    // A read begun and never finished is abandoned: no piece is taken after
+    // this, and the threads are waited for, so none outlives what it reads.
+    ~ParallelRecords()
+    {
+        if (tasks_.empty())
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            failedAt_ = 0;
+            readerFinished_ = true;
+            readerDone_.notify_all();
+        }
+        for (ThreadPool::Task& t : tasks_)
+            t.RequestStop();
+        tasks_.clear();
+    }
+
+    // Finds up to `count` records' starts from the reader's position and sets
+    // the other threads reading them into `out`, which stays in place until
+    // Finish. Leaves the reader after the records passed over; `progress`,
+    // when given, is called now and then with nothing done.
+    void Begin(BinaryReader& r, std::size_t count, std::size_t threads,
+               std::vector<std::shared_ptr<Specimen>>& out, const std::function<void(std::size_t)>& progress)
+    {
+        data_ = r.data();
+        size_ = r.size();
+        FindStarts(r, count, progress);
+        complete_ = starts_.size() - 1;
+        failedAt_ = complete_;
+        out.resize(complete_);
+        out_ = out.data();
+        const std::size_t pieces = (complete_ + kChunk - 1) / kChunk;
+        others_ = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
+        expected_ = complete_ / (others_ + 1) + kChunk;
+        tasks_.reserve(others_);
+        for (std::size_t t = 0; t < others_; ++t)
+            tasks_.push_back(ThreadPool::Shared().Start([this](std::stop_token) {
+                const RunningForTesting running;
+                if (gTestHelpersHeld.load()) {
+                    // As on a busy machine: nothing before the reader has taken every piece.
+                    std::unique_lock<std::mutex> hold(lock_);
+                    readerDone_.wait(hold, [&] { return readerFinished_; });
+                }
+                Work();
+                const std::lock_guard<std::mutex> hold(lock_);
+                ++othersFinished_;
+                pieceDone_.notify_all();
+            }));
+    }
+
+    // Takes pieces on this thread until none is left, calling `progress` with
+    // the records done now and then, and at least once a frame while it waits
+    // for the others. Returns how many records of `out` are kept (the rest
+    // removed), and throws the earliest failure.
+    std::size_t Finish(std::vector<std::shared_ptr<Specimen>>& out, const std::function<void(std::size_t)>& progress)
+    {
+        Work(progress);
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            readerFinished_ = true;
+            readerDone_.notify_all();
+            while (othersFinished_ < others_) {
+                if (!progress) {
+                    pieceDone_.wait(hold);
+                    continue;
+                }
+                pieceDone_.wait_for(hold, std::chrono::milliseconds(16));
+                hold.unlock();
+                progress(done_.load(std::memory_order_relaxed));
+                hold.lock();
+            }
+        }
+        for (ThreadPool::Task& t : tasks_)
+            t.Join();
+        tasks_.clear();
+        const std::size_t kept = failedAt_.load();
+        out.resize(kept);
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return kept;
+    }
+
+private:
+    void FindStarts(BinaryReader& r, std::size_t count, const std::function<void(std::size_t)>& progress)
+    {
+        starts_.reserve(count + 1);
+        starts_.push_back(r.position());
+        try {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (progress && i % 4096 == 4095)
+                    progress(0);
+                SkipRecordV50(r);
+                starts_.push_back(r.position());
+            }
+        } catch (const BinaryReadError&) {
+        } catch (const DocumentError&) {
+        }
+        // The record that stopped the passing is left to the read in turn.
+        r.seek(starts_.back());
+    }
+
+    void Work(const std::function<void(std::size_t)>& progress = {})
+    {
+        BinaryReader r(data_, size_);
+        SpecimenStorage::Handle storage;
+        for (;;) {
+            const std::size_t begin = next_.fetch_add(kChunk, std::memory_order_relaxed);
+            if (begin >= std::min(complete_, failedAt_.load(std::memory_order_relaxed)))
+                return;
+            const std::size_t end = std::min(begin + kChunk, complete_);
+            if (!storage)
+                storage = SpecimenStorage::Make(expected_, false);
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i >= failedAt_.load(std::memory_order_relaxed))
+                    return;
+                if (progress)
+                    progress(done_.load(std::memory_order_relaxed));
+                try {
+                    r.seek(starts_[i]);
+                    auto s = storage->MakeSpecimen();
+                    ReadRecordV50(r, *s, storage.get());
+                    storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                    ComputeCounted(*s, conditions_, matched_);
+                    out_[i] = std::move(s);
+                } catch (...) {
+                    Fail(i, std::current_exception());
+                    return;
+                }
+            }
+            done_.fetch_add(end - begin, std::memory_order_relaxed);
+        }
+    }
+
+    void Fail(std::size_t index, std::exception_ptr e)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (index < failedAt_.load()) {
+            failedAt_ = index;
+            failure_ = std::move(e);
+        }
+    }
+
+    const CollectionConditions& conditions_;
+    const ColorModule::IlluminantWeights* matched_;
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<std::size_t> starts_;  // each record's, and where the last one ends
+    std::size_t complete_ = 0;         // records passed over whole
+    std::size_t expected_ = 0;         // records a thread's storage is first sized for
+    std::shared_ptr<Specimen>* out_ = nullptr;
+    alignas(64) std::atomic<std::size_t> next_{0};  // the first record of the next piece
+    alignas(64) std::atomic<std::size_t> done_{0};  // written once a piece
+    alignas(64) std::atomic<std::size_t> failedAt_{0};
+    std::mutex lock_;
+    std::condition_variable pieceDone_;   // the reader waits on it once it has no piece left
+    std::condition_variable readerDone_;  // held threads wait on it
+    bool readerFinished_ = false;
+    std::size_t others_ = 0;  // threads besides the reader
+    std::size_t othersFinished_ = 0;
+    std::exception_ptr failure_;
+    std::vector<ThreadPool::Task> tasks_;  // the others, until Finish
+};
+
+using ReadProgress = std::function<void(int64_t done, int64_t count)>;
+
+// What a document's header says of its records, and how they are read.
+struct RecordsPlan {
+    int64_t count = 0;
+    std::size_t held = 0;       // the records the file can hold of those counted
+    bool damagedCount = false;  // counted more than the file can hold
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    const ColorModule::IlluminantWeights* matched = nullptr;
+    std::size_t threads = 1;  // above 1: version 50's records side by side
+};
+
+// Reads the header into `doc` and plans the reading of the records after it.
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions)
 {
+    RecordsPlan plan;
     doc.Version = r.ReadInt16();
-    const int64_t count = r.ReadInt32();
+    plan.count = r.ReadInt32();
     const std::size_t minRecord = MinRecordBytes(doc.Version);
     if (minRecord == 0)
         throw DocumentError("unknown version");
-    if (count < 0)
+    if (plan.count < 0)
         throw DocumentError("negative record count");
     if (HasDescription(doc.Version))
         r.ReadPString(doc.Settings.Description);
     // A short file cannot make room for more records than it can hold; a
     // count beyond that ends in a record cut short, and the ones before it stay.
     const uint64_t room = r.remaining() / minRecord;
-    const auto held = std::min<uint64_t>(static_cast<uint64_t>(count), room);
+    plan.held = static_cast<std::size_t>(std::min<uint64_t>(static_cast<uint64_t>(plan.count), room));
     // Nor can it ask for more memory than the machine has. A byte of the
     // records becomes at most four in a specimen (a single widened to a double
     // and held twice), a text byte fewer.
     // A count the file cannot hold says nothing of the records it does hold:
     // their storage grows as they are read, and each is asked of the memory as
     // it comes, so that those before the damage are kept wherever they fit.
-    const bool damagedCount = static_cast<uint64_t>(count) > room;
-    if (!damagedCount && !SpecimenMemory::Fits(held, r.remaining() / 4, 0))
+    plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
+    if (!plan.damagedCount && !SpecimenMemory::Fits(plan.held, r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
-    std::optional<SpecimenMemory::Budget> memory;
-    if (damagedCount)
-        memory.emplace();
 
-    // A document is read without a reference specimen, whatever the window's mode.
-    std::optional<CollectionConditions> absolute;
-    if (options.Conditions) {
-        absolute = *options.Conditions;
-        absolute->RelCalculate = false;
-        absolute->RelSpec = nullptr;
-        absolute->RelRefCalculate = false;
-        absolute->RelRefSpec = nullptr;
+    if (conditions) {
+        CollectionConditions& absolute = plan.absolute.emplace(*conditions);
+        absolute.RelCalculate = false;
+        absolute.RelSpec = nullptr;
+        absolute.RelRefCalculate = false;
+        absolute.RelRefSpec = nullptr;
         // What depends only on the observer and the illuminant, once for the document.
-        if (count > 0)
-            PrepareWeights(*absolute);
+        if (plan.count > 0)
+            PrepareWeights(absolute);
+        if (absolute.Weights
+            && ColorModule::WeightsMatch(*absolute.Weights, absolute.observerindex, absolute.CurrentIlluminant))
+            plan.matched = absolute.Weights.get();
     }
-    const ColorModule::IlluminantWeights* matched =
-        absolute && absolute->Weights
-                && ColorModule::WeightsMatch(*absolute->Weights, absolute->observerindex, absolute->CurrentIlluminant)
-            ? absolute->Weights.get()
-            : nullptr;
-    doc.Specimens.reserve(static_cast<std::size_t>(held));
-    const SpecimenStorage::Handle storage = SpecimenStorage::Make(damagedCount ? 0 : static_cast<std::size_t>(held));
-    const auto helpers =
-        absolute ? ColorimetryHelpers::Start(static_cast<std::size_t>(held), *absolute, matched) : nullptr;
+    // Version 50's records are read side by side, up to the first that is
+    // cut short or too large; that one and any after it in turn.
+    const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
+    if (plan.absolute && !plan.damagedCount && layoutV50)
+        plan.threads = ParallelRecords::Threads(plan.held);
+    return plan;
+}
+
+// The progress of the records read side by side, as the read's own.
+std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count)
+{
+    if (!progress)
+        return {};
+    return [&progress, count](std::size_t done) { progress(static_cast<int64_t>(done), count); };
+}
+
+// Reads the records from `first` on in turn, the colorimetry on helper threads
+// where it pays, and gives the progress at the end of a complete read.
+void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
+                const ReadProgress& progress)
+{
+    const int64_t count = plan.count;
+    const std::size_t held = plan.held;
+    const std::optional<CollectionConditions>& absolute = plan.absolute;
+    const ColorModule::IlluminantWeights* matched = plan.matched;
+    std::optional<SpecimenMemory::Budget> memory;
+    if (plan.damagedCount)
+        memory.emplace();
+    doc.Specimens.reserve(held);
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
+    const auto helpers = absolute && first == 0 ? ColorimetryHelpers::Start(held, *absolute, matched) : nullptr;
     std::exception_ptr readFailure;
     try {
-        for (int64_t i = 0; i < count; ++i) {
+        for (int64_t i = first; i < count; ++i) {
             if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
                 break;  // a read in turn would have stopped there
-            if (options.Progress)
-                options.Progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
+            if (progress)
+                progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
             auto s = storage->MakeSpecimen();
             switch (doc.Version) {
             case 1: ReadRecordV1(r, *s, storage.get()); break;
@@ -497,7 +775,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
                 if (!helpers)
-                    ApplyConditions(*s, *absolute, matched);
+                    ComputeCounted(*s, *absolute, matched);
             }
             doc.Specimens.push_back(std::move(s));
             // Once the document holds it, so that the helpers never see it go.
@@ -510,15 +788,15 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         readFailure = std::current_exception();
     }
     if (!helpers) {
-        if (options.Progress && count > 0)
-            options.Progress(count, count);
+        if (progress && count > 0)
+            progress(count, count);
         return;
     }
     // The records before the earliest failure stay, each with its colorimetry.
     std::exception_ptr colorimetryFailure;
     std::function<void()> finishing;
-    if (options.Progress)
-        finishing = [&] { options.Progress(static_cast<int64_t>(helpers->Done()), count); };
+    if (progress)
+        finishing = [&] { progress(static_cast<int64_t>(helpers->Done()), count); };
     const std::size_t computed = helpers->Finish(&colorimetryFailure, finishing);
     if (computed < doc.Specimens.size())
         doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
@@ -526,8 +804,79 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
         std::rethrow_exception(colorimetryFailure);
     if (readFailure)
         std::rethrow_exception(readFailure);
-    if (options.Progress)
-        options.Progress(count, count);
+    if (progress)
+        progress(count, count);
+}
+
+void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+{
+    const RecordsPlan plan = ReadHeader(r, doc, options.Conditions);
+    int64_t first = 0;
+    if (plan.threads > 1) {
+        ParallelRecords records(*plan.absolute, plan.matched);
+        const auto progress = SideBySideProgress(options.Progress, plan.count);
+        records.Begin(r, plan.held, plan.threads, doc.Specimens, progress);
+        first = static_cast<int64_t>(records.Finish(doc.Specimens, progress));
+    }
+    ReadInTurn(r, doc, plan, first, options.Progress);
+}
+
+// Runs `parse` into a document of its own as every read does: true when it
+// completes; false with `error` set and `result` holding what was read before
+// the failure, or nothing where the memory failed.
+template <class Parse>
+bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
+{
+    result = CollectionDocument{};
+    CollectionDocument doc;
+    bool complete = false;
+    try {
+        parse(doc);
+        complete = true;
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    } catch (const std::out_of_range&) {
+        // Also what the colorimetry refuses a spectrum with.
+    } catch (const StorageRefusal&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    if (!complete)
+        error = kCollectionReadError;
+    // The records completed before a failure stay.
+    result = std::move(doc);
+    return complete;
+}
+
+// A document file's bytes; false with `error` set where there are none to read.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = kCollectionMissingFile;
+        return false;
+    }
+    // The file's bytes are all held while they are read.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    try {
+        // Far above any real collection (10,000 specimens of 3001 samples with
+        // statistics take under 500 MB), and keeps a stray huge file out.
+        bytes = FileBytes::Read(path, std::size_t{1} << 30);
+    } catch (const BinaryReadError&) {
+        error = kCollectionReadError;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- writing
@@ -816,34 +1165,16 @@ void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks)
 {
     gTestHelpersHeld.store(hooks.Held);
     gTestComputed.store(hooks.Computed);
+    gTestRunning.store(hooks.Running);
 }
 
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
-    result = CollectionDocument{};
-    CollectionDocument doc;
-    bool complete = false;
-    try {
+    return SettleRead(result, error, [&](CollectionDocument& doc) {
         BinaryReader r(bytes.data(), bytes.size());
         ParseDocument(r, doc, options);
-        complete = true;
-    } catch (const BinaryReadError&) {
-    } catch (const DocumentError&) {
-    } catch (const std::out_of_range&) {
-        // Also what the colorimetry refuses a spectrum with.
-    } catch (const StorageRefusal&) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    } catch (const std::bad_alloc&) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    }
-    if (!complete)
-        error = kCollectionReadError;
-    // The records completed before a failure stay.
-    result = std::move(doc);
-    return complete;
+    });
 }
 
 FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)
@@ -878,30 +1209,105 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
                                 std::string& error, const CollectionReadOptions& options)
 {
     result = CollectionDocument{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = kCollectionMissingFile;
-        return false;
-    }
-    // The file's bytes are all held while they are read.
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
-        error = SpecimenMemory::kStorageMessage;
-        return false;
-    }
     FileBytes bytes;
-    try {
-        // Far above any real collection (10,000 specimens of 3001 samples with
-        // statistics take under 500 MB), and keeps a stray huge file out.
-        bytes = FileBytes::Read(path, std::size_t{1} << 30);
-    } catch (const BinaryReadError&) {
-        error = kCollectionReadError;
+    if (!ReadDocumentBytes(path, bytes, error))
         return false;
-    } catch (const std::bad_alloc&) {
-        error = SpecimenMemory::kStorageMessage;
+    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+}
+
+struct BegunCollectionRead::State {
+    std::string path;
+    CollectionConditions conditions;
+    // Written by the opening task, read once Finish has joined it.
+    bool fileRead = false;
+    std::string fileError;
+    std::exception_ptr fileFailure, parseFailure;
+    FileBytes bytes;
+    std::optional<BinaryReader> reader;
+    CollectionDocument doc;
+    RecordsPlan plan;
+    std::optional<ParallelRecords> records;  // before the document it fills goes
+    ThreadPool::Task opening;
+
+    void Open(const std::stop_token& stop)
+    {
+        const RunningForTesting running;
+        try {
+            fileRead = ReadDocumentBytes(path, bytes, fileError);
+        } catch (...) {
+            fileFailure = std::current_exception();
+            return;
+        }
+        if (!fileRead || stop.stop_requested())
+            return;
+        try {
+            reader.emplace(bytes.data(), bytes.size());
+            plan = ReadHeader(*reader, doc, &conditions);
+            if (plan.threads > 1 && !stop.stop_requested()) {
+                records.emplace(*plan.absolute, plan.matched);
+                records->Begin(*reader, plan.held, plan.threads, doc.Specimens, {});
+            }
+        } catch (...) {
+            parseFailure = std::current_exception();
+        }
+    }
+};
+
+std::unique_ptr<BegunCollectionRead> BegunCollectionRead::Begin(const std::string& path,
+                                                                const CollectionConditions& conditions)
+{
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->conditions = conditions;
+    State* s = state.get();
+    auto read = std::unique_ptr<BegunCollectionRead>(new BegunCollectionRead(std::move(state)));
+    s->opening = ThreadPool::Shared().Start([s](std::stop_token stop) { s->Open(stop); });
+    return read;
+}
+
+BegunCollectionRead::BegunCollectionRead(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+BegunCollectionRead::~BegunCollectionRead()
+{
+    // Not begun yet, the opening never runs; begun, it is waited for, then
+    // the records' threads.
+    state_->opening.RequestStop();
+    try {
+        if (state_->opening.Joinable())
+            state_->opening.Join();
+    } catch (...) {
+    }
+    state_->records.reset();
+}
+
+const std::string& BegunCollectionRead::Path() const { return state_->path; }
+
+const CollectionConditions& BegunCollectionRead::Conditions() const { return state_->conditions; }
+
+bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error, const ReadProgress& progress)
+{
+    State& s = *state_;
+    result = CollectionDocument{};
+    s.opening.Join();
+    if (s.fileFailure)
+        std::rethrow_exception(s.fileFailure);
+    if (!s.fileRead) {
+        error = s.fileError;
         return false;
     }
-    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    return SettleRead(result, error, [&](CollectionDocument& doc) {
+        if (s.parseFailure) {
+            s.records.reset();
+            doc = std::move(s.doc);
+            std::rethrow_exception(s.parseFailure);
+        }
+        doc = std::move(s.doc);  // the records' places move with it
+        int64_t first = 0;
+        if (s.records)
+            first = static_cast<int64_t>(
+                s.records->Finish(doc.Specimens, SideBySideProgress(progress, s.plan.count)));
+        ReadInTurn(*s.reader, doc, s.plan, first, progress);
+    });
 }
 
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,

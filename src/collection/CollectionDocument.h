@@ -48,9 +48,11 @@ struct CollectionReadOptions {
     // the colorimetry refuses (no sample, a step below 1 nm) then fails the
     // read like any other index out of range.
     const CollectionConditions* Conditions = nullptr;
-    // Called before each record, and at the end of a complete read, with the
-    // records done (read and, with Conditions, computed) and the record count;
-    // the colorimetry may run behind the reading, on other threads.
+    // Called on the reading thread before each record it reads, at least once
+    // a frame while it waits for others, and at the end of a complete read,
+    // with the records done (read and, with Conditions, computed) and the
+    // record count; with Conditions, records may be read and computed on
+    // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
 };
 
@@ -71,6 +73,31 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
 bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
                                 std::string& error, const CollectionReadOptions& options = {});
 
+// A document file's read begun on the pool's threads while the thread that
+// will finish it does other work: they read the file and, for a document the
+// read takes side by side, begin its records. Finish, called once, joins them
+// on its thread and gives what ReadCollectionDocumentFile gives under the same
+// conditions. One never finished is abandoned by its end, which waits for
+// its threads.
+class BegunCollectionRead {
+public:
+    static std::unique_ptr<BegunCollectionRead> Begin(const std::string& path, const CollectionConditions& conditions);
+    ~BegunCollectionRead();
+    BegunCollectionRead(const BegunCollectionRead&) = delete;
+    BegunCollectionRead& operator=(const BegunCollectionRead&) = delete;
+
+    const std::string& Path() const;
+    const CollectionConditions& Conditions() const;
+    // `progress` is called on this thread only, as CollectionReadOptions says.
+    bool Finish(CollectionDocument& result, std::string& error,
+                const std::function<void(int64_t done, int64_t count)>& progress = {});
+
+private:
+    struct State;
+    explicit BegunCollectionRead(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
 // For tests: a read with conditions computes on as many threads as a process
 // that may use this many cores would, whatever this one may (0: the real ones).
 void SetReadCoresForTesting(std::size_t cores);
@@ -78,10 +105,12 @@ void SetReadCoresForTesting(std::size_t cores);
 // For tests: with `Held`, the helper threads of a read with conditions take no
 // work before the reader has read the last record, as on a machine whose other
 // processes keep them from running; `Computed`, when given, counts every
-// specimen whose colorimetry they (the reader among them) have worked out.
+// specimen whose colorimetry they (the reader among them) have worked out;
+// `Running`, when given, counts the pool tasks of a begun read now running.
 struct ReadHelpersForTesting {
     bool Held = false;
     std::atomic<std::size_t>* Computed = nullptr;
+    std::atomic<int>* Running = nullptr;
 };
 void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks);
 

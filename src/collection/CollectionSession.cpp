@@ -258,9 +258,10 @@ ConditionsChange CollectionSession::ChangeConditions(CollectionConditions next)
     return change;
 }
 
-CollectionConditions CollectionSession::ReadingConditions() const
+CollectionConditions CollectionSession::ReadingConditions() const { return ReadingConditions(model_.Conditions); }
+
+CollectionConditions CollectionSession::ReadingConditions(CollectionConditions conditions)
 {
-    CollectionConditions conditions = model_.Conditions;
     // Worked out once for every specimen the reading computes.
     PrepareWeights(conditions);
     return conditions;
@@ -273,6 +274,20 @@ bool CollectionSession::Open(const std::filesystem::path& path, std::string& err
         options.Conditions = &own;
     CollectionDocument document;
     const bool whole = ReadCollectionDocumentFile(path.string(), document, error, options);
+    return TakeDocument(path, document, whole, error);
+}
+
+bool CollectionSession::Open(BegunCollectionRead& read, std::string& error,
+                             const std::function<void(int64_t done, int64_t count)>& progress)
+{
+    CollectionDocument document;
+    const bool whole = read.Finish(document, error, progress);
+    return TakeDocument(read.Path(), document, whole, error);
+}
+
+bool CollectionSession::TakeDocument(const std::filesystem::path& path, CollectionDocument& document, bool whole,
+                                     std::string& error)
+{
     if (!AddComputed(document.Specimens)) {
         error = SpecimenMemory::kStorageMessage;
         SetFile({});

@@ -129,8 +129,14 @@ public:
     // are kept then, without the file. When the rows cannot be stored, none
     // is, and `error` is the storage message.
     bool Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options = {});
-    // The conditions a reader computes specimens under for this session.
+    // Open, for a read of the document begun under the conditions it computes
+    // the specimens under; `progress` as CollectionReadOptions says.
+    bool Open(BegunCollectionRead& read, std::string& error,
+              const std::function<void(int64_t done, int64_t count)>& progress);
+    // The conditions a reader computes specimens under for this session, or
+    // for a session whose conditions are `conditions`.
     CollectionConditions ReadingConditions() const;
+    static CollectionConditions ReadingConditions(CollectionConditions conditions);
     // Takes what an import read (ImportCollectionFile under ReadingConditions()):
     // the file's illuminant when it names one, the rows, the note when the
     // file has one. The collection has no file, and is modified when anything
@@ -146,6 +152,10 @@ public:
     bool Save(const std::filesystem::path& path, int version, std::string& error);
 
 private:
+    // What a read of the document at `path` gave, `whole` or not, as Open takes it.
+    bool TakeDocument(const std::filesystem::path& path, CollectionDocument& document, bool whole,
+                      std::string& error);
+
     template <typename Notice>
     void Tell(const Notice& notice)
     {

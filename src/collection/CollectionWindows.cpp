@@ -65,16 +65,20 @@ WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QStr
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
     const bool exists = QFileInfo(path).isFile();
-    // The window manager maps the Progress window while the window is made.
-    if (exists)
+    // The window manager maps the Progress window, and the pool's threads
+    // read the document, while the window is made.
+    std::unique_ptr<BegunCollectionRead> begun;
+    if (exists) {
         WinCollection::ShowOpeningProgress(path);
+        begun = WinCollection::BeginOpening(path);
+    }
     WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
     bool opened = false;
     if (!exists) {
         platform().MsgBox("The spectral file does not exist");
     } else {
         try {
-            opened = w->OpenCollection(path);
+            opened = w->OpenCollection(path, std::move(begun));
         } catch (const std::exception&) {
             platform().MsgBox("** Error ** An error was encountered reading the file");
         }

@@ -143,7 +143,7 @@ void WinCollection::Event_Open()
     cg->Initialize();
 
     // The window's first conditions, before anything is computed under them.
-    Collection().Conditions = NewCollectionConditions(d, AppWorkingSpace());
+    Collection().Conditions = NewWindowConditions();
     ObsIllum = ObsIllumCaption(Conditions().observerindex, Conditions().illuminantindex);
 
     kL94 = kC94 = kH94 = 1;

@@ -358,8 +358,12 @@ public:
     // Reads the document `path` into the window. A damaged document keeps
     // the specimens read before the damage and leaves the window without a
     // file. False when the window holds nothing of it (the user has been told
-    // why).
-    bool OpenCollection(const QString& path);
+    // why). `begun`: the read of `path` BeginOpening began for a new window.
+    bool OpenCollection(const QString& path, std::unique_ptr<BegunCollectionRead> begun = nullptr);
+    // The conditions a new window reads its document under, and that read
+    // begun on the pool's threads while the window is made.
+    static CollectionConditions OpeningConditions();
+    static std::unique_ptr<BegunCollectionRead> BeginOpening(const QString& path);
     // Shows the Progress window as the reading of `path` starts it. Shown
     // before the window for the document is made, the window manager maps it
     // while that is done.
@@ -626,8 +630,12 @@ private:
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
     void ShowPage(int page);
-    // The window's conditions under which specimens read from a file are computed.
+    // The window's conditions under which specimens read from a file are
+    // computed; for a window whose conditions are `conditions`.
     CollectionConditions ReadingConditions() const;
+    static CollectionConditions ReadingConditions(const CollectionConditions& conditions);
+    // A new window's first conditions.
+    static CollectionConditions NewWindowConditions();
     // After a document or an import filled the list: selects and shows the
     // first row and fills the columns.
     void ShowFirstRow();

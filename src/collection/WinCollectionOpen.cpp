@@ -2,6 +2,7 @@
 #include "collection/WinCollection.h"
 
 #include "settings/AppCollectionDefaults.h"
+#include "settings/AppWorkingSpace.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionLabels.h"
 #include "collection/CustomListBoxCollection.h"
@@ -19,11 +20,11 @@
 #include <algorithm>
 #include <climits>
 
-bool WinCollection::OpenCollection(const QString& path)
+bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCollectionRead> begun)
 {
     AddToRecentList(path);
 
-    const CollectionConditions conditions = ReadingConditions();
+    const CollectionConditions conditions = begun ? CollectionConditions() : ReadingConditions();
 
     ShowOpeningProgress(path);
     WinProgress* progress = WinProgress::Instance();
@@ -43,7 +44,8 @@ bool WinCollection::OpenCollection(const QString& path)
     // gives the records completed before the damage, never one half-read, and
     // no file, so the damaged one is never saved over.
     std::string error;
-    const bool read = session_.Open(path.toStdString(), error, options);
+    const bool read =
+        begun ? session_.Open(*begun, error, options.Progress) : session_.Open(path.toStdString(), error, options);
     progress->TxtMessage->clear();
     progress->hide();
     // A window made for the document is shown once it holds it, a damaged
@@ -78,11 +80,25 @@ void WinCollection::ShowOpeningProgress(const QString& path)
     progress->show();
 }
 
-CollectionConditions WinCollection::ReadingConditions() const
+CollectionConditions WinCollection::ReadingConditions() const { return ReadingConditions(Conditions()); }
+
+CollectionConditions WinCollection::ReadingConditions(const CollectionConditions& conditions)
 {
-    CollectionConditions conditions = session_.ReadingConditions();
-    conditions.DrawWithSpecColor = appCollectionDefaults() && appCollectionDefaults()->CollSpecDrawWithSpecimenColor;
-    return conditions;
+    CollectionConditions reading = CollectionSession::ReadingConditions(conditions);
+    reading.DrawWithSpecColor = appCollectionDefaults() && appCollectionDefaults()->CollSpecDrawWithSpecimenColor;
+    return reading;
+}
+
+CollectionConditions WinCollection::NewWindowConditions()
+{
+    return NewCollectionConditions(AppCollectionDefaults(), AppWorkingSpace());
+}
+
+CollectionConditions WinCollection::OpeningConditions() { return ReadingConditions(NewWindowConditions()); }
+
+std::unique_ptr<BegunCollectionRead> WinCollection::BeginOpening(const QString& path)
+{
+    return BegunCollectionRead::Begin(path.toStdString(), OpeningConditions());
 }
 
 void WinCollection::ShowFirstRow()

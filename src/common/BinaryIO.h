@@ -28,6 +28,8 @@ public:
     BinaryReader(const BinaryReader&) = delete;
     BinaryReader& operator=(const BinaryReader&) = delete;
 
+    // The bytes read from, for readers of their own over the same bytes.
+    const uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
     std::size_t position() const { return pos_; }
     std::size_t remaining() const { return size_ - pos_; }

@@ -87,9 +87,9 @@ struct StorageAllocator {
 
 } // namespace
 
-SpecimenStorage::Handle SpecimenStorage::Make(std::size_t expected)
+SpecimenStorage::Handle SpecimenStorage::Make(std::size_t expected, bool fillAhead)
 {
-    return Handle(new SpecimenStorage(expected));
+    return Handle(new SpecimenStorage(expected, fillAhead));
 }
 
 SpecimenStorage::~SpecimenStorage()
@@ -152,7 +152,7 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
 void SpecimenStorage::StartFilling(char* block, std::size_t size)
 {
 #if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
-    if (size < kFillLeast || UsableCores() < 2)
+    if (!fillAhead_ || size < kFillLeast || UsableCores() < 2)
         return;
     firstBlock_ = block;
     firstEnd_ = block + size;

@@ -28,8 +28,9 @@ public:
     using Handle = std::unique_ptr<SpecimenStorage, Release>;
 
     // Storage for about `expected` specimens (more may be made); with 0, for
-    // as many as are made, growing with them.
-    static Handle Make(std::size_t expected);
+    // as many as are made, growing with them. `fillAhead`: a large first block's
+    // pages may be faulted in beside the one thread that takes from it.
+    static Handle Make(std::size_t expected, bool fillAhead = true);
 
     SpecimenStorage(const SpecimenStorage&) = delete;
     SpecimenStorage& operator=(const SpecimenStorage&) = delete;
@@ -59,7 +60,7 @@ public:
     }
 
 private:
-    explicit SpecimenStorage(std::size_t expected) : expected_(expected) { ++alive_; }
+    SpecimenStorage(std::size_t expected, bool fillAhead) : expected_(expected), fillAhead_(fillAhead) { ++alive_; }
     ~SpecimenStorage();
 
     // Where the next piece goes: the specimens in one stretch, their samples
@@ -77,6 +78,7 @@ private:
     void StopFilling();
 
     std::size_t expected_;  // specimens the first block is sized for
+    bool fillAhead_;
     std::atomic<std::size_t> users_{1};  // the handle and every specimen
     std::vector<std::pair<void*, std::size_t>> blocks_;
     Run specimens_, samples_;

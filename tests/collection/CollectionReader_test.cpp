@@ -1,6 +1,7 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/DocumentBytes.h"
+#include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
 #include "specimen/SpecimenStorage.h"
 #include "support/SmallMachine.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <thread>
 #include <chrono>
@@ -502,9 +504,8 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(doc.Specimens.size(), 3u);
 }
 
-// The chart's patches as a document whose count is damaged to two billion:
-// its size alone would allow eleven times the records it holds.
-std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
+// The chart's patches as a version-50 document's bytes.
+std::vector<uint8_t> ChartDocument(int64_t patches)
 {
     ChartCollection::Options options;
     options.Reflective = patches;
@@ -514,6 +515,14 @@ std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
     EXPECT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options),
                                         {ChartCollection::Description(options)}, bytes, error))
         << error;
+    return bytes;
+}
+
+// The chart's patches as a document whose count is damaged to two billion:
+// its size alone would allow eleven times the records it holds.
+std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
+{
+    std::vector<uint8_t> bytes = ChartDocument(patches);
     // The count follows the version's two bytes.
     bytes[2] = 0x7F;
     bytes[3] = bytes[4] = bytes[5] = 0xFF;
@@ -804,6 +813,29 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
 
 namespace {
 
+// Each specimen kept has the texts, spectra and colorimetry, bit for bit, of
+// the one wanted in its place.
+void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument& wanted)
+{
+    ASSERT_EQ(doc.Specimens.size(), wanted.Specimens.size());
+    for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+        const Specimen& got = *doc.Specimens[i];
+        const Specimen& want = *wanted.Specimens[i];
+        SCOPED_TRACE(want.Id1);
+        ASSERT_EQ(got.Id1, want.Id1);
+        EXPECT_EQ(got.Data1nmAvailable, want.Data1nmAvailable);
+        EXPECT_EQ(got.Data1nm, want.Data1nm);
+        EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
+        for (const auto& [name, value] : {std::pair{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
+                                          {"Zt", &Specimen::Zt}, {"Lstar", &Specimen::Lstar},
+                                          {"bstar", &Specimen::bstar}, {"JCAM02", &Specimen::JCAM02},
+                                          {"HCAM02", &Specimen::HCAM02}, {"domwave", &Specimen::domwave},
+                                          {"Vdens", &Specimen::Vdens}, {"CIEWI", &Specimen::CIEWI}})
+            EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
+        EXPECT_EQ(got.SpecColor, want.SpecColor);
+    }
+}
+
 // However many records a document holds, and wherever it is damaged, each
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
@@ -819,11 +851,13 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
         int records;
         int damagedAt;  // the first record not kept
         Damage damage;
+        int alsoCutAt = -1;  // a record further on where the document is also cut short
     };
     const Case cases[] = {
         {300, 300, Damage::None},      {300, 120, Damage::NoStep},     {5000, 5000, Damage::None},
         {3000, 2500, Damage::CutShort}, {3000, 1700, Damage::NoStep},  {3000, 256, Damage::NoStep},
         {3000, 2998, Damage::NoStep},   {1024, 0, Damage::NoStep},     {2000, 1, Damage::CutShort},
+        {3000, 700, Damage::NoStep, 2500},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
@@ -837,16 +871,17 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
             s.DataEnd = r.end;
             s.DataInc = i == k.damagedAt && k.damage == Damage::NoStep ? 0 : r.step;
             s.NumData = r.count;
-            if (i == k.damagedAt && k.damage == Damage::CutShort)
+            if ((i == k.damagedAt && k.damage == Damage::CutShort) || i == k.alsoCutAt)
                 cut = d.b.size() + 40;
             RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
         }
-        if (k.damage == Damage::CutShort)
+        const bool cutShort = k.damage == Damage::CutShort || k.alsoCutAt >= 0;
+        if (cutShort)
             d.b.resize(cut);
 
         CollectionDocument alone;
         std::string error;
-        EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), k.damage != Damage::CutShort);
+        EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), !cutShort);
         ASSERT_GE(alone.Specimens.size(), static_cast<std::size_t>(k.damagedAt));
         alone.Specimens.resize(static_cast<std::size_t>(k.damagedAt));
         for (const auto& s : alone.Specimens)
@@ -854,47 +889,36 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
 
         std::vector<int64_t> progress;
         bool elsewhere = false;
+        std::size_t ahead = 0;  // values given beyond the specimens computed
+        std::atomic<std::size_t> computed{0};
+        SetReadHelpersForTesting({.Computed = &computed});
         const auto reader = std::this_thread::get_id();
         CollectionReadOptions options;
         options.Conditions = &c;
         options.Progress = [&](int64_t i, int64_t count) {
             EXPECT_EQ(count, k.records);
             elsewhere |= std::this_thread::get_id() != reader;
+            ahead += i > static_cast<int64_t>(computed.load());
             progress.push_back(i);
         };
         CollectionDocument doc;
         const bool complete = ReadCollectionDocument(d.b, doc, error, options);
+        SetReadHelpersForTesting({});
         EXPECT_EQ(complete, k.damage == Damage::None) << error;
         if (!complete) {
             EXPECT_EQ(error, kCollectionReadError);
         }
         EXPECT_FALSE(elsewhere);
-        // Once before each record, at most the records before it done, and
-        // the count at the end of a complete read.
-        ASSERT_GE(progress.size(), static_cast<std::size_t>(k.damagedAt));
+        // From nothing done, never more than the specimens computed when
+        // given, and the count at the end of a complete read.
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), 0);
         EXPECT_TRUE(std::ranges::is_sorted(progress));
-        for (std::size_t i = 0; i < std::min(progress.size(), static_cast<std::size_t>(k.records)); ++i)
-            ASSERT_LE(progress[i], static_cast<int64_t>(i));
+        EXPECT_EQ(ahead, 0u);
         if (complete) {
             EXPECT_EQ(progress.back(), k.records);
         }
-        ASSERT_EQ(doc.Specimens.size(), alone.Specimens.size());
-        for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
-            const Specimen& got = *doc.Specimens[i];
-            const Specimen& want = *alone.Specimens[i];
-            SCOPED_TRACE(want.Id1);
-            ASSERT_EQ(got.Id1, want.Id1);
-            EXPECT_EQ(got.Data1nmAvailable, want.Data1nmAvailable);
-            EXPECT_EQ(got.Data1nm, want.Data1nm);
-            EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
-            for (const auto& [name, value] : {std::pair{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
-                                              {"Zt", &Specimen::Zt}, {"Lstar", &Specimen::Lstar},
-                                              {"bstar", &Specimen::bstar}, {"JCAM02", &Specimen::JCAM02},
-                                              {"HCAM02", &Specimen::HCAM02}, {"domwave", &Specimen::domwave},
-                                              {"Vdens", &Specimen::Vdens}, {"CIEWI", &Specimen::CIEWI}})
-                EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
-            EXPECT_EQ(got.SpecColor, want.SpecColor);
-        }
+        ExpectSameSpecimens(doc, alone);
     }
 }
 
@@ -929,4 +953,167 @@ TEST(CollectionReader, MissingAndUnreadableFiles)
     ASSERT_TRUE(ReadCollectionDocumentFile(path.string(), doc, error)) << error;
     EXPECT_EQ(doc.Settings.Description, "from disk");
     EXPECT_EQ(doc.Specimens.at(0)->Aperture, "f-Aperture");
+}
+
+namespace {
+
+// The chart's patches as a version-50 document in `folder`.
+std::filesystem::path ChartFile(const TempFolder& folder, int64_t patches)
+{
+    const auto path = folder / "chart.vantorel";
+    const std::vector<uint8_t> chart = ChartDocument(patches);
+    Put(path, std::string(chart.begin(), chart.end()));
+    return path;
+}
+
+struct ReadCoresAndHooks {
+    explicit ReadCoresAndHooks(const ReadHelpersForTesting& hooks)
+    {
+        SetReadCoresForTesting(4);
+        SetReadHelpersForTesting(hooks);
+    }
+    ~ReadCoresAndHooks()
+    {
+        SetReadHelpersForTesting({});
+        SetReadCoresForTesting(0);
+    }
+    ReadCoresAndHooks(const ReadCoresAndHooks&) = delete;
+    ReadCoresAndHooks& operator=(const ReadCoresAndHooks&) = delete;
+};
+
+// Waits for `reached`, failing after far longer than any machine needs.
+template <class Reached>
+bool WaitFor(Reached&& reached)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+// A begun read, finished, ends as a read of the file does under the same
+// conditions, whatever the file: the same records, values, message and
+// progress, given on the finishing thread only.
+TEST(CollectionReader, ABegunReadEndsAsAReadOfTheFile)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("begun");
+    const std::vector<uint8_t> chart = ChartDocument(3000);
+    DocumentBytes small;
+    small.header(50, 3, "three").oneSampleRecordsV50(3);
+    DocumentBytes older;
+    older.header(32, 1, "older");
+    RecordV2To32(older, 32, Labelled("o"), 3);
+    DocumentBytes unknown;
+    unknown.header(7, 1, "");
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;  // none: no file
+        bool someKept;
+        uint64_t machine = 0;  // bytes of memory, 0: the machine's
+    };
+    const Case cases[] = {
+        {"large", chart, true},
+        {"large, cut short", {chart.begin(), chart.begin() + static_cast<std::ptrdiff_t>(chart.size() * 2 / 3)}, true},
+        {"small", small.b, true},
+        {"older version", older.b, true},
+        {"unknown version", unknown.b, false},
+        {"missing", {}, false},
+        {"no memory for it", chart, false, uint64_t{1} << 20},
+    };
+    const ReadCoresAndHooks cores({});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto path = temp / (std::string(k.name) + ".vantorel");
+        if (!k.bytes.empty())
+            Put(path, std::string(k.bytes.begin(), k.bytes.end()));
+        const SmallMachine machine(k.machine);
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        CollectionDocument wanted;
+        std::string wantedError;
+        const bool wantedComplete = ReadCollectionDocumentFile(path.string(), wanted, wantedError, options);
+
+        std::vector<int64_t> progress;
+        bool elsewhere = false;
+        const auto reader = std::this_thread::get_id();
+        const auto begun = BegunCollectionRead::Begin(path.string(), c);
+        CollectionDocument doc;
+        std::string error;
+        const bool complete = begun->Finish(doc, error, [&](int64_t done, int64_t) {
+            elsewhere |= std::this_thread::get_id() != reader;
+            progress.push_back(done);
+        });
+        EXPECT_EQ(complete, wantedComplete);
+        EXPECT_EQ(error, wantedError);
+        EXPECT_EQ(!doc.Specimens.empty(), k.someKept);
+        EXPECT_EQ(doc.Version, wanted.Version);
+        EXPECT_EQ(doc.Settings.Description, wanted.Settings.Description);
+        ExpectSameSpecimens(doc, wanted);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_TRUE(std::ranges::is_sorted(progress));
+        if (complete) {
+            EXPECT_EQ(progress.back(), static_cast<int64_t>(doc.Specimens.size()));
+        }
+    }
+}
+
+// The pool's threads read a begun document's records before the thread that
+// finishes it joins them: a finish after they are all done has none left.
+TEST(CollectionReader, ABegunReadsRecordsAreReadBeforeItsFinishJoinsThem)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("begun");
+    const auto path = ChartFile(temp, 3000);
+    std::atomic<std::size_t> computed{0};
+    const ReadCoresAndHooks cores({.Computed = &computed});
+
+    const auto begun = BegunCollectionRead::Begin(path.string(), c);
+    ASSERT_TRUE(WaitFor([&] { return computed.load() == 3000; }));
+    std::vector<int64_t> progress;
+    CollectionDocument doc;
+    std::string error;
+    ASSERT_TRUE(begun->Finish(doc, error, [&](int64_t done, int64_t) { progress.push_back(done); })) << error;
+    EXPECT_EQ(doc.Specimens.size(), 3000u);
+    EXPECT_EQ(progress, std::vector<int64_t>{3000});
+    EXPECT_EQ(computed.load(), 3000u);
+}
+
+// A begun read never finished, whether its threads have not started, are
+// held, or have read records, leaves no storage and no task behind.
+TEST(CollectionReader, ABegunReadAbandonedLeavesNothingBehind)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("begun");
+    const auto path = ChartFile(temp, 3000);
+    const int before = SpecimenStorage::Alive();
+    enum class Until { Nothing, Held, RecordsRead };
+    for (const Until until : {Until::Nothing, Until::Held, Until::RecordsRead}) {
+        SCOPED_TRACE(static_cast<int>(until));
+        std::atomic<std::size_t> computed{0};
+        std::atomic<int> running{0};
+        const ReadCoresAndHooks cores({.Held = until == Until::Held, .Computed = &computed, .Running = &running});
+        {
+            const auto begun = BegunCollectionRead::Begin(path.string(), c);
+            if (until == Until::Held) {
+                // The opening task and a held one, or the held one alone on a pool of one.
+                const int least = std::min<int>(2, static_cast<int>(ThreadPool::Shared().Size()));
+                ASSERT_TRUE(WaitFor([&] { return running.load() >= least && computed.load() == 0; }));
+            }
+            if (until == Until::RecordsRead) {
+                ASSERT_TRUE(WaitFor([&] { return computed.load() > 0; }));
+                EXPECT_GT(SpecimenStorage::Alive(), before);
+            }
+        }
+        EXPECT_EQ(running.load(), 0);
+        EXPECT_EQ(SpecimenStorage::Alive(), before);
+        if (until == Until::Held) {
+            EXPECT_EQ(computed.load(), 0u);
+        }
+    }
 }

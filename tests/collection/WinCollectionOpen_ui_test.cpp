@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -315,11 +316,15 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     QProgressBar* bar = progress->ProgressBar1;
     QImage midway;
     bool shownMidway = false;
+    int drawn = 0;  // the value of the drawing on the screen when grabbed
+    int previous = 0;
     const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
-        // The first value past the middle, given as the window is drawn: on
-        // the screen is the drawing of a frame before.
-        if (v < kRecords / 2 || !midway.isNull())
+        // A value given as the window is drawn: on the screen is the drawing
+        // of a frame before, grabbed once it shows a good part of the bar filled.
+        const int before = std::exchange(previous, v);
+        if (!midway.isNull() || before < kRecords / 10 || before >= kRecords * 3 / 4)
             return;
+        drawn = before;
         shownMidway = progress->windowHandle()->isExposed();
         midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
     });
@@ -333,9 +338,13 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
     const QRect text(progress->TxtMessage->mapTo(progress, QPoint(0, 0)), progress->TxtMessage->size());
     const QColor background = midway.pixelColor(barArea.left() - 5, barArea.center().y());
     EXPECT_EQ(background, QColor(Qt::white));
-    // Half the bar filled, the rest not: two colours, neither the background.
-    const QColor filled = midway.pixelColor(barArea.left() + barArea.width() / 4, barArea.center().y());
-    const QColor empty = midway.pixelColor(barArea.right() - barArea.width() / 4, barArea.center().y());
+    // The bar filled as far as the value drawn, the rest not: two colours,
+    // neither the background.
+    const double part = static_cast<double>(drawn) / kRecords;
+    const QColor filled =
+        midway.pixelColor(barArea.left() + static_cast<int>(barArea.width() * part / 2), barArea.center().y());
+    const QColor empty =
+        midway.pixelColor(barArea.left() + static_cast<int>(barArea.width() * (part + 1) / 2), barArea.center().y());
     EXPECT_NE(filled, empty);
     EXPECT_NE(filled, background);
     // The message's letters are there.
@@ -607,6 +616,41 @@ TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
         }
         EXPECT_FALSE(progress->isVisible()) << exists;
     }
+}
+
+// A document opened in a new window is read, beside the window's making,
+// under the conditions the window reads under once it is made.
+TEST_F(OpenTest, ANewWindowsDocumentIsReadUnderTheWindowsOwnConditions)
+{
+    application->CollObserver = 1;
+    application->CollIlluminant = 29;
+    application->grgbname = "sRGB";
+    application->ginvgamma = 1 / 2.2;
+    application->CollSpecDrawWithSpecimenColor = true;
+    struct ReadCores {
+        ReadCores() { SetReadCoresForTesting(4); }
+        ~ReadCores() { SetReadCoresForTesting(0); }
+    } cores;
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 1500; ++i)
+        many.push_back(Measured("s" + std::to_string(i), 3, 0.2 + 0.5 * i / 1500));
+    const std::string path = WriteDocument("conditions.vantorel", many);
+    WinCollection* opened = application->OpenDocumentInNewWindow(QString::fromStdString(path), "opened");
+    ASSERT_NE(opened, nullptr);
+    WinCollection* later = Open(path);
+    ASSERT_EQ(opened->Collection().spec.size(), 1500u);
+    ASSERT_EQ(later->Collection().spec.size(), 1500u);
+    for (std::size_t i = 0; i < 1500; i += 149) {
+        const Specimen& got = *opened->Collection().spec[i];
+        const Specimen& want = *later->Collection().spec[i];
+        EXPECT_EQ(got.observer, 1);
+        EXPECT_TRUE(got.DrawWithSpecColor);
+        EXPECT_EQ(got.Xt, want.Xt) << i;
+        EXPECT_EQ(got.Lstar, want.Lstar) << i;
+        EXPECT_EQ(got.bstar, want.bstar) << i;
+        EXPECT_EQ(got.SpecColor, want.SpecColor) << i;
+    }
+    opened->close();
 }
 
 TEST_F(OpenTest, AMissingFileIsReported)
