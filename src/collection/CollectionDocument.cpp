@@ -616,8 +616,16 @@ private:
             if (begin >= std::min(complete_, failedAt_.load(std::memory_order_relaxed)))
                 return;
             const std::size_t end = std::min(begin + kChunk, complete_);
-            if (!storage)
-                storage = SpecimenStorage::Make(expected_, false);
+            // A failure here is the piece's first record's, as in the loop below:
+            // a pool thread's exception would leave the reader waiting for it.
+            if (!storage) {
+                try {
+                    storage = SpecimenStorage::Make(expected_, false);
+                } catch (...) {
+                    Fail(begin, std::current_exception());
+                    return;
+                }
+            }
             for (std::size_t i = begin; i < end; ++i) {
                 if (i >= failedAt_.load(std::memory_order_relaxed))
                     return;
