@@ -594,8 +594,9 @@ private:
         starts_.reserve(count + 1);
         starts_.push_back(r.position());
         try {
+            // Nothing done yet, first of all: before any other thread reads.
             for (std::size_t i = 0; i < count; ++i) {
-                if (progress && i % 4096 == 4095)
+                if (progress && i % 4096 == 0)
                     progress(0);
                 SkipRecordV50(r);
                 starts_.push_back(r.position());
