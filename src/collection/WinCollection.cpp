@@ -452,22 +452,32 @@ void WinCollection::BtnEdit_Action()
     QPalette pal = BtnEdit->palette();
     pal.setColor(QPalette::ButtonText, ToolEditValue ? QColor(255, 255, 0) : QColor(0, 0, 0));
     BtnEdit->setPalette(pal);
-    for (QWidget* f : std::initializer_list<QWidget*>{
-             FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial, FldManufacturer, FldModel, FldProdDate,
-             FldSerialNum, FldOriginator, FldCreated, FldInfoNotes, FldInstrument, FldInstrSerNum, FldGeometry,
-             FldAperture, FldFilter, FldLightSource, FldNMeasure, FldAcquireNotes}) {
-        if (auto* e = qobject_cast<QLineEdit*>(f))
-            e->setReadOnly(!ToolEditValue);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(f))
-            p->setReadOnly(!ToolEditValue);
-        else if (auto* t = qobject_cast<QTextEdit*>(f))
-            t->setReadOnly(!ToolEditValue);
-    }
-    CmbSurface->setEnabled(ToolEditValue);
-    PopType->setEnabled(ToolEditValue);
-    CmbBacking->setEnabled(ToolEditValue);
+    // Fields that show no specimen take no edit, in edit mode or not.
+    SetInspectorEditable(ToolEditValue && !SelectedRows().empty());
     if (!ToolEditValue && listModel_->rowCount() > 0)
         SetListModified();
+}
+
+std::vector<QWidget*> WinCollection::InspectorFields() const
+{
+    return {FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,    FldManufacturer, FldModel,
+            FldProdDate,    FldSerialNum,   FldOriginator,  FldCreated,     CmbSurface,      FldInfoNotes,
+            FldInstrument,  FldInstrSerNum, PopType,        FldGeometry,    FldAperture,     FldFilter,
+            FldLightSource, FldNMeasure,    CmbBacking,     FldAcquireNotes};
+}
+
+void WinCollection::SetInspectorEditable(bool editable)
+{
+    for (QWidget* f : InspectorFields()) {
+        if (auto* e = qobject_cast<QLineEdit*>(f))
+            e->setReadOnly(!editable);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(f))
+            p->setReadOnly(!editable);
+        else if (auto* t = qobject_cast<QTextEdit*>(f))
+            t->setReadOnly(!editable);
+        else
+            f->setEnabled(editable);
+    }
 }
 
 void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)

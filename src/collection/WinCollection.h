@@ -599,6 +599,8 @@ public:
     // not show of a long one; and a text shown in it from its start.
     std::string FieldText(const QWidget* field) const { return longTexts_.Text(field); }
     void ShowInField(QWidget* field, std::string text) { longTexts_.Show(field, std::move(text)); }
+    // The inspector's specimen controls, in their tab order.
+    std::vector<QWidget*> InspectorFields() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -629,6 +631,8 @@ private:
     void RemoveWindowMenuEntry();
     // Stores a field's text in the selected specimens while editing is unlocked.
     void CommitText(QWidget* field, std::string Specimen::*property);
+    // Whether they take an edit: only in edit mode, with a specimen shown.
+    void SetInspectorEditable(bool editable);
     void ShowPage(int page);
     // The window's conditions under which specimens read from a file are
     // computed; for a window whose conditions are `conditions`.
@@ -701,7 +705,7 @@ private:
     std::uint64_t refreshGeneration_ = 0;
     // The averages, chromaticity and spectrum of the selected `rows`.
     void RefreshAverages(const std::vector<int>& rows);
-    // The panel, patch and graphs of a list without a selected row.
+    // The panel, patch, graphs and inspector of a list without a selected row.
     void ShowNoSelection();
     void StepRefresh();
     void StepRefreshLater();

@@ -292,6 +292,7 @@ void WinCollection::SelectSpecimen()
         // What is shown now is the baseline: leaving a field without typing
         // writes nothing.
         focus_.TakeTexts();
+        SetInspectorEditable(ToolEditValue);
 
         ScopedFlag updating(Updating);
         CSelLine->RctColor()->SetFillColor(s.SpotColor);

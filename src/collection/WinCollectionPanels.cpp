@@ -16,6 +16,7 @@
 #include "specimen/Specimen.h"
 #include "ui/SelectedRows.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -191,6 +192,17 @@ void WinCollection::ShowNoSelection()
     BtnAppendAverage->hide();
     UpdateChromaticityGraph();
     UpdateSpectrumGraph();
+    // The inspector shows no specimen either, and takes no edit until one is
+    // shown; the collection's note is the collection's own.
+    {
+        ScopedFlag filling(Selection_In_Progress);
+        for (QWidget* field : InspectorFields())
+            if (field != static_cast<QWidget*>(PopType))
+                ShowInField(field, std::string());
+        PopType->setCurrentIndex(-1);
+        focus_.TakeTexts();
+    }
+    SetInspectorEditable(false);
 }
 
 void WinCollection::UpdateList()

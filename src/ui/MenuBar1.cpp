@@ -3,6 +3,7 @@
 #include "ui/AppWindow.h"
 #include "ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -134,6 +135,15 @@ bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
         if (first && !qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w) &&
             IsItemShortcut(*static_cast<QKeyEvent*>(event)))
             UpdateMenus(w->window());
+    }
+    // A Copy, Cut or Paste key that no enabled item took goes on to the
+    // focused control; a list would copy its current cell by itself. The
+    // clipboard changes only through the menu's own commands there; text
+    // fields keep their own.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

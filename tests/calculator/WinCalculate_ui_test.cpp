@@ -15,6 +15,7 @@
 #include "support/AppWindowTest.h"
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"
+#include "ui/FocusWatcher.h"
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
 
@@ -400,6 +401,10 @@ TEST_F(Calculate, TheTargetsPanelsShowNoSelectionAfterARun)
         EXPECT_TRUE(c->GrpDifferences->isHidden()) << shown;
         EXPECT_TRUE(c->BtnAppendAverage->isHidden()) << shown;
         EXPECT_TRUE(c->SpectrumGraph->DataGroups.empty()) << shown;
+        // Nor does the inspector show a specimen no longer selected.
+        for (QWidget* f : c->InspectorFields())
+            EXPECT_TRUE(FocusWatcher::Text(f).isEmpty()) << shown << ", " << f->objectName().toStdString();
+        EXPECT_EQ(c->PopType->currentIndex(), -1) << shown;
         win->BtnClearList1_Action();
         delete c;
     }

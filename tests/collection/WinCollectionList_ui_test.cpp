@@ -4,6 +4,8 @@
 
 #include "collection/ClipboardRecord.h"
 #include "common/NumberFormat.h"
+#include "specimen/SpectrumType.h"
+#include "ui/FocusWatcher.h"
 #include "ui/WinProgress.h"
 
 #include <QCheckBox>
@@ -940,4 +942,54 @@ TEST_F(ListTest, HomeAndEndSelectTheFirstAndLastRowAndShiftExtends)
     click(1);
     QTest::keyClick(w->LstId, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w->FldIdentifier1->text(), "e");
+}
+
+// Every row selected with Ctrl+A and deleted: the inspector shows no specimen
+// and takes no edit, in edit mode too; the collection's note stays. A
+// specimen shown again frees the fields.
+TEST_F(ListTest, DeletingEveryRowEmptiesAndLocksTheInspectorButTheNote)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"a", "b"}) {
+        auto s = Measured(id);
+        s->Id2 = s->Material = s->Note = s->AcquireNote = s->Surface = s->Backing = s->AcquireDate = "kept";
+        s->NMeasurements = 3;
+        s->Type = SpectrumType::Reflective;
+        w->AddSpecimen(s);
+    }
+    w->FldDescription->setPlainText("the collection's");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->BtnEdit_Action();
+    w->LstId->setFocus();
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(w->SelectedRows().size(), 2u);
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    QTest::keyClick(w->LstId, Qt::Key_Delete);
+    ASSERT_EQ(w->RowCount(), 0);
+
+    for (QWidget* f : w->InspectorFields()) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        EXPECT_TRUE(FocusWatcher::Text(f).isEmpty());
+        if (auto* line = qobject_cast<QLineEdit*>(f))
+            EXPECT_TRUE(line->isReadOnly());
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(f))
+            EXPECT_TRUE(area->isReadOnly());
+        else if (auto* text = qobject_cast<QTextEdit*>(f))
+            EXPECT_TRUE(text->isReadOnly());
+        else
+            EXPECT_FALSE(f->isEnabled());
+    }
+    EXPECT_EQ(w->PopType->currentIndex(), -1);
+    EXPECT_EQ(w->FldDescription->toPlainText(), "the collection's");
+    w->FldMaterial->setFocus();
+    QTest::keyClick(w->FldMaterial, Qt::Key_Q);
+    EXPECT_TRUE(w->FldMaterial->text().isEmpty());
+
+    w->AddSpecimen(Measured("c"));
+    Select(*w, {0});
+    EXPECT_EQ(w->FldIdentifier1->text(), "c");
+    EXPECT_FALSE(w->FldMaterial->isReadOnly());
+    EXPECT_TRUE(w->PopType->isEnabled());
 }

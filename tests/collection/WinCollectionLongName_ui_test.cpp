@@ -2,10 +2,14 @@
 // measures only what a screen can show of it, and the specimen keeps it whole.
 #include "common/Sanitizers.h"
 #include "common/ShownText.h"
+#include "ui/FocusWatcher.h"
+#include "ui/LongTextFields.h"
+#include "ui/ShownText.h"
 #include "graph/Graph2D.h"
 #include "ImportWindowFixture.h"
 #include "support/OwnProcess.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -17,6 +21,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/resource.h>
@@ -69,8 +74,8 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     EXPECT_GT(w->LstId->rowHeight(0), 0);
     EXPECT_LT(clock.elapsed(), 20000);
 
-    // The inspector's field shows a line's worth, with room left to type.
-    EXPECT_EQ(static_cast<std::size_t>(w->FldIdentifier1->text().size()), ShownChars);
+    // The inspector's field shows a line's worth and the mark of the rest.
+    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(name) + LongTextFields::Mark());
     EXPECT_EQ(w->Collection().spec[0]->Id1, name);
 
     // Editing another field writes that field only.
@@ -130,9 +135,9 @@ TEST_F(LongNameTest, AnEditOfALongTextKeepsWhatTheFieldDidNotShow)
     typeAtStart(w->FldInfoNotes);
     typeAtStart(w->FldMaterial);
     typeAtStart(w->FldAcquireNotes);
-    // A creation date with a time keeps its text: typed after the shown part.
+    // A creation date with a time keeps its text: typed after the mark, at
+    // the end of the whole text.
     w->FldCreated->setFocus();
-    const std::size_t shownBytes = static_cast<std::size_t>(w->FldCreated->text().toUtf8().size());
     QTest::keyClick(w->FldCreated, Qt::Key_End);
     QTest::keyClick(w->FldCreated, 'X');
     w->FldIdentifier3->setFocus();
@@ -144,7 +149,7 @@ TEST_F(LongNameTest, AnEditOfALongTextKeepsWhatTheFieldDidNotShow)
     EXPECT_TRUE(got.Note == "X" + note) << got.Note.substr(0, 20) << ", " << got.Note.size();
     EXPECT_TRUE(got.Material == "X" + material) << got.Material.substr(0, 20) << ", " << got.Material.size();
     EXPECT_TRUE(got.AcquireNote == "X" + note) << got.AcquireNote.substr(0, 20) << ", " << got.AcquireNote.size();
-    EXPECT_TRUE(got.AcquireDate == ("2021-03-04 " + material).insert(shownBytes, "X")) << got.AcquireDate.substr(0, 20) << ", " << got.AcquireDate.size();
+    EXPECT_TRUE(got.AcquireDate == "2021-03-04 " + material + "X") << got.AcquireDate.substr(0, 20) << ", " << got.AcquireDate.size();
     EXPECT_TRUE(w->ListModified());
 
     // The edited texts edited again: the kept rest follows them once.
@@ -209,4 +214,126 @@ TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize
     ExpectPassesInAProcessOfItsOwn({{kChildFile, QString::fromStdString(file.string())},
                                     {kChildRoom, QString::number(5 * size + (uint64_t{512} << 20))},
                                     {"MALLOC_ARENA_MAX", "1"}});
+}
+
+namespace {
+
+// At least `chars` characters of `piece` over and over.
+std::string Repeated(const std::string& piece, std::size_t chars)
+{
+    const auto each = static_cast<std::size_t>(QString::fromStdString(piece).size());
+    std::string text;
+    for (std::size_t n = 0; n < chars; n += each)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// Each long text, edited with real keys and left by moving the focus on:
+// what was replaced or cleared is gone, a pop-up choice is that choice, and
+// an edit beside the mark keeps the rest in the mark's place.
+TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesideTheMarkKeepsTheRest)
+{
+    const std::string id = Repeated("Tile \xC3\xA9 ", 100000);
+    const std::string material = Repeated("paper ", 36000);
+    const std::string note = Repeated("A line \xC3\xA9 of the note.\n", LongTextFields::kAreaChars + 20000);
+    const std::string surface = Repeated("semi ", 40006);
+    WinCollection* w = NewWindow("long");
+    auto reflective = std::make_shared<Specimen>();
+    reflective->Type = SpectrumType::Reflective;  // the surface is shown
+    w->AddSpecimen(reflective);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Select(*w, {0});
+    w->BtnEdit_Action();
+
+    using Presses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const auto keys = [](Presses presses) {
+        return [presses = std::move(presses)](QWidget* f) {
+            for (const auto& [key, modifiers] : presses)
+                QTest::keyClick(f, key, modifiers);
+        };
+    };
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    struct Field {
+        QWidget* Widget;
+        std::string Specimen::*Property;
+        std::string Text;
+    };
+    struct Edit {
+        const char* What;
+        std::function<void(QWidget*)> Do;
+        // Of the text and the part of it the field showed.
+        std::function<std::string(const std::string&, const std::string&)> Written;
+    };
+    const std::vector<Edit> edits = {
+        {"select all, typed", keys({{Qt::Key_A, ctrl}, {Qt::Key_N, none}, {Qt::Key_E, none}, {Qt::Key_W, none}}),
+         [](const std::string&, const std::string&) { return std::string("new"); }},
+        {"select all, Delete", keys({{Qt::Key_A, ctrl}, {Qt::Key_Delete, none}}),
+         [](const std::string&, const std::string&) { return std::string(); }},
+        {"select all, Delete, typed", keys({{Qt::Key_A, ctrl}, {Qt::Key_Delete, none}, {Qt::Key_Q, none}}),
+         [](const std::string&, const std::string&) { return std::string("q"); }},
+        {"typed at the start", keys({{Qt::Key_Home, ctrl}, {Qt::Key_Home, none}, {Qt::Key_X, none}}),
+         [](const std::string& t, const std::string&) { return "x" + t; }},
+        {"typed after the mark", keys({{Qt::Key_End, ctrl}, {Qt::Key_End, none}, {Qt::Key_X, none}}),
+         [](const std::string& t, const std::string&) { return t + "x"; }},
+        {"the mark deleted", keys({{Qt::Key_End, ctrl}, {Qt::Key_End, none}, {Qt::Key_Backspace, none}}),
+         [](const std::string&, const std::string& shown) { return shown; }},
+    };
+    for (const Field& f : {Field{w->FldIdentifier1, &Specimen::Id1, id}, Field{w->FldMaterial, &Specimen::Material, material},
+                           Field{w->FldInfoNotes, &Specimen::Note, note}, Field{w->CmbSurface, &Specimen::Surface, surface}}) {
+        std::vector<Edit> cases = edits;
+        if (f.Widget == w->CmbSurface)
+            cases.push_back({"a pop-up choice", [](QWidget* line) { qobject_cast<QComboBox*>(line->parentWidget())->setCurrentIndex(2); },
+                             [](const std::string&, const std::string&) { return std::string("Gloss"); }});
+        for (const Edit& e : cases) {
+            SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + e.What);
+            (*w->Collection().spec[0]).*f.Property = f.Text;
+            w->SelectSpecimen();
+            QWidget* typed = f.Widget == w->CmbSurface ? static_cast<QComboBox*>(f.Widget)->lineEdit() : f.Widget;
+            const QString field = FocusWatcher::Text(f.Widget);
+            ASSERT_TRUE(field.endsWith(LongTextFields::Mark()));
+            const std::string shown = field.chopped(1).toStdString();
+            typed->setFocus();
+            e.Do(typed);
+            w->FldIdentifier3->setFocus();
+            QApplication::processEvents();
+            const std::string& got = (*w->Collection().spec[0]).*f.Property;
+            const std::string want = e.Written(f.Text, shown);
+            EXPECT_TRUE(got == want) << got.size() << " bytes written, " << want.size() << " meant";
+        }
+    }
+}
+
+// A paste longer than a line field lays out is kept whole and shown as any
+// long text is; a field filled to Qt's own limit still takes typing.
+TEST_F(LongNameTest, ALongPasteIsKeptWholeAndAFullFieldTakesTyping)
+{
+    WinCollection* w = NewWindow("paste");
+    w->AddSpecimen(std::make_shared<Specimen>());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Select(*w, {0});
+    w->BtnEdit_Action();
+
+    const std::string pasted = Repeated("Tile \xC3\xA9 ", 100000);
+    w->FldIdentifier1->setFocus();
+    w->FldIdentifier1->insert(QString::fromStdString(pasted));  // the road of Ctrl+V and a drop
+    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(pasted) + LongTextFields::Mark());
+    w->FldIdentifier2->setFocus();
+    EXPECT_TRUE(w->Collection().spec[0]->Id1 == pasted) << w->Collection().spec[0]->Id1.size();
+
+    const std::string full(LongTextFields::kLineUnits, 'm');
+    w->Collection().spec[0]->Material = full;
+    w->SelectSpecimen();
+    EXPECT_EQ(w->FldMaterial->text().size(), LongTextFields::kLineUnits);
+    w->FldMaterial->setFocus();
+    QTest::keyClick(w->FldMaterial, Qt::Key_End);
+    QTest::keyClick(w->FldMaterial, Qt::Key_Z);
+    w->FldIdentifier2->setFocus();
+    EXPECT_TRUE(w->Collection().spec[0]->Material == full + "z") << w->Collection().spec[0]->Material.size();
 }

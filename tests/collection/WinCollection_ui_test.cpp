@@ -208,11 +208,12 @@ TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
     EXPECT_EQ(w.BtnEdit->text(), "Edit");
     EXPECT_FALSE(w.BtnEdit->isChecked());
 
-    // Unlocking frees the fields; locking an empty collection marks nothing.
+    // Unlocking an empty collection frees no field, as no specimen is shown;
+    // locking it marks nothing.
     w.BtnEdit_Action();
     EXPECT_TRUE(w.ToolEditValue);
-    EXPECT_FALSE(w.FldMaterial->isReadOnly());
-    EXPECT_TRUE(w.PopType->isEnabled());
+    EXPECT_TRUE(w.FldMaterial->isReadOnly());
+    EXPECT_FALSE(w.PopType->isEnabled());
     w.BtnEdit_Action();
     EXPECT_TRUE(w.FldMaterial->isReadOnly());
     EXPECT_FALSE(w.ListModified());

@@ -530,8 +530,8 @@ TEST_F(DataEditorExisting, ACopyOfALongNamedSpecimenKeepsTheWholeName)
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "a character typed" : "unchanged");
         ASSERT_TRUE(OpenRow(0));
-        EXPECT_LT(win->TxtId1->text().size(), win->TxtId1->maxLength());
-        EXPECT_TRUE(QString::fromStdString(name).startsWith(win->TxtId1->text()));
+        ASSERT_TRUE(win->TxtId1->text().endsWith(LongTextFields::Mark()));
+        EXPECT_TRUE(QString::fromStdString(name).startsWith(win->TxtId1->text().chopped(1)));
         if (typed) {
             win->TxtId1->setCursorPosition(0);
             QTest::keyClick(win->TxtId1, 'X');

@@ -1,5 +1,9 @@
 #include "difference/DifferenceWindowFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
 namespace {
 
 TEST_F(DifferenceWindowTest, OpensWithEveryControlAndShowsTheConditionsAndThresholdsInForce)
@@ -371,3 +375,29 @@ TEST_F(DifferenceWindowTest, EditPasteBeforeEitherListHadTheFocusAddsReferences)
 
 } // namespace
 
+
+// Only a reference: Copy is greyed, and its key, or Cut's or Paste's, in
+// either list leaves both clipboards as they were (a list would copy its
+// current cell by itself).
+TEST_F(DifferenceWindowTest, TheEditKeysOfAGreyedMenuLeaveTheClipboard)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("A1"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QGuiApplication::clipboard()->setText("kept");
+    rec.Clipboard = "kept too";
+    for (QTableView* list : {static_cast<QTableView*>(w->LstReference), static_cast<QTableView*>(w->LstTest)}) {
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 1));
+        MenuBar1::Instance().UpdateMenus(w);
+        ASSERT_FALSE(MenuBar1::Instance().Model().FindItem("EditCopy")->Enabled);
+        for (const auto& [key, item] : {std::pair{Qt::Key_C, "EditCopy"}, std::pair{Qt::Key_X, "EditCut"},
+                                        std::pair{Qt::Key_V, "EditPaste"}})
+            if (!MenuBar1::Instance().Model().FindItem(item)->Enabled)
+                QTest::keyClick(list, key, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+        EXPECT_EQ(rec.Clipboard, "kept too");
+    }
+}

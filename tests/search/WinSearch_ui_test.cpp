@@ -12,6 +12,9 @@
 #include "support/TempFolder.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QLineEdit>
@@ -369,4 +372,44 @@ TEST_F(SearchWindowTest, GraphPageChangesTheGraphAtOnce)
     EXPECT_EQ(s->PnlProperties->currentIndex(), 0);
     EXPECT_TRUE(s->BvlDeltaE->isChecked());
     EXPECT_FALSE(s->BvlGraph->isChecked());
+}
+
+// With Copy greyed, its key and those of Cut and Paste in the window's lists
+// leave both clipboards as they were: a list would copy its current cell by
+// itself. A text field still copies its own text.
+TEST_F(SearchWindowTest, TheEditKeysOfAGreyedMenuLeaveTheClipboardInTheLists)
+{
+    WinCollection* a = Collection("A", {Measured("ref", 3, 0.5), Measured("close", 3, 0.52)});
+    WinSearch* s = Search();
+    windowRegistry().notifyActivated(a);
+    s->LstReference_DropObject("0");
+    s->BtnSearch_Action();
+    ASSERT_GT(s->LstResults->rowCount(), 0);
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    QGuiApplication::clipboard()->setText("kept");
+    rec.Clipboard = "kept too";
+    for (QTableWidget* list : {s->LstResults, s->LstCollection}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        list->setCurrentCell(0, 1);
+        MenuBar1::Instance().UpdateMenus(s);
+        ASSERT_FALSE(Enabled("EditCopy"));
+        // Ctrl+Insert is Copy too; Paste takes the window's own paste when on.
+        for (const auto& [key, item] : {std::pair{Qt::Key_C, "EditCopy"}, std::pair{Qt::Key_Insert, "EditCopy"},
+                                        std::pair{Qt::Key_X, "EditCut"}, std::pair{Qt::Key_V, "EditPaste"}})
+            if (!Enabled(item))
+                QTest::keyClick(list, key, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+        EXPECT_EQ(rec.Clipboard, "kept too");
+    }
+
+    auto* field = new QLineEdit(QStringLiteral("0.25"), s);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.25");
 }
