@@ -41,7 +41,8 @@ QRect AreaFor(const QRect& frame)
 }
 
 // How far the window manager's frame reaches out around `w`: its own once
-// framed, before that another shown window's.
+// framed, before that another shown window's, one of its kind where there is
+// one (a palette's frame may be narrower).
 QMargins FrameMarginsOf(const QWidget* w)
 {
     auto margins = [](const QWidget* x) {
@@ -49,12 +50,19 @@ QMargins FrameMarginsOf(const QWidget* w)
         return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
                         frame.bottom() - inside.bottom());
     };
-    if (w->frameGeometry() != w->geometry())
+    auto framed = [](const QWidget* x) { return x->frameGeometry() != x->geometry(); };
+    if (framed(w))
         return margins(w);
-    for (const QWidget* other : QApplication::topLevelWidgets())
-        if (other != w && other->isVisible() && other->frameGeometry() != other->geometry())
+    const QWidget* stand = nullptr;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !framed(other))
+            continue;
+        if (other->windowType() == w->windowType())
             return margins(other);
-    return {};
+        if (!stand)
+            stand = other;
+    }
+    return stand ? margins(stand) : QMargins();
 }
 
 // The window's frame as the window manager draws it. Before the window is
