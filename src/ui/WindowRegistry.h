@@ -35,7 +35,8 @@ public:
     static void setFloatingShown(std::function<void(QWidget*)> shown);
 
     // Marks a window that is not activated when the window in front of it
-    // closes (the Tools palette, whose menus hold no document's commands).
+    // closes (the Tools palette, whose menus hold no document's commands, and
+    // the Progress window).
     static void setPassedOverAfterClose(QWidget* window);
     static bool isPassedOverAfterClose(const QWidget* window);
 
