@@ -383,6 +383,24 @@ TEST_F(AppTest, TheCurrentCollectionIsTheFrontMostVisibleCollectionWindow)
     EXPECT_EQ(application->GetFrontDocWindow(), front);
 }
 
+// The palette cannot be closed, and the collection behind it is not the
+// window in front.
+TEST_F(AppTest, CloseWindowWithThePaletteInFrontClosesNothing)
+{
+    application->Event_Open();
+    WinCollection* collection = application->NewCollectionWindow();
+    Activate(collection);
+    Activate(WinTools::Existing());
+    application->_FileClose_Action();
+    EXPECT_TRUE(collection->isVisible());
+    EXPECT_TRUE(WinTools::Existing()->isVisible());
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Untitled 0"});
+
+    Activate(collection);
+    application->_FileClose_Action();
+    EXPECT_FALSE(collection->isVisible());
+}
+
 TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
 {
     application->Event_Open();
