@@ -145,24 +145,27 @@ protected:
     {
         AppWindowTest::SetUp();
         AppWindow::SetScreenArea(QRect());
+        ASSERT_WINDOW_MANAGER();
+        // A palette at the top left, from whose right edge the cascade starts.
+        palette.SetContentSize(110, 300, false);
+        palette.move(0, 0);
+        palette.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+        screen = palette.screen()->availableGeometry();
     }
     void TearDown() override
     {
+        palette.hide();
         AppWindow::SetScreenArea(saved);
         AppWindowTest::TearDown();
     }
     const QRect saved = AppWindow::ScreenArea();
+    AppWindow palette{Qt::Tool};
+    QRect screen;
 };
 
 TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
 {
-    ASSERT_WINDOW_MANAGER();
-    AppWindow palette(Qt::Tool);
-    palette.SetContentSize(110, 300, false);
-    palette.move(0, 0);
-    palette.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
-    const QRect screen = palette.screen()->availableGeometry();
     int64_t counter = 0;
     for (int n = 0; n < 4; ++n) {
         WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
@@ -191,13 +194,6 @@ TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
 // back to the top.
 TEST_F(CascadeOnTheDesktop, AWindowThatFitsAtItsCascadePlaceLiesThere)
 {
-    ASSERT_WINDOW_MANAGER();
-    AppWindow palette(Qt::Tool);
-    palette.SetContentSize(110, 300, false);
-    palette.move(0, 0);
-    palette.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
-    const QRect screen = palette.screen()->availableGeometry();
     int64_t counter = 0;
     std::vector<QPointer<WinCollection>> made;
     for (int n = 0; n < 40; ++n) {
