@@ -263,7 +263,7 @@ WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& 
 WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
 {
     WinCollection* w = NewCollectionWindow(DocumentWindowTitle(path));
-    if (w->ImportVantorel3(path))
+    if (FillNewWindow(w, [&] { return w->ImportVantorel3(path); }))
         return w;
     CloseThisWindow(w);
     return nullptr;
@@ -296,11 +296,13 @@ bool App::_FileOpen_Action()
 
 bool App::_FileClose_Action()
 {
-    // The window in front, whatever its kind; the palette and the progress
-    // window cannot be closed and are passed over.
-    QWidget* front = windowRegistry().frontWindow([](QWidget* w) {
-        return isApplicationWindow(w) && !qobject_cast<WinTools*>(w) && !qobject_cast<WinProgress*>(w);
-    });
+    // The window in front, whatever its kind; the progress window is passed
+    // over. The palette cannot be closed, and a window behind it is not the
+    // one in front.
+    QWidget* front = windowRegistry().frontWindow(
+        [](QWidget* w) { return isApplicationWindow(w) && !qobject_cast<WinProgress*>(w); });
+    if (qobject_cast<WinTools*>(front))
+        return false;
     if (qobject_cast<WinCollection*>(front))
         CloseThisWindow(front);
     else if (front)

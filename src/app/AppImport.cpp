@@ -2,6 +2,7 @@
 // reads the file into a new collection window.
 #include "app/App.h"
 
+#include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "formats/CollectionImport.h"
@@ -50,7 +51,7 @@ WinCollection* App::ImportFileInNewWindow(const QString& path)
     }
 
     WinCollection* w = NewCollectionWindow(title);
-    const bool filled = w->ImportReadText(text, kind);
+    const bool filled = FillNewWindow(w, [&] { return w->ImportReadText(text, kind); });
     text.clear();
     text.shrink_to_fit();
     if (!filled || !w->isVisible()) {

@@ -51,7 +51,9 @@ void CloseCollectionWindow(QWidget* w)
 
 WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title, bool showNow)
 {
-    auto* w = new WinCollection(showNow);
+    // Placed before it is first shown, so that every window is placed alike
+    // and none is seen where it was not put.
+    auto* w = new WinCollection(false);
     w->MoveToCascade(left, 48, 10, 24, windowCounter);
     SetMarkedTitle(w, title.isEmpty() ? QStringLiteral("Untitled %1").arg(windowCounter) : title);
     ++windowCounter;
@@ -59,7 +61,23 @@ WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QStr
     w->ResetListModified();
     w->EnableSave = false;
     w->EnableSaveAs = false;
+    if (showNow)
+        w->show();
     return w;
+}
+
+bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill)
+{
+    bool filled = false;
+    {
+        MessagesOver over(w);
+        filled = fill();
+    }
+    // After its messages: the window manager gave the keys back to the
+    // window active before them.
+    if (filled && w->isVisible())
+        ShowInFront(w);
+    return filled;
 }
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
@@ -77,11 +95,14 @@ WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QStrin
     if (!exists) {
         platform().MsgBox("The spectral file does not exist");
     } else {
-        try {
-            opened = w->OpenCollection(path, std::move(begun));
-        } catch (const std::exception&) {
-            platform().MsgBox("** Error ** An error was encountered reading the file");
-        }
+        opened = FillNewWindow(w, [&] {
+            try {
+                return w->OpenCollection(path, std::move(begun));
+            } catch (const std::exception&) {
+                platform().MsgBox("** Error ** An error was encountered reading the file");
+                return false;
+            }
+        });
     }
     // A document that yields no specimen leaves no empty window behind.
     if (!opened) {

@@ -38,6 +38,10 @@ void CloseCollectionWindow(QWidget* w);
 // entry; `title` empty gives "Untitled " and the counter. `showNow` false
 // leaves the window to be shown later.
 WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title, bool showNow = true);
+// Runs `fill`, which reads a document or an import into the new window `w`,
+// with the messages it shows standing over `w`; a window filled comes up in
+// front and active after them. Gives what `fill` gives.
+bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill);
 // Such a window read from the document, shown once it holds the specimens;
 // null, with the window closed again and the user told why, when the document
 // yields no specimen.

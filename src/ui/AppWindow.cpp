@@ -40,26 +40,42 @@ QRect AreaFor(const QRect& frame)
     return best ? best->availableGeometry() : QRect();
 }
 
+// How far the window manager's frame reaches out around `w`: its own once
+// framed, before that another shown window's, one of its kind where there is
+// one (a palette's frame may be narrower).
+QMargins FrameMarginsOf(const QWidget* w)
+{
+    auto margins = [](const QWidget* x) {
+        const QRect frame = x->frameGeometry(), inside = x->geometry();
+        return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                        frame.bottom() - inside.bottom());
+    };
+    auto framed = [](const QWidget* x) { return x->frameGeometry() != x->geometry(); };
+    if (framed(w))
+        return margins(w);
+    const QWidget* stand = nullptr;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || !framed(other))
+            continue;
+        if (other->windowType() == w->windowType())
+            return margins(other);
+        if (!stand)
+            stand = other;
+    }
+    return stand ? margins(stand) : QMargins();
+}
+
 // The window's frame as the window manager draws it. Before the window is
 // first shown its own frame is not known yet; another shown window's
 // stands in for it. A window whose native window exists already is placed
 // by its content's corner, so its frame will reach that far up and left.
 QRect FrameOf(const QWidget* w)
 {
-    QSize extra = w->frameGeometry().size() - w->geometry().size();
-    QPoint corner;
-    if (extra.isEmpty()) {
-        for (const QWidget* other : QApplication::topLevelWidgets()) {
-            const QSize e = other->frameGeometry().size() - other->geometry().size();
-            if (other != w && other->isVisible() && !e.isEmpty()) {
-                extra = e;
-                if (w->testAttribute(Qt::WA_WState_Created))
-                    corner = other->geometry().topLeft() - other->frameGeometry().topLeft();
-                break;
-            }
-        }
-    }
-    return QRect(w->pos() - corner, w->size() + extra.expandedTo(QSize(0, 0)));
+    const QMargins margins = FrameMarginsOf(w);
+    const bool framed = w->frameGeometry() != w->geometry();
+    const QPoint corner =
+        !framed && w->testAttribute(Qt::WA_WState_Created) ? QPoint(margins.left(), margins.top()) : QPoint();
+    return QRect(w->pos() - corner, w->size().grownBy(margins));
 }
 
 // Moves `w` so that its frame, now `frame`, begins at `to`.
@@ -167,14 +183,18 @@ void AppWindow::MoveTo(int64_t left, int64_t top)
 void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
 {
     constexpr int64_t kEndless = std::numeric_limits<int64_t>::max();
-    const QRect frame = FrameOf(this);
-    const QRect area = AreaFor(QRect(QPoint(left, top), frame.size()));
+    // The cascade places the window's own area, as it places a window shown
+    // before it was framed; the frame reaches that far out around it.
+    const QMargins margins = FrameMarginsOf(this);
+    const QPoint corner(margins.left(), margins.top());
+    const QSize frameSize = size().grownBy(margins);
+    const QRect area = AreaFor(QRect(QPoint(left, top) - corner, frameSize));
     int64_t places = kEndless;
     if (!area.isEmpty()) {
         // The first place counts even when the window is too large for it.
         auto steps = [](int room, int d) -> int64_t { return d > 0 ? std::max(room, 0) / d : kEndless - 1; };
-        places = 1 + std::min(steps(area.left() + area.width() - frame.width() - left, dx),
-                              steps(area.top() + area.height() - frame.height() - top, dy));
+        places = 1 + std::min(steps(area.left() + area.width() - frameSize.width() - (left - corner.x()), dx),
+                              steps(area.top() + area.height() - frameSize.height() - (top - corner.y()), dy));
     }
     const int64_t place = step < 0 ? 0 : step % places;
     auto toInt = [](int64_t v) {
@@ -187,8 +207,9 @@ void AppWindow::MoveToCascade(int left, int top, int dx, int dy, int64_t step)
     // A window too large for the cascade's first place (a tall one on a
     // screen scaled up) goes up and left until all of it shows, in one move;
     // and again once shown, should its own frame differ from the one it was
-    // given.
-    move(at + IntoArea(frame.translated(at - pos()), area));
+    // given. Its own area is placed whether it is on the screen yet or not
+    // (move() would place a window not yet made by its frame).
+    setGeometry(QRect(at + IntoArea(QRect(at - corner, frameSize), area), size()));
     if (frameGeometry() == geometry()) {
         placedAt_ = geometry().topLeft();
         if (windowHandle())

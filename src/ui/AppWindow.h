@@ -43,11 +43,12 @@ public:
     void MoveTo(int64_t left, int64_t top);
     // MoveTo, then shows the window and brings it to the front.
     void ShowAt(int64_t left, int64_t top);
-    // Places the window at place `step` of a cascade that starts at (left,
-    // top) and moves (dx, dy) per place. A place where the window would
-    // leave the available screen is not used: the cascade starts again at
-    // the top. A window too large even for the first place is moved until it
-    // lies wholly on the screen, as far as its size allows.
+    // Places the window's own area (inside the frame) at place `step` of a
+    // cascade that starts at (left, top) and moves (dx, dy) per place, shown
+    // or not. A place where the window's frame would leave the available
+    // screen is not used: the cascade starts again at the top. A window too
+    // large even for the first place is moved until it lies wholly on the
+    // screen, as far as its size allows.
     void MoveToCascade(int left, int top, int dx, int dy, int64_t step);
     // Where the window covers a window kept above the others (a floating
     // measuring window, the monitor patch), under which it could not be

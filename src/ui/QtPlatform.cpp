@@ -82,7 +82,7 @@ QtPlatform::~QtPlatform()
 
 QWidget* QtPlatform::dialogParent()
 {
-    return QApplication::activeWindow();
+    return MessageParent();
 }
 
 int QtPlatform::execDialog(QDialog& dialog)

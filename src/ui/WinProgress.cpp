@@ -1,5 +1,6 @@
 #include "ui/WinProgress.h"
 #include "ui/SingleWindow.h"
+#include "ui/WindowRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +37,8 @@ WinProgress::WinProgress()
 {
     setObjectName(QStringLiteral("WinProgress"));
     setWindowTitle(QStringLiteral("Progress"));
+    // It takes no keys: a window closing during an open hands them on past it.
+    WindowRegistry::setPassedOverAfterClose(this);
     SetBackgroundColor(Qt::white);
     SetContentSize(290, 76, false);
 

@@ -11,6 +11,13 @@
 namespace {
 
 constexpr const char* kDismissed = "dismissedWindow";
+constexpr const char* kPassedOver = "passedOverAfterClose";
+
+QPointer<QWidget>& messagesOver()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 
 } // namespace
 
@@ -55,6 +62,16 @@ void ShowInFront(QWidget* w)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+MessagesOver::MessagesOver(QWidget* window) : previous_(messagesOver()) { messagesOver() = window; }
+
+MessagesOver::~MessagesOver() { messagesOver() = previous_; }
+
+QWidget* MessageParent()
+{
+    QWidget* over = messagesOver().data();
+    return over && over->isVisible() ? over : QApplication::activeWindow();
 }
 
 namespace {
@@ -143,6 +160,14 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
     const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
     if (activated)
         notifyActivated(widget);
+    // Only a close of the active window hands the keys on; a refused close
+    // hides nothing.
+    if (type == QEvent::Close && widget->isWindow() && QApplication::activeWindow() == widget)
+        closing_ = widget;
+    else if (type == QEvent::Hide && !event->spontaneous() && widget == closing_) {
+        closing_ = nullptr;
+        activateNextAfter(widget);
+    }
     // The window manager keeps a floating window above the others only when
     // told so, and a title-bar click on the active window reaches no one else.
     // Told after the toolkit's own show, which writes a hint of its own.
@@ -171,6 +196,26 @@ void WindowRegistry::setFloating(QWidget* window)
 void WindowRegistry::setFloatingShown(std::function<void(QWidget*)> shown)
 {
     floatingShown() = shown ? std::move(shown) : KeepAboveApplicationWindows;
+}
+
+void WindowRegistry::setPassedOverAfterClose(QWidget* window) { window->setProperty(kPassedOver, true); }
+
+bool WindowRegistry::isPassedOverAfterClose(const QWidget* window) { return window->property(kPassedOver).toBool(); }
+
+void WindowRegistry::activateNextAfter(QWidget* closed)
+{
+    QPointer<QWidget> next = frontWindow([closed](QWidget* w) {
+        return w != closed && isApplicationWindow(w) && !w->isMinimized() && !isPassedOverAfterClose(w);
+    });
+    if (!next)
+        return;
+    // After the toolkit has finished the hide, which moves its own focus.
+    QTimer::singleShot(0, next, [next] {
+        if (next && next->isVisible() && !QApplication::activeModalWidget() && QApplication::activeWindow() != next) {
+            next->raise();
+            next->activateWindow();
+        }
+    });
 }
 
 bool WindowRegistry::isFloating(const QWidget* window)

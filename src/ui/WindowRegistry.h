@@ -34,6 +34,12 @@ public:
     // (KeepAboveApplicationWindows unless replaced, as tests do).
     static void setFloatingShown(std::function<void(QWidget*)> shown);
 
+    // Marks a window that is not activated when the window in front of it
+    // closes (the Tools palette, whose menus hold no document's commands, and
+    // the Progress window).
+    static void setPassedOverAfterClose(QWidget* window);
+    static bool isPassedOverAfterClose(const QWidget* window);
+
     // Front-most visible window, or nullptr.
     QWidget* frontWindow() const;
     // Front-most visible window that satisfies `accept`, or nullptr.
@@ -64,8 +70,12 @@ protected:
 private:
     void prune();
     void raiseFloating();
+    // Activates the window now in front of the order, that window closed;
+    // the window manager would give the keys to the one clicked last.
+    void activateNextAfter(QWidget* closed);
 
     std::vector<QPointer<QWidget>> order_; // front-most first
+    QPointer<QWidget> closing_;             // the active window, asked to close
 };
 
 // The application's one registry.
@@ -84,3 +94,20 @@ QWidget* FrontCopyWindow();
 // Shows the window and brings it to the front. A minimised window is restored
 // first: show() and raise() leave it minimised.
 void ShowInFront(QWidget* w);
+
+// While one lives, the messages and dialogs the application shows stand over
+// `window` where it is shown: a window made for a document, whose messages
+// about it come before the window manager has made it the active one.
+class MessagesOver {
+public:
+    explicit MessagesOver(QWidget* window);
+    ~MessagesOver();
+    MessagesOver(const MessagesOver&) = delete;
+    MessagesOver& operator=(const MessagesOver&) = delete;
+
+private:
+    QPointer<QWidget> previous_;
+};
+// The window the application's messages stand over now: that of the
+// innermost MessagesOver where it is shown, otherwise the active window.
+QWidget* MessageParent();

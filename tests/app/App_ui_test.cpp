@@ -48,6 +48,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where a collection window's own area begins: the cascade places it there,
+// its frame around it.
+QPoint Contents(const QWidget* w) { return w->geometry().topLeft(); }
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -232,9 +236,9 @@ TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
     WinCollection* first = windows[1];
     WinCollection* second = windows[0];
     EXPECT_EQ(WindowName(first), "Untitled 0");
-    EXPECT_EQ(first->pos(), QPoint(110, 48));
+    EXPECT_EQ(Contents(first), QPoint(110, 48));
     EXPECT_EQ(WindowName(second), "Untitled 1");
-    EXPECT_EQ(second->pos(), QPoint(120, 72));
+    EXPECT_EQ(Contents(second), QPoint(120, 72));
     EXPECT_FALSE(WinStart::Existing()->isVisible());  // the first collection window closed it
     EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"Untitled 0", "Untitled 1"}));
 
@@ -245,7 +249,7 @@ TEST_F(AppTest, FileNewCascadesFromThePaletteAndNeverReusesNumbers)
     application->_FileNew_Action();
     WinCollection* third = windowRegistry().windowsOf<WinCollection>().at(0);
     EXPECT_EQ(WindowName(third), "Untitled 2");
-    EXPECT_EQ(third->pos(), QPoint(130, 96));
+    EXPECT_EQ(Contents(third), QPoint(130, 96));
     EXPECT_EQ(application->mWinID, 3);
 }
 
@@ -268,15 +272,15 @@ TEST_F(AppTest, FortyNewWindowsOnA1280By1024ScreenStayOnItCascadingBackToTheTop)
         EXPECT_EQ(WindowName(w), QStringLiteral("Untitled %1").arg(n));
         EXPECT_TRUE(screen.contains(w->frameGeometry())) << n << " at " << w->y();
         if (n == 0) {
-            EXPECT_EQ(w->pos(), QPoint(110, 48));
+            EXPECT_EQ(Contents(w), QPoint(110, 48));
             continue;
         }
-        const QPoint before = made[static_cast<std::size_t>(n - 1)]->pos();
-        if (w->pos() == QPoint(110, 48)) {
+        const QPoint before = Contents(made[static_cast<std::size_t>(n - 1)]);
+        if (Contents(w) == QPoint(110, 48)) {
             ++wraps;
         } else {
             // Elsewhere the cascade goes on as it always did: 10 right, 24 down.
-            EXPECT_EQ(w->pos(), before + QPoint(10, 24)) << n;
+            EXPECT_EQ(Contents(w), before + QPoint(10, 24)) << n;
         }
     }
     EXPECT_GE(wraps, 1);
@@ -297,7 +301,7 @@ TEST_F(AppTest, NewWindowsTallerThanTheRoomBelowTheCascadeStayWhollyOnTheScreen)
         WinCollection* w = windowRegistry().windowsOf<WinCollection>().at(0);
         ASSERT_GT(w->frameGeometry().height() + 48, screen.height());
         EXPECT_TRUE(screen.contains(w->frameGeometry())) << n << " at " << w->x() << "," << w->y();
-        EXPECT_EQ(w->x(), 110) << n;
+        EXPECT_EQ(Contents(w).x(), 110) << n;
     }
     AppWindow::SetScreenArea(saved);
 }
@@ -324,7 +328,7 @@ TEST_F(AppTest, FileOpenTitlesAfterTheDocumentAndMarksCopies)
     application->Event_OpenDocument(QString::fromStdString(Document("search.vt3")));
     WinCollection* latest = windowRegistry().windowsOf<WinCollection>().at(0);
     EXPECT_EQ(WindowName(latest), "search copy");
-    EXPECT_EQ(latest->pos(), QPoint(110 + 30, 48 + 72));
+    EXPECT_EQ(Contents(latest), QPoint(110 + 30, 48 + 72));
     EXPECT_TRUE(rec.Messages.empty());
 }
 
@@ -377,6 +381,24 @@ TEST_F(AppTest, TheCurrentCollectionIsTheFrontMostVisibleCollectionWindow)
 
     back->hide();
     EXPECT_EQ(application->GetFrontDocWindow(), front);
+}
+
+// The palette cannot be closed, and the collection behind it is not the
+// window in front.
+TEST_F(AppTest, CloseWindowWithThePaletteInFrontClosesNothing)
+{
+    application->Event_Open();
+    WinCollection* collection = application->NewCollectionWindow();
+    Activate(collection);
+    Activate(WinTools::Existing());
+    application->_FileClose_Action();
+    EXPECT_TRUE(collection->isVisible());
+    EXPECT_TRUE(WinTools::Existing()->isVisible());
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Untitled 0"});
+
+    Activate(collection);
+    application->_FileClose_Action();
+    EXPECT_FALSE(collection->isVisible());
 }
 
 TEST_F(AppTest, CloseThisWindowLeavesToolWindowsAndCancelledClosesAlone)
@@ -606,7 +628,7 @@ TEST_F(AppTest, ToolsPaletteButtons)
     WinCollection* made = application->GetFrontDocWindow();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(WindowName(made), "Untitled 0");
-    EXPECT_EQ(made->pos(), QPoint(110, 48));
+    EXPECT_EQ(Contents(made), QPoint(110, 48));
     EXPECT_TRUE(application->MeasSpecSelected);
     EXPECT_EQ(WinInstrument::Instance()->pos(), QPoint(151, 40));
     windowRegistry().notifyActivated(made);
@@ -635,7 +657,7 @@ TEST_F(AppTest, ToolsPaletteButtons)
     tools->BvlMakeLightSource_Action();
     WinCollection* light = windowRegistry().windowsOf<WinCollection>().at(0);
     EXPECT_EQ(WindowName(light), "Untitled 3");
-    EXPECT_EQ(light->pos(), QPoint(140, 120));
+    EXPECT_EQ(Contents(light), QPoint(140, 120));
     EXPECT_EQ(application->mWinID, 4);
     EXPECT_FALSE(light->ListModified() || light->EnableSave);
     EXPECT_TRUE(WinMakeLightSource::Instance()->isVisible());

@@ -3,84 +3,33 @@
 // through the X server as the user gives them: what an open Preferences window
 // holds reaches the preferences file, and a Cancel at a save prompt keeps it
 // open and unwritten until it closes.
-#include "ApplicationProcess.h"
-#include "Desktop.h"
+#include "ApplicationOnTheDesktop.h"
 
-#include "collection/CollectionDocument.h"
-#include "collection/WinCollectionFixture.h"
 #include "preferences/WinPreferences.h"
 #include "settings/Preferences.h"
 #include "support/Files.h"
-#include "support/TempFolder.h"
 
-#include <QHeaderView>
 #include <QToolButton>
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
+using desktop::InWindow;
+using desktop::LayOut;
 using desktop::ShownWindow;
 
-// Each wait's bound: the sanitizer build starts the application in seconds.
-constexpr int kLimitMs = 60000;
-
-// The middle of `control` from its window's top left corner.
-QPoint InWindow(const QWidget* control) { return control->mapTo(control->window(), control->rect().center()); }
-
-// Laid out as on the screen, without being shown there.
-void LayOut(QWidget* window)
-{
-    window->setAttribute(Qt::WA_DontShowOnScreen);
-    window->show();
-}
-
-class QuitOnTheDesktop : public CollectionWindowTest {
+class QuitOnTheDesktop : public desktop::ApplicationOnTheDesktop {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        ASSERT_WINDOW_MANAGER();
-    }
     void TearDown() override
     {
         windows_.reset();
         app_.reset();
         delete WinPreferences::Existing();
-        CollectionWindowTest::TearDown();
-    }
-
-    void Start(const std::vector<std::string>& arguments = {})
-    {
-        app_ = std::make_unique<desktop::ApplicationProcess>(VANTOREL_PATH, arguments, home.Path().string(),
-                                                             (folder / "output.txt").string());
-        ASSERT_TRUE(app_->Started()) << VANTOREL_PATH;
-        windows_ = std::make_unique<desktop::ProcessWindows>(app_->Pid());
-    }
-
-    // Waits for `done`; otherwise fails saying what was waited for, the
-    // application's windows and what it wrote.
-    ::testing::AssertionResult Eventually(const std::string& what, const std::function<bool()>& done)
-    {
-        if (desktop::RunUntil(done, kLimitMs))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << what << " within " << kLimitMs << " ms; the application "
-                                             << (app_->Running() ? "runs" : "has ended") << ", its windows: "
-                                             << windows_->Titles() << "; its output:\n"
-                                             << app_->Output();
-    }
-    // Waits until the window titled `title` is the active one.
-    ::testing::AssertionResult Active(const std::string& title, ShownWindow& shown)
-    {
-        return Eventually("\"" + title + "\" active", [&] {
-            shown = windows_->Active();
-            return shown.Title == title;
-        });
+        desktop::ApplicationOnTheDesktop::TearDown();
     }
 
     fs::path PreferencesFile() const { return home / ".config" / Preferences::FileName; }
@@ -126,12 +75,6 @@ protected:
         input.Type("0.07");
         input.Key(XK_Tab);
     }
-
-    TempFolder home{"desktop_home"};
-    TempFolder folder{"desktop"};
-    desktop::FakeInput input;
-    std::unique_ptr<desktop::ApplicationProcess> app_;
-    std::unique_ptr<desktop::ProcessWindows> windows_;
 };
 
 } // namespace
@@ -155,27 +98,11 @@ TEST_F(QuitOnTheDesktop, QuitWritesWhatAnOpenPreferencesWindowHolds)
 
 TEST_F(QuitOnTheDesktop, ACancelAtTheSavePromptKeepsPreferencesOpenAndUnwrittenUntilItCloses)
 {
-    const std::string document = (folder / "small.vantorel").string();
-    std::string error;
-    ASSERT_TRUE(SaveCollectionDocument(document, kCollectionVersionCurrent,
-                                       {Measured("A1"), Measured("A2", 3, 0.3), Measured("A3", 3, 0.7)}, {}, error))
-        << error;
-    Start({document});
+    Start({Document("small.vantorel", 3)});
     ShownWindow collection;
     ASSERT_TRUE(Active("small", collection));
 
-    // A click on the ID1 heading sorts the list: the collection is modified.
-    WinCollection* twin = NewWindow("small");
-    twin->resize(collection.Geometry.size());
-    LayOut(twin);
-    QHeaderView* header = twin->LstId->horizontalHeader();
-    const QPoint heading(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
-    // A click given while the document is still being read is dropped, as
-    // the user's would be: clicked again until one is taken.
-    ASSERT_TRUE(Eventually("the collection marked modified", [&] {
-        input.Click(collection.At(header->mapTo(twin, heading)));
-        return desktop::RunUntil([&] { return bool(windows_->Titled("small*")); }, 1000);
-    }));
+    ASSERT_TRUE(Modify(collection, "small"));
 
     input.Key(XK_comma, {XK_Control_L});
     ShownWindow preferences;
@@ -183,20 +110,12 @@ TEST_F(QuitOnTheDesktop, ACancelAtTheSavePromptKeepsPreferencesOpenAndUnwrittenU
     TypeTheThreshold(preferences);
 
     // Quit asks whether to save the collection: Escape is its Cancel.
-    std::vector<xcb_window_t> before;
-    for (const ShownWindow& w : windows_->All())
-        before.push_back(w.Id);
+    const std::vector<ShownWindow> before = windows_->All();
     input.Key(XK_q, {XK_Control_L});
     ShownWindow prompt;
-    ASSERT_TRUE(Eventually("a save prompt active", [&] {
-        prompt = windows_->Active();
-        return prompt && std::find(before.begin(), before.end(), prompt.Id) == before.end();
-    }));
+    ASSERT_TRUE(NewActive(before, prompt));
     input.Key(XK_Escape);
-    ASSERT_TRUE(Eventually("the save prompt gone", [&] {
-        const std::vector<ShownWindow> all = windows_->All();
-        return std::none_of(all.begin(), all.end(), [&](const ShownWindow& w) { return w.Id == prompt.Id; });
-    }));
+    ASSERT_TRUE(Gone(prompt));
     ASSERT_TRUE(app_->Running()) << app_->Output();
     EXPECT_TRUE(windows_->Titled("small*"));
     ASSERT_TRUE(windows_->Titled("Preferences")) << windows_->Titles();

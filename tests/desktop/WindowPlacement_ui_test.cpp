@@ -145,24 +145,27 @@ protected:
     {
         AppWindowTest::SetUp();
         AppWindow::SetScreenArea(QRect());
+        ASSERT_WINDOW_MANAGER();
+        // A palette at the top left, from whose right edge the cascade starts.
+        palette.SetContentSize(110, 300, false);
+        palette.move(0, 0);
+        palette.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+        screen = palette.screen()->availableGeometry();
     }
     void TearDown() override
     {
+        palette.hide();
         AppWindow::SetScreenArea(saved);
         AppWindowTest::TearDown();
     }
     const QRect saved = AppWindow::ScreenArea();
+    AppWindow palette{Qt::Tool};
+    QRect screen;
 };
 
 TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
 {
-    ASSERT_WINDOW_MANAGER();
-    AppWindow palette(Qt::Tool);
-    palette.SetContentSize(110, 300, false);
-    palette.move(0, 0);
-    palette.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
-    const QRect screen = palette.screen()->availableGeometry();
     int64_t counter = 0;
     for (int n = 0; n < 4; ++n) {
         WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
@@ -183,5 +186,36 @@ TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
         }
         CloseWithWindowMenuEntry(w);
     }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every window whose frame fits on the screen at its place of the cascade
+// lies there, its own area at the place; the first that would not fit goes
+// back to the top.
+TEST_F(CascadeOnTheDesktop, AWindowThatFitsAtItsCascadePlaceLiesThere)
+{
+    int64_t counter = 0;
+    std::vector<QPointer<WinCollection>> made;
+    for (int n = 0; n < 40; ++n) {
+        WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
+        made.push_back(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (desktop::RunUntil([&] { return w->frameGeometry() != w->geometry(); }, 5000))
+            desktop::RunFor(300);
+        const QPoint place(palette.ContentWidth() + 10 * n, 48 + 24 * n);
+        const QRect frameThere = w->frameGeometry().translated(place - w->geometry().topLeft());
+        if (screen.contains(frameThere)) {
+            EXPECT_EQ(w->geometry().topLeft(), place) << "window " << n;
+            continue;
+        }
+        // A first window too large for its place is the other test's.
+        if (n > 0) {
+            EXPECT_EQ(w->geometry().topLeft(), made.front()->geometry().topLeft()) << "window " << n;
+        }
+        break;
+    }
+    for (const QPointer<WinCollection>& w : made)
+        if (w)
+            CloseWithWindowMenuEntry(w);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -212,3 +212,54 @@ TEST_F(WindowRegistryTest, AMinimisedWindowIsRestoredWhenShownInFront)
         EXPECT_TRUE(window->isVisible());
     }
 }
+
+namespace {
+
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+} // namespace
+
+// The window manager gives the keys to the window clicked last when the
+// active window closes; the application hands them to the next window of
+// its order instead, past a palette, and only for the active window's close.
+TEST_F(WindowRegistryTest, TheActiveWindowClosedHandsTheKeysToTheNextWindowPastAPalette)
+{
+    QMainWindow behind, collection, palette, tool;
+    WindowRegistry::setPassedOverAfterClose(&palette);
+    for (QMainWindow* w : {&behind, &collection, &palette, &tool}) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
+    }
+    tool.close();
+    EXPECT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == &collection; }))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+
+    // A window closed behind the active one leaves the keys where they are.
+    behind.close();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &collection);
+    EXPECT_FALSE(behind.isVisible());
+}
+
+// A document's messages stand over its new window while it is read, where
+// it is shown; elsewhere over the active window.
+TEST_F(WindowRegistryTest, MessagesStandOverTheWindowTheyAreAboutWhereItIsShown)
+{
+    QMainWindow active, made;
+    active.show();
+    active.activateWindow();
+    ASSERT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == &active; }));
+    {
+        MessagesOver over(&made);
+        EXPECT_EQ(MessageParent(), &active);  // not shown yet
+        made.show();
+        EXPECT_EQ(MessageParent(), &made);
+    }
+    EXPECT_EQ(MessageParent(), &active);
+}

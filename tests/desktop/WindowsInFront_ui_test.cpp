@@ -1,0 +1,146 @@
+// Where the application's own windows come up, and which one takes the keys,
+// under the window manager: a damaged document's window in front with its
+// message over it, every collection window on the one cascade, and the keys
+// with the window in front once another closes, never with the Tools palette.
+#include "ApplicationOnTheDesktop.h"
+
+#include "ui/AppWindow.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::ShownWindow;
+
+class WindowsInFrontOnTheDesktop : public desktop::ApplicationOnTheDesktop {
+protected:
+    // File > Open through its dialog, the document's path typed into it.
+    ::testing::AssertionResult OpenByDialog(const std::string& path)
+    {
+        const std::vector<ShownWindow> before = windows_->All();
+        input.Key(XK_o, {XK_Control_L});
+        ShownWindow dialog;
+        if (auto shown = NewActive(before, dialog); !shown)
+            return shown;
+        input.Type(path);
+        // A completion list the name brought up may take the first Return.
+        return Eventually("the file dialog answered", [&] {
+            input.Key(XK_Return);
+            return desktop::RunUntil([&] { return windows_->Active().Id != dialog.Id; }, 2000);
+        });
+    }
+
+    // Stays active for a moment: not only until the window manager's own
+    // choice comes.
+    ::testing::AssertionResult StaysActive(const std::string& title)
+    {
+        ShownWindow shown;
+        if (auto active = Active(title, shown); !active)
+            return active;
+        desktop::RunFor(500);
+        shown = windows_->Active();
+        if (shown.Title == title)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "\"" << shown.Title << "\" active after \"" << title << "\"";
+    }
+
+    // Where the Tools palette shows its Graph button: its buttons are laid
+    // out on the content area below the menu bar, 27 high from the top.
+    QPoint GraphButton(const ShownWindow& tools)
+    {
+        AppWindow twin(Qt::Window);
+        desktop::LayOut(&twin);
+        return tools.At(twin.Content()->mapTo(&twin, QPoint(55, 3 * 27 + 13)));
+    }
+};
+
+} // namespace
+
+// A document cut short: the message about it stands over its new window, in
+// front of the window in front before, and after OK the new window has the
+// keys, so a Save As saves the specimens kept.
+TEST_F(WindowsInFrontOnTheDesktop, ADamagedDocumentsWindowIsActiveAfterItsMessage)
+{
+    const std::string cut = Document("cut.vantorel", 200);
+    fs::resize_file(cut, fs::file_size(cut) * 6 / 10);
+    Start({Document("big.vantorel", 500)});
+    ShownWindow big;
+    ASSERT_TRUE(Active("big", big));
+
+    ASSERT_TRUE(OpenByDialog(cut));
+    ShownWindow message;
+    ASSERT_TRUE(Active("Vantorel 6", message));
+    const ShownWindow window = windows_->Titled("cut");
+    ASSERT_TRUE(window) << windows_->Titles();
+    const std::vector<xcb_window_t> stack = desktop::StackingOrder();
+    const auto at = [&](const ShownWindow& w) { return std::find(stack.begin(), stack.end(), w.Id) - stack.begin(); };
+    EXPECT_GT(at(message), at(window)) << windows_->Titles();
+    EXPECT_GT(at(window), at(big)) << windows_->Titles();
+
+    input.Key(XK_Return);
+    ASSERT_TRUE(Gone(message));
+    EXPECT_TRUE(StaysActive("cut*"));
+}
+
+// File > Open, a document opened at start-up and File > New place their
+// windows alike: each window's own area one cascade step, 10 right and 24
+// down, from the one before, the first's at the palette's right edge and 48
+// from the top.
+TEST_F(WindowsInFrontOnTheDesktop, OpenedAndNewWindowsAreOneCascadeStepApart)
+{
+    Start({Document("first.vantorel", 3)});
+    ShownWindow first, second, third, tools;
+    ASSERT_TRUE(Active("first", first));
+    ASSERT_TRUE(OpenByDialog(Document("second.vantorel", 3)));
+    ASSERT_TRUE(StaysActive("second"));
+    input.Key(XK_n, {XK_Control_L});
+    ASSERT_TRUE(StaysActive("Untitled 2"));
+
+    tools = windows_->Titled("Tools");
+    first = windows_->Titled("first");
+    second = windows_->Titled("second");
+    third = windows_->Titled("Untitled 2");
+    ASSERT_TRUE(tools && first && second && third) << windows_->Titles();
+    EXPECT_EQ(first.Geometry.topLeft(), QPoint(tools.Geometry.width(), 48));
+    EXPECT_EQ(second.Geometry.topLeft() - first.Geometry.topLeft(), QPoint(10, 24));
+    EXPECT_EQ(third.Geometry.topLeft() - second.Geometry.topLeft(), QPoint(10, 24));
+}
+
+// Ctrl+W on a tool window opened from the palette gives the keys to the
+// collection in front, so Ctrl+S saves it; with the palette clicked and
+// active, Ctrl+W closes nothing, and a window closed after it gives the keys
+// to the collection again, not to the palette clicked last.
+TEST_F(WindowsInFrontOnTheDesktop, AfterAWindowClosesTheKeysGoToTheWindowInFrontNeverToThePalette)
+{
+    const std::string document = Document("mixed.vantorel", 3);
+    Start({document});
+    ShownWindow collection, graph, tools, preferences;
+    ASSERT_TRUE(Active("mixed", collection));
+    ASSERT_TRUE(Modify(collection, "mixed"));
+    const auto written = fs::last_write_time(document);
+
+    tools = windows_->Titled("Tools");
+    ASSERT_TRUE(tools) << windows_->Titles();
+    input.Click(GraphButton(tools));
+    ASSERT_TRUE(Active("Graph 2D", graph));
+    input.Key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(Gone(graph));
+    input.Key(XK_s, {XK_Control_L});
+    EXPECT_TRUE(Eventually("\"mixed\" saved", [&] { return bool(windows_->Titled("mixed")); }));
+    EXPECT_NE(fs::last_write_time(document), written);
+
+    // A click on the palette's title bar.
+    input.Click(tools.At(QPoint(tools.Geometry.width() / 2, -10)));
+    ASSERT_TRUE(Active("Tools", tools));
+    input.Key(XK_w, {XK_Control_L});
+    // Keys are taken in turn: once Preferences is up, Ctrl+W has been handled.
+    input.Key(XK_comma, {XK_Control_L});
+    ASSERT_TRUE(Active("Preferences", preferences));
+    EXPECT_TRUE(windows_->Titled("mixed")) << windows_->Titles();
+    input.Key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(Gone(preferences));
+    EXPECT_TRUE(StaysActive("mixed"));
+}
