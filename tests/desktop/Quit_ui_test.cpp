@@ -3,11 +3,9 @@
 // through the X server as the user gives them: what an open Preferences window
 // holds reaches the preferences file, and a Cancel at a save prompt keeps it
 // open and unwritten until it closes.
-#include "ApplicationProcess.h"
-#include "Desktop.h"
+#include "ApplicationOnTheDesktop.h"
 
 #include "collection/CollectionDocument.h"
-#include "collection/WinCollectionFixture.h"
 #include "preferences/WinPreferences.h"
 #include "settings/Preferences.h"
 #include "support/Files.h"
@@ -27,9 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using desktop::ShownWindow;
 
-// Each wait's bound: the sanitizer build starts the application in seconds.
-constexpr int kLimitMs = 60000;
-
 // The middle of `control` from its window's top left corner.
 QPoint InWindow(const QWidget* control) { return control->mapTo(control->window(), control->rect().center()); }
 
@@ -40,47 +35,13 @@ void LayOut(QWidget* window)
     window->show();
 }
 
-class QuitOnTheDesktop : public CollectionWindowTest {
+class QuitOnTheDesktop : public ApplicationOnTheDesktop {
 protected:
-    void SetUp() override
-    {
-        CollectionWindowTest::SetUp();
-        ASSERT_WINDOW_MANAGER();
-    }
     void TearDown() override
     {
-        windows_.reset();
-        app_.reset();
+        Stop();
         delete WinPreferences::Existing();
-        CollectionWindowTest::TearDown();
-    }
-
-    void Start(const std::vector<std::string>& arguments = {})
-    {
-        app_ = std::make_unique<desktop::ApplicationProcess>(VANTOREL_PATH, arguments, home.Path().string(),
-                                                             (folder / "output.txt").string());
-        ASSERT_TRUE(app_->Started()) << VANTOREL_PATH;
-        windows_ = std::make_unique<desktop::ProcessWindows>(app_->Pid());
-    }
-
-    // Waits for `done`; otherwise fails saying what was waited for, the
-    // application's windows and what it wrote.
-    ::testing::AssertionResult Eventually(const std::string& what, const std::function<bool()>& done)
-    {
-        if (desktop::RunUntil(done, kLimitMs))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << what << " within " << kLimitMs << " ms; the application "
-                                             << (app_->Running() ? "runs" : "has ended") << ", its windows: "
-                                             << windows_->Titles() << "; its output:\n"
-                                             << app_->Output();
-    }
-    // Waits until the window titled `title` is the active one.
-    ::testing::AssertionResult Active(const std::string& title, ShownWindow& shown)
-    {
-        return Eventually("\"" + title + "\" active", [&] {
-            shown = windows_->Active();
-            return shown.Title == title;
-        });
+        ApplicationOnTheDesktop::TearDown();
     }
 
     fs::path PreferencesFile() const { return home / ".config" / Preferences::FileName; }
@@ -126,12 +87,6 @@ protected:
         input.Type("0.07");
         input.Key(XK_Tab);
     }
-
-    TempFolder home{"desktop_home"};
-    TempFolder folder{"desktop"};
-    desktop::FakeInput input;
-    std::unique_ptr<desktop::ApplicationProcess> app_;
-    std::unique_ptr<desktop::ProcessWindows> windows_;
 };
 
 } // namespace
