@@ -15,12 +15,22 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
              process, which an application started without one shows apart)
              and with File > Open (from the Return that closes the dialog):
              the wall time until the window's thread waits for events, and
-             the processor time until the process goes idle
+             the processor time until the process goes idle; for File > Open
+             the processor time until that wait instead, so that what the
+             answered dialog does afterwards is not counted in the open (it
+             is shown apart, as "after")
+  idle       open a document with File > Open from a folder of 2,000 other
+             files (a copy of it there), then make and remove a file there
+             every 100 ms for 10 s: the processor time of the process and of
+             the window's thread meanwhile; then 10 s more with a Down key
+             every 300 ms: how long each takes to change the window's
+             picture (X DAMAGE, through python3-xlib: /usr/bin/python3)
 
 Each run starts the application afresh with its own empty home folder.
 
   DISPLAY=:18 taskset -c 4-7 bench/real_app.py selectall build/rel/vantorel chart.vantorel --runs 3
   DISPLAY=:18 bench/real_app.py session build/rel/vantorel chart.vantorel
+  DISPLAY=:18 /usr/bin/python3 bench/real_app.py idle old/vantorel build/rel/vantorel chart.vantorel
 """
 import argparse
 import os
@@ -85,17 +95,21 @@ def settle(pid, quiet=0.6, limit=600, step=0.004):
 
 
 def waits_from(pid, start, stretch=0.3, limit=120, step=0.002):
-    """Seconds from `start` until the window's thread began a wait in its
-    event loop that lasted `stretch` seconds: a blinking text cursor wakes it
-    now and then afterwards, which the last processor work would count."""
+    """(seconds from `start` until the window's thread began a wait in its
+    event loop that lasted `stretch` seconds, the process's processor seconds
+    when that wait began): a blinking text cursor wakes it now and then
+    afterwards, which the last processor work would count."""
     since = None
+    cpu_since = None
     while True:
         now = time.monotonic()
+        cpu = cpu_seconds(pid)
         if waiting_for_events(pid):
             if since is None:
                 since = now
+                cpu_since = cpu
             elif now - since >= stretch:
-                return since - start
+                return since - start, cpu_since
         else:
             since = None
         if now - start > limit:
@@ -205,31 +219,132 @@ def session(app, document, cycles):
         a.close()
 
 
+def answer_open_dialog(a, document):
+    """File > Open typed into the application `a`, its Return not yet given."""
+    keys(xdotool("getactivewindow")[0], "ctrl+o")
+    dialog = window_named(a.pid, "Open")
+    settle(a.pid)
+    xdotool("windowactivate", "--sync", dialog)
+    xdotool("type", "--delay", "5", os.path.abspath(document))
+    settle(a.pid)
+
+
 def file_open(app, document):
     """File > Open from the Return that closes the dialog until the window's
-    thread waits for events and the process goes idle: (wall seconds,
-    processor seconds)."""
+    thread waits for events: (wall seconds, processor seconds until then,
+    processor seconds after it until the process goes idle). Work after that
+    wait began, a dialog's late work among it, is not the open's."""
     a = Application(app)
     try:
         time.sleep(1)
         settle(a.pid)
-        keys(xdotool("getactivewindow")[0], "ctrl+o")
-        dialog = window_named(a.pid, "Open")
-        settle(a.pid)
-        xdotool("windowactivate", "--sync", dialog)
-        xdotool("type", "--delay", "5", os.path.abspath(document))
-        settle(a.pid)
+        answer_open_dialog(a, document)
         cpu = cpu_seconds(a.pid)
         start = time.monotonic()
         xdotool("key", "Return")
         # Sampled from the start: the window may come only at the end of the
         # open, and finding it takes a while of its own.
-        wall = waits_from(a.pid, start)
+        wall, cpu_open = waits_from(a.pid, start)
         window_named(a.pid, document_title(document))
         settle(a.pid)
-        return wall, cpu_seconds(a.pid) - cpu
+        return wall, cpu_open - cpu, cpu_seconds(a.pid) - cpu_open
     finally:
         a.close()
+
+
+def thread_cpu_seconds(pid, tid):
+    with open(f"/proc/{pid}/task/{tid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+class Repaints:
+    """Tells when an X window's picture changes (the DAMAGE extension)."""
+
+    def __init__(self, window):
+        from Xlib import display
+        from Xlib.ext import damage
+        self.display = display.Display()
+        self.display.damage_query_version()
+        self.window = self.display.create_resource_object("window", int(window))
+        self.damage = self.window.damage_create(damage.DamageReportNonEmpty)
+        self.event = self.display.extension_event.DamageNotify
+        self.display.sync()
+
+    def drain(self):
+        while self.display.pending_events():
+            self.display.next_event()
+        self.display.damage_subtract(self.damage)
+        self.display.sync()
+
+    def key_answer(self, keysym_name, limit=5.0):
+        """Seconds from a key given through XTest until the window's picture
+        changes."""
+        from Xlib import X, XK
+        from Xlib.ext import xtest
+        self.drain()
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        xtest.fake_input(self.display, X.KeyPress, code)
+        xtest.fake_input(self.display, X.KeyRelease, code)
+        self.display.sync()
+        start = time.monotonic()
+        while time.monotonic() - start < limit:
+            while self.display.pending_events():
+                if self.display.next_event().type == self.event:
+                    return time.monotonic() - start
+            time.sleep(0.0005)
+        raise RuntimeError("the window did not change after the key")
+
+
+def idle_with_changes(app, document, files=2000, seconds=10.0):
+    """File > Open of a copy of `document` among `files` others, then a file
+    made and removed there every 100 ms for `seconds` with no key given, and
+    as long again with Down keys: (process processor seconds, window's thread
+    processor seconds, both without keys; [Down key answers in seconds])."""
+    folder = tempfile.mkdtemp(prefix="vantorel_idle_")
+    try:
+        copy = os.path.join(folder, os.path.basename(document))
+        shutil.copyfile(document, copy)
+        for k in range(files):
+            with open(os.path.join(folder, f"note{k}.txt"), "w") as f:
+                f.write(str(k))
+        a = Application(app)
+        try:
+            time.sleep(1)
+            settle(a.pid)
+            answer_open_dialog(a, copy)
+            xdotool("key", "Return")
+            window = window_named(a.pid, document_title(copy))
+            settle(a.pid)
+            xdotool("windowactivate", "--sync", window)
+            settle(a.pid)
+            repaints = Repaints(window)
+            change = os.path.join(folder, "change.tmp")
+
+            def changing(keys):
+                """Ten seconds of changes, a Down key every 300 ms between
+                them where `keys`: the Down keys' answers."""
+                answers = []
+                start = time.monotonic()
+                step = 0
+                while time.monotonic() - start < seconds:
+                    open(change, "w").close()
+                    os.remove(change)
+                    step += 1
+                    if keys and step % 3 == 1:
+                        time.sleep(0.05)
+                        answers.append(repaints.key_answer("Down"))
+                    time.sleep(max(0.0, start + step * 0.1 - time.monotonic()))
+                return answers
+
+            cpu, thread = cpu_seconds(a.pid), thread_cpu_seconds(a.pid, a.pid)
+            changing(False)
+            cpu, thread = cpu_seconds(a.pid) - cpu, thread_cpu_seconds(a.pid, a.pid) - thread
+            return cpu, thread, changing(True)
+        finally:
+            a.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def command_line_open(app, document):
@@ -239,19 +354,20 @@ def command_line_open(app, document):
     start = time.monotonic()
     a = Application(app, *([os.path.abspath(document)] if document else []))
     try:
-        wall = waits_from(a.pid, start)
+        wall, _ = waits_from(a.pid, start)
         if document:
             window_named(a.pid, document_title(document))
         settle(a.pid)
-        return wall, cpu_seconds(a.pid)
+        return wall, cpu_seconds(a.pid), 0.0
     finally:
         a.close()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["selectall", "session", "open"])
-    parser.add_argument("app")
+    parser.add_argument("what", choices=["selectall", "session", "open", "idle"])
+    parser.add_argument("app", nargs="+", help="the application; for open and idle, more than one are measured "
+                        "in turn, round after round")
     parser.add_argument("document")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--cycles", type=int, default=4)
@@ -259,8 +375,9 @@ def main():
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("real_app.py: no DISPLAY")
+    app = options.app[0]
     if options.what == "selectall":
-        runs = [select_all(options.app, options.document, options.shot if k == options.runs - 1 else None)
+        runs = [select_all(app, options.document, options.shot if k == options.runs - 1 else None)
                 for k in range(options.runs)]
         for cpu, wall, held in runs:
             print(f"select all: cpu {cpu:.2f} s  wall {wall:.2f} s  window thread held at most {held * 1000:.0f} ms")
@@ -268,24 +385,42 @@ def main():
             values = [r[k] for r in runs]
             print(f"{name}: median {statistics.median(values):.3f} s, range {min(values):.3f}-{max(values):.3f} s")
     elif options.what == "open":
-        kinds = (("started without a document", lambda: command_line_open(options.app, None)),
-                 ("started with the document", lambda: command_line_open(options.app, options.document)),
-                 ("File > Open", lambda: file_open(options.app, options.document)))
-        figures = {name: [] for name, _ in kinds}
+        kinds = (("started without a document", lambda a: command_line_open(a, None)),
+                 ("started with the document", lambda a: command_line_open(a, options.document)),
+                 ("File > Open", lambda a: file_open(a, options.document)))
+        figures = {(a, name): [] for a in options.app for name, _ in kinds}
         for _ in range(options.runs):
-            for name, run in kinds:
-                wall, cpu = run()
-                figures[name].append((wall, cpu))
-                print(f"{name}: wall {wall * 1000:.0f} ms  cpu {cpu * 1000:.0f} ms")
-        for name, runs in figures.items():
-            walls = [w for w, _ in runs]
-            cpus = [c for _, c in runs]
-            print(f"{name}: wall median {statistics.median(walls) * 1000:.0f} ms "
-                  f"({min(walls) * 1000:.0f}-{max(walls) * 1000:.0f}), cpu median "
-                  f"{statistics.median(cpus) * 1000:.0f} ms ({min(cpus) * 1000:.0f}-{max(cpus) * 1000:.0f})")
+            for a in options.app:
+                for name, run in kinds:
+                    wall, cpu, after = run(a)
+                    figures[(a, name)].append((wall, cpu, after))
+                    print(f"{a}: {name}: wall {wall * 1000:.0f} ms  cpu {cpu * 1000:.0f} ms"
+                          + (f"  after {after * 1000:.0f} ms" if name == "File > Open" else ""))
+        for (a, name), runs in figures.items():
+            line = f"{a}: {name}:"
+            for label, k in (("wall", 0), ("cpu", 1)) + ((("after", 2),) if name == "File > Open" else ()):
+                values = [r[k] * 1000 for r in runs]
+                line += f" {label} median {statistics.median(values):.0f} ms ({min(values):.0f}-{max(values):.0f})"
+            print(line)
+    elif options.what == "idle":
+        figures = {a: [] for a in options.app}
+        for _ in range(options.runs):
+            for a in options.app:
+                cpu, thread, answers = idle_with_changes(a, options.document)
+                figures[a].append((cpu, thread, answers))
+                ms = sorted(v * 1000 for v in answers)
+                print(f"{a}: cpu {cpu:.2f} s, window thread {thread:.2f} s in 10 s; Down answered in "
+                      f"{statistics.median(ms):.0f} ms median, {ms[len(ms) * 3 // 4]:.0f} ms 3rd quartile, "
+                      f"{ms[-1]:.0f} ms at most ({len(ms)} keys)")
+        for a, runs in figures.items():
+            ms = sorted(v * 1000 for r in runs for v in r[2])
+            print(f"{a}: cpu median {statistics.median(r[0] for r in runs):.2f} s, window thread median "
+                  f"{statistics.median(r[1] for r in runs):.2f} s per 10 s; Down over all rounds: median "
+                  f"{statistics.median(ms):.0f} ms, 3rd quartile {ms[len(ms) * 3 // 4]:.0f} ms, "
+                  f"at most {ms[-1]:.0f} ms ({sum(v > 25 for v in ms)} of {len(ms)} over 25 ms)")
     else:
         for _ in range(options.runs):
-            figures = session(options.app, options.document, options.cycles)
+            figures = session(app, options.document, options.cycles)
             print("resident MB: start " + f"{figures[0]:.0f}, after each close " +
                   ", ".join(f"{v:.0f}" for v in figures[1:]))
 

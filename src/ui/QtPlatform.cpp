@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLibrary>
 #include <QIcon>
 #include <QLocale>
@@ -222,6 +223,10 @@ void QtPlatform::setAside(std::unique_ptr<QFileDialog> dialog)
     // Nor does the keyboard focus stay in it: a widget gone has none.
     if (QWidget* focus = QApplication::focusWidget(); focus && dialog->isAncestorOf(focus))
         focus->clearFocus();
+    // Nor does it follow the folders it showed: hidden, a change there would
+    // still be listed again and sorted on the window's thread.
+    for (QFileSystemModel* model : dialog->findChildren<QFileSystemModel*>())
+        model->setOption(QFileSystemModel::DontWatchForChanges);
     answered_ = dialog.release();
     if (!quitWatch_ && QCoreApplication::instance()) {
         quitWatch_ = std::make_unique<QObject>();

@@ -41,8 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        windows_.reset();
-        app_.reset();
+        Stop();
         CollectionWindowTest::TearDown();
     }
 
@@ -52,6 +51,12 @@ protected:
                                                     (folder / "output.txt").string());
         ASSERT_TRUE(app_->Started()) << VANTOREL_PATH;
         windows_ = std::make_unique<ProcessWindows>(app_->Pid());
+    }
+    // Kills the application where it still runs.
+    void Stop()
+    {
+        windows_.reset();
+        app_.reset();
     }
 
     // Waits for `done`; otherwise fails saying what was waited for, the

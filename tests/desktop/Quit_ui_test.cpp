@@ -26,8 +26,7 @@ class QuitOnTheDesktop : public desktop::ApplicationOnTheDesktop {
 protected:
     void TearDown() override
     {
-        windows_.reset();
-        app_.reset();
+        Stop();
         delete WinPreferences::Existing();
         desktop::ApplicationOnTheDesktop::TearDown();
     }

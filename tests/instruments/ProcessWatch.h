@@ -12,10 +12,11 @@
 #include <string>
 #include <system_error>
 
-// The processor time this process has taken, user and system, in clock ticks.
-inline long CpuTicks()
+// The processor time this process has taken, user and system, in clock
+// ticks; or another process or thread's, from its own stat file.
+inline long CpuTicks(const std::string& statFile = "/proc/self/stat")
 {
-    std::ifstream stat("/proc/self/stat");
+    std::ifstream stat(statFile);
     const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The fields after the command's closing parenthesis, from the state on: utime is the 12th, stime the 13th.
     std::istringstream fields(text.substr(text.rfind(')') + 2));

@@ -239,3 +239,63 @@ TEST(FileDialogs, TheNextDialogStartsFromWhatTheLastOneRemembered)
         EXPECT_TRUE(history.contains(Q(temp / "visited"))) << kind << ": " << history.join(", ").toStdString();
     }
 }
+
+// Hidden, an answered dialog follows none of the folders it showed: a change
+// there would still be listed again and sorted on the window's thread while
+// the application is otherwise idle. Answered or cancelled, Open or Save.
+TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
+{
+    TempFolder temp("unfollowed");
+    TempFolder config("unfollowed_settings");
+    const OwnDialogSettings settings(config);
+    Put(temp / "a.txt", "a");
+    QtPlatform p;
+    p.FileUsed((temp / "a.txt").string());
+    const std::pair<const char*, std::function<std::string()>> asks[] = {
+        {"open answered", [&] { return p.OpenFileDialog("Open", kText); }},
+        {"save cancelled", [&] { return p.SaveFileDialog("Save As", "x.txt", kText); }},
+    };
+    for (const auto& [kind, ask] : asks) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(temp / "b.txt");
+        QPointer<QFileDialog> dialog;
+        QPointer<QFileSystemModel> model;
+        const std::string chosen = Answering(
+            [&](QFileDialog& d) {
+                dialog = &d;
+                model = d.findChild<QFileSystemModel*>();
+                QElapsedTimer waited;
+                waited.start();
+                // Answered once the folder is listed, and so followed.
+                while (model && model->rowCount(model->index(Q(temp.Path()))) < 1 && waited.elapsed() < 20000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                // Should the answer not take, the call still returns.
+                QTimer::singleShot(5000, &d, [&d] { d.reject(); });
+                if (d.acceptMode() == QFileDialog::AcceptOpen) {
+                    // A name is put in the name field only while that has no focus.
+                    if (QWidget* focus = QApplication::focusWidget())
+                        focus->clearFocus();
+                    d.selectFile(Q(temp / "a.txt"));
+                    QMetaObject::invokeMethod(&d, "accept");
+                } else {
+                    d.reject();
+                }
+            },
+            ask);
+        if (std::string(kind) == "open answered") {
+            EXPECT_EQ(chosen, (temp / "a.txt").string());
+        }
+        ASSERT_FALSE(dialog.isNull());
+        ASSERT_FALSE(model.isNull());
+        const QModelIndex folder = model->index(Q(temp.Path()));
+        ASSERT_EQ(model->rowCount(folder), 1);
+
+        Put(temp / "b.txt", "b");
+        QElapsedTimer waited;
+        waited.start();
+        // A followed folder lists the new file within milliseconds.
+        while (waited.elapsed() < 1500 && model->rowCount(folder) == 1)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(model->rowCount(folder), 1);
+    }
+}

@@ -1,0 +1,120 @@
+// File > Open of the application itself, run on the display under the window
+// manager with a fresh home folder: once its dialog is answered or cancelled,
+// the folders the dialog showed cost the idle application nothing, whatever
+// changes there, and Quit still ends it.
+#include "ApplicationOnTheDesktop.h"
+
+#include "collection/CollectionDocument.h"
+#include "instruments/ProcessWatch.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogOnTheDesktop : public desktop::ApplicationOnTheDesktop {
+protected:
+    void SetUp() override
+    {
+        desktop::ApplicationOnTheDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A document among many files, as a user's folder of measurements is.
+        fs::create_directories(documents);
+        for (int k = 0; k < 2000; ++k)
+            std::ofstream(documents / ("note" + std::to_string(k) + ".txt")) << k;
+        std::string error;
+        ASSERT_TRUE(SaveCollectionDocument(document.string(), kCollectionVersionCurrent,
+                                           {Measured("A1"), Measured("A2", 3, 0.3)}, {}, error))
+            << error;
+    }
+    ::testing::AssertionResult Active(const std::string& title)
+    {
+        desktop::ShownWindow shown;
+        return ApplicationOnTheDesktop::Active(title, shown);
+    }
+
+    // The window's thread's processor seconds while a file is made and
+    // removed in the documents' folder every 100 ms for three seconds.
+    double WindowThreadCpuWhileTheFolderChanges()
+    {
+        const std::string pid = std::to_string(app_->Pid());
+        const std::string windowThread = "/proc/" + pid + "/task/" + pid + "/stat";
+        const long before = CpuTicks(windowThread);
+        for (int k = 0; k < 30; ++k) {
+            std::ofstream(documents / "churn.tmp") << k;
+            fs::remove(documents / "churn.tmp");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return double(CpuTicks(windowThread) - before) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    fs::path documents = folder / "documents";
+    fs::path document = documents / "small.vantorel";
+};
+
+} // namespace
+
+// Answered, the dialog opens the document; cancelled, it was taken into the
+// folder first. Either way the window's thread stays idle (it took over half
+// of each second refreshing the hidden dialog's listing), and Quit ends the
+// application with the dialog still kept.
+TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpenDialogShowed)
+{
+    struct Road {
+        const char* name;
+        std::string typed;
+        const char* after;
+    };
+    const Road roads[] = {
+        {"answered", document.string(), "small"},
+        {"cancelled", documents.string() + "/", nullptr},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Start();
+        ASSERT_TRUE(Active("Tools"));
+        // A key given while the application still starts is dropped, as
+        // the user's would be: given again until the dialog comes.
+        ASSERT_TRUE(Eventually("the Open dialog", [&] {
+            input.Key(XK_o, {XK_Control_L});
+            return desktop::RunUntil([&] { return windows_->Active().Title == "Open"; }, 2000);
+        }));
+        input.Type(road.typed);
+        input.Key(XK_Return);
+        if (!road.after) {
+            // Into the folder, which the dialog then lists; then Escape,
+            // again where the first closed only the name's completions.
+            desktop::RunFor(1500);
+            ASSERT_TRUE(Eventually("the Open dialog cancelled", [&] {
+                if (windows_->Titled("Open"))
+                    input.Key(XK_Escape);
+                return desktop::RunUntil([&] { return !windows_->Titled("Open"); }, 1000);
+            }));
+        }
+        if (road.after) {
+            ASSERT_TRUE(Active(road.after));
+        } else {
+            // Quit's key goes to whichever of its windows is active then.
+            ASSERT_TRUE(Eventually("a window of the application's active", [&] { return bool(windows_->Active()); }));
+        }
+        // What the open and the dialog had under way ends.
+        desktop::RunFor(1500);
+
+        const double cpu = WindowThreadCpuWhileTheFolderChanges();
+        // A generous bound for a loaded machine: idle, it is a few ticks at most.
+        EXPECT_LT(cpu, 0.3) << "processor seconds of the window's thread in 3 s";
+
+        input.Key(XK_q, {XK_Control_L});
+        ASSERT_TRUE(Eventually("the application's end", [&] { return !app_->Running(); }));
+        EXPECT_EQ(app_->ExitCode(), 0) << app_->Output();
+        Stop();
+    }
+}
