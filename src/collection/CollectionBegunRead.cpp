@@ -12,6 +12,7 @@ using namespace CollectionFormat;
 struct BegunCollectionRead::State {
     std::string path;
     CollectionConditions conditions;
+    CollectionReadThreads threads;
     // Written by the opening task, read once Finish has joined it.
     bool fileRead = false;
     std::string fileError;
@@ -20,12 +21,12 @@ struct BegunCollectionRead::State {
     std::optional<BinaryReader> reader;
     CollectionDocument doc;
     RecordsPlan plan;
-    std::optional<ParallelRecords> records;  // before the document it fills goes
+    std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
     ThreadPool::Task opening;
 
     void Open(const std::stop_token& stop)
     {
-        const RunningForTesting running;
+        const RunningTask running(threads);
         try {
             fileRead = ReadDocumentBytes(path, bytes, fileError);
         } catch (...) {
@@ -36,10 +37,10 @@ struct BegunCollectionRead::State {
             return;
         try {
             reader.emplace(bytes.data(), bytes.size());
-            plan = ReadHeader(*reader, doc, &conditions);
+            plan = ReadHeader(*reader, doc, &conditions, &threads);
             if (plan.threads > 1 && !stop.stop_requested()) {
-                records.emplace(*plan.absolute, plan.matched);
-                records->Begin(*reader, plan.held, plan.threads, doc.Specimens, {});
+                records.emplace(*plan.absolute, plan.matched, plan.spread);
+                records->BeginReading(*reader, plan.held, plan.threads, {});
             }
         } catch (...) {
             parseFailure = std::current_exception();
@@ -48,14 +49,18 @@ struct BegunCollectionRead::State {
 };
 
 std::unique_ptr<BegunCollectionRead> BegunCollectionRead::Begin(const std::string& path,
-                                                                const CollectionConditions& conditions)
+                                                                const CollectionConditions& conditions,
+                                                                const CollectionReadThreads* threads)
 {
     auto state = std::make_unique<State>();
     state->path = path;
     state->conditions = conditions;
+    if (threads)
+        state->threads = *threads;
     State* s = state.get();
     auto read = std::unique_ptr<BegunCollectionRead>(new BegunCollectionRead(std::move(state)));
-    s->opening = ThreadPool::Shared().Start([s](std::stop_token stop) { s->Open(stop); });
+    ThreadPool& pool = s->threads.Pool ? *s->threads.Pool : ThreadPool::Shared();
+    s->opening = pool.Start([s](std::stop_token stop) { s->Open(stop); });
     return read;
 }
 
@@ -95,11 +100,10 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
             doc = std::move(s.doc);
             std::rethrow_exception(s.parseFailure);
         }
-        doc = std::move(s.doc);  // the records' places move with it
+        doc = std::move(s.doc);
         int64_t first = 0;
         if (s.records)
-            first = static_cast<int64_t>(
-                s.records->Finish(doc.Specimens, SideBySideProgress(progress, s.plan.count)));
+            first = TakePieces(*s.records, doc, 0, s.plan.count, progress);
         ReadInTurn(*s.reader, doc, s.plan, first, progress);
     });
 }

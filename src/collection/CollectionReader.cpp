@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace CollectionFormat {
 
 // Reads the header into `doc` and plans the reading of the records after it.
-RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions)
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions,
+                       const CollectionReadThreads* threads)
 {
     RecordsPlan plan;
+    if (threads)
+        plan.spread = *threads;
     doc.Version = r.ReadInt16();
     plan.count = r.ReadInt32();
     const std::size_t minRecord = MinRecordBytes(doc.Version);
@@ -54,40 +58,48 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     // cut short or too large; that one and any after it in turn.
     const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
     if (plan.absolute && !plan.damagedCount && layoutV50)
-        plan.threads = ParallelRecords::Threads(plan.held);
+        plan.threads = RecordPieces::Threads(plan.held, plan.spread);
     return plan;
 }
 
-// The progress of the records read side by side, as the read's own.
-std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count)
+int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
+                   const ReadProgress& progress)
 {
-    if (!progress)
-        return {};
-    return [&progress, count](std::size_t done) { progress(static_cast<int64_t>(done), count); };
+    std::function<void(std::size_t)> done;
+    if (progress)
+        done = [&](std::size_t records) { progress(first + static_cast<int64_t>(records), count); };
+    std::exception_ptr failure;
+    std::vector<std::shared_ptr<Specimen>> kept = pieces.Finish(done, failure);
+    if (doc.Specimens.empty())
+        doc.Specimens = std::move(kept);
+    else
+        doc.Specimens.insert(doc.Specimens.end(), std::make_move_iterator(kept.begin()),
+                             std::make_move_iterator(kept.end()));
+    if (failure)
+        std::rethrow_exception(failure);
+    return static_cast<int64_t>(doc.Specimens.size());
 }
 
-// Reads the records from `first` on in turn, the colorimetry on helper threads
-// where it pays, and gives the progress at the end of a complete read.
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
                 const ReadProgress& progress)
 {
     const int64_t count = plan.count;
     const std::size_t held = plan.held;
     const std::optional<CollectionConditions>& absolute = plan.absolute;
-    const ColorModule::IlluminantWeights* matched = plan.matched;
     std::optional<SpecimenMemory::Budget> memory;
     if (plan.damagedCount)
         memory.emplace();
-    doc.Specimens.reserve(held);
+    // Computed side by side once all are read where threads pay, else each as it is read.
+    const bool sideBySide = absolute && first == 0 && RecordPieces::Threads(held, plan.spread) > 1;
+    std::vector<std::shared_ptr<Specimen>> read;
+    std::vector<std::shared_ptr<Specimen>>& into = sideBySide ? read : doc.Specimens;
+    into.reserve(held);
     const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
-    const auto helpers = absolute && first == 0 ? ColorimetryHelpers::Start(held, *absolute, matched) : nullptr;
     std::exception_ptr readFailure;
     try {
         for (int64_t i = first; i < count; ++i) {
-            if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
-                break;  // a read in turn would have stopped there
             if (progress)
-                progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
+                progress(sideBySide ? 0 : i, count);
             auto s = storage->MakeSpecimen();
             switch (doc.Version) {
             case 1: ReadRecordV1(r, *s, storage.get()); break;
@@ -102,49 +114,39 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
             if (absolute) {
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
-                if (!helpers)
-                    ComputeCounted(*s, *absolute, matched);
+                if (!sideBySide)
+                    ComputeRecord(*s, *absolute, plan.matched, plan.spread);
             }
-            doc.Specimens.push_back(std::move(s));
-            // Once the document holds it, so that the helpers never see it go.
-            if (helpers)
-                helpers->Add(*doc.Specimens.back());
+            into.push_back(std::move(s));
         }
     } catch (...) {
-        if (!helpers)
+        if (!sideBySide)
             throw;
         readFailure = std::current_exception();
     }
-    if (!helpers) {
-        if (progress && count > 0)
-            progress(count, count);
-        return;
+    if (sideBySide) {
+        // The records before the earliest failure stay, each with its colorimetry.
+        RecordPieces pieces(*absolute, plan.matched, plan.spread);
+        pieces.BeginComputing(std::move(read), RecordPieces::Threads(held, plan.spread));
+        TakePieces(pieces, doc, 0, count, progress);
+        if (readFailure)
+            std::rethrow_exception(readFailure);
     }
-    // The records before the earliest failure stay, each with its colorimetry.
-    std::exception_ptr colorimetryFailure;
-    std::function<void()> finishing;
-    if (progress)
-        finishing = [&] { progress(static_cast<int64_t>(helpers->Done()), count); };
-    const std::size_t computed = helpers->Finish(&colorimetryFailure, finishing);
-    if (computed < doc.Specimens.size())
-        doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
-    if (colorimetryFailure)
-        std::rethrow_exception(colorimetryFailure);
-    if (readFailure)
-        std::rethrow_exception(readFailure);
-    if (progress)
+    if (progress && count > 0)
         progress(count, count);
 }
 
 void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
 {
-    const RecordsPlan plan = ReadHeader(r, doc, options.Conditions);
+    const RecordsPlan plan = ReadHeader(r, doc, options.Conditions, options.Threads);
     int64_t first = 0;
     if (plan.threads > 1) {
-        ParallelRecords records(*plan.absolute, plan.matched);
-        const auto progress = SideBySideProgress(options.Progress, plan.count);
-        records.Begin(r, plan.held, plan.threads, doc.Specimens, progress);
-        first = static_cast<int64_t>(records.Finish(doc.Specimens, progress));
+        RecordPieces records(*plan.absolute, plan.matched, plan.spread);
+        std::function<void()> nothingDone;
+        if (options.Progress)
+            nothingDone = [&] { options.Progress(0, plan.count); };
+        records.BeginReading(r, plan.held, plan.threads, nothingDone);
+        first = TakePieces(records, doc, 0, plan.count, options.Progress);
     }
     ReadInTurn(r, doc, plan, first, options.Progress);
 }

@@ -2,6 +2,7 @@
 // The read of a document's header and records, shared by the whole read and
 // the begun one.
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadTesting.h"
 #include "collection/CollectionRecords.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace CollectionFormat {
+
+class RecordPieces;
 
 // A document whose specimens the machine has no memory for.
 class StorageRefusal : public std::runtime_error {
@@ -32,17 +35,23 @@ struct RecordsPlan {
     // A document is read without a reference specimen, whatever the window's mode.
     std::optional<CollectionConditions> absolute;
     const ColorModule::IlluminantWeights* matched = nullptr;
+    CollectionReadThreads spread;  // what tests tell the read of its threads
     std::size_t threads = 1;  // above 1: version 50's records side by side
 };
 
 // Reads the header into `doc` and plans the reading of the records after it.
-RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions);
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions,
+                       const CollectionReadThreads* threads);
 
-// The progress of the records read side by side, as the read's own.
-std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count);
+// Finishes the records `pieces` read or computed from record `first` on,
+// adding those kept to `doc`, and throws the earliest failure. Returns the
+// records `doc` then holds.
+int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
+                   const ReadProgress& progress);
 
-// Reads the records from `first` on in turn, the colorimetry on helper threads
-// where it pays, and gives the progress at the end of a complete read.
+// Reads the records from `first` on in turn, then, with conditions, computes
+// them side by side where it pays; gives the progress at the end of a
+// complete read.
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
                 const ReadProgress& progress);
 

@@ -81,8 +81,6 @@ bool HasDescription(int64_t version)
            || version == 51;
 }
 
-// The fewest bytes a record of the version can take: every text empty and no
-// sample. A record count is checked against this before anything is created.
 std::size_t MinRecordBytes(int64_t version)
 {
     switch (version) {
@@ -98,8 +96,6 @@ std::size_t MinRecordBytes(int64_t version)
     }
 }
 
-// The spectrum type a version-2 type code stands for; a code without one
-// leaves the specimen's type as it was.
 std::optional<int64_t> TypeOfV2Code(int64_t code)
 {
     switch (code) {
@@ -111,56 +107,60 @@ std::optional<int64_t> TypeOfV2Code(int64_t code)
     }
 }
 
-// Whether the version-2 reader divides a record's samples by 1000.
 bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 {
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }
 
+// The version-50 record's fields in file order, each a text or an Int16,
+// the samples after them: what both its read and its passing over follow.
+struct FieldV50 {
+    std::string Specimen::* text = nullptr;
+    int64_t Specimen::* number = nullptr;  // an Int16
+};
+
+constexpr FieldV50 Text(std::string Specimen::* field) { return {field, nullptr}; }
+constexpr FieldV50 Int16(int64_t Specimen::* field) { return {nullptr, field}; }
+
+constexpr FieldV50 kFieldsV50[] = {
+    Text(&Specimen::Id1),          Text(&Specimen::Id2),
+    Text(&Specimen::Id3),          Text(&Specimen::Material),
+    Text(&Specimen::Manufacturer), Text(&Specimen::Model),
+    Text(&Specimen::SerialNumber), Text(&Specimen::ProductionDate),
+    Text(&Specimen::Surface),      Text(&Specimen::Originator),
+    Text(&Specimen::AcquireDate),  Text(&Specimen::Note),
+    Text(&Specimen::Instrument),   Text(&Specimen::InstrSerNum),
+    Int16(&Specimen::Type),        Text(&Specimen::Filter),
+    Text(&Specimen::Geometry),     Text(&Specimen::Aperture),
+    Text(&Specimen::Reference),    Text(&Specimen::InstrIlluminant),
+    Text(&Specimen::Backing),      Int16(&Specimen::NMeasurements),
+    Text(&Specimen::AcquireNote),  Int16(&Specimen::DataStart),
+    Int16(&Specimen::DataEnd),     Int16(&Specimen::DataInc),
+    Int16(&Specimen::NumData),
+};
+
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    r.ReadPString(s.Id1);
-    r.ReadPString(s.Id2);
-    r.ReadPString(s.Id3);
-    r.ReadPString(s.Material);
-    r.ReadPString(s.Manufacturer);
-    r.ReadPString(s.Model);
-    r.ReadPString(s.SerialNumber);
-    r.ReadPString(s.ProductionDate);
-    r.ReadPString(s.Surface);
-    r.ReadPString(s.Originator);
-    r.ReadPString(s.AcquireDate);
-    r.ReadPString(s.Note);
-    r.ReadPString(s.Instrument);
-    r.ReadPString(s.InstrSerNum);
-    s.Type = r.ReadInt16();
-    r.ReadPString(s.Filter);
-    r.ReadPString(s.Geometry);
-    r.ReadPString(s.Aperture);
-    r.ReadPString(s.Reference);
-    r.ReadPString(s.InstrIlluminant);
-    r.ReadPString(s.Backing);
-    s.NMeasurements = r.ReadInt16();
-    r.ReadPString(s.AcquireNote);
-    ReadWavelengths(r, s);
+    for (const FieldV50& f : kFieldsV50) {
+        if (f.text)
+            r.ReadPString(s.*f.text);
+        else
+            s.*f.number = r.ReadInt16();
+    }
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
-// Moves past a version-50 record as ReadRecordV50 reads it, keeping nothing;
-// throws where that read would find the record cut short or too large.
 void SkipRecordV50(BinaryReader& r)
 {
-    const auto texts = [&r](int n) {
-        for (int k = 0; k < n; ++k)
+    int64_t samples = 0;
+    for (const FieldV50& f : kFieldsV50) {
+        if (f.text)
             r.skip(r.ReadUInt8());
-    };
-    texts(14);
-    r.skip(2);  // Type
-    texts(6);
-    r.skip(2);  // NMeasurements
-    texts(1);
-    r.skip(6);  // DataStart, DataEnd, DataInc
-    const int16_t samples = r.ReadInt16();
+        else if (f.number == &Specimen::NumData)
+            samples = r.ReadInt16();
+        else
+            r.skip(2);
+    }
     if (samples <= 0)
         return;
     if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
@@ -168,7 +168,6 @@ void SkipRecordV50(BinaryReader& r)
     r.skip(static_cast<std::size_t>(samples) * 4);
 }
 
-// Versions 2, 3, 31 and 32 share one record with fields present by version.
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
     const bool v2 = version == 2;
