@@ -8,8 +8,8 @@
 class ThreadPool;
 
 struct CollectionReadThreads {
-    // The threads a read with conditions may use, the reader's among them:
-    // 0 for as many as the process may use cores (at most 8).
+    // The threads a read with conditions may use, the reader's among them, at
+    // most 8: 0 for as many as the process may use cores.
     std::size_t Threads = 0;
     // The pool the others come from; null for the process's.
     ThreadPool* Pool = nullptr;

@@ -536,7 +536,7 @@ std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
 
 // A machine with room for the records a damaged count's document holds, though
 // not for all its size would allow, keeps them as one without a limit does; one
-// without room for them refuses them, in turn and on the helper threads.
+// without room for them refuses them, in turn and side by side.
 TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFit)
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         conditions.matXYZtoRGB.fill(0.01);
         CollectionReadOptions options;
         options.Conditions = &conditions;
-        // In turn, then on helper threads whatever cores this process may use.
+        // On one thread, then on four beside it.
         CollectionDocument computed[2];
         std::string errors[2];
         bool read[2];
