@@ -16,13 +16,14 @@
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+struct CollectionReadThreads;
 
 // The collection's own data that travels in the document besides its specimens.
 struct CollectionSettings {
@@ -54,6 +55,8 @@ struct CollectionReadOptions {
     // record count; with Conditions, records may be read and computed on
     // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
+    // For tests (CollectionReadTesting.h): the threads it computes on.
+    const CollectionReadThreads* Threads = nullptr;
 };
 
 // The reader's one message for a document it cannot read.
@@ -78,15 +81,18 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
 // read takes side by side, begin its records. Finish, called once, joins them
 // on its thread and gives what ReadCollectionDocumentFile gives under the same
 // conditions. One never finished is abandoned by its end, which waits for
-// its threads.
+// its threads. Whatever leaves Finish, no thread of the read runs after it.
 class BegunCollectionRead {
 public:
-    static std::unique_ptr<BegunCollectionRead> Begin(const std::string& path, const CollectionConditions& conditions);
+    // `threads` as CollectionReadOptions says.
+    static std::unique_ptr<BegunCollectionRead> Begin(const std::string& path, const CollectionConditions& conditions,
+                                                      const CollectionReadThreads* threads = nullptr);
     ~BegunCollectionRead();
     BegunCollectionRead(const BegunCollectionRead&) = delete;
     BegunCollectionRead& operator=(const BegunCollectionRead&) = delete;
 
     const std::string& Path() const;
+    // What the records are computed under, as the window that finishes the read reads.
     const CollectionConditions& Conditions() const;
     // `progress` is called on this thread only, as CollectionReadOptions says.
     bool Finish(CollectionDocument& result, std::string& error,
@@ -97,22 +103,6 @@ private:
     explicit BegunCollectionRead(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
-
-// For tests: a read with conditions computes on as many threads as a process
-// that may use this many cores would, whatever this one may (0: the real ones).
-void SetReadCoresForTesting(std::size_t cores);
-
-// For tests: with `Held`, the helper threads of a read with conditions take no
-// work before the reader has read the last record, as on a machine whose other
-// processes keep them from running; `Computed`, when given, counts every
-// specimen whose colorimetry they (the reader among them) have worked out;
-// `Running`, when given, counts the pool tasks of a begun read now running.
-struct ReadHelpersForTesting {
-    bool Held = false;
-    std::atomic<std::size_t>* Computed = nullptr;
-    std::atomic<int>* Running = nullptr;
-};
-void SetReadHelpersForTesting(const ReadHelpersForTesting& hooks);
 
 // The first specimen record of a document alone, whatever its record count
 // says (0 included). Read: `first` holds the record. UnknownVersion: a

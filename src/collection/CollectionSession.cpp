@@ -15,6 +15,7 @@
 #include <charconv>
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 
 CollectionConditions NewCollectionConditions(const CollectionDefaults& d, const WorkingSpace& space)
@@ -269,9 +270,9 @@ CollectionConditions CollectionSession::ReadingConditions(CollectionConditions c
 
 bool CollectionSession::Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options)
 {
-    const CollectionConditions own = options.Conditions ? CollectionConditions() : ReadingConditions();
+    std::optional<CollectionConditions> own;
     if (!options.Conditions)
-        options.Conditions = &own;
+        options.Conditions = &own.emplace(ReadingConditions());
     CollectionDocument document;
     const bool whole = ReadCollectionDocumentFile(path.string(), document, error, options);
     return TakeDocument(path, document, whole, error);

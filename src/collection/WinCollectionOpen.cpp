@@ -19,12 +19,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <stdexcept>
 
 bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCollectionRead> begun)
 {
+    // Its caller's fault: the read would fill this window with another document.
+    if (begun && begun->Path() != path.toStdString())
+        throw std::invalid_argument("a collection window was handed the read of another file");
     AddToRecentList(path);
 
-    const CollectionConditions conditions = begun ? CollectionConditions() : ReadingConditions();
+    // A begun read computes under the conditions a new window reads under.
+    std::optional<CollectionConditions> own;
+    if (!begun)
+        own.emplace(ReadingConditions());
+    const CollectionConditions& conditions = begun ? begun->Conditions() : *own;
 
     ShowOpeningProgress(path);
     WinProgress* progress = WinProgress::Instance();

@@ -1,5 +1,7 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionRecords.h"
 #include "collection/DocumentBytes.h"
 #include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
@@ -16,6 +18,9 @@
 #include <bit>
 #include <thread>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -531,17 +536,15 @@ std::vector<uint8_t> ChartWithDamagedCount(int64_t patches)
 
 // A machine with room for the records a damaged count's document holds, though
 // not for all its size would allow, keeps them as one without a limit does; one
-// without room for them refuses them, in turn and on the helper threads.
+// without room for them refuses them, in turn and side by side.
 TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFit)
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
     const CollectionConditions c = UnderD50();
-    struct ReadCores {
-        ~ReadCores() { SetReadCoresForTesting(0); }
-    } restore;
-    SetReadCoresForTesting(4);
+    const CollectionReadThreads four{.Threads = 4};
     for (const bool computed : {false, true}) {
         CollectionReadOptions options;
+        options.Threads = &four;
         if (computed)
             options.Conditions = &c;
         // 10,000 computed specimens take about 60 MB, the 113,000 the size allows 700 MB.
@@ -840,7 +843,7 @@ void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
 // names every record read in turn from the reading thread.
-void EveryCaseComputesAsOneReadAndComputedInTurn()
+void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, bool damagedCount)
 {
     const CollectionConditions c = UnderD50();
     // The last has no samples, which no step can fail.
@@ -882,6 +885,9 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
         CollectionDocument alone;
         std::string error;
         EXPECT_EQ(ReadCollectionDocument(d.b, alone, error), !cutShort);
+        // A count beyond what the file holds: every record read in turn.
+        if (damagedCount)
+            d.b[2] = 0x7F;
         ASSERT_GE(alone.Specimens.size(), static_cast<std::size_t>(k.damagedAt));
         alone.Specimens.resize(static_cast<std::size_t>(k.damagedAt));
         for (const auto& s : alone.Specimens)
@@ -891,20 +897,21 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
         bool elsewhere = false;
         std::size_t ahead = 0;  // values given beyond the specimens computed
         std::atomic<std::size_t> computed{0};
-        SetReadHelpersForTesting({.Computed = &computed});
+        spread.Computed = &computed;
         const auto reader = std::this_thread::get_id();
+        const int64_t counted = damagedCount ? k.records + (int64_t{0x7F} << 24) : k.records;
         CollectionReadOptions options;
         options.Conditions = &c;
+        options.Threads = &spread;
         options.Progress = [&](int64_t i, int64_t count) {
-            EXPECT_EQ(count, k.records);
+            EXPECT_EQ(count, counted);
             elsewhere |= std::this_thread::get_id() != reader;
             ahead += i > static_cast<int64_t>(computed.load());
             progress.push_back(i);
         };
         CollectionDocument doc;
         const bool complete = ReadCollectionDocument(d.b, doc, error, options);
-        SetReadHelpersForTesting({});
-        EXPECT_EQ(complete, k.damage == Damage::None) << error;
+        EXPECT_EQ(complete, k.damage == Damage::None && !damagedCount) << error;
         if (!complete) {
             EXPECT_EQ(error, kCollectionReadError);
         }
@@ -924,17 +931,25 @@ void EveryCaseComputesAsOneReadAndComputedInTurn()
 
 } // namespace
 
-// Read as on one core and as on four, so the helper threads run on any machine.
+// On one thread, on four of the process's pool, on a pool of no threads (the
+// reader takes every piece) and of three, whole and with a count the file
+// cannot hold (read in turn, computed side by side): every path of the read
+// on any machine, with the earliest failure kept.
 TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
-    struct ReadCores {
-        ~ReadCores() { SetReadCoresForTesting(0); }
-    } restore;
-    for (const std::size_t cores : {std::size_t{1}, std::size_t{4}}) {
-        SetReadCoresForTesting(cores);
-        SCOPED_TRACE(testing::Message() << "read as on " << cores << " cores");
-        EveryCaseComputesAsOneReadAndComputedInTurn();
-    }
+    ThreadPool none(0);
+    ThreadPool three(3);
+    const std::pair<const char*, CollectionReadThreads> spreads[] = {
+        {"one thread", {.Threads = 1}},
+        {"four threads", {.Threads = 4}},
+        {"a pool of no threads", {.Threads = 4, .Pool = &none}},
+        {"a pool of three", {.Threads = 8, .Pool = &three}},
+    };
+    for (const auto& [name, spread] : spreads)
+        for (const bool damagedCount : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (damagedCount ? ", count damaged" : ""));
+            EveryCaseComputesAsOneReadAndComputedInTurn(spread, damagedCount);
+        }
 }
 
 TEST(CollectionReader, MissingAndUnreadableFiles)
@@ -966,26 +981,11 @@ std::filesystem::path ChartFile(const TempFolder& folder, int64_t patches)
     return path;
 }
 
-struct ReadCoresAndHooks {
-    explicit ReadCoresAndHooks(const ReadHelpersForTesting& hooks)
-    {
-        SetReadCoresForTesting(4);
-        SetReadHelpersForTesting(hooks);
-    }
-    ~ReadCoresAndHooks()
-    {
-        SetReadHelpersForTesting({});
-        SetReadCoresForTesting(0);
-    }
-    ReadCoresAndHooks(const ReadCoresAndHooks&) = delete;
-    ReadCoresAndHooks& operator=(const ReadCoresAndHooks&) = delete;
-};
-
 // Waits for `reached`, failing after far longer than any machine needs.
 template <class Reached>
-bool WaitFor(Reached&& reached)
+bool WaitFor(Reached&& reached, std::chrono::seconds most = std::chrono::seconds(30))
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + most;
     while (!reached()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -1026,7 +1026,7 @@ TEST(CollectionReader, ABegunReadEndsAsAReadOfTheFile)
         {"missing", {}, false},
         {"no memory for it", chart, false, uint64_t{1} << 20},
     };
-    const ReadCoresAndHooks cores({});
+    const CollectionReadThreads four{.Threads = 4};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const auto path = temp / (std::string(k.name) + ".vantorel");
@@ -1042,7 +1042,7 @@ TEST(CollectionReader, ABegunReadEndsAsAReadOfTheFile)
         std::vector<int64_t> progress;
         bool elsewhere = false;
         const auto reader = std::this_thread::get_id();
-        const auto begun = BegunCollectionRead::Begin(path.string(), c);
+        const auto begun = BegunCollectionRead::Begin(path.string(), c, &four);
         CollectionDocument doc;
         std::string error;
         const bool complete = begun->Finish(doc, error, [&](int64_t done, int64_t) {
@@ -1064,17 +1064,19 @@ TEST(CollectionReader, ABegunReadEndsAsAReadOfTheFile)
 }
 
 // The pool's threads read a begun document's records before the thread that
-// finishes it joins them: a finish after they are all done has none left.
+// finishes it joins them: a finish after they have all ended has none left.
 TEST(CollectionReader, ABegunReadsRecordsAreReadBeforeItsFinishJoinsThem)
 {
     const CollectionConditions c = UnderD50();
     const TempFolder temp("begun");
     const auto path = ChartFile(temp, 3000);
     std::atomic<std::size_t> computed{0};
-    const ReadCoresAndHooks cores({.Computed = &computed});
+    std::atomic<int> running{0};
+    const CollectionReadThreads four{.Threads = 4, .Computed = &computed, .Running = &running};
 
-    const auto begun = BegunCollectionRead::Begin(path.string(), c);
-    ASSERT_TRUE(WaitFor([&] { return computed.load() == 3000; }));
+    const auto begun = BegunCollectionRead::Begin(path.string(), c, &four);
+    // Every record counted is not yet every task ended: the last still stores and counts its piece.
+    ASSERT_TRUE(WaitFor([&] { return computed.load() == 3000 && running.load() == 0; }));
     std::vector<int64_t> progress;
     CollectionDocument doc;
     std::string error;
@@ -1084,27 +1086,184 @@ TEST(CollectionReader, ABegunReadsRecordsAreReadBeforeItsFinishJoinsThem)
     EXPECT_EQ(computed.load(), 3000u);
 }
 
+namespace {
+
+// A pool whose threads are all kept busy by tasks of others until released
+// or until `most` has passed.
+class BusyPool {
+public:
+    explicit BusyPool(std::size_t threads, std::chrono::milliseconds most = std::chrono::seconds(5)) : pool(threads)
+    {
+        for (std::size_t t = 0; t < threads; ++t)
+            held_.push_back(pool.Start([this, most](std::stop_token) {
+                ++busy_;
+                std::unique_lock<std::mutex> hold(lock_);
+                released_.wait_for(hold, most, [&] { return release_; });
+            }));
+        EXPECT_TRUE(WaitFor([&] { return busy_.load() == static_cast<int>(threads); }));
+    }
+    ~BusyPool() { Release(); }
+    void Release()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            release_ = true;
+        }
+        released_.notify_all();
+        held_.clear();
+    }
+
+    ThreadPool pool;
+
+private:
+    std::atomic<int> busy_{0};
+    std::mutex lock_;
+    std::condition_variable released_;
+    bool release_ = false;
+    std::vector<ThreadPool::Task> held_;
+};
+
+// The fastest of a few reads of `bytes` under `options`, in milliseconds.
+double FastestRead(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options)
+{
+    double fastest = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
+        fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return fastest;
+}
+
+} // namespace
+
+// A read whose pool has every thread busy, or none, reads every piece on its
+// own thread and waits for no task that has not started: it costs about
+// what a read in turn costs.
+TEST(CollectionReader, AReadOnABusyPoolOrNoneCostsAboutWhatAReadInTurnCosts)
+{
+    const CollectionConditions c = UnderD50();
+    const std::vector<uint8_t> chart = ChartDocument(10000);
+    const CollectionReadThreads one{.Threads = 1};
+    CollectionReadOptions inTurn;
+    inTurn.Conditions = &c;
+    inTurn.Threads = &one;
+    const double alone = FastestRead(chart, inTurn);
+
+    BusyPool busy(3);
+    ThreadPool none(0);
+    for (ThreadPool* pool : {&busy.pool, &none}) {
+        SCOPED_TRACE(pool == &none ? "no threads" : "busy");
+        const CollectionReadThreads four{.Threads = 4, .Pool = pool};
+        CollectionReadOptions options = inTurn;
+        options.Threads = &four;
+        EXPECT_LT(FastestRead(chart, options), 1.5 * alone + 20) << alone << " ms in turn";
+        // A damaged count: read in turn, computed side by side.
+        std::vector<uint8_t> damaged = chart;
+        damaged[2] = 0x7F;
+        const auto start = std::chrono::steady_clock::now();
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_FALSE(ReadCollectionDocument(damaged, doc, error, options));
+        EXPECT_EQ(doc.Specimens.size(), 10000u);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 1.5 * alone + 20);
+    }
+}
+
+// A read from inside a pool task whose sibling waits for it ends, though no
+// pool thread is left for its pieces.
+TEST(CollectionReader, AReadInsideAPoolTaskWhoseSiblingWaitsForItEnds)
+{
+    const CollectionConditions c = UnderD50();
+    const std::vector<uint8_t> chart = ChartDocument(3000);
+    ThreadPool pool(2);
+    std::atomic<bool> read{false};
+    std::atomic<std::size_t> kept{0};
+    const CollectionReadThreads four{.Threads = 4, .Pool = &pool};
+    ThreadPool::Task reading = pool.Start([&](std::stop_token) {
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Threads = &four;
+        CollectionDocument doc;
+        std::string error;
+        ReadCollectionDocument(chart, doc, error, options);
+        kept = doc.Specimens.size();
+        read = true;
+    });
+    ThreadPool::Task waiting = pool.Start([&](std::stop_token) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!read && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(WaitFor([&] { return read.load(); }, std::chrono::seconds(5)));
+    waiting.Join();
+    reading.Join();
+    EXPECT_EQ(kept.load(), 3000u);
+}
+
+// A progress callback that throws (the window's drawing out of memory) ends
+// the read at once: no thread of it runs or writes after, whole or begun, on
+// the process's pool and on one of its own.
+TEST(CollectionReader, AProgressThatThrowsLeavesNoThreadOfTheReadRunning)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("throwing");
+    const auto path = ChartFile(temp, 10000);
+    const std::vector<uint8_t> chart = ChartDocument(10000);
+    struct Thrown {};
+    ThreadPool three(3);
+    for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &three})
+        for (const bool begun : {false, true})
+            for (const int64_t at : {int64_t{0}, int64_t{300}, int64_t{5000}}) {
+                SCOPED_TRACE(testing::Message() << (begun ? "begun, " : "") << (pool ? "own pool, " : "") << at);
+                std::atomic<std::size_t> computed{0};
+                std::atomic<int> running{0};
+                const CollectionReadThreads four{.Threads = 4, .Pool = pool, .Computed = &computed, .Running = &running};
+                const auto progress = [&](int64_t done, int64_t) {
+                    if (done >= at)
+                        throw Thrown{};
+                };
+                CollectionDocument doc;
+                std::string error;
+                if (begun) {
+                    const auto read = BegunCollectionRead::Begin(path.string(), c, &four);
+                    EXPECT_THROW(read->Finish(doc, error, progress), Thrown);
+                } else {
+                    CollectionReadOptions options;
+                    options.Conditions = &c;
+                    options.Threads = &four;
+                    options.Progress = progress;
+                    EXPECT_THROW(ReadCollectionDocument(chart, doc, error, options), Thrown);
+                }
+                EXPECT_EQ(running.load(), 0);
+                const std::size_t then = computed.load();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_EQ(computed.load(), then);
+                EXPECT_TRUE(doc.Specimens.empty());
+            }
+}
+
 // A begun read never finished, whether its threads have not started, are
-// held, or have read records, leaves no storage and no task behind.
+// busy elsewhere, or have read records, leaves no storage and no task behind.
 TEST(CollectionReader, ABegunReadAbandonedLeavesNothingBehind)
 {
     const CollectionConditions c = UnderD50();
     const TempFolder temp("begun");
     const auto path = ChartFile(temp, 3000);
     const int before = SpecimenStorage::Alive();
-    enum class Until { Nothing, Held, RecordsRead };
-    for (const Until until : {Until::Nothing, Until::Held, Until::RecordsRead}) {
+    enum class Until { Nothing, Busy, RecordsRead };
+    for (const Until until : {Until::Nothing, Until::Busy, Until::RecordsRead}) {
         SCOPED_TRACE(static_cast<int>(until));
         std::atomic<std::size_t> computed{0};
         std::atomic<int> running{0};
-        const ReadCoresAndHooks cores({.Held = until == Until::Held, .Computed = &computed, .Running = &running});
+        BusyPool busy(until == Until::Busy ? 2 : 0);
+        const CollectionReadThreads four{
+            .Threads = 4, .Pool = until == Until::Busy ? &busy.pool : nullptr, .Computed = &computed, .Running = &running};
         {
-            const auto begun = BegunCollectionRead::Begin(path.string(), c);
-            if (until == Until::Held) {
-                // The opening task and a held one, or the held one alone on a pool of one.
-                const int least = std::min<int>(2, static_cast<int>(ThreadPool::Shared().Size()));
-                ASSERT_TRUE(WaitFor([&] { return running.load() >= least && computed.load() == 0; }));
-            }
+            const auto begun = BegunCollectionRead::Begin(path.string(), c, &four);
             if (until == Until::RecordsRead) {
                 ASSERT_TRUE(WaitFor([&] { return computed.load() > 0; }));
                 EXPECT_GT(SpecimenStorage::Alive(), before);
@@ -1112,8 +1271,42 @@ TEST(CollectionReader, ABegunReadAbandonedLeavesNothingBehind)
         }
         EXPECT_EQ(running.load(), 0);
         EXPECT_EQ(SpecimenStorage::Alive(), before);
-        if (until == Until::Held) {
+        if (until == Until::Busy) {
             EXPECT_EQ(computed.load(), 0u);
+        }
+    }
+}
+
+// Passing over a version-50 record ends where reading it ends, and fails
+// where reading it fails: whole, cut short at every byte, without samples,
+// with more than a specimen holds.
+TEST(CollectionReader, AVersion50RecordIsPassedOverAsItIsRead)
+{
+    for (const int samples : {0, 41, 3001, 3002}) {
+        SCOPED_TRACE(samples);
+        Specimen s = Labelled("p");
+        s.NumData = samples;
+        DocumentBytes d;
+        RecordV50(d, s);
+        d.i16(7);  // what follows the record
+        for (std::size_t size = 0; size <= d.b.size(); ++size) {
+            const auto outcome = [&](auto&& move) -> std::optional<std::size_t> {
+                BinaryReader r(d.b.data(), size);
+                try {
+                    move(r);
+                } catch (const std::exception&) {
+                    return std::nullopt;
+                }
+                return r.position();
+            };
+            const auto read = outcome([](BinaryReader& r) {
+                Specimen into;
+                CollectionFormat::ReadRecordV50(r, into);
+            });
+            ASSERT_EQ(outcome([](BinaryReader& r) { CollectionFormat::SkipRecordV50(r); }), read) << size;
+            if (size == d.b.size()) {
+                EXPECT_EQ(read.has_value(), samples <= 3001);
+            }
         }
     }
 }

@@ -1,11 +1,13 @@
 #include "WinCollectionFixture.h"
 
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadTesting.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
 #include "settings/AppMonitor.h"
 #include "specimen/ColorSwatch.h"
 #include "support/SmallMachine.h"
+#include "common/ThreadPool.h"
 #include "ui/WinProgress.h"
 #include "support/Files.h"
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -55,11 +58,15 @@ protected:
         Put(path, std::string(bytes.begin(), bytes.end()));
     }
 
-    WinCollection* Open(const std::string& path)
+    // `threads`, when given: the read is begun as a new window's is, on those threads.
+    WinCollection* Open(const std::string& path, const CollectionReadThreads* threads = nullptr)
     {
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
-        w->OpenCollection(QString::fromStdString(path));
+        std::unique_ptr<BegunCollectionRead> begun;
+        if (threads)
+            begun = BegunCollectionRead::Begin(path, WinCollection::OpeningConditions(), threads);
+        w->OpenCollection(QString::fromStdString(path), std::move(begun));
         return w;
     }
 
@@ -144,22 +151,15 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtThe
 }
 
 // The bar counts the records whose colorimetry is done, not those read: with
-// the helper threads kept from their work until the last record is read (as
-// a busy machine may), it stays behind them and is full only at the end.
+// the records read and computed on a pool of the read's own, it stays behind
+// them and is full only at the end.
 TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDone)
 {
     const std::string path = WriteMany("held.vantorel", 3000);
 
     std::atomic<std::size_t> computed{0};
-    struct Restore {
-        ~Restore()
-        {
-            SetReadHelpersForTesting({});
-            SetReadCoresForTesting(0);
-        }
-    } restore;
-    SetReadCoresForTesting(4);
-    SetReadHelpersForTesting({.Held = true, .Computed = &computed});
+    ThreadPool three(3);
+    const CollectionReadThreads four{.Threads = 4, .Pool = &three, .Computed = &computed};
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
     std::vector<int> values;
     std::size_t ahead = 0;  // values given beyond the specimens computed
@@ -167,7 +167,7 @@ TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDon
         values.push_back(v);
         ahead += static_cast<std::size_t>(v) > computed.load();
     });
-    WinCollection* w = Open(path);
+    WinCollection* w = Open(path, &four);
     QObject::disconnect(connection);
 
     EXPECT_EQ(w->RowCount(), 3000);
@@ -176,6 +176,20 @@ TEST_F(OpenTest, TheProgressBarNeverShowsMoreThanTheRecordsWhoseColorimetryIsDon
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 3000);
     EXPECT_EQ(bar->maximum(), 3000);
+}
+
+// A window handed the read of another file refuses it before reading
+// anything: its caller is at fault.
+TEST_F(OpenTest, AReadBegunForAnotherFileIsRefused)
+{
+    const std::string mine = WriteMany("mine.vantorel", 3);
+    const std::string other = WriteMany("other.vantorel", 5);
+    WinCollection* w = NewWindow("Opened");
+    EXPECT_THROW(w->OpenCollection(QString::fromStdString(mine),
+                                   BegunCollectionRead::Begin(other, WinCollection::OpeningConditions())),
+                 std::invalid_argument);
+    EXPECT_EQ(w->RowCount(), 0);
+    EXPECT_TRUE(w->Collection().spec.empty());
 }
 
 // Every open's first drawing of the bar shows it empty, the second open's
@@ -627,28 +641,29 @@ TEST_F(OpenTest, ANewWindowsDocumentIsReadUnderTheWindowsOwnConditions)
     application->grgbname = "sRGB";
     application->ginvgamma = 1 / 2.2;
     application->CollSpecDrawWithSpecimenColor = true;
-    struct ReadCores {
-        ReadCores() { SetReadCoresForTesting(4); }
-        ~ReadCores() { SetReadCoresForTesting(0); }
-    } cores;
     std::vector<std::shared_ptr<Specimen>> many;
     for (int i = 0; i < 1500; ++i)
         many.push_back(Measured("s" + std::to_string(i), 3, 0.2 + 0.5 * i / 1500));
     const std::string path = WriteDocument("conditions.vantorel", many);
     WinCollection* opened = application->OpenDocumentInNewWindow(QString::fromStdString(path), "opened");
     ASSERT_NE(opened, nullptr);
+    // Begun as the application begins it, side by side whatever the machine.
+    const CollectionReadThreads four{.Threads = 4};
+    WinCollection* sideBySide = Open(path, &four);
     WinCollection* later = Open(path);
-    ASSERT_EQ(opened->Collection().spec.size(), 1500u);
     ASSERT_EQ(later->Collection().spec.size(), 1500u);
-    for (std::size_t i = 0; i < 1500; i += 149) {
-        const Specimen& got = *opened->Collection().spec[i];
-        const Specimen& want = *later->Collection().spec[i];
-        EXPECT_EQ(got.observer, 1);
-        EXPECT_TRUE(got.DrawWithSpecColor);
-        EXPECT_EQ(got.Xt, want.Xt) << i;
-        EXPECT_EQ(got.Lstar, want.Lstar) << i;
-        EXPECT_EQ(got.bstar, want.bstar) << i;
-        EXPECT_EQ(got.SpecColor, want.SpecColor) << i;
+    for (const WinCollection* begun : {opened, sideBySide}) {
+        ASSERT_EQ(begun->Collection().spec.size(), 1500u);
+        for (std::size_t i = 0; i < 1500; i += 149) {
+            const Specimen& got = *begun->Collection().spec[i];
+            const Specimen& want = *later->Collection().spec[i];
+            EXPECT_EQ(got.observer, 1);
+            EXPECT_TRUE(got.DrawWithSpecColor);
+            EXPECT_EQ(got.Xt, want.Xt) << i;
+            EXPECT_EQ(got.Lstar, want.Lstar) << i;
+            EXPECT_EQ(got.bstar, want.bstar) << i;
+            EXPECT_EQ(got.SpecColor, want.SpecColor) << i;
+        }
     }
     opened->close();
 }

@@ -6,6 +6,7 @@
 // with the colorimetry computed under fixed conditions, in turn and on the
 // read's helper threads, which keep the same.
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadTesting.h"
 #include "colour/ColorModule.h"
 
 #include <bit>
@@ -129,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         conditions.matXYZtoRGB.fill(0.01);
         CollectionReadOptions options;
         options.Conditions = &conditions;
-        // In turn, then on helper threads whatever cores this process may use.
+        // On one thread, then on four beside it.
         CollectionDocument computed[2];
         std::string errors[2];
         bool read[2];
         for (int k = 0; k < 2; ++k) {
-            SetReadCoresForTesting(k == 0 ? 1 : 4);
+            const CollectionReadThreads threads{.Threads = k == 0 ? std::size_t{1} : std::size_t{4}};
+            options.Threads = &threads;
             read[k] = ReadCollectionDocument(bytes, computed[k], errors[k], options);
         }
-        SetReadCoresForTesting(0);
         // The colorimetry can refuse a record the plain reading took, never the other way round.
         if (computed[0].Specimens.size() > doc.Specimens.size())
             std::abort();

@@ -1,0 +1,212 @@
+#include "collection/CollectionSideBySide.h"
+
+#include "collection/CollectionRecords.h"
+#include "specimen/SpecimenStorage.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace CollectionFormat {
+
+RunningTask::RunningTask(const CollectionReadThreads& threads) : counted_(threads.Running)
+{
+    if (counted_)
+        counted_->fetch_add(1);
+}
+
+RunningTask::~RunningTask()
+{
+    if (counted_)
+        counted_->fetch_sub(1);
+}
+
+void ComputeRecord(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
+                   const CollectionReadThreads& threads)
+{
+    ApplyConditions(s, c, matched);
+    if (threads.Computed)
+        threads.Computed->fetch_add(1, std::memory_order_relaxed);
+}
+
+std::size_t RecordPieces::Threads(std::size_t records, const CollectionReadThreads& threads)
+{
+    const std::size_t cores = threads.Threads ? threads.Threads : UsableCores();
+    const std::size_t most = std::min({cores, kMostThreads, (records + kChunk - 1) / kChunk});
+    return records < kLeast ? 1 : std::max<std::size_t>(most, 1);
+}
+
+RecordPieces::RecordPieces(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
+                           const CollectionReadThreads& threads)
+    : conditions_(c), matched_(matched), threads_(threads)
+{
+}
+
+RecordPieces::~RecordPieces()
+{
+    if (!tasks_.empty())
+        Abandon();
+}
+
+void RecordPieces::Abandon()
+{
+    // No piece is taken after this, no task starts working, and the ones
+    // working end at their next record; their ends wait for them.
+    failedAt_ = 0;
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        closed_ = true;
+    }
+    for (ThreadPool::Task& t : tasks_)
+        t.RequestStop();
+    tasks_.clear();
+}
+
+void RecordPieces::BeginReading(BinaryReader& r, std::size_t count, std::size_t threads,
+                                const std::function<void()>& progress)
+{
+    data_ = r.data();
+    size_ = r.size();
+    starts_.reserve(count + 1);
+    starts_.push_back(r.position());
+    try {
+        // Nothing done yet, first of all: before any other thread reads.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (progress && i % 4096 == 0)
+                progress();
+            SkipRecordV50(r);
+            starts_.push_back(r.position());
+        }
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    }
+    // The record that stopped the passing is left to the read in turn.
+    r.seek(starts_.back());
+    records_ = starts_.size() - 1;
+    out_.resize(records_);
+    Start(threads);
+}
+
+void RecordPieces::BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads)
+{
+    out_ = std::move(records);
+    records_ = out_.size();
+    Start(threads);
+}
+
+void RecordPieces::Start(std::size_t threads)
+{
+    failedAt_ = records_;
+    const std::size_t pieces = (records_ + kChunk - 1) / kChunk;
+    const std::size_t others = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
+    expected_ = records_ / (others + 1) + kChunk;
+    ThreadPool& pool = threads_.Pool ? *threads_.Pool : ThreadPool::Shared();
+    tasks_.reserve(others);
+    for (std::size_t t = 0; t < others; ++t)
+        tasks_.push_back(pool.Start([this](std::stop_token) {
+            const RunningTask running(threads_);
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                if (closed_)
+                    return;  // the reader has taken every piece already
+                ++running_;
+            }
+            Work({});
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                --running_;
+            }
+            idle_.notify_all();
+        }));
+}
+
+std::vector<std::shared_ptr<Specimen>> RecordPieces::Finish(const std::function<void(std::size_t)>& progress,
+                                                            std::exception_ptr& failure)
+{
+    struct Leaving {
+        RecordPieces* pieces;
+        ~Leaving()
+        {
+            if (pieces)
+                pieces->Abandon();
+        }
+    } leaving{this};
+    Work(progress);
+    {
+        // Only the tasks at work are waited for; the others, taken back by
+        // their joins below or started late, find the read closed.
+        std::unique_lock<std::mutex> hold(lock_);
+        closed_ = true;
+        while (running_ > 0) {
+            if (!progress) {
+                idle_.wait(hold, [&] { return running_ == 0; });
+                break;
+            }
+            if (idle_.wait_for(hold, std::chrono::milliseconds(16), [&] { return running_ == 0; }))
+                break;
+            hold.unlock();
+            progress(done_.load(std::memory_order_relaxed));
+            hold.lock();
+        }
+    }
+    for (ThreadPool::Task& t : tasks_)
+        t.Join();
+    tasks_.clear();
+    leaving.pieces = nullptr;
+    out_.resize(std::min(failedAt_.load(), records_));
+    failure = failure_;
+    return std::move(out_);
+}
+
+void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
+{
+    const bool reading = !starts_.empty();
+    BinaryReader r(data_, size_);
+    SpecimenStorage::Handle storage;
+    for (;;) {
+        const std::size_t begin = next_.fetch_add(kChunk, std::memory_order_relaxed);
+        if (begin >= std::min(records_, failedAt_.load(std::memory_order_relaxed)))
+            return;
+        const std::size_t end = std::min(begin + kChunk, records_);
+        // A failure here is the piece's first record's, as in the loop below.
+        if (reading && !storage) {
+            try {
+                storage = SpecimenStorage::Make(expected_, false);
+            } catch (...) {
+                Fail(begin, std::current_exception());
+                return;
+            }
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i >= failedAt_.load(std::memory_order_relaxed))
+                return;
+            if (progress)
+                progress(done_.load(std::memory_order_relaxed));
+            try {
+                if (reading) {
+                    r.seek(starts_[i]);
+                    auto s = storage->MakeSpecimen();
+                    ReadRecordV50(r, *s, storage.get());
+                    // Where the colorimetry will take the visible samples: beside the others.
+                    storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                    out_[i] = std::move(s);
+                }
+                ComputeRecord(*out_[i], conditions_, matched_, threads_);
+            } catch (...) {
+                Fail(i, std::current_exception());
+                return;
+            }
+        }
+        done_.fetch_add(end - begin, std::memory_order_relaxed);
+    }
+}
+
+void RecordPieces::Fail(std::size_t index, std::exception_ptr e)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (index < failedAt_.load()) {
+        failedAt_ = index;
+        failure_ = std::move(e);
+    }
+}
+
+} // namespace CollectionFormat

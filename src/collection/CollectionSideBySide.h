@@ -1,0 +1,103 @@
+#pragma once
+// The records of a document read and computed in pieces on a few of the
+// pool's threads beside the reader's, which takes pieces too.
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionReadTesting.h"
+#include "common/BinaryIO.h"
+#include "common/ThreadPool.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace CollectionFormat {
+
+// Counts a read's pool task while it runs, for tests.
+class RunningTask {
+public:
+    explicit RunningTask(const CollectionReadThreads& threads);
+    ~RunningTask();
+    RunningTask(const RunningTask&) = delete;
+    RunningTask& operator=(const RunningTask&) = delete;
+
+private:
+    std::atomic<int>* counted_;
+};
+
+// Gives a specimen read the conditions and its colorimetry under them, as
+// every record of a read is given them, counted for tests.
+void ComputeRecord(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
+                   const CollectionReadThreads& threads);
+
+// Each record is read (version 50, from the start the passing over found) or
+// taken as read in turn, then computed by the code a lone read runs, into a
+// place of the engine's own that no other thread writes. A failure is kept
+// with the index of its record and the earliest one wins, as it would have
+// stopped a read in turn: the records before it are all kept. Whatever ends
+// Finish or the engine, no thread of it runs afterwards.
+class RecordPieces {
+public:
+    // Records per piece of work.
+    static constexpr std::size_t kChunk = 256;
+    // Below this many records the threads cost more than they save.
+    static constexpr std::size_t kLeast = 1024;
+    // Threads at most, the reader's among them.
+    static constexpr std::size_t kMostThreads = 8;
+
+    // The threads for `records`, the reader's among them: 1 where one is better.
+    static std::size_t Threads(std::size_t records, const CollectionReadThreads& threads);
+
+    RecordPieces(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
+                 const CollectionReadThreads& threads);
+    ~RecordPieces();
+    RecordPieces(const RecordPieces&) = delete;
+    RecordPieces& operator=(const RecordPieces&) = delete;
+
+    // Finds up to `count` version-50 records' starts from the reader's
+    // position and sets the other threads reading them; leaves the reader
+    // after the records passed over. `progress`, when given, is called now
+    // and then with nothing done.
+    void BeginReading(BinaryReader& r, std::size_t count, std::size_t threads,
+                      const std::function<void()>& progress);
+    // Sets the other threads computing `records`, read in turn.
+    void BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads);
+
+    // Takes pieces on this thread until none is left, calling `progress` with
+    // the records done before each record and at least once a frame while it
+    // waits for the others, then joins them. Gives the records kept, those
+    // before the earliest failure, and that failure in `failure`.
+    std::vector<std::shared_ptr<Specimen>> Finish(const std::function<void(std::size_t done)>& progress,
+                                                  std::exception_ptr& failure);
+
+private:
+    void Start(std::size_t threads);
+    void Work(const std::function<void(std::size_t)>& progress);
+    void Fail(std::size_t index, std::exception_ptr e);
+    void Abandon();
+
+    const CollectionConditions& conditions_;
+    const ColorModule::IlluminantWeights* matched_;
+    const CollectionReadThreads threads_;
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<std::size_t> starts_;  // each record's, and where the last one ends; none: read in turn
+    std::size_t records_ = 0;
+    std::size_t expected_ = 0;  // records a thread's storage is first sized for
+    std::vector<std::shared_ptr<Specimen>> out_;  // each place written by the one thread of its piece
+    alignas(64) std::atomic<std::size_t> next_{0};  // the first record of the next piece
+    alignas(64) std::atomic<std::size_t> done_{0};  // written once a piece
+    alignas(64) std::atomic<std::size_t> failedAt_{0};
+    std::mutex lock_;
+    std::condition_variable idle_;  // the reader waits on it for the others to end
+    bool closed_ = false;           // no task starts working after this
+    int running_ = 0;               // tasks working
+    std::exception_ptr failure_;
+    std::vector<ThreadPool::Task> tasks_;  // last: joined before what they write goes
+};
+
+} // namespace CollectionFormat
