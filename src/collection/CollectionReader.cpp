@@ -1,0 +1,244 @@
+#include "collection/CollectionReading.h"
+
+#include "collection/CollectionSideBySide.h"
+#include "colour/Integration.h"
+#include "specimen/SpecimenStorage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace CollectionFormat {
+
+// Reads the header into `doc` and plans the reading of the records after it.
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions)
+{
+    RecordsPlan plan;
+    doc.Version = r.ReadInt16();
+    plan.count = r.ReadInt32();
+    const std::size_t minRecord = MinRecordBytes(doc.Version);
+    if (minRecord == 0)
+        throw DocumentError("unknown version");
+    if (plan.count < 0)
+        throw DocumentError("negative record count");
+    if (HasDescription(doc.Version))
+        r.ReadPString(doc.Settings.Description);
+    // A short file cannot make room for more records than it can hold; a
+    // count beyond that ends in a record cut short, and the ones before it stay.
+    const uint64_t room = r.remaining() / minRecord;
+    plan.held = static_cast<std::size_t>(std::min<uint64_t>(static_cast<uint64_t>(plan.count), room));
+    // Nor can it ask for more memory than the machine has. A byte of the
+    // records becomes at most four in a specimen (a single widened to a double
+    // and held twice), a text byte fewer.
+    // A count the file cannot hold says nothing of the records it does hold:
+    // their storage grows as they are read, and each is asked of the memory as
+    // it comes, so that those before the damage are kept wherever they fit.
+    plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
+    if (!plan.damagedCount && !SpecimenMemory::Fits(plan.held, r.remaining() / 4, 0))
+        throw StorageRefusal("not enough memory for the specimens");
+
+    if (conditions) {
+        CollectionConditions& absolute = plan.absolute.emplace(*conditions);
+        absolute.RelCalculate = false;
+        absolute.RelSpec = nullptr;
+        absolute.RelRefCalculate = false;
+        absolute.RelRefSpec = nullptr;
+        // What depends only on the observer and the illuminant, once for the document.
+        if (plan.count > 0)
+            PrepareWeights(absolute);
+        if (absolute.Weights
+            && ColorModule::WeightsMatch(*absolute.Weights, absolute.observerindex, absolute.CurrentIlluminant))
+            plan.matched = absolute.Weights.get();
+    }
+    // Version 50's records are read side by side, up to the first that is
+    // cut short or too large; that one and any after it in turn.
+    const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
+    if (plan.absolute && !plan.damagedCount && layoutV50)
+        plan.threads = ParallelRecords::Threads(plan.held);
+    return plan;
+}
+
+// The progress of the records read side by side, as the read's own.
+std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count)
+{
+    if (!progress)
+        return {};
+    return [&progress, count](std::size_t done) { progress(static_cast<int64_t>(done), count); };
+}
+
+// Reads the records from `first` on in turn, the colorimetry on helper threads
+// where it pays, and gives the progress at the end of a complete read.
+void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
+                const ReadProgress& progress)
+{
+    const int64_t count = plan.count;
+    const std::size_t held = plan.held;
+    const std::optional<CollectionConditions>& absolute = plan.absolute;
+    const ColorModule::IlluminantWeights* matched = plan.matched;
+    std::optional<SpecimenMemory::Budget> memory;
+    if (plan.damagedCount)
+        memory.emplace();
+    doc.Specimens.reserve(held);
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
+    const auto helpers = absolute && first == 0 ? ColorimetryHelpers::Start(held, *absolute, matched) : nullptr;
+    std::exception_ptr readFailure;
+    try {
+        for (int64_t i = first; i < count; ++i) {
+            if (helpers && helpers->FailedAt() <= static_cast<std::size_t>(i))
+                break;  // a read in turn would have stopped there
+            if (progress)
+                progress(helpers ? static_cast<int64_t>(helpers->Done()) : i, count);
+            auto s = storage->MakeSpecimen();
+            switch (doc.Version) {
+            case 1: ReadRecordV1(r, *s, storage.get()); break;
+            case 2:
+            case 3:
+            case 31:
+            case 32: ReadRecordV2To32(r, *s, doc.Version); break;
+            default: ReadRecordV50(r, *s, storage.get()); break;
+            }
+            if (memory && !memory->Take(*s))
+                throw StorageRefusal("not enough memory for the specimens");
+            if (absolute) {
+                // Where the colorimetry will take the visible samples: beside the others.
+                storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                if (!helpers)
+                    ComputeCounted(*s, *absolute, matched);
+            }
+            doc.Specimens.push_back(std::move(s));
+            // Once the document holds it, so that the helpers never see it go.
+            if (helpers)
+                helpers->Add(*doc.Specimens.back());
+        }
+    } catch (...) {
+        if (!helpers)
+            throw;
+        readFailure = std::current_exception();
+    }
+    if (!helpers) {
+        if (progress && count > 0)
+            progress(count, count);
+        return;
+    }
+    // The records before the earliest failure stay, each with its colorimetry.
+    std::exception_ptr colorimetryFailure;
+    std::function<void()> finishing;
+    if (progress)
+        finishing = [&] { progress(static_cast<int64_t>(helpers->Done()), count); };
+    const std::size_t computed = helpers->Finish(&colorimetryFailure, finishing);
+    if (computed < doc.Specimens.size())
+        doc.Specimens.erase(doc.Specimens.begin() + static_cast<std::ptrdiff_t>(computed), doc.Specimens.end());
+    if (colorimetryFailure)
+        std::rethrow_exception(colorimetryFailure);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
+    if (progress)
+        progress(count, count);
+}
+
+void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionReadOptions& options)
+{
+    const RecordsPlan plan = ReadHeader(r, doc, options.Conditions);
+    int64_t first = 0;
+    if (plan.threads > 1) {
+        ParallelRecords records(*plan.absolute, plan.matched);
+        const auto progress = SideBySideProgress(options.Progress, plan.count);
+        records.Begin(r, plan.held, plan.threads, doc.Specimens, progress);
+        first = static_cast<int64_t>(records.Finish(doc.Specimens, progress));
+    }
+    ReadInTurn(r, doc, plan, first, options.Progress);
+}
+
+// A document file's bytes; false with `error` set where there are none to read.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = kCollectionMissingFile;
+        return false;
+    }
+    // The file's bytes are all held while they are read.
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    try {
+        // Far above any real collection (10,000 specimens of 3001 samples with
+        // statistics take under 500 MB), and keeps a stray huge file out.
+        bytes = FileBytes::Read(path, std::size_t{1} << 30);
+    } catch (const BinaryReadError&) {
+        error = kCollectionReadError;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    return true;
+}
+
+} // namespace CollectionFormat
+
+using namespace CollectionFormat;
+
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+{
+    s.observer = c.observerindex;
+    s.IlluminantIndex = c.illuminantindex;
+    s.CIECAM02La = c.LuminanceAmbient;
+    s.CIECAM02ccoef = c.Ccoef;
+    s.CIECAM02Nc = c.ChromInductFactor;
+    s.CIECAM02F = c.DegreeOfAdapt;
+    if (matched)
+        s.ComputeColorimetry(c, *matched);
+    else
+        s.ComputeColorimetry(c);
+    s.DrawWithSpecColor = c.DrawWithSpecColor;
+}
+
+bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
+                            std::string& error, const CollectionReadOptions& options)
+{
+    return SettleRead(result, error, [&](CollectionDocument& doc) {
+        BinaryReader r(bytes.data(), bytes.size());
+        ParseDocument(r, doc, options);
+    });
+}
+
+FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)
+{
+    try {
+        BinaryReader r(bytes.data(), bytes.size());
+        const int64_t version = r.ReadInt16();
+        r.ReadInt32(); // the record count: the first record is read whatever it says
+        if (MinRecordBytes(version) == 0)
+            return FirstRecord::UnknownVersion;
+        if (HasDescription(version))
+            r.ReadPString();
+        Specimen s;
+        switch (version) {
+        case 1: ReadRecordV1(r, s); break;
+        case 2:
+        case 3:
+        case 31:
+        case 32: ReadRecordV2To32(r, s, version); break;
+        default: ReadRecordV50(r, s); break;
+        }
+        first = std::move(s);
+        return FirstRecord::Read;
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    } catch (const std::out_of_range&) {
+    }
+    return FirstRecord::Damaged;
+}
+
+bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& result,
+                                std::string& error, const CollectionReadOptions& options)
+{
+    result = CollectionDocument{};
+    FileBytes bytes;
+    if (!ReadDocumentBytes(path, bytes, error))
+        return false;
+    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+}

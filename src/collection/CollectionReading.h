@@ -1,0 +1,82 @@
+#pragma once
+// The read of a document's header and records, shared by the whole read and
+// the begun one.
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionRecords.h"
+#include "common/BinaryIO.h"
+#include "specimen/SpecimenMemory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace CollectionFormat {
+
+// A document whose specimens the machine has no memory for.
+class StorageRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using ReadProgress = std::function<void(int64_t done, int64_t count)>;
+
+// What a document's header says of its records, and how they are read.
+struct RecordsPlan {
+    int64_t count = 0;
+    std::size_t held = 0;       // the records the file can hold of those counted
+    bool damagedCount = false;  // counted more than the file can hold
+    // A document is read without a reference specimen, whatever the window's mode.
+    std::optional<CollectionConditions> absolute;
+    const ColorModule::IlluminantWeights* matched = nullptr;
+    std::size_t threads = 1;  // above 1: version 50's records side by side
+};
+
+// Reads the header into `doc` and plans the reading of the records after it.
+RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions);
+
+// The progress of the records read side by side, as the read's own.
+std::function<void(std::size_t)> SideBySideProgress(const ReadProgress& progress, int64_t count);
+
+// Reads the records from `first` on in turn, the colorimetry on helper threads
+// where it pays, and gives the progress at the end of a complete read.
+void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
+                const ReadProgress& progress);
+
+// Runs `parse` into a document of its own as every read does: true when it
+// completes; false with `error` set and `result` holding what was read before
+// the failure, or nothing where the memory failed.
+template <class Parse>
+bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
+{
+    result = CollectionDocument{};
+    CollectionDocument doc;
+    bool complete = false;
+    try {
+        parse(doc);
+        complete = true;
+    } catch (const BinaryReadError&) {
+    } catch (const DocumentError&) {
+    } catch (const std::out_of_range&) {
+        // Also what the colorimetry refuses a spectrum with.
+    } catch (const StorageRefusal&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = SpecimenMemory::kStorageMessage;
+        return false;
+    }
+    if (!complete)
+        error = kCollectionReadError;
+    // The records completed before a failure stay.
+    result = std::move(doc);
+    return complete;
+}
+
+// A document file's bytes; false with `error` set where there are none to read.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error);
+
+} // namespace CollectionFormat

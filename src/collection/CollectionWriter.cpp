@@ -1,0 +1,352 @@
+#include "collection/CollectionDocument.h"
+
+#include "collection/CollectionRecords.h"
+#include "colour/Integration.h"
+#include "common/AtomicFile.h"
+#include "common/BinaryIO.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+using CollectionFormat::ScaledOnReadingV2;
+using CollectionFormat::TypeOfV2Code;
+
+// A value the document cannot store; refuses the whole document.
+class WriteRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Nearest single; a value that rounds beyond the largest single becomes an
+// infinity, as IEEE rounding gives, without relying on an out-of-range cast.
+float ToSingle(double v)
+{
+    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (v >= kLimit)
+        return std::numeric_limits<float>::infinity();
+    if (v <= -kLimit)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+std::string SpecimenName(const Specimen& s)
+{
+    std::string name(1, '"');
+    name += Utf8Prefix(s.Id1, 255);
+    name += '"';
+    return name;
+}
+
+// What an older version cannot keep, one line per kind of loss naming the
+// first few specimens it touches, in the order the losses were first found.
+class Losses {
+public:
+    void Add(const std::string& what, const Specimen& s)
+    {
+        auto [it, added] = index_.try_emplace(what, kinds_.size());
+        if (added)
+            kinds_.push_back({what, 0, {}});
+        Kind& k = kinds_[it->second];
+        if (++k.count <= kNamed)
+            k.names.push_back(SpecimenName(s));
+    }
+    void AddCollection(const std::string& what) { kinds_.push_back({what, 0, {}}); }
+
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const Kind& k : kinds_) {
+            if (k.count == 0) {
+                lines.push_back(k.what);
+                continue;
+            }
+            std::string line = k.what + " of " + std::to_string(k.count)
+                               + (k.count == 1 ? " specimen (" : " specimens (");
+            for (std::size_t i = 0; i < k.names.size(); ++i)
+                line += (i ? ", " : "") + k.names[i];
+            if (k.count > kNamed)
+                line += ", ...";
+            lines.push_back(line + ")");
+        }
+        return lines;
+    }
+
+private:
+    static constexpr std::size_t kNamed = 3;
+    struct Kind {
+        std::string what;
+        std::size_t count;
+        std::vector<std::string> names;
+    };
+    std::vector<Kind> kinds_;
+    std::map<std::string, std::size_t> index_;
+};
+
+void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen& s)
+{
+    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
+        throw WriteRefusal("** Error ** The collection cannot be saved: the " + std::string(field)
+                           + " of specimen " + SpecimenName(s) + " (" + std::to_string(value)
+                           + ") is outside the range the document can store (-32768 to 32767).");
+    w.WriteInt16(static_cast<int16_t>(value));
+}
+
+// The number of samples to write; refuses more than the specimen's arrays hold.
+std::size_t SampleCount(const Specimen& s, bool withStatistics)
+{
+    if (s.NumData <= 0)
+        return 0;
+    std::size_t held = std::min(Specimen::kRawSize, s.DataOriginal.size());
+    if (withStatistics)
+        held = std::min({held, s.DataMin.size(), s.DataMax.size(), s.DataStdDev.size()});
+    if (static_cast<uint64_t>(s.NumData) > held)
+        throw WriteRefusal("** Error ** The collection cannot be saved: specimen " + SpecimenName(s)
+                           + " claims " + std::to_string(s.NumData) + " samples but holds "
+                           + std::to_string(held) + ".");
+    return static_cast<std::size_t>(s.NumData);
+}
+
+// Versions 50 and 32 share one record layout: version 50 adds the instrument's
+// serial number, version 32 follows every sample with its minimum, maximum and
+// standard deviation.
+void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50, Losses& losses)
+{
+    if (!version50 && !s.InstrSerNum.empty())
+        losses.Add("the instrument serial number", s);
+    const bool statistics = !version50;
+    const std::size_t n = SampleCount(s, statistics);
+    w.WritePString(s.Id1);
+    w.WritePString(s.Id2);
+    w.WritePString(s.Id3);
+    w.WritePString(s.Material);
+    w.WritePString(s.Manufacturer);
+    w.WritePString(s.Model);
+    w.WritePString(s.SerialNumber);
+    w.WritePString(s.ProductionDate);
+    w.WritePString(s.Surface);
+    w.WritePString(s.Originator);
+    w.WritePString(s.AcquireDate);
+    w.WritePString(s.Note);
+    w.WritePString(s.Instrument);
+    if (version50)
+        w.WritePString(s.InstrSerNum);
+    PutInt16(w, s.Type, "spectrum type", s);
+    w.WritePString(s.Filter);
+    w.WritePString(s.Geometry);
+    w.WritePString(s.Aperture);
+    w.WritePString(s.Reference);
+    w.WritePString(s.InstrIlluminant);
+    w.WritePString(s.Backing);
+    PutInt16(w, s.NMeasurements, "number of readings", s);
+    w.WritePString(s.AcquireNote);
+    PutInt16(w, s.DataStart, "first wavelength", s);
+    PutInt16(w, s.DataEnd, "last wavelength", s);
+    PutInt16(w, s.DataInc, "wavelength step", s);
+    PutInt16(w, s.NumData, "number of samples", s);
+    for (std::size_t k = 0; k < n; ++k) {
+        w.WriteSingle(ToSingle(s.DataOriginal[k]));
+        if (statistics) {
+            w.WriteSingle(ToSingle(s.DataMin[k]));
+            w.WriteSingle(ToSingle(s.DataMax[k]));
+            w.WriteSingle(ToSingle(s.DataStdDev[k]));
+        }
+    }
+}
+
+bool ResamplerHandles(int64_t step)
+{
+    return step >= 1 && step <= 5;  // 10 nm data is written on its own grid
+}
+
+// The 1 nm spectrum that version 2 takes its 10 nm samples from: the
+// specimen's own when it has one, otherwise resampled on a scratch copy so the
+// specimen stays unchanged. Empty when no grid spectrum can be made.
+std::vector<double> GridSpectrum(const Specimen& s)
+{
+    if (!ResamplerHandles(s.DataInc))
+        return {};
+    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize)
+        return {s.Data1nm.begin(), s.Data1nm.end()};
+    Specimen scratch;
+    scratch.DataStart = s.DataStart;
+    scratch.DataEnd = s.DataEnd;
+    scratch.DataInc = s.DataInc;
+    scratch.NumData = s.NumData;
+    scratch.DataOriginal = s.DataOriginal;
+    try {
+        scratch.Init1nmData();
+    } catch (const std::out_of_range&) {
+        return {};
+    }
+    return {scratch.Data1nm.begin(), scratch.Data1nm.end()};
+}
+
+void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
+{
+    // Version 2 has no monitor type. Its reader divides by 1000 the emissive
+    // spectra of two instruments, so exactly the records it will read that
+    // way are multiplied, whatever type code they go out with.
+    const int16_t code = [&]() -> int16_t {
+        switch (s.Type) {
+        case SpectrumType::Light:
+        case SpectrumType::Monitor: return 0;
+        case SpectrumType::Observer: return 1;
+        case SpectrumType::Reflective: return 2;
+        case SpectrumType::Transmissive: return 3;
+        default: return -1;
+        }
+    }();
+    constexpr int64_t kNewSpecimenType = 0;  // what a code without a type leaves
+    const double scale =
+        ScaledOnReadingV2(TypeOfV2Code(code).value_or(kNewSpecimenType), s.Instrument) ? 1000.0 : 1.0;
+
+    if (!s.Model.empty())
+        losses.Add("the model", s);
+    if (!s.InstrSerNum.empty())
+        losses.Add("the instrument serial number", s);
+    if (!s.Aperture.empty())
+        losses.Add("the aperture", s);
+    if (s.Type == SpectrumType::Monitor)
+        losses.Add("the type emissive-monitor (read back as emissive-light)", s);
+    else if (code < 0)
+        losses.Add("a spectrum type outside 0 to 4 (read back as emissive-light)", s);
+
+    const bool ownGrid = s.DataInc == 10;
+    const std::size_t n = ownGrid ? SampleCount(s, true) : 0;
+
+    w.WritePString(s.Id1);
+    w.WritePString(s.Id2);
+    w.WritePString(s.Id3);
+    w.WritePString(s.Material);
+    w.WritePString(s.Manufacturer);
+    w.WritePString(s.SerialNumber);
+    w.WritePString(s.ProductionDate);
+    w.WritePString(s.Surface);
+    w.WritePString(s.Originator);
+    w.WritePString(s.AcquireDate);
+    w.WritePString("");  // spare text
+    w.WritePString(s.Note);
+    w.WritePString(s.Instrument);
+    w.WriteInt16(code);
+    w.WritePString(s.Filter);
+    w.WritePString(s.Geometry);
+    w.WritePString(s.Reference);
+    w.WritePString(s.InstrIlluminant);
+    w.WritePString(s.Backing);
+
+    if (ownGrid) {
+        PutInt16(w, s.NMeasurements, "number of readings", s);
+        w.WritePString(s.AcquireNote);
+        PutInt16(w, s.DataStart, "first wavelength", s);
+        PutInt16(w, s.DataEnd, "last wavelength", s);
+        PutInt16(w, s.DataInc, "wavelength step", s);
+        PutInt16(w, s.NumData, "number of samples", s);
+        for (std::size_t k = 0; k < n; ++k) {
+            w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
+            w.WriteSingle(ToSingle(s.DataMin[k] * scale));
+            w.WriteSingle(ToSingle(s.DataMax[k] * scale));
+            w.WriteSingle(ToSingle(s.DataStdDev[k] * scale));
+        }
+        return;
+    }
+
+    // Any other step goes out as 41 samples at 10 nm from 380 to 780 nm.
+    const std::vector<double> grid = GridSpectrum(s);
+    if (grid.empty())
+        losses.Add("the spectrum, whose step cannot be brought to 10 nm (saved as zeros)", s);
+    else
+        losses.Add("the spectrum's own wavelengths, number of readings and statistics "
+                   "(saved at 10 nm from 380 to 780 nm)", s);
+    w.WriteInt16(1);
+    w.WritePString(s.AcquireNote);
+    w.WriteInt16(380);
+    w.WriteInt16(780);
+    w.WriteInt16(10);
+    w.WriteInt16(41);
+    for (std::size_t j = 0; j <= 40; ++j) {
+        const float v = grid.empty() ? 0.0f : ToSingle(grid[10 * j] * scale);
+        w.WriteSingle(v);
+        w.WriteSingle(v);
+        w.WriteSingle(v);
+        w.WriteSingle(0.0f);
+    }
+}
+
+} // namespace
+
+bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                             const CollectionSettings& settings, std::vector<uint8_t>& bytes,
+                             std::string& error, std::vector<std::string>* warnings)
+{
+    if (version != kCollectionVersionCurrent && version != kCollectionVersion3
+        && version != kCollectionVersion2) {
+        error = "** Error ** Collection documents of version " + std::to_string(version)
+                + " cannot be written.";
+        return false;
+    }
+    if (specimens.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        error = "** Error ** The collection cannot be saved: it holds more specimens than a document can store.";
+        return false;
+    }
+    Losses losses;
+    BinaryWriter w;
+    try {
+        w.WriteInt16(static_cast<int16_t>(version));
+        w.WriteInt32(static_cast<int32_t>(specimens.size()));
+        if (version != kCollectionVersion2)
+            w.WritePString(settings.Description);
+        else if (!settings.Description.empty())
+            losses.AddCollection("the collection note");
+        for (const auto& s : specimens) {
+            if (!s)
+                throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
+            switch (version) {
+            case kCollectionVersionCurrent: WriteRecordV5x(w, *s, true, losses); break;
+            case kCollectionVersion3: WriteRecordV5x(w, *s, false, losses); break;
+            default: WriteRecordV2(w, *s, losses); break;
+            }
+        }
+    } catch (const WriteRefusal& refusal) {
+        error = refusal.what();
+        return false;
+    }
+    bytes = w.take();
+    if (warnings) {
+        const std::vector<std::string> lines = losses.Lines();
+        warnings->insert(warnings->end(), lines.begin(), lines.end());
+    }
+    return true;
+}
+
+bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    try {
+        WriteFileAtomically(std::filesystem::path(path),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& failure) {
+        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
+        return false;
+    }
+    return true;
+}
+
+bool SaveCollectionDocument(const std::string& path, int version,
+                            const std::vector<std::shared_ptr<Specimen>>& specimens,
+                            const CollectionSettings& settings, std::string& error,
+                            std::vector<std::string>* warnings)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> found;
+    if (!WriteCollectionDocument(version, specimens, settings, bytes, error, &found)
+        || !SaveCollectionBytes(path, bytes, error))
+        return false;
+    if (warnings)
+        warnings->insert(warnings->end(), found.begin(), found.end());
+    return true;
+}
