@@ -112,6 +112,18 @@ void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen&
     w.WriteInt16(static_cast<int16_t>(value));
 }
 
+// The fields between a record's texts and its samples, alike in every version
+// that keeps the specimen's own wavelengths.
+void PutReadingFields(BinaryWriter& w, const Specimen& s, Losses& losses)
+{
+    PutInt16(w, s.NMeasurements, "number of readings", s);
+    PutText(w, s.AcquireNote, "acquisition note", s, losses);
+    PutInt16(w, s.DataStart, "first wavelength", s);
+    PutInt16(w, s.DataEnd, "last wavelength", s);
+    PutInt16(w, s.DataInc, "wavelength step", s);
+    PutInt16(w, s.NumData, "number of samples", s);
+}
+
 // The number of samples to write; refuses more than the specimen's arrays hold.
 std::size_t SampleCount(const Specimen& s, bool withStatistics)
 {
@@ -158,12 +170,7 @@ void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50, Losses& 
     PutText(w, s.Reference, "reference", s, losses);
     PutText(w, s.InstrIlluminant, "instrument illuminant", s, losses);
     PutText(w, s.Backing, "backing", s, losses);
-    PutInt16(w, s.NMeasurements, "number of readings", s);
-    PutText(w, s.AcquireNote, "acquisition note", s, losses);
-    PutInt16(w, s.DataStart, "first wavelength", s);
-    PutInt16(w, s.DataEnd, "last wavelength", s);
-    PutInt16(w, s.DataInc, "wavelength step", s);
-    PutInt16(w, s.NumData, "number of samples", s);
+    PutReadingFields(w, s, losses);
     for (std::size_t k = 0; k < n; ++k) {
         w.WriteSingle(ToSingle(s.DataOriginal[k]));
         if (statistics) {
@@ -256,12 +263,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     PutText(w, s.Backing, "backing", s, losses);
 
     if (ownGrid) {
-        PutInt16(w, s.NMeasurements, "number of readings", s);
-        PutText(w, s.AcquireNote, "acquisition note", s, losses);
-        PutInt16(w, s.DataStart, "first wavelength", s);
-        PutInt16(w, s.DataEnd, "last wavelength", s);
-        PutInt16(w, s.DataInc, "wavelength step", s);
-        PutInt16(w, s.NumData, "number of samples", s);
+        PutReadingFields(w, s, losses);
         for (std::size_t k = 0; k < n; ++k) {
             w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
             w.WriteSingle(ToSingle(s.DataMin[k] * scale));
