@@ -320,8 +320,9 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
             if (settings.Description.size() > kTextFieldBytes)
                 losses.AddCollection(CutTextLoss("collection note"));
             w.WritePString(settings.Description);
-        } else if (!settings.Description.empty())
+        } else if (!settings.Description.empty()) {
             losses.AddCollection("the collection note");
+        }
         for (const auto& s : specimens) {
             if (!s)
                 throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
