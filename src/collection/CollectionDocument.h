@@ -122,9 +122,9 @@ inline constexpr int kCollectionVersion2 = 2;         // SaveCollectionV2
 // outside its field, more samples than a specimen holds) refuses the whole
 // document with an "** Error ** ..." message in `error` and `bytes` untouched.
 // `warnings` (optional) receives one line per kind of value that the chosen
-// older version cannot keep, naming the first specimens it touches; the
-// document is still made. Texts longer than 255 bytes are cut at a UTF-8
-// character boundary.
+// version cannot keep, naming the first specimens it touches; the document is
+// still made. Texts longer than 255 bytes are cut at a UTF-8 character
+// boundary, one line for each field (and the collection note) it cuts.
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
                              const CollectionSettings& settings, std::vector<uint8_t>& bytes,
                              std::string& error, std::vector<std::string>* warnings = nullptr);

@@ -43,7 +43,7 @@ std::string SpecimenName(const Specimen& s)
     return name;
 }
 
-// What an older version cannot keep, one line per kind of loss naming the
+// What the document cannot keep, one line per kind of loss naming the
 // first few specimens it touches, in the order the losses were first found.
 class Losses {
 public:
@@ -88,6 +88,21 @@ private:
     std::map<std::string, std::size_t> index_;
 };
 
+// A text field holds 255 bytes: what it cuts from a longer text is a loss.
+constexpr std::size_t kTextFieldBytes = 255;
+
+std::string CutTextLoss(const char* field)
+{
+    return std::string("the ") + field + " past its first " + std::to_string(kTextFieldBytes) + " bytes";
+}
+
+void PutText(BinaryWriter& w, const std::string& text, const char* field, const Specimen& s, Losses& losses)
+{
+    if (text.size() > kTextFieldBytes)
+        losses.Add(CutTextLoss(field), s);
+    w.WritePString(text);
+}
+
 void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen& s)
 {
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
@@ -95,6 +110,18 @@ void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen&
                            + " of specimen " + SpecimenName(s) + " (" + std::to_string(value)
                            + ") is outside the range the document can store (-32768 to 32767).");
     w.WriteInt16(static_cast<int16_t>(value));
+}
+
+// The fields between a record's texts and its samples, alike in every version
+// that keeps the specimen's own wavelengths.
+void PutReadingFields(BinaryWriter& w, const Specimen& s, Losses& losses)
+{
+    PutInt16(w, s.NMeasurements, "number of readings", s);
+    PutText(w, s.AcquireNote, "acquisition note", s, losses);
+    PutInt16(w, s.DataStart, "first wavelength", s);
+    PutInt16(w, s.DataEnd, "last wavelength", s);
+    PutInt16(w, s.DataInc, "wavelength step", s);
+    PutInt16(w, s.NumData, "number of samples", s);
 }
 
 // The number of samples to write; refuses more than the specimen's arrays hold.
@@ -121,34 +148,29 @@ void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50, Losses& 
         losses.Add("the instrument serial number", s);
     const bool statistics = !version50;
     const std::size_t n = SampleCount(s, statistics);
-    w.WritePString(s.Id1);
-    w.WritePString(s.Id2);
-    w.WritePString(s.Id3);
-    w.WritePString(s.Material);
-    w.WritePString(s.Manufacturer);
-    w.WritePString(s.Model);
-    w.WritePString(s.SerialNumber);
-    w.WritePString(s.ProductionDate);
-    w.WritePString(s.Surface);
-    w.WritePString(s.Originator);
-    w.WritePString(s.AcquireDate);
-    w.WritePString(s.Note);
-    w.WritePString(s.Instrument);
+    PutText(w, s.Id1, "first identifier", s, losses);
+    PutText(w, s.Id2, "second identifier", s, losses);
+    PutText(w, s.Id3, "third identifier", s, losses);
+    PutText(w, s.Material, "material", s, losses);
+    PutText(w, s.Manufacturer, "manufacturer", s, losses);
+    PutText(w, s.Model, "model", s, losses);
+    PutText(w, s.SerialNumber, "serial number", s, losses);
+    PutText(w, s.ProductionDate, "production date", s, losses);
+    PutText(w, s.Surface, "surface", s, losses);
+    PutText(w, s.Originator, "originator", s, losses);
+    PutText(w, s.AcquireDate, "acquisition date", s, losses);
+    PutText(w, s.Note, "note", s, losses);
+    PutText(w, s.Instrument, "instrument", s, losses);
     if (version50)
-        w.WritePString(s.InstrSerNum);
+        PutText(w, s.InstrSerNum, "instrument serial number", s, losses);
     PutInt16(w, s.Type, "spectrum type", s);
-    w.WritePString(s.Filter);
-    w.WritePString(s.Geometry);
-    w.WritePString(s.Aperture);
-    w.WritePString(s.Reference);
-    w.WritePString(s.InstrIlluminant);
-    w.WritePString(s.Backing);
-    PutInt16(w, s.NMeasurements, "number of readings", s);
-    w.WritePString(s.AcquireNote);
-    PutInt16(w, s.DataStart, "first wavelength", s);
-    PutInt16(w, s.DataEnd, "last wavelength", s);
-    PutInt16(w, s.DataInc, "wavelength step", s);
-    PutInt16(w, s.NumData, "number of samples", s);
+    PutText(w, s.Filter, "filter", s, losses);
+    PutText(w, s.Geometry, "geometry", s, losses);
+    PutText(w, s.Aperture, "aperture", s, losses);
+    PutText(w, s.Reference, "reference", s, losses);
+    PutText(w, s.InstrIlluminant, "instrument illuminant", s, losses);
+    PutText(w, s.Backing, "backing", s, losses);
+    PutReadingFields(w, s, losses);
     for (std::size_t k = 0; k < n; ++k) {
         w.WriteSingle(ToSingle(s.DataOriginal[k]));
         if (statistics) {
@@ -220,33 +242,28 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     const bool ownGrid = s.DataInc == 10;
     const std::size_t n = ownGrid ? SampleCount(s, true) : 0;
 
-    w.WritePString(s.Id1);
-    w.WritePString(s.Id2);
-    w.WritePString(s.Id3);
-    w.WritePString(s.Material);
-    w.WritePString(s.Manufacturer);
-    w.WritePString(s.SerialNumber);
-    w.WritePString(s.ProductionDate);
-    w.WritePString(s.Surface);
-    w.WritePString(s.Originator);
-    w.WritePString(s.AcquireDate);
+    PutText(w, s.Id1, "first identifier", s, losses);
+    PutText(w, s.Id2, "second identifier", s, losses);
+    PutText(w, s.Id3, "third identifier", s, losses);
+    PutText(w, s.Material, "material", s, losses);
+    PutText(w, s.Manufacturer, "manufacturer", s, losses);
+    PutText(w, s.SerialNumber, "serial number", s, losses);
+    PutText(w, s.ProductionDate, "production date", s, losses);
+    PutText(w, s.Surface, "surface", s, losses);
+    PutText(w, s.Originator, "originator", s, losses);
+    PutText(w, s.AcquireDate, "acquisition date", s, losses);
     w.WritePString("");  // spare text
-    w.WritePString(s.Note);
-    w.WritePString(s.Instrument);
+    PutText(w, s.Note, "note", s, losses);
+    PutText(w, s.Instrument, "instrument", s, losses);
     w.WriteInt16(code);
-    w.WritePString(s.Filter);
-    w.WritePString(s.Geometry);
-    w.WritePString(s.Reference);
-    w.WritePString(s.InstrIlluminant);
-    w.WritePString(s.Backing);
+    PutText(w, s.Filter, "filter", s, losses);
+    PutText(w, s.Geometry, "geometry", s, losses);
+    PutText(w, s.Reference, "reference", s, losses);
+    PutText(w, s.InstrIlluminant, "instrument illuminant", s, losses);
+    PutText(w, s.Backing, "backing", s, losses);
 
     if (ownGrid) {
-        PutInt16(w, s.NMeasurements, "number of readings", s);
-        w.WritePString(s.AcquireNote);
-        PutInt16(w, s.DataStart, "first wavelength", s);
-        PutInt16(w, s.DataEnd, "last wavelength", s);
-        PutInt16(w, s.DataInc, "wavelength step", s);
-        PutInt16(w, s.NumData, "number of samples", s);
+        PutReadingFields(w, s, losses);
         for (std::size_t k = 0; k < n; ++k) {
             w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
             w.WriteSingle(ToSingle(s.DataMin[k] * scale));
@@ -264,7 +281,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
         losses.Add("the spectrum's own wavelengths, number of readings and statistics "
                    "(saved at 10 nm from 380 to 780 nm)", s);
     w.WriteInt16(1);
-    w.WritePString(s.AcquireNote);
+    PutText(w, s.AcquireNote, "acquisition note", s, losses);
     w.WriteInt16(380);
     w.WriteInt16(780);
     w.WriteInt16(10);
@@ -299,10 +316,13 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
     try {
         w.WriteInt16(static_cast<int16_t>(version));
         w.WriteInt32(static_cast<int32_t>(specimens.size()));
-        if (version != kCollectionVersion2)
+        if (version != kCollectionVersion2) {
+            if (settings.Description.size() > kTextFieldBytes)
+                losses.AddCollection(CutTextLoss("collection note"));
             w.WritePString(settings.Description);
-        else if (!settings.Description.empty())
+        } else if (!settings.Description.empty()) {
             losses.AddCollection("the collection note");
+        }
         for (const auto& s : specimens) {
             if (!s)
                 throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");

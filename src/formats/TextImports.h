@@ -98,14 +98,22 @@ inline constexpr std::size_t kMaxImportFileBytes = std::size_t{1} << 30;
 // text, the converted copy of a line of it while it is read, and what a
 // specimen keeps of that line (a name as long as the line).
 inline constexpr uint64_t kImportBytesPerFileByte = 3;
-// And whatever the file's size: a specimen and the conditions it is computed
-// under, a few hundred kilobytes.
-inline constexpr uint64_t kImportFixedBytes = uint64_t{1} << 20;
+// What the system takes beside that memory and counts against a memory limit
+// as the program's, its page tables above all (8 bytes a 4 KiB page): a byte
+// for every 64 of the file, over twice what they take.
+inline constexpr uint64_t kImportFileBytesPerSystemByte = 64;
+// And whatever the file's size: what the application makes for the import
+// once the file is read (the collection window, its list and graphs: some
+// 5 to 10 MB), a specimen and the conditions it is computed under.
+inline constexpr uint64_t kImportFixedBytes = uint64_t{16} << 20;
 
-// What an import of a file of that size asks to be available before it reads it.
+// What an import of a file of that size asks to be available before it reads
+// it, in the application that shows it: with that much, the import ends with
+// its specimens or with the memory message, never with the program ended by
+// the system.
 constexpr uint64_t ImportNeededBytes(uint64_t fileBytes)
 {
-    return kImportBytesPerFileByte * fileBytes + kImportFixedBytes;
+    return kImportBytesPerFileByte * fileBytes + fileBytes / kImportFileBytesPerSystemByte + kImportFixedBytes;
 }
 
 // Reads a file for an import, without a UTF-8 byte-order mark in front; false

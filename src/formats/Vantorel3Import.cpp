@@ -100,6 +100,8 @@ public:
                 throw ImportError{FewerRecordsMessage(rowIndex_, total_)};
         } catch (const ImportError& e) {
             Fail(e.message);
+        } catch (const ImportStop& e) {
+            Fail(e.message);
         } catch (const std::out_of_range&) {
             Fail("OutOfBoundsException in the file on line: " + std::to_string(line_));
         } catch (const std::bad_cast&) {
@@ -338,8 +340,9 @@ private:
             throw ImportError{"** Error ** The data row ending on line " + std::to_string(line_)
                               + " has no SPECTRAL_VAL field to read its spectrum from."};
         s->NumData = count;
+        const WhatText what = [this] { return "The data row ending on line " + std::to_string(line_); };
         for (int64_t j = 0; j < count; ++j)
-            s->DataOriginal[static_cast<std::size_t>(j)] = ValAnySeparator(FieldAt(fields_, positions_.FirstValue + j));
+            s->DataOriginal[static_cast<std::size_t>(j)] = SpectralValue(FieldAt(fields_, positions_.FirstValue + j), what);
 
         s->Material = held_.Material;
         s->Manufacturer = held_.Manufacturer;

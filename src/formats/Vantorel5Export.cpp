@@ -212,10 +212,12 @@ bool CheckOwnSampling(const Specimen& s, std::string& message)
 }
 
 
+// With the file's `history`, an empty value an earlier block stated is
+// written empty: the reader keeps a keyword's value until it comes again.
 void AppendBlockHeader(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o,
-                       const std::vector<PreparedColumn>& columns)
+                       const std::vector<PreparedColumn>& columns, BlockHistory* history = nullptr)
 {
-    AppendMetadataLines(out, first, first.Type, c, o.ChkRGB, 5);
+    AppendMetadataLines(out, first, first.Type, c, o.ChkRGB, 5, history);
     AppendDeclaration(out, columns, SpectralPairs(first, c, o));
 }
 
@@ -278,10 +280,11 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
     std::string out;
     out.reserve(estimate);
     AppendExportHeader(out, "5.0", c.Description, static_cast<int64_t>(exported.size()));
+    BlockHistory history;
     ExportBlockWriters writers;
     writers.OpenBlock = [&](std::string& o, int64_t k) {
         const Specimen& first = at(k);
-        AppendBlockHeader(o, first, c, typeOptions[first.Type], columns[first.Type]);
+        AppendBlockHeader(o, first, c, typeOptions[first.Type], columns[first.Type], &history);
     };
     writers.WriteRecord = [&](std::string& o, int64_t, int64_t k) {
         const Specimen& s = at(k);

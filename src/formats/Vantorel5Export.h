@@ -55,7 +55,10 @@ void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions
 // to 4) or a specimen's own sampling cannot be written (a sample count
 // outside 0 to 3001, a step below 1 nm). Rows of another type are neither
 // counted nor written. With the spectrum on the own sampling, a specimen
-// whose sample count differs from its block's opens a new block. Throws as
+// whose sample count differs from its block's opens a new block. A keyword
+// written only when not empty is written empty in a block after one that
+// stated it, so a reader that keeps values between blocks reads it empty.
+// Throws as
 // ExportableRows does for a row that names no specimen.
 bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
                 const ExportConditions& conditions, const ExportOptions& options, std::string& text,

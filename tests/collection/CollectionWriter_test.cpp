@@ -133,6 +133,82 @@ TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
     }
 }
 
+// Every text a field cuts is named before it is lost, field by field, with
+// how many specimens and the first of them; a text of 255 bytes is not.
+TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
+{
+    using Text = std::string Specimen::*;
+    const struct {
+        Text field;
+        const char* name;
+        bool inVersion2;
+    } fields[] = {{&Specimen::Id1, "first identifier", true},
+                  {&Specimen::Id2, "second identifier", true},
+                  {&Specimen::Id3, "third identifier", true},
+                  {&Specimen::Material, "material", true},
+                  {&Specimen::Manufacturer, "manufacturer", true},
+                  {&Specimen::Model, "model", false},
+                  {&Specimen::SerialNumber, "serial number", true},
+                  {&Specimen::ProductionDate, "production date", true},
+                  {&Specimen::Surface, "surface", true},
+                  {&Specimen::Originator, "originator", true},
+                  {&Specimen::AcquireDate, "acquisition date", true},
+                  {&Specimen::Note, "note", true},
+                  {&Specimen::Instrument, "instrument", true},
+                  {&Specimen::InstrSerNum, "instrument serial number", false},
+                  {&Specimen::Filter, "filter", true},
+                  {&Specimen::Geometry, "geometry", true},
+                  {&Specimen::Aperture, "aperture", false},
+                  {&Specimen::Reference, "reference", true},
+                  {&Specimen::InstrIlluminant, "instrument illuminant", true},
+                  {&Specimen::Backing, "backing", true},
+                  {&Specimen::AcquireNote, "acquisition note", true}};
+    for (int version : {50, 32, 2}) {
+        for (const auto& f : fields) {
+            SCOPED_TRACE(std::to_string(version) + " " + f.name);
+            Specimens specimens;
+            for (const char* id : {"a", "b", "c", "d"}) {
+                auto s = Spectrum(3, 380, 10, 2);
+                s->Id1 = id;
+                specimens.push_back(s);
+            }
+            // The first at the field's size, the others past it; a first
+            // identifier is named by what is kept of it.
+            specimens[0].get()->*f.field = std::string(255, 'k');
+            for (std::size_t i = 1; i < specimens.size(); ++i)
+                specimens[i].get()->*f.field = std::string(256, 'a' + static_cast<char>(i));
+            std::vector<std::string> warnings;
+            Write(version, specimens, "", &warnings);
+            const bool written = version != 2 || f.inVersion2;
+            const bool dropped = (version == 32 && f.field == &Specimen::InstrSerNum) || !written;
+            const auto name = [&](std::size_t i) {
+                return "\"" + (f.field == &Specimen::Id1 ? std::string(255, 'a' + static_cast<char>(i))
+                                                        : specimens[i]->Id1)
+                       + "\"";
+            };
+            std::vector<std::string> want;
+            if (!dropped)
+                want.push_back(std::string("the ") + f.name + " past its first 255 bytes of 3 specimens (" + name(1)
+                               + ", " + name(2) + ", " + name(3) + ")");
+            if (dropped)
+                EXPECT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);  // said as before
+            else
+                EXPECT_EQ(warnings, want);
+        }
+    }
+    // The collection note is named where a version keeps it, as it was where not.
+    for (int version : {50, 32, 2}) {
+        std::vector<std::string> warnings;
+        Write(version, {}, std::string(300, 'n'), &warnings);
+        EXPECT_EQ(warnings, std::vector<std::string>{version == 2 ? "the collection note"
+                                                                  : "the collection note past its first 255 bytes"})
+            << version;
+        warnings.clear();
+        Write(version, {}, std::string(255, 'n'), &warnings);
+        EXPECT_EQ(warnings.size(), version == 2 ? 1u : 0u) << version;
+    }
+}
+
 TEST(CollectionWriter, IntegersOutsideTheirFieldsRefuseTheDocument)
 {
     struct Case {
@@ -278,6 +354,9 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
                 EXPECT_EQ(got.DataStdDev[j], 0.0);
             }
             // Everything version 2 cannot hold is named, kind by kind.
+            const std::string cutNames = " of 5 specimens (\"" + all[0]->Id1.substr(0, 255) + "\", \""
+                                         + all[1]->Id1.substr(0, 255) + "\", \"" + all[2]->Id1.substr(0, 255)
+                                         + "\", ...)";
             EXPECT_EQ(warnings, (std::vector<std::string>{
                                     "the collection note",
                                     "the model of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
@@ -290,6 +369,7 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
                                     "the aperture of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
                                         + "\", \"" + all[1]->Id1.substr(0, 255) + "\", \""
                                         + all[2]->Id1.substr(0, 255) + "\", ...)",
+                                    "the first identifier past its first 255 bytes" + cutNames,
                                     "the type emissive-monitor (read back as emissive-light) of 1 specimen (\""
                                         + all[1]->Id1.substr(0, 255) + "\")",
                                     "the spectrum's own wavelengths, number of readings and statistics "
@@ -297,14 +377,15 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
         } else {
             EXPECT_EQ(got.NumData, 81);
             EXPECT_EQ(got.DataOriginal[80], AsSingle(fine->DataOriginal[80]));
-            // Version 32 has no instrument serial number; version 50 keeps everything.
+            // Version 32 has no instrument serial number; version 50 keeps
+            // everything but the end of the long first identifiers.
+            ASSERT_EQ(warnings.size(), version == 32 ? 2u : 1u);
             if (version == 32) {
-                ASSERT_EQ(warnings.size(), 1u);
                 EXPECT_TRUE(warnings[0].starts_with("the instrument serial number of 5 specimens ("))
                     << warnings[0];
-            } else {
-                EXPECT_TRUE(warnings.empty());
             }
+            EXPECT_TRUE(warnings.back().starts_with("the first identifier past its first 255 bytes of 5 specimens ("))
+                << warnings.back();
         }
     }
     EXPECT_FALSE(fine->Data1nmAvailable);  // saving did not touch the specimen

@@ -307,6 +307,54 @@ TEST_F(SaveTest, OlderVersionsNameWhatTheyLoseInOneMessageBeforeWriting)
     setPlatform(&rec);
 }
 
+// A text longer than a field holds is named, with the collection note, in
+// the one message before the file is written, by Save As and by Save alike.
+TEST_F(SaveTest, EverySaveNamesTheTextsItCutsBeforeWriting)
+{
+    WatchingPlatform watch;
+    setPlatform(&watch);
+    win->Session().SetDescription(std::string(300, 'd'));
+    for (int i = 0; i < 3; ++i)
+        win->Collection().spec[static_cast<std::size_t>(i)]->Note = std::string(3000, 'n');
+    win->Collection().spec[1]->Material = std::string(256, 'm');
+    for (const char* name : {"Set.vantorel", "Set.vt3", "Set.vtc"}) {
+        SCOPED_TRACE(name);
+        watch.Messages.clear();
+        watch.Existed.clear();
+        watch.Watched = dir / name;
+        watch.FileAnswers.push_back(watch.Watched.string());
+        win->_FileSaveAs_Action();
+        ASSERT_EQ(watch.Messages.size(), 1u);
+        EXPECT_EQ(watch.Existed, std::vector<bool>{false});  // said before writing
+        const std::string& text = watch.Messages[0].Text;
+        EXPECT_NE(text.find("\n- the note past its first 255 bytes of 3 specimens (\"b\", \"a\", \"c\")"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\n- the material past its first 255 bytes of 1 specimen (\"a\")"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(watch.Watched.extension() == ".vtc" ? "\n- the collection note\n"
+                                                               : "\n- the collection note past its first 255 bytes\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_FALSE(win->isWindowModified());
+    }
+    // Save writes the document again and says so again.
+    watch.Messages.clear();
+    watch.Watched = dir / "Set.vantorel";
+    watch.FileAnswers.push_back(watch.Watched.string());
+    win->_FileSaveAs_Action();
+    win->Collection().spec[0]->Id1 = "changed";
+    win->Session().SetModified(true);
+    watch.Messages.clear();
+    win->_FileSave_Action();
+    ASSERT_EQ(watch.Messages.size(), 1u);
+    EXPECT_NE(watch.Messages[0].Text.find("the note past its first 255 bytes of 3 specimens (\"changed\""),
+              std::string::npos)
+        << watch.Messages[0].Text;
+    EXPECT_FALSE(win->isWindowModified());
+    setPlatform(&rec);
+}
+
 TEST_F(SaveTest, RecentCollectionsKeepTheTwentyNewestFirst)
 {
     for (int i = 0; i < 21; ++i)

@@ -268,6 +268,56 @@ TEST(Vantorel5Import, OwnExportReadsBackAsTheSameSpecimens)
     }
 }
 
+// A text left empty in a later block reads back empty, not as the text of
+// the block before; a file where no block follows a stated text is as before.
+TEST(Vantorel5Import, EmptyTextsAfterStatedOnesReadBackEmpty)
+{
+    const CollectionConditions conditions = D65Conditions();
+    using Text = std::string Specimen::*;
+    const struct {
+        Text field;
+        const char* keyword;
+    } fields[] = {{&Specimen::Manufacturer, "MANUFACTURER"}, {&Specimen::Material, "MATERIAL"},
+                  {&Specimen::Note, "NOTE"},                 {&Specimen::AcquireNote, "ACQUIRE_NOTE"},
+                  {&Specimen::ProductionDate, "PROD_DATE"},  {&Specimen::Model, "MODEL"},
+                  {&Specimen::SerialNumber, "SERIAL"},       {&Specimen::Surface, "SURFACE"}};
+    TextExportOptions options;
+    options.ChkSpectrum = true;
+    TextExportConditions ec;
+    ec.illuminantindex = 4;
+    ec.RGBspace = "sRGB";
+    ec.Now = "2024-01-02 03:04:05";
+    const auto exportOf = [&](const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows) {
+        std::string text, message;
+        EXPECT_TRUE(Vantorel5::ExportText(spec, rows, ec, options, text, message)) << message;
+        return text;
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.keyword);
+        // Stated, then empty, then empty again in a block opened by another text.
+        std::vector<std::shared_ptr<Specimen>> spec = {MakeSpectrum("first", 3, 380, 730, 10, Ramp),
+                                                       MakeSpectrum("second", 3, 380, 730, 10, Ramp),
+                                                       MakeSpectrum("third", 3, 380, 730, 10, Ramp)};
+        spec[0].get()->*f.field = "hello note";
+        spec[2]->Originator = "Ann";
+        const std::string text = exportOf(spec, {0, 1, 2});
+        const std::string emptyLine = std::string(f.keyword) + "\t\"\"\r\n";
+        const std::size_t once = text.find("\n" + emptyLine);
+        EXPECT_NE(once, std::string::npos);
+        EXPECT_EQ(text.find("\n" + emptyLine, once + 1), std::string::npos);
+        TextImportResult r;
+        ImportVantorel5Text(text, conditions, r);
+        EXPECT_EQ(r.Message, "");
+        ASSERT_EQ(r.Specimens.size(), 3u);
+        EXPECT_EQ(r.Specimens[0].get()->*f.field, "hello note");
+        EXPECT_EQ(r.Specimens[1].get()->*f.field, "");
+        EXPECT_EQ(r.Specimens[2].get()->*f.field, "");
+
+        // Empty before the stated one: nothing written empty.
+        EXPECT_EQ(exportOf(spec, {1, 0}).find("\n" + emptyLine), std::string::npos);
+    }
+}
+
 // A spectrum of one sample (a document or a paste can hold one) goes out
 // in the text formats and comes back; the specimens after it are not lost.
 TEST(OneSampleSpectra, ReadBackFromVersion5AndSpreadsheetText)

@@ -230,6 +230,14 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
          "** Error ** The data row ending on line 9 has SPECTRAL_START 0, SPECTRAL_END 3001 and SPECTRAL_INC 1: "
          "a spectrum needs a step of at least 1 nm and 1 to 3001 values.",
          0},
+        {"1e400", Head(3) + std::vector<std::string>{twoRows[0], "\"c\" \"\" \"\" 400 420 10 1 1e400 3"},
+         "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
+        {"-1e400", Head(1) + std::vector<std::string>{"\"c\" \"\" \"\" 400 420 10 -1e400 2 3"},
+         "** Error ** The data row ending on line 9 holds a spectral value that is too large.", 0},
+        {"1.8e308", Head(3) + twoRows + std::vector<std::string>{"\"c\" \"\" \"\" 400 420 10 1 2 1,8e308"},
+         "** Error ** The data row ending on line 11 holds a spectral value that is too large.", 2},
+        {"a long digit string", Head(2) + std::vector<std::string>{twoRows[0], "\"c\" \"\" \"\" 400 420 10 1 2 " + std::string(100000, '9')},
+         "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
     };
     for (const auto& c : cases) {
         const ImportResult r = Import(Lines(c.lines));

@@ -1,0 +1,53 @@
+#pragma once
+// Memory control groups of a test's own, which hold a child process to a
+// limit and have the system kill it past the limit.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// A memory control group made anew below the process's own (version 1, or
+// version 2 where its parent hands the memory controller down), or empty
+// where the machine gives none.
+inline std::filesystem::path NewMemoryGroup()
+{
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    const std::string name = "vantorel-test-" + std::to_string(::getpid());
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find(':'), second = line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string own = line.substr(second + 1).substr(1);
+        std::filesystem::path group;
+        if (controllers == "memory")
+            group = std::filesystem::path("/sys/fs/cgroup/memory") / own / name;
+        else if (controllers.empty() && std::filesystem::exists("/sys/fs/cgroup/cgroup.controllers"))
+            group = std::filesystem::path("/sys/fs/cgroup") / own / name;
+        else
+            continue;
+        std::error_code ec;
+        if (!std::filesystem::create_directory(group, ec) || ec)
+            continue;
+        if (std::filesystem::exists(group / "memory.max") || std::filesystem::exists(group / "memory.limit_in_bytes"))
+            return group;
+        std::filesystem::remove(group, ec);
+    }
+    return {};
+}
+
+// The group's file of that name in version 2, or of its version-1 name.
+inline std::filesystem::path GroupFile(const std::filesystem::path& group, const char* version2, const char* version1)
+{
+    return std::filesystem::exists(group / version2) ? group / version2 : group / version1;
+}
+
+inline bool WriteTo(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream out(file);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
