@@ -128,6 +128,8 @@ TEST_F(WindowsInFrontOnTheDesktop, AfterAWindowClosesTheKeysGoToTheWindowInFront
     ASSERT_TRUE(Active("Graph 2D", graph));
     input.Key(XK_w, {XK_Control_L});
     ASSERT_TRUE(Gone(graph));
+    // The user's next key comes once the collection is seen in front.
+    ASSERT_TRUE(StaysActive("mixed*"));
     input.Key(XK_s, {XK_Control_L});
     EXPECT_TRUE(Eventually("\"mixed\" saved", [&] { return bool(windows_->Titled("mixed")); }));
     EXPECT_NE(fs::last_write_time(document), written);
