@@ -178,7 +178,28 @@ ShownWindow ProcessWindows::Titled(const std::string& title)
 ShownWindow ProcessWindows::Active()
 {
     const std::vector<uint32_t> active = Items(c_, root_, activeWindow_, XCB_ATOM_WINDOW);
-    return active.size() == 1 ? Describe(active[0]) : ShownWindow{};
+    // The window manager's word can be stale: the window it last made active
+    // may belong to an application that has ended, whose window number the
+    // next one is given again. Keys go where the server's focus is.
+    if (active.size() != 1 || !HoldsTheFocus(active[0]))
+        return {};
+    return Describe(active[0]);
+}
+
+bool ProcessWindows::HoldsTheFocus(xcb_window_t w)
+{
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    xcb_window_t at = focus ? focus->focus : xcb_window_t(XCB_NONE);
+    std::free(focus);
+    // The focus may rest on a window inside it.
+    while (at != XCB_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != root_) {
+        if (at == w)
+            return true;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, at), nullptr);
+        at = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+    }
+    return false;
 }
 
 std::string ProcessWindows::Titles()

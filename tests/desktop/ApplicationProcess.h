@@ -64,7 +64,8 @@ public:
     std::vector<ShownWindow> All();
     // The one titled `title`, or none.
     ShownWindow Titled(const std::string& title);
-    // The window the window manager says is active, where it is one of these.
+    // The window the window manager says is active, where it is one of these
+    // and the keyboard's focus is in it.
     ShownWindow Active();
     // The titles of All(), for a failure's message.
     std::string Titles();
@@ -72,6 +73,7 @@ public:
 private:
     xcb_atom_t Atom(const char* name);
     ShownWindow Describe(xcb_window_t w);
+    bool HoldsTheFocus(xcb_window_t w);
 
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;

@@ -136,14 +136,20 @@ inline bool RunUntil(const std::function<bool()>& done, int ms)
     limit.start();
     QEventLoop loop;
     QTimer check;
+    // The answer of the check that ended the wait: asked again, a state
+    // that has moved on since (a window manager's focus) would say otherwise.
+    bool met = done();
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || limit.elapsed() > ms)
+        met = done();
+        if (met || limit.elapsed() > ms)
             loop.quit();
     });
     check.start(5);
-    if (!done())
+    if (!met) {
         loop.exec();
-    return done();
+        met = met || done();
+    }
+    return met;
 }
 inline void RunFor(int ms)
 {
