@@ -41,12 +41,38 @@ protected:
         return ApplicationOnTheDesktop::Active(title, shown);
     }
 
+    std::string WindowThreadStat() const
+    {
+        const std::string pid = std::to_string(app_->Pid());
+        return "/proc/" + pid + "/task/" + pid + "/stat";
+    }
+    // The window's thread's processor seconds in the next `ms`, the folder
+    // left as it is.
+    double WindowThreadCpuOver(int ms)
+    {
+        const long before = CpuTicks(WindowThreadStat());
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return double(CpuTicks(WindowThreadStat()) - before) / double(sysconf(_SC_CLK_TCK));
+    }
+    // Types `path` a folder at a time, each once the window's thread is idle:
+    // the dialog lists a folder as its name is completed, and keys given
+    // while the application does not answer are dropped, as a user's are.
+    void TypeWhenIdle(const std::string& path)
+    {
+        for (std::size_t from = 0; from < path.size();) {
+            const std::size_t slash = path.find('/', from);
+            const std::size_t to = slash == std::string::npos ? path.size() : slash + 1;
+            ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(300) <= 0.01; }));
+            input.Type(path.substr(from, to - from));
+            from = to;
+        }
+        ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(300) <= 0.01; }));
+    }
     // The window's thread's processor seconds while a file is made and
     // removed in the documents' folder every 100 ms for three seconds.
     double WindowThreadCpuWhileTheFolderChanges()
     {
-        const std::string pid = std::to_string(app_->Pid());
-        const std::string windowThread = "/proc/" + pid + "/task/" + pid + "/stat";
+        const std::string windowThread = WindowThreadStat();
         const long before = CpuTicks(windowThread);
         for (int k = 0; k < 30; ++k) {
             std::ofstream(documents / "churn.tmp") << k;
@@ -87,9 +113,16 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
             input.Key(XK_o, {XK_Control_L});
             return desktop::RunUntil([&] { return windows_->Active().Title == "Open"; }, 2000);
         }));
-        input.Type(road.typed);
-        input.Key(XK_Return);
-        if (!road.after) {
+        ASSERT_NO_FATAL_FAILURE(TypeWhenIdle(road.typed));
+        if (road.after) {
+            // A completion list the name brought up may take the first Return.
+            ASSERT_TRUE(Eventually("the Open dialog answered", [&] {
+                if (windows_->Titled("Open"))
+                    input.Key(XK_Return);
+                return desktop::RunUntil([&] { return !windows_->Titled("Open"); }, 2000);
+            }));
+        } else {
+            input.Key(XK_Return);
             // Into the folder, which the dialog then lists; then Escape,
             // again where the first closed only the name's completions.
             desktop::RunFor(1500);
@@ -105,8 +138,10 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
             // Quit's key goes to whichever of its windows is active then.
             ASSERT_TRUE(Eventually("a window of the application's active", [&] { return bool(windows_->Active()); }));
         }
-        // What the open and the dialog had under way ends.
-        desktop::RunFor(1500);
+        // What the open and the dialog had under way ends first: the listing
+        // of the folder the dialog was showing when it went takes seconds in
+        // a slow build, and is done once, not for the changes that follow.
+        ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(500) <= 0.02; }));
 
         const double cpu = WindowThreadCpuWhileTheFolderChanges();
         // A generous bound for a loaded machine: idle, it is a few ticks at most.
