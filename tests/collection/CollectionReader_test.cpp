@@ -994,6 +994,28 @@ bool WaitFor(Reached&& reached, std::chrono::seconds most = std::chrono::seconds
     return true;
 }
 
+// Holds every thread of `pool` at once: true once all are held, so that no
+// task of an earlier read is still running on any of them.
+bool EveryThreadFree(ThreadPool& pool)
+{
+    const std::size_t threads = pool.Size();
+    std::atomic<std::size_t> held{0};
+    std::mutex lock;
+    std::condition_variable all;
+    std::vector<ThreadPool::Task> tasks;
+    for (std::size_t t = 0; t < threads; ++t)
+        tasks.push_back(pool.Start([&](std::stop_token) {
+            std::unique_lock<std::mutex> hold(lock);
+            ++held;
+            all.notify_all();
+            all.wait_for(hold, std::chrono::seconds(30), [&] { return held.load() == threads; });
+        }));
+    const bool free = WaitFor([&] { return held.load() == threads; });
+    for (ThreadPool::Task& t : tasks)
+        t.Join();
+    return free;
+}
+
 } // namespace
 
 // A begun read, finished, ends as a read of the file does under the same
@@ -1182,6 +1204,8 @@ TEST(CollectionReader, AReadInsideAPoolTaskWhoseSiblingWaitsForItEnds)
     ThreadPool pool(2);
     std::atomic<bool> read{false};
     std::atomic<std::size_t> kept{0};
+    std::mutex lock;
+    std::condition_variable readDone;
     const CollectionReadThreads four{.Threads = 4, .Pool = &pool};
     ThreadPool::Task reading = pool.Start([&](std::stop_token) {
         CollectionReadOptions options;
@@ -1191,12 +1215,15 @@ TEST(CollectionReader, AReadInsideAPoolTaskWhoseSiblingWaitsForItEnds)
         std::string error;
         ReadCollectionDocument(chart, doc, error, options);
         kept = doc.Specimens.size();
-        read = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            read = true;
+        }
+        readDone.notify_all();
     });
     ThreadPool::Task waiting = pool.Start([&](std::stop_token) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!read && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock<std::mutex> hold(lock);
+        readDone.wait_for(hold, std::chrono::seconds(20), [&] { return read.load(); });
     });
     EXPECT_TRUE(WaitFor([&] { return read.load(); }, std::chrono::seconds(5)));
     waiting.Join();
@@ -1240,7 +1267,7 @@ TEST(CollectionReader, AProgressThatThrowsLeavesNoThreadOfTheReadRunning)
                 }
                 EXPECT_EQ(running.load(), 0);
                 const std::size_t then = computed.load();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                EXPECT_TRUE(EveryThreadFree(pool ? *pool : ThreadPool::Shared()));
                 EXPECT_EQ(computed.load(), then);
                 EXPECT_TRUE(doc.Specimens.empty());
             }

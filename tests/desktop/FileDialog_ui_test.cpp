@@ -46,13 +46,21 @@ protected:
         const std::string pid = std::to_string(app_->Pid());
         return "/proc/" + pid + "/task/" + pid + "/stat";
     }
-    // The window's thread's processor seconds in the next `ms`, the folder
-    // left as it is.
-    double WindowThreadCpuOver(int ms)
+    // Waits until the window's thread has taken no processor tick for
+    // `quiet`, the folder left as it is.
+    ::testing::AssertionResult WindowThreadIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300))
     {
-        const long before = CpuTicks(WindowThreadStat());
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return double(CpuTicks(WindowThreadStat()) - before) / double(sysconf(_SC_CLK_TCK));
+        const std::string stat = WindowThreadStat();
+        long last = CpuTicks(stat);
+        auto since = std::chrono::steady_clock::now();
+        return Eventually("the window's thread idle", [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (const long ticks = CpuTicks(stat); ticks != last) {
+                last = ticks;
+                since = now;
+            }
+            return now - since >= quiet;
+        });
     }
     // Types `path` a folder at a time, each once the window's thread is idle:
     // the dialog lists a folder as its name is completed, and keys given
@@ -62,14 +70,15 @@ protected:
         for (std::size_t from = 0; from < path.size();) {
             const std::size_t slash = path.find('/', from);
             const std::size_t to = slash == std::string::npos ? path.size() : slash + 1;
-            ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(300) <= 0.01; }));
+            ASSERT_TRUE(WindowThreadIdle());
             input.Type(path.substr(from, to - from));
             from = to;
         }
-        ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(300) <= 0.01; }));
+        ASSERT_TRUE(WindowThreadIdle());
     }
     // The window's thread's processor seconds while a file is made and
-    // removed in the documents' folder every 100 ms for three seconds.
+    // removed in the documents' folder every 100 ms for three seconds: the
+    // pace of the changes, not a wait.
     double WindowThreadCpuWhileTheFolderChanges()
     {
         const std::string windowThread = WindowThreadStat();
@@ -141,7 +150,7 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
         // What the open and the dialog had under way ends first: the listing
         // of the folder the dialog was showing when it went takes seconds in
         // a slow build, and is done once, not for the changes that follow.
-        ASSERT_TRUE(Eventually("the window's thread idle", [&] { return WindowThreadCpuOver(500) <= 0.02; }));
+        ASSERT_TRUE(WindowThreadIdle(std::chrono::milliseconds(500)));
 
         const double cpu = WindowThreadCpuWhileTheFolderChanges();
         // A generous bound for a loaded machine: idle, it is a few ticks at most.
