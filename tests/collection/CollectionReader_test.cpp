@@ -1146,15 +1146,26 @@ private:
 };
 
 // The fastest of a few reads of `bytes` under `options`, in milliseconds.
-double FastestRead(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options)
+double ReadMs(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options, bool complete,
+              std::size_t kept)
 {
-    double fastest = 1e9;
-    for (int k = 0; k < 3; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        CollectionDocument doc;
-        std::string error;
-        EXPECT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
-        fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto start = std::chrono::steady_clock::now();
+    CollectionDocument doc;
+    std::string error;
+    EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), complete) << error;
+    EXPECT_EQ(doc.Specimens.size(), kept);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of a few reads of `bytes` in turn and under `options`, taken
+// by turns, so that a moment's load on the machine weighs on neither alone.
+std::pair<double, double> FastestReads(const std::vector<uint8_t>& bytes, const CollectionReadOptions& inTurn,
+                                       const CollectionReadOptions& options, bool complete, std::size_t kept)
+{
+    std::pair<double, double> fastest{1e9, 1e9};
+    for (int k = 0; k < 5; ++k) {
+        fastest.first = std::min(fastest.first, ReadMs(bytes, inTurn, complete, kept));
+        fastest.second = std::min(fastest.second, ReadMs(bytes, options, complete, kept));
     }
     return fastest;
 }
@@ -1172,7 +1183,6 @@ TEST(CollectionReader, AReadOnABusyPoolOrNoneCostsAboutWhatAReadInTurnCosts)
     CollectionReadOptions inTurn;
     inTurn.Conditions = &c;
     inTurn.Threads = &one;
-    const double alone = FastestRead(chart, inTurn);
 
     BusyPool busy(3);
     ThreadPool none(0);
@@ -1181,17 +1191,13 @@ TEST(CollectionReader, AReadOnABusyPoolOrNoneCostsAboutWhatAReadInTurnCosts)
         const CollectionReadThreads four{.Threads = 4, .Pool = pool};
         CollectionReadOptions options = inTurn;
         options.Threads = &four;
-        EXPECT_LT(FastestRead(chart, options), 1.5 * alone + 20) << alone << " ms in turn";
+        const auto [alone, pooled] = FastestReads(chart, inTurn, options, true, 10000);
+        EXPECT_LT(pooled, 1.5 * alone + 20) << alone << " ms in turn";
         // A damaged count: read in turn, computed side by side.
         std::vector<uint8_t> damaged = chart;
         damaged[2] = 0x7F;
-        const auto start = std::chrono::steady_clock::now();
-        CollectionDocument doc;
-        std::string error;
-        EXPECT_FALSE(ReadCollectionDocument(damaged, doc, error, options));
-        EXPECT_EQ(doc.Specimens.size(), 10000u);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ms, 1.5 * alone + 20);
+        const auto [damagedAlone, damagedPooled] = FastestReads(damaged, inTurn, options, false, 10000);
+        EXPECT_LT(damagedPooled, 1.5 * damagedAlone + 20) << damagedAlone << " ms in turn";
     }
 }
 
