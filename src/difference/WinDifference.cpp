@@ -159,8 +159,9 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             ref ? LstReference_GotFocus() : LstTest_GotFocus();
         } else if (event->type() == QEvent::KeyPress) {
+            // Shift+Delete deletes as Delete does; a Ctrl key is a command's.
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            if (key->modifiers() & Qt::ControlModifier)
                 return false;
             return ref ? LstReference_KeyDown(key->key()) : LstTest_KeyDown(key->key());
         }
