@@ -959,11 +959,13 @@ TEST_F(ListTest, DeletingEveryRowEmptiesAndLocksTheInspectorButTheNote)
         s->Type = SpectrumType::Reflective;
         w->AddSpecimen(s);
     }
-    w->FldDescription->setPlainText("the collection's");
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->BtnEdit_Action();
+    // The note as typed and left in edit mode: the collection's own.
+    w->FldDescription->setPlainText("the collection's");
+    w->FldDescription_LostFocus();
     w->LstId->setFocus();
     QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(w->SelectedRows().size(), 2u);
