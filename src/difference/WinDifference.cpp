@@ -77,6 +77,18 @@ WinDifference::WinDifference() : AppWindow(Qt::Window)
     Event_Open();
 }
 
+WinDifference::~WinDifference()
+{
+    // The lists' rows live in members, which go before the lists do: a list
+    // that the window hides as it goes must no longer read them.
+    for (QTableView* list : {static_cast<QTableView*>(LstReference), static_cast<QTableView*>(LstTest)})
+        if (list)
+            list->setModel(nullptr);
+    delete refModel_;
+    delete testModel_;
+    refModel_ = testModel_ = nullptr;
+}
+
 // --- Window events ---
 
 void WinDifference::Event_Open()
