@@ -5,6 +5,8 @@
 
 using namespace CustomListBox;
 
-bool CustomListBoxGraph2D::_EditCopy_Action() { return CopyFrom<WinGraph2D>(); }
+// The graph window has no specimen text to give (its ProcessCopyString is
+// empty): Copy there keeps what the user last copied on the clipboard.
+bool CustomListBoxGraph2D::_EditCopy_Action() { return FrontCopyWindowAs<WinGraph2D>() != nullptr; }
 
 bool CustomListBoxGraph2D::_EditPaste_Action() { return PasteInto<WinGraph2D>(); }

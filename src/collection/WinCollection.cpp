@@ -453,7 +453,7 @@ void WinCollection::BtnEdit_Action()
     pal.setColor(QPalette::ButtonText, ToolEditValue ? QColor(255, 255, 0) : QColor(0, 0, 0));
     BtnEdit->setPalette(pal);
     // Fields that show no specimen take no edit, in edit mode or not.
-    SetInspectorEditable(ToolEditValue && !SelectedRows().empty());
+    SetInspectorEditable(ToolEditValue && !inspectorEmpty_);
     if (!ToolEditValue && listModel_->rowCount() > 0)
         SetListModified();
 }

@@ -707,6 +707,8 @@ private:
     void RefreshAverages(const std::vector<int>& rows);
     // The panel, patch, graphs and inspector of a list without a selected row.
     void ShowNoSelection();
+    // No specimen is on show in the inspector, which then takes no edit.
+    bool inspectorEmpty_ = true;
     void StepRefresh();
     void StepRefreshLater();
     // Shows the next panel of a refresh in steps; false when both are shown.

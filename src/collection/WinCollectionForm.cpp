@@ -247,6 +247,12 @@ void WinCollection::ConnectEvents()
     for (QTableWidget* f : {FldCustomIlluminant, FldRelative})
         f->viewport()->installEventFilter(this);
     BtnEdit->setFocusPolicy(Qt::TabFocus);
+    // Tab walks the inspector top to bottom, then to its Edit button; the
+    // form makes its controls in another order.
+    const std::vector<QWidget*> inspector = InspectorFields();
+    for (std::size_t k = 1; k < inspector.size(); ++k)
+        setTabOrder(inspector[k - 1], inspector[k]);
+    setTabOrder(inspector.back(), BtnEdit);
     QFont narrower = ChkRelative->font();  // keeps its long caption in view
     narrower.setStretch(86);
     ChkRelative->setFont(narrower);

@@ -292,6 +292,7 @@ void WinCollection::SelectSpecimen()
         // What is shown now is the baseline: leaving a field without typing
         // writes nothing.
         focus_.TakeTexts();
+        inspectorEmpty_ = false;
         SetInspectorEditable(ToolEditValue);
 
         ScopedFlag updating(Updating);

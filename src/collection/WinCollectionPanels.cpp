@@ -202,6 +202,7 @@ void WinCollection::ShowNoSelection()
         PopType->setCurrentIndex(-1);
         focus_.TakeTexts();
     }
+    inspectorEmpty_ = true;
     SetInspectorEditable(false);
 }
 
@@ -235,6 +236,13 @@ void WinCollection::UpdateList()
         ~Restore() { slot = value; }
     } restore{refreshRows_, outer};
     ClearColorValues();
+    // Several rows after none: the inspector shows the first of them, as it
+    // would one row, and takes the edits for all of them; their panel and
+    // graphs come below.
+    if (inspectorEmpty_ && plan.Panel != RefreshPanel::Single) {
+        const ScopedFlag inspectorOnly(UpdateInProgress);
+        SelectSpecimen();
+    }
     switch (plan.Panel) {
     case RefreshPanel::Single:
         // Showing the specimen draws both graphs of it.

@@ -77,6 +77,18 @@ WinDifference::WinDifference() : AppWindow(Qt::Window)
     Event_Open();
 }
 
+WinDifference::~WinDifference()
+{
+    // The lists' rows live in members, which go before the lists do: a list
+    // that the window hides as it goes must no longer read them.
+    for (QTableView* list : {static_cast<QTableView*>(LstReference), static_cast<QTableView*>(LstTest)})
+        if (list)
+            list->setModel(nullptr);
+    delete refModel_;
+    delete testModel_;
+    refModel_ = testModel_ = nullptr;
+}
+
 // --- Window events ---
 
 void WinDifference::Event_Open()
@@ -159,8 +171,9 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             ref ? LstReference_GotFocus() : LstTest_GotFocus();
         } else if (event->type() == QEvent::KeyPress) {
+            // Shift+Delete deletes as Delete does; a Ctrl key is a command's.
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            if (key->modifiers() & Qt::ControlModifier)
                 return false;
             return ref ? LstReference_KeyDown(key->key()) : LstTest_KeyDown(key->key());
         }

@@ -306,6 +306,8 @@ public:
     // The text a difference-settings file keeps under a key.
     std::string SettingText(const std::string& key) const;
 
+    ~WinDifference() override;
+
 protected:
     // Built, opened and shown by Instance(); tests make their own.
     WinDifference();

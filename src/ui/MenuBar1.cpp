@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -62,6 +63,17 @@ std::vector<QObject*> Chain(QWidget* window)
     if (QObject* application = ApplicationTarget())
         chain.push_back(application);
     return chain;
+}
+
+// A list of one of our windows that has the focus itself, where Qt's own
+// copy of the current cell would answer a Copy key.
+bool HoldsBuiltInCopy(QObject* watched)
+{
+    auto* list = qobject_cast<QAbstractItemView*>(watched);
+    if (!list || list != QApplication::focusWidget())
+        return false;
+    const QWidget* window = list->window();
+    return window->windowType() != Qt::Popup && !qobject_cast<const QDialog*>(window);
 }
 
 void ForEachItem(MenuItemData& item, const std::function<void(MenuItemData&)>& f)
@@ -136,15 +148,15 @@ bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
             IsItemShortcut(*static_cast<QKeyEvent*>(event)))
             UpdateMenus(w->window());
     }
-    // A Copy, Cut or Paste key that no enabled item took goes on to the
-    // focused control; a list would copy its current cell by itself. The
-    // clipboard changes only through the menu's own commands there; text
-    // fields keep their own.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
-            return true;
-    }
+    // A Copy key that no enabled item took goes on to the focused control,
+    // and a list of Qt's would copy its current cell by itself: in a list of
+    // our windows the clipboard changes only through the menu's own Copy.
+    // Lists have no Cut or Paste of their own (Shift+Delete, Qt's Cut on X11,
+    // is a delete key to them), and the lists of a popup or a dialog, a
+    // completion list among them, keep every key as Qt gives it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        HoldsBuiltInCopy(watched))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

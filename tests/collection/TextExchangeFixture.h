@@ -40,6 +40,8 @@ protected:
         WinCollection* w = NewWindow("Chart");
         for (const char* id : {"a", "b", "c"})
             w->AddSpecimen(Measured(id));
+        // The collection's note, as a read document shows it.
+        w->Session().SetDescription("Press \"proof\"");
         w->FldDescription->setPlainText("Press \"proof\"");
         return w;
     }

@@ -2,6 +2,7 @@
 #include "support/DecimalSeparator.h"
 #include "support/SmallMachine.h"
 
+#include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
 #include "common/NumberFormat.h"
 #include "specimen/SpectrumType.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -957,11 +959,13 @@ TEST_F(ListTest, DeletingEveryRowEmptiesAndLocksTheInspectorButTheNote)
         s->Type = SpectrumType::Reflective;
         w->AddSpecimen(s);
     }
-    w->FldDescription->setPlainText("the collection's");
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->BtnEdit_Action();
+    // The note as typed and left in edit mode: the collection's own.
+    w->FldDescription->setPlainText("the collection's");
+    w->FldDescription_LostFocus();
     w->LstId->setFocus();
     QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(w->SelectedRows().size(), 2u);
@@ -992,4 +996,136 @@ TEST_F(ListTest, DeletingEveryRowEmptiesAndLocksTheInspectorButTheNote)
     EXPECT_EQ(w->FldIdentifier1->text(), "c");
     EXPECT_FALSE(w->FldMaterial->isReadOnly());
     EXPECT_TRUE(w->PopType->isEnabled());
+}
+
+// Selection changes by click, Ctrl+A, Delete and a Calculator run, with Edit
+// on and off: which specimen the inspector shows, whether its fields take
+// typing, and which specimens a Material typed and left by Tab reaches.
+TEST_F(ListTest, TheInspectorTakesEditsForEverySelectionWhateverCameBefore)
+{
+    enum class Step { Click0, Click2, CtrlA, Pair01, Delete, CalculatorRun };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* shows;                // the Material on show; empty: no specimen
+        std::vector<std::string> written; // with Edit on; none with Edit off
+    };
+    const Case cases[] = {
+        {"none to one", {Step::CalculatorRun, Step::Click2}, "mat-c", {"c"}},
+        {"none to several", {Step::CalculatorRun, Step::CtrlA}, "mat-a", {"a", "b", "c", "List1 Average"}},
+        {"none to two", {Step::CalculatorRun, Step::Pair01}, "mat-a", {"a", "b"}},
+        {"one to none", {Step::Click2, Step::CalculatorRun}, "", {}},
+        {"several to none", {Step::CtrlA, Step::CalculatorRun}, "", {}},
+        {"several to one", {Step::CtrlA, Step::Click2}, "mat-c", {"c"}},
+        {"one to several", {Step::Click2, Step::CtrlA}, "mat-c", {"a", "b", "c"}},
+        {"two deleted, one left", {Step::Pair01, Step::Delete}, "mat-c", {"c"}},
+        {"every row deleted", {Step::CtrlA, Step::Delete}, "", {}},
+    };
+    for (const Case& c : cases)
+        for (const bool edit : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (edit ? ", Edit on" : ", Edit off"));
+            WinCollection* w = NewWindow("inspected");
+            for (const char* id : {"a", "b", "c"}) {
+                auto s = Measured(id);
+                s->Material = std::string("mat-") + id;
+                w->AddSpecimen(s);
+            }
+            w->show();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            if (edit)
+                w->BtnEdit_Action();
+            for (Step step : c.steps) {
+                w->LstId->setFocus();
+                switch (step) {
+                case Step::Click0:
+                case Step::Click2: {
+                    const QRect cell = w->LstId->visualRect(w->ListModel()->index(step == Step::Click0 ? 0 : 2, 1));
+                    QTest::mouseClick(w->LstId->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                    break;
+                }
+                case Step::CtrlA:
+                    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+                    break;
+                case Step::Pair01:
+                    Select(*w, {0, 1});
+                    break;
+                case Step::Delete:
+                    rec.DialogAnswers.push_back(MsgButton::Action);
+                    QTest::keyClick(w->LstId, Qt::Key_Delete);
+                    break;
+                case Step::CalculatorRun: {
+                    WinCalculate* calculator = WinCalculate::Instance();
+                    windowRegistry().notifyActivated(w);
+                    calculator->Lst1_DropObject("0\t1");
+                    calculator->PopOp1->setCurrentIndex(4);  // the average
+                    calculator->BtnCalculate_Action();
+                    delete calculator;
+                    w->activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                    break;
+                }
+                }
+            }
+            const bool shown = *c.shows != '\0';
+            EXPECT_EQ(w->FldMaterial->text().toStdString(), c.shows);
+            const bool takes = edit && shown;
+            for (QWidget* f : w->InspectorFields()) {
+                SCOPED_TRACE(f->objectName().toStdString());
+                if (auto* line = qobject_cast<QLineEdit*>(f))
+                    EXPECT_EQ(line->isReadOnly(), !takes);
+                else if (auto* area = qobject_cast<QPlainTextEdit*>(f))
+                    EXPECT_EQ(area->isReadOnly(), !takes);
+                else if (auto* text = qobject_cast<QTextEdit*>(f))
+                    EXPECT_EQ(text->isReadOnly(), !takes);
+                else
+                    EXPECT_EQ(f->isEnabled(), takes);
+            }
+
+            w->FldMaterial->setFocus();
+            w->FldMaterial->selectAll();
+            QTest::keyClicks(w->FldMaterial, "NEW");
+            QTest::keyClick(w->FldMaterial, Qt::Key_Tab);
+            EXPECT_FALSE(w->FldMaterial->hasFocus());
+            std::vector<std::string> written;
+            for (const auto& s : w->Collection().spec)
+                if (s && s->Material == "NEW")
+                    written.push_back(s->Id1);
+            EXPECT_EQ(written, edit ? c.written : std::vector<std::string>{});
+            w->Session().SetModified(false);
+            delete w;
+        }
+}
+
+// Tab from Identifier 1 walks the inspector top to bottom, the panel's order,
+// to the Edit button below it.
+TEST_F(ListTest, TabWalksTheInspectorTopToBottom)
+{
+    WinCollection* w = NewWindow("tabs");
+    w->AddSpecimen(Measured("a"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Select(*w, {0});
+    w->BtnEdit_Action();
+    const std::vector<std::string> expected = {
+        "FldIdentifier1", "FldIdentifier2", "FldIdentifier3", "FldMaterial",    "FldManufacturer", "FldModel",
+        "FldProdDate",    "FldSerialNum",   "FldOriginator",  "FldCreated",     "CmbSurface",      "FldInfoNotes",
+        "FldInstrument",  "FldInstrSerNum", "PopType",        "FldGeometry",    "FldAperture",     "FldFilter",
+        "FldLightSource", "FldNMeasure",    "CmbBacking",     "FldAcquireNotes", "BtnEdit"};
+    // The control a focused part belongs to: an editable box's own field.
+    const auto control = [&](QWidget* focus) {
+        for (QWidget* c = focus; c; c = c->parentWidget())
+            if (std::find(expected.begin(), expected.end(), c->objectName().toStdString()) != expected.end())
+                return c->objectName().toStdString();
+        return focus ? "other: " + focus->objectName().toStdString() : std::string("nothing");
+    };
+    w->FldIdentifier1->setFocus();
+    std::vector<std::string> walked = {control(QApplication::focusWidget())};
+    while (walked.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(control(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(walked, expected);
+    w->Session().SetModified(false);
 }

@@ -16,7 +16,12 @@
 #include "ui/WindowRegistry.h"
 #include "support/TempFolder.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QTest>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -230,7 +235,7 @@ TEST_F(Graph2DWindow, APasteIsComputedUnderEachRecordsOwnIlluminant)
     EXPECT_NEAR(s[1]->Yt, 100, 0.01);
     EXPECT_NEAR(s[2]->xc, 0.3127, 0.0003);
     EXPECT_EQ(win->ClrGraph->DataGroups[0].Group[1].X, s[1]->astar);
-    // Copy from the window's lists puts empty text on the clipboard.
+    // The window has no specimen text of its own to copy.
     EXPECT_EQ(win->ProcessCopyString(), QString());
 }
 
@@ -530,3 +535,46 @@ TEST_F(Graph2DWindow, TheMenusServeTheGraphWhileTheWindowIsInFront)
 }
 
 } // namespace
+
+// Copy in the graph window, from the menu or by its key in either list,
+// leaves the specimens the user copied on the clipboard, and the item stays
+// on; a collection's list still puts its own selection there.
+TEST_F(Graph2DWindow, CopyLeavesTheCopiedSpecimensOnTheClipboard)
+{
+    WinCollection* c = Collection(2);
+    c->LstId->selectRow(0);
+    ASSERT_TRUE(c->LstId->_EditCopy_Action());
+    const std::string copied = rec.Clipboard;
+    ASSERT_FALSE(copied.empty());
+    win->ProcessPasteString(QString::fromStdString(copied));
+    ASSERT_EQ(Sets(), 1u);
+    Click(0);
+    ASSERT_EQ(win->LstSpecimens->rowCount(), 1);
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    windowRegistry().notifyActivated(win);
+    QGuiApplication::clipboard()->setText("kept");
+    QAction* copy = nullptr;
+    for (QAction* a : win->findChild<QMenuBar*>()->findChildren<QAction*>())
+        if (a->property("menuItemName").toString() == QLatin1String("EditCopy"))
+            copy = a;
+    ASSERT_NE(copy, nullptr);
+    for (QTableWidget* list : {static_cast<QTableWidget*>(win->LstGraphSets), static_cast<QTableWidget*>(win->LstSpecimens)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        list->setCurrentCell(0, list->columnCount() - 1);
+        MenuBar1::Instance().UpdateMenus(win);
+        EXPECT_TRUE(MenuBar1::Instance().Model().FindItem("EditCopy")->Enabled);
+        EXPECT_TRUE(copy->isEnabled());
+        for (int key : {int(Qt::Key_C), int(Qt::Key_Insert)})
+            QTest::keyClick(list, Qt::Key(key), Qt::ControlModifier);
+        copy->trigger();
+        EXPECT_EQ(rec.Clipboard, copied);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    }
+    windowRegistry().notifyActivated(c);
+    c->LstId->selectRow(1);
+    ASSERT_TRUE(c->LstId->_EditCopy_Action());
+    EXPECT_NE(rec.Clipboard, copied);
+}

@@ -401,3 +401,22 @@ TEST_F(DifferenceWindowTest, TheEditKeysOfAGreyedMenuLeaveTheClipboard)
         EXPECT_EQ(rec.Clipboard, "kept too");
     }
 }
+
+// A shown window whose lists have just changed, deleted, reads none of its
+// rows as it goes: they go before the lists, which lay themselves out anew
+// as the window hides.
+TEST_F(DifferenceWindowTest, AShownWindowIsDeletedWithoutReadingItsRows)
+{
+    CountingDifference* w = NewDifference();
+    w->AddReference(*Measured("r"));
+    w->AddTest(*Measured("t"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->LstTest->selectRow(0);
+    w->LstTest->setFocus();
+    QTest::keyClick(w->LstTest, Qt::Key_Delete);
+    ASSERT_EQ(w->LstTest->model()->rowCount(), 0);
+    delete w;
+    EXPECT_TRUE(diff.isNull());
+}
