@@ -29,10 +29,9 @@ public:
 // infinity, as IEEE rounding gives, without relying on an out-of-range cast.
 float ToSingle(double v)
 {
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
-    if (v >= kLimit)
+    if (v >= kSingleOverflow)
         return std::numeric_limits<float>::infinity();
-    if (v <= -kLimit)
+    if (v <= -kSingleOverflow)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(v);
 }

@@ -1,6 +1,7 @@
 #include "formats/TextImportRun.h"
 
 #include "collection/CollectionDocument.h"
+#include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
 #include "formats/Cgats17Import.h"
 #include "formats/LineTokenizer.h"
@@ -189,6 +190,8 @@ SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& co
     return grid;
 }
 
+bool KeepableSample(double v) { return std::fabs(v) < kSingleOverflow; }
+
 double SpectralValue(std::string_view field, const std::string& what)
 {
     return SpectralValue(field, WhatText([&what] { return what; }));
@@ -197,7 +200,7 @@ double SpectralValue(std::string_view field, const std::string& what)
 double SpectralValue(std::string_view field, const WhatText& what)
 {
     const double v = ValAnySeparator(field);
-    if (!std::isfinite(v))
+    if (!KeepableSample(v))
         throw ImportStop{"** Error ** " + what() + " holds a spectral value that is too large."};
     return v;
 }
