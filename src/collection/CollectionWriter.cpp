@@ -90,7 +90,7 @@ public:
 private:
     static constexpr std::size_t kNamed = 3;
     static constexpr std::size_t kNameChars = 40;
-    static constexpr std::size_t kLineChars = 120;
+    static constexpr std::size_t kLineChars = 110;
 
     // The first characters of the first identifier, with the mark where
     // there are more.

@@ -386,9 +386,9 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
             const auto name = [](char type) { return "\"Grün " + std::string(1, type) + std::string(34, 'g') + "…\""; };
             EXPECT_EQ(warnings, (std::vector<std::string>{
                                     "the collection note",
-                                    "the model of 5 specimens (" + name('0') + ", " + name('1') + ", ...)",
+                                    "the model of 5 specimens (" + name('0') + ", ...)",
                                     "the instrument serial number of 5 specimens (" + name('0') + ", ...)",
-                                    "the aperture of 5 specimens (" + name('0') + ", " + name('1') + ", ...)",
+                                    "the aperture of 5 specimens (" + name('0') + ", ...)",
                                     "the first identifier past its first 255 bytes of 5 specimens (" + name('0')
                                         + ", ...)",
                                     "the type emissive-monitor (read back as emissive-light) of 1 specimen ("

@@ -12,9 +12,12 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QtMath>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,13 +55,23 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || shown.seen)
                 return;
-            const bool framed = box->windowHandle() && box->windowHandle()->isExposed()
-                                && box->frameGeometry() != box->geometry();
+            // Framed as the window manager says: Qt may not have asked yet.
+            const std::vector<xcb_window_t> managed = desktop::StackingOrder();
+            const auto id = static_cast<xcb_window_t>(box->winId());
+            const std::optional<QMargins> extents =
+                std::find(managed.begin(), managed.end(), id) != managed.end() ? desktop::FrameExtents(id)
+                                                                                : std::nullopt;
+            const bool framed = box->windowHandle() && box->windowHandle()->isExposed() && extents;
             if (!framed && waited.elapsed() < 10000)
                 return;
             shown.seen = framed;
             shown.text = box->text();
-            shown.frame = box->frameGeometry();
+            // The window manager counts device pixels.
+            const QMargins frame = extents.value_or(QMargins());
+            const qreal scale = box->devicePixelRatioF();
+            shown.frame = box->geometry().marginsAdded(
+                QMargins(qCeil(frame.left() / scale), qCeil(frame.top() / scale), qCeil(frame.right() / scale),
+                         qCeil(frame.bottom() / scale)));
             shown.screen = box->screen()->availableGeometry();
             if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 shown.labelWidth = label->width();
