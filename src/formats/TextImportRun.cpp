@@ -197,12 +197,26 @@ double SpectralValue(std::string_view field, const std::string& what)
     return SpectralValue(field, WhatText([&what] { return what; }));
 }
 
-double SpectralValue(std::string_view field, const WhatText& what)
+namespace {
+
+double ValueBelow(std::string_view field, const WhatText& what, bool (*fits)(double))
 {
     const double v = ValAnySeparator(field);
-    if (!KeepableSample(v))
+    if (!fits(v))
         throw ImportStop{"** Error ** " + what() + " holds a spectral value that is too large."};
     return v;
+}
+
+} // namespace
+
+double SpectralValue(std::string_view field, const WhatText& what)
+{
+    return ValueBelow(field, what, KeepableSample);
+}
+
+double FiniteValue(std::string_view field, const std::string& what)
+{
+    return ValueBelow(field, WhatText([&what] { return what; }), [](double v) { return std::isfinite(v); });
 }
 
 bool ReadImportFile(const std::string& path, std::string& text, std::string& message)

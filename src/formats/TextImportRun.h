@@ -207,3 +207,5 @@ bool KeepableSample(double v);
 // gives 0); a value that cannot be kept stops the import, naming `what`.
 double SpectralValue(std::string_view field, const WhatText& what);
 double SpectralValue(std::string_view field, const std::string& what);
+// The same for a number that is no sample (a wavelength): any finite value.
+double FiniteValue(std::string_view field, const std::string& what);
