@@ -4,7 +4,9 @@
 #include "colour/Integration.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
+#include "common/ShownText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -27,10 +29,9 @@ public:
 // infinity, as IEEE rounding gives, without relying on an out-of-range cast.
 float ToSingle(double v)
 {
-    constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
-    if (v >= kLimit)
+    if (v >= kSingleOverflow)
         return std::numeric_limits<float>::infinity();
-    if (v <= -kLimit)
+    if (v <= -kSingleOverflow)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(v);
 }
@@ -45,6 +46,8 @@ std::string SpecimenName(const Specimen& s)
 
 // What the document cannot keep, one line per kind of loss naming the
 // first few specimens it touches, in the order the losses were first found.
+// A line stays short whatever the names, so that a message box shows every
+// kind of loss on one screen.
 class Losses {
 public:
     void Add(const std::string& what, const Specimen& s)
@@ -54,7 +57,7 @@ public:
             kinds_.push_back({what, 0, {}});
         Kind& k = kinds_[it->second];
         if (++k.count <= kNamed)
-            k.names.push_back(SpecimenName(s));
+            k.names.push_back(ShortName(s));
     }
     void AddCollection(const std::string& what) { kinds_.push_back({what, 0, {}}); }
 
@@ -68,9 +71,16 @@ public:
             }
             std::string line = k.what + " of " + std::to_string(k.count)
                                + (k.count == 1 ? " specimen (" : " specimens (");
-            for (std::size_t i = 0; i < k.names.size(); ++i)
-                line += (i ? ", " : "") + k.names[i];
-            if (k.count > kNamed)
+            // The first name always; the others while the line stays short.
+            std::size_t named = 0;
+            for (const std::string& name : k.names) {
+                const std::string next = (named ? ", " : "") + name;
+                if (named && Chars(line) + Chars(next) > kLineChars)
+                    break;
+                line += next;
+                ++named;
+            }
+            if (named < k.count)
                 line += ", ...";
             lines.push_back(line + ")");
         }
@@ -79,6 +89,22 @@ public:
 
 private:
     static constexpr std::size_t kNamed = 3;
+    static constexpr std::size_t kNameChars = 40;
+    static constexpr std::size_t kLineChars = 110;
+
+    // The first characters of the first identifier, with the mark where
+    // there are more.
+    static std::string ShortName(const Specimen& s)
+    {
+        const std::string_view shown = ShownPart(s.Id1, kNameChars);
+        return '"' + std::string(shown) + (shown.size() < s.Id1.size() ? "\u2026\"" : "\"");
+    }
+    static std::size_t Chars(std::string_view text)
+    {
+        return static_cast<std::size_t>(
+            std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
     struct Kind {
         std::string what;
         std::size_t count;

@@ -7,6 +7,7 @@
 // before they size an array from it.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <span>
 #include <string>
@@ -96,6 +97,10 @@ private:
 
     std::vector<uint8_t> data_;
 };
+
+// Doubles of this magnitude or more round to an infinity as singles: the
+// largest single and half of its last step.
+inline constexpr double kSingleOverflow = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not
 // split a UTF-8 character.

@@ -224,7 +224,7 @@ bool Importer::Record(std::string recordText)
         s->NumData = n;
         for (int64_t i = 0; i < n; ++i) {
             const double v = ValAnySeparator(field(firstNmField_ + 1 + 2 * i)) / valueDivisor_;
-            if (!std::isfinite(v))
+            if (!KeepableSample(v))
                 return Fail("** Error ** " + recordName() + " holds a spectral value that is too large.");
             s->DataOriginal[static_cast<std::size_t>(i)] = v;
         }

@@ -64,6 +64,7 @@ std::string_view FieldOf(const std::vector<std::string>& fields, std::size_t num
 }
 
 double Number(std::string_view field, const std::string& what) { return SpectralValue(field, what); }
+double Wavelength(std::string_view field, const std::string& what) { return FiniteValue(field, what); }
 
 // The spectrum on the 1 nm grid, each point on the straight line through the
 // two samples around it; points outside the samples stay 0. The wavelengths
@@ -187,7 +188,7 @@ void ImportStellarNetText(std::string_view text, const CollectionConditions& con
             data.ReadLine();
             for (int64_t d = 0; d < dataLines; ++d) {
                 const auto fields = InstrumentFields(data.ReadLine(), 2);
-                take(Number(FieldOf(fields, 1), what), Number(FieldOf(fields, 2), what));
+                take(Wavelength(FieldOf(fields, 1), what), Number(FieldOf(fields, 2), what));
             }
         };
         double firstNm = 0, secondNm = 0, lastNm = 0;
@@ -271,7 +272,7 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
         Samples samples;
         for (std::size_t j = 0; j < kChannels; ++j) {
             const auto fields = InstrumentFields(lines.ReadLine(), 3);
-            samples.Nm.push_back(Number(FieldOf(fields, 2), what));
+            samples.Nm.push_back(Wavelength(FieldOf(fields, 2), what));
             samples.Value.push_back(Number(FieldOf(fields, 3), what));
         }
         if (OutsideGrid(samples.Nm.front(), samples.Nm.back()))
@@ -299,7 +300,7 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
             if (lines.AtEnd())
                 throw ImportStop{kRadInstNoData};
             fields = SplitSeparated(lines.ReadLine(), '\t', 2);
-            first = Number(FieldOf(fields, 1), what);
+            first = Wavelength(FieldOf(fields, 1), what);
             if (first >= kGridFirst)
                 break;
         }
@@ -311,7 +312,7 @@ void ImportRadInstText(std::string_view text, const CollectionConditions& condit
             if (lines.AtEnd())
                 break;
             fields = SplitSeparated(lines.ReadLine(), '\t', 2);
-            const double wavelength = Number(FieldOf(fields, 1), what);
+            const double wavelength = Wavelength(FieldOf(fields, 1), what);
             if (wavelength >= kGridLast + 1)
                 break;
             // Wavelengths rise: one at or below the last is out of step, and

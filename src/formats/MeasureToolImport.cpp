@@ -219,7 +219,7 @@ private:
         s->Type = SpectrumType::Reflective;
         for (std::size_t k = 0; k < grid_.Fields.size(); ++k) {
             const double v = ValAnySeparator(FieldAt(fields, grid_.Fields[k]));
-            if (!std::isfinite(v))
+            if (!KeepableSample(v))
                 throw ImportStop{"The file could not be processed due to a format conversion error for " + s->Id1
                                  + " value " + std::to_string(k)};
             s->DataOriginal[k] = v;

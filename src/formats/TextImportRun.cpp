@@ -1,6 +1,7 @@
 #include "formats/TextImportRun.h"
 
 #include "collection/CollectionDocument.h"
+#include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
 #include "formats/Cgats17Import.h"
 #include "formats/LineTokenizer.h"
@@ -189,17 +190,33 @@ SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& co
     return grid;
 }
 
+bool KeepableSample(double v) { return std::fabs(v) < kSingleOverflow; }
+
 double SpectralValue(std::string_view field, const std::string& what)
 {
     return SpectralValue(field, WhatText([&what] { return what; }));
 }
 
-double SpectralValue(std::string_view field, const WhatText& what)
+namespace {
+
+double ValueBelow(std::string_view field, const WhatText& what, bool (*fits)(double))
 {
     const double v = ValAnySeparator(field);
-    if (!std::isfinite(v))
+    if (!fits(v))
         throw ImportStop{"** Error ** " + what() + " holds a spectral value that is too large."};
     return v;
+}
+
+} // namespace
+
+double SpectralValue(std::string_view field, const WhatText& what)
+{
+    return ValueBelow(field, what, KeepableSample);
+}
+
+double FiniteValue(std::string_view field, const std::string& what)
+{
+    return ValueBelow(field, WhatText([&what] { return what; }), [](double v) { return std::isfinite(v); });
 }
 
 bool ReadImportFile(const std::string& path, std::string& text, std::string& message)

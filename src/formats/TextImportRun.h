@@ -198,7 +198,14 @@ struct SpectralGrid {
 // are 1 to 3001 wavelengths at one step (one wavelength has the step 1).
 SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& columns);
 
+// Whether a spectral value can be kept: a document stores a sample as a
+// single, which must stay finite when saved and reopened. Below that bound
+// the colorimetry computed from the sample in doubles stays finite too.
+bool KeepableSample(double v);
+
 // A spectral value from its text ("." or "," as the decimal mark, empty
-// gives 0); a value too large for a double stops the import, naming `what`.
+// gives 0); a value that cannot be kept stops the import, naming `what`.
 double SpectralValue(std::string_view field, const WhatText& what);
 double SpectralValue(std::string_view field, const std::string& what);
+// The same for a number that is no sample (a wavelength): any finite value.
+double FiniteValue(std::string_view field, const std::string& what);

@@ -19,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLibrary>
 #include <QIcon>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
@@ -97,6 +99,21 @@ void QtPlatform::MsgBox(const std::string& text)
     // A message quoting a long name is laid out to a screen's worth.
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ShownText(text), QMessageBox::Ok,
                     dialogParent());
+    // Qt wraps a message at 500 pixels unless a word is wider: a list of long
+    // lines (the losses of a save) wraps each line and runs off a short
+    // screen. A message of several lines takes its longest line's width, up
+    // to what Qt lets a message box take (the screen's width up to 1024,
+    // beyond that 480 less, at most 1000), less the box's margins.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label && box.screen() && label->text().contains(QLatin1Char('\n'))) {
+        const int screen = box.screen()->availableGeometry().width();
+        const int limit = (screen <= 1024 ? screen : std::min(screen - 480, 1000)) - 100;
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        label->setMinimumWidth(std::clamp(widest, 0, limit));
+    }
     execDialog(box);
 }
 

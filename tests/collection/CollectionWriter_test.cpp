@@ -1,10 +1,14 @@
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionSession.h"
 #include "collection/DocumentBytes.h"
+#include "common/ShownText.h"
+#include "support/EveryLoss.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -172,8 +176,9 @@ TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
                 s->Id1 = id;
                 specimens.push_back(s);
             }
-            // The first at the field's size, the others past it; a first
-            // identifier is named by what is kept of it.
+            // The first at the field's size, the others past it; a long
+            // first identifier is named by its start and the mark, and the
+            // line names no more of them than a short line holds.
             specimens[0].get()->*f.field = std::string(255, 'k');
             for (std::size_t i = 1; i < specimens.size(); ++i)
                 specimens[i].get()->*f.field = std::string(256, 'a' + static_cast<char>(i));
@@ -181,15 +186,11 @@ TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
             Write(version, specimens, "", &warnings);
             const bool written = version != 2 || f.inVersion2;
             const bool dropped = (version == 32 && f.field == &Specimen::InstrSerNum) || !written;
-            const auto name = [&](std::size_t i) {
-                return "\"" + (f.field == &Specimen::Id1 ? std::string(255, 'a' + static_cast<char>(i))
-                                                        : specimens[i]->Id1)
-                       + "\"";
-            };
+            const std::string named = f.field == &Specimen::Id1 ? "\"" + std::string(40, 'b') + "…\", ..."
+                                                                : "\"b\", \"c\", \"d\"";
             std::vector<std::string> want;
             if (!dropped)
-                want.push_back(std::string("the ") + f.name + " past its first 255 bytes of 3 specimens (" + name(1)
-                               + ", " + name(2) + ", " + name(3) + ")");
+                want.push_back(std::string("the ") + f.name + " past its first 255 bytes of 3 specimens (" + named + ")");
             if (dropped)
                 EXPECT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);  // said as before
             else
@@ -206,6 +207,32 @@ TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
         warnings.clear();
         Write(version, {}, std::string(255, 'n'), &warnings);
         EXPECT_EQ(warnings.size(), version == 2 ? 1u : 0u) << version;
+    }
+}
+
+// However many kinds of loss and however long the names, the message before
+// a save fits what a message box lays out, every line of it, and each line
+// is short: names are cut to their first 40 characters and the mark.
+TEST(CollectionWriter, EveryKindOfLossFitsOneMessageBox)
+{
+    const auto chars = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    for (int version : {50, 32, 2}) {
+        SCOPED_TRACE(version);
+        std::vector<std::string> lines;
+        Write(version, everyloss::Specimens(), everyloss::Description(), &lines);
+        EXPECT_EQ(lines.size(), everyloss::Kinds(version));
+        for (const std::string& line : lines) {
+            EXPECT_LE(chars(line), 170u) << line;
+            EXPECT_EQ(line.find(std::string(41, 'A')), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines.back(), version == 2 ? "the spectrum, whose step cannot be brought to 10 nm (saved as zeros) "
+                                               "of 1 specimen (\"" + std::string(40, 'F') + "…\")"
+                                             : "the acquisition note past its first 255 bytes of 6 specimens (\""
+                                                   + std::string(40, 'A') + "…\", ...)");
+        const std::string text = DocumentLossesText(version, lines);
+        EXPECT_EQ(ShownPart(text), text) << text.size() << " bytes";
     }
 }
 
@@ -353,25 +380,19 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
                 EXPECT_EQ(got.DataMax[j], got.DataOriginal[j]);
                 EXPECT_EQ(got.DataStdDev[j], 0.0);
             }
-            // Everything version 2 cannot hold is named, kind by kind.
-            const std::string cutNames = " of 5 specimens (\"" + all[0]->Id1.substr(0, 255) + "\", \""
-                                         + all[1]->Id1.substr(0, 255) + "\", \"" + all[2]->Id1.substr(0, 255)
-                                         + "\", ...)";
+            // Everything version 2 cannot hold is named, kind by kind, each
+            // specimen by the start of its long first identifier, as many
+            // as a short line holds.
+            const auto name = [](char type) { return "\"Grün " + std::string(1, type) + std::string(34, 'g') + "…\""; };
             EXPECT_EQ(warnings, (std::vector<std::string>{
                                     "the collection note",
-                                    "the model of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
-                                        + "\", \"" + all[1]->Id1.substr(0, 255) + "\", \""
-                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
-                                    "the instrument serial number of 5 specimens (\""
-                                        + all[0]->Id1.substr(0, 255) + "\", \""
-                                        + all[1]->Id1.substr(0, 255) + "\", \""
-                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
-                                    "the aperture of 5 specimens (\"" + all[0]->Id1.substr(0, 255)
-                                        + "\", \"" + all[1]->Id1.substr(0, 255) + "\", \""
-                                        + all[2]->Id1.substr(0, 255) + "\", ...)",
-                                    "the first identifier past its first 255 bytes" + cutNames,
-                                    "the type emissive-monitor (read back as emissive-light) of 1 specimen (\""
-                                        + all[1]->Id1.substr(0, 255) + "\")",
+                                    "the model of 5 specimens (" + name('0') + ", ...)",
+                                    "the instrument serial number of 5 specimens (" + name('0') + ", ...)",
+                                    "the aperture of 5 specimens (" + name('0') + ", ...)",
+                                    "the first identifier past its first 255 bytes of 5 specimens (" + name('0')
+                                        + ", ...)",
+                                    "the type emissive-monitor (read back as emissive-light) of 1 specimen ("
+                                        + name('1') + ")",
                                     "the spectrum's own wavelengths, number of readings and statistics "
                                     "(saved at 10 nm from 380 to 780 nm) of 1 specimen (\"fine\")"}));
         } else {

@@ -54,6 +54,29 @@ std::vector<xcb_window_t> StackingOrder()
     return c ? RootWindows(c, "_NET_CLIENT_LIST_STACKING", 4096) : std::vector<xcb_window_t>{};
 }
 
+std::optional<QMargins> FrameExtents(xcb_window_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    const char* name = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_get_property_reply_t* property =
+        atom && atom->atom != XCB_ATOM_NONE
+            ? xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr)
+            : nullptr;
+    std::optional<QMargins> extents;
+    if (property && property->format == 32 && xcb_get_property_value_length(property) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(property));
+        extents = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                           static_cast<int>(v[3]));
+    }
+    std::free(property);
+    std::free(atom);
+    return extents;
+}
+
 xcb_keycode_t FakeInput::KeyOf(uint32_t keysym, bool& shifted)
 {
     if (keysyms_.empty()) {

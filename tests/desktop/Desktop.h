@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +34,10 @@ bool WindowManagerRunning();
 
 // The windows the window manager manages, bottom-most first, as it stacks them.
 std::vector<xcb_window_t> StackingOrder();
+
+// How far the window manager's frame reaches out around `window` (left,
+// top, right, bottom), once it has framed it.
+std::optional<QMargins> FrameExtents(xcb_window_t window);
 
 // The fixture's first check: fails, with the reason, where no window manager runs.
 #define ASSERT_WINDOW_MANAGER()                                                                                 \

@@ -8,6 +8,7 @@
 #include "formats/SpecimenFixtures.h"
 #include "formats/SpectralExport.h"
 #include "support/Files.h"
+#include "support/FiniteColorimetry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -113,6 +114,7 @@ std::string Format(int fields, const std::string& names, const std::string& sets
 }
 
 const std::string kPct = "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT";
+const std::string kDec = "SAMPLE_ID SPECTRAL_NM SPECTRAL_DEC SPECTRAL_NM SPECTRAL_DEC";
 const std::string kRecordA = "\"a\" 400 10 410 20\n";
 const std::string kRecordB = "\"b\" 400 30 410 40\n";
 
@@ -158,6 +160,19 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
          "1 specimen was read and is kept.", 1},
         {"a value beyond double", Format(5, kPct, "NUMBER_OF_SETS 1", "\"big\" 400 1e999 410 1\n"),
          "** Error ** Record 1 (\"big\") holds a spectral value that is too large. No specimen was read.", 0},
+        // Finite values that no saved single can hold, after the earlier records.
+        {"1e308 percent", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1e308 410 1\n"),
+         "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
+         "1 specimen was read and is kept.", 1},
+        {"1.7e308", Format(5, kDec, "NUMBER_OF_SETS 3", kRecordA + kRecordB + "\"big\" 400 1 410 1.7e308\n"),
+         "** Error ** Record 3 (\"big\") holds a spectral value that is too large. "
+         "2 specimens were read and are kept.", 2},
+        {"3.5e38", Format(5, kDec, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 3,5e38 410 1\n"),
+         "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
+         "1 specimen was read and is kept.", 1},
+        {"3.5e40 percent", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1 410 -3.5e40\n"),
+         "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
+         "1 specimen was read and is kept.", 1},
         {"wavelengths that overflow", Format(5, kPct, "NUMBER_OF_SETS 1", "\"w\" -9e18 1 9e18 1\n"),
          "** Error ** Record 1 (\"w\") has wavelengths that describe no spectrum. No specimen was read.", 0},
         {"a fault in the second block keeps the first",
@@ -171,6 +186,20 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
         EXPECT_EQ(r.Message, c.message) << c.name;
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.name;
     }
+}
+
+// The largest values a saved single holds, as decimals and as percentages,
+// are kept with finite colorimetry.
+TEST(Cgats17Import, TheLargestValuesADocumentKeepsAreImportedFinite)
+{
+    const auto dec = Import(Format(5, kDec, "NUMBER_OF_SETS 1", "\"dec\" 400 3.4e38 410 3.4028235e38\n"));
+    const auto pct = Import(Format(5, kPct, "NUMBER_OF_SETS 1", "\"pct\" 400 3.4e40 410 3,4e40\n"));
+    for (const auto* r : {&dec, &pct}) {
+        EXPECT_EQ(r->Message, "");
+        ASSERT_EQ(r->Specimens.size(), 1u);
+        EXPECT_EQ(NonFiniteColorimetry(*r->Specimens[0]), std::vector<std::string>{}) << r->Specimens[0]->Id1;
+    }
+    EXPECT_DOUBLE_EQ(pct.Specimens[0]->DataOriginal[0], 3.4e38);
 }
 
 TEST(Cgats17Import, EveryKeptInputImportsOnlyCompleteSpecimens)

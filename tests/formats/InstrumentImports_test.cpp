@@ -359,6 +359,18 @@ TEST(RadInstImport, AWavelengthOutOfStepStopsWithTheFileText)
     EXPECT_THAT(high.Message, HasSubstr("(-1e19 nm after 9223372036854775807 nm)"));
 }
 
+// A sample no saved single holds is refused; a wavelength of that size is
+// out of step, as above.
+TEST(RadInstImport, ASampleNoDocumentKeepsIsRefused)
+{
+    for (const char* value : {"1e308", "3.5e38"}) {
+        const auto r = Import(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t" + std::string(value) + "\n");
+        EXPECT_TRUE(r.Specimens.empty()) << value;
+        EXPECT_THAT(r.Message, HasSubstr("holds a spectral value that is too large")) << value;
+    }
+    EXPECT_EQ(Import(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t3.4e38\n").Specimens.size(), 1u);
+}
+
 TEST(LinePerValueImport, BlocksGiveSpecimensWithTheirTypesAndGrids)
 {
     const std::string text = "2\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n0.25\n0.4\n0.5\n"

@@ -142,6 +142,7 @@ TEST(Vantorel5Import, FaultsStopWithAMessageAndKeepWhatWasRead)
         {head + "\"short\" 400 1\n", 1, "The file ends inside the data block that begins on line 7."},
         {head + "\"flat\" 400 1 400 2\nEND_DATA\n", 1, "a spectrum needs a step of at least 1 nm"},
         {head + "\"huge\" 400 1e999 410 2\n", 1, "holds a spectral value that is too large"},
+        {head + "\"huge\" 400 1 410 1e308\n", 1, "holds a spectral value that is too large"},
         {"Vantorel\t5.0\nNUMBER_OF_SETS\t99\nNUMBER_OF_FIELDS\t1\nBEGIN_DATA_FORMAT\nSPECTRAL_NM\nEND_DATA_FORMAT\n", 0,
          "The NUMBER_OF_SETS 99 announces more rows than the file can hold."},
         {"Vantorel\t5.0\nNUMBER_OF_FIELDS\t1\nBEGIN_DATA_FORMAT\nSAMPLE_ID1 SPECTRAL_NM\nEND_DATA_FORMAT\n", 0,
@@ -607,6 +608,9 @@ TEST(MeasureToolImport, Refusals)
         {"LGOROWLENGTH\t1\nNUMBER_OF_SETS\t2\nBEGIN_DATA_FORMAT\nid\tname\tnm550\tnm560\nBEGIN_DATA\n1\ta\t1\t2\n"
          "2\tb\t1e999\t2\n",
          "The file could not be processed due to a format conversion error for b value 0", 1},
+        {"LGOROWLENGTH\t1\nNUMBER_OF_SETS\t2\nBEGIN_DATA_FORMAT\nid\tname\tnm550\tnm560\nBEGIN_DATA\n1\ta\t1\t2\n"
+         "2\tb\t1\t1.7e308\n",
+         "The file could not be processed due to a format conversion error for b value 1", 1},
         {"LGOROWLENGTH\t1\nNUMBER_OF_SETS\t3\nBEGIN_DATA_FORMAT\nid\tname\tnm550\tnm560\nBEGIN_DATA\n1\ta\t1\t2\n",
          "The file ends after 1 of the 3 data rows", 1},
         {"LGOROWLENGTH\t1\nNUMBER_OF_SETS\t1\nBEGIN_DATA_FORMAT\nid\tname\tnm550\tnm560\tnm580\nBEGIN_DATA\n",

@@ -2,6 +2,8 @@
 #include "formats/CutFiles.h"
 #include "formats/TextExport.h"
 #include "formats/Vantorel3Fixture.h"
+#include "collection/CollectionDocument.h"
+#include "support/FiniteColorimetry.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,15 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
          "** Error ** The data row ending on line 9 holds a spectral value that is too large.", 0},
         {"1.8e308", Head(3) + twoRows + std::vector<std::string>{"\"c\" \"\" \"\" 400 420 10 1 2 1,8e308"},
          "** Error ** The data row ending on line 11 holds a spectral value that is too large.", 2},
+        // Finite doubles that no saved single can hold.
+        {"1e308", Head(3) + std::vector<std::string>{twoRows[0], "\"c\" \"\" \"\" 400 420 10 1 1e308 3"},
+         "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
+        {"1.7e308", Head(3) + twoRows + std::vector<std::string>{"\"c\" \"\" \"\" 400 420 10 1 2 1.7e308"},
+         "** Error ** The data row ending on line 11 holds a spectral value that is too large.", 2},
+        {"3.5e38", Head(3) + twoRows + std::vector<std::string>{"\"c\" \"\" \"\" 400 420 10 3,5e38 2 3"},
+         "** Error ** The data row ending on line 11 holds a spectral value that is too large.", 2},
+        {"-3.5e38", Head(2) + std::vector<std::string>{twoRows[0], "\"c\" \"\" \"\" 400 420 10 1 -3.5e38 3"},
+         "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
         {"a long digit string", Head(2) + std::vector<std::string>{twoRows[0], "\"c\" \"\" \"\" 400 420 10 1 2 " + std::string(100000, '9')},
          "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
     };
@@ -247,6 +259,34 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
             EXPECT_NE(r.Message.find("Specimens imported: " + std::to_string(c.kept) + "."), std::string::npos)
                 << c.what << ": " << r.Message;
         }
+    }
+}
+
+// Values up to the largest single (and those that round to it) are kept:
+// their colorimetry is finite, and so are they once saved and reopened.
+TEST(Vantorel3Import, TheLargestValuesADocumentKeepsAreImportedFinite)
+{
+    const ImportResult r = Import(Lines(Head(3) + std::vector<std::string>{
+                                                      "\"a\" \"\" \"\" 400 420 10 3.4e38 3.4e38 3.4e38",
+                                                      "\"b\" \"\" \"\" 400 420 10 1 3.4028235e38 3,4028235E+38",
+                                                      "\"c\" \"\" \"\" 400 420 10 -3.4e38 1 2", "END_DATA"}));
+    EXPECT_EQ(r.Message, "");
+    ASSERT_EQ(r.Specimens.size(), 3u);
+    // (A negative reflectance has no density, however small.)
+    for (const auto& s : {r.Specimens[0], r.Specimens[1]})
+        EXPECT_EQ(NonFiniteColorimetry(*s), std::vector<std::string>{}) << s->Id1;
+    EXPECT_TRUE(std::isfinite(r.Specimens[2]->Xt));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(kCollectionVersionCurrent, r.Specimens, {}, bytes, error)) << error;
+    CollectionDocument reopened;
+    ASSERT_TRUE(ReadCollectionDocument(bytes, reopened, error)) << error;
+    ASSERT_EQ(reopened.Specimens.size(), 3u);
+    EXPECT_EQ(reopened.Specimens[1]->DataOriginal[1], static_cast<double>(std::numeric_limits<float>::max()));
+    for (const auto& s : reopened.Specimens) {
+        for (int k = 0; k < s->NumData; ++k)
+            EXPECT_TRUE(std::isfinite(s->DataOriginal[static_cast<std::size_t>(k)])) << s->Id1 << " " << k;
+        EXPECT_TRUE(std::isfinite(s->Xt)) << s->Id1;
     }
 }
 
