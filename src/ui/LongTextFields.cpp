@@ -417,6 +417,12 @@ std::string LongTextFields::Text(const QWidget* field) const
     return text;
 }
 
+bool LongTextFields::MarkTaken(const QWidget* field) const
+{
+    const Kept* k = Find(field);
+    return k && k->Cut && k->Mark < 0;
+}
+
 std::optional<QString> LongTextFields::CopyOf(const QWidget* field, qsizetype from, qsizetype to, const QString& copied) const
 {
     const Kept* k = Find(field);

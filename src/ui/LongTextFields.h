@@ -51,6 +51,9 @@ public:
     // space, CR LF, CR, U+2028).
     std::string Text(const QWidget* field) const;
 
+    // Whether the field showed the mark and no longer holds it.
+    bool MarkTaken(const QWidget* field) const;
+
     // What a copy of the field's selection from `from` to `to` holds, its
     // text `copied` as the control gave it: the rest of the text in place of
     // the mark where the selection holds it, otherwise nothing.
