@@ -85,7 +85,18 @@ constexpr qsizetype kUnbrokenUnits = 1000;
 
 QTextOption::WrapMode WrapFor(const QString& text)
 {
-    if (text.size() <= kUnbrokenUnits)
+    // Lines break after spaces: only a long run without one is looked at
+    // with the line-breaking rules (which break between ideographs too).
+    qsizetype run = 0;
+    bool long_run = false;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kUnbrokenUnits) {
+            long_run = true;
+            break;
+        }
+    }
+    if (!long_run)
         return QTextOption::WrapAtWordBoundaryOrAnywhere;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype last = 0;
@@ -453,18 +464,19 @@ std::pair<qsizetype, qsizetype> SelectionOf(const QWidget* field)
 void LongTextFields::Copied(int mode)
 {
     // The field copied its selection as it shows it: where that holds the
-    // mark, the rest goes where the mark stood.
+    // mark, the rest goes where the mark stood. The clipboard is asked only
+    // then, not each time another program takes it.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (copying_ || !clipboard)
         return;
-    const auto m = static_cast<QClipboard::Mode>(mode);
-    const QMimeData* data = clipboard->mimeData(m);
-    if (!data || !data->hasText())
-        return;
     for (const Kept& k : kept_) {
-        if (k.Mark < 0)
-            continue;
         const auto [from, to] = SelectionOf(k.Field);
+        if (k.Mark < from || k.Mark >= to)
+            continue;
+        const auto m = static_cast<QClipboard::Mode>(mode);
+        const QMimeData* data = clipboard->mimeData(m);
+        if (!data || !data->hasText())
+            return;
         if (const std::optional<QString> whole = CopyOf(k.Field, from, to, data->text())) {
             copying_ = true;
             struct Done {
@@ -472,8 +484,8 @@ void LongTextFields::Copied(int mode)
                 ~Done() { flag = false; }
             } done{copying_};
             clipboard->setText(*whole, m);
-            return;
         }
+        return;
     }
 }
 

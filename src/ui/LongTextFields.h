@@ -54,11 +54,6 @@ public:
     // Whether the field showed the mark and no longer holds it.
     bool MarkTaken(const QWidget* field) const;
 
-    // What a copy of the field's selection from `from` to `to` holds, its
-    // text `copied` as the control gave it: the rest of the text in place of
-    // the mark where the selection holds it, otherwise nothing.
-    std::optional<QString> CopyOf(const QWidget* field, qsizetype from, qsizetype to, const QString& copied) const;
-
 private:
     struct Kept {
         const QWidget* Field;
@@ -87,6 +82,10 @@ private:
     void Hold(QWidget* field);
     void Edited(QWidget* field);
     void Follow(Kept& k, QWidget* field);
+    // What a copy of the field's selection from `from` to `to` holds, its
+    // text `copied` as the control gave it: the rest of the text in place of
+    // the mark where the selection holds it, otherwise nothing.
+    std::optional<QString> CopyOf(const QWidget* field, qsizetype from, qsizetype to, const QString& copied) const;
     void Copied(int mode);
     void Dragged(QWidget* field, QObject* drag);
     Kept* Find(const QWidget* field);

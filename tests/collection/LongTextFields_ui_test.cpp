@@ -342,6 +342,8 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsFastAsOneWithSpaces)
         unbrokenMs = std::min(unbrokenMs, selecting(1));
         EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::Mark());
     }
+    RecordProperty("unbroken_ms", std::to_string(unbrokenMs));
+    RecordProperty("spaced_ms", std::to_string(spacedMs));
     EXPECT_LT(unbrokenMs, 2 * spacedMs + 50) << unbrokenMs << " ms without spaces, " << spacedMs << " ms with";
 }
 
