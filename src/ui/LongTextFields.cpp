@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -117,6 +118,24 @@ void SetAreaText(Area* area, const QString& shown)
         area->setWordWrapMode(wrap);
     }
     area->setPlainText(shown);
+}
+
+// A paste or drop into a text area is told to the area's document before it
+// is laid out: one holding a long unbroken run is wrapped anywhere from then
+// on, as a text shown with one is.
+template <class Area>
+QMetaObject::Connection WrapInserted(Area* area, const bool& showing)
+{
+    QTextDocument* document = area->document();
+    return QObject::connect(document, &QTextDocument::contentsChange, area, [area, document, &showing](int at, int, int added) {
+        if (showing || added <= kUnbrokenUnits || area->wordWrapMode() == QTextOption::WrapAnywhere)
+            return;
+        QTextCursor inserted(document);
+        inserted.setPosition(at);
+        inserted.setPosition(std::min(at + added, document->characterCount() - 1), QTextCursor::KeepAnchor);
+        if (WrapFor(inserted.selectedText()) == QTextOption::WrapAnywhere)
+            area->setWordWrapMode(QTextOption::WrapAnywhere);
+    });
 }
 
 void SetFieldText(QWidget* field, const QString& shown)
@@ -264,8 +283,10 @@ QString LongTextFields::Mark() { return QStringLiteral("\u2026"); }
 
 LongTextFields::~LongTextFields()
 {
-    for (const Held& h : held_)
+    for (const Held& h : held_) {
         QObject::disconnect(h.Edited);
+        QObject::disconnect(h.Wrapped);
+    }
     QObject::disconnect(copied_);
 }
 
@@ -306,7 +327,7 @@ void LongTextFields::Hold(QWidget* field)
     }
     if (std::any_of(held_.begin(), held_.end(), [field](const Held& h) { return h.Field == field; }))
         return;
-    QMetaObject::Connection edited;
+    QMetaObject::Connection edited, wrapped;
     if (QLineEdit* line = LineOf(field)) {
         // Qt's default limit would cut a long paste without a word, and a
         // field filled to it would take no more typing.
@@ -316,12 +337,14 @@ void LongTextFields::Hold(QWidget* field)
         line->installEventFilter(watcher_.get());
     } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
         edited = QObject::connect(area, &QTextEdit::textChanged, field, [this, field] { Edited(field); });
+        wrapped = WrapInserted(area, showing_);
         area->viewport()->installEventFilter(watcher_.get());
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
         edited = QObject::connect(plain, &QPlainTextEdit::textChanged, field, [this, field] { Edited(field); });
+        wrapped = WrapInserted(plain, showing_);
         plain->viewport()->installEventFilter(watcher_.get());
     }
-    held_.push_back({field, edited, 0});
+    held_.push_back({field, edited, wrapped, 0});
 }
 
 void LongTextFields::Follow(Kept& k, QWidget* field)

@@ -77,6 +77,7 @@ private:
     struct Held {
         QWidget* Field;
         QMetaObject::Connection Edited;
+        QMetaObject::Connection Wrapped;  // a text area's wrapping for what is pasted
         qsizetype Length = 0;  // of the line field's text, to tell a paste from typing
     };
     void Hold(QWidget* field);

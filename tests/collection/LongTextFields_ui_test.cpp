@@ -313,8 +313,9 @@ TEST_F(LongTextTest, AnEmojiOrAnInputMethodsCommitPastTheLineLimitIsTyping)
 }
 
 // A note of 3,000,000 characters without a space shows as fast as the same
-// note with a space every ten, and as much of it.
-TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsFastAsOneWithSpaces)
+// note with a space every ten, and as much of it; pasted into either text
+// area it goes in as fast too.
+TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
 {
     WinCollection* w = NewWindow("notes");
     std::string spaced;
@@ -324,13 +325,14 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsFastAsOneWithSpaces)
     for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
         auto s = std::make_shared<Specimen>();
         s->Note = *note;
+        s->Type = SpectrumType::Reflective;
         w->AddSpecimen(s);
     }
     w->show();
-    const auto selecting = [&](int row) {
+    const auto timed = [](const std::function<void()>& work) {
         QElapsedTimer clock;
         clock.start();
-        Select(*w, {row});
+        work();
         QApplication::processEvents();
         return clock.elapsed();
     };
@@ -338,13 +340,34 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsFastAsOneWithSpaces)
     qint64 spacedMs = std::numeric_limits<qint64>::max();
     qint64 unbrokenMs = spacedMs;
     for (int round = 0; round < 3; ++round) {
-        spacedMs = std::min(spacedMs, selecting(0));
-        unbrokenMs = std::min(unbrokenMs, selecting(1));
+        spacedMs = std::min(spacedMs, timed([&] { Select(*w, {0}); }));
+        unbrokenMs = std::min(unbrokenMs, timed([&] { Select(*w, {1}); }));
         EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::Mark());
     }
     RecordProperty("unbroken_ms", std::to_string(unbrokenMs));
     RecordProperty("spaced_ms", std::to_string(spacedMs));
     EXPECT_LT(unbrokenMs, 2 * spacedMs + 50) << unbrokenMs << " ms without spaces, " << spacedMs << " ms with";
+
+    w->BtnEdit_Action();
+    for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        qint64 spacedPaste = std::numeric_limits<qint64>::max();
+        qint64 unbrokenPaste = spacedPaste;
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
+                Select(*w, {0});
+                QGuiApplication::clipboard()->setText(QString::fromStdString(*note));
+                area->setFocus();
+                QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+                qint64& least = note == &spaced ? spacedPaste : unbrokenPaste;
+                least = std::min(least, timed([&] { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }));
+                EXPECT_EQ(FocusWatcher::Text(area).size(), static_cast<qsizetype>(note->size()));
+            }
+        }
+        RecordProperty(area->objectName().toStdString() + "_unbroken_paste_ms", std::to_string(unbrokenPaste));
+        RecordProperty(area->objectName().toStdString() + "_spaced_paste_ms", std::to_string(spacedPaste));
+        EXPECT_LT(unbrokenPaste, 2 * spacedPaste + 50) << unbrokenPaste << " ms without spaces, " << spacedPaste << " ms with";
+    }
 }
 
 // A note holding what a text area hands back changed, typed into at its end
