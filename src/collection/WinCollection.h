@@ -593,8 +593,9 @@ public:
     void BtnTranspose_Action();
 
     // The text a field held when it gained the focus: leaving it writes
-    // into the specimens only when the user changed it.
-    bool FieldChanged(const QWidget* field) const { return focus_.Changed(field); }
+    // into the specimens only when the user changed it (a long text's mark
+    // deleted and a "…" typed in its place leaves the text as it was).
+    bool FieldChanged(const QWidget* field) const { return focus_.Changed(field) || longTexts_.MarkTaken(field); }
     // What an inspector field stands for: its text followed by what it did
     // not show of a long one; and a text shown in it from its start.
     std::string FieldText(const QWidget* field) const { return longTexts_.Text(field); }
