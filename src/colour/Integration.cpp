@@ -458,6 +458,64 @@ void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<con
     Zb = (100 * bz) / b.norm;
 }
 
+namespace {
+
+// The six sums of the two-illuminant SpectrumToXYZRefl for four samples at
+// once, a lane each: every lane adds in the grid's order, as that function does.
+typedef double FourLanes __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b,
+                                                 const double* const* rows, FourLanes* sums)
+{
+    FourLanes ax = {}, ay = {}, az = {}, bx = {}, by = {}, bz = {};
+    for (int i = 0; i < kGridSize; ++i) {
+        const FourLanes rho = {rows[0][i], rows[1][i], rows[2][i], rows[3][i]};
+        ax = rho * a.x[i] + ax;
+        ay = rho * a.y[i] + ay;
+        az = rho * a.z[i] + az;
+        bx = rho * b.x[i] + bx;
+        by = rho * b.y[i] + by;
+        bz = rho * b.z[i] + bz;
+    }
+    sums[0] = ax;
+    sums[1] = ay;
+    sums[2] = az;
+    sums[3] = bx;
+    sums[4] = by;
+    sums[5] = bz;
+}
+
+} // namespace
+
+// Built for AVX too (without fused multiply-add): four lanes of a sum at a time.
+void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const Array2D<double>& samples,
+                      std::span<XYZPair> out)
+{
+    if (samples.rows() < out.size() || samples.cols() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("sample table smaller than asked for");
+    constexpr int kLanes = 4;
+    Dispatch::Run<Dispatch::Extension::Avx>([&] {
+        for (std::size_t first = 0; first < out.size(); first += kLanes) {
+            const std::size_t n = std::min<std::size_t>(kLanes, out.size() - first);
+            // A short last group repeats its last row.
+            const double* rows[kLanes];
+            for (std::size_t s = 0; s < kLanes; ++s)
+                rows[s] = samples.row(first + std::min(s, n - 1));
+            FourLanes sums[6];
+            SumSideBySide(a, b, rows, sums);
+            for (std::size_t s = 0; s < n; ++s) {
+                XYZPair& p = out[first + s];
+                p.Xa = (100 * sums[0][s]) / a.norm;
+                p.Ya = (100 * sums[1][s]) / a.norm;
+                p.Za = (100 * sums[2][s]) / a.norm;
+                p.Xb = (100 * sums[3][s]) / b.norm;
+                p.Yb = (100 * sums[4][s]) / b.norm;
+                p.Zb = (100 * sums[5][s]) / b.norm;
+            }
+        }
+    });
+}
+
 void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)
 {
     RequireGrid(sample);
