@@ -1,12 +1,11 @@
 #include "colour/ColorModule.h"
 #include "colour/LightMetrics.h"
-#include "colour/PlanckGrid.h"
+#include "colour/Planck.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -46,23 +45,6 @@ bool xytoCCT(double x, double y, double& cct)
 
 namespace {
 
-// CIE 1960 u, v of a blackbody at T kelvin, CIE 1931 2-degree observer on the grid.
-void PlanckianUV(double T, double& u, double& v)
-{
-    constexpr double c2 = 0.014388;
-    const PlanckGrid& grid = GridWavelengths();
-    double X = 0.0, Y = 0.0, Z = 0.0;
-    for (int i = 0; i < kGridSize; ++i) {
-        const double p = 1.0 / (grid.lambda5[i] * std::expm1(c2 / (grid.lambda[i] * T)));
-        X += p * gx31[i];
-        Y += p * gy31[i];
-        Z += p * gz31[i];
-    }
-    const double den = X + 15.0 * Y + 3.0 * Z;
-    u = 4.0 * X / den;
-    v = 6.0 * Y / den;
-}
-
 // The locus point of a reciprocal temperature, remembered: the search visits
 // the same temperatures again whenever a light source is recomputed (every
 // change of a collection's conditions), and each costs 401 exponentials.
@@ -93,72 +75,6 @@ double DistanceAtMired(double m, double u, double v, double& vLocus)
     return std::hypot(u - uT, v - vT);
 }
 
-// The locus between 16 and 1040 mired (every temperature the colour rendering
-// searches around), as Chebyshev interpolants of PlanckianUV over pieces of 32
-// mired, each made on its first use. They follow the exact points to about
-// 2e-15 in u and 1e-15 in v, the rounding of the exact sums themselves.
-constexpr double kTableStart = 16.0;
-constexpr double kPieceWidth = 32.0;
-constexpr int kPieces = 32;
-constexpr int kNodes = 13;
-// What the distance from a tabled point may differ from the exact one by:
-// several times the largest difference seen over the table.
-constexpr double kTableError = 1.0e-14;
-
-struct LocusPiece {
-    std::once_flag made;
-    double u[kNodes] = {}, v[kNodes] = {};  // Chebyshev coefficients
-};
-
-LocusPiece& PieceOf(int k)
-{
-    static LocusPiece pieces[kPieces];
-    LocusPiece& piece = pieces[k];
-    std::call_once(piece.made, [&piece, k] {
-        const double pi = 4.0 * std::atan(1.0);
-        double fu[kNodes], fv[kNodes];
-        for (int n = 0; n < kNodes; ++n) {
-            const double t = std::cos(pi * (n + 0.5) / kNodes);
-            PlanckianUV(1.0e6 / (kTableStart + (k + 0.5 * (t + 1.0)) * kPieceWidth), fu[n], fv[n]);
-        }
-        for (int j = 0; j < kNodes; ++j) {
-            double su = 0.0, sv = 0.0;
-            for (int n = 0; n < kNodes; ++n) {
-                const double c = std::cos(pi * j * (n + 0.5) / kNodes);
-                su += fu[n] * c;
-                sv += fv[n] * c;
-            }
-            piece.u[j] = (j == 0 ? 1.0 : 2.0) * su / kNodes;
-            piece.v[j] = (j == 0 ? 1.0 : 2.0) * sv / kNodes;
-        }
-    });
-    return piece;
-}
-
-// The tabled locus point at m mired; false outside the table.
-bool TabledUV(double m, double& uT, double& vT)
-{
-    const double at = (m - kTableStart) / kPieceWidth;
-    if (!(at >= 0.0 && at < kPieces))
-        return false;
-    const int k = static_cast<int>(at);
-    const LocusPiece& piece = PieceOf(k);
-    const double t = 2.0 * (at - k) - 1.0;
-    // Clenshaw's recurrence.
-    double u1 = 0.0, u2 = 0.0, v1 = 0.0, v2 = 0.0;
-    for (int j = kNodes - 1; j >= 1; --j) {
-        const double u0 = 2.0 * t * u1 - u2 + piece.u[j];
-        const double v0 = 2.0 * t * v1 - v2 + piece.v[j];
-        u2 = u1;
-        u1 = u0;
-        v2 = v1;
-        v1 = v0;
-    }
-    uT = t * u1 - u2 + piece.u[0];
-    vT = t * v1 - v2 + piece.v[0];
-    return true;
-}
-
 // A point of the search: its distance from the tabled locus, and the exact
 // distance once a comparison needed it.
 struct Probe {
@@ -171,7 +87,7 @@ struct Probe {
 Probe ProbeAt(double m, double u, double v)
 {
     double uT, vT;
-    if (TabledUV(m, uT, vT))
+    if (TabledPlanckianUV(m, uT, vT))
         return {m, std::hypot(u - uT, v - vT)};
     double vLocus;
     const double d = DistanceAtMired(m, u, v, vLocus);
@@ -193,9 +109,9 @@ double Exact(Probe& p, double u, double v)
 // distance is not a number).
 bool Nearer(Probe& a, Probe& b, double u, double v)
 {
-    if (a.near < b.near - 2.0 * kTableError)
+    if (a.near < b.near - 2.0 * kTabledLocusError)
         return true;
-    if (b.near < a.near - 2.0 * kTableError)
+    if (b.near < a.near - 2.0 * kTabledLocusError)
         return false;
     return Exact(a, u, v) < Exact(b, u, v);
 }

@@ -1,6 +1,6 @@
 #include "colour/ColorModule.h"
 #include "colour/LightMetrics.h"
-#include "colour/PlanckGrid.h"
+#include "colour/Planck.h"
 
 #include <algorithm>
 #include <array>
