@@ -1,7 +1,8 @@
 // A light source's colorimetry as an open computes it: the 5,000 lights of the
 // 100,000-specimen document (make_collection --reflective 95000 --emissive 5000),
 // each computed once on a thread of its own, so that nothing a thread remembers
-// from an earlier light or iteration is there.
+// from an earlier light or iteration is there. The time is the processor time
+// of the computing threads alone, not of their start.
 #include "ChartCollection.h"
 #include "colour/ColorModule.h"
 #include "specimen/CollectionConditions.h"
@@ -9,11 +10,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
+
+double ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // The lights with their grid spectra, as a read leaves them before their colorimetry.
 const std::vector<std::shared_ptr<Specimen>>& Lights()
@@ -58,19 +67,23 @@ void BM_LightColorimetryCold(benchmark::State& state)
     const auto count = static_cast<std::size_t>(state.range(0));
     double sum = 0;
     for (auto _ : state) {
+        double seconds = 0;
         for (std::size_t i = 0; i < count; ++i) {
             std::thread([&] {
+                const double start = ThreadSeconds();
                 lights[i]->ComputeColorimetry(c);
+                seconds += ThreadSeconds() - start;
                 sum += lights[i]->duv;
             }).join();
         }
+        state.SetIterationTime(seconds);
     }
     benchmark::DoNotOptimize(sum);
     state.counters["per light"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                              benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LightColorimetryCold)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LightColorimetryCold)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same lights one after another on one thread, as a pool thread of an open
 // computes its share.
@@ -80,19 +93,23 @@ void BM_LightColorimetryInTurn(benchmark::State& state)
     const CollectionConditions& c = Opened();
     double sum = 0;
     for (auto _ : state) {
+        double seconds = 0;
         std::thread([&] {
+            const double start = ThreadSeconds();
             for (const auto& s : lights) {
                 s->ComputeColorimetry(c);
                 sum += s->duv;
             }
+            seconds = ThreadSeconds() - start;
         }).join();
+        state.SetIterationTime(seconds);
     }
     benchmark::DoNotOptimize(sum);
     state.counters["per light"] =
         benchmark::Counter(static_cast<double>(lights.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                                      benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LightColorimetryInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LightColorimetryInTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -460,29 +460,27 @@ void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<con
 
 namespace {
 
-// The six sums of the two-illuminant SpectrumToXYZRefl for four samples at
+// The six sums of the two-illuminant SpectrumToXYZRefl for eight samples at
 // once, a lane each: every lane adds in the grid's order, as that function does.
 typedef double FourLanes __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
 
 [[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b,
-                                                 const double* const* rows, FourLanes* sums)
+                                                 const double* const* rows, FourLanes (*sums)[2])
 {
-    FourLanes ax = {}, ay = {}, az = {}, bx = {}, by = {}, bz = {};
+    FourLanes acc[6][2] = {};
     for (int i = 0; i < kGridSize; ++i) {
-        const FourLanes rho = {rows[0][i], rows[1][i], rows[2][i], rows[3][i]};
-        ax = rho * a.x[i] + ax;
-        ay = rho * a.y[i] + ay;
-        az = rho * a.z[i] + az;
-        bx = rho * b.x[i] + bx;
-        by = rho * b.y[i] + by;
-        bz = rho * b.z[i] + bz;
+        const FourLanes low = {rows[0][i], rows[1][i], rows[2][i], rows[3][i]};
+        const FourLanes high = {rows[4][i], rows[5][i], rows[6][i], rows[7][i]};
+        const double w[6] = {a.x[i], a.y[i], a.z[i], b.x[i], b.y[i], b.z[i]};
+        for (int k = 0; k < 6; ++k) {
+            acc[k][0] = low * w[k] + acc[k][0];
+            acc[k][1] = high * w[k] + acc[k][1];
+        }
     }
-    sums[0] = ax;
-    sums[1] = ay;
-    sums[2] = az;
-    sums[3] = bx;
-    sums[4] = by;
-    sums[5] = bz;
+    for (int k = 0; k < 6; ++k)
+        for (int h = 0; h < 2; ++h)
+            sums[k][h] = acc[k][h];
 }
 
 } // namespace
@@ -493,7 +491,6 @@ void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const Array2D<
 {
     if (samples.rows() < out.size() || samples.cols() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("sample table smaller than asked for");
-    constexpr int kLanes = 4;
     Dispatch::Run<Dispatch::Extension::Avx>([&] {
         for (std::size_t first = 0; first < out.size(); first += kLanes) {
             const std::size_t n = std::min<std::size_t>(kLanes, out.size() - first);
@@ -501,16 +498,17 @@ void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const Array2D<
             const double* rows[kLanes];
             for (std::size_t s = 0; s < kLanes; ++s)
                 rows[s] = samples.row(first + std::min(s, n - 1));
-            FourLanes sums[6];
+            FourLanes sums[6][2];
             SumSideBySide(a, b, rows, sums);
             for (std::size_t s = 0; s < n; ++s) {
+                const auto sum = [&](int k) { return sums[k][s / 4][s % 4]; };
                 XYZPair& p = out[first + s];
-                p.Xa = (100 * sums[0][s]) / a.norm;
-                p.Ya = (100 * sums[1][s]) / a.norm;
-                p.Za = (100 * sums[2][s]) / a.norm;
-                p.Xb = (100 * sums[3][s]) / b.norm;
-                p.Yb = (100 * sums[4][s]) / b.norm;
-                p.Zb = (100 * sums[5][s]) / b.norm;
+                p.Xa = (100 * sum(0)) / a.norm;
+                p.Ya = (100 * sum(1)) / a.norm;
+                p.Za = (100 * sum(2)) / a.norm;
+                p.Xb = (100 * sum(3)) / b.norm;
+                p.Yb = (100 * sum(4)) / b.norm;
+                p.Zb = (100 * sum(5)) / b.norm;
             }
         }
     });
