@@ -151,7 +151,7 @@ bool CRI(std::span<const double> spd, double cct, double up, double vp,
     const std::unique_ptr<Illuminants> il = inRange ? MakeIlluminants(ref, spd) : nullptr;
     XYZPair samples[14];
     if (inRange)
-        SamplesToXYZRefl(il->ref, il->spd, gcrisample, samples);
+        SamplesToXYZRefl(il->ref, il->spd, gcrisampleColumns, samples);
     bool computed = false;
     for (int j = 0; j < 14; ++j) {
         R[j] = 0.0;

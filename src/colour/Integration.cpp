@@ -460,18 +460,19 @@ void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<con
 
 namespace {
 
-// The six sums of the two-illuminant SpectrumToXYZRefl for eight samples at
-// once, a lane each: every lane adds in the grid's order, as that function does.
+// The six sums of the two-illuminant SpectrumToXYZRefl for a group of eight
+// samples, a lane each: every lane adds in the grid's order, as that function
+// does.
 typedef double FourLanes __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
 
-[[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b,
-                                                 const double* const* rows, FourLanes (*sums)[2])
+[[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b, const double* group,
+                                                 FourLanes (*sums)[2])
 {
     FourLanes acc[6][2] = {};
     for (int i = 0; i < kGridSize; ++i) {
-        const FourLanes low = {rows[0][i], rows[1][i], rows[2][i], rows[3][i]};
-        const FourLanes high = {rows[4][i], rows[5][i], rows[6][i], rows[7][i]};
+        FourLanes low, high;
+        std::memcpy(&low, group + 8 * i, sizeof low);
+        std::memcpy(&high, group + 8 * i + 4, sizeof high);
         const double w[6] = {a.x[i], a.y[i], a.z[i], b.x[i], b.y[i], b.z[i]};
         for (int k = 0; k < 6; ++k) {
             acc[k][0] = low * w[k] + acc[k][0];
@@ -485,21 +486,31 @@ constexpr int kLanes = 8;
 
 } // namespace
 
+SampleColumns ColumnsOf(const Array2D<double>& rows, std::size_t count)
+{
+    if (rows.rows() < count || rows.cols() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("sample table smaller than asked for");
+    constexpr std::size_t L = SampleColumns::kLanes;
+    SampleColumns c(count);
+    for (std::size_t s = 0; s < count; ++s)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kGridSize); ++i)
+            c.values[((s / L) * kGridSize + i) * L + s % L] = rows.at(s, i);
+    return c;
+}
+
 // Built for AVX too (without fused multiply-add): four lanes of a sum at a time.
-void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const Array2D<double>& samples,
+void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
                       std::span<XYZPair> out)
 {
-    if (samples.rows() < out.size() || samples.cols() < static_cast<std::size_t>(kGridSize))
-        throw std::out_of_range("sample table smaller than asked for");
+    constexpr std::size_t L = SampleColumns::kLanes;
+    static_assert(L == 8);
+    if (samples.count < out.size() || samples.values.size() < (out.size() + L - 1) / L * L * kGridSize)
+        throw std::out_of_range("fewer samples than asked for");
     Dispatch::Run<Dispatch::Extension::Avx>([&] {
-        for (std::size_t first = 0; first < out.size(); first += kLanes) {
-            const std::size_t n = std::min<std::size_t>(kLanes, out.size() - first);
-            // A short last group repeats its last row.
-            const double* rows[kLanes];
-            for (std::size_t s = 0; s < kLanes; ++s)
-                rows[s] = samples.row(first + std::min(s, n - 1));
+        for (std::size_t first = 0; first < out.size(); first += L) {
             FourLanes sums[6][2];
-            SumSideBySide(a, b, rows, sums);
+            SumSideBySide(a, b, samples.values.data() + first * kGridSize, sums);
+            const std::size_t n = std::min(L, out.size() - first);
             for (std::size_t s = 0; s < n; ++s) {
                 const auto sum = [&](int k) { return sums[k][s / 4][s % 4]; };
                 XYZPair& p = out[first + s];

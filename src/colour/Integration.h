@@ -3,7 +3,6 @@
 // tristimulus values (CIE 15), ISO 5-3 status densities, CIE whiteness and tint,
 // the spectral non-uniformity index and the spectral RMSE.
 #include "colour/ColorTables.h"
-#include "common/Array2D.h"
 
 #include <array>
 #include <cstdint>
@@ -118,11 +117,11 @@ struct XYZPair {
     double Xa = 0, Ya = 0, Za = 0;
     double Xb = 0, Yb = 0, Zb = 0;
 };
-// The two-illuminant SpectrumToXYZRefl of the first out.size() rows of
-// `samples` (rows on the grid), each the same to the bit as that function
-// gives it: four samples are summed side by side, each in its own order.
-// Throws std::out_of_range for a table of fewer rows or shorter rows.
-void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const Array2D<double>& samples,
+// The two-illuminant SpectrumToXYZRefl of the first out.size() samples,
+// each the same to the bit as that function gives it: eight samples are
+// summed side by side, each in its own order. Throws std::out_of_range for
+// fewer samples.
+void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
                       std::span<XYZPair> out);
 // CIEWTI for the weights' observer.
 bool CIEWTI(const IlluminantWeights& weights, std::span<const double> spectrum, double& W, double& T);

@@ -130,7 +130,7 @@ bool TM30(double cct, std::span<const double> spd,
     MakeReflWeights(1, spdRef, weights[0]);
     MakeReflWeights(1, spdTst, weights[1]);
     auto samples = std::make_unique<XYZPair[]>(kSamples);
-    SamplesToXYZRefl(weights[0], weights[1], gtc, std::span<XYZPair>(samples.get(), kSamples));
+    SamplesToXYZRefl(weights[0], weights[1], gtcColumns, std::span<XYZPair>(samples.get(), kSamples));
     for (int i = 0; i < kSamples; ++i) {
         const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = samples[i];
 
