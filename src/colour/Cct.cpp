@@ -105,15 +105,21 @@ double Exact(Probe& p, double u, double v)
 }
 
 // Whether a's exact distance is below b's: the tabled ones decide where they lie
-// further apart than both their errors, the exact ones otherwise (also when a
-// distance is not a number).
+// further apart than their errors, else the points are made exact one by one
+// until the distances decide or both are exact (also where one is not a number).
 bool Nearer(Probe& a, Probe& b, double u, double v)
 {
-    if (a.near < b.near - 2.0 * kTabledLocusError)
-        return true;
-    if (b.near < a.near - 2.0 * kTabledLocusError)
-        return false;
-    return Exact(a, u, v) < Exact(b, u, v);
+    for (;;) {
+        if (a.known && b.known)
+            return a.exact < b.exact;
+        const double da = a.known ? a.exact : a.near, db = b.known ? b.exact : b.near;
+        const double ea = a.known ? 0.0 : kTabledLocusError, eb = b.known ? 0.0 : kTabledLocusError;
+        if (da + ea < db - eb)
+            return true;
+        if (db + eb < da - ea)
+            return false;
+        Exact(a.known ? b : a, u, v);
+    }
 }
 
 } // namespace
