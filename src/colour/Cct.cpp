@@ -1,5 +1,6 @@
 #include "colour/ColorModule.h"
 #include "colour/LightMetrics.h"
+#include "colour/Planck.h"
 
 #include <algorithm>
 #include <bit>
@@ -44,31 +45,6 @@ bool xytoCCT(double x, double y, double& cct)
 
 namespace {
 
-// CIE 1960 u, v of a blackbody at T kelvin, CIE 1931 2-degree observer on the grid.
-void PlanckianUV(double T, double& u, double& v)
-{
-    constexpr double c2 = 0.014388;
-    // lambda^5 of every grid position, computed once: the search below calls this
-    // a few dozen times per light source.
-    static const std::vector<double> lambda5 = [] {
-        std::vector<double> t(kGridSize);
-        for (int i = 0; i < kGridSize; ++i)
-            t[i] = std::pow((i + kGridStart) * 1.0e-9, 5);
-        return t;
-    }();
-    double X = 0.0, Y = 0.0, Z = 0.0;
-    for (int i = 0; i < kGridSize; ++i) {
-        const double lambda = (i + kGridStart) * 1.0e-9;
-        const double p = 1.0 / (lambda5[i] * std::expm1(c2 / (lambda * T)));
-        X += p * gx31[i];
-        Y += p * gy31[i];
-        Z += p * gz31[i];
-    }
-    const double den = X + 15.0 * Y + 3.0 * Z;
-    u = 4.0 * X / den;
-    v = 6.0 * Y / den;
-}
-
 // The locus point of a reciprocal temperature, remembered: the search visits
 // the same temperatures again whenever a light source is recomputed (every
 // change of a collection's conditions), and each costs 401 exponentials.
@@ -99,6 +75,53 @@ double DistanceAtMired(double m, double u, double v, double& vLocus)
     return std::hypot(u - uT, v - vT);
 }
 
+// A point of the search: its distance from the tabled locus, and the exact
+// distance once a comparison needed it.
+struct Probe {
+    double m;
+    double near;
+    double exact = 0.0;
+    bool known = false;
+};
+
+Probe ProbeAt(double m, double u, double v)
+{
+    double uT, vT;
+    if (TabledPlanckianUV(m, uT, vT))
+        return {m, std::hypot(u - uT, v - vT)};
+    double vLocus;
+    const double d = DistanceAtMired(m, u, v, vLocus);
+    return {m, d, d, true};
+}
+
+double Exact(Probe& p, double u, double v)
+{
+    if (!p.known) {
+        double vLocus;
+        p.exact = DistanceAtMired(p.m, u, v, vLocus);
+        p.known = true;
+    }
+    return p.exact;
+}
+
+// Whether a's exact distance is below b's: the tabled ones decide where they lie
+// further apart than their errors, else the points are made exact one by one
+// until the distances decide or both are exact (also where one is not a number).
+bool Nearer(Probe& a, Probe& b, double u, double v)
+{
+    for (;;) {
+        if (a.known && b.known)
+            return a.exact < b.exact;
+        const double da = a.known ? a.exact : a.near, db = b.known ? b.exact : b.near;
+        const double ea = a.known ? 0.0 : kTabledLocusError, eb = b.known ? 0.0 : kTabledLocusError;
+        if (da + ea < db - eb)
+            return true;
+        if (db + eb < da - ea)
+            return false;
+        Exact(a.known ? b : a, u, v);
+    }
+}
+
 } // namespace
 
 double PlanckianDuv(double up, double vp, double cct)
@@ -110,31 +133,31 @@ double PlanckianDuv(double up, double vp, double cct)
 
     // The nearest locus point lies close to the given temperature; a golden-section
     // search in reciprocal temperature finds it without relying on how that
-    // temperature was rounded.
+    // temperature was rounded. Each step takes the branch the exact distances
+    // give, so the tabled locus changes which points are visited in no case.
     const double m0 = 1.0e6 / cct;
     double lo = std::max(m0 - 25.0, 0.5 * m0);
     double hi = m0 + 25.0;
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double vTmp;
     double a = hi - g * (hi - lo);
     double b = lo + g * (hi - lo);
-    double fa = DistanceAtMired(a, u, v, vTmp);
-    double fb = DistanceAtMired(b, u, v, vTmp);
+    Probe pa = ProbeAt(a, u, v);
+    Probe pb = ProbeAt(b, u, v);
     // The distance is flat at its minimum, so 1e-4 mired leaves Duv exact to far
     // below its shown precision.
     for (int k = 0; k < 60 && hi - lo > 1.0e-4; ++k) {
-        if (fa < fb) {
+        if (Nearer(pa, pb, u, v)) {
             hi = b;
             b = a;
-            fb = fa;
+            pb = pa;
             a = hi - g * (hi - lo);
-            fa = DistanceAtMired(a, u, v, vTmp);
+            pa = ProbeAt(a, u, v);
         } else {
             lo = a;
             a = b;
-            fa = fb;
+            pa = pb;
             b = lo + g * (hi - lo);
-            fb = DistanceAtMired(b, u, v, vTmp);
+            pb = ProbeAt(b, u, v);
         }
     }
     double vLocus;

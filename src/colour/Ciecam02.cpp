@@ -57,14 +57,20 @@ struct Viewing {
     double flRoot = 0;  // fl^0.25
 };
 
-// The viewing of the last white this thread saw (a collection's colours come
-// one after another under one), worked out afresh when the white changes.
+// The viewing of the last two whites this thread saw (a collection's colours
+// come one after another under one; TM-30 takes each sample under the
+// reference and then the test source), worked out afresh for another white.
 const Viewing& ViewingOf(double Xw, double Yw, double Zw, double La)
 {
-    thread_local Viewing v;
+    thread_local Viewing kept[2];
+    thread_local int newest = 0;
     const double key[4] = {Xw, Yw, Zw, La};
-    if (v.made && std::memcmp(key, v.key, sizeof key) == 0)
-        return v;
+    for (int i : {newest, 1 - newest}) {
+        if (kept[i].made && std::memcmp(key, kept[i].key, sizeof key) == 0)
+            return kept[i];
+    }
+    newest = 1 - newest;
+    Viewing& v = kept[newest];
     std::memcpy(v.key, key, sizeof key);
     v.pi = 4.0 * std::atan(1.0);
 
@@ -86,11 +92,11 @@ const Viewing& ViewingOf(double Xw, double Yw, double Zw, double La)
     return v;
 }
 
-} // namespace
-
-void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw,
-                   double La, double c, double Nc, double /*F*/,
-                   double& J, double& C, double& M, double& h, double& ac, double& bc)
+// The correlates of XYZtoCIECAM02; ac and bc only where asked for.
+template <bool cartesian>
+[[gnu::always_inline]] inline void Correlates(double X, double Y, double Z, double Xw, double Yw, double Zw,
+                                              double La, double c, double Nc, double& J, double& C, double& M,
+                                              double& h, double& ac, double& bc)
 {
     const Viewing& v = ViewingOf(Xw, Yw, Zw, La);
     const double pi = v.pi;
@@ -120,8 +126,26 @@ void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw
         / (s.ra + s.ga + 1.05 * s.ba);
     C = std::pow(t, 0.9) * std::sqrt(J / 100.0) * v.chroma;
     M = C * v.flRoot;
-    ac = C * std::cos(hr);
-    bc = C * std::sin(hr);
+    if constexpr (cartesian) {
+        ac = C * std::cos(hr);
+        bc = C * std::sin(hr);
+    }
+}
+
+} // namespace
+
+void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw,
+                   double La, double c, double Nc, double /*F*/,
+                   double& J, double& C, double& M, double& h, double& ac, double& bc)
+{
+    Correlates<true>(X, Y, Z, Xw, Yw, Zw, La, c, Nc, J, C, M, h, ac, bc);
+}
+
+void XYZtoCIECAM02JCMh(double X, double Y, double Z, double Xw, double Yw, double Zw, double La, double c,
+                       double Nc, double& J, double& C, double& M, double& h)
+{
+    double unused = 0;
+    Correlates<false>(X, Y, Z, Xw, Yw, Zw, La, c, Nc, J, C, M, h, unused, unused);
 }
 
 void CATCMC2000(double X, double Y, double Z, double Xw1, double Yw1, double Zw1,

@@ -10,6 +10,10 @@ void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw
                    double La, double c, double Nc, double F,
                    double& J, double& C, double& M, double& h, double& ac, double& bc);
 
+// The same J, C, M and h, for a caller that needs neither ac nor bc.
+void XYZtoCIECAM02JCMh(double X, double Y, double Z, double Xw, double Yw, double Zw, double La, double c,
+                       double Nc, double& J, double& C, double& M, double& h);
+
 // CMCCAT2000: the values X, Y, Z seen under white 1 carried to white 2.
 void CATCMC2000(double X, double Y, double Z, double Xw1, double Yw1, double Zw1,
                 double Xw2, double Yw2, double Zw2, double F, double La1, double La2,

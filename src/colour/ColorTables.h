@@ -3,6 +3,7 @@
 // with zeros, is filled once at start-up by SetColorDefaults1..6 and only read afterwards.
 #include "common/Array2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +27,23 @@ inline Array2D<double> gdensM(3, kGridSize), gdensT(3, kGridSize), gdensV(3, kGr
 // Standard illuminants by illuminant code 0..29; row 30 stays 0 (SetColorDefaults3).
 inline Array2D<double> gcillum(31, kGridSize);
 
-// CIE 13.3 test colour samples 1..14 in rows 0..13 (SetColorDefaults4).
+// Reflectance samples laid out by wavelength, eight side by side, for summing
+// many of them in one pass: sample s's value at grid position i is
+// values[((s / 8) * kGridSize + i) * 8 + s % 8]. Made beside the row table
+// it copies; a last group's lanes beyond `count` are 0.
+struct SampleColumns {
+    static constexpr std::size_t kLanes = 8;
+    std::size_t count = 0;
+    std::vector<double> values;
+    explicit SampleColumns(std::size_t n = 0)
+        : count(n), values((n + kLanes - 1) / kLanes * kLanes * kGridSize, 0.0) {}
+};
+SampleColumns ColumnsOf(const Array2D<double>& rows, std::size_t count);
+
+// CIE 13.3 test colour samples 1..14 in rows 0..13 (SetColorDefaults4), and
+// the same by wavelength.
 inline Array2D<double> gcrisample(15, kGridSize);
+inline SampleColumns gcrisampleColumns(14);
 // Daylight components S0, S1, S2 divided by 100 (SetColorDefaults4).
 inline std::vector<double> gs0(kGridSize), gs1(kGridSize), gs2(kGridSize);
 
@@ -37,6 +53,7 @@ inline std::vector<double> gperfectdiffuser(kGridSize);
 // TM-30 colour evaluation samples 1..99 in rows 0..98, their display colours and
 // the 16 hue-bin colours (SetColorDefaults6).
 inline Array2D<double> gtc(99, kGridSize);
+inline SampleColumns gtcColumns(99);
 inline std::vector<int64_t> gtcr(99), gtcg(99), gtcb(99);
 inline std::vector<int64_t> gtm30binR(16), gtm30binG(16), gtm30binB(16);
 

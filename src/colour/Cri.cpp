@@ -64,8 +64,8 @@ std::unique_ptr<Illuminants> MakeIlluminants(const std::vector<double>& ref, std
     return il;
 }
 
-bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
-                  double& Ri, double* dEout = nullptr);
+bool RenderSample(const Illuminants& il, double up, double vp, const XYZPair& sample, double& Duv, double& Ri,
+                  double* dEout = nullptr);
 
 } // namespace
 
@@ -77,13 +77,17 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
         return false;
     if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
-    return RenderSample(*MakeIlluminants(ReferenceIlluminant(cct), spd), up, vp, sample, Duv, Ri);
+    const std::unique_ptr<Illuminants> il = MakeIlluminants(ReferenceIlluminant(cct), spd);
+    XYZPair xyz;
+    SpectrumToXYZRefl(il->ref, il->spd, sample, xyz.Xa, xyz.Ya, xyz.Za, xyz.Xb, xyz.Yb, xyz.Zb);
+    return RenderSample(*il, up, vp, xyz, Duv, Ri);
 }
 
 namespace {
 
-bool RenderSample(const Illuminants& il, double up, double vp, std::span<const double> sample, double& Duv,
-                  double& Ri, double* dEout)
+// The sample's tristimulus values under the reference (a) and the test source (b).
+bool RenderSample(const Illuminants& il, double up, double vp, const XYZPair& sample, double& Duv, double& Ri,
+                  double* dEout)
 {
     const double Xr = il.Xr, Yr = il.Yr, Zr = il.Zr;
     double ur, vr;
@@ -100,8 +104,7 @@ bool RenderSample(const Illuminants& il, double up, double vp, std::span<const d
     CD(ur, vr, cr, dr);
     CD(uk, vk, ck, dk);
 
-    double Xri, Yri, Zri, Xki, Yki, Zki;
-    SpectrumToXYZRefl(il.ref, il.spd, sample, Xri, Yri, Zri, Xki, Yki, Zki);
+    const auto& [Xri, Yri, Zri, Xki, Yki, Zki] = sample;
     double uri, vri, uki, vki;
     XYZto1960uv(Xri, Yri, Zri, uri, vri);
     XYZto1960uv(Xki, Yki, Zki, uki, vki);
@@ -146,12 +149,14 @@ bool CRI(std::span<const double> spd, double cct, double up, double vp,
     // One reference serves all fourteen samples.
     const std::vector<double> ref = inRange ? ReferenceIlluminant(rounded) : std::vector<double>();
     const std::unique_ptr<Illuminants> il = inRange ? MakeIlluminants(ref, spd) : nullptr;
+    XYZPair samples[14];
+    if (inRange)
+        SamplesToXYZRefl(il->ref, il->spd, gcrisampleColumns, samples);
     bool computed = false;
     for (int j = 0; j < 14; ++j) {
-        const std::span<const double> sample(gcrisample.row(static_cast<std::size_t>(j)), kGridSize);
         R[j] = 0.0;
         double dc = 0.0, ri = 0.0, de = 0.0;
-        if (inRange && RenderSample(*il, up, vp, sample, dc, ri, &de)) {
+        if (inRange && RenderSample(*il, up, vp, samples[j], dc, ri, &de)) {
             R[j] = ri;
             computed = true;
         }

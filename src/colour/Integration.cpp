@@ -458,6 +458,73 @@ void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<con
     Zb = (100 * bz) / b.norm;
 }
 
+namespace {
+
+// The six sums of the two-illuminant SpectrumToXYZRefl for a group of eight
+// samples, a lane each: every lane adds in the grid's order, as that function
+// does.
+typedef double FourLanes __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b, const double* group,
+                                                 FourLanes (*sums)[2])
+{
+    FourLanes acc[6][2] = {};
+    for (int i = 0; i < kGridSize; ++i) {
+        FourLanes low, high;
+        std::memcpy(&low, group + 8 * i, sizeof low);
+        std::memcpy(&high, group + 8 * i + 4, sizeof high);
+        const double w[6] = {a.x[i], a.y[i], a.z[i], b.x[i], b.y[i], b.z[i]};
+        for (int k = 0; k < 6; ++k) {
+            acc[k][0] = low * w[k] + acc[k][0];
+            acc[k][1] = high * w[k] + acc[k][1];
+        }
+    }
+    for (int k = 0; k < 6; ++k)
+        for (int h = 0; h < 2; ++h)
+            sums[k][h] = acc[k][h];
+}
+
+} // namespace
+
+SampleColumns ColumnsOf(const Array2D<double>& rows, std::size_t count)
+{
+    if (rows.rows() < count || rows.cols() < static_cast<std::size_t>(kGridSize))
+        throw std::out_of_range("sample table smaller than asked for");
+    constexpr std::size_t L = SampleColumns::kLanes;
+    SampleColumns c(count);
+    for (std::size_t s = 0; s < count; ++s)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kGridSize); ++i)
+            c.values[((s / L) * kGridSize + i) * L + s % L] = rows.at(s, i);
+    return c;
+}
+
+// Built for AVX too (without fused multiply-add): four lanes of a sum at a time.
+void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
+                      std::span<XYZPair> out)
+{
+    constexpr std::size_t L = SampleColumns::kLanes;
+    static_assert(L == 8);
+    if (samples.count < out.size() || samples.values.size() < (out.size() + L - 1) / L * L * kGridSize)
+        throw std::out_of_range("fewer samples than asked for");
+    Dispatch::Run<Dispatch::Extension::Avx>([&] {
+        for (std::size_t first = 0; first < out.size(); first += L) {
+            FourLanes sums[6][2];
+            SumSideBySide(a, b, samples.values.data() + first * kGridSize, sums);
+            const std::size_t n = std::min(L, out.size() - first);
+            for (std::size_t s = 0; s < n; ++s) {
+                const auto sum = [&](int k) { return sums[k][s / 4][s % 4]; };
+                XYZPair& p = out[first + s];
+                p.Xa = (100 * sum(0)) / a.norm;
+                p.Ya = (100 * sum(1)) / a.norm;
+                p.Za = (100 * sum(2)) / a.norm;
+                p.Xb = (100 * sum(3)) / b.norm;
+                p.Yb = (100 * sum(4)) / b.norm;
+                p.Zb = (100 * sum(5)) / b.norm;
+            }
+        }
+    });
+}
+
 void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)
 {
     RequireGrid(sample);

@@ -112,6 +112,17 @@ void SpectrumToXYZRefl(const ReflWeights& weights, std::span<const double> sampl
 // The same sample under two illuminants in one pass.
 void SpectrumToXYZRefl(const ReflWeights& a, const ReflWeights& b, std::span<const double> sample,
                        double& Xa, double& Ya, double& Za, double& Xb, double& Yb, double& Zb);
+// The tristimulus values of one sample under two illuminants.
+struct XYZPair {
+    double Xa = 0, Ya = 0, Za = 0;
+    double Xb = 0, Yb = 0, Zb = 0;
+};
+// The two-illuminant SpectrumToXYZRefl of the first out.size() samples,
+// each the same to the bit as that function gives it: eight samples are
+// summed side by side, each in its own order. Throws std::out_of_range for
+// fewer samples.
+void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
+                      std::span<XYZPair> out);
 // CIEWTI for the weights' observer.
 bool CIEWTI(const IlluminantWeights& weights, std::span<const double> spectrum, double& W, double& T);
 

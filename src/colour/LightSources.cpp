@@ -1,7 +1,12 @@
 #include "colour/ColorModule.h"
 #include "colour/LightMetrics.h"
+#include "colour/Planck.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace ColorModule {
@@ -16,19 +21,44 @@ void RequireGrid(const std::vector<double>& spd)
 
 } // namespace
 
+const PlanckGrid& GridWavelengths()
+{
+    static const PlanckGrid grid = [] {
+        PlanckGrid g;
+        for (int i = 0; i < kGridSize; ++i) {
+            g.lambda[i] = (i + kGridStart) * 1.0e-9;
+            g.lambda5[i] = std::pow(g.lambda[i], 5);
+        }
+        return g;
+    }();
+    return grid;
+}
+
 // Planck's law with c1 = 3.74183e-16 W m^2 and c2 = 0.014388 m K, scaled to 1 at 560 nm.
 bool CreatePlanckianIlluminant(double T, std::vector<double>& spd)
 {
     RequireGrid(spd);
-    constexpr double c1 = 3.74183e-16;
-    constexpr double c2 = 0.014388;
-    for (int i = 0; i < kGridSize; ++i) {
-        const double lambda = (i + kGridStart) * 1.0e-9;
-        spd[i] = c1 / (std::pow(lambda, 5) * (std::exp(c2 / (lambda * T)) - 1.0));
+    // The last temperature's spectrum, kept: a light source's colour rendering
+    // and its TM-30 reference both ask for the one of its CCT.
+    struct Last {
+        uint64_t T = 0;
+        bool made = false;
+        std::array<double, kGridSize> spd{};
+    };
+    thread_local Last last;
+    if (!last.made || last.T != std::bit_cast<uint64_t>(T)) {
+        constexpr double c1 = 3.74183e-16;
+        constexpr double c2 = 0.014388;
+        const PlanckGrid& grid = GridWavelengths();
+        for (int i = 0; i < kGridSize; ++i)
+            last.spd[i] = c1 / (grid.lambda5[i] * (std::exp(c2 / (grid.lambda[i] * T)) - 1.0));
+        const double at560 = last.spd[180];
+        for (int i = 0; i < kGridSize; ++i)
+            last.spd[i] /= at560;
+        last.T = std::bit_cast<uint64_t>(T);
+        last.made = true;
     }
-    const double at560 = spd[180];
-    for (int i = 0; i < kGridSize; ++i)
-        spd[i] /= at560;
+    std::copy(last.spd.begin(), last.spd.end(), spd.begin());
     return true;
 }
 

@@ -108,6 +108,7 @@ void SetColorDefaults4()
         for (int i = 0; i < kGridSize; ++i)
             gcrisample.at(k, i) = scratch[i];
     }
+    gcrisampleColumns = ColumnsOf(gcrisample, kSamples);
 
     gs0 = DaylightComponent(1);
     gs1 = DaylightComponent(2);

@@ -31,8 +31,8 @@ double FidelityFromDE(double dE)
 void ToCam02Ucs(double X, double Y, double Z, double Xw, double Yw, double Zw,
                 double& Jp, double& ap, double& bp, double& h)
 {
-    double J, C, M, a, b;
-    XYZtoCIECAM02(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, 1.0, J, C, M, h, a, b);
+    double J, C, M;
+    XYZtoCIECAM02JCMh(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, J, C, M, h);
     const double pi = 4.0 * std::atan(1.0);
     Jp = 1.7 * J / (1.0 + 0.007 * J);
     const double Mp = std::log(1.0 + 0.0228 * M) / 0.0228;
@@ -129,10 +129,10 @@ bool TM30(double cct, std::span<const double> spd,
     auto weights = std::make_unique<ReflWeights[]>(2);
     MakeReflWeights(1, spdRef, weights[0]);
     MakeReflWeights(1, spdTst, weights[1]);
+    auto samples = std::make_unique<XYZPair[]>(kSamples);
+    SamplesToXYZRefl(weights[0], weights[1], gtcColumns, std::span<XYZPair>(samples.get(), kSamples));
     for (int i = 0; i < kSamples; ++i) {
-        const std::span<const double> refl(gtc.row(static_cast<std::size_t>(i)), kGridSize);
-        double Xr, Yr, Zr, Xt, Yt, Zt;
-        SpectrumToXYZRefl(weights[0], weights[1], refl, Xr, Yr, Zr, Xt, Yt, Zt);
+        const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = samples[i];
 
         double Jr, ar, br, hr;
         ToCam02Ucs(Xr, Yr, Zr, Xwr, Ywr, Zwr, Jr, ar, br, hr);

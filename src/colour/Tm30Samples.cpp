@@ -91,6 +91,7 @@ void SetColorDefaults6()
         for (int i = 0; i < kGridSize; ++i)
             gtc.at(k, i) = buffer[i];
     }
+    gtcColumns = ColumnsOf(gtc, kSamples);
 }
 
 } // namespace ColorModule

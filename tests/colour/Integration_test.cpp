@@ -1,5 +1,7 @@
 #include "colour/ColorModule.h"
+#include "colour/Integration.h"
 #include "colour/generated/illuminants_5nm.inc"
+#include "support/BothBuilds.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -305,4 +309,45 @@ TEST(ReflectiveColorimetry, TheDiffuserGivesTheWhitePointAndATenthADensityOfOne)
             for (int r = 0; r < 3; ++r)
                 EXPECT_NEAR(tenth.Densities[t][r], 1.0, 2e-4) << t << r;  // rows sum to 100 within 0.04 %
     }
+}
+
+// The rendering samples summed side by side, as the colour rendering and TM-30
+// sum them: every sample's six values the same to the bit as summed alone, in
+// the processor's build and the plain one, for whole and part groups of eight.
+TEST(SamplesToXYZRefl, EachSampleEqualsItsOwnSumBitForBit)
+{
+    FillTables();
+    ColorModule::ReflWeights a, b;
+    ColorModule::MakeReflWeights(0, Illuminant(kColA), a);
+    ColorModule::MakeReflWeights(1, Illuminant(kColD65), b);
+    const struct {
+        const Array2D<double>& rows;
+        const ColorModule::SampleColumns& columns;
+        std::size_t count;
+    } tables[] = {{ColorModule::gtc, ColorModule::gtcColumns, 99},
+                  {ColorModule::gtc, ColorModule::gtcColumns, 13},
+                  {ColorModule::gcrisample, ColorModule::gcrisampleColumns, 14},
+                  {ColorModule::gcrisample, ColorModule::gcrisampleColumns, 8},
+                  {ColorModule::gcrisample, ColorModule::gcrisampleColumns, 1}};
+    for (const auto& t : tables) {
+        const auto [wide, plain] = WideAndPlain([&] {
+            std::vector<ColorModule::XYZPair> out(t.count);
+            ColorModule::SamplesToXYZRefl(a, b, t.columns, out);
+            return out;
+        });
+        for (std::size_t s = 0; s < t.count; ++s) {
+            SCOPED_TRACE(std::to_string(t.count) + " samples, sample " + std::to_string(s));
+            double alone[6];
+            ColorModule::SpectrumToXYZRefl(a, b, std::span<const double>(t.rows.row(s), 401), alone[0], alone[1],
+                                           alone[2], alone[3], alone[4], alone[5]);
+            for (const auto& got : {wide[s], plain[s]}) {
+                const double values[6] = {got.Xa, got.Ya, got.Za, got.Xb, got.Yb, got.Zb};
+                for (int k = 0; k < 6; ++k)
+                    EXPECT_EQ(std::bit_cast<uint64_t>(values[k]), std::bit_cast<uint64_t>(alone[k])) << k;
+            }
+        }
+    }
+    // More samples than the table holds are refused before anything is summed.
+    std::vector<ColorModule::XYZPair> tooMany(15);
+    EXPECT_THROW(ColorModule::SamplesToXYZRefl(a, b, ColorModule::gcrisampleColumns, tooMany), std::out_of_range);
 }
