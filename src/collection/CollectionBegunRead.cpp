@@ -1,6 +1,6 @@
 #include "collection/CollectionDocument.h"
 
-#include "collection/CollectionReading.h"
+#include "collection/CollectionReadSteps.h"
 #include "collection/CollectionSideBySide.h"
 #include "common/ThreadPool.h"
 

@@ -55,7 +55,7 @@ struct CollectionReadOptions {
     // record count; with Conditions, records may be read and computed on
     // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
-    // For tests (CollectionReadTesting.h): the threads it computes on.
+    // For tests (CollectionReadThreads.h): the threads it computes on.
     const CollectionReadThreads* Threads = nullptr;
 };
 

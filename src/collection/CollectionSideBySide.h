@@ -2,7 +2,7 @@
 // The records of a document read and computed in pieces on a few of the
 // pool's threads beside the reader's, which takes pieces too.
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "common/BinaryIO.h"
 #include "common/ThreadPool.h"
 

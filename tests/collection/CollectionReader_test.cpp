@@ -1,6 +1,6 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
 #include "collection/DocumentBytes.h"
 #include "common/ThreadPool.h"

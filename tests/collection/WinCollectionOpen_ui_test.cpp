@@ -1,7 +1,7 @@
 #include "WinCollectionFixture.h"
 
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
 #include "settings/AppMonitor.h"

@@ -1,4 +1,4 @@
-#include "collection/CollectionReading.h"
+#include "collection/CollectionReadSteps.h"
 
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"

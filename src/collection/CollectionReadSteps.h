@@ -2,7 +2,7 @@
 // The read of a document's header and records, shared by the whole read and
 // the begun one.
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
