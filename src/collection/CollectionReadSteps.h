@@ -35,7 +35,7 @@ struct RecordsPlan {
     // A document is read without a reference specimen, whatever the window's mode.
     std::optional<CollectionConditions> absolute;
     const ColorModule::IlluminantWeights* matched = nullptr;
-    CollectionReadThreads spread;  // what tests tell the read of its threads
+    CollectionReadThreads spread;  // the threads the read was given
     std::size_t threads = 1;  // above 1: version 50's records side by side
 };
 

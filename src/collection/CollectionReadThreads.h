@@ -1,7 +1,7 @@
 #pragma once
-// What tests may tell a document read of its threads, so that every way the
-// read spreads its records is reached on any machine: the threads it uses,
-// the pool they come from, and counters of its work.
+// The threads a document read may spread its records over: how many, the
+// pool they come from, and counters of its work for those who watch it
+// (the tests reach every way the read spreads its records this way).
 #include <atomic>
 #include <cstddef>
 

@@ -183,21 +183,6 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
 
 using namespace CollectionFormat;
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
-{
-    s.observer = c.observerindex;
-    s.IlluminantIndex = c.illuminantindex;
-    s.CIECAM02La = c.LuminanceAmbient;
-    s.CIECAM02ccoef = c.Ccoef;
-    s.CIECAM02Nc = c.ChromInductFactor;
-    s.CIECAM02F = c.DegreeOfAdapt;
-    if (matched)
-        s.ComputeColorimetry(c, *matched);
-    else
-        s.ComputeColorimetry(c);
-    s.DrawWithSpecColor = c.DrawWithSpecColor;
-}
-
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
