@@ -49,8 +49,9 @@ struct CollectionReadOptions {
     // record count; with Conditions, records may be read and computed on
     // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
-    // The threads it reads and computes on (CollectionReadThreads.h); null
-    // for as many as the process may use, from the shared pool.
+    // The threads it reads and computes on and the memory it may count on
+    // (CollectionReadThreads.h); null for as many threads as the process may
+    // use, from the shared pool, and the machine's memory.
     const CollectionReadThreads* Threads = nullptr;
 };
 

@@ -28,8 +28,14 @@ uint64_t SpecimenBytes(const Specimen& s);
 // none of them can be asked.
 uint64_t AvailableBytes();
 
+// What the machine itself can still give, as AvailableBytes says, whatever
+// a test has told this process.
+uint64_t MachineBytes();
+
 // NeededBytes(count, samples, textBytes) <= AvailableBytes().
 bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes);
+// NeededBytes(count, samples, textBytes) <= available.
+bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes);
 // bytes <= AvailableBytes(), for memory that is not specimens.
 bool FitsBytes(uint64_t bytes);
 
@@ -42,6 +48,10 @@ void SetAvailableBytesForTesting(uint64_t bytes);
 // being ended by the system.
 class Budget {
 public:
+    Budget() = default;
+    // Shares out `available` instead of what is available at the first ask.
+    explicit Budget(uint64_t available) : started_(true), available_(available) {}
+
     // Counts one more specimen like `s` (its samples and texts) and answers
     // whether everything counted still fits.
     bool Take(const Specimen& s);
