@@ -65,35 +65,12 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
     }
 }
 
-void ReadWavelengths(BinaryReader& r, Specimen& s)
-{
-    s.DataStart = r.ReadInt16();
-    s.DataEnd = r.ReadInt16();
-    s.DataInc = r.ReadInt16();
-    s.NumData = r.ReadInt16();
-}
-
 } // namespace
 
 bool HasDescription(int64_t version)
 {
     return version == 3 || version == 31 || version == 32 || version == 5 || version == 50
            || version == 51;
-}
-
-std::size_t MinRecordBytes(int64_t version)
-{
-    switch (version) {
-    case 1: return 14 + 8 * 2;   // 14 texts, 3 codes and 5 integers
-    case 2: return 19 + 6 * 2;   // 18 texts and the spare one, 6 integers
-    case 3: return 18 + 6 * 2;
-    case 31: return 19 + 6 * 2;  // + Model
-    case 32: return 20 + 6 * 2;  // + Aperture
-    case 5:
-    case 50:
-    case 51: return 21 + 6 * 2;  // + InstrSerNum
-    default: return 0;
-    }
 }
 
 std::optional<int64_t> TypeOfV2Code(int64_t code)
@@ -112,40 +89,224 @@ bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }
 
-// The version-50 record's fields in file order, each a text or an Int16,
-// the samples after them: what both its read and its passing over follow.
-struct FieldV50 {
-    std::string Specimen::* text = nullptr;
-    int64_t Specimen::* number = nullptr;  // an Int16
+namespace {
+
+constexpr unsigned kFrom2 = kLayoutV2 | kLayoutV3 | kLayoutV31 | kLayoutV32 | kLayoutV50;
+constexpr unsigned kFrom3 = kFrom2 & ~kLayoutV2;
+constexpr unsigned kFrom31 = kLayoutV31 | kLayoutV32 | kLayoutV50;
+constexpr unsigned kFrom32 = kLayoutV32 | kLayoutV50;
+
+constexpr RecordField Text(std::string Specimen::* field, const char* name, unsigned layouts = kFrom2)
+{
+    return {FieldKind::Text, field, nullptr, name, layouts};
+}
+
+constexpr RecordField Int16(int64_t Specimen::* field, const char* name, unsigned layouts = kFrom2)
+{
+    return {FieldKind::Int16, nullptr, field, name, layouts};
+}
+
+constexpr RecordField Code(FieldKind kind, std::string Specimen::* text, int64_t Specimen::* number,
+                           const char* name, unsigned layouts)
+{
+    return {kind, text, number, name, layouts};
+}
+
+// The records of versions 2 to 51: one order, each version holding some of
+// the fields. The names are those a save's losses lines give them.
+constexpr RecordField kFields[] = {
+    Text(&Specimen::Id1, "first identifier"),
+    Text(&Specimen::Id2, "second identifier"),
+    Text(&Specimen::Id3, "third identifier"),
+    Text(&Specimen::Material, "material"),
+    Text(&Specimen::Manufacturer, "manufacturer"),
+    Text(&Specimen::Model, "model", kFrom31),
+    Text(&Specimen::SerialNumber, "serial number"),
+    Text(&Specimen::ProductionDate, "production date"),
+    Text(&Specimen::Surface, "surface"),
+    Text(&Specimen::Originator, "originator"),
+    Text(&Specimen::AcquireDate, "acquisition date"),
+    Code(FieldKind::SpareText, nullptr, nullptr, "spare text", kLayoutV2),
+    Text(&Specimen::Note, "note"),
+    Text(&Specimen::Instrument, "instrument"),
+    Text(&Specimen::InstrSerNum, "instrument serial number", kLayoutV50),
+    Code(FieldKind::TypeCodeV2, nullptr, &Specimen::Type, "spectrum type", kLayoutV2),
+    Int16(&Specimen::Type, "spectrum type", kFrom3),
+    Text(&Specimen::Filter, "filter"),
+    Text(&Specimen::Geometry, "geometry"),
+    Text(&Specimen::Aperture, "aperture", kFrom32),
+    Text(&Specimen::Reference, "reference"),
+    Text(&Specimen::InstrIlluminant, "instrument illuminant"),
+    Text(&Specimen::Backing, "backing"),
+    Int16(&Specimen::NMeasurements, "number of readings"),
+    Text(&Specimen::AcquireNote, "acquisition note"),
+    Int16(&Specimen::DataStart, "first wavelength"),
+    Int16(&Specimen::DataEnd, "last wavelength"),
+    Int16(&Specimen::DataInc, "wavelength step"),
+    Int16(&Specimen::NumData, "number of samples"),
 };
 
-constexpr FieldV50 Text(std::string Specimen::* field) { return {field, nullptr}; }
-constexpr FieldV50 Int16(int64_t Specimen::* field) { return {nullptr, field}; }
-
-constexpr FieldV50 kFieldsV50[] = {
-    Text(&Specimen::Id1),          Text(&Specimen::Id2),
-    Text(&Specimen::Id3),          Text(&Specimen::Material),
-    Text(&Specimen::Manufacturer), Text(&Specimen::Model),
-    Text(&Specimen::SerialNumber), Text(&Specimen::ProductionDate),
-    Text(&Specimen::Surface),      Text(&Specimen::Originator),
-    Text(&Specimen::AcquireDate),  Text(&Specimen::Note),
-    Text(&Specimen::Instrument),   Text(&Specimen::InstrSerNum),
-    Int16(&Specimen::Type),        Text(&Specimen::Filter),
-    Text(&Specimen::Geometry),     Text(&Specimen::Aperture),
-    Text(&Specimen::Reference),    Text(&Specimen::InstrIlluminant),
-    Text(&Specimen::Backing),      Int16(&Specimen::NMeasurements),
-    Text(&Specimen::AcquireNote),  Int16(&Specimen::DataStart),
-    Int16(&Specimen::DataEnd),     Int16(&Specimen::DataInc),
-    Int16(&Specimen::NumData),
+constexpr RecordField kFieldsV1[] = {
+    Text(&Specimen::Id1, "first identifier", kLayoutV1),
+    Text(&Specimen::AcquireDate, "acquisition date", kLayoutV1),
+    Text(&Specimen::Material, "material", kLayoutV1),
+    Text(&Specimen::Surface, "surface", kLayoutV1),
+    Text(&Specimen::Manufacturer, "manufacturer", kLayoutV1),
+    Text(&Specimen::ProductionDate, "production date", kLayoutV1),
+    Text(&Specimen::SerialNumber, "serial number", kLayoutV1),
+    Text(&Specimen::Originator, "originator", kLayoutV1),
+    Text(&Specimen::Note, "note", kLayoutV1),
+    Text(&Specimen::Instrument, "instrument", kLayoutV1),
+    Code(FieldKind::TypeCodeV1, nullptr, &Specimen::Type, "spectrum type", kLayoutV1),
+    Code(FieldKind::FilterCodeV1, &Specimen::Filter, nullptr, "filter", kLayoutV1),
+    Code(FieldKind::GeometryCodeV1, &Specimen::Geometry, nullptr, "geometry", kLayoutV1),
+    Text(&Specimen::Reference, "reference", kLayoutV1),
+    Text(&Specimen::InstrIlluminant, "instrument illuminant", kLayoutV1),
+    Text(&Specimen::Backing, "backing", kLayoutV1),
+    Text(&Specimen::AcquireNote, "acquisition note", kLayoutV1),
+    Int16(&Specimen::NMeasurements, "number of readings", kLayoutV1),
+    Int16(&Specimen::DataStart, "first wavelength", kLayoutV1),
+    Int16(&Specimen::DataEnd, "last wavelength", kLayoutV1),
+    Int16(&Specimen::DataInc, "wavelength step", kLayoutV1),
+    Int16(&Specimen::NumData, "number of samples", kLayoutV1),
 };
+
+// One layout's fields, picked out of the table once, at compile time.
+template <unsigned Layout>
+constexpr std::size_t CountIn()
+{
+    std::size_t n = 0;
+    for (const RecordField& f : kFields)
+        n += (f.Layouts & Layout) != 0;
+    return n;
+}
+
+template <unsigned Layout>
+constexpr std::array<RecordField, CountIn<Layout>()> FieldsIn()
+{
+    std::array<RecordField, CountIn<Layout>()> fields{};
+    std::size_t i = 0;
+    for (const RecordField& f : kFields)
+        if (f.Layouts & Layout)
+            fields[i++] = f;
+    return fields;
+}
+
+constexpr auto kFieldsV2 = FieldsIn<kLayoutV2>();
+constexpr auto kFieldsV3 = FieldsIn<kLayoutV3>();
+constexpr auto kFieldsV31 = FieldsIn<kLayoutV31>();
+constexpr auto kFieldsV32 = FieldsIn<kLayoutV32>();
+constexpr auto kFieldsV50 = FieldsIn<kLayoutV50>();
+
+constexpr bool IsText(FieldKind kind) { return kind == FieldKind::Text || kind == FieldKind::SpareText; }
+
+constexpr std::size_t FieldBytes(std::span<const RecordField> fields)
+{
+    std::size_t bytes = 0;
+    for (const RecordField& f : fields)
+        bytes += IsText(f.Kind) ? 1 : 2;  // an empty text's length byte, or an Int16
+    return bytes;
+}
+
+// The sizes every reader's count check relies on.
+static_assert(FieldBytes(kFieldsV1) == 14 + 8 * 2);
+static_assert(FieldBytes(kFieldsV2) == 19 + 6 * 2);
+static_assert(FieldBytes(kFieldsV3) == 18 + 6 * 2);
+static_assert(FieldBytes(kFieldsV31) == 19 + 6 * 2);
+static_assert(FieldBytes(kFieldsV32) == 20 + 6 * 2);
+static_assert(FieldBytes(kFieldsV50) == 21 + 6 * 2);
+
+void ReadFields(BinaryReader& r, Specimen& s, std::span<const RecordField> fields)
+{
+    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
+    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
+    for (const RecordField& f : fields) {
+        switch (f.Kind) {
+        case FieldKind::Text: r.ReadPString(s.*f.Text); break;
+        case FieldKind::Int16: s.*f.Number = r.ReadInt16(); break;
+        case FieldKind::SpareText: r.ReadPString(); break;
+        case FieldKind::TypeCodeV2:
+            if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
+                s.*f.Number = *mapped;
+            break;
+        case FieldKind::TypeCodeV1:
+            switch (r.ReadInt16()) {
+            case 0: s.*f.Number = SpectrumType::Light; break;
+            case 1: s.*f.Number = SpectrumType::Reflective; break;
+            case 2: s.*f.Number = SpectrumType::Transmissive; break;
+            default: break;
+            }
+            break;
+        case FieldKind::FilterCodeV1:
+        case FieldKind::GeometryCodeV1: {
+            const int16_t code = r.ReadInt16();
+            if (code >= 0 && code <= 3)
+                s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+unsigned LayoutOf(int64_t version)
+{
+    switch (version) {
+    case 1: return kLayoutV1;
+    case 2: return kLayoutV2;
+    case 3: return kLayoutV3;
+    case 31: return kLayoutV31;
+    case 32: return kLayoutV32;
+    case 5:
+    case 50:
+    case 51: return kLayoutV50;
+    default: return 0;
+    }
+}
+
+std::span<const RecordField> RecordFields() { return kFields; }
+
+std::span<const RecordField> RecordFieldsV1() { return kFieldsV1; }
+
+std::span<const RecordField> FieldsOf(int64_t version)
+{
+    switch (LayoutOf(version)) {
+    case kLayoutV1: return kFieldsV1;
+    case kLayoutV2: return kFieldsV2;
+    case kLayoutV3: return kFieldsV3;
+    case kLayoutV31: return kFieldsV31;
+    case kLayoutV32: return kFieldsV32;
+    case kLayoutV50: return kFieldsV50;
+    default: return {};
+    }
+}
+
+std::size_t MinRecordBytes(int64_t version)
+{
+    const std::span<const RecordField> fields = FieldsOf(version);
+    return fields.empty() ? 0 : FieldBytes(fields);
+}
+
+void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
+{
+    switch (version) {
+    case 1: ReadRecordV1(r, s, storage); break;
+    case 2:
+    case 3:
+    case 31:
+    case 32: ReadRecordV2To32(r, s, version); break;
+    default: ReadRecordV50(r, s, storage); break;
+    }
+}
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    for (const FieldV50& f : kFieldsV50) {
-        if (f.text)
-            r.ReadPString(s.*f.text);
+    for (const RecordField& f : kFieldsV50) {
+        if (f.Kind == FieldKind::Text)
+            r.ReadPString(s.*f.Text);
         else
-            s.*f.number = r.ReadInt16();
+            s.*f.Number = r.ReadInt16();
     }
     ReadSamples(r, s, 1, 1.0, storage);
 }
@@ -153,10 +314,10 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 void SkipRecordV50(BinaryReader& r)
 {
     int64_t samples = 0;
-    for (const FieldV50& f : kFieldsV50) {
-        if (f.text)
+    for (const RecordField& f : kFieldsV50) {
+        if (f.Kind == FieldKind::Text)
             r.skip(r.ReadUInt8());
-        else if (f.number == &Specimen::NumData)
+        else if (f.Number == &Specimen::NumData)
             samples = r.ReadInt16();
         else
             r.skip(2);
@@ -170,74 +331,14 @@ void SkipRecordV50(BinaryReader& r)
 
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
-    const bool v2 = version == 2;
-    r.ReadPString(s.Id1);
-    r.ReadPString(s.Id2);
-    r.ReadPString(s.Id3);
-    r.ReadPString(s.Material);
-    r.ReadPString(s.Manufacturer);
-    if (version == 31 || version == 32)
-        r.ReadPString(s.Model);
-    r.ReadPString(s.SerialNumber);
-    r.ReadPString(s.ProductionDate);
-    r.ReadPString(s.Surface);
-    r.ReadPString(s.Originator);
-    r.ReadPString(s.AcquireDate);
-    if (v2)
-        r.ReadPString();  // spare text, never used
-    r.ReadPString(s.Note);
-    r.ReadPString(s.Instrument);
-    const int16_t type = r.ReadInt16();
-    if (!v2)
-        s.Type = type;
-    else if (const auto mapped = TypeOfV2Code(type))
-        s.Type = *mapped;
-    r.ReadPString(s.Filter);
-    r.ReadPString(s.Geometry);
-    if (version == 32)
-        r.ReadPString(s.Aperture);
-    r.ReadPString(s.Reference);
-    r.ReadPString(s.InstrIlluminant);
-    r.ReadPString(s.Backing);
-    s.NMeasurements = r.ReadInt16();
-    r.ReadPString(s.AcquireNote);
-    ReadWavelengths(r, s);
-    const bool scaled = v2 && ScaledOnReadingV2(s.Type, s.Instrument);
+    ReadFields(r, s, FieldsOf(version));
+    const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
 }
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    r.ReadPString(s.Id1);
-    r.ReadPString(s.AcquireDate);
-    r.ReadPString(s.Material);
-    r.ReadPString(s.Surface);
-    r.ReadPString(s.Manufacturer);
-    r.ReadPString(s.ProductionDate);
-    r.ReadPString(s.SerialNumber);
-    r.ReadPString(s.Originator);
-    r.ReadPString(s.Note);
-    r.ReadPString(s.Instrument);
-    switch (r.ReadInt16()) {
-    case 0: s.Type = SpectrumType::Light; break;
-    case 1: s.Type = SpectrumType::Reflective; break;
-    case 2: s.Type = SpectrumType::Transmissive; break;
-    default: break;
-    }
-    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
-    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
-    const int16_t filter = r.ReadInt16();
-    if (filter >= 0 && filter <= 3)
-        s.Filter = kFilters[filter];
-    const int16_t geometry = r.ReadInt16();
-    if (geometry >= 0 && geometry <= 3)
-        s.Geometry = kGeometries[geometry];
-    r.ReadPString(s.Reference);
-    r.ReadPString(s.InstrIlluminant);
-    r.ReadPString(s.Backing);
-    r.ReadPString(s.AcquireNote);
-    s.NMeasurements = r.ReadInt16();
-    ReadWavelengths(r, s);
+    ReadFields(r, s, kFieldsV1);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }

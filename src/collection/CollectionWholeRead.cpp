@@ -80,22 +80,6 @@ int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first,
     return static_cast<int64_t>(doc.Specimens.size());
 }
 
-namespace {
-
-void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
-{
-    switch (version) {
-    case 1: ReadRecordV1(r, s, storage); break;
-    case 2:
-    case 3:
-    case 31:
-    case 32: ReadRecordV2To32(r, s, version); break;
-    default: ReadRecordV50(r, s, storage); break;
-    }
-}
-
-} // namespace
-
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
                 const ReadProgress& progress)
 {
