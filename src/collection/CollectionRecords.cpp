@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace CollectionFormat {
 
@@ -21,7 +22,7 @@ bool ScaledInstrumentV2(const std::string& instrument)
 }
 
 // Reads the sample count's values: one value per point into DataOriginal, or
-// four per point into DataOriginal, DataMin, DataMax and DataStdDev.
+// four per point (any other count) into DataOriginal, DataMin, DataMax and DataStdDev.
 void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, SpecimenStorage* storage = nullptr)
 {
     if (s.NumData <= 0)
@@ -45,23 +46,22 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
             s.DataOriginal.Assign(read);
         return;
     }
+    // Each point's value, minimum, maximum and standard deviation, read at once.
+    thread_local std::vector<double> points(4 * Specimen::kRawSize);
+    const std::span<double> read(points.data(), 4 * n);
+    r.ReadSingles(read);
+    if (scale != 1.0)
+        for (double& v : read)
+            v *= scale;
     s.DataOriginal.Hold(n);
-    if (valuesPerPoint == 4) {
-        s.DataMin.Hold(n);
-        s.DataMax.Hold(n);
-        s.DataStdDev.Hold(n);
-    }
-    auto value = [&] {
-        const double v = static_cast<double>(r.ReadSingle());
-        return scale == 1.0 ? v : v * scale;
-    };
+    s.DataMin.Hold(n);
+    s.DataMax.Hold(n);
+    s.DataStdDev.Hold(n);
     for (std::size_t k = 0; k < n; ++k) {
-        s.DataOriginal[k] = value();
-        if (valuesPerPoint == 4) {
-            s.DataMin.at(k) = value();
-            s.DataMax.at(k) = value();
-            s.DataStdDev.at(k) = value();
-        }
+        s.DataOriginal[k] = read[4 * k];
+        s.DataMin[k] = read[4 * k + 1];
+        s.DataMax[k] = read[4 * k + 2];
+        s.DataStdDev[k] = read[4 * k + 3];
     }
 }
 
