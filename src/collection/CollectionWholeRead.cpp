@@ -56,8 +56,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     }
     // Version 50's records are read side by side, up to the first that is
     // cut short or too large; that one and any after it in turn.
-    const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
-    if (plan.absolute && !plan.damagedCount && layoutV50)
+    if (plan.absolute && !plan.damagedCount && LayoutOf(doc.Version) == kLayoutV50)
         plan.threads = RecordPieces::Threads(plan.held, plan.spread);
     return plan;
 }
@@ -92,6 +91,8 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     // Where threads pay, each piece read is computed on the others while this
     // thread reads on; else each record is computed as it is read.
     const std::size_t threads = absolute && first == 0 ? RecordPieces::Threads(held, plan.spread) : 1;
+    const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
+    // Ends, joining its threads, before the storage handle goes.
     std::optional<RecordPieces> pieces;
     if (threads > 1) {
         pieces.emplace(*absolute, plan.matched, plan.spread);
@@ -99,7 +100,6 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     } else {
         doc.Specimens.reserve(held);
     }
-    const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
     std::exception_ptr readFailure;
     for (int64_t i = first; i < count; ++i) {
         // Outside the read's own failures: a progress that throws ends the read.
