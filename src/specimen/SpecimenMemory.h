@@ -39,7 +39,9 @@ bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textB
 // bytes <= AvailableBytes(), for memory that is not specimens.
 bool FitsBytes(uint64_t bytes);
 
-// For tests: a machine with this much available memory (0: the real one).
+// For tests: a machine with this much available memory (0: the real one),
+// as AvailableBytes says it; a document read is told its own figure through
+// its options instead.
 void SetAvailableBytesForTesting(uint64_t bytes);
 
 // Memory asked for one specimen after another, as an import makes them: what
