@@ -845,7 +845,7 @@ void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
 // names every record read in turn from the reading thread.
-void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, bool damagedCount)
+void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, int version, bool damagedCount)
 {
     const CollectionConditions c = UnderD50();
     // The last has no samples, which no step can fail.
@@ -867,7 +867,7 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
         DocumentBytes d;
-        d.header(50, k.records, "");
+        d.header(version, k.records, "");
         std::size_t cut = 0;
         for (int i = 0; i < k.records; ++i) {
             const Range& r = ranges[static_cast<std::size_t>(i) % std::size(ranges)];
@@ -878,7 +878,10 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
             s.NumData = r.count;
             if ((i == k.damagedAt && k.damage == Damage::CutShort) || i == k.alsoCutAt)
                 cut = d.b.size() + 40;
-            RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
+            if (version == 50)
+                RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
+            else
+                RecordV2To32(d, version, s, 3);
         }
         const bool cutShort = k.damage == Damage::CutShort || k.alsoCutAt >= 0;
         if (cutShort)
@@ -934,9 +937,9 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
 } // namespace
 
 // On one thread, on four of the process's pool, on a pool of no threads (the
-// reader takes every piece) and of three, whole and with a count the file
-// cannot hold (read in turn, computed side by side): every path of the read
-// on any machine, with the earliest failure kept.
+// reader takes every piece) and of three, version 50 whole and with a count
+// the file cannot hold, and version 32 (both read in turn, computed side by
+// side): every path of the read on any machine, with the earliest failure kept.
 TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
     ThreadPool none(0);
@@ -948,9 +951,10 @@ TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTur
         {"a pool of three", {.Threads = 8, .Pool = &three}},
     };
     for (const auto& [name, spread] : spreads)
-        for (const bool damagedCount : {false, true}) {
-            SCOPED_TRACE(testing::Message() << name << (damagedCount ? ", count damaged" : ""));
-            EveryCaseComputesAsOneReadAndComputedInTurn(spread, damagedCount);
+        for (const auto& [version, damagedCount] : {std::pair{50, false}, std::pair{50, true}, std::pair{32, false}}) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version
+                                            << (damagedCount ? ", count damaged" : ""));
+            EveryCaseComputesAsOneReadAndComputedInTurn(spread, version, damagedCount);
         }
 }
 
