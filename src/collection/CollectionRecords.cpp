@@ -1,5 +1,7 @@
 #include "collection/CollectionRecords.h"
 
+#include "collection/CollectionRecordFields.h"
+
 #include "common/TextCompare.h"
 
 #include <array>
@@ -90,113 +92,6 @@ bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 }
 
 namespace {
-
-constexpr unsigned kFrom2 = kLayoutV2 | kLayoutV3 | kLayoutV31 | kLayoutV32 | kLayoutV50;
-constexpr unsigned kFrom3 = kFrom2 & ~kLayoutV2;
-constexpr unsigned kFrom31 = kLayoutV31 | kLayoutV32 | kLayoutV50;
-constexpr unsigned kFrom32 = kLayoutV32 | kLayoutV50;
-
-constexpr RecordField Text(std::string Specimen::* field, const char* name, unsigned layouts = kFrom2)
-{
-    return {FieldKind::Text, field, nullptr, name, layouts};
-}
-
-constexpr RecordField Int16(int64_t Specimen::* field, const char* name, unsigned layouts = kFrom2)
-{
-    return {FieldKind::Int16, nullptr, field, name, layouts};
-}
-
-constexpr RecordField Code(FieldKind kind, std::string Specimen::* text, int64_t Specimen::* number,
-                           const char* name, unsigned layouts)
-{
-    return {kind, text, number, name, layouts};
-}
-
-// The records of versions 2 to 51: one order, each version holding some of
-// the fields. The names are those a save's losses lines give them.
-constexpr RecordField kFields[] = {
-    Text(&Specimen::Id1, "first identifier"),
-    Text(&Specimen::Id2, "second identifier"),
-    Text(&Specimen::Id3, "third identifier"),
-    Text(&Specimen::Material, "material"),
-    Text(&Specimen::Manufacturer, "manufacturer"),
-    Text(&Specimen::Model, "model", kFrom31),
-    Text(&Specimen::SerialNumber, "serial number"),
-    Text(&Specimen::ProductionDate, "production date"),
-    Text(&Specimen::Surface, "surface"),
-    Text(&Specimen::Originator, "originator"),
-    Text(&Specimen::AcquireDate, "acquisition date"),
-    Code(FieldKind::SpareText, nullptr, nullptr, "spare text", kLayoutV2),
-    Text(&Specimen::Note, "note"),
-    Text(&Specimen::Instrument, "instrument"),
-    Text(&Specimen::InstrSerNum, "instrument serial number", kLayoutV50),
-    Code(FieldKind::TypeCodeV2, nullptr, &Specimen::Type, "spectrum type", kLayoutV2),
-    Int16(&Specimen::Type, "spectrum type", kFrom3),
-    Text(&Specimen::Filter, "filter"),
-    Text(&Specimen::Geometry, "geometry"),
-    Text(&Specimen::Aperture, "aperture", kFrom32),
-    Text(&Specimen::Reference, "reference"),
-    Text(&Specimen::InstrIlluminant, "instrument illuminant"),
-    Text(&Specimen::Backing, "backing"),
-    Int16(&Specimen::NMeasurements, "number of readings"),
-    Text(&Specimen::AcquireNote, "acquisition note"),
-    Int16(&Specimen::DataStart, "first wavelength"),
-    Int16(&Specimen::DataEnd, "last wavelength"),
-    Int16(&Specimen::DataInc, "wavelength step"),
-    Int16(&Specimen::NumData, "number of samples"),
-};
-
-constexpr RecordField kFieldsV1[] = {
-    Text(&Specimen::Id1, "first identifier", kLayoutV1),
-    Text(&Specimen::AcquireDate, "acquisition date", kLayoutV1),
-    Text(&Specimen::Material, "material", kLayoutV1),
-    Text(&Specimen::Surface, "surface", kLayoutV1),
-    Text(&Specimen::Manufacturer, "manufacturer", kLayoutV1),
-    Text(&Specimen::ProductionDate, "production date", kLayoutV1),
-    Text(&Specimen::SerialNumber, "serial number", kLayoutV1),
-    Text(&Specimen::Originator, "originator", kLayoutV1),
-    Text(&Specimen::Note, "note", kLayoutV1),
-    Text(&Specimen::Instrument, "instrument", kLayoutV1),
-    Code(FieldKind::TypeCodeV1, nullptr, &Specimen::Type, "spectrum type", kLayoutV1),
-    Code(FieldKind::FilterCodeV1, &Specimen::Filter, nullptr, "filter", kLayoutV1),
-    Code(FieldKind::GeometryCodeV1, &Specimen::Geometry, nullptr, "geometry", kLayoutV1),
-    Text(&Specimen::Reference, "reference", kLayoutV1),
-    Text(&Specimen::InstrIlluminant, "instrument illuminant", kLayoutV1),
-    Text(&Specimen::Backing, "backing", kLayoutV1),
-    Text(&Specimen::AcquireNote, "acquisition note", kLayoutV1),
-    Int16(&Specimen::NMeasurements, "number of readings", kLayoutV1),
-    Int16(&Specimen::DataStart, "first wavelength", kLayoutV1),
-    Int16(&Specimen::DataEnd, "last wavelength", kLayoutV1),
-    Int16(&Specimen::DataInc, "wavelength step", kLayoutV1),
-    Int16(&Specimen::NumData, "number of samples", kLayoutV1),
-};
-
-// One layout's fields, picked out of the table once, at compile time.
-template <unsigned Layout>
-constexpr std::size_t CountIn()
-{
-    std::size_t n = 0;
-    for (const RecordField& f : kFields)
-        n += (f.Layouts & Layout) != 0;
-    return n;
-}
-
-template <unsigned Layout>
-constexpr std::array<RecordField, CountIn<Layout>()> FieldsIn()
-{
-    std::array<RecordField, CountIn<Layout>()> fields{};
-    std::size_t i = 0;
-    for (const RecordField& f : kFields)
-        if (f.Layouts & Layout)
-            fields[i++] = f;
-    return fields;
-}
-
-constexpr auto kFieldsV2 = FieldsIn<kLayoutV2>();
-constexpr auto kFieldsV3 = FieldsIn<kLayoutV3>();
-constexpr auto kFieldsV31 = FieldsIn<kLayoutV31>();
-constexpr auto kFieldsV32 = FieldsIn<kLayoutV32>();
-constexpr auto kFieldsV50 = FieldsIn<kLayoutV50>();
 
 constexpr bool IsText(FieldKind kind) { return kind == FieldKind::Text || kind == FieldKind::SpareText; }
 

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "collection/CollectionRecordFields.h"
 #include "collection/CollectionRecords.h"
 #include "colour/Integration.h"
 #include "common/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -142,8 +144,9 @@ void AddDroppedTexts(const Specimen& s, int version, Losses& losses)
 
 // Writes a field of the record as the table says; an Int16 field may be
 // given the value to write in place of the specimen's.
-void PutField(BinaryWriter& w, const RecordField& f, const Specimen& s, Losses& losses,
-              std::optional<int64_t> number = std::nullopt)
+// Laid out at each field a table written here names, so that its kind is known there.
+[[gnu::always_inline]] inline void PutField(BinaryWriter& w, const RecordField& f, const Specimen& s,
+                                            Losses& losses, std::optional<int64_t> number = std::nullopt)
 {
     switch (f.Kind) {
     case FieldKind::Text: PutText(w, s.*f.Text, f.Name, s, losses); break;
@@ -151,6 +154,16 @@ void PutField(BinaryWriter& w, const RecordField& f, const Specimen& s, Losses& 
     case FieldKind::SpareText: w.WritePString(""); break;
     default: throw std::logic_error("a field no writer writes");
     }
+}
+
+// Writes every field of a layout's table in file order, each by code of its
+// own, as the table is known here.
+template <const auto& Fields>
+void PutFields(BinaryWriter& w, const Specimen& s, Losses& losses)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (PutField(w, Fields[I], s, losses), ...);
+    }(std::make_index_sequence<std::size(Fields)>{});
 }
 
 // Versions 50 and 32 share one record layout: version 50 adds the instrument's
@@ -161,8 +174,10 @@ void WriteRecordV5x(BinaryWriter& w, const Specimen& s, int version, Losses& los
     AddDroppedTexts(s, version, losses);
     const bool statistics = version != kCollectionVersionCurrent;
     const std::size_t n = SampleCount(s, statistics);
-    for (const RecordField& f : CollectionFormat::FieldsOf(version))
-        PutField(w, f, s, losses);
+    if (statistics)
+        PutFields<CollectionFormat::kFieldsV32>(w, s, losses);
+    else
+        PutFields<CollectionFormat::kFieldsV50>(w, s, losses);
     for (std::size_t k = 0; k < n; ++k) {
         w.WriteSingle(ToSingle(s.DataOriginal[k]));
         if (statistics) {
