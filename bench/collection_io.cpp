@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,24 +154,52 @@ void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& by
 
 void BM_ReadV50WithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, DocumentBytesV50(), 4); }
 
-// The generated chart's patches (no light sources) as a version-50 document.
-const std::vector<uint8_t>& ChartBytes(int64_t patches)
+// The generated chart's patches (no light sources) as a document of `version`.
+const std::vector<uint8_t>& ChartBytes(int64_t patches, int version = 50)
 {
-    static std::map<int64_t, std::vector<uint8_t>> documents;
-    auto& bytes = documents[patches];
+    static std::map<std::pair<int64_t, int>, std::vector<uint8_t>> documents;
+    auto& bytes = documents[{patches, version}];
     if (bytes.empty()) {
         ChartCollection::Options options;
         options.Reflective = patches;
         options.Emissive = 0;
         std::string error;
-        WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options), {ChartCollection::Description(options)},
-                                bytes, error);
+        WriteCollectionDocument(version, ChartCollection::MakeSpecimens(options),
+                                {ChartCollection::Description(options)}, bytes, error);
+    }
+    return bytes;
+}
+
+// The version-50 chart whose count is damaged to two billion, so its records
+// are read in turn, each asked of the memory.
+const std::vector<uint8_t>& ChartWithDamagedCount(int64_t patches)
+{
+    static std::map<int64_t, std::vector<uint8_t>> documents;
+    auto& bytes = documents[patches];
+    if (bytes.empty()) {
+        bytes = ChartBytes(patches);
+        bytes[2] = 0x7F;
+        bytes[3] = bytes[4] = bytes[5] = 0xFF;
     }
     return bytes;
 }
 
 // What opening the chart computes before any window is involved, under D50.
 void BM_ReadChartWithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, ChartBytes(state.range(0)), 2); }
+
+// The same records in the older versions a save can write, and with a damaged count.
+void BM_ReadChartV32WithColorimetry(benchmark::State& state)
+{
+    ReadWithColorimetry(state, ChartBytes(state.range(0), 32), 2);
+}
+void BM_ReadChartV2WithColorimetry(benchmark::State& state)
+{
+    ReadWithColorimetry(state, ChartBytes(state.range(0), 2), 2);
+}
+void BM_ReadChartDamagedCountWithColorimetry(benchmark::State& state)
+{
+    ReadWithColorimetry(state, ChartWithDamagedCount(state.range(0)), 2);
+}
 
 // The same after a second and a half with nothing to do, as a user's open
 // comes: the memory the read before gave back may meanwhile have gone back to
@@ -184,6 +213,9 @@ void BM_ReadChartAfterIdling(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChartV32WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChartV2WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChartDamagedCountWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartAfterIdling)->Arg(10000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteV50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "collection/CollectionDocument.h"
 
-#include "collection/CollectionReading.h"
+#include "collection/CollectionReadSteps.h"
 #include "collection/CollectionSideBySide.h"
 #include "common/ThreadPool.h"
 
@@ -28,7 +28,7 @@ struct BegunCollectionRead::State {
     {
         const RunningTask running(threads);
         try {
-            fileRead = ReadDocumentBytes(path, bytes, fileError);
+            fileRead = ReadDocumentBytes(path, bytes, fileError, threads);
         } catch (...) {
             fileFailure = std::current_exception();
             return;

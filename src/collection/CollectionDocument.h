@@ -37,12 +37,6 @@ struct CollectionDocument {
     std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
 };
 
-// Gives a specimen read into a collection the collection's conditions and
-// computes its colorimetry under them; `matched` (optional) is c.Weights once
-// checked against c's observer and illuminant, for a caller that computes many.
-void ApplyConditions(Specimen& s, const CollectionConditions& c,
-                     const ColorModule::IlluminantWeights* matched = nullptr);
-
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry
     // computed without a reference (resampling it to the 1 nm grid first) as it is read. A spectrum
@@ -55,7 +49,9 @@ struct CollectionReadOptions {
     // record count; with Conditions, records may be read and computed on
     // other threads too.
     std::function<void(int64_t done, int64_t count)> Progress;
-    // For tests (CollectionReadTesting.h): the threads it computes on.
+    // The threads it reads and computes on and the memory it may count on
+    // (CollectionReadThreads.h); null for as many threads as the process may
+    // use, from the shared pool, and the machine's memory.
     const CollectionReadThreads* Threads = nullptr;
 };
 

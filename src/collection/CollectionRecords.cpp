@@ -1,9 +1,12 @@
 #include "collection/CollectionRecords.h"
 
+#include "collection/CollectionRecordFields.h"
+
 #include "common/TextCompare.h"
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace CollectionFormat {
 
@@ -21,7 +24,7 @@ bool ScaledInstrumentV2(const std::string& instrument)
 }
 
 // Reads the sample count's values: one value per point into DataOriginal, or
-// four per point into DataOriginal, DataMin, DataMax and DataStdDev.
+// four per point (any other count) into DataOriginal, DataMin, DataMax and DataStdDev.
 void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, SpecimenStorage* storage = nullptr)
 {
     if (s.NumData <= 0)
@@ -45,32 +48,23 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
             s.DataOriginal.Assign(read);
         return;
     }
+    // Each point's value, minimum, maximum and standard deviation, read at once.
+    thread_local std::vector<double> points(4 * Specimen::kRawSize);
+    const std::span<double> read(points.data(), 4 * n);
+    r.ReadSingles(read);
+    if (scale != 1.0)
+        for (double& v : read)
+            v *= scale;
     s.DataOriginal.Hold(n);
-    if (valuesPerPoint == 4) {
-        s.DataMin.Hold(n);
-        s.DataMax.Hold(n);
-        s.DataStdDev.Hold(n);
-    }
-    auto value = [&] {
-        const double v = static_cast<double>(r.ReadSingle());
-        return scale == 1.0 ? v : v * scale;
-    };
+    s.DataMin.Hold(n);
+    s.DataMax.Hold(n);
+    s.DataStdDev.Hold(n);
     for (std::size_t k = 0; k < n; ++k) {
-        s.DataOriginal[k] = value();
-        if (valuesPerPoint == 4) {
-            s.DataMin.at(k) = value();
-            s.DataMax.at(k) = value();
-            s.DataStdDev.at(k) = value();
-        }
+        s.DataOriginal[k] = read[4 * k];
+        s.DataMin[k] = read[4 * k + 1];
+        s.DataMax[k] = read[4 * k + 2];
+        s.DataStdDev[k] = read[4 * k + 3];
     }
-}
-
-void ReadWavelengths(BinaryReader& r, Specimen& s)
-{
-    s.DataStart = r.ReadInt16();
-    s.DataEnd = r.ReadInt16();
-    s.DataInc = r.ReadInt16();
-    s.NumData = r.ReadInt16();
 }
 
 } // namespace
@@ -79,21 +73,6 @@ bool HasDescription(int64_t version)
 {
     return version == 3 || version == 31 || version == 32 || version == 5 || version == 50
            || version == 51;
-}
-
-std::size_t MinRecordBytes(int64_t version)
-{
-    switch (version) {
-    case 1: return 14 + 8 * 2;   // 14 texts, 3 codes and 5 integers
-    case 2: return 19 + 6 * 2;   // 18 texts and the spare one, 6 integers
-    case 3: return 18 + 6 * 2;
-    case 31: return 19 + 6 * 2;  // + Model
-    case 32: return 20 + 6 * 2;  // + Aperture
-    case 5:
-    case 50:
-    case 51: return 21 + 6 * 2;  // + InstrSerNum
-    default: return 0;
-    }
 }
 
 std::optional<int64_t> TypeOfV2Code(int64_t code)
@@ -112,40 +91,117 @@ bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }
 
-// The version-50 record's fields in file order, each a text or an Int16,
-// the samples after them: what both its read and its passing over follow.
-struct FieldV50 {
-    std::string Specimen::* text = nullptr;
-    int64_t Specimen::* number = nullptr;  // an Int16
-};
+namespace {
 
-constexpr FieldV50 Text(std::string Specimen::* field) { return {field, nullptr}; }
-constexpr FieldV50 Int16(int64_t Specimen::* field) { return {nullptr, field}; }
+constexpr bool IsText(FieldKind kind) { return kind == FieldKind::Text || kind == FieldKind::SpareText; }
 
-constexpr FieldV50 kFieldsV50[] = {
-    Text(&Specimen::Id1),          Text(&Specimen::Id2),
-    Text(&Specimen::Id3),          Text(&Specimen::Material),
-    Text(&Specimen::Manufacturer), Text(&Specimen::Model),
-    Text(&Specimen::SerialNumber), Text(&Specimen::ProductionDate),
-    Text(&Specimen::Surface),      Text(&Specimen::Originator),
-    Text(&Specimen::AcquireDate),  Text(&Specimen::Note),
-    Text(&Specimen::Instrument),   Text(&Specimen::InstrSerNum),
-    Int16(&Specimen::Type),        Text(&Specimen::Filter),
-    Text(&Specimen::Geometry),     Text(&Specimen::Aperture),
-    Text(&Specimen::Reference),    Text(&Specimen::InstrIlluminant),
-    Text(&Specimen::Backing),      Int16(&Specimen::NMeasurements),
-    Text(&Specimen::AcquireNote),  Int16(&Specimen::DataStart),
-    Int16(&Specimen::DataEnd),     Int16(&Specimen::DataInc),
-    Int16(&Specimen::NumData),
-};
+constexpr std::size_t FieldBytes(std::span<const RecordField> fields)
+{
+    std::size_t bytes = 0;
+    for (const RecordField& f : fields)
+        bytes += IsText(f.Kind) ? 1 : 2;  // an empty text's length byte, or an Int16
+    return bytes;
+}
+
+// The sizes every reader's count check relies on.
+static_assert(FieldBytes(kFieldsV1) == 14 + 8 * 2);
+static_assert(FieldBytes(kFieldsV2) == 19 + 6 * 2);
+static_assert(FieldBytes(kFieldsV3) == 18 + 6 * 2);
+static_assert(FieldBytes(kFieldsV31) == 19 + 6 * 2);
+static_assert(FieldBytes(kFieldsV32) == 20 + 6 * 2);
+static_assert(FieldBytes(kFieldsV50) == 21 + 6 * 2);
+
+void ReadFields(BinaryReader& r, Specimen& s, std::span<const RecordField> fields)
+{
+    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
+    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
+    for (const RecordField& f : fields) {
+        switch (f.Kind) {
+        case FieldKind::Text: r.ReadPString(s.*f.Text); break;
+        case FieldKind::Int16: s.*f.Number = r.ReadInt16(); break;
+        case FieldKind::SpareText: r.ReadPString(); break;
+        case FieldKind::TypeCodeV2:
+            if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
+                s.*f.Number = *mapped;
+            break;
+        case FieldKind::TypeCodeV1:
+            switch (r.ReadInt16()) {
+            case 0: s.*f.Number = SpectrumType::Light; break;
+            case 1: s.*f.Number = SpectrumType::Reflective; break;
+            case 2: s.*f.Number = SpectrumType::Transmissive; break;
+            default: break;
+            }
+            break;
+        case FieldKind::FilterCodeV1:
+        case FieldKind::GeometryCodeV1: {
+            const int16_t code = r.ReadInt16();
+            if (code >= 0 && code <= 3)
+                s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+unsigned LayoutOf(int64_t version)
+{
+    switch (version) {
+    case 1: return kLayoutV1;
+    case 2: return kLayoutV2;
+    case 3: return kLayoutV3;
+    case 31: return kLayoutV31;
+    case 32: return kLayoutV32;
+    case 5:
+    case 50:
+    case 51: return kLayoutV50;
+    default: return 0;
+    }
+}
+
+std::span<const RecordField> RecordFields() { return kFields; }
+
+std::span<const RecordField> RecordFieldsV1() { return kFieldsV1; }
+
+std::span<const RecordField> FieldsOf(int64_t version)
+{
+    switch (LayoutOf(version)) {
+    case kLayoutV1: return kFieldsV1;
+    case kLayoutV2: return kFieldsV2;
+    case kLayoutV3: return kFieldsV3;
+    case kLayoutV31: return kFieldsV31;
+    case kLayoutV32: return kFieldsV32;
+    case kLayoutV50: return kFieldsV50;
+    default: return {};
+    }
+}
+
+std::size_t MinRecordBytes(int64_t version)
+{
+    const std::span<const RecordField> fields = FieldsOf(version);
+    return fields.empty() ? 0 : FieldBytes(fields);
+}
+
+void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
+{
+    switch (version) {
+    case 1: ReadRecordV1(r, s, storage); break;
+    case 2:
+    case 3:
+    case 31:
+    case 32: ReadRecordV2To32(r, s, version); break;
+    default: ReadRecordV50(r, s, storage); break;
+    }
+}
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    for (const FieldV50& f : kFieldsV50) {
-        if (f.text)
-            r.ReadPString(s.*f.text);
+    for (const RecordField& f : kFieldsV50) {
+        if (f.Kind == FieldKind::Text)
+            r.ReadPString(s.*f.Text);
         else
-            s.*f.number = r.ReadInt16();
+            s.*f.Number = r.ReadInt16();
     }
     ReadSamples(r, s, 1, 1.0, storage);
 }
@@ -153,10 +209,10 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 void SkipRecordV50(BinaryReader& r)
 {
     int64_t samples = 0;
-    for (const FieldV50& f : kFieldsV50) {
-        if (f.text)
+    for (const RecordField& f : kFieldsV50) {
+        if (f.Kind == FieldKind::Text)
             r.skip(r.ReadUInt8());
-        else if (f.number == &Specimen::NumData)
+        else if (f.Number == &Specimen::NumData)
             samples = r.ReadInt16();
         else
             r.skip(2);
@@ -170,74 +226,14 @@ void SkipRecordV50(BinaryReader& r)
 
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
 {
-    const bool v2 = version == 2;
-    r.ReadPString(s.Id1);
-    r.ReadPString(s.Id2);
-    r.ReadPString(s.Id3);
-    r.ReadPString(s.Material);
-    r.ReadPString(s.Manufacturer);
-    if (version == 31 || version == 32)
-        r.ReadPString(s.Model);
-    r.ReadPString(s.SerialNumber);
-    r.ReadPString(s.ProductionDate);
-    r.ReadPString(s.Surface);
-    r.ReadPString(s.Originator);
-    r.ReadPString(s.AcquireDate);
-    if (v2)
-        r.ReadPString();  // spare text, never used
-    r.ReadPString(s.Note);
-    r.ReadPString(s.Instrument);
-    const int16_t type = r.ReadInt16();
-    if (!v2)
-        s.Type = type;
-    else if (const auto mapped = TypeOfV2Code(type))
-        s.Type = *mapped;
-    r.ReadPString(s.Filter);
-    r.ReadPString(s.Geometry);
-    if (version == 32)
-        r.ReadPString(s.Aperture);
-    r.ReadPString(s.Reference);
-    r.ReadPString(s.InstrIlluminant);
-    r.ReadPString(s.Backing);
-    s.NMeasurements = r.ReadInt16();
-    r.ReadPString(s.AcquireNote);
-    ReadWavelengths(r, s);
-    const bool scaled = v2 && ScaledOnReadingV2(s.Type, s.Instrument);
+    ReadFields(r, s, FieldsOf(version));
+    const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
 }
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    r.ReadPString(s.Id1);
-    r.ReadPString(s.AcquireDate);
-    r.ReadPString(s.Material);
-    r.ReadPString(s.Surface);
-    r.ReadPString(s.Manufacturer);
-    r.ReadPString(s.ProductionDate);
-    r.ReadPString(s.SerialNumber);
-    r.ReadPString(s.Originator);
-    r.ReadPString(s.Note);
-    r.ReadPString(s.Instrument);
-    switch (r.ReadInt16()) {
-    case 0: s.Type = SpectrumType::Light; break;
-    case 1: s.Type = SpectrumType::Reflective; break;
-    case 2: s.Type = SpectrumType::Transmissive; break;
-    default: break;
-    }
-    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
-    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
-    const int16_t filter = r.ReadInt16();
-    if (filter >= 0 && filter <= 3)
-        s.Filter = kFilters[filter];
-    const int16_t geometry = r.ReadInt16();
-    if (geometry >= 0 && geometry <= 3)
-        s.Geometry = kGeometries[geometry];
-    r.ReadPString(s.Reference);
-    r.ReadPString(s.InstrIlluminant);
-    r.ReadPString(s.Backing);
-    r.ReadPString(s.AcquireNote);
-    s.NMeasurements = r.ReadInt16();
-    ReadWavelengths(r, s);
+    ReadFields(r, s, kFieldsV1);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <string>
 
 namespace CollectionFormat {
 
@@ -20,6 +22,49 @@ public:
 
 bool HasDescription(int64_t version);
 
+// How a record's field lies in the file.
+enum class FieldKind {
+    Text,            // a PString of at most 255 bytes
+    Int16,           // a big-endian Int16
+    SpareText,       // version 2's PString that nothing uses: read past, written empty
+    TypeCodeV2,      // version 2's spectrum type code (TypeOfV2Code)
+    TypeCodeV1,      // version 1's codes of the spectrum type, filter and geometry
+    FilterCodeV1,
+    GeometryCodeV1,
+};
+
+// The record layouts, as bits: versions 5, 50 and 51 share one.
+enum RecordLayout : unsigned {
+    kLayoutV1 = 1u << 0,
+    kLayoutV2 = 1u << 1,
+    kLayoutV3 = 1u << 2,
+    kLayoutV31 = 1u << 3,
+    kLayoutV32 = 1u << 4,
+    kLayoutV50 = 1u << 5,
+};
+
+// One field of a record: where it goes in a specimen (a text or a number),
+// what a save's losses line calls it, and the layouts that hold it.
+struct RecordField {
+    FieldKind Kind = FieldKind::Text;
+    std::string Specimen::* Text = nullptr;
+    int64_t Specimen::* Number = nullptr;
+    const char* Name = "";
+    unsigned Layouts = 0;
+};
+
+// The layout of a version's records; 0 for a version without records.
+unsigned LayoutOf(int64_t version);
+
+// Every field of the records of versions 2 to 51 in file order, each with
+// the layouts that hold it; version 1's fields, in an order of their own.
+std::span<const RecordField> RecordFields();
+std::span<const RecordField> RecordFieldsV1();
+
+// The fields of `version`'s record in file order, before its samples; none
+// for a version without records.
+std::span<const RecordField> FieldsOf(int64_t version);
+
 // The fewest bytes a record of the version can take: every text empty and no
 // sample. A record count is checked against this before anything is created.
 std::size_t MinRecordBytes(int64_t version);
@@ -30,6 +75,9 @@ std::optional<int64_t> TypeOfV2Code(int64_t code);
 
 // Whether the version-2 reader divides a record's samples by 1000.
 bool ScaledOnReadingV2(int64_t type, const std::string& instrument);
+
+// Reads a record of `version`, which has records.
+void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage = nullptr);
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr);
 

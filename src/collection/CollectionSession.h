@@ -6,7 +6,7 @@
 // refreshed by hand by whoever made the change.
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
-#include "collection/CollectionRead.h"
+#include "collection/CollectionReadResult.h"
 #include "collection/Transposition.h"
 
 #include <cstdint>

@@ -55,7 +55,9 @@ void RecordPieces::Abandon()
     {
         const std::lock_guard<std::mutex> hold(lock_);
         closed_ = true;
+        feeding_ = false;
     }
+    fed_.notify_all();
     for (ThreadPool::Task& t : tasks_)
         t.RequestStop();
     tasks_.clear();
@@ -93,11 +95,49 @@ void RecordPieces::BeginComputing(std::vector<std::shared_ptr<Specimen>> records
     Start(threads);
 }
 
+void RecordPieces::BeginFeeding(std::size_t most, std::size_t threads)
+{
+    out_.resize(most);
+    records_ = most;
+    available_ = 0;
+    feeding_ = true;
+    Start(threads);
+}
+
+void RecordPieces::Feed(std::shared_ptr<Specimen> record)
+{
+    if (handed_ >= records_)
+        throw DocumentError("more records than the file can hold");
+    out_[handed_++] = std::move(record);
+    if (handed_ % kChunk == 0) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            available_.store(handed_, std::memory_order_release);
+        }
+        fed_.notify_all();
+    }
+}
+
+void RecordPieces::EndFeeding(std::exception_ptr failure)
+{
+    if (failure)
+        Fail(handed_, std::move(failure));
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        available_.store(handed_, std::memory_order_release);
+        feeding_ = false;
+    }
+    fed_.notify_all();
+}
+
 void RecordPieces::Start(std::size_t threads)
 {
     failedAt_ = records_;
+    if (!feeding_)
+        available_ = records_;
     const std::size_t pieces = (records_ + kChunk - 1) / kChunk;
-    const std::size_t others = pieces > 1 ? std::min(threads, pieces) - 1 : 0;
+    // No threads at all is one: the reader's.
+    const std::size_t others = pieces > 1 && threads > 1 ? std::min(threads, pieces) - 1 : 0;
     expected_ = records_ / (others + 1) + kChunk;
     ThreadPool& pool = threads_.Pool ? *threads_.Pool : ThreadPool::Shared();
     tasks_.reserve(others);
@@ -152,7 +192,7 @@ std::vector<std::shared_ptr<Specimen>> RecordPieces::Finish(const std::function<
         t.Join();
     tasks_.clear();
     leaving.pieces = nullptr;
-    out_.resize(std::min(failedAt_.load(), records_));
+    out_.resize(std::min({failedAt_.load(), available_.load(), records_}));
     failure = failure_;
     return std::move(out_);
 }
@@ -166,7 +206,15 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
         const std::size_t begin = next_.fetch_add(kChunk, std::memory_order_relaxed);
         if (begin >= std::min(records_, failedAt_.load(std::memory_order_relaxed)))
             return;
-        const std::size_t end = std::min(begin + kChunk, records_);
+        std::size_t end = std::min(begin + kChunk, records_);
+        if (end > available_.load(std::memory_order_acquire)) {
+            // Feeding: wait until the piece is read whole or no more come.
+            std::unique_lock<std::mutex> hold(lock_);
+            fed_.wait(hold, [&] { return !feeding_ || available_.load(std::memory_order_relaxed) >= end; });
+            end = std::min(end, available_.load(std::memory_order_relaxed));
+            if (begin >= end)
+                return;
+        }
         // A failure here is the piece's first record's, as in the loop below.
         if (reading && !storage) {
             try {

@@ -2,7 +2,7 @@
 // The records of a document read and computed in pieces on a few of the
 // pool's threads beside the reader's, which takes pieces too.
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "common/BinaryIO.h"
 #include "common/ThreadPool.h"
 
@@ -49,7 +49,8 @@ public:
     // Threads at most, the reader's among them.
     static constexpr std::size_t kMostThreads = 8;
 
-    // The threads for `records`, the reader's among them: 1 where one is better.
+    // The threads for `records`, the reader's among them: 1 where one is
+    // better, never 0.
     static std::size_t Threads(std::size_t records, const CollectionReadThreads& threads);
 
     RecordPieces(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
@@ -66,6 +67,17 @@ public:
                       const std::function<void()>& progress);
     // Sets the other threads computing `records`, read in turn.
     void BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads);
+    // Sets the other threads computing the records this thread reads in turn
+    // and hands over with Feed, at most `most` of them, each piece as soon as
+    // it is whole; EndFeeding says there are no more.
+    void BeginFeeding(std::size_t most, std::size_t threads);
+    // The next record read; refused past the most begun with.
+    void Feed(std::shared_ptr<Specimen> record);
+    // No record follows those fed; `failure`, when given, is why the next one
+    // could not be read, and it fails the read there.
+    void EndFeeding(std::exception_ptr failure = {});
+    // Records read and computed so far, in whole pieces.
+    std::size_t Done() const { return done_.load(std::memory_order_relaxed); }
 
     // Takes pieces on this thread until none is left, calling `progress` with
     // the records done before each record and at least once a frame while it
@@ -86,7 +98,7 @@ private:
     const uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     std::vector<std::size_t> starts_;  // each record's, and where the last one ends; none: read in turn
-    std::size_t records_ = 0;
+    std::size_t records_ = 0;  // feeding: at most this many
     std::size_t expected_ = 0;  // records a thread's storage is first sized for
     std::vector<std::shared_ptr<Specimen>> out_;  // each place written by the one thread of its piece
     alignas(64) std::atomic<std::size_t> next_{0};  // the first record of the next piece
@@ -95,6 +107,12 @@ private:
     std::mutex lock_;
     std::condition_variable idle_;  // the reader waits on it for the others to end
     bool closed_ = false;           // no task starts working after this
+    // Feeding: the records handed over so far, whole pieces of them told to
+    // the others through `fed_`, which they wait on while feeding_ lasts.
+    std::size_t handed_ = 0;
+    alignas(64) std::atomic<std::size_t> available_{0};
+    bool feeding_ = false;
+    std::condition_variable fed_;
     int running_ = 0;               // tasks working
     std::exception_ptr failure_;
     std::vector<ThreadPool::Task> tasks_;  // last: joined before what they write goes

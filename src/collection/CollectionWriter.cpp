@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "collection/CollectionRecordFields.h"
 #include "collection/CollectionRecords.h"
 #include "colour/Integration.h"
 #include "common/AtomicFile.h"
@@ -11,11 +12,15 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace {
 
+using CollectionFormat::FieldKind;
+using CollectionFormat::RecordField;
 using CollectionFormat::ScaledOnReadingV2;
 using CollectionFormat::TypeOfV2Code;
 
@@ -138,18 +143,6 @@ void PutInt16(BinaryWriter& w, int64_t value, const char* field, const Specimen&
     w.WriteInt16(static_cast<int16_t>(value));
 }
 
-// The fields between a record's texts and its samples, alike in every version
-// that keeps the specimen's own wavelengths.
-void PutReadingFields(BinaryWriter& w, const Specimen& s, Losses& losses)
-{
-    PutInt16(w, s.NMeasurements, "number of readings", s);
-    PutText(w, s.AcquireNote, "acquisition note", s, losses);
-    PutInt16(w, s.DataStart, "first wavelength", s);
-    PutInt16(w, s.DataEnd, "last wavelength", s);
-    PutInt16(w, s.DataInc, "wavelength step", s);
-    PutInt16(w, s.NumData, "number of samples", s);
-}
-
 // The number of samples to write; refuses more than the specimen's arrays hold.
 std::size_t SampleCount(const Specimen& s, bool withStatistics)
 {
@@ -165,38 +158,52 @@ std::size_t SampleCount(const Specimen& s, bool withStatistics)
     return static_cast<std::size_t>(s.NumData);
 }
 
+// A text of the specimen's that `version`'s record has no field for: a loss
+// when it is not empty.
+void AddDroppedTexts(const Specimen& s, int version, Losses& losses)
+{
+    const unsigned layout = CollectionFormat::LayoutOf(version);
+    for (const RecordField& f : CollectionFormat::RecordFields())
+        if (f.Kind == FieldKind::Text && !(f.Layouts & layout) && !(s.*f.Text).empty())
+            losses.Add(std::string("the ") + f.Name, s);
+}
+
+// Writes a field of the record as the table says; an Int16 field may be
+// given the value to write in place of the specimen's.
+// Laid out at each field a table written here names, so that its kind is known there.
+[[gnu::always_inline]] inline void PutField(BinaryWriter& w, const RecordField& f, const Specimen& s,
+                                            Losses& losses, std::optional<int64_t> number = std::nullopt)
+{
+    switch (f.Kind) {
+    case FieldKind::Text: PutText(w, s.*f.Text, f.Name, s, losses); break;
+    case FieldKind::Int16: PutInt16(w, number.value_or(s.*f.Number), f.Name, s); break;
+    case FieldKind::SpareText: w.WritePString(""); break;
+    default: throw std::logic_error("a field no writer writes");
+    }
+}
+
+// Writes every field of a layout's table in file order, each by code of its
+// own, as the table is known here.
+template <const auto& Fields>
+void PutFields(BinaryWriter& w, const Specimen& s, Losses& losses)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (PutField(w, Fields[I], s, losses), ...);
+    }(std::make_index_sequence<std::size(Fields)>{});
+}
+
 // Versions 50 and 32 share one record layout: version 50 adds the instrument's
 // serial number, version 32 follows every sample with its minimum, maximum and
 // standard deviation.
-void WriteRecordV5x(BinaryWriter& w, const Specimen& s, bool version50, Losses& losses)
+void WriteRecordV5x(BinaryWriter& w, const Specimen& s, int version, Losses& losses)
 {
-    if (!version50 && !s.InstrSerNum.empty())
-        losses.Add("the instrument serial number", s);
-    const bool statistics = !version50;
+    AddDroppedTexts(s, version, losses);
+    const bool statistics = version != kCollectionVersionCurrent;
     const std::size_t n = SampleCount(s, statistics);
-    PutText(w, s.Id1, "first identifier", s, losses);
-    PutText(w, s.Id2, "second identifier", s, losses);
-    PutText(w, s.Id3, "third identifier", s, losses);
-    PutText(w, s.Material, "material", s, losses);
-    PutText(w, s.Manufacturer, "manufacturer", s, losses);
-    PutText(w, s.Model, "model", s, losses);
-    PutText(w, s.SerialNumber, "serial number", s, losses);
-    PutText(w, s.ProductionDate, "production date", s, losses);
-    PutText(w, s.Surface, "surface", s, losses);
-    PutText(w, s.Originator, "originator", s, losses);
-    PutText(w, s.AcquireDate, "acquisition date", s, losses);
-    PutText(w, s.Note, "note", s, losses);
-    PutText(w, s.Instrument, "instrument", s, losses);
-    if (version50)
-        PutText(w, s.InstrSerNum, "instrument serial number", s, losses);
-    PutInt16(w, s.Type, "spectrum type", s);
-    PutText(w, s.Filter, "filter", s, losses);
-    PutText(w, s.Geometry, "geometry", s, losses);
-    PutText(w, s.Aperture, "aperture", s, losses);
-    PutText(w, s.Reference, "reference", s, losses);
-    PutText(w, s.InstrIlluminant, "instrument illuminant", s, losses);
-    PutText(w, s.Backing, "backing", s, losses);
-    PutReadingFields(w, s, losses);
+    if (statistics)
+        PutFields<CollectionFormat::kFieldsV32>(w, s, losses);
+    else
+        PutFields<CollectionFormat::kFieldsV50>(w, s, losses);
     for (std::size_t k = 0; k < n; ++k) {
         w.WriteSingle(ToSingle(s.DataOriginal[k]));
         if (statistics) {
@@ -254,42 +261,43 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     const double scale =
         ScaledOnReadingV2(TypeOfV2Code(code).value_or(kNewSpecimenType), s.Instrument) ? 1000.0 : 1.0;
 
-    if (!s.Model.empty())
-        losses.Add("the model", s);
-    if (!s.InstrSerNum.empty())
-        losses.Add("the instrument serial number", s);
-    if (!s.Aperture.empty())
-        losses.Add("the aperture", s);
+    AddDroppedTexts(s, kCollectionVersion2, losses);
     if (s.Type == SpectrumType::Monitor)
         losses.Add("the type emissive-monitor (read back as emissive-light)", s);
     else if (code < 0)
         losses.Add("a spectrum type outside 0 to 4 (read back as emissive-light)", s);
 
+    // Any step but 10 nm goes out as 41 samples at 10 nm from 380 to 780 nm,
+    // as one reading.
     const bool ownGrid = s.DataInc == 10;
     const std::size_t n = ownGrid ? SampleCount(s, true) : 0;
-
-    PutText(w, s.Id1, "first identifier", s, losses);
-    PutText(w, s.Id2, "second identifier", s, losses);
-    PutText(w, s.Id3, "third identifier", s, losses);
-    PutText(w, s.Material, "material", s, losses);
-    PutText(w, s.Manufacturer, "manufacturer", s, losses);
-    PutText(w, s.SerialNumber, "serial number", s, losses);
-    PutText(w, s.ProductionDate, "production date", s, losses);
-    PutText(w, s.Surface, "surface", s, losses);
-    PutText(w, s.Originator, "originator", s, losses);
-    PutText(w, s.AcquireDate, "acquisition date", s, losses);
-    w.WritePString("");  // spare text
-    PutText(w, s.Note, "note", s, losses);
-    PutText(w, s.Instrument, "instrument", s, losses);
-    w.WriteInt16(code);
-    PutText(w, s.Filter, "filter", s, losses);
-    PutText(w, s.Geometry, "geometry", s, losses);
-    PutText(w, s.Reference, "reference", s, losses);
-    PutText(w, s.InstrIlluminant, "instrument illuminant", s, losses);
-    PutText(w, s.Backing, "backing", s, losses);
+    std::vector<double> grid;
+    for (const RecordField& f : CollectionFormat::FieldsOf(kCollectionVersion2)) {
+        if (f.Kind == FieldKind::TypeCodeV2) {
+            w.WriteInt16(code);
+            continue;
+        }
+        if (ownGrid || f.Kind != FieldKind::Int16) {
+            PutField(w, f, s, losses);
+            continue;
+        }
+        if (f.Number == &Specimen::NMeasurements) {
+            grid = GridSpectrum(s);
+            if (grid.empty())
+                losses.Add("the spectrum, whose step cannot be brought to 10 nm (saved as zeros)", s);
+            else
+                losses.Add("the spectrum's own wavelengths, number of readings and statistics "
+                           "(saved at 10 nm from 380 to 780 nm)", s);
+        }
+        const int64_t onTheGrid = f.Number == &Specimen::NMeasurements ? 1
+                                  : f.Number == &Specimen::DataStart   ? 380
+                                  : f.Number == &Specimen::DataEnd     ? 780
+                                  : f.Number == &Specimen::DataInc     ? 10
+                                                                       : 41;
+        PutField(w, f, s, losses, onTheGrid);
+    }
 
     if (ownGrid) {
-        PutReadingFields(w, s, losses);
         for (std::size_t k = 0; k < n; ++k) {
             w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
             w.WriteSingle(ToSingle(s.DataMin[k] * scale));
@@ -298,20 +306,6 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
         }
         return;
     }
-
-    // Any other step goes out as 41 samples at 10 nm from 380 to 780 nm.
-    const std::vector<double> grid = GridSpectrum(s);
-    if (grid.empty())
-        losses.Add("the spectrum, whose step cannot be brought to 10 nm (saved as zeros)", s);
-    else
-        losses.Add("the spectrum's own wavelengths, number of readings and statistics "
-                   "(saved at 10 nm from 380 to 780 nm)", s);
-    w.WriteInt16(1);
-    PutText(w, s.AcquireNote, "acquisition note", s, losses);
-    w.WriteInt16(380);
-    w.WriteInt16(780);
-    w.WriteInt16(10);
-    w.WriteInt16(41);
     for (std::size_t j = 0; j <= 40; ++j) {
         const float v = grid.empty() ? 0.0f : ToSingle(grid[10 * j] * scale);
         w.WriteSingle(v);
@@ -353,8 +347,8 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
             if (!s)
                 throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
             switch (version) {
-            case kCollectionVersionCurrent: WriteRecordV5x(w, *s, true, losses); break;
-            case kCollectionVersion3: WriteRecordV5x(w, *s, false, losses); break;
+            case kCollectionVersionCurrent:
+            case kCollectionVersion3: WriteRecordV5x(w, *s, version, losses); break;
             default: WriteRecordV2(w, *s, losses); break;
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 // File > Import on the core side: the file is read once, its kind told from
 // its text, and that kind's importer gives one result type whatever the format.
-#include "collection/CollectionRead.h"
+#include "collection/CollectionReadResult.h"
 #include "formats/ImportRecognition.h"
 #include "formats/TextImports.h"
 #include "specimen/CollectionConditions.h"

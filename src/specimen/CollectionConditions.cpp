@@ -1,6 +1,7 @@
 #include "specimen/CollectionConditions.h"
 
 #include "colour/Integration.h"
+#include "specimen/Specimen.h"
 
 #include <exception>
 
@@ -16,4 +17,19 @@ void PrepareWeights(CollectionConditions& c)
         c.Weights = std::move(weights);
     } catch (const std::exception&) {
     }
+}
+
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+{
+    s.observer = c.observerindex;
+    s.IlluminantIndex = c.illuminantindex;
+    s.CIECAM02La = c.LuminanceAmbient;
+    s.CIECAM02ccoef = c.Ccoef;
+    s.CIECAM02Nc = c.ChromInductFactor;
+    s.CIECAM02F = c.DegreeOfAdapt;
+    if (matched)
+        s.ComputeColorimetry(c, *matched);
+    else
+        s.ComputeColorimetry(c);
+    s.DrawWithSpecColor = c.DrawWithSpecColor;
 }

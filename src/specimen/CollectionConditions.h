@@ -67,3 +67,9 @@ struct CollectionConditions {
 // Works out, once, what the colorimetry under `c` takes from its observer and
 // illuminant alone (CollectionConditions::Weights), unless it is already there.
 void PrepareWeights(CollectionConditions& c);
+
+// Gives a specimen read into a collection the collection's conditions and
+// computes its colorimetry under them; `matched` (optional) is c.Weights once
+// checked against c's observer and illuminant, for a caller that computes many.
+void ApplyConditions(Specimen& s, const CollectionConditions& c,
+                     const ColorModule::IlluminantWeights* matched = nullptr);

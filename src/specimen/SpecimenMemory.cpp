@@ -152,6 +152,11 @@ uint64_t AvailableBytes()
 {
     if (const uint64_t forced = testAvailable.load())
         return forced;
+    return MachineBytes();
+}
+
+uint64_t MachineBytes()
+{
 #if defined(__linux__)
     uint64_t available = 0;
     if (ReadMeminfo(available))
@@ -172,6 +177,11 @@ uint64_t AvailableBytes()
 bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes)
 {
     return NeededBytes(count, samples, textBytes) <= AvailableBytes();
+}
+
+bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes)
+{
+    return NeededBytes(count, samples, textBytes) <= available;
 }
 
 bool FitsBytes(uint64_t bytes) { return bytes <= AvailableBytes(); }

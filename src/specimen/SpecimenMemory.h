@@ -28,12 +28,20 @@ uint64_t SpecimenBytes(const Specimen& s);
 // none of them can be asked.
 uint64_t AvailableBytes();
 
+// What the machine itself can still give, as AvailableBytes says, whatever
+// a test has told this process.
+uint64_t MachineBytes();
+
 // NeededBytes(count, samples, textBytes) <= AvailableBytes().
 bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes);
+// NeededBytes(count, samples, textBytes) <= available.
+bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes);
 // bytes <= AvailableBytes(), for memory that is not specimens.
 bool FitsBytes(uint64_t bytes);
 
-// For tests: a machine with this much available memory (0: the real one).
+// For tests: a machine with this much available memory (0: the real one),
+// as AvailableBytes says it; a document read is told its own figure through
+// its options instead.
 void SetAvailableBytesForTesting(uint64_t bytes);
 
 // Memory asked for one specimen after another, as an import makes them: what
@@ -42,6 +50,10 @@ void SetAvailableBytesForTesting(uint64_t bytes);
 // being ended by the system.
 class Budget {
 public:
+    Budget() = default;
+    // Shares out `available` instead of what is available at the first ask.
+    explicit Budget(uint64_t available) : started_(true), available_(available) {}
+
     // Counts one more specimen like `s` (its samples and texts) and answers
     // whether everything counted still fits.
     bool Take(const Specimen& s);

@@ -1,12 +1,13 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
+#include "collection/CollectionSideBySide.h"
 #include "collection/DocumentBytes.h"
 #include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
+#include "specimen/SpecimenMemory.h"
 #include "specimen/SpecimenStorage.h"
-#include "support/SmallMachine.h"
 #include "support/Tables.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -494,18 +495,20 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     DocumentBytes small;
     small.header(50, 3, "").oneSampleRecordsV50(3);
 
-    const SmallMachine machine(uint64_t{1} << 30);
+    const CollectionReadThreads machine{.MemoryBytes = uint64_t{1} << 30};
+    CollectionReadOptions options;
+    options.Threads = &machine;
     const auto start = std::chrono::steady_clock::now();
     CollectionDocument doc;
     std::string error;
-    EXPECT_FALSE(ReadCollectionDocument(crafted.b, doc, error));
+    EXPECT_FALSE(ReadCollectionDocument(crafted.b, doc, error, options));
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // Each of the million would need several kilobytes, together far beyond 1 GiB.
     EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{4} << 30);
 
-    EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error)) << error;
+    EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
 }
 
@@ -541,16 +544,15 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
     const CollectionConditions c = UnderD50();
-    const CollectionReadThreads four{.Threads = 4};
     for (const bool computed : {false, true}) {
-        CollectionReadOptions options;
-        options.Threads = &four;
-        if (computed)
-            options.Conditions = &c;
         // 10,000 computed specimens take about 60 MB, the 113,000 the size allows 700 MB.
         for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{32} << 20, false}}) {
             SCOPED_TRACE(testing::Message() << (computed ? "computed, " : "") << (machine >> 20) << " MB");
-            const SmallMachine small(machine);
+            const CollectionReadThreads four{.Threads = 4, .MemoryBytes = machine};
+            CollectionReadOptions options;
+            options.Threads = &four;
+            if (computed)
+                options.Conditions = &c;
             CollectionDocument doc;
             std::string error;
             EXPECT_FALSE(ReadCollectionDocument(bytes, doc, error, options));
@@ -843,7 +845,7 @@ void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument
 // specimen kept has the values it has when read alone and computed on the
 // reading thread, the records after the damage are gone, and the progress
 // names every record read in turn from the reading thread.
-void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, bool damagedCount)
+void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, int version, bool damagedCount)
 {
     const CollectionConditions c = UnderD50();
     // The last has no samples, which no step can fail.
@@ -865,7 +867,7 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
         DocumentBytes d;
-        d.header(50, k.records, "");
+        d.header(version, k.records, "");
         std::size_t cut = 0;
         for (int i = 0; i < k.records; ++i) {
             const Range& r = ranges[static_cast<std::size_t>(i) % std::size(ranges)];
@@ -876,7 +878,10 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
             s.NumData = r.count;
             if ((i == k.damagedAt && k.damage == Damage::CutShort) || i == k.alsoCutAt)
                 cut = d.b.size() + 40;
-            RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
+            if (version == 50)
+                RecordV50(d, s, 1 + static_cast<float>(i % 89) / 64);
+            else
+                RecordV2To32(d, version, s, 3);
         }
         const bool cutShort = k.damage == Damage::CutShort || k.alsoCutAt >= 0;
         if (cutShort)
@@ -932,9 +937,9 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, b
 } // namespace
 
 // On one thread, on four of the process's pool, on a pool of no threads (the
-// reader takes every piece) and of three, whole and with a count the file
-// cannot hold (read in turn, computed side by side): every path of the read
-// on any machine, with the earliest failure kept.
+// reader takes every piece) and of three, version 50 whole and with a count
+// the file cannot hold, and version 32 (both read in turn, computed side by
+// side): every path of the read on any machine, with the earliest failure kept.
 TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
     ThreadPool none(0);
@@ -946,9 +951,10 @@ TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTur
         {"a pool of three", {.Threads = 8, .Pool = &three}},
     };
     for (const auto& [name, spread] : spreads)
-        for (const bool damagedCount : {false, true}) {
-            SCOPED_TRACE(testing::Message() << name << (damagedCount ? ", count damaged" : ""));
-            EveryCaseComputesAsOneReadAndComputedInTurn(spread, damagedCount);
+        for (const auto& [version, damagedCount] : {std::pair{50, false}, std::pair{50, true}, std::pair{32, false}}) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version
+                                            << (damagedCount ? ", count damaged" : ""));
+            EveryCaseComputesAsOneReadAndComputedInTurn(spread, version, damagedCount);
         }
 }
 
@@ -1048,15 +1054,16 @@ TEST(CollectionReader, ABegunReadEndsAsAReadOfTheFile)
         {"missing", {}, false},
         {"no memory for it", chart, false, uint64_t{1} << 20},
     };
-    const CollectionReadThreads four{.Threads = 4};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const auto path = temp / (std::string(k.name) + ".vantorel");
         if (!k.bytes.empty())
             Put(path, std::string(k.bytes.begin(), k.bytes.end()));
-        const SmallMachine machine(k.machine);
+        const CollectionReadThreads machine{.MemoryBytes = k.machine};
+        const CollectionReadThreads four{.Threads = 4, .MemoryBytes = k.machine};
         CollectionReadOptions options;
         options.Conditions = &c;
+        options.Threads = &machine;
         CollectionDocument wanted;
         std::string wantedError;
         const bool wantedComplete = ReadCollectionDocumentFile(path.string(), wanted, wantedError, options);
@@ -1342,4 +1349,203 @@ TEST(CollectionReader, AVersion50RecordIsPassedOverAsItIsRead)
             }
         }
     }
+}
+
+namespace {
+
+// The chart's patches in the record layouts of versions 1, 2 and 32 and as
+// version 50 with a damaged count: the same records as ChartDocument's.
+struct Layout {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool complete;
+};
+
+std::vector<Layout> ChartInEveryLayout(int64_t patches)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = patches;
+    chart.Emissive = 0;
+    const std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
+    std::vector<Layout> layouts;
+    for (const int version : {32, 2}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(WriteCollectionDocument(version, specimens, {}, bytes, error)) << error;
+        layouts.push_back({version == 2 ? "version 2" : "version 32", std::move(bytes), true});
+    }
+    DocumentBytes v1;
+    v1.header(1, patches);
+    for (const auto& s : specimens)
+        RecordV1(v1, *s, 1, 0, 0);
+    layouts.push_back({"version 1", std::move(v1.b), true});
+    layouts.push_back({"a damaged count", ChartWithDamagedCount(patches), false});
+    return layouts;
+}
+
+// A read's time and when its bar first moved, in milliseconds from its start.
+struct ReadTimes {
+    double total = 1e9;
+    double firstMove = 1e9;
+};
+
+ReadTimes TimedRead(const std::vector<uint8_t>& bytes, CollectionReadOptions options, bool complete,
+                    std::size_t kept)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    ReadTimes times;
+    options.Progress = [&](int64_t done, int64_t) {
+        if (done > 0 && times.firstMove == 1e9)
+            times.firstMove = since();
+    };
+    CollectionDocument doc;
+    std::string error;
+    EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), complete) << error;
+    EXPECT_EQ(doc.Specimens.size(), kept);
+    times.total = since();
+    return times;
+}
+
+} // namespace
+
+// Records read in turn (versions 1, 2 and 32, a damaged count) are computed
+// on the other threads while the read goes on: the bar moves from the first
+// records, as version 50's does, and the read takes about version 50's time.
+TEST(CollectionReader, EveryVersionsBarMovesFromTheFirstRecordsAndItsReadTakesAboutVersion50s)
+{
+    const CollectionConditions c = UnderD50();
+    const std::vector<uint8_t> v50 = ChartDocument(10000);
+    const std::vector<Layout> layouts = ChartInEveryLayout(10000);
+    ThreadPool three(3);
+    const CollectionReadThreads four{.Threads = 4, .Pool = &three};
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    options.Threads = &four;
+    // The fastest of five of each, taken by turns.
+    ReadTimes fastest50;
+    std::vector<ReadTimes> fastest(layouts.size());
+    for (int k = 0; k < 5; ++k) {
+        const ReadTimes t = TimedRead(v50, options, true, 10000);
+        fastest50 = {std::min(fastest50.total, t.total), std::min(fastest50.firstMove, t.firstMove)};
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const ReadTimes u = TimedRead(layouts[i].bytes, options, layouts[i].complete, 10000);
+            fastest[i] = {std::min(fastest[i].total, u.total), std::min(fastest[i].firstMove, u.firstMove)};
+        }
+    }
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << layouts[i].name << ": " << fastest[i].total << " ms, first move at "
+                                        << fastest[i].firstMove << " ms; version 50: " << fastest50.total
+                                        << " ms, first move at " << fastest50.firstMove << " ms");
+        EXPECT_LT(fastest[i].firstMove, 0.5 * fastest50.total);
+        EXPECT_LT(fastest[i].total, 2.0 * fastest50.total);
+    }
+}
+
+// A progress that throws ends a read whose records are read in turn with its
+// own exception, though a record before it has already failed its
+// colorimetry, and is never called again: whole and begun, on the process's
+// pool, one of its own and one of no threads.
+TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNotCalledAgain)
+{
+    const CollectionConditions c = UnderD50();
+    ChartCollection::Options chart;
+    chart.Reflective = 4000;
+    chart.Emissive = 0;
+    std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
+    specimens[3]->DataInc = 0;  // a step the colorimetry refuses
+    std::vector<uint8_t> v32, v50;
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(32, specimens, {}, v32, error)) << error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens, {}, v50, error)) << error;
+    v50[2] = 0x7F;  // a damaged count
+    const TempFolder temp("throwing");
+    ThreadPool three(3);
+    ThreadPool none(0);
+    struct Thrown {};
+    for (const auto& [name, bytes] : {std::pair{"version 32", &v32}, std::pair{"a damaged count", &v50}}) {
+        const auto path = temp / (std::string(name) + ".vantorel");
+        Put(path, std::string(bytes->begin(), bytes->end()));
+        for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &three, &none})
+            for (const bool begun : {false, true}) {
+                SCOPED_TRACE(testing::Message() << name << (begun ? ", begun" : "")
+                                                << (pool == &three ? ", own pool" : pool ? ", no threads" : ""));
+                const CollectionReadThreads four{.Threads = 4, .Pool = pool};
+                CollectionReadOptions options;
+                options.Conditions = &c;
+                options.Threads = &four;
+                CollectionDocument doc;
+                // Without the throw: the three records before the refused one.
+                EXPECT_FALSE(ReadCollectionDocument(*bytes, doc, error, options));
+                EXPECT_EQ(doc.Specimens.size(), 3u);
+
+                int calls = 0;
+                int after = 0;
+                const auto progress = [&](int64_t, int64_t) {
+                    if (calls == 2000) {
+                        ++after;
+                        return;
+                    }
+                    if (++calls == 2000)
+                        throw Thrown{};
+                };
+                if (begun) {
+                    const auto read = BegunCollectionRead::Begin(path.string(), c, &four);
+                    EXPECT_THROW(read->Finish(doc, error, progress), Thrown);
+                } else {
+                    options.Progress = progress;
+                    EXPECT_THROW(ReadCollectionDocument(*bytes, doc, error, options), Thrown);
+                }
+                EXPECT_EQ(calls, 2000);
+                EXPECT_EQ(after, 0);
+            }
+    }
+}
+
+// The engine given no threads at all, or one, takes every piece on the
+// reader's thread, whether it reads the records, is given them read, or is
+// fed them as they are read.
+TEST(CollectionReader, PiecesGivenNoThreadsAreReadAndComputedOnTheReadersThread)
+{
+    using CollectionFormat::RecordPieces;
+    const CollectionConditions c = UnderD50();
+    const std::vector<uint8_t> chart = ChartDocument(3000);
+    enum class Given { Bytes, Read, Fed };
+    for (const std::size_t threads : {std::size_t{0}, std::size_t{1}})
+        for (const Given given : {Given::Bytes, Given::Read, Given::Fed}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, given " << static_cast<int>(given));
+            std::atomic<std::size_t> computed{0};
+            std::atomic<int> running{0};
+            const CollectionReadThreads counted{.Computed = &computed, .Running = &running};
+            RecordPieces pieces(c, nullptr, counted);
+            BinaryReader r(chart.data(), chart.size());
+            r.ReadInt16();
+            r.ReadInt32();
+            r.ReadPString();
+            std::vector<std::shared_ptr<Specimen>> read;
+            if (given != Given::Bytes)
+                for (int i = 0; i < 3000; ++i) {
+                    read.push_back(std::make_shared<Specimen>());
+                    CollectionFormat::ReadRecordV50(r, *read.back());
+                }
+            switch (given) {
+            case Given::Bytes: pieces.BeginReading(r, 3000, threads, {}); break;
+            case Given::Read: pieces.BeginComputing(read, threads); break;
+            case Given::Fed:
+                pieces.BeginFeeding(3000, threads);
+                for (const auto& s : read)
+                    pieces.Feed(s);
+                pieces.EndFeeding();
+                break;
+            }
+            std::exception_ptr failure;
+            const std::vector<std::shared_ptr<Specimen>> kept = pieces.Finish({}, failure);
+            EXPECT_FALSE(failure);
+            ASSERT_EQ(kept.size(), 3000u);
+            EXPECT_TRUE(kept.back()->Data1nmAvailable);
+            EXPECT_EQ(computed.load(), 3000u);
+            EXPECT_EQ(running.load(), 0);
+        }
 }

@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionSession.h"
+#include "collection/CollectionRecords.h"
 #include "collection/DocumentBytes.h"
 #include "common/ShownText.h"
 #include "support/EveryLoss.h"
@@ -65,7 +66,7 @@ std::shared_ptr<Specimen> Spectrum(int64_t type, int64_t start, int64_t inc, int
 
 double AsSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
 
-std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+std::vector<uint8_t> FileContents(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -543,21 +544,21 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
 
     Specimens first{Spectrum(3, 380, 10, 36)};
     ASSERT_TRUE(SaveCollectionDocument(target.string(), 50, first, {"old"}, error)) << error;
-    const std::vector<uint8_t> old = FileBytes(target);
+    const std::vector<uint8_t> old = FileContents(target);
     EXPECT_EQ(old, Write(50, first, "old"));
 
     // A document the writer refuses never reaches the disk.
     auto bad = Spectrum(3, 380, 10, 36);
     bad->DataStart = 100000;
     EXPECT_FALSE(SaveCollectionDocument(target.string(), 50, {bad}, {"new"}, error));
-    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(FileContents(target), old);
 
     // The target is read-only.
     fs::permissions(target, fs::perms::owner_read);
     error.clear();
     EXPECT_FALSE(SaveCollectionDocument(target.string(), 32, {Spectrum(4, 380, 10, 2)}, {"new"}, error));
     EXPECT_EQ(error.rfind("** Error ** ", 0), 0u) << error;
-    EXPECT_EQ(FileBytes(target), old);
+    EXPECT_EQ(FileContents(target), old);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
 
     // Targets whose folder is missing or is a file.
@@ -569,7 +570,61 @@ TEST(CollectionWriter, AFailedSaveLeavesTheOldFileByteForByte)
     // A shorter document replaces a longer one completely.
     Specimens shorter{Spectrum(3, 380, 10, 2)};
     ASSERT_TRUE(SaveCollectionDocument(target.string(), 2, shorter, {}, error)) << error;
-    EXPECT_EQ(FileBytes(target), Write(2, shorter));
+    EXPECT_EQ(FileContents(target), Write(2, shorter));
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();  // no temporary file left
+}
+
+// Every field of the record table, in every version a save writes: a text
+// the version holds comes back as its first 255 bytes with a losses line by
+// the table's name, one it does not hold is named as lost; a number comes
+// back as written, and one outside an Int16 refuses the save by that name.
+TEST(CollectionWriter, EveryFieldOfTheRecordTableIsWrittenReadBackAndNamed)
+{
+    using CollectionFormat::FieldKind;
+    for (const int version : {50, 32, 2}) {
+        const unsigned layout = CollectionFormat::LayoutOf(version);
+        for (const CollectionFormat::RecordField& f : CollectionFormat::RecordFields()) {
+            if (f.Kind == FieldKind::SpareText)
+                continue;
+            SCOPED_TRACE(std::to_string(version) + " " + f.Name);
+            const bool held = (f.Layouts & layout) != 0;
+            auto s = Spectrum(3, 400, 10, 3);
+            s->Id1 = "s";
+            std::vector<std::string> warnings;
+            if (f.Kind == FieldKind::Text) {
+                const std::string text = std::string(f.Name) + std::string(300, '+');
+                s.get()->*f.Text = text;
+                const auto back = FirstOf(Write(version, {s}, "", &warnings));
+                const std::string line = std::string("the ") + f.Name
+                                         + (held ? " past its first 255 bytes" : "") + " of 1 specimen (\""
+                                         + (f.Text == &Specimen::Id1 ? text.substr(0, 255) : "s") + "\")";
+                EXPECT_EQ(std::count(warnings.begin(), warnings.end(), line), 1) << testing::PrintToString(warnings);
+                EXPECT_EQ(back.get()->*f.Text, held ? text.substr(0, 255) : "");
+                continue;
+            }
+            // The numbers the version holds: each its own value, read back
+            // through the version's own code.
+            if (!held)
+                continue;
+            s->NMeasurements = 7;
+            s->DataStart = 400;
+            s->DataEnd = 420;
+            const auto back = FirstOf(Write(version, {s}, "", &warnings));
+            EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+            EXPECT_EQ(back.get()->*f.Number, s.get()->*f.Number);
+            // Out of range: version 2's type goes out as a code, a count of
+            // samples is refused as samples the specimen does not hold, and
+            // version 2 moves any step but 10 nm to the 10 nm grid.
+            if (f.Kind != FieldKind::Int16 || f.Number == &Specimen::NumData
+                || (version == 2 && f.Number == &Specimen::DataInc))
+                continue;
+            s.get()->*f.Number = 40000;
+            std::vector<uint8_t> bytes;
+            std::string error;
+            EXPECT_FALSE(WriteCollectionDocument(version, {s}, {}, bytes, error));
+            EXPECT_NE(error.find(std::string("the ") + f.Name + " of specimen \"s\" (40000)"), std::string::npos)
+                << error;
+        }
+    }
 }

@@ -1,12 +1,11 @@
 #include "WinCollectionFixture.h"
 
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionLabels.h"
 #include "collection/DocumentBytes.h"
 #include "settings/AppMonitor.h"
 #include "specimen/ColorSwatch.h"
-#include "support/SmallMachine.h"
 #include "common/ThreadPool.h"
 #include "ui/WinProgress.h"
 #include "support/Files.h"
@@ -566,8 +565,8 @@ TEST_F(OpenTest, ADocumentTooBigForTheMachineShowsBothMessagesAndOpensNothing)
     crafted.header(50, 100000, "").oneSampleRecordsV50(100000);
     const std::string path = dir.filePath("crafted.vantorel").toStdString();
     WriteBytes(path, crafted.b);
-    const SmallMachine machine(uint64_t{64} << 20);
-    WinCollection* w = Open(path);
+    const CollectionReadThreads machine{.MemoryBytes = uint64_t{64} << 20};
+    WinCollection* w = Open(path, &machine);
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
                                                              "There is not enough memory to open the collection."}));
     EXPECT_EQ(w->ListModel()->rowCount(), 0);

@@ -6,7 +6,7 @@
 // with the colorimetry computed under fixed conditions, in turn and on the
 // read's helper threads, which keep the same.
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "colour/ColorModule.h"
 
 #include <bit>

@@ -1,9 +1,11 @@
 #pragma once
-// What tests may tell a document read of its threads, so that every way the
-// read spreads its records is reached on any machine: the threads it uses,
-// the pool they come from, and counters of its work.
+// What a document read may spread its records over: how many threads, the
+// pool they come from and the memory it may count on, and counters of its
+// work for those who watch it (the tests reach every way the read spreads
+// its records, and a small machine, this way).
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 class ThreadPool;
 
@@ -17,4 +19,7 @@ struct CollectionReadThreads {
     // it is kept; and the read's pool tasks while they run.
     std::atomic<std::size_t>* Computed = nullptr;
     std::atomic<int>* Running = nullptr;
+    // The memory the read may count on in bytes: 0 for what the machine can
+    // still give (SpecimenMemory::MachineBytes).
+    uint64_t MemoryBytes = 0;
 };

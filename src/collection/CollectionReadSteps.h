@@ -2,7 +2,7 @@
 // The read of a document's header and records, shared by the whole read and
 // the begun one.
 #include "collection/CollectionDocument.h"
-#include "collection/CollectionReadTesting.h"
+#include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
@@ -35,7 +35,7 @@ struct RecordsPlan {
     // A document is read without a reference specimen, whatever the window's mode.
     std::optional<CollectionConditions> absolute;
     const ColorModule::IlluminantWeights* matched = nullptr;
-    CollectionReadThreads spread;  // what tests tell the read of its threads
+    CollectionReadThreads spread;  // the threads the read was given
     std::size_t threads = 1;  // above 1: version 50's records side by side
 };
 
@@ -49,9 +49,10 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
 int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
                    const ReadProgress& progress);
 
-// Reads the records from `first` on in turn, then, with conditions, computes
-// them side by side where it pays; gives the progress at the end of a
-// complete read.
+// Reads the records from `first` on in turn; with conditions, computes each
+// piece read on other threads while this one reads on, where that pays.
+// Gives the progress before each record, with those read and computed, and
+// at the end of a complete read.
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
                 const ReadProgress& progress);
 
@@ -85,7 +86,12 @@ bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
     return complete;
 }
 
-// A document file's bytes; false with `error` set where there are none to read.
-bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error);
+// The memory a read on `threads` may count on.
+uint64_t ReadMemory(const CollectionReadThreads& threads);
+
+// A document file's bytes; false with `error` set where there are none to read
+// or no memory for them.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
+                       const CollectionReadThreads& threads);
 
 } // namespace CollectionFormat

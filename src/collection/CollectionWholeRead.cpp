@@ -1,4 +1,4 @@
-#include "collection/CollectionReading.h"
+#include "collection/CollectionReadSteps.h"
 
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
@@ -38,7 +38,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     // their storage grows as they are read, and each is asked of the memory as
     // it comes, so that those before the damage are kept wherever they fit.
     plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
-    if (!plan.damagedCount && !SpecimenMemory::Fits(plan.held, r.remaining() / 4, 0))
+    if (!plan.damagedCount && !SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0))
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
@@ -56,8 +56,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     }
     // Version 50's records are read side by side, up to the first that is
     // cut short or too large; that one and any after it in turn.
-    const bool layoutV50 = doc.Version == 5 || doc.Version == 50 || doc.Version == 51;
-    if (plan.absolute && !plan.damagedCount && layoutV50)
+    if (plan.absolute && !plan.damagedCount && LayoutOf(doc.Version) == kLayoutV50)
         plan.threads = RecordPieces::Threads(plan.held, plan.spread);
     return plan;
 }
@@ -88,49 +87,51 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     const std::optional<CollectionConditions>& absolute = plan.absolute;
     std::optional<SpecimenMemory::Budget> memory;
     if (plan.damagedCount)
-        memory.emplace();
-    // Computed side by side once all are read where threads pay, else each as it is read.
-    const bool sideBySide = absolute && first == 0 && RecordPieces::Threads(held, plan.spread) > 1;
-    std::vector<std::shared_ptr<Specimen>> read;
-    std::vector<std::shared_ptr<Specimen>>& into = sideBySide ? read : doc.Specimens;
-    into.reserve(held);
+        memory.emplace(ReadMemory(plan.spread));
+    // Where threads pay, each piece read is computed on the others while this
+    // thread reads on; else each record is computed as it is read.
+    const std::size_t threads = absolute && first == 0 ? RecordPieces::Threads(held, plan.spread) : 1;
     const SpecimenStorage::Handle storage = SpecimenStorage::Make(plan.damagedCount || first > 0 ? 0 : held);
+    // Ends, joining its threads, before the storage handle goes.
+    std::optional<RecordPieces> pieces;
+    if (threads > 1) {
+        pieces.emplace(*absolute, plan.matched, plan.spread);
+        pieces->BeginFeeding(held, threads);
+    } else {
+        doc.Specimens.reserve(held);
+    }
     std::exception_ptr readFailure;
-    try {
-        for (int64_t i = first; i < count; ++i) {
-            if (progress)
-                progress(sideBySide ? 0 : i, count);
-            auto s = storage->MakeSpecimen();
-            switch (doc.Version) {
-            case 1: ReadRecordV1(r, *s, storage.get()); break;
-            case 2:
-            case 3:
-            case 31:
-            case 32: ReadRecordV2To32(r, *s, doc.Version); break;
-            default: ReadRecordV50(r, *s, storage.get()); break;
-            }
+    for (int64_t i = first; i < count; ++i) {
+        // Outside the read's own failures: a progress that throws ends the read.
+        if (progress)
+            progress(pieces ? static_cast<int64_t>(pieces->Done()) : i, count);
+        try {
+            std::shared_ptr<Specimen> s = storage->MakeSpecimen();
+            ReadRecord(r, *s, doc.Version, storage.get());
             if (memory && !memory->Take(*s))
                 throw StorageRefusal("not enough memory for the specimens");
             if (absolute) {
                 // Where the colorimetry will take the visible samples: beside the others.
                 storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
-                if (!sideBySide)
+                if (!pieces)
                     ComputeRecord(*s, *absolute, plan.matched, plan.spread);
             }
-            into.push_back(std::move(s));
+            if (!pieces) {
+                doc.Specimens.push_back(std::move(s));
+                continue;
+            }
+            pieces->Feed(std::move(s));
+        } catch (...) {
+            if (!pieces)
+                throw;
+            readFailure = std::current_exception();
+            break;
         }
-    } catch (...) {
-        if (!sideBySide)
-            throw;
-        readFailure = std::current_exception();
     }
-    if (sideBySide) {
-        // The records before the earliest failure stay, each with its colorimetry.
-        RecordPieces pieces(*absolute, plan.matched, plan.spread);
-        pieces.BeginComputing(std::move(read), RecordPieces::Threads(held, plan.spread));
-        TakePieces(pieces, doc, 0, count, progress);
-        if (readFailure)
-            std::rethrow_exception(readFailure);
+    if (pieces) {
+        // The records before the earliest failure, read or computed, stay.
+        pieces->EndFeeding(readFailure);
+        TakePieces(*pieces, doc, 0, count, progress);
     }
     if (progress && count > 0)
         progress(count, count);
@@ -151,8 +152,13 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     ReadInTurn(r, doc, plan, first, options.Progress);
 }
 
-// A document file's bytes; false with `error` set where there are none to read.
-bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error)
+uint64_t ReadMemory(const CollectionReadThreads& threads)
+{
+    return threads.MemoryBytes ? threads.MemoryBytes : SpecimenMemory::MachineBytes();
+}
+
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
+                       const CollectionReadThreads& threads)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -161,7 +167,7 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
     }
     // The file's bytes are all held while they are read.
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && !SpecimenMemory::Fits(0, 0, size / 2)) {
+    if (!ec && !SpecimenMemory::FitsIn(ReadMemory(threads), 0, 0, size / 2)) {
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
@@ -183,21 +189,6 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
 
 using namespace CollectionFormat;
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
-{
-    s.observer = c.observerindex;
-    s.IlluminantIndex = c.illuminantindex;
-    s.CIECAM02La = c.LuminanceAmbient;
-    s.CIECAM02ccoef = c.Ccoef;
-    s.CIECAM02Nc = c.ChromInductFactor;
-    s.CIECAM02F = c.DegreeOfAdapt;
-    if (matched)
-        s.ComputeColorimetry(c, *matched);
-    else
-        s.ComputeColorimetry(c);
-    s.DrawWithSpecColor = c.DrawWithSpecColor;
-}
-
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
@@ -218,14 +209,7 @@ FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& 
         if (HasDescription(version))
             r.ReadPString();
         Specimen s;
-        switch (version) {
-        case 1: ReadRecordV1(r, s); break;
-        case 2:
-        case 3:
-        case 31:
-        case 32: ReadRecordV2To32(r, s, version); break;
-        default: ReadRecordV50(r, s); break;
-        }
+        ReadRecord(r, s, version, nullptr);
         first = std::move(s);
         return FirstRecord::Read;
     } catch (const BinaryReadError&) {
@@ -240,7 +224,7 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
 {
     result = CollectionDocument{};
     FileBytes bytes;
-    if (!ReadDocumentBytes(path, bytes, error))
+    if (!ReadDocumentBytes(path, bytes, error, options.Threads ? *options.Threads : CollectionReadThreads{}))
         return false;
     return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
 }
