@@ -203,7 +203,7 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
         notifyActivated(widget);
     // Only the user's close of the active window hands the keys on, once the
     // window hides; a refused close hides nothing.
-    if (type == QEvent::Close && isClosedByTheUser(widget) && QApplication::activeWindow() == widget)
+    if (type == QEvent::Close && handsTheKeysOnWhenClosed(widget) && QApplication::activeWindow() == widget)
         closing_ = widget;
     else if (type == CloseRefusedEvent() && widget == closing_)
         closing_ = nullptr;
@@ -247,7 +247,7 @@ void WindowRegistry::closeRefused(QWidget* window)
     QCoreApplication::sendEvent(window, &notice);
 }
 
-bool WindowRegistry::isClosedByTheUser(const QWidget* window)
+bool WindowRegistry::handsTheKeysOnWhenClosed(const QWidget* window)
 {
     // A dialog or a message gives the keys back to the window it belongs to
     // by itself, as does a window of ours shown modally.

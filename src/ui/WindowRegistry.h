@@ -85,7 +85,7 @@ private:
     void raiseFloating();
     // A window whose close hands the keys on: not a dialog, a message or a
     // window shown modally.
-    static bool isClosedByTheUser(const QWidget* window);
+    static bool handsTheKeysOnWhenClosed(const QWidget* window);
     // Activates the window now in front of the order, that window closed;
     // the window manager would give the keys to the one clicked last.
     void activateNextAfter(QWidget* closed);
@@ -134,9 +134,9 @@ QWidget* MessagesOpenedFrom();
 // there is none.
 QWidget* MessageParent();
 
-// While it lives a modal dialog is answered: one that a window marked so
-// opened over the front document gives that window the keys back at the end,
-// where the window manager gives them to the window the dialog stood over.
+// Lives while a modal dialog is answered. A dialog opened from the palette
+// stands over another window, to which the window manager gives the keys once
+// it closes; this gives them back to the palette instead.
 class KeysBackToOpener {
 public:
     explicit KeysBackToOpener(const QWidget* dialog);
