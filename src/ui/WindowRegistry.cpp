@@ -100,16 +100,10 @@ QWidget* MessageParent()
     return from;
 }
 
-KeysBackToOpener::KeysBackToOpener(const QWidget* dialog) : dialog_(dialog)
-{
-    QWidget* from = MessagesOpenedFrom();
-    if (from && WindowRegistry::isMessagesOverFrontDocument(from))
-        from_ = from;
-}
+KeysBackToOpener::KeysBackToOpener(const QWidget* dialog) : dialog_(dialog), from_(MessagesOpenedFrom()) {}
 
 KeysBackToOpener::~KeysBackToOpener()
 {
-    // The window manager gives them to the window the dialog stood over.
     const QWidget* over = dialog_ ? dialog_->parentWidget() : nullptr;
     if (from_ && from_->isVisible() && (!over || over->window() != from_) && !QApplication::activeModalWidget())
         from_->activateWindow();

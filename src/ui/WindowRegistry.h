@@ -39,7 +39,7 @@ public:
     static bool isDocumentWindow(const QWidget* window);
     // Marks a window whose messages and dialogs stand over the front document
     // window, centred on the screen where there is none (the Tools palette,
-    // small and at the screen's edge); answered, they give it the keys back.
+    // small and at the screen's edge).
     static void setMessagesOverFrontDocument(QWidget* window);
     static bool isMessagesOverFrontDocument(const QWidget* window);
 
@@ -134,9 +134,11 @@ QWidget* MessagesOpenedFrom();
 // there is none.
 QWidget* MessageParent();
 
-// Lives while a modal dialog is answered. A dialog opened from the palette
-// stands over another window, to which the window manager gives the keys once
-// it closes; this gives them back to the palette instead.
+// Lives while a modal dialog is answered. A dialog that stands over another
+// window than the one it was opened from (a save prompt of Quit, one opened
+// from the palette) leaves the keys with the window it stood over, as the
+// window manager gives them; this gives them back to the window it was opened
+// from.
 class KeysBackToOpener {
 public:
     explicit KeysBackToOpener(const QWidget* dialog);

@@ -366,16 +366,18 @@ private:
 // Who has the keys once a window, a dialog or a message closes: a window the
 // user closed hands them to the window in front, never to the palette; a
 // dialog or message stands over the window it concerns (from the palette, the
-// collection in front) and gives the keys back to the window it was opened from.
+// collection in front) and gives the keys back to the window it was opened
+// from, also where the window manager gives them to the one it stood over.
 TEST(KeysAfterAClose, AWindowClosedHandsThemOnADialogGivesThemBack)
 {
     windowRegistry().install();
     QtPlatform qt;
     WindowManagerStandIn manager;
-    AppWindow other, collection, palette;
+    AppWindow other, collection, palette, preferences;
     other.setWindowTitle("other");
     collection.setWindowTitle("collection");
     palette.setWindowTitle("palette");
+    preferences.setWindowTitle("preferences");
     for (AppWindow* w : {&other, &collection})
         WindowRegistry::setDocumentWindow(w);
     WindowRegistry::setPassedOverAfterClose(&palette);
@@ -417,6 +419,11 @@ TEST(KeysAfterAClose, AWindowClosedHandsThemOnADialogGivesThemBack)
          [&] { return Answering(answerMessage, [&] { qt.MsgBox("A message"); }); }, &collection, &collection},
         {"a message from the palette", &palette,
          [&] { return Answering(answerMessage, [&] { qt.MsgBox("A message"); }); }, &collection, &palette},
+        // Quit given in Preferences: the prompt about a collection.
+        {"a message about the collection from a tool window", &preferences, [&] {
+             MessagesOver aboutIt(&collection);
+             return Answering(answerMessage, [&] { qt.MsgBox("About the collection"); });
+         }, &collection, &preferences},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
