@@ -47,6 +47,7 @@ WinTools::WinTools() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::Wind
     setObjectName(QStringLiteral("WinTools"));
     setWindowTitle(QStringLiteral("Tools"));
     WindowRegistry::setPassedOverAfterClose(this);
+    WindowRegistry::setMessagesOverFrontDocument(this);
     SetContentSize(110, 351, false);
 
     auto make = [this](QPushButton*& button, const char* name, const char* caption, const char* tip, int top,

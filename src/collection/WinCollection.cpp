@@ -19,6 +19,7 @@
 #include "ui/Pictures.h"
 #include "ui/SelectedRows.h"
 #include "ui/TextDrop.h"
+#include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ WinCollection::WinCollection(bool showNow)
 {
     setObjectName(QStringLiteral("WinCollection"));
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowRegistry::setDocumentWindow(this);
     Layout();
     CreateControls();
     session_.AddListener(this);

@@ -301,6 +301,22 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool AppWindow::event(QEvent* event)
+{
+    if (event->type() != QEvent::Close)
+        return QMainWindow::event(event);
+    // What the window asks while it closes (its save prompt, a failed save)
+    // is about it, wherever the close came from (Quit with the palette active).
+    bool handled = false;
+    {
+        MessagesOver over(this);
+        handled = QMainWindow::event(event);
+    }
+    if (!event->isAccepted())
+        WindowRegistry::closeRefused(this);
+    return handled;
+}
+
 void AppWindow::showEvent(QShowEvent* event)
 {
     if (placedAt_ && windowHandle())

@@ -66,6 +66,7 @@ public:
     static QRect ScreenArea();
 
 protected:
+    bool event(QEvent* event) override;
     // A window that nothing placed opens in the middle of the screen, wholly
     // inside it as far as its size allows.
     void showEvent(QShowEvent* event) override;

@@ -91,6 +91,7 @@ QWidget* QtPlatform::dialogParent()
 int QtPlatform::execDialog(QDialog& dialog)
 {
     OpenAboveWindowsKeptAbove(&dialog);
+    const KeysBackToOpener back(&dialog);
     return dialog.exec();
 }
 

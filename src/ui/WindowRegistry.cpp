@@ -3,6 +3,7 @@
 #include "ui/WindowStacking.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 
@@ -12,6 +13,15 @@ namespace {
 
 constexpr const char* kDismissed = "dismissedWindow";
 constexpr const char* kPassedOver = "passedOverAfterClose";
+constexpr const char* kDocument = "holdsADocument";
+constexpr const char* kOverFrontDocument = "messagesOverFrontDocument";
+
+// Told to the registries by a window whose close it refused.
+QEvent::Type CloseRefusedEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 QPointer<QWidget>& messagesOver()
 {
@@ -68,10 +78,35 @@ MessagesOver::MessagesOver(QWidget* window) : previous_(messagesOver()) { messag
 
 MessagesOver::~MessagesOver() { messagesOver() = previous_; }
 
+QWidget* MessagesOpenedFrom()
+{
+    // The active window, or the one in front while the window manager has
+    // not made any active yet (a dialog just answered).
+    QWidget* from = QApplication::activeWindow();
+    if (isApplicationWindow(from) && from->isVisible())
+        return from;
+    return windowRegistry().frontWindow([](QWidget* w) { return isApplicationWindow(w) && !w->isMinimized(); });
+}
+
 QWidget* MessageParent()
 {
     QWidget* over = messagesOver().data();
-    return over && over->isVisible() ? over : QApplication::activeWindow();
+    if (over && over->isVisible())
+        return over;
+    QWidget* from = MessagesOpenedFrom();
+    if (from && WindowRegistry::isMessagesOverFrontDocument(from))
+        return windowRegistry().frontWindow(
+            [](QWidget* w) { return WindowRegistry::isDocumentWindow(w) && !w->isMinimized(); });
+    return from;
+}
+
+KeysBackToOpener::KeysBackToOpener(const QWidget* dialog) : dialog_(dialog), from_(MessagesOpenedFrom()) {}
+
+KeysBackToOpener::~KeysBackToOpener()
+{
+    const QWidget* over = dialog_ ? dialog_->parentWidget() : nullptr;
+    if (from_ && from_->isVisible() && (!over || over->window() != from_) && !QApplication::activeModalWidget())
+        from_->activateWindow();
 }
 
 namespace {
@@ -160,10 +195,12 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
     const bool activated = type == QEvent::WindowActivate || (type == QEvent::Show && !event->spontaneous());
     if (activated)
         notifyActivated(widget);
-    // Only a close of the active window hands the keys on; a refused close
-    // hides nothing.
-    if (type == QEvent::Close && widget->isWindow() && QApplication::activeWindow() == widget)
+    // Only the user's close of the active window hands the keys on, once the
+    // window hides; a refused close hides nothing.
+    if (type == QEvent::Close && handsTheKeysOnWhenClosed(widget) && QApplication::activeWindow() == widget)
         closing_ = widget;
+    else if (type == CloseRefusedEvent() && widget == closing_)
+        closing_ = nullptr;
     else if (type == QEvent::Hide && !event->spontaneous() && widget == closing_) {
         closing_ = nullptr;
         activateNextAfter(widget);
@@ -196,6 +233,31 @@ void WindowRegistry::setFloating(QWidget* window)
 void WindowRegistry::setFloatingShown(std::function<void(QWidget*)> shown)
 {
     floatingShown() = shown ? std::move(shown) : KeepAboveApplicationWindows;
+}
+
+void WindowRegistry::closeRefused(QWidget* window)
+{
+    QEvent notice(CloseRefusedEvent());
+    QCoreApplication::sendEvent(window, &notice);
+}
+
+bool WindowRegistry::handsTheKeysOnWhenClosed(const QWidget* window)
+{
+    // A dialog or a message gives the keys back to the window it belongs to
+    // by itself, as does a window of ours shown modally.
+    return isApplicationWindow(window) && !qobject_cast<const QDialog*>(window) &&
+           window->windowModality() == Qt::NonModal;
+}
+
+void WindowRegistry::setDocumentWindow(QWidget* window) { window->setProperty(kDocument, true); }
+
+bool WindowRegistry::isDocumentWindow(const QWidget* window) { return window->property(kDocument).toBool(); }
+
+void WindowRegistry::setMessagesOverFrontDocument(QWidget* window) { window->setProperty(kOverFrontDocument, true); }
+
+bool WindowRegistry::isMessagesOverFrontDocument(const QWidget* window)
+{
+    return window->property(kOverFrontDocument).toBool();
 }
 
 void WindowRegistry::setPassedOverAfterClose(QWidget* window) { window->setProperty(kPassedOver, true); }

@@ -34,11 +34,24 @@ public:
     // (KeepAboveApplicationWindows unless replaced, as tests do).
     static void setFloatingShown(std::function<void(QWidget*)> shown);
 
+    // Marks a window that holds a document (a collection window).
+    static void setDocumentWindow(QWidget* window);
+    static bool isDocumentWindow(const QWidget* window);
+    // Marks a window whose messages and dialogs stand over the front document
+    // window, centred on the screen where there is none (the Tools palette,
+    // small and at the screen's edge).
+    static void setMessagesOverFrontDocument(QWidget* window);
+    static bool isMessagesOverFrontDocument(const QWidget* window);
+
     // Marks a window that is not activated when the window in front of it
     // closes (the Tools palette, whose menus hold no document's commands, and
     // the Progress window).
     static void setPassedOverAfterClose(QWidget* window);
     static bool isPassedOverAfterClose(const QWidget* window);
+
+    // A window tells the registries that it refused to close (Cancel on its
+    // save prompt), so that no later hide of it hands the keys on.
+    static void closeRefused(QWidget* window);
 
     // Front-most visible window, or nullptr.
     QWidget* frontWindow() const;
@@ -70,6 +83,9 @@ protected:
 private:
     void prune();
     void raiseFloating();
+    // A window whose close hands the keys on: not a dialog, a message or a
+    // window shown modally.
+    static bool handsTheKeysOnWhenClosed(const QWidget* window);
     // Activates the window now in front of the order, that window closed;
     // the window manager would give the keys to the one clicked last.
     void activateNextAfter(QWidget* closed);
@@ -108,6 +124,29 @@ public:
 private:
     QPointer<QWidget> previous_;
 };
-// The window the application's messages stand over now: that of the
-// innermost MessagesOver where it is shown, otherwise the active window.
+// The window a message or dialog shown now is opened from: the active one,
+// or else the one in front.
+QWidget* MessagesOpenedFrom();
+// The window the application's messages and dialogs stand over now: that of
+// the innermost MessagesOver where it is shown (a window's close counts as
+// one), otherwise the window they are opened from, or for one marked so (the
+// palette) the front document window; nullptr, centred on the screen, where
+// there is none.
 QWidget* MessageParent();
+
+// Lives while a modal dialog is answered. A dialog that stands over another
+// window than the one it was opened from (a save prompt of Quit, one opened
+// from the palette) leaves the keys with the window it stood over, as the
+// window manager gives them; this gives them back to the window it was opened
+// from.
+class KeysBackToOpener {
+public:
+    explicit KeysBackToOpener(const QWidget* dialog);
+    ~KeysBackToOpener();
+    KeysBackToOpener(const KeysBackToOpener&) = delete;
+    KeysBackToOpener& operator=(const KeysBackToOpener&) = delete;
+
+private:
+    QPointer<const QWidget> dialog_;
+    QPointer<QWidget> from_;
+};

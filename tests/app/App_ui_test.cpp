@@ -448,6 +448,51 @@ TEST_F(AppTest, ACancelledCloseStopsTheQuit)
     EXPECT_FALSE(application->AppQuitting());
 }
 
+namespace {
+
+// Answers as the recording platform does, and notes which window each
+// prompt would stand over.
+class PromptsOver : public RecordingPlatform {
+public:
+    std::vector<std::pair<std::string, QWidget*>> Over;
+    MsgButton ShowMessageDialog(const MessageDialog& dialog) override
+    {
+        Over.emplace_back(dialog.Message, MessageParent());
+        return RecordingPlatform::ShowMessageDialog(dialog);
+    }
+};
+
+} // namespace
+
+// Quit with the palette in front: each collection's save prompt stands over
+// that collection, the second too once the first has closed.
+TEST_F(AppTest, QuitsSavePromptsStandEachOverItsOwnCollection)
+{
+    application->Event_Open();
+    WinCollection* first = application->NewCollectionWindow(QStringLiteral("m3"));
+    WinCollection* second = application->NewCollectionWindow(QStringLiteral("m4"));
+    for (WinCollection* w : {first, second})
+        w->AddSpecimen(FlatSpecimen("A", 3, 0.5));
+    WinTools* tools = WinTools::Existing();
+    ASSERT_TRUE(tools);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(tools)}) {
+        w->show();
+        w->activateWindow();
+        for (int i = 0; i < 200 && QApplication::activeWindow() != w; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    }
+    PromptsOver prompts;
+    prompts.DialogAnswers = {MsgButton::Alternate, MsgButton::Alternate};
+    setPlatform(&prompts);
+    EXPECT_TRUE(application->_FileQuit_Action());
+    setPlatform(&rec);
+    const std::string ask = "Do you want to save the changes you made in the collection ";
+    ASSERT_EQ(prompts.Over.size(), 2u);
+    EXPECT_EQ(prompts.Over[0], std::make_pair(ask + "\"m4\"?", static_cast<QWidget*>(second)));
+    EXPECT_EQ(prompts.Over[1], std::make_pair(ask + "\"m3\"?", static_cast<QWidget*>(first)));
+}
+
 TEST_F(AppTest, QuitClosesAnOpenPreferencesWindowOnlyOnceEveryCollectionHasAgreed)
 {
     application->Event_Open();

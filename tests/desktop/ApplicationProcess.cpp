@@ -202,6 +202,12 @@ bool ProcessWindows::HoldsTheFocus(xcb_window_t w)
     return false;
 }
 
+xcb_window_t ProcessWindows::TransientFor(const ShownWindow& window)
+{
+    const std::vector<uint32_t> over = Items(c_, window.Id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    return over.size() == 1 ? over[0] : xcb_window_t(XCB_NONE);
+}
+
 std::string ProcessWindows::Titles()
 {
     std::string out;

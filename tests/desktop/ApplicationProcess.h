@@ -67,6 +67,9 @@ public:
     // The window the window manager says is active, where it is one of these
     // and the keyboard's focus is in it.
     ShownWindow Active();
+    // The window that `window` (a dialog, a message) stands over, as it told
+    // the window manager; none where it names none.
+    xcb_window_t TransientFor(const ShownWindow& window);
     // The titles of All(), for a failure's message.
     std::string Titles();
 

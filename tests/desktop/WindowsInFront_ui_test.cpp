@@ -8,7 +8,10 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,33 @@ protected:
         if (shown.Title == title)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << shown.Title << "\" active after \"" << title << "\"";
+    }
+
+    // A click on the title bar of `window`.
+    void ClickTitle(const ShownWindow& window)
+    {
+        input.Click(window.At(QPoint(window.Geometry.width() / 2, -10)));
+    }
+
+    // Waits for the dialog or message that the keys open, which becomes the
+    // active window, and checks that it stands over `over`: named so to the
+    // window manager and placed in its middle.
+    ::testing::AssertionResult OpensOver(const std::function<void()>& keys, const ShownWindow& over,
+                                         ShownWindow& shown)
+    {
+        const std::vector<ShownWindow> before = windows_->All();
+        keys();
+        if (auto opened = NewActive(before, shown); !opened)
+            return opened;
+        const xcb_window_t parent = windows_->TransientFor(shown);
+        if (parent != over.Id)
+            return ::testing::AssertionFailure() << "\"" << shown.Title << "\" stands over window " << parent
+                                                 << ", not over \"" << over.Title << "\" (" << over.Id << ")";
+        const QPoint off = shown.Geometry.center() - over.Geometry.center();
+        if (std::abs(off.x()) > 40 || std::abs(off.y()) > 40)
+            return ::testing::AssertionFailure() << "\"" << shown.Title << "\" is " << off.x() << "," << off.y()
+                                                 << " from the middle of \"" << over.Title << "\"";
+        return ::testing::AssertionSuccess();
     }
 
     // Where the Tools palette shows its Graph button: its buttons are laid
@@ -145,4 +175,124 @@ TEST_F(WindowsInFrontOnTheDesktop, AfterAWindowClosesTheKeysGoToTheWindowInFront
     input.Key(XK_w, {XK_Control_L});
     ASSERT_TRUE(Gone(preferences));
     EXPECT_TRUE(StaysActive("mixed"));
+}
+
+// A dialog or a message gives the keys back to the window it was opened
+// from: the Open dialog and the delete prompt opened from a collection stand
+// over it and leave it the keys; the Open dialog opened from the palette
+// stands over the collection in front and gives the palette the keys back,
+// so that a Ctrl+W then closes nothing.
+TEST_F(WindowsInFrontOnTheDesktop, ADialogOrMessageGivesTheKeysBackToTheWindowItWasOpenedFrom)
+{
+    Start({Document("m3.vantorel", 3)});
+    ShownWindow collection, dialog, tools;
+    ASSERT_TRUE(Active("m3", collection));
+    tools = windows_->Titled("Tools");
+    ASSERT_TRUE(tools) << windows_->Titles();
+
+    const struct {
+        const char* what;
+        bool fromThePalette;
+        uint32_t key;
+        uint32_t held;
+    } cases[] = {
+        {"the Open dialog from the collection", false, XK_o, XK_Control_L},
+        {"the delete prompt from the collection", false, XK_Delete, 0},
+        {"the Open dialog from the palette", true, XK_o, XK_Control_L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickTitle(c.fromThePalette ? tools : collection);
+        const std::string from = c.fromThePalette ? "Tools" : "m3";
+        ASSERT_TRUE(StaysActive(from));
+        ASSERT_TRUE(OpensOver([&] { input.Key(c.key, c.held ? std::vector<uint32_t>{c.held} : std::vector<uint32_t>{}); },
+                              collection, dialog));
+        input.Key(XK_Escape);
+        ASSERT_TRUE(Gone(dialog));
+        EXPECT_TRUE(StaysActive(from));
+    }
+    input.Key(XK_w, {XK_Control_L});
+    // Keys are taken in turn: once Preferences is up, Ctrl+W has been handled.
+    ShownWindow preferences;
+    input.Key(XK_comma, {XK_Control_L});
+    ASSERT_TRUE(Active("Preferences", preferences));
+    EXPECT_TRUE(windows_->Titled("m3")) << windows_->Titles();
+    input.Key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(Gone(preferences));
+    EXPECT_TRUE(StaysActive("m3"));
+
+    // Preferences opened from the collection, closed: the collection again.
+    ClickTitle(collection);
+    ASSERT_TRUE(StaysActive("m3"));
+    input.Key(XK_comma, {XK_Control_L});
+    ASSERT_TRUE(Active("Preferences", preferences));
+    input.Key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(Gone(preferences));
+    EXPECT_TRUE(StaysActive("m3"));
+}
+
+// Quit with the palette in front and two modified collections: each save
+// prompt stands over its own collection, the second too once the first is
+// answered Do Not Save; Cancel on it gives the palette the keys back.
+TEST_F(WindowsInFrontOnTheDesktop, QuitsSavePromptsStandOverTheirOwnCollections)
+{
+    Start({Document("m3.vantorel", 3), Document("m4.vantorel", 3)});
+    ShownWindow m3, m4, tools, prompt;
+    ASSERT_TRUE(Active("m4", m4));
+    ASSERT_TRUE(Modify(m4, "m4"));
+    m3 = windows_->Titled("m3");
+    ASSERT_TRUE(m3) << windows_->Titles();
+    ClickTitle(m3);
+    ASSERT_TRUE(Active("m3", m3));
+    ASSERT_TRUE(Modify(m3, "m3"));
+    m3 = windows_->Titled("m3*");
+    m4 = windows_->Titled("m4*");
+    tools = windows_->Titled("Tools");
+    ASSERT_TRUE(m3 && m4 && tools) << windows_->Titles();
+    ClickTitle(tools);
+    ASSERT_TRUE(StaysActive("Tools"));
+
+    // The collection in front first.
+    ASSERT_TRUE(OpensOver([&] { input.Key(XK_q, {XK_Control_L}); }, m3, prompt));
+    // Do Not Save is the button after the default one.
+    input.Key(XK_Tab);
+    input.Key(XK_space);
+    ASSERT_TRUE(Gone(m3));
+    ASSERT_TRUE(Active("Vantorel 6", prompt));
+    EXPECT_EQ(windows_->TransientFor(prompt), m4.Id);
+    const QPoint off = prompt.Geometry.center() - m4.Geometry.center();
+    EXPECT_LE(std::abs(off.x()) + std::abs(off.y()), 80) << off.x() << "," << off.y();
+    input.Key(XK_Escape);
+    ASSERT_TRUE(Gone(prompt));
+    EXPECT_TRUE(StaysActive("Tools"));
+    EXPECT_TRUE(windows_->Titled("m4*")) << windows_->Titles();
+}
+
+// A modified collection closed with Ctrl+W: after Cancel on its prompt it
+// keeps the keys; after Do Not Save they go to the collection in front, not
+// to the palette clicked before it.
+TEST_F(WindowsInFrontOnTheDesktop, AModifiedCollectionKeepsTheKeysAfterCancelAndHandsThemOnAfterDoNotSave)
+{
+    Start({Document("m3.vantorel", 3), Document("m4.vantorel", 3)});
+    ShownWindow m4, tools, prompt;
+    ASSERT_TRUE(Active("m4", m4));
+    ASSERT_TRUE(Modify(m4, "m4"));
+    m4 = windows_->Titled("m4*");
+    tools = windows_->Titled("Tools");
+    ASSERT_TRUE(m4 && tools) << windows_->Titles();
+    ClickTitle(tools);
+    ASSERT_TRUE(StaysActive("Tools"));
+    ClickTitle(m4);
+    ASSERT_TRUE(StaysActive("m4*"));
+
+    ASSERT_TRUE(OpensOver([&] { input.Key(XK_w, {XK_Control_L}); }, m4, prompt));
+    input.Key(XK_Escape);
+    ASSERT_TRUE(Gone(prompt));
+    EXPECT_TRUE(StaysActive("m4*"));
+
+    ASSERT_TRUE(OpensOver([&] { input.Key(XK_w, {XK_Control_L}); }, m4, prompt));
+    input.Key(XK_Tab);
+    input.Key(XK_space);
+    ASSERT_TRUE(Gone(m4));
+    EXPECT_TRUE(StaysActive("m3"));
 }

@@ -2,9 +2,15 @@
 
 #include "ui/AppWindow.h"
 #include "ui/MenuBar1.h"
+#include "ui/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QWindow>
@@ -262,4 +268,243 @@ TEST_F(WindowRegistryTest, MessagesStandOverTheWindowTheyAreAboutWhereItIsShown)
         EXPECT_EQ(MessageParent(), &made);
     }
     EXPECT_EQ(MessageParent(), &active);
+}
+
+namespace {
+
+// The window manager's part, which the offscreen platform does not play:
+// when the active window hides, the keys go to the window a dialog stood
+// over, otherwise to `clickedLast` (none: left where they are).
+class WindowManagerStandIn : public QObject {
+public:
+    WindowManagerStandIn() { qApp->installEventFilter(this); }
+    QPointer<QWidget> clickedLast;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::WindowActivate)
+            active_ = w;
+        // Qt has taken the keys from it by the time it is told.
+        if (event->type() == QEvent::Hide && w == active_) {
+            QWidget* next = w->parentWidget() ? w->parentWidget()->window() : clickedLast.data();
+            if (next && next != w)
+                next->activateWindow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> active_;
+};
+
+// Answers the modal dialog or message that `ask` shows, once it has the keys,
+// and says which window it stood over.
+QWidget* Answering(const std::function<void(QDialog&)>& answer, const std::function<void()>& ask)
+{
+    QPointer<QWidget> over;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || QApplication::activeWindow() != d)
+            return;
+        poll.stop();
+        over = d->parentWidget();
+        answer(*d);
+    });
+    poll.start(5);
+    ask();
+    return over;
+}
+
+void Press(QDialog& d, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* b : static_cast<QMessageBox&>(d).buttons())
+        if (static_cast<QMessageBox&>(d).buttonRole(b) == role) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button of role " << role;
+}
+
+const char* ActiveTitle()
+{
+    static std::string title;
+    title = QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none";
+    return title.c_str();
+}
+
+// A collection with unsaved changes: its close asks, as the application's do.
+class ModifiedWindow : public AppWindow {
+public:
+    explicit ModifiedWindow(Platform& platform) : platform_(platform) {}
+    MsgButton Answer = MsgButton::Cancel;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        MessageDialog prompt;
+        prompt.Message = "Do you want to save the changes you made in the collection \"m3\"?";
+        prompt.ActionCaption = "Save...";
+        prompt.AlternateCaption = "Do Not Save";
+        prompt.AlternateVisible = true;
+        prompt.CancelVisible = true;
+        Answer = platform_.ShowMessageDialog(prompt);
+        if (Answer == MsgButton::Cancel)
+            event->ignore();
+    }
+
+private:
+    Platform& platform_;
+};
+
+} // namespace
+
+// Who has the keys once a window, a dialog or a message closes: a window the
+// user closed hands them to the window in front, never to the palette; a
+// dialog or message stands over the window it concerns (from the palette, the
+// collection in front) and gives the keys back to the window it was opened
+// from, also where the window manager gives them to the one it stood over.
+TEST(KeysAfterAClose, AWindowClosedHandsThemOnADialogGivesThemBack)
+{
+    windowRegistry().install();
+    QtPlatform qt;
+    WindowManagerStandIn manager;
+    AppWindow other, collection, palette, preferences;
+    other.setWindowTitle("other");
+    collection.setWindowTitle("collection");
+    palette.setWindowTitle("palette");
+    preferences.setWindowTitle("preferences");
+    for (AppWindow* w : {&other, &collection})
+        WindowRegistry::setDocumentWindow(w);
+    WindowRegistry::setPassedOverAfterClose(&palette);
+    WindowRegistry::setMessagesOverFrontDocument(&palette);
+
+    const auto answerMessage = [](QDialog& d) { Press(d, QMessageBox::AcceptRole); };
+    const auto cancel = [](QDialog& d) { d.reject(); };
+    struct Case {
+        const char* what;
+        QWidget* openedFrom;
+        std::function<QWidget*()> closeIt; // the window the dialog stood over, if one showed
+        QWidget* overExpected;
+        QWidget* keysExpected;
+    };
+    const std::vector<Case> cases = {
+        {"a tool window from the collection", &collection, [] {
+             AppWindow tool;
+             ShowInFront(&tool);
+             ProcessUntil([&] { return QApplication::activeWindow() == &tool; });
+             tool.close();
+             return nullptr;
+         }, nullptr, &collection},
+        {"a tool window from the palette", &palette, [] {
+             AppWindow tool(Qt::Tool);
+             ShowInFront(&tool);
+             ProcessUntil([&] { return QApplication::activeWindow() == &tool; });
+             tool.close();
+             return nullptr;
+         }, nullptr, &collection},
+        {"a dialog from the collection", &collection, [&] {
+             Color c{1, 2, 3};
+             return Answering(cancel, [&] { qt.SelectColor(c, ""); });
+         }, &collection, &collection},
+        {"a dialog from the palette", &palette, [&] {
+             Color c{1, 2, 3};
+             return Answering(cancel, [&] { qt.SelectColor(c, ""); });
+         }, &collection, &palette},
+        {"a message from the collection", &collection,
+         [&] { return Answering(answerMessage, [&] { qt.MsgBox("A message"); }); }, &collection, &collection},
+        {"a message from the palette", &palette,
+         [&] { return Answering(answerMessage, [&] { qt.MsgBox("A message"); }); }, &collection, &palette},
+        // Quit given in Preferences: the prompt about a collection.
+        {"a message about the collection from a tool window", &preferences, [&] {
+             MessagesOver aboutIt(&collection);
+             return Answering(answerMessage, [&] { qt.MsgBox("About the collection"); });
+         }, &collection, &preferences},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QWidget* w : std::vector<QWidget*>{&other, &collection, c.openedFrom}) {
+            ShowInFront(w);
+            ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
+        }
+        manager.clickedLast = c.openedFrom;
+        EXPECT_EQ(c.closeIt(), c.overExpected);
+        // Settled: a hand-over comes after the window manager's own choice.
+        ProcessUntil([&] { return QApplication::activeWindow() == c.keysExpected; });
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), c.keysExpected) << ActiveTitle();
+    }
+}
+
+// A modified collection closed: its prompt stands over it; after Cancel it
+// keeps the keys and a later hide of it hands nothing on; after Do Not Save
+// the keys go to the window in front, past the palette clicked before.
+TEST(KeysAfterAClose, AModifiedCollectionsPromptStandsOverItAndOnlyItsCloseHandsOn)
+{
+    windowRegistry().install();
+    QtPlatform qt;
+    WindowManagerStandIn manager;
+    AppWindow other, palette;
+    ModifiedWindow modified(qt);
+    other.setWindowTitle("other");
+    palette.setWindowTitle("palette");
+    modified.setWindowTitle("modified");
+    WindowRegistry::setDocumentWindow(&other);
+    WindowRegistry::setDocumentWindow(&modified);
+    WindowRegistry::setPassedOverAfterClose(&palette);
+    WindowRegistry::setMessagesOverFrontDocument(&palette);
+    const auto activate = [](std::initializer_list<QWidget*> order) {
+        for (QWidget* w : order) {
+            ShowInFront(w);
+            ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
+        }
+    };
+    activate({&other, &palette, &modified});
+
+    manager.clickedLast = nullptr;
+    EXPECT_EQ(Answering([](QDialog& d) { Press(d, QMessageBox::RejectRole); }, [&] { modified.close(); }), &modified);
+    EXPECT_EQ(modified.Answer, MsgButton::Cancel);
+    ASSERT_TRUE(modified.isVisible());
+    ASSERT_TRUE(ProcessUntil([&] { return QApplication::activeWindow() == &modified; })) << ActiveTitle();
+    modified.hide();  // not a close
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_NE(QApplication::activeWindow(), &other);
+
+    activate({&other, &palette, &modified});
+    manager.clickedLast = &palette;
+    EXPECT_EQ(Answering([](QDialog& d) { Press(d, QMessageBox::DestructiveRole); }, [&] { modified.close(); }),
+              &modified);
+    EXPECT_EQ(modified.Answer, MsgButton::Alternate);
+    EXPECT_FALSE(modified.isVisible());
+    ProcessUntil([&] { return QApplication::activeWindow() == &other; });
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &other) << ActiveTitle();
+}
+
+// What no document concerns, asked from the palette, stands over the
+// collection in front, and centred on the screen where there is none; a
+// minimised collection is not in front.
+TEST(MessageParents, FromThePaletteOverTheFrontCollectionOrNone)
+{
+    windowRegistry().install();
+    AppWindow palette, collection, tool;
+    WindowRegistry::setMessagesOverFrontDocument(&palette);
+    WindowRegistry::setDocumentWindow(&collection);
+    for (AppWindow* w : {&collection, &tool, &palette}) {
+        ShowInFront(w);
+        ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
+    }
+    EXPECT_EQ(MessageParent(), &collection);  // not the tool window in front of it
+    collection.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(MessageParent(), nullptr);
+    collection.hide();
+    EXPECT_EQ(MessageParent(), nullptr);
 }
