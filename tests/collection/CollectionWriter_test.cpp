@@ -598,7 +598,7 @@ TEST(CollectionWriter, EveryFieldOfTheRecordTableIsWrittenReadBackAndNamed)
                 const auto back = FirstOf(Write(version, {s}, "", &warnings));
                 const std::string line = std::string("the ") + f.Name
                                          + (held ? " past its first 255 bytes" : "") + " of 1 specimen (\""
-                                         + (f.Text == &Specimen::Id1 ? text.substr(0, 255) : "s") + "\")";
+                                         + (f.Text == &Specimen::Id1 ? text.substr(0, 40) + "\u2026" : "s") + "\")";
                 EXPECT_EQ(std::count(warnings.begin(), warnings.end(), line), 1) << testing::PrintToString(warnings);
                 EXPECT_EQ(back.get()->*f.Text, held ? text.substr(0, 255) : "");
                 continue;
