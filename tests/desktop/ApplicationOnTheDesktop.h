@@ -7,11 +7,13 @@
 
 #include "collection/CollectionDocument.h"
 #include "collection/WinCollectionFixture.h"
+#include "instruments/ProcessWatch.h"
 #include "support/TempFolder.h"
 
 #include <QHeaderView>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +82,28 @@ protected:
     }
     // Waits until a window that is none of those on the screen before is the
     // active one (a message, a prompt, a file dialog).
+    std::string WindowThreadStat() const
+    {
+        const std::string pid = std::to_string(app_->Pid());
+        return "/proc/" + pid + "/task/" + pid + "/stat";
+    }
+    // Waits until the application's window thread has taken no processor
+    // tick for `quiet`: input given while it is busy may be dropped, as a
+    // user's is.
+    ::testing::AssertionResult WindowThreadIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300))
+    {
+        const std::string stat = WindowThreadStat();
+        long last = CpuTicks(stat);
+        auto since = std::chrono::steady_clock::now();
+        return Eventually("the window's thread idle", [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (const long ticks = CpuTicks(stat); ticks != last) {
+                last = ticks;
+                since = now;
+            }
+            return now - since >= quiet;
+        });
+    }
     ::testing::AssertionResult NewActive(const std::vector<ShownWindow>& before, ShownWindow& shown)
     {
         return Eventually("a new window active", [&] {

@@ -41,27 +41,6 @@ protected:
         return ApplicationOnTheDesktop::Active(title, shown);
     }
 
-    std::string WindowThreadStat() const
-    {
-        const std::string pid = std::to_string(app_->Pid());
-        return "/proc/" + pid + "/task/" + pid + "/stat";
-    }
-    // Waits until the window's thread has taken no processor tick for
-    // `quiet`, the folder left as it is.
-    ::testing::AssertionResult WindowThreadIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(300))
-    {
-        const std::string stat = WindowThreadStat();
-        long last = CpuTicks(stat);
-        auto since = std::chrono::steady_clock::now();
-        return Eventually("the window's thread idle", [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (const long ticks = CpuTicks(stat); ticks != last) {
-                last = ticks;
-                since = now;
-            }
-            return now - since >= quiet;
-        });
-    }
     // Types `path` a folder at a time, each once the window's thread is idle:
     // the dialog lists a folder as its name is completed, and keys given
     // while the application does not answer are dropped, as a user's are.

@@ -64,15 +64,20 @@ protected:
 
     // In the active Preferences window: Miscellaneous, the light Threshold
     // field set to 0.07, Tab.
+    // Each step once the application's window thread is idle.
     void TypeTheThreshold(const ShownWindow& preferences)
     {
         WinPreferences* twin = PreferencesTwin();
+        ASSERT_TRUE(WindowThreadIdle());
         input.Click(preferences.At(MiscellaneousSegment(twin)));
+        ASSERT_TRUE(WindowThreadIdle());
         input.Click(preferences.At(InWindow(twin->FldLightThreshold())));
         input.Key(XK_Home);
         input.Key(XK_End, {XK_Shift_L});
         input.Type("0.07");
+        ASSERT_TRUE(WindowThreadIdle());
         input.Key(XK_Tab);
+        ASSERT_TRUE(WindowThreadIdle());
     }
 };
 
@@ -87,7 +92,7 @@ TEST_F(QuitOnTheDesktop, QuitWritesWhatAnOpenPreferencesWindowHolds)
     input.Key(XK_comma, {XK_Control_L});
     ShownWindow preferences;
     ASSERT_TRUE(Active("Preferences", preferences));
-    TypeTheThreshold(preferences);
+    ASSERT_NO_FATAL_FAILURE(TypeTheThreshold(preferences));
 
     input.Key(XK_q, {XK_Control_L});
     ASSERT_TRUE(Eventually("the application's end", [&] { return !app_->Running(); }));
@@ -106,7 +111,7 @@ TEST_F(QuitOnTheDesktop, ACancelAtTheSavePromptKeepsPreferencesOpenAndUnwrittenU
     input.Key(XK_comma, {XK_Control_L});
     ShownWindow preferences;
     ASSERT_TRUE(Active("Preferences", preferences));
-    TypeTheThreshold(preferences);
+    ASSERT_NO_FATAL_FAILURE(TypeTheThreshold(preferences));
 
     // Quit asks whether to save the collection: Escape is its Cancel.
     const std::vector<ShownWindow> before = windows_->All();

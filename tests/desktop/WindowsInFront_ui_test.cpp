@@ -8,6 +8,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,9 +25,18 @@ protected:
     ::testing::AssertionResult OpenByDialog(const std::string& path)
     {
         const std::vector<ShownWindow> before = windows_->All();
-        input.Key(XK_o, {XK_Control_L});
+        // A key given while the application is still busy with the document
+        // before (seconds in a slow build) is dropped, as a user's would be:
+        // given again until the dialog comes.
         ShownWindow dialog;
-        if (auto shown = NewActive(before, dialog); !shown)
+        const auto isNew = [&](const ShownWindow& w) {
+            return w && std::none_of(before.begin(), before.end(), [&](const ShownWindow& b) { return b.Id == w.Id; });
+        };
+        if (auto shown = Eventually("the Open dialog", [&] {
+                input.Key(XK_o, {XK_Control_L});
+                return desktop::RunUntil([&] { return isNew(dialog = windows_->Active()); }, 2000);
+            });
+            !shown)
             return shown;
         input.Type(path);
         // A completion list the name brought up may take the first Return.

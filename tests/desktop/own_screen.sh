@@ -1,25 +1,42 @@
 #!/bin/sh
-# Runs a desktop test program on an X server of its own, under openbox, at a
-# screen size and scale the shared display does not have:
+# Runs a desktop test program on an X server of its own, under openbox, so
+# that desktop tests run side by side, each with its own pointer and focus:
 #   own_screen.sh <width>x<height> <scale> <program> [arguments...]
-# The server takes a free display number, so it runs beside any other.
+# The server takes a free display number, so it runs beside any other. A
+# listing of the program's tests needs no screen. The program's end comes
+# back as it was: an exit code, or the signal that ended it.
 set -eu
 size=$1
 scale=$2
 shift 2
+for arg in "$@"; do
+  [ "$arg" = --gtest_list_tests ] && exec "$@"
+done
 shown=$(mktemp)
 ready=$(mktemp -u)
+xvfb=
+wm=
+ends() { kill $wm $xvfb 2>/dev/null || true; rm -f "$shown" "$ready"; }
+trap ends EXIT
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$shown" >/dev/null 2>&1 &
 xvfb=$!
-wm=
-trap 'kill $wm $xvfb 2>/dev/null; rm -f "$shown" "$ready"' EXIT
-for _ in $(seq 100); do [ -s "$shown" ] && break; sleep 0.1; done
+for _ in $(seq 400); do [ -s "$shown" ] && break; sleep 0.05; done
 [ -s "$shown" ] || { echo "own_screen.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$shown")"
 # Windows shown while the window manager is still starting may never be
 # exposed: the program starts once openbox runs its startup command.
 openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+for _ in $(seq 400); do [ -e "$ready" ] && break; sleep 0.05; done
 [ -e "$ready" ] || { echo "own_screen.sh: openbox did not start" >&2; exit 1; }
-QT_SCALE_FACTOR=$scale "$@"
+# In the background, so that the shell does not report a signal's end in the
+# program's output.
+QT_SCALE_FACTOR=$scale "$@" &
+status=0
+wait $! || status=$?
+trap - EXIT
+ends
+if [ "$status" -gt 128 ]; then
+  kill -s "$(kill -l "$status")" $$
+fi
+exit "$status"

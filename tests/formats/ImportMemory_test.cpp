@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -406,7 +407,12 @@ Reader ImportFileWith(TextImporter importer)
     };
 }
 
-TEST(ImportMemory, EachImporterNeedsNoMoreThanItsGuardAsksForOneLongLineTokenQuoteOrNumber)
+// Every importer with a file of one long line, token, quoted stretch or
+// number: a file to a test, each a ctest case of its own, as one after
+// another they take minutes.
+class ImportMemoryOfOneLongLineOrField : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ImportMemoryOfOneLongLineOrField, NeedsNoMoreThanItsGuardAsksFor)
 {
     // What the import asks to be available before it reads the file holds
     // the text read and all the import makes of it.
@@ -415,31 +421,30 @@ TEST(ImportMemory, EachImporterNeedsNoMoreThanItsGuardAsksForOneLongLineTokenQuo
 #else
     const std::size_t bytes = std::size_t{50} << 20;
 #endif
-    for (const BigFile& file : OneLongLineOrField(bytes)) {
-        const std::string text = TextOf(file);
-        CollectionImport r;
-        uint64_t peak = 0;
-        {
-            const AllocationFailure::PeakBytes held;
-            if (file.importer) {
-                TextImportResult read;
-                file.importer(text, Conditions(), read);
-                r.Specimens = std::move(read.Specimens);
-                r.Message = std::move(read.Message);
-            } else {
-                r = ImportCollectionText(text, Conditions());
-            }
-            peak = held.Bytes();
+    const BigFile file = OneLongLineOrField(bytes).at(GetParam());
+    const std::string text = TextOf(file);
+    CollectionImport r;
+    uint64_t peak = 0;
+    {
+        const AllocationFailure::PeakBytes held;
+        if (file.importer) {
+            TextImportResult read;
+            file.importer(text, Conditions(), read);
+            r.Specimens = std::move(read.Specimens);
+            r.Message = std::move(read.Message);
+        } else {
+            r = ImportCollectionText(text, Conditions());
         }
-        const double times = static_cast<double>(text.size() + peak) / static_cast<double>(text.size());
-        EXPECT_LE(text.size() + peak, ImportNeededBytes(text.size()))
-            << file.name << ": the import peaks at " << times << " times the file";
-        // The file is read where its long piece stands.
-        EXPECT_FALSE(r.Specimens.empty()) << file.name << ": " << r.Message.substr(0, 200);
+        peak = held.Bytes();
     }
+    const double times = static_cast<double>(text.size() + peak) / static_cast<double>(text.size());
+    EXPECT_LE(text.size() + peak, ImportNeededBytes(text.size()))
+        << file.name << ": the import peaks at " << times << " times the file";
+    // The file is read where its long piece stands.
+    EXPECT_FALSE(r.Specimens.empty()) << file.name << ": " << r.Message.substr(0, 200);
 }
 
-TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemoryLimit)
+TEST_P(ImportMemoryOfOneLongLineOrField, ImportsOrEndsInTheMemoryMessageUnderAMemoryLimit)
 {
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
@@ -451,21 +456,37 @@ TEST(ImportMemory, OneLongLineOrFieldImportsOrEndsInTheMemoryMessageUnderAMemory
     if (!probe.empty())
         std::filesystem::remove(probe);
     const TempFolder folder("longline");
-    for (const BigFile& file : OneLongLineOrField(std::size_t{200} << 20)) {
-        const std::filesystem::path path = folder / "big.txt";
-        ASSERT_TRUE(WriteBig(path, file)) << file.name;
-        const uint64_t size = std::filesystem::file_size(path);
-        // What the import asks to be available before it reads the file, and
-        // a little for the program's own.
-        uint64_t peak = 0;
-        const Outcome outcome = RunLimited(limit, ImportNeededBytes(size) + (uint64_t{64} << 20),
-                                           ImportFileWith(file.importer), path.string(), &peak);
-        std::filesystem::remove(path);
-        ASSERT_NE(outcome, NotRun) << file.name;
-        EXPECT_TRUE(outcome == Kept || outcome == MemoryMessage)
-            << file.name << ": outcome " << outcome << ", the peak " << static_cast<double>(peak) / static_cast<double>(size)
-            << " times the file";
-    }
+    const BigFile file = OneLongLineOrField(std::size_t{200} << 20).at(GetParam());
+    const std::filesystem::path path = folder / "big.txt";
+    ASSERT_TRUE(WriteBig(path, file)) << file.name;
+    const uint64_t size = std::filesystem::file_size(path);
+    // What the import asks to be available before it reads the file, and
+    // a little for the program's own.
+    uint64_t peak = 0;
+    const Outcome outcome = RunLimited(limit, ImportNeededBytes(size) + (uint64_t{64} << 20),
+                                       ImportFileWith(file.importer), path.string(), &peak);
+    std::filesystem::remove(path);
+    ASSERT_NE(outcome, NotRun) << file.name;
+    EXPECT_TRUE(outcome == Kept || outcome == MemoryMessage)
+        << file.name << ": outcome " << outcome << ", the peak " << static_cast<double>(peak) / static_cast<double>(size)
+        << " times the file";
 }
+
+// The file's name as a test's: "MeasureTool, one long field" is MeasureTool_one_long_field.
+std::string FileTestName(const ::testing::TestParamInfo<std::size_t>& info)
+{
+    const std::string name = OneLongLineOrField(1).at(info.param).name;
+    std::string out;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += c;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryImporter, ImportMemoryOfOneLongLineOrField,
+                         ::testing::Range(std::size_t{0}, OneLongLineOrField(1).size()), FileTestName);
 
 } // namespace
