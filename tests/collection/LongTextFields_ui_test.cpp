@@ -6,6 +6,7 @@
 #include "ui/FocusWatcher.h"
 #include "ui/LongTextFields.h"
 #include "WinCollectionFixture.h"
+#include "support/RepeatedText.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -59,16 +60,6 @@ protected:
         QApplication::processEvents();
     }
 };
-
-// At least `chars` characters of `piece` over and over.
-std::string Repeated(const std::string& piece, std::size_t chars)
-{
-    const auto each = static_cast<std::size_t>(QString::fromStdString(piece).size());
-    std::string text;
-    for (std::size_t n = 0; n < chars; n += each)
-        text += piece;
-    return text;
-}
 
 const QString kEllipsis = QStringLiteral("\u2026");
 const std::string kEllipsisBytes = "\xE2\x80\xA6";

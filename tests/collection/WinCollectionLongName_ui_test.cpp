@@ -8,6 +8,7 @@
 #include "graph/Graph2D.h"
 #include "ImportWindowFixture.h"
 #include "support/OwnProcess.h"
+#include "support/RepeatedText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -215,20 +216,6 @@ TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize
                                     {kChildRoom, QString::number(5 * size + (uint64_t{512} << 20))},
                                     {"MALLOC_ARENA_MAX", "1"}});
 }
-
-namespace {
-
-// At least `chars` characters of `piece` over and over.
-std::string Repeated(const std::string& piece, std::size_t chars)
-{
-    const auto each = static_cast<std::size_t>(QString::fromStdString(piece).size());
-    std::string text;
-    for (std::size_t n = 0; n < chars; n += each)
-        text += piece;
-    return text;
-}
-
-} // namespace
 
 // Each long text, edited with real keys and left by moving the focus on:
 // what was replaced or cleared is gone, a pop-up choice is that choice, and
