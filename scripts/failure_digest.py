@@ -6,16 +6,15 @@ failure with the lines after it, and the output's last lines. A failed run's
 own output is long and the cause stands far above its end; this is written
 last, where a reader of the run's tail sees it.
 
-Usage: failure_digest.py <ctest JUnit report> [ctest's own output]
-With ctest's output, each test's heading says how it ended ("Subprocess
-aborted", "Timeout")."""
+Usage: failure_digest.py <ctest JUnit report> <ctest's own output>
+ctest's output says how each test ended ("Subprocess aborted", "Timeout")."""
 import os
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tracer_reruns import endings  # noqa: E402  ctest's list of how each failed test ended
+from tracer_reruns import failed_tests  # noqa: E402
 
 # A line that begins a cause, and how many lines after it belong to it.
 CAUSES = [
@@ -59,19 +58,14 @@ def digest(name, ended, out):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
-        print("usage: failure_digest.py <ctest JUnit report> [ctest's output]", file=sys.stderr)
+    if len(argv) != 3:
+        print("usage: failure_digest.py <ctest JUnit report> <ctest's output>", file=sys.stderr)
         return 2
     try:
-        cases = list(ElementTree.parse(argv[1]).getroot().iter("testcase"))
-        ended = {}
-        if len(argv) == 3:
-            with open(argv[2], encoding="utf-8", errors="replace") as f:
-                ended = endings(f.read())
+        failed, ended = failed_tests(argv[1], argv[2])
     except (OSError, ElementTree.ParseError) as e:
         print(f"failure_digest: {e}", file=sys.stderr)
         return 2
-    failed = [c for c in cases if c.get("status") == "fail"]
     if not failed:
         return 0
     print(f"Why each failed test failed ({len(failed)}; the lines of its output that say so):")
