@@ -61,15 +61,21 @@ def tracer_only(case, ended):
     return ended == TRACER_END and ends_in_the_crash(out) and not OTHER_FAILURE.search(out)
 
 
+def failed_tests(report, ctest_log):
+    """The report's failed test cases, and how each ended by name (from
+    ctest's own output). Raises OSError or ElementTree.ParseError."""
+    cases = list(ElementTree.parse(report).getroot().iter("testcase"))
+    with open(ctest_log, encoding="utf-8", errors="replace") as f:
+        ended = endings(f.read())
+    return [c for c in cases if c.get("status") == "fail"], ended
+
+
 def main(report, ctest_log):
     try:
-        cases = list(ElementTree.parse(report).getroot().iter("testcase"))
-        with open(ctest_log, encoding="utf-8", errors="replace") as f:
-            ended = endings(f.read())
+        failed, ended = failed_tests(report, ctest_log)
     except (OSError, ElementTree.ParseError) as e:
         print(f"tracer_reruns: {e}", file=sys.stderr)
         return 2
-    failed = [c for c in cases if c.get("status") == "fail"]
     if not failed:
         return 2
     others = [c.get("name") for c in failed if not tracer_only(c, ended.get(c.get("name")))]

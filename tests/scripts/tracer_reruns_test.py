@@ -35,9 +35,10 @@ def cmake_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$").replace("\n", "\\n") + '"'
 
 
-def ctest_run(tests):
+def ctest_run(tests, tool=TOOL):
     """tests: (name, output, how it ends). Runs them with the installed ctest
-    and returns what scripts/tracer_reruns.py makes of its report and output."""
+    and returns what the tool (scripts/tracer_reruns.py) makes of its report
+    and output: its exit code and what it printed."""
     with tempfile.TemporaryDirectory(prefix="tracer_reruns_") as folder:
         lines = []
         for name, out, end in tests:
@@ -54,7 +55,7 @@ def ctest_run(tests):
                              capture_output=True, text=True)
         with open(log, "w") as f:
             f.write(ran.stdout + ran.stderr)
-        done = subprocess.run([sys.executable, TOOL, report, log], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, tool, report, log], capture_output=True, text=True)
         return done.returncode, done.stdout.strip()
 
 

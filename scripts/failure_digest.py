@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Reads a ctest JUnit report (--output-junit) and prints, for each failed
+test, the lines of its output that say why it failed: a sanitizer's report
+(its first frames), "terminate called" and what follows, each GoogleTest
+failure with the lines after it, and the output's last lines. A failed run's
+own output is long and the cause stands far above its end; this is written
+last, where a reader of the run's tail sees it.
+
+Usage: failure_digest.py <ctest JUnit report> <ctest's own output>
+ctest's output says how each test ended ("Subprocess aborted", "Timeout")."""
+import os
+import re
+import sys
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tracer_reruns import failed_tests  # noqa: E402
+
+# A line that begins a cause, and how many lines after it belong to it.
+CAUSES = [
+    (re.compile(r"ERROR: \w+Sanitizer|runtime error:"), 24),
+    (re.compile(r"LeakSanitizer has encountered a fatal error|Tracer caught signal"), 1),
+    (re.compile(r"terminate called|Qt has caught an exception|QFATAL|ASSERT failure|Assertion [`'].*' failed"), 3),
+    (re.compile(r": Failure$|^unknown file: Failure"), 6),
+    (re.compile(r"SUMMARY: \w+Sanitizer"), 0),
+]
+LAST_LINES = 8
+PER_TEST = 60
+TESTS = 6
+def telling_lines(out):
+    """The numbers of the lines that say why, in order, the last lines among them."""
+    lines = out.rstrip("\n").splitlines()
+    keep = set()
+    for i, line in enumerate(lines):
+        for pattern, after in CAUSES:
+            if pattern.search(line):
+                # The cause's own lines end at the first blank one.
+                for j in range(i, min(len(lines), i + after + 1)):
+                    if j > i and not lines[j].strip():
+                        break
+                    keep.add(j)
+                break
+    keep.update(range(max(0, len(lines) - LAST_LINES), len(lines)))
+    return lines, sorted(keep)
+
+
+def digest(name, ended, out):
+    lines, keep = telling_lines(out)
+    heading = f"--- {name}" + (f" ({ended})" if ended else "")
+    shown = [heading]
+    previous = -1
+    for i in keep[:PER_TEST] if len(keep) <= PER_TEST else keep[:PER_TEST - LAST_LINES] + keep[-LAST_LINES:]:
+        if previous >= 0 and i != previous + 1:
+            shown.append("    ...")
+        shown.append("    " + lines[i][:300])
+        previous = i
+    return shown
+
+
+def main(argv):
+    if len(argv) != 3:
+        print("usage: failure_digest.py <ctest JUnit report> <ctest's output>", file=sys.stderr)
+        return 2
+    try:
+        failed, ended = failed_tests(argv[1], argv[2])
+    except (OSError, ElementTree.ParseError) as e:
+        print(f"failure_digest: {e}", file=sys.stderr)
+        return 2
+    if not failed:
+        return 0
+    print(f"Why each failed test failed ({len(failed)}; the lines of its output that say so):")
+    for case in failed[:TESTS]:
+        print("\n".join(digest(case.get("name"), ended.get(case.get("name")), case.findtext("system-out") or "")))
+    if len(failed) > TESTS:
+        print(f"--- and {len(failed) - TESTS} more: their output stands above")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""scripts/failure_digest.py on the reports of the installed ctest (CTEST
+names it): for each failed test, how it ended and the lines that say why,
+however far above its end they stand; nothing for a passed one."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tracer_reruns_test import CRASH, PASSED, ctest_run  # noqa: E402
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "failure_digest.py")
+
+FILLER = "".join(f"This plugin does not support raise() {i}\n" for i in range(500))
+ASAN = ("==77==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020 at pc 0x55 bp 0x7f sp 0x7f\n"
+        "READ of size 8 at 0x6020 thread T0\n"
+        "    #0 0x55 in WinChart::Timer1_Action() src/charts/WinChart.cpp:12\n"
+        "    #1 0x56 in QTimer::timeout()\n")
+GTEST = ("tests/e2e/Road_ui_test.cpp:310: Failure\n"
+         "Expected equality of these values:\n  chart->Shown\n    Which is: { 255, 128 }\n")
+
+
+class FailureDigest(unittest.TestCase):
+    def test_each_failed_test_shows_how_it_ended_and_why(self):
+        code, out = ctest_run([
+            ("A.Passes", PASSED, "pass"),
+            ("B.UseAfterFree", "[ RUN      ] B.UseAfterFree\n" + FILLER + ASAN + FILLER + CRASH, "abort"),
+            ("C.Expectation", FILLER + GTEST + FILLER + "[  FAILED  ] C.Expectation (12 ms)\n", "exit"),
+            ("D.Terminate", "terminate called after throwing an instance of 'std::out_of_range'\n"
+                            "  what():  basic_string::substr\n" + FILLER, "abort"),
+        ], tool=TOOL)
+        self.assertEqual(code, 0)
+        self.assertNotIn("A.Passes", out)
+        self.assertIn("--- B.UseAfterFree (Subprocess aborted)", out)
+        self.assertIn("--- C.Expectation (Failed)", out)
+        for line in ["ERROR: AddressSanitizer: heap-use-after-free", "#0 0x55 in WinChart::Timer1_Action()",
+                     "LeakSanitizer has encountered a fatal error", "Road_ui_test.cpp:310: Failure",
+                     "Which is: { 255, 128 }", "[  FAILED  ] C.Expectation", "what():  basic_string::substr"]:
+            self.assertIn(line, out)
+        # Of the filler, only the lines that end an output.
+        self.assertNotIn("raise() 250", out)
+        self.assertLess(len(out.splitlines()), 120)
+
+    def test_a_run_that_passed_prints_nothing(self):
+        self.assertEqual(ctest_run([("A.Passes", PASSED, "pass")], tool=TOOL), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
