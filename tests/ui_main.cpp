@@ -1,5 +1,6 @@
 // Entry point of the Qt-layer test programs: one offscreen QApplication for all tests.
 #include "collection/ToolkitSetup.h"
+#include "support/QtPoolThreads.h"
 #include "ui/AppWindow.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qapp(argc, argv);
+    StartQtPoolThreads();
     // Windows are kept inside a screen of a common size, whatever the
     // platform's own (the offscreen one is 800 by 600).
     AppWindow::SetScreenArea(QRect(0, 0, 1280, 1024));
