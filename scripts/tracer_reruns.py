@@ -77,19 +77,19 @@ def passed_whole_then_crashed(out):
                     if PASSED.match(lines[i]) and RAN.match(lines[i - 1])), None)
     if summary is None:
         return False
-    begun = None
+    # A test may run its own program again, whose tests' lines stand inside its own.
+    begun = []
     for line in lines[:summary]:
         m = TEST_BEGUN.match(line)
         if m:
-            if begun:
-                return False  # the one before was cut short
-            begun = m.group(1)
+            begun.append(m.group(1))
             continue
         m = TEST_ENDED.match(line)
-        if m and begun in m.groups():
-            begun = None
+        if m:
+            if not begun or begun.pop() not in m.groups():
+                return False
     if begun:
-        return False
+        return False  # cut short
     crash = next((i for i in range(summary + 1, len(lines)) if TRACER_CRASH.match(lines[i])), None)
     return (crash is not None
             and all(AFTER_PASSED.match(line) for line in lines[summary + 1:crash])

@@ -110,8 +110,11 @@ class TracerReruns(unittest.TestCase):
                                 "  YOU HAVE 1 DISABLED TEST\n\n" + CRASH)
         self.assertEqual(ctest_run([("A.Passes", PASSED, "pass"), TRACER_ALONE,
                                     ("B.CrashedAtExit[1]/2", ONE_TEST + ONE_PASSED + PASSED + CRASH, "abort"),
-                                    ("C.SkippedOne", skipped_and_disabled, "abort")]),
-                         (0, r"^(A\.CrashedAtExit|B\.CrashedAtExit\[1\]/2|C\.SkippedOne)$"))
+                                    ("C.SkippedOne", skipped_and_disabled, "abort"),
+                                    # A test whose own program ran in it again.
+                                    ("D.RanItself", ONE_TEST + ONE_TEST + ONE_PASSED + PASSED + ONE_PASSED + PASSED
+                                     + CRASH, "abort")]),
+                         (0, r"^(A\.CrashedAtExit|B\.CrashedAtExit\[1\]/2|C\.SkippedOne|D\.RanItself)$"))
 
     def test_anything_but_a_whole_pass_then_the_tracer_runs_nothing_again(self):
         # Each beside a test that passed whole and then met the tracer, and alone.
