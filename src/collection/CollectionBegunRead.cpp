@@ -94,6 +94,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         error = s.fileError;
         return false;
     }
+    const ReadProgress carried = CarriedProgress(progress);
     return SettleRead(result, error, [&](CollectionDocument& doc) {
         if (s.parseFailure) {
             s.records.reset();
@@ -103,7 +104,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         doc = std::move(s.doc);
         int64_t first = 0;
         if (s.records)
-            first = TakePieces(*s.records, doc, 0, s.plan.count, progress);
-        ReadInTurn(*s.reader, doc, s.plan, first, progress);
+            first = TakePieces(*s.records, doc, 0, s.plan.count, carried);
+        ReadInTurn(*s.reader, doc, s.plan, first, carried);
     });
 }

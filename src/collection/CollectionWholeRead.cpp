@@ -192,9 +192,11 @@ using namespace CollectionFormat;
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
+    CollectionReadOptions carried = options;
+    carried.Progress = CarriedProgress(options.Progress);
     return SettleRead(result, error, [&](CollectionDocument& doc) {
         BinaryReader r(bytes.data(), bytes.size());
-        ParseDocument(r, doc, options);
+        ParseDocument(r, doc, carried);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadSteps.h"
 #include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
 #include "collection/CollectionSideBySide.h"
@@ -1504,6 +1505,103 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
                 EXPECT_EQ(after, 0);
             }
     }
+}
+
+// A progress callback's exception reaches the caller as it was thrown, of a
+// type the read takes as the document's failure or of another, whenever it
+// comes: nothing of the read runs, writes or calls back after it, on every
+// read that calls back (versions 50, 32 and 2, side by side and in turn,
+// whole and begun, version 50 without conditions).
+TEST(CollectionReader, AProgressThatThrowsWhatTheReadCatchesStillEndsTheReadWithItsOwnException)
+{
+    const CollectionConditions c = UnderD50();
+    ChartCollection::Options chart;
+    chart.Reflective = 1500;  // enough for the records to be read side by side
+    chart.Emissive = 0;
+    const std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
+    const TempFolder temp("throwing");
+    enum class How { Whole, Begun, WithoutConditions };
+    struct Read {
+        int version;
+        std::size_t threads;
+        How how;
+        std::vector<uint8_t> bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Read> reads;
+    for (const int version : {50, 32, 2}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(version, specimens, {}, bytes, error)) << error;
+        const auto path = temp / ("v" + std::to_string(version) + ".vantorel");
+        Put(path, std::string(bytes.begin(), bytes.end()));
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
+            for (const How how : {How::Whole, How::Begun})
+                reads.push_back({version, threads, how, bytes, path});
+        if (version == 50)
+            reads.push_back({version, 1, How::WithoutConditions, bytes, path});
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> exceptions = {
+        {"BinaryReadError", [] { throw BinaryReadError("the window's own"); }},
+        {"DocumentError", [] { throw CollectionFormat::DocumentError("the window's own"); }},
+        {"out_of_range", [] { throw std::out_of_range("the window's own"); }},
+        {"StorageRefusal", [] { throw CollectionFormat::StorageRefusal("the window's own"); }},
+        {"bad_alloc", [] { throw std::bad_alloc(); }},
+        {"runtime_error", [] { throw std::runtime_error("the window's own"); }},
+    };
+    enum class When { First, Halfway, Last };
+    for (const auto& [kind, raise] : exceptions)
+        for (const Read& read : reads)
+            for (const When when : {When::First, When::Halfway, When::Last}) {
+                SCOPED_TRACE(testing::Message() << kind << ", version " << read.version << ", " << read.threads
+                                                << " threads, read " << static_cast<int>(read.how) << ", at "
+                                                << static_cast<int>(when));
+                std::atomic<std::size_t> computed{0};
+                std::atomic<int> running{0};
+                const CollectionReadThreads threads{
+                    .Threads = read.threads, .Computed = &computed, .Running = &running};
+                std::exception_ptr thrown;
+                int after = 0;
+                const auto progress = [&](int64_t done, int64_t count) {
+                    if (thrown) {
+                        ++after;
+                        return;
+                    }
+                    if ((when == When::Halfway && 2 * done < count) || (when == When::Last && done < count))
+                        return;
+                    try {
+                        raise();
+                    } catch (...) {
+                        thrown = std::current_exception();
+                        throw;
+                    }
+                };
+                CollectionDocument doc;
+                std::string error;
+                std::exception_ptr caught;
+                try {
+                    if (read.how == How::Begun) {
+                        BegunCollectionRead::Begin(read.path.string(), c, &threads)->Finish(doc, error, progress);
+                    } else {
+                        CollectionReadOptions options;
+                        options.Conditions = read.how == How::Whole ? &c : nullptr;
+                        options.Threads = &threads;
+                        options.Progress = progress;
+                        ReadCollectionDocument(read.bytes, doc, error, options);
+                    }
+                } catch (...) {
+                    caught = std::current_exception();
+                }
+                ASSERT_TRUE(thrown);
+                EXPECT_TRUE(caught == thrown);
+                EXPECT_EQ(error, "");
+                EXPECT_TRUE(doc.Specimens.empty());
+                EXPECT_EQ(running.load(), 0);
+                const std::size_t then = computed.load();
+                EXPECT_TRUE(EveryThreadFree(ThreadPool::Shared()));
+                EXPECT_EQ(computed.load(), then);
+                EXPECT_EQ(after, 0);
+            }
 }
 
 // The engine given no threads at all, or one, takes every piece on the
