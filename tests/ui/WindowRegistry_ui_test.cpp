@@ -441,33 +441,6 @@ TEST(KeysAfterAClose, AWindowClosedHandsThemOnADialogGivesThemBack)
     }
 }
 
-// What a dialog shown now stands over, and the window it is tied to for the
-// window manager (its transient parent), which raises that window with it.
-struct StoodOver {
-    QPointer<QWidget> Over;
-    QPointer<QWindow> TiedTo;
-    bool Shown = false;
-};
-
-StoodOver AnsweredOver(const std::function<void()>& ask)
-{
-    StoodOver seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || QApplication::activeWindow() != d)
-            return;
-        poll.stop();
-        seen.Shown = true;
-        seen.Over = d->parentWidget();
-        seen.TiedTo = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
-        d->reject();
-    });
-    poll.start(5);
-    ask();
-    return seen;
-}
-
 // A dialog or message from the palette stands over the collection in front
 // without being tied to it: tied, the window manager would raise the
 // collection over the windows in front of it (a graph window). One opened
@@ -502,10 +475,14 @@ TEST(MessageParents, FromThePaletteOverTheFrontCollectionWithoutRaisingIt)
             ShowInFront(w);
             ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
         }
-        const StoodOver seen = AnsweredOver(c.ask);
-        ASSERT_TRUE(seen.Shown);
-        EXPECT_EQ(seen.Over, &collection);
-        EXPECT_EQ(seen.TiedTo, c.tied ? collection.windowHandle() : nullptr);
+        // The window it is tied to for the window manager: its transient parent.
+        QPointer<QWindow> tiedTo;
+        const auto tiedAndCancelled = [&](QDialog& d) {
+            tiedTo = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+            d.reject();
+        };
+        EXPECT_EQ(Answering(tiedAndCancelled, c.ask), &collection);
+        EXPECT_EQ(tiedTo, c.tied ? collection.windowHandle() : nullptr);
     }
 }
 
