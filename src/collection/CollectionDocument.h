@@ -59,6 +59,16 @@ struct CollectionReadOptions {
 inline constexpr const char* kCollectionReadError = "An error was encountered reading the file";
 // The message for a document file that is not there.
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
+// The messages for a path that is there but cannot be read as a document.
+inline constexpr const char* kCollectionNotADocument = "** Error ** The file is not a collection document.";
+inline constexpr const char* kCollectionNoPermission =
+    "** Error ** The file cannot be read: you do not have permission to read it.";
+
+// Why the document file at `path` cannot be read, found before anything reads
+// it: one of the three messages above, or empty when it can be opened. Only a
+// regular file is ever opened, so that a FIFO never waits for a writer and a
+// device is never read.
+std::string CollectionFileProblem(const std::string& path);
 
 // Reads a whole document. True with `result` filled; false with `error` set and
 // `result` holding what was read before the failure: the version, the

@@ -160,11 +160,10 @@ uint64_t ReadMemory(const CollectionReadThreads& threads)
 bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
                        const CollectionReadThreads& threads)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = kCollectionMissingFile;
+    error = CollectionFileProblem(path);
+    if (!error.empty())
         return false;
-    }
+    std::error_code ec;
     // The file's bytes are all held while they are read.
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && !SpecimenMemory::FitsIn(ReadMemory(threads), 0, 0, size / 2)) {
