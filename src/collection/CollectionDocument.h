@@ -16,6 +16,7 @@
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,15 @@ struct CollectionDocument {
     int64_t Version = 0;  // as read; the collection keeps no memory of it
     CollectionSettings Settings;
     std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
+    // The specimens (indices into Specimens) whose file held sample values
+    // that are not finite numbers: a damaged or foreign file's. Each such
+    // value is read as 0 and the rest of the record as it stands.
+    std::vector<std::size_t> NotFinite;
 };
+
+// The one message after a read that found values not finite, naming the
+// first specimens concerned; empty when it found none.
+std::string NotFiniteReadMessage(const CollectionDocument& doc);
 
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry

@@ -1,5 +1,6 @@
 #include "collection/CollectionReadSteps.h"
 
+#include "collection/CollectionNotFinite.h"
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
 #include "specimen/SpecimenStorage.h"
@@ -193,10 +194,12 @@ bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& 
 {
     CollectionReadOptions carried = options;
     carried.Progress = CarriedProgress(options.Progress);
-    return SettleRead(result, error, [&](CollectionDocument& doc) {
+    const bool whole = SettleRead(result, error, [&](CollectionDocument& doc) {
         BinaryReader r(bytes.data(), bytes.size());
         ParseDocument(r, doc, carried);
     });
+    SettleNotFinite(result, options.Conditions);
+    return whole;
 }
 
 FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)
