@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,16 +16,17 @@ namespace {
 // Makes 0 of the values of the first `n` that are not finite; true when any was.
 bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
 {
-    n = std::min(n, values.held());
+    const std::span<const double> held = values.values().first(std::min(n, values.held()));
+    // Looked over without a branch per value: almost every document has none.
     bool found = false;
-    for (std::size_t k = 0; k < n; ++k) {
-        // Read through the const view: a write would make room in the array.
-        if (!std::isfinite(std::as_const(values)[k])) {
+    for (const double v : held)
+        found |= !std::isfinite(v);
+    if (!found)
+        return false;
+    for (std::size_t k = 0; k < held.size(); ++k)
+        if (!std::isfinite(held[k]))
             values[k] = 0.0;
-            found = true;
-        }
-    }
-    return found;
+    return true;
 }
 
 bool SettleSpecimen(Specimen& s)
