@@ -1,5 +1,6 @@
 #include "collection/CollectionDocument.h"
 
+#include "collection/CollectionNotFinite.h"
 #include "collection/CollectionReadSteps.h"
 #include "collection/CollectionSideBySide.h"
 #include "common/ThreadPool.h"
@@ -95,7 +96,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         return false;
     }
     const ReadProgress carried = CarriedProgress(progress);
-    return SettleRead(result, error, [&](CollectionDocument& doc) {
+    const bool whole = SettleRead(result, error, [&](CollectionDocument& doc) {
         if (s.parseFailure) {
             s.records.reset();
             doc = std::move(s.doc);
@@ -107,4 +108,6 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
             first = TakePieces(*s.records, doc, 0, s.plan.count, carried);
         ReadInTurn(*s.reader, doc, s.plan, first, carried);
     });
+    SettleNotFinite(result, &s.conditions);
+    return whole;
 }
