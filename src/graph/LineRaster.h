@@ -115,6 +115,12 @@ public:
     // pixel, leaves it as it is (the last colour asked for is kept).
     bool KeepsItself(std::uint32_t colour);
 
+    // A batch's line whose every pixel already is its colour, in a colour
+    // that keeps itself, changes nothing and is passed over (off: every line
+    // is laid, for tests); how many were.
+    bool PassOverSettled = true;
+    std::size_t PassedOver = 0;
+
 private:
     bool checked_ = false;
     std::uint32_t checkedColour_ = 0;
