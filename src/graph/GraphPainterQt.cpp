@@ -13,6 +13,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -74,9 +75,17 @@ QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool itali
     return font;
 }
 
+namespace {
+std::atomic<bool> gPassingOver{true};
+} // namespace
+
+void GraphPainterQt::SetPassingOver(bool on) { gPassingOver = on; }
+
 GraphPainterQt::GraphPainterQt(QPainter& painter, double scale, const QImage* backgroundImage)
     : p_(painter), background_(backgroundImage), raster_(std::make_unique<LineRaster>())
 {
+    PassOverSettled = gPassingOver;
+    raster_->PassOverSettled = PassOverSettled;
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);

@@ -56,6 +56,9 @@ public:
     // over (off: every marker is laid, for tests); how many were.
     bool PassOverSettled = true;
     std::size_t PassedOver = 0;
+    // For tests: whether painters made from now on, and their lines, pass
+    // over what changes no pixel.
+    static void SetPassingOver(bool on);
 
 private:
     struct Stamps;
