@@ -263,7 +263,10 @@ def session(app, document, cycles):
 
 
 def answer_open_dialog(a, document):
-    """File > Open typed into the application `a`, its Return not yet given."""
+    """File > Open typed into the application `a` once it has started and
+    gone idle, its Return not yet given."""
+    time.sleep(1)
+    settle(a.pid)
     keys(xdotool("getactivewindow")[0], "ctrl+o")
     dialog = window_named(a.pid, "Open")
     settle(a.pid)
@@ -279,8 +282,6 @@ def file_open(app, document):
     wait began, a dialog's late work among it, is not the open's."""
     a = Application(app)
     try:
-        time.sleep(1)
-        settle(a.pid)
         answer_open_dialog(a, document)
         cpu = cpu_seconds(a.pid)
         start = time.monotonic()
@@ -353,8 +354,6 @@ def idle_with_changes(app, document, files=2000, seconds=10.0):
                 f.write(str(k))
         a = Application(app)
         try:
-            time.sleep(1)
-            settle(a.pid)
             answer_open_dialog(a, copy)
             xdotool("key", "Return")
             window = window_named(a.pid, document_title(copy))
@@ -440,8 +439,6 @@ def open_and_select_all(app, document):
     seconds)."""
     a = Application(app)
     try:
-        time.sleep(1)
-        settle(a.pid)
         answer_open_dialog(a, document)
         clock = ThreadClock(a.pid)
         cpu = clock.seconds()
@@ -486,8 +483,6 @@ def bar_first_move(app, document, cores, limit=60.0):
     a = Application(app, cores=cores)
     loops = []
     try:
-        time.sleep(1)
-        settle(a.pid)
         answer_open_dialog(a, document)
         d = display.Display()
         loops = busy_loops(cores)
