@@ -6,6 +6,8 @@
 #include "common/ThreadPool.h"
 
 #include <optional>
+#include <system_error>
+#include <thread>
 
 using namespace CollectionFormat;
 
@@ -23,7 +25,21 @@ struct BegunCollectionRead::State {
     CollectionDocument doc;
     RecordsPlan plan;
     std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
+    // The opening runs on a thread of its own, at the window's thread's
+    // priority: the window's thread waits for it, and the pool's threads give
+    // way to every other process, so on busy cores the Progress bar stood
+    // still for seconds while one of them got to read the file. A pool given
+    // by the caller (tests) runs it as a task instead.
+    std::jthread openingThread;
     ThreadPool::Task opening;
+
+    void JoinOpening()
+    {
+        if (openingThread.joinable())
+            openingThread.join();
+        else if (opening.Joinable())
+            opening.Join();
+    }
 
     void Open(const std::stop_token& stop)
     {
@@ -60,6 +76,14 @@ std::unique_ptr<BegunCollectionRead> BegunCollectionRead::Begin(const std::strin
         state->threads = *threads;
     State* s = state.get();
     auto read = std::unique_ptr<BegunCollectionRead>(new BegunCollectionRead(std::move(state)));
+    if (!s->threads.Pool) {
+        try {
+            s->openingThread = std::jthread([s](std::stop_token stop) { s->Open(stop); });
+            return read;
+        } catch (const std::system_error&) {
+            // No thread to be had: the pool's, as a test's.
+        }
+    }
     ThreadPool& pool = s->threads.Pool ? *s->threads.Pool : ThreadPool::Shared();
     s->opening = pool.Start([s](std::stop_token stop) { s->Open(stop); });
     return read;
@@ -71,10 +95,10 @@ BegunCollectionRead::~BegunCollectionRead()
 {
     // Not begun yet, the opening never runs; begun, it is waited for, then
     // the records' threads.
+    state_->openingThread.request_stop();
     state_->opening.RequestStop();
     try {
-        if (state_->opening.Joinable())
-            state_->opening.Join();
+        state_->JoinOpening();
     } catch (...) {
     }
     state_->records.reset();
@@ -88,7 +112,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
 {
     State& s = *state_;
     result = CollectionDocument{};
-    s.opening.Join();
+    s.JoinOpening();
     if (s.fileFailure)
         std::rethrow_exception(s.fileFailure);
     if (!s.fileRead) {
