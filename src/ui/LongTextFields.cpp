@@ -310,24 +310,13 @@ LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const
 
 // A drop of the area's own selection moved within it keeps the mark it holds;
 // every other paste or drop of a copy is the text it carries.
-bool InsertOwnMove(QWidget* area, QTextCursor cursor, const QMimeData* source, bool moving)
+bool InsertOwnMove(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
 {
     const auto* copy = dynamic_cast<const LongTextCopy*>(source);
     if (!moving || !copy || copy->Source != area || !copy->Fragment)
         return false;
     cursor.insertFragment(*copy->Fragment);
-    if (auto* edit = qobject_cast<QTextEdit*>(area))
-        edit->setTextCursor(cursor);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(area))
-        plain->setTextCursor(cursor);
     return true;
-}
-
-void EnableCopy(bool selected)
-{
-    // The window's enabling ran before: a selection here is what Copy copies.
-    if (selected)
-        MenuBar1::Instance().Model().SetEnabled("EditCopy", true);
 }
 
 // --- Line fields ---
@@ -386,7 +375,7 @@ public:
                + QStringView(now).mid(mark_ + 1).toUtf8().toStdString();
     }
 
-    bool MarkTaken() const { return given_.Cut && mark_ < 0; }
+    bool MarkTaken() const { return (given_.Cut && mark_ < 0) || (mark_ >= 0 && rest_ && rest_ != given_.Rest); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -755,36 +744,51 @@ QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) con
 
 // --- The text areas ---
 
-#define LONG_TEXT_AREA(Area, Base)                                                                             \
-    bool Area::_EditCopy_Action()                                                                              \
-    {                                                                                                          \
-        if (!textCursor().hasSelection())                                                                      \
-            return false;                                                                                      \
-        copy();                                                                                                \
-        return true;                                                                                           \
-    }                                                                                                          \
-    void Area::Event_EnableMenuItems() { EnableCopy(textCursor().hasSelection()); }                            \
-    QMimeData* Area::createMimeDataFromSelection() const                                                       \
-    {                                                                                                          \
-        if (LongTextCopy* copy = AreaCopy(this, document(), textCursor()))                                     \
-            return copy;                                                                                       \
-        return Base::createMimeDataFromSelection();                                                            \
-    }                                                                                                          \
-    void Area::insertFromMimeData(const QMimeData* source)                                                     \
-    {                                                                                                          \
-        if (!InsertOwnMove(this, textCursor(), source, movingWithin_))                                         \
-            Base::insertFromMimeData(source);                                                                  \
-    }                                                                                                          \
-    void Area::dropEvent(QDropEvent* e)                                                                        \
-    {                                                                                                          \
-        movingWithin_ = (e->source() == viewport() || e->source() == this) && e->dropAction() == Qt::MoveAction; \
-        Base::dropEvent(e);                                                                                    \
-        movingWithin_ = false;                                                                                 \
-    }
+template <class Base>
+bool LongTextArea<Base>::CopySelection()
+{
+    if (!this->textCursor().hasSelection())
+        return false;
+    this->copy();
+    return true;
+}
 
-LONG_TEXT_AREA(LongTextEdit, QTextEdit)
-LONG_TEXT_AREA(LongPlainTextEdit, QPlainTextEdit)
-#undef LONG_TEXT_AREA
+template <class Base>
+void LongTextArea<Base>::EnableCopy() const
+{
+    // The window's enabling ran before: a selection here is what Copy copies.
+    if (this->textCursor().hasSelection())
+        MenuBar1::Instance().Model().SetEnabled("EditCopy", true);
+}
+
+template <class Base>
+QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
+{
+    if (LongTextCopy* copy = AreaCopy(this, this->document(), this->textCursor()))
+        return copy;
+    return Base::createMimeDataFromSelection();
+}
+
+template <class Base>
+void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
+{
+    QTextCursor cursor = this->textCursor();
+    if (InsertOwnMove(this, cursor, source, movingWithin_))
+        this->setTextCursor(cursor);
+    else
+        Base::insertFromMimeData(source);
+}
+
+template <class Base>
+void LongTextArea<Base>::dropEvent(QDropEvent* e)
+{
+    movingWithin_ = (e->source() == this->viewport() || e->source() == this) && e->dropAction() == Qt::MoveAction;
+    Base::dropEvent(e);
+    movingWithin_ = false;
+}
+
+template class LongTextArea<QTextEdit>;
+template class LongTextArea<QPlainTextEdit>;
 
 // --- The fields ---
 

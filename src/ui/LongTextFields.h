@@ -54,7 +54,9 @@ public:
     // (a non-breaking space, CR LF, CR, U+2028), what was typed as typed.
     std::string Text(const QWidget* field) const;
 
-    // Whether the field showed the mark and no longer holds it.
+    // Whether the field no longer stands for the rest it was shown with: it
+    // showed the mark and no longer holds it, or a long paste gave it a mark
+    // of another rest (it may look as it did).
     bool MarkTaken(const QWidget* field) const;
 };
 
@@ -85,14 +87,15 @@ private:
 // a selection holding the mark with the rest it stands for, move it within
 // themselves as the mark, and answer Edit > Copy as Qt's own Copy key does,
 // also read-only.
-class LongTextEdit : public QTextEdit {
-    Q_OBJECT
+template <class Base>
+class LongTextArea : public Base {
 public:
-    using QTextEdit::QTextEdit;
-    Q_INVOKABLE bool _EditCopy_Action();
-    Q_INVOKABLE void Event_EnableMenuItems();
+    using Base::Base;
 
 protected:
+    // Edit > Copy: the selection, as the Copy key copies it.
+    bool CopySelection();
+    void EnableCopy() const;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* e) override;
@@ -101,18 +104,21 @@ private:
     bool movingWithin_ = false;  // a drop of a drag of this area's own, moved
 };
 
-class LongPlainTextEdit : public QPlainTextEdit {
+extern template class LongTextArea<QTextEdit>;
+extern template class LongTextArea<QPlainTextEdit>;
+
+class LongTextEdit : public LongTextArea<QTextEdit> {
     Q_OBJECT
 public:
-    using QPlainTextEdit::QPlainTextEdit;
-    Q_INVOKABLE bool _EditCopy_Action();
-    Q_INVOKABLE void Event_EnableMenuItems();
+    using LongTextArea::LongTextArea;
+    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
+    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
+};
 
-protected:
-    QMimeData* createMimeDataFromSelection() const override;
-    void insertFromMimeData(const QMimeData* source) override;
-    void dropEvent(QDropEvent* e) override;
-
-private:
-    bool movingWithin_ = false;
+class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {
+    Q_OBJECT
+public:
+    using LongTextArea::LongTextArea;
+    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
+    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
 };
