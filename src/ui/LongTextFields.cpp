@@ -332,7 +332,19 @@ public:
         if (line->maxLength() == LongTextFields::kLineUnits)
             line->setMaxLength(std::numeric_limits<int>::max());
         QObject::connect(line, &QLineEdit::textChanged, this, [this](const QString& now) { Changed(now); });
+        // Where the cursor and selection stood when they last moved with the
+        // text as told is where the next edit is made, whichever way its
+        // event came (a pop-up hands its line some itself); an input method's
+        // commit moves them before Qt tells of its text.
+        const auto moved = [this] {
+            if (!setting_ && line_->text() == previous_)
+                before_ = Now(Kind::Other);
+        };
+        QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
+        QObject::connect(line, &QLineEdit::selectionChanged, this, moved);
         line->installEventFilter(this);
+        if (auto* box = qobject_cast<QComboBox*>(line->parentWidget()))
+            box->installEventFilter(this);
     }
 
     static LineMark* Of(const QLineEdit* line)
@@ -362,6 +374,7 @@ public:
         previous_ = line_->text();
         history_.assign(1, Step{previous_, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
         at_ = 0;
+        before_ = Now(Kind::Other);
     }
 
     std::string Text() const
@@ -380,45 +393,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != line_)
-            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
             return Key(static_cast<QKeyEvent*>(event));
-        case QEvent::InputMethod: {
-            auto* im = static_cast<QInputMethodEvent*>(event);
-            Before before = Now(Kind::Other);
+        case QEvent::InputMethod:
+            before_ = Now(Kind::Other);
             // What the input method replaces beside the cursor goes too.
-            if (im->replacementLength() > 0)
-                before.Start = std::min(before.Start, line_->cursorPosition() + im->replacementStart());
-            return Deliver(event, before);
-        }
-        case QEvent::MouseButtonRelease: {
-            // A middle click pastes at the cursor the press put there.
-            Before before = Now(Kind::Other);
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
-                before.Start = before.End = line_->cursorPosition();
-            const bool handled = Deliver(event, before);
-            KeepSelection();
-            return handled;
-        }
+            if (auto* im = static_cast<QInputMethodEvent*>(event); im->replacementLength() > 0)
+                before_.Start = std::min(before_.Start, line_->cursorPosition() + im->replacementStart());
+            return false;
+        case QEvent::MouseButtonRelease:
+            KeepSelectionLater();
+            return false;
         case QEvent::ContextMenu:
+            if (watched != line_)
+                return false;
             ContextMenu(static_cast<QContextMenuEvent*>(event));
             return true;
-        case QEvent::Drop: {
-            // A drop goes in where it is let go, whatever was selected; the
-            // other watchers of the field see it as well.
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!line_->isReadOnly() && drop->mimeData() && drop->mimeData()->hasText()) {
-                const int at = line_->cursorPositionAt(drop->position().toPoint());
-                line_->setCursorPosition(at);
-                before_ = {at, at, at, Kind::Other};
-                dropping_ = true;
-            }
-            return false;
-        }
         default:
-            dropping_ = false;
             return false;
         }
     }
@@ -474,16 +466,6 @@ private:
         return mark_ >= 0 && line_->hasSelectedText() && mark_ >= line_->selectionStart() && mark_ < line_->selectionEnd();
     }
 
-    // The event handled by the field itself with what stood before it.
-    bool Deliver(QEvent* event, const Before& before)
-    {
-        before_ = before;
-        ++inEvent_;
-        static_cast<QObject*>(line_)->event(event);
-        --inEvent_;
-        return true;
-    }
-
     bool Key(QKeyEvent* key)
     {
         if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
@@ -499,24 +481,20 @@ private:
             key->accept();
             return true;
         }
-        Kind kind = Kind::Other;
+        before_ = Now(Kind::Other);
+        // Typing and deleting join the undo step before them, as in Qt.
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete))
-            kind = Kind::Deleting;
+            before_.What = Kind::Deleting;
         else if (plain && !key->text().isEmpty() && key->text().at(0).isPrint())
-            kind = Kind::Typing;
-        const bool handled = Deliver(key, Now(kind));
-        KeepSelection();
-        return handled;
+            before_.What = Kind::Typing;
+        else
+            before_.What = Kind::Other;
+        KeepSelectionLater();
+        return false;
     }
 
-    void Cut()
-    {
-        before_ = Now(Kind::Other);
-        ++inEvent_;
-        line_->del();
-        --inEvent_;
-    }
+    void Cut() { line_->del(); }
 
     LongTextCopy* CopyOfSelection() const
     {
@@ -535,12 +513,17 @@ private:
             clipboard->setMimeData(CopyOfSelection(), mode);
     }
 
-    // X11's selection takes what is selected as a copy would.
-    void KeepSelection()
+    // X11's selection takes what is selected as a copy would, once the field
+    // has given it the selection as it shows it.
+    void KeepSelectionLater()
     {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard && clipboard->supportsSelection() && HoldsMark())
-            Copy(QClipboard::Selection);
+        if (!clipboard || !clipboard->supportsSelection())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (HoldsMark())
+                Copy(QClipboard::Selection);
+        }, Qt::QueuedConnection);
     }
 
     void ContextMenu(QContextMenuEvent* event)
@@ -570,10 +553,7 @@ private:
                 });
             }
         }
-        before_ = Now(Kind::Other);
-        ++inEvent_;
         menu->exec(event->globalPos());
-        --inEvent_;
     }
 
     void Changed(const QString& now)
@@ -585,8 +565,6 @@ private:
             if (given_.Cut)
                 rest_ = given_.TakeRest();
         }
-        const bool inside = inEvent_ > 0 || dropping_;
-        dropping_ = false;
         // Qt makes each edit of a line field at the selection or the cursor it
         // had: what stood from there is replaced, and the cursor ends after
         // what came in (a deletion leaves it where the text went).
@@ -594,11 +572,11 @@ private:
         qsizetype at = std::min<qsizetype>(before_.Start, cursor);
         qsizetype added = cursor - at;
         qsizetype removed = added - (now.size() - previous_.size());
-        const bool found = inside && at >= 0 && added >= 0 && removed >= 0 && at + removed <= previous_.size()
+        const bool found = at >= 0 && added >= 0 && removed >= 0 && at + removed <= previous_.size()
                            && QStringView(now).left(at) == QStringView(previous_).left(at)
                            && QStringView(now).mid(at + added) == QStringView(previous_).mid(at + removed);
         if (!found) {
-            // Set from outside (a pop-up's choice): a new text.
+            // Not an edit at the cursor: a new text.
             at = 0;
             removed = previous_.size();
             added = now.size();
@@ -643,6 +621,7 @@ private:
         step.Rest = rest_;
         step.Cursor = 0;
         step.Joins = false;
+        before_ = Now(Kind::Other);
     }
 
     void Push(Step step)
@@ -689,6 +668,7 @@ private:
             line_->setCursorPosition(static_cast<int>(undone.At + undone.Removed));
         at_ = first - 1;
         history_[at_].Cursor = line_->cursorPosition();
+        before_ = Now(Kind::Other);
     }
 
     void Redo()
@@ -701,6 +681,7 @@ private:
         Restore(history_[last]);
         line_->setCursorPosition(static_cast<int>(history_[last].Cursor));
         at_ = last;
+        before_ = Now(Kind::Other);
     }
 
     QLineEdit* line_;
@@ -708,9 +689,7 @@ private:
     qsizetype mark_ = -1;  // where the mark stands; -1 once gone
     std::shared_ptr<const std::string> rest_;  // what the mark stands for now
     QString previous_;
-    Before before_;
-    int inEvent_ = 0;
-    bool dropping_ = false;
+    Before before_;  // the selection and cursor before the next edit, and its kind
     bool setting_ = false;
     std::vector<Step> history_;
     std::size_t at_ = 0;
