@@ -91,8 +91,9 @@ void WinCollection::CreateStep(int step)
             return f;
         }
         case FormKind::TextArea: {
-            QAbstractScrollArea* a = r.Value ? static_cast<QAbstractScrollArea*>(Make<QTextEdit>(parent, r.Name, origin, L, T, W, H))
-                                             : Make<QPlainTextEdit>(parent, r.Name, origin, L, T, W, H);
+            // Areas that copy, cut and drag the mark of a long text with what it stands for.
+            QAbstractScrollArea* a = r.Value ? static_cast<QAbstractScrollArea*>(Make<LongTextEdit>(parent, r.Name, origin, L, T, W, H))
+                                             : Make<LongPlainTextEdit>(parent, r.Name, origin, L, T, W, H);
             a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             a->setProperty("tabChangesFocus", true);
             a->setProperty("readOnly", bool(r.Style & kReadOnly));

@@ -1,7 +1,11 @@
 #include "ui/FocusWatcher.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -9,6 +13,9 @@
 void FocusWatcher::Watch(QWidget* field, Handler lost, Handler got)
 {
     field->installEventFilter(this);
+    // A text area takes drops on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        area->viewport()->installEventFilter(this);
     fields_.push_back({field, std::move(lost), std::move(got), {}, false});
 }
 
@@ -29,6 +36,9 @@ FocusWatcher::Field* FocusWatcher::Find(const QObject* w)
 {
     for (Field& f : fields_)
         if (f.Widget == w)
+            return &f;
+    for (Field& f : fields_)
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(f.Widget); area && area->viewport() == w)
             return &f;
     return nullptr;
 }
@@ -54,13 +64,45 @@ void FocusWatcher::LeaveFocusedField()
         f->Lost();
 }
 
+void FocusWatcher::Dropped(Field& f, QObject* source)
+{
+    // Compared with what it held before the drop.
+    f.TextAtFocusIn = Text(f.Widget);
+    f.Seen = true;
+    // A drag of ours still has its source to change once the drop is done
+    // (a move takes the text away there): the drag goes when it is over.
+    QPointer<QWidget> field(f.Widget);
+    if (QDrag* drag = source ? source->findChild<QDrag*>() : nullptr)
+        connect(drag, &QObject::destroyed, this, [this, field] { LeaveDropped(field); });
+    else
+        QTimer::singleShot(0, this, [this, field] { LeaveDropped(field); });
+}
+
+void FocusWatcher::LeaveDropped(QWidget* field)
+{
+    Field* f = field ? Find(field) : nullptr;
+    if (!f || focused_ == f->Widget)
+        return;
+    // The focused field first: leaving the dropped one may show the record anew.
+    LeaveFocusedField();
+    if ((f = Find(field)) && f->Lost)
+        f->Lost();
+    if ((f = Find(field)))
+        f->TextAtFocusIn = Text(f->Widget);
+}
+
 bool FocusWatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Drop) {
+        if (Field* f = Find(watched); f && f->Widget != focused_ && f->Lost)
+            Dropped(*f, static_cast<QDropEvent*>(event)->source());
+        return false;
+    }
     const bool in = event->type() == QEvent::FocusIn;
     if (!in && event->type() != QEvent::FocusOut)
         return false;
     Field* f = Find(watched);
-    if (!f)
+    if (!f || watched != f->Widget)
         return false;
     if (in) {
         f->TextAtFocusIn = Text(f->Widget);

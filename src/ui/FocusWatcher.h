@@ -1,6 +1,8 @@
 // Watches a window's fields for focus: runs each field's got/lost handler and
 // keeps the text a field had when it got the focus, so a handler can tell
-// whether anything was typed.
+// whether anything was typed. A field that takes a drop without having the
+// focus is left as if it had had it, once the drag is over: the field that
+// has the focus first (where a move between fields came from), then it.
 #pragma once
 
 #include <QObject>
@@ -40,6 +42,9 @@ private:
         bool Seen = false;  // has had the focus at least once
     };
     Field* Find(const QObject* w);
+    // A drop into a field that does not have the focus.
+    void Dropped(Field& f, QObject* source);
+    void LeaveDropped(QWidget* field);
     std::vector<Field> fields_;
     QPointer<QWidget> focused_;
 };

@@ -1,27 +1,42 @@
 #include "ui/LongTextFields.h"
 
-#include "ui/FocusWatcher.h"
+#include "ui/MenuBar1.h"
 #include "ui/ShownText.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDrag>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QPlainTextEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
+
+// A text area's mark is a "…" whose format carries this object type: Qt
+// moves the format with its character and clears the object type of what is
+// typed beside it, so a typed "…" never takes it.
+constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
+// A line break of the stored text that a text area turns into its own (CR
+// LF, CR, U+2029) carries this object type on its block separator, and the
+// stored characters as a property; a break the user types carries neither.
+constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
+constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
+
+const QChar kMarkChar(0x2026);
 
 QLineEdit* LineOf(QWidget* field)
 {
@@ -41,43 +56,28 @@ QTextDocument* DocumentOf(const QWidget* field)
     return nullptr;
 }
 
-// The text area's or line field's text cursor.
-qsizetype CursorOf(const QWidget* field)
-{
-    if (const QLineEdit* line = LineOf(field))
-        return line->cursorPosition();
-    if (auto* area = qobject_cast<const QTextEdit*>(field))
-        return area->textCursor().position();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field))
-        return plain->textCursor().position();
-    return 0;
-}
+// What a field was given to show, and what of it stands behind the mark.
+struct Given {
+    std::shared_ptr<const std::string> Source;
+    std::size_t ShownBytes = 0;  // of the source, from its start
+    bool Cut = false;            // the field showed the mark
+    bool Edited = false;         // edited since it was shown
+    // Taken from the source once the field is edited or copied: a commit
+    // writes into the very string the source may be held from.
+    mutable std::shared_ptr<const std::string> Rest;
 
-// After an undo there is something to redo; after typing there is not.
-bool Undone(const QWidget* field)
-{
-    if (const QLineEdit* line = LineOf(field))
-        return line->isRedoAvailable();
-    if (const QTextDocument* document = DocumentOf(field))
-        return document->isRedoAvailable();
-    return false;
-}
+    std::string_view Whole() const { return Source ? std::string_view(*Source) : std::string_view(); }
+    std::shared_ptr<const std::string> TakeRest() const
+    {
+        if (!Rest) {
+            const std::string_view whole = Whole();
+            Rest = std::make_shared<const std::string>(whole.substr(std::min(ShownBytes, whole.size())));
+        }
+        return Rest;
+    }
+};
 
-// The part of `text` a field shows.
-std::string_view ShownPartIn(QWidget* field, std::string_view text)
-{
-    const QLineEdit* line = LineOf(field);
-    if (!line)
-        return ShownPart(text, LongTextFields::kAreaChars);
-    // Whole where the field lays it out whole, counted in UTF-16 units.
-    const auto limit = static_cast<std::size_t>(std::clamp(line->maxLength(), 0, LongTextFields::kLineUnits));
-    if (text.size() <= limit)
-        return text;
-    if (const std::string_view part = ShownPart(text, limit); part.size() == text.size()
-        && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= limit)
-        return text;
-    return ShownPart(text, std::min(ShownChars, limit / 2));
-}
+// --- Text areas ---
 
 // Qt lays out a run without a place to break the line in time that grows
 // with the square of its length when it looks for word boundaries first: a
@@ -109,26 +109,61 @@ QTextOption::WrapMode WrapFor(const QString& text)
     return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
-template <class Area>
-void SetAreaText(Area* area, const QString& shown)
-{
-    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap) {
-        // Not the old text laid out again first.
-        area->clear();
-        area->setWordWrapMode(wrap);
+// The document's record of what it was given, kept as its child so that the
+// area itself can copy its mark; `Showing` while the text is put in.
+class AreaGiven : public QObject {
+public:
+    explicit AreaGiven(QTextDocument* document) : QObject(document)
+    {
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this] {
+            if (!Showing && !Record.Edited) {
+                Record.Edited = true;
+                if (Record.Cut)
+                    Record.TakeRest();
+            }
+        });
     }
-    area->setPlainText(shown);
+    Given Record;
+    bool Showing = false;
+};
+
+// The child of `parent` of type T, made by us and so without Qt's meta-object.
+template <class T>
+T* OwnChild(const QObject* parent)
+{
+    if (parent)
+        for (QObject* child : parent->children())
+            if (auto* t = dynamic_cast<T*>(child))
+                return t;
+    return nullptr;
+}
+
+AreaGiven* GivenOf(const QTextDocument* document) { return OwnChild<AreaGiven>(document); }
+
+// Where the document holds its mark.
+std::optional<int> MarkIn(const QTextDocument* document)
+{
+    for (QTextBlock b = document->lastBlock(); b.isValid(); b = b.previous())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().objectType() != kMarkObject)
+                continue;
+            if (const qsizetype at = f.text().indexOf(kMarkChar); at >= 0)
+                return f.position() + static_cast<int>(at);
+        }
+    return std::nullopt;
 }
 
 // A paste or drop into a text area is told to the area's document before it
 // is laid out: one holding a long unbroken run is wrapped anywhere from then
 // on, as a text shown with one is.
 template <class Area>
-QMetaObject::Connection WrapInserted(Area* area, const bool& showing)
+void WrapInserted(Area* area)
 {
     QTextDocument* document = area->document();
-    return QObject::connect(document, &QTextDocument::contentsChange, area, [area, document, &showing](int at, int, int added) {
-        if (showing || added <= kUnbrokenUnits || area->wordWrapMode() == QTextOption::WrapAnywhere)
+    QObject::connect(document, &QTextDocument::contentsChange, area, [area, document](int at, int, int added) {
+        const AreaGiven* given = GivenOf(document);
+        if ((given && given->Showing) || added <= kUnbrokenUnits || area->wordWrapMode() == QTextOption::WrapAnywhere)
             return;
         QTextCursor inserted(document);
         inserted.setPosition(at);
@@ -138,294 +173,618 @@ QMetaObject::Connection WrapInserted(Area* area, const bool& showing)
     });
 }
 
-void SetFieldText(QWidget* field, const QString& shown)
+// The stored bytes of the line breaks a text area turns into its own, with
+// the place in the document of each.
+std::vector<std::pair<int, QString>> StoredBreaks(std::string_view shown)
 {
-    if (auto* box = qobject_cast<QComboBox*>(field)) {
-        box->setCurrentText(shown);
-        if (QLineEdit* line = box->lineEdit())
-            line->setCursorPosition(0);
-    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        line->setText(shown);
-        line->setCursorPosition(0);
-    } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
-        SetAreaText(area, shown);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        SetAreaText(plain, shown);
-    }
-}
-
-// One edit that turned `before` into `after`: `removed` units at `at`
-// replaced by `added` units.
-struct Change {
-    qsizetype At = 0, Removed = 0, Added = 0;
-};
-
-// Where text is inserted or deleted beside equal characters the two texts
-// alone do not tell where: the cursor does, which stands after what was
-// typed or pasted and where something was deleted; `at`, where given, is
-// taken instead.
-Change ChangeBetween(QStringView before, QStringView after, qsizetype cursor, std::optional<qsizetype> at = {})
-{
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype start = 0;
-    while (start < shorter && before[start] == after[start])
-        ++start;
-    qsizetype end = 0;
-    while (end < shorter && before[before.size() - 1 - end] == after[after.size() - 1 - end])
-        ++end;
-    if (start + end <= shorter)
-        return {start, before.size() - start - end, after.size() - start - end};
-    // Anywhere from `shorter - end` to `start`.
-    Change c;
-    c.Removed = before.size() - shorter;
-    c.Added = after.size() - shorter;
-    c.At = std::clamp(at ? *at : cursor - c.Added, shorter - end, start);
-    return c;
-}
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The bytes of `stored` where the units `from` and `to` of `back`, the same
-// text as a text area hands it back, begin. A text area gives a non-breaking
-// space back as a space, U+2028 and CR as LF, and CR LF as one LF; nothing
-// when the two texts do not line up so.
-std::optional<std::pair<std::size_t, std::size_t>> StoredBytesAt(std::string_view stored, QStringView back,
-                                                                  qsizetype from, qsizetype to)
-{
-    std::optional<std::size_t> fromByte, toByte;
-    std::size_t i = 0;
-    qsizetype j = 0;
-    for (;;) {
-        if (j == from)
-            fromByte = i;
-        if (j == to)
-            toByte = i;
-        if (j >= back.size() || i >= stored.size())
-            break;
-        const auto lead = static_cast<unsigned char>(stored[i]);
-        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (bytes == 0 || lead >= 0xF8 || i + bytes > stored.size())
-            return std::nullopt;
-        for (std::size_t b = 1; b < bytes; ++b)
-            if (!IsContinuation(static_cast<unsigned char>(stored[i + b])))
-                return std::nullopt;
-        if (lead == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n' && back[j] == u'\n') {
-            i += 2;
-            j += 1;
+    std::vector<std::pair<int, QString>> breaks;
+    int at = 0;
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto lead = static_cast<unsigned char>(shown[i]);
+        if (lead == '\r') {
+            const bool crlf = i + 1 < shown.size() && shown[i + 1] == '\n';
+            breaks.emplace_back(at, crlf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
+            i += crlf ? 2 : 1;
+            ++at;
             continue;
         }
+        if (shown.compare(i, 3, "\xE2\x80\xA9") == 0)
+            breaks.emplace_back(at, QString(QChar::ParagraphSeparator));
+        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         i += bytes;
-        j += bytes == 4 ? 2 : 1;
+        at += bytes == 4 ? 2 : 1;
     }
-    if (i != stored.size() || j != back.size() || !fromByte || !toByte)
-        return std::nullopt;
-    return std::pair{*fromByte, *toByte};
+    return breaks;
 }
 
-// The field's text `now` against `shown`, the stored text the field showed
-// as `baseline`: where they begin and end alike the stored characters are
-// kept, the edited middle is the field's.
-std::string Merged(std::string_view shown, QStringView baseline, QStringView now)
+template <class Area>
+void ShowInArea(Area* area, std::shared_ptr<const std::string> text)
 {
-    const qsizetype shorter = std::min(baseline.size(), now.size());
-    qsizetype start = 0;
-    while (start < shorter && baseline[start] == now[start])
-        ++start;
-    qsizetype end = 0;
-    while (end < shorter - start && baseline[baseline.size() - 1 - end] == now[now.size() - 1 - end])
-        ++end;
-    // A character of two units is kept or taken whole.
-    if (start > 0 && baseline[start - 1].isHighSurrogate())
-        --start;
-    if (end > 0 && baseline[baseline.size() - end].isLowSurrogate())
-        --end;
-    const auto at = StoredBytesAt(shown, baseline, start, baseline.size() - end);
-    if (!at)
-        return now.toString().toStdString();
-    std::string text(shown.substr(0, at->first));
-    text += now.mid(start, now.size() - start - end).toUtf8().toStdString();
-    text += shown.substr(at->second);
+    QTextDocument* document = area->document();
+    AreaGiven* given = GivenOf(document);
+    if (!given) {
+        given = new AreaGiven(document);
+        WrapInserted(area);
+    }
+    const std::string_view whole = text ? std::string_view(*text) : std::string_view();
+    const std::string_view part = ShownPart(whole, LongTextFields::kAreaChars);
+    const bool cut = part.size() < whole.size();
+    QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    if (cut)
+        shown += kMarkChar;
+    given->Showing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{given->Showing};
+    // Qt gives the whole new text the format at the cursor, which may be the
+    // mark's or a stored break's.
+    QTextCharFormat format = area->currentCharFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(kBreakBytes);
+    area->setCurrentCharFormat(format);
+    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap) {
+        // Not the old text laid out again first.
+        area->clear();
+        area->setWordWrapMode(wrap);
+    }
+    area->setPlainText(shown);
+    const std::vector<std::pair<int, QString>> breaks = StoredBreaks(part);
+    if (cut || !breaks.empty()) {
+        // Part of the text as shown, not an edit to take back.
+        document->setUndoRedoEnabled(false);
+        QTextCursor c(document);
+        c.beginEditBlock();
+        const auto mark = [&c](int at, const QTextCharFormat& format) {
+            c.setPosition(at);
+            c.setPosition(at + 1, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(format);
+        };
+        for (const auto& [at, bytes] : breaks) {
+            QTextCharFormat f;
+            f.setObjectType(kStoredBreak);
+            f.setProperty(kBreakBytes, bytes);
+            mark(at, f);
+        }
+        if (cut) {
+            QTextCharFormat f;
+            f.setObjectType(kMarkObject);
+            mark(document->characterCount() - 2, f);
+        }
+        c.endEditBlock();
+        document->setUndoRedoEnabled(true);
+    }
+    given->Record = {std::move(text), part.size(), cut, false, nullptr};
+}
+
+std::string AreaText(const QTextDocument* document)
+{
+    const AreaGiven* given = GivenOf(document);
+    if (!given)
+        return document->toPlainText().toStdString();
+    const Given& g = given->Record;
+    if (!g.Edited)
+        return std::string(g.Whole());
+    std::string text;
+    bool restWritten = !g.Cut;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (b != document->begin()) {
+            // The separator before this block carries the format of the break.
+            const QTextCharFormat f = b.charFormat();
+            text += f.objectType() == kStoredBreak ? f.stringProperty(kBreakBytes).toStdString() : std::string("\n");
+        }
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QString s = f.text();
+            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kMarkChar);
+            if (at < 0) {
+                text += s.toStdString();
+                continue;
+            }
+            text += QStringView(s).left(at).toUtf8().toStdString();
+            text += *g.TakeRest();
+            text += QStringView(s).mid(at + 1).toUtf8().toStdString();
+            restWritten = true;
+        }
+    }
     return text;
 }
 
-} // namespace
+// A copy of the area's selection: the rest in the mark's place where the
+// selection holds it; nothing where Qt's own copy will do.
+LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const QTextCursor& selection)
+{
+    const AreaGiven* given = GivenOf(document);
+    if (!given || !given->Record.Cut || !selection.hasSelection())
+        return nullptr;
+    const std::optional<int> mark = MarkIn(document);
+    if (!mark || *mark < selection.selectionStart() || *mark >= selection.selectionEnd())
+        return nullptr;
+    auto* copy = new LongTextCopy;
+    copy->Source = area;
+    copy->Fragment = std::make_shared<const QTextDocumentFragment>(selection.selection());
+    copy->MarkAt = *mark - selection.selectionStart();
+    copy->Rest = given->Record.TakeRest();
+    return copy;
+}
 
-// Sees a drag begin in a field: Qt makes the drag with the field (or a text
-// area's viewport) as its parent and gives it its data just after.
-class LongTextDragWatcher : public QObject {
+// A drop of the area's own selection moved within it keeps the mark it holds;
+// every other paste or drop of a copy is the text it carries.
+bool InsertOwnMove(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
+{
+    const auto* copy = dynamic_cast<const LongTextCopy*>(source);
+    if (!moving || !copy || copy->Source != area || !copy->Fragment)
+        return false;
+    cursor.insertFragment(*copy->Fragment);
+    return true;
+}
+
+// --- Line fields ---
+
+// Follows a line field's edits, each where Qt makes it, and keeps the
+// field's undo history with the mark and rest of each step.
+class LineMark : public QObject {
 public:
-    explicit LongTextDragWatcher(std::function<void(QWidget*, QObject*)> dragged) : dragged_(std::move(dragged)) {}
+    explicit LineMark(QLineEdit* line) : QObject(line), line_(line)
+    {
+        // Qt's default limit would cut a long paste without a word, and a
+        // field filled to it would take no more typing.
+        if (line->maxLength() == LongTextFields::kLineUnits)
+            line->setMaxLength(std::numeric_limits<int>::max());
+        QObject::connect(line, &QLineEdit::textChanged, this, [this](const QString& now) { Changed(now); });
+        // Where the cursor and selection stood when they last moved with the
+        // text as told is where the next edit is made, whichever way its
+        // event came (a pop-up hands its line some itself); an input method's
+        // commit moves them before Qt tells of its text.
+        const auto moved = [this] {
+            if (!setting_ && line_->text() == previous_)
+                before_ = Now(Kind::Other);
+        };
+        QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
+        QObject::connect(line, &QLineEdit::selectionChanged, this, moved);
+        line->installEventFilter(this);
+        if (auto* box = qobject_cast<QComboBox*>(line->parentWidget()))
+            box->installEventFilter(this);
+    }
+
+    static LineMark* Of(const QLineEdit* line)
+    {
+        return OwnChild<LineMark>(line);
+    }
+
+    void Show(QWidget* field, std::shared_ptr<const std::string> text)
+    {
+        const std::string_view whole = text ? std::string_view(*text) : std::string_view();
+        const std::string_view part = ShownPartOf(whole);
+        const bool cut = part.size() < whole.size();
+        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+        if (cut)
+            shown += kMarkChar;
+        {
+            Setting s(setting_);
+            if (auto* box = qobject_cast<QComboBox*>(field))
+                box->setCurrentText(shown);
+            else
+                line_->setText(shown);
+            line_->setCursorPosition(0);
+        }
+        given_ = {std::move(text), part.size(), cut, false, nullptr};
+        mark_ = cut ? shown.size() - 1 : -1;
+        rest_ = nullptr;
+        previous_ = line_->text();
+        history_.assign(1, Step{previous_, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
+        at_ = 0;
+        before_ = Now(Kind::Other);
+    }
+
+    std::string Text() const
+    {
+        if (!given_.Edited)
+            return std::string(given_.Whole());
+        const QString now = line_->text();
+        if (mark_ < 0 || mark_ >= now.size() || now.at(mark_) != kMarkChar)
+            return now.toStdString();
+        return QStringView(now).left(mark_).toUtf8().toStdString() + *Rest()
+               + QStringView(now).mid(mark_ + 1).toUtf8().toStdString();
+    }
+
+    bool MarkTaken() const { return (given_.Cut && mark_ < 0) || (mark_ >= 0 && rest_ && rest_ != given_.Rest); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildAdded && watched->isWidgetType()) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            // A line field, a pop-up's line or a text area's viewport.
-            auto* field = static_cast<QWidget*>(watched);
-            if (!qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field->parentWidget()))
-                field = field->parentWidget();
-            // The drag is not made whole yet: its data is looked at once
-            // the drag has begun, before anything can be dropped.
-            QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(field), child = QPointer<QObject>(child)] {
-                if (field && child && qobject_cast<QDrag*>(child))
-                    dragged_(field, child);
-            }, Qt::QueuedConnection);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return Key(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            before_ = Now(Kind::Other);
+            // What the input method replaces beside the cursor goes too.
+            if (auto* im = static_cast<QInputMethodEvent*>(event); im->replacementLength() > 0)
+                before_.Start = std::min(before_.Start, line_->cursorPosition() + im->replacementStart());
+            return false;
+        case QEvent::MouseButtonRelease:
+            KeepSelectionLater();
+            return false;
+        case QEvent::ContextMenu:
+            if (watched != line_)
+                return false;
+            ContextMenu(static_cast<QContextMenuEvent*>(event));
+            return true;
+        default:
+            return false;
         }
-        return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void(QWidget*, QObject*)> dragged_;
+    enum class Kind { Typing, Deleting, Other };
+    struct Before {
+        int Start = 0, End = 0, Cursor = 0;  // the selection (or the cursor) and the cursor
+        Kind What = Kind::Other;
+    };
+    // One state of the undo history and the edit that led to it.
+    struct Step {
+        QString Text;
+        qsizetype Mark;
+        std::shared_ptr<const std::string> Rest;
+        qsizetype At, Removed, Added;
+        bool Selected;      // the edit replaced a selection
+        qsizetype Cursor;   // after the edit
+        Kind What;
+        bool Joins;         // one undo step with the edit before, as Qt joins typing
+    };
+    struct Setting {
+        explicit Setting(bool& f) : flag(f) { flag = true; }
+        ~Setting() { flag = false; }
+        bool& flag;
+    };
+    // About a few hundred states of a long line: older ones are let go.
+    static constexpr qsizetype kHistoryUnits = qsizetype{8} << 20;
+
+    std::string_view ShownPartOf(std::string_view text) const
+    {
+        // Whole where the field lays it out whole, counted in UTF-16 units.
+        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, LongTextFields::kLineUnits));
+        if (text.size() <= limit)
+            return text;
+        if (const std::string_view part = ShownPart(text, limit); part.size() == text.size()
+            && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= limit)
+            return text;
+        return ShownPart(text, std::min(ShownChars, limit / 2));
+    }
+
+    std::shared_ptr<const std::string> Rest() const { return rest_ ? rest_ : given_.TakeRest(); }
+
+    Before Now(Kind kind) const
+    {
+        if (line_->hasSelectedText())
+            return {line_->selectionStart(), line_->selectionEnd(), line_->cursorPosition(), kind};
+        return {line_->cursorPosition(), line_->cursorPosition(), line_->cursorPosition(), kind};
+    }
+
+    bool HoldsMark() const
+    {
+        return mark_ >= 0 && line_->hasSelectedText() && mark_ >= line_->selectionStart() && mark_ < line_->selectionEnd();
+    }
+
+    bool Key(QKeyEvent* key)
+    {
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            if (!line_->isReadOnly())
+                (key->matches(QKeySequence::Undo) ? Undo() : Redo());
+            key->accept();
+            return true;
+        }
+        if (HoldsMark() && (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))) {
+            Copy(QClipboard::Clipboard);
+            if (key->matches(QKeySequence::Cut) && !line_->isReadOnly())
+                Cut();
+            key->accept();
+            return true;
+        }
+        before_ = Now(Kind::Other);
+        // Typing and deleting join the undo step before them, as in Qt.
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete))
+            before_.What = Kind::Deleting;
+        else if (plain && !key->text().isEmpty() && key->text().at(0).isPrint())
+            before_.What = Kind::Typing;
+        else
+            before_.What = Kind::Other;
+        KeepSelectionLater();
+        return false;
+    }
+
+    void Cut() { line_->del(); }
+
+    LongTextCopy* CopyOfSelection() const
+    {
+        auto* copy = new LongTextCopy;
+        copy->Source = line_;
+        const QString now = line_->text();
+        copy->Before = now.mid(line_->selectionStart(), mark_ - line_->selectionStart());
+        copy->After = now.mid(mark_ + 1, line_->selectionEnd() - mark_ - 1);
+        copy->Rest = Rest();
+        return copy;
+    }
+
+    void Copy(QClipboard::Mode mode)
+    {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setMimeData(CopyOfSelection(), mode);
+    }
+
+    // X11's selection takes what is selected as a copy would, once the field
+    // has given it the selection as it shows it.
+    void KeepSelectionLater()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard || !clipboard->supportsSelection())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (HoldsMark())
+                Copy(QClipboard::Selection);
+        }, Qt::QueuedConnection);
+    }
+
+    void ContextMenu(QContextMenuEvent* event)
+    {
+        std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
+        const bool holds = HoldsMark();
+        for (QAction* action : menu->actions()) {
+            QString name = action->text().section(u'\t', 0, 0);
+            name.remove(u'&');
+            const auto take = [action](auto&& run) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                QObject::connect(action, &QAction::triggered, action, run);
+            };
+            const bool editable = !line_->isReadOnly();
+            if (name == QLatin1String("Undo")) {
+                take([this] { Undo(); });
+                action->setEnabled(editable && at_ > 0);
+            } else if (name == QLatin1String("Redo")) {
+                take([this] { Redo(); });
+                action->setEnabled(editable && at_ + 1 < history_.size());
+            } else if (holds && name == QLatin1String("Copy")) {
+                take([this] { Copy(QClipboard::Clipboard); });
+            } else if (holds && name == QLatin1String("Cut")) {
+                take([this] {
+                    Copy(QClipboard::Clipboard);
+                    Cut();
+                });
+            }
+        }
+        menu->exec(event->globalPos());
+    }
+
+    void Changed(const QString& now)
+    {
+        if (setting_)
+            return;
+        if (!given_.Edited) {
+            given_.Edited = true;
+            if (given_.Cut)
+                rest_ = given_.TakeRest();
+        }
+        // Qt makes each edit of a line field at the selection or the cursor it
+        // had: what stood from there is replaced, and the cursor ends after
+        // what came in (a deletion leaves it where the text went).
+        const qsizetype cursor = line_->cursorPosition();
+        qsizetype at = std::min<qsizetype>(before_.Start, cursor);
+        qsizetype added = cursor - at;
+        qsizetype removed = added - (now.size() - previous_.size());
+        const bool found = at >= 0 && added >= 0 && removed >= 0 && at + removed <= previous_.size()
+                           && QStringView(now).left(at) == QStringView(previous_).left(at)
+                           && QStringView(now).mid(at + added) == QStringView(previous_).mid(at + removed);
+        if (!found) {
+            // Not an edit at the cursor: a new text.
+            at = 0;
+            removed = previous_.size();
+            added = now.size();
+        }
+        if (mark_ >= at + removed)
+            mark_ += added - removed;
+        else if (mark_ >= at)
+            mark_ = -1;
+        previous_ = now;
+        const Kind kind = found ? before_.What : Kind::Other;
+        const Step& last = history_[at_];
+        const bool moved = before_.Cursor != last.Cursor;
+        const bool joins = found && !moved && kind == last.What
+                           && ((kind == Kind::Typing && removed == 0 && at == last.At + last.Added)
+                               || (kind == Kind::Deleting && added == 0 && last.Added == 0
+                                   && (at + removed == last.At || at == last.At)));
+        Step step{now, mark_, rest_, at, removed, added, before_.Start != before_.End, cursor, kind, joins};
+        before_ = Now(Kind::Other);
+        // A paste past what the field shows whole, longer than the start such
+        // a field shows, is shown as any long text is, in the same step.
+        if (now.size() > LongTextFields::kLineUnits && added > static_cast<qsizetype>(ShownChars))
+            ShowLong(step);
+        Push(std::move(step));
+    }
+
+    void ShowLong(Step& step)
+    {
+        auto whole = std::make_shared<const std::string>(Text());
+        const std::string_view part = ShownPartOf(*whole);
+        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+        shown += kMarkChar;
+        {
+            Setting s(setting_);
+            line_->setText(shown);
+            line_->setCursorPosition(0);
+        }
+        mark_ = shown.size() - 1;
+        rest_ = std::make_shared<const std::string>(whole->substr(part.size()));
+        previous_ = shown;
+        step.Text = shown;
+        step.Mark = mark_;
+        step.Rest = rest_;
+        step.Cursor = 0;
+        step.Joins = false;
+        before_ = Now(Kind::Other);
+    }
+
+    void Push(Step step)
+    {
+        history_.resize(at_ + 1);
+        history_.push_back(std::move(step));
+        at_ = history_.size() - 1;
+        qsizetype units = 0;
+        for (const Step& s : history_)
+            units += s.Text.size();
+        std::size_t drop = 0;
+        while (units > kHistoryUnits && drop + 1 < at_)
+            units -= history_[drop++].Text.size();
+        if (drop > 0) {
+            history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
+            at_ -= drop;
+            history_.front().Joins = false;
+        }
+    }
+
+    void Restore(const Step& s)
+    {
+        {
+            Setting set(setting_);
+            line_->setText(s.Text);
+        }
+        mark_ = s.Mark;
+        rest_ = s.Rest;
+        previous_ = s.Text;
+    }
+
+    void Undo()
+    {
+        std::size_t first = at_;
+        while (first > 0 && history_[first].Joins)
+            --first;
+        if (first == 0)
+            return;
+        const Step& undone = history_[first];
+        Restore(history_[first - 1]);
+        if (undone.Selected)
+            line_->setSelection(static_cast<int>(undone.At), static_cast<int>(undone.Removed));
+        else
+            line_->setCursorPosition(static_cast<int>(undone.At + undone.Removed));
+        at_ = first - 1;
+        history_[at_].Cursor = line_->cursorPosition();
+        before_ = Now(Kind::Other);
+    }
+
+    void Redo()
+    {
+        std::size_t last = at_ + 1;
+        if (last >= history_.size())
+            return;
+        while (last + 1 < history_.size() && history_[last + 1].Joins)
+            ++last;
+        Restore(history_[last]);
+        line_->setCursorPosition(static_cast<int>(history_[last].Cursor));
+        at_ = last;
+        before_ = Now(Kind::Other);
+    }
+
+    QLineEdit* line_;
+    Given given_;
+    qsizetype mark_ = -1;  // where the mark stands; -1 once gone
+    std::shared_ptr<const std::string> rest_;  // what the mark stands for now
+    QString previous_;
+    Before before_;  // the selection and cursor before the next edit, and its kind
+    bool setting_ = false;
+    std::vector<Step> history_;
+    std::size_t at_ = 0;
 };
 
-QString LongTextFields::Mark() { return QStringLiteral("\u2026"); }
+} // namespace
 
-LongTextFields::~LongTextFields()
-{
-    for (const Held& h : held_) {
-        QObject::disconnect(h.Edited);
-        QObject::disconnect(h.Wrapped);
-    }
-    QObject::disconnect(copied_);
-}
+// --- The copy ---
 
-LongTextFields::Kept* LongTextFields::Find(const QWidget* field)
-{
-    const auto k = std::find_if(kept_.begin(), kept_.end(), [field](const Kept& kept) { return kept.Field == field; });
-    return k == kept_.end() ? nullptr : &*k;
-}
+QStringList LongTextCopy::formats() const { return {QStringLiteral("text/plain")}; }
 
-const LongTextFields::Kept* LongTextFields::Find(const QWidget* field) const
-{
-    return const_cast<LongTextFields*>(this)->Find(field);
-}
+bool LongTextCopy::hasFormat(const QString& mimeType) const { return mimeType == QLatin1String("text/plain"); }
 
-std::string_view LongTextFields::StoredShown(const Kept& k) const
+QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) const
 {
-    if (k.Shown)
-        return *k.Shown;
-    const std::string_view whole = k.Source ? std::string_view(*k.Source) : std::string_view();
-    return whole.substr(0, std::min(k.ShownBytes, whole.size()));
-}
-
-std::string_view LongTextFields::StoredRest(const Kept& k) const
-{
-    if (k.Rest)
-        return *k.Rest;
-    const std::string_view whole = k.Source ? std::string_view(*k.Source) : std::string_view();
-    return whole.substr(std::min(k.ShownBytes, whole.size()));
-}
-
-void LongTextFields::Hold(QWidget* field)
-{
-    if (!watcher_) {
-        watcher_ = std::make_unique<LongTextDragWatcher>([this](QWidget* f, QObject* drag) { Dragged(f, drag); });
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            copied_ = QObject::connect(clipboard, &QClipboard::changed, watcher_.get(),
-                                       [this](QClipboard::Mode mode) { Copied(mode); });
-    }
-    if (std::any_of(held_.begin(), held_.end(), [field](const Held& h) { return h.Field == field; }))
-        return;
-    QMetaObject::Connection edited, wrapped;
-    if (QLineEdit* line = LineOf(field)) {
-        // Qt's default limit would cut a long paste without a word, and a
-        // field filled to it would take no more typing.
-        if (line->maxLength() == kLineUnits)
-            line->setMaxLength(std::numeric_limits<int>::max());
-        edited = QObject::connect(line, &QLineEdit::textChanged, field, [this, field] { Edited(field); });
-        line->installEventFilter(watcher_.get());
-    } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
-        edited = QObject::connect(area, &QTextEdit::textChanged, field, [this, field] { Edited(field); });
-        wrapped = WrapInserted(area, showing_);
-        area->viewport()->installEventFilter(watcher_.get());
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        edited = QObject::connect(plain, &QPlainTextEdit::textChanged, field, [this, field] { Edited(field); });
-        wrapped = WrapInserted(plain, showing_);
-        plain->viewport()->installEventFilter(watcher_.get());
-    }
-    held_.push_back({field, edited, wrapped, 0});
-}
-
-void LongTextFields::Follow(Kept& k, QWidget* field)
-{
-    const QString now = FocusWatcher::Text(field);
-    const bool undone = Undone(field);
-    // An undo puts back what an edit took where it took it.
-    std::optional<qsizetype> at;
-    if (undone && k.Mark < 0 && k.Taken.At >= 0)
-        at = k.Taken.At;
-    const Change c = ChangeBetween(k.Previous, now, CursorOf(field), at);
-    if (k.Mark >= c.At + c.Removed) {
-        k.Mark += c.Added - c.Removed;
-    } else if (k.Mark >= c.At) {
-        k.Taken = {c.At, k.Previous.mid(c.At, c.Removed), k.Mark - c.At};
-        k.Mark = -1;
-    } else if (k.Mark < 0 && undone && c.At == k.Taken.At && QStringView(now).mid(c.At, c.Added) == k.Taken.Text) {
-        k.Mark = c.At + k.Taken.Offset;
-    }
-    k.Previous = now;
-}
-
-void LongTextFields::Edited(QWidget* field)
-{
-    if (showing_)
-        return;
-    if (Kept* k = Find(field)) {
-        if (!k->Shown) {
-            k->Shown = std::string(StoredShown(*k));
-            k->Rest = std::string(StoredRest(*k));
+    if (!hasFormat(mimeType))
+        return QMimeData::retrieveData(mimeType, type);
+    if (!made_) {
+        const QString rest = Rest ? QString::fromUtf8(Rest->data(), static_cast<qsizetype>(Rest->size())) : QString();
+        if (Fragment) {
+            // A text area's plain text has the selection's characters one for one.
+            const QString plain = Fragment->toPlainText();
+            text_ = MarkAt < plain.size() ? plain.left(MarkAt) + rest + plain.mid(MarkAt + 1) : plain;
+        } else {
+            text_ = Before + rest + After;
         }
-        if (k->Cut)
-            Follow(*k, field);
+        made_ = true;
     }
-    QLineEdit* line = LineOf(field);
-    const auto h = std::find_if(held_.begin(), held_.end(), [field](const Held& held) { return held.Field == field; });
-    if (!line || h == held_.end())
-        return;
-    const qsizetype before = h->Length;
-    h->Length = line->text().size();
-    // Typing, an emoji or an input method's commit lengthens the field by a
-    // few units and it stays shown as it is; a paste past what the field
-    // shows whole, longer than the start such a field shows, is shown as any
-    // long text is.
-    if (h->Length > kLineUnits && h->Length - before > static_cast<qsizetype>(ShownChars))
-        Show(field, Text(field));
+    return text_;
 }
+
+// --- The text areas ---
+
+template <class Base>
+bool LongTextArea<Base>::CopySelection()
+{
+    if (!this->textCursor().hasSelection())
+        return false;
+    this->copy();
+    return true;
+}
+
+template <class Base>
+void LongTextArea<Base>::EnableCopy() const
+{
+    // The window's enabling ran before: a selection here is what Copy copies.
+    if (this->textCursor().hasSelection())
+        MenuBar1::Instance().Model().SetEnabled("EditCopy", true);
+}
+
+template <class Base>
+QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
+{
+    if (LongTextCopy* copy = AreaCopy(this, this->document(), this->textCursor()))
+        return copy;
+    return Base::createMimeDataFromSelection();
+}
+
+template <class Base>
+void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
+{
+    QTextCursor cursor = this->textCursor();
+    if (InsertOwnMove(this, cursor, source, movingWithin_))
+        this->setTextCursor(cursor);
+    else
+        Base::insertFromMimeData(source);
+}
+
+template <class Base>
+void LongTextArea<Base>::dropEvent(QDropEvent* e)
+{
+    movingWithin_ = (e->source() == this->viewport() || e->source() == this) && e->dropAction() == Qt::MoveAction;
+    Base::dropEvent(e);
+    movingWithin_ = false;
+}
+
+template class LongTextArea<QTextEdit>;
+template class LongTextArea<QPlainTextEdit>;
+
+// --- The fields ---
+
+QString LongTextFields::Mark() { return QString(kMarkChar); }
 
 void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)
 {
-    Hold(field);
-    std::erase_if(kept_, [field](const Kept& k) { return k.Field == field; });
-    const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-    const std::string_view part = ShownPartIn(field, whole);
-    QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-    const bool cut = part.size() < whole.size();
-    if (cut)
-        shown += Mark();
-    {
-        showing_ = true;
-        struct Done {
-            bool& flag;
-            ~Done() { flag = false; }
-        } done{showing_};
-        SetFieldText(field, shown);
+    if (QLineEdit* line = LineOf(field)) {
+        LineMark* mark = LineMark::Of(line);
+        if (!mark)
+            mark = new LineMark(line);
+        mark->Show(field, std::move(text));
+    } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
+        ShowInArea(area, std::move(text));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        ShowInArea(plain, std::move(text));
     }
-    if (QLineEdit* line = LineOf(field))
-        for (Held& h : held_)
-            if (h.Field == field)
-                h.Length = line->text().size();
-    Kept k;
-    k.Field = field;
-    k.Source = std::move(text);
-    k.ShownBytes = part.size();
-    k.Cut = cut;
-    k.Baseline = FocusWatcher::Text(field);
-    if (cut) {
-        k.Previous = k.Baseline;
-        k.Mark = k.Baseline.size() - 1;
-    }
-    kept_.push_back(std::move(k));
 }
 
 void LongTextFields::Show(QWidget* field, std::string text)
@@ -435,94 +794,23 @@ void LongTextFields::Show(QWidget* field, std::string text)
 
 std::string LongTextFields::Text(const QWidget* field) const
 {
-    const QString now = FocusWatcher::Text(field);
-    const Kept* k = Find(field);
-    if (!k)
-        return now.toStdString();
-    if (!k->Cut)
-        return Merged(StoredShown(*k), k->Baseline, now);
-    // What the field showed before its mark.
-    const QStringView baseline = QStringView(k->Baseline).chopped(1);
-    if (k->Mark < 0 || k->Mark >= now.size())
-        return Merged(StoredShown(*k), baseline, now);
-    std::string text = Merged(StoredShown(*k), baseline, QStringView(now).left(k->Mark));
-    text += StoredRest(*k);
-    text += QStringView(now).mid(k->Mark + 1).toUtf8().toStdString();
-    return text;
+    if (const QLineEdit* line = LineOf(field))
+        if (const LineMark* mark = LineMark::Of(line))
+            return mark->Text();
+    if (const QTextDocument* document = DocumentOf(field))
+        return AreaText(document);
+    if (const QLineEdit* line = LineOf(field))
+        return line->text().toStdString();
+    return {};
 }
 
 bool LongTextFields::MarkTaken(const QWidget* field) const
 {
-    const Kept* k = Find(field);
-    return k && k->Cut && k->Mark < 0;
-}
-
-std::optional<QString> LongTextFields::CopyOf(const QWidget* field, qsizetype from, qsizetype to, const QString& copied) const
-{
-    const Kept* k = Find(field);
-    if (!k || k->Mark < from || k->Mark >= to || copied.size() != to - from || copied.at(k->Mark - from) != Mark().at(0))
-        return std::nullopt;
-    const std::string_view rest = StoredRest(*k);
-    return copied.left(k->Mark - from) + QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()))
-           + copied.mid(k->Mark - from + 1);
-}
-
-namespace {
-
-// The selection of a line field or text area, in units of its text.
-std::pair<qsizetype, qsizetype> SelectionOf(const QWidget* field)
-{
-    if (const QLineEdit* line = LineOf(field))
-        return line->hasSelectedText() ? std::pair{line->selectionStart(), line->selectionEnd()} : std::pair{0, 0};
-    QTextCursor cursor;
-    if (auto* area = qobject_cast<const QTextEdit*>(field))
-        cursor = area->textCursor();
-    else if (auto* plain = qobject_cast<const QPlainTextEdit*>(field))
-        cursor = plain->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd()};
-}
-
-} // namespace
-
-void LongTextFields::Copied(int mode)
-{
-    // The field copied its selection as it shows it: where that holds the
-    // mark, the rest goes where the mark stood. The clipboard is asked only
-    // then, not each time another program takes it.
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (copying_ || !clipboard)
-        return;
-    for (const Kept& k : kept_) {
-        const auto [from, to] = SelectionOf(k.Field);
-        if (k.Mark < from || k.Mark >= to)
-            continue;
-        const auto m = static_cast<QClipboard::Mode>(mode);
-        const QMimeData* data = clipboard->mimeData(m);
-        if (!data || !data->hasText())
-            return;
-        if (const std::optional<QString> whole = CopyOf(k.Field, from, to, data->text())) {
-            copying_ = true;
-            struct Done {
-                bool& flag;
-                ~Done() { flag = false; }
-            } done{copying_};
-            clipboard->setText(*whole, m);
-        }
-        return;
+    if (const QLineEdit* line = LineOf(field)) {
+        const LineMark* mark = LineMark::Of(line);
+        return mark && mark->MarkTaken();
     }
-}
-
-void LongTextFields::Dragged(QWidget* field, QObject* drag)
-{
-    auto* d = qobject_cast<QDrag*>(drag);
-    QMimeData* data = d ? d->mimeData() : nullptr;
-    const Kept* k = Find(field);
-    if (!data || !data->hasText() || !k || k->Mark < 0)
-        return;
-    const auto [from, to] = SelectionOf(field);
-    if (const std::optional<QString> whole = CopyOf(field, from, to, data->text())) {
-        // The rich text a text area adds would bring the mark back.
-        data->clear();
-        data->setText(*whole);
-    }
+    const QTextDocument* document = DocumentOf(field);
+    const AreaGiven* given = GivenOf(document);
+    return given && given->Record.Cut && !MarkIn(document);
 }

@@ -1,21 +1,24 @@
 #pragma once
 // Fields that show the start of a stored text too long to lay out whole.
 // Such a field shows that start followed by the mark "…", which stands for
-// the rest: while the field holds the mark, the rest is written where the
-// mark stands; a field whose mark is gone (selected with everything and
-// replaced or cleared, deleted, a pop-up choice) holds its whole text. The
-// fields follow each edit, so a "…" typed or pasted is a character like any
-// other, and a copy, cut or drag of the mark carries the rest it stands for.
-#include <QMetaObject>
-#include <QObject>
+// the rest. The control carries the mark itself: a text area's document keeps
+// it as a character of a format of its own, which Qt moves, deletes and
+// brings back with every edit, undo, redo and move; a line field (or an
+// editable pop-up's line) has an object of ours that sees each edit where it
+// is made and keeps its own undo history. A "…" typed, pasted, dropped or
+// committed by an input method is a character like any other. While the
+// field holds the mark the rest is written where it stands; a field whose
+// mark is gone holds its whole shown text. A copy, cut or drag of a selection
+// holding the mark carries the rest, taken from the control that copied.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QTextEdit>
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class QWidget;
 
@@ -33,71 +36,89 @@ public:
     LongTextFields() = default;
     LongTextFields(const LongTextFields&) = delete;
     LongTextFields& operator=(const LongTextFields&) = delete;
-    ~LongTextFields();
 
     // Shows `text` from its start in a line field, an editable box or a text
     // area: whole where the field holds it, otherwise its first characters
     // (a line field's first ShownChars) and the mark, the rest kept with the
     // text, which is held rather than copied until the field is edited. A
     // field these show gets its text only through them. A paste that takes a
-    // line field past what it shows whole is shown the same way.
+    // line field past what it shows whole is shown the same way, as one edit
+    // that Undo takes back.
     void Show(QWidget* field, std::shared_ptr<const std::string> text);
     void Show(QWidget* field, std::string text);
 
-    // The text `field` stands for: what it shows now, edited or not, with
-    // the rest of the text it was given in place of its mark, if it still
-    // holds it. Where the user did not edit, the stored characters stand as
-    // they were, also those a text area hands back changed (a non-breaking
-    // space, CR LF, CR, U+2028).
+    // The text `field` stands for: what it shows now, with the rest of the
+    // text it was given in place of its mark, if it still holds it. A field
+    // not edited since it was shown gives its text exactly as stored; in an
+    // edited text area the characters the user did not touch stand as stored
+    // (a non-breaking space, CR LF, CR, U+2028), what was typed as typed.
     std::string Text(const QWidget* field) const;
 
-    // Whether the field showed the mark and no longer holds it.
+    // Whether the field no longer stands for the rest it was shown with: it
+    // showed the mark and no longer holds it, or a long paste gave it a mark
+    // of another rest (it may look as it did).
     bool MarkTaken(const QWidget* field) const;
+};
+
+// What a copy, cut or drag of a selection holding the mark puts on the
+// clipboard: the selection with the rest in the mark's place, made only when
+// asked for. A text area's own move of it keeps the mark.
+class LongTextCopy : public QMimeData {
+public:
+    QStringList formats() const override;
+    bool hasFormat(const QString& mimeType) const override;
+    // The control that copied and, for a text area, the selection as its
+    // document held it.
+    const QWidget* Source = nullptr;
+    std::shared_ptr<const class QTextDocumentFragment> Fragment;
+    QString Before, After;  // of a line field: its selection around the mark
+    qsizetype MarkAt = 0;   // of a text area: the mark's place in the selection
+    std::shared_ptr<const std::string> Rest;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
 private:
-    struct Kept {
-        const QWidget* Field;
-        std::shared_ptr<const std::string> Source;
-        std::size_t ShownBytes = 0;  // of the source, from its start
-        bool Cut = false;            // the field shows the mark
-        QString Baseline;            // the field's text as the control gave it back once shown
-        // Taken once the field is edited: a commit writes into the very
-        // string they were held from.
-        std::optional<std::string> Shown;
-        std::optional<std::string> Rest;
-        // Following the edits of a field that showed the mark.
-        QString Previous;    // the field's text before the edit
-        qsizetype Mark = -1;  // where the mark stands in it; -1 once gone
-        struct {
-            qsizetype At = -1;  // where the edit that took the mark began
-            QString Text;       // what it took
-            qsizetype Offset = 0;  // of the mark in that
-        } Taken;
-    };
-    struct Held {
-        QWidget* Field;
-        QMetaObject::Connection Edited;
-        QMetaObject::Connection Wrapped;  // a text area's wrapping for what is pasted
-        qsizetype Length = 0;  // of the line field's text, to tell a paste from typing
-    };
-    void Hold(QWidget* field);
-    void Edited(QWidget* field);
-    void Follow(Kept& k, QWidget* field);
-    // What a copy of the field's selection from `from` to `to` holds, its
-    // text `copied` as the control gave it: the rest of the text in place of
-    // the mark where the selection holds it, otherwise nothing.
-    std::optional<QString> CopyOf(const QWidget* field, qsizetype from, qsizetype to, const QString& copied) const;
-    void Copied(int mode);
-    void Dragged(QWidget* field, QObject* drag);
-    Kept* Find(const QWidget* field);
-    const Kept* Find(const QWidget* field) const;
-    std::string_view StoredShown(const Kept& k) const;
-    std::string_view StoredRest(const Kept& k) const;
+    mutable QString text_;
+    mutable bool made_ = false;
+};
 
-    std::vector<Kept> kept_;
-    std::vector<Held> held_;
-    std::unique_ptr<QObject> watcher_;  // sees drags begin in the fields
-    QMetaObject::Connection copied_;
-    bool showing_ = false;
-    bool copying_ = false;
+// The text areas of the forms that show long texts. They copy, cut and drag
+// a selection holding the mark with the rest it stands for, move it within
+// themselves as the mark, and answer Edit > Copy as Qt's own Copy key does,
+// also read-only.
+template <class Base>
+class LongTextArea : public Base {
+public:
+    using Base::Base;
+
+protected:
+    // Edit > Copy: the selection, as the Copy key copies it.
+    bool CopySelection();
+    void EnableCopy() const;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    bool movingWithin_ = false;  // a drop of a drag of this area's own, moved
+};
+
+extern template class LongTextArea<QTextEdit>;
+extern template class LongTextArea<QPlainTextEdit>;
+
+class LongTextEdit : public LongTextArea<QTextEdit> {
+    Q_OBJECT
+public:
+    using LongTextArea::LongTextArea;
+    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
+    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
+};
+
+class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {
+    Q_OBJECT
+public:
+    using LongTextArea::LongTextArea;
+    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
+    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
 };

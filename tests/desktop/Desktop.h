@@ -66,6 +66,19 @@ public:
         Sync();
     }
 
+    // The first mouse button pressed at `from`, moved to `to` in steps a
+    // hand's pace apart and let go there: a drag and its drop.
+    void Drag(QPoint from, QPoint to)
+    {
+        constexpr int steps = 12;
+        Give(XCB_MOTION_NOTIFY, 0, root_, from);
+        Give(XCB_BUTTON_PRESS, 1);
+        for (int i = 1; i <= steps; ++i)
+            Give(XCB_MOTION_NOTIFY, 0, root_, from + (to - from) * i / steps, 30);
+        Give(XCB_BUTTON_RELEASE, 1, XCB_NONE, {}, 60);
+        Sync();
+    }
+
     // The key of X keysym `key` (<X11/keysym.h>) pressed and let go while the
     // keys of `held` (Control_L, Shift_L ...) are held down.
     void Key(uint32_t key, const std::vector<uint32_t>& held = {});
@@ -85,9 +98,9 @@ private:
     // Each input a millisecond after the one before, as a hand gives them:
     // Qt drops mouse buttons that come with the same time as the click
     // before them, at another place.
-    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {})
+    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {}, uint32_t ms = 1)
     {
-        xcb_test_fake_input(c_, type, detail, 1, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+        xcb_test_fake_input(c_, type, detail, ms, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
     }
     // Answered once the server has taken every input given before it.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }

@@ -2,7 +2,10 @@
 // counts as changed only when its text differs from what it had at focus-in.
 #include "ui/FocusWatcher.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -54,6 +57,35 @@ TEST(FocusWatcher, RunsEachFieldsHandlersAndTellsWhatWasTyped)
     focus.TakeTexts();
     EXPECT_FALSE(focus.Changed(a));
     EXPECT_FALSE(focus.Changed(other));
+}
+
+// A drop into a field that did not have the focus leaves it as a focus
+// loss would, once the drop is done, after the field that has the focus.
+TEST(FocusWatcher, LeavesAFieldThatTookADropWithoutTheFocus)
+{
+    QWidget window;
+    auto* focused = new QLineEdit(QStringLiteral("source"), &window);
+    auto* line = new QLineEdit(QStringLiteral("line"), &window);
+    auto* area = new QPlainTextEdit(QStringLiteral("area"), &window);
+    FocusWatcher focus;
+    std::string log;
+    focus.Watch(focused, [&] { log += "focused "; });
+    focus.Watch(line, [&] { log += focus.Changed(line) ? "line-changed " : "line "; });
+    focus.Watch(area, [&] { log += focus.Changed(area) ? "area-changed " : "area "; });
+    Focus(focused, true);
+    for (QWidget* target : {static_cast<QWidget*>(line), static_cast<QWidget*>(area->viewport())}) {
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        const QPoint at(2, 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        const std::string before = log;
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_EQ(log, before);  // not before the drop is over
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(log, "focused line-changed focused area-changed ");
 }
 
 TEST(FocusWatcher, ReadsTheTextOfEachKindOfField)
