@@ -99,7 +99,7 @@ public:
 
     static constexpr std::size_t size() { return N; }
     // Elements that take memory: 0 .. held() - 1.
-    std::size_t held() const { return values_ ? Count(values_) & ~kBorrowed : 0; }
+    std::size_t held() const { return values_ ? Count(values_) & ~(kBorrowed | kShared) : 0; }
     // The held elements; every later one is zero.
     std::span<const double> values() const { return {Data(), held()}; }
 
@@ -111,6 +111,7 @@ public:
     double& operator[](std::size_t i)
     {
         StopOutsideBounds(i >= N);
+        Unshare();
         if (i >= held())
             Grow(i + 1);
         return Data()[i];
@@ -146,6 +147,7 @@ public:
             return;
         if (first > N || from.size() > N - first)
             throw std::out_of_range("SampleArray: values beyond the array");
+        Unshare();
         Hold(first + from.size());
         std::copy(from.begin(), from.end(), Data() + first);
     }
@@ -175,8 +177,22 @@ public:
             Release();
             return;
         }
+        Unshare();
         Hold(N);
         std::fill_n(Data(), N, v);
+    }
+
+    // Whether the elements lie in storage the array does not own.
+    bool Laid() const { return Borrowed(); }
+    // The held elements of an array laid in storage of its own, marked so
+    // that they are never written again where they lie: a write first copies
+    // them. For a reader that keeps them as they are (a grid made from them).
+    std::span<const double> Share()
+    {
+        if (!Borrowed())
+            return {};
+        Count(values_) |= kShared;
+        return values();
     }
 
 private:
@@ -185,8 +201,17 @@ private:
     static constexpr double kZero = 0.0;
     // Marks, in the count, elements the array does not own.
     static constexpr std::size_t kBorrowed = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+    // Marks elements someone else reads as they are (Share).
+    static constexpr std::size_t kShared = kBorrowed >> 1;
 
     bool Borrowed() const { return values_ && (Count(values_) & kBorrowed) != 0; }
+    bool Shared() const { return values_ && (Count(values_) & kShared) != 0; }
+    // Shared elements are left where they lie; the array writes a copy.
+    void Unshare()
+    {
+        if (Shared())
+            CopyFrom(*this);
+    }
 
     double* Data() const { return values_; }
     const double& Ref(std::size_t i) const

@@ -23,13 +23,14 @@ std::atomic<uint64_t> testAvailable{0};
 
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
-// A computed specimen: the record (its grid spectrum inside it) with its
-// shared-pointer block, and its list row with a few cells, each with the
-// allocator's bookkeeping. A raw sample is held twice (the spectrum and its
-// visible part) and a text byte at most twice over (short texts live inside
-// the record).
-constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 512;
-constexpr uint64_t kPerSample = 2 * sizeof(double);
+// A computed specimen: the record with its shared-pointer block and the
+// allocator's bookkeeping of its sample blocks, and its list row with a few
+// cells. Its grid spectrum is made from its samples when it is read, not
+// held. A raw sample is held at most three times: the spectrum, its visible
+// part and, outside a document's storage, the grid's own copy of those; a
+// text byte at most twice over (short texts live inside the record).
+constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 4 * 16 + 512;
+constexpr uint64_t kPerSample = 3 * sizeof(double);
 constexpr uint64_t kPerTextByte = 2;
 
 uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }

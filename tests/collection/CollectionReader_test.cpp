@@ -505,8 +505,8 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Each of the million would need several kilobytes, together far beyond 1 GiB.
-    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{4} << 30);
+    // Each of the million would need a few kilobytes, together twice 1 GiB.
+    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{2} << 30);
 
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
@@ -545,8 +545,8 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
     const CollectionConditions c = UnderD50();
     for (const bool computed : {false, true}) {
-        // 10,000 computed specimens take about 60 MB, the 113,000 the size allows 700 MB.
-        for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{32} << 20, false}}) {
+        // 10,000 computed specimens take about 30 MB, the 113,000 the size allows 340 MB.
+        for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{16} << 20, false}}) {
             SCOPED_TRACE(testing::Message() << (computed ? "computed, " : "") << (machine >> 20) << " MB");
             const CollectionReadThreads four{.Threads = 4, .MemoryBytes = machine};
             CollectionReadOptions options;
