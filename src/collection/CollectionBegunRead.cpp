@@ -22,6 +22,7 @@ struct BegunCollectionRead::State {
     CollectionDocument doc;
     RecordsPlan plan;
     std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
+    uint64_t asked = 0;  // the memory the records begun are asked for
     ThreadPool::Task opening;
 
     void Open(const std::stop_token& stop)
@@ -40,7 +41,10 @@ struct BegunCollectionRead::State {
             plan = ReadHeader(*reader, doc, &conditions, &threads);
             if (plan.threads > 1 && !stop.stop_requested()) {
                 records.emplace(*plan.absolute, plan.matched, plan.spread);
-                records->BeginReading(*reader, plan.held, plan.threads, {});
+                if (BeginPieces(*records, *reader, doc, plan, {}))
+                    asked = records->Asked();
+                else
+                    records.reset();
             }
         } catch (...) {
             parseFailure = std::current_exception();
@@ -104,6 +108,6 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         int64_t first = 0;
         if (s.records)
             first = TakePieces(*s.records, doc, 0, s.plan.count, progress);
-        ReadInTurn(*s.reader, doc, s.plan, first, progress);
+        ReadInTurn(*s.reader, doc, s.plan, first, progress, s.asked);
     });
 }

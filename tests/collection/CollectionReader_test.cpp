@@ -18,6 +18,7 @@
 #include <atomic>
 #include <bit>
 #include <thread>
+#include <tuple>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -1462,19 +1463,33 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
     std::string error;
     ASSERT_TRUE(WriteCollectionDocument(32, specimens, {}, v32, error)) << error;
     ASSERT_TRUE(WriteCollectionDocument(50, specimens, {}, v50, error)) << error;
-    v50[2] = 0x7F;  // a damaged count
+    // Damaged counts, on a machine with room for 3,000 of the records: they
+    // are read in turn, each asked of the memory as it comes.
+    v32[2] = 0x7F;
+    v50[2] = 0x7F;
+    const auto roomFor3000 = [](const std::vector<uint8_t>& bytes, int64_t version) {
+        BinaryReader r(bytes.data(), bytes.size());
+        r.ReadInt16();
+        r.ReadInt32();
+        r.ReadPString();  // the description both versions have
+        uint64_t room = 0;
+        for (int i = 0; i < 3000; ++i)
+            room += CollectionFormat::SkipRecord(r, version);
+        return room;
+    };
     const TempFolder temp("throwing");
     ThreadPool three(3);
     ThreadPool none(0);
     struct Thrown {};
-    for (const auto& [name, bytes] : {std::pair{"version 32", &v32}, std::pair{"a damaged count", &v50}}) {
+    for (const auto& [name, bytes, version] :
+         {std::tuple{"version 32", &v32, 32}, std::tuple{"version 50", &v50, 50}}) {
         const auto path = temp / (std::string(name) + ".vantorel");
         Put(path, std::string(bytes->begin(), bytes->end()));
         for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &three, &none})
             for (const bool begun : {false, true}) {
                 SCOPED_TRACE(testing::Message() << name << (begun ? ", begun" : "")
                                                 << (pool == &three ? ", own pool" : pool ? ", no threads" : ""));
-                const CollectionReadThreads four{.Threads = 4, .Pool = pool};
+                const CollectionReadThreads four{.Threads = 4, .Pool = pool, .MemoryBytes = roomFor3000(*bytes, version)};
                 CollectionReadOptions options;
                 options.Conditions = &c;
                 options.Threads = &four;
@@ -1533,7 +1548,7 @@ TEST(CollectionReader, PiecesGivenNoThreadsAreReadAndComputedOnTheReadersThread)
                     CollectionFormat::ReadRecordV50(r, *read.back());
                 }
             switch (given) {
-            case Given::Bytes: pieces.BeginReading(r, 3000, threads, {}); break;
+            case Given::Bytes: pieces.BeginReading(r, 50, 3000, threads, {}); break;
             case Given::Read: pieces.BeginComputing(read, threads); break;
             case Given::Fed:
                 pieces.BeginFeeding(3000, threads);
