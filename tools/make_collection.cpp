@@ -1,6 +1,6 @@
-// Writes a large chart-and-lights collection document (version 50) for tests
-// and benchmarks:
-//   make_collection [--reflective N] [--emissive N] [--seed S] OUTPUT
+// Writes a large chart-and-lights collection document (version 50 unless
+// told) for tests and benchmarks:
+//   make_collection [--reflective N] [--emissive N] [--seed S] [--version V] OUTPUT
 #include "ChartCollection.h"
 
 #include <charconv>
@@ -20,7 +20,7 @@ bool ParseNumber(const char* text, T& value)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: make_collection [--reflective N] [--emissive N] [--seed S] OUTPUT\n");
+    std::fprintf(stderr, "usage: make_collection [--reflective N] [--emissive N] [--seed S] [--version V] OUTPUT\n");
     return 2;
 }
 
@@ -41,6 +41,9 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (arg == "--seed" && hasValue) {
             if (!ParseNumber(argv[++i], options.Seed))
+                return Usage();
+        } else if (arg == "--version" && hasValue) {
+            if (!ParseNumber(argv[++i], options.Version))
                 return Usage();
         } else if (output.empty() && !arg.starts_with("--")) {
             output = arg;

@@ -10,6 +10,7 @@
 #include "collection/CollectionReadThreads.h"
 #include "colour/ColorModule.h"
 #include "colour/ColorTables.h"
+#include "common/ThreadPool.h"
 #include "specimen/CollectionConditions.h"
 
 #include <bit>
@@ -169,9 +170,13 @@ int main(int argc, char** argv)
         const std::pair<const char*, const std::vector<uint8_t>*> documents[] = {
             {"whole", &whole}, {"cut", &cut}, {"damaged", &damaged}};
         for (const auto& [name, bytes] : documents) {
-            for (const std::size_t threads : {1, 4, 8}) {
+            // 1, 4 and 8 threads of the process's pool, and 4 of a pool of none.
+            for (const std::size_t threads : {1, 4, 8, 0}) {
+                ThreadPool none(0);
                 CollectionReadThreads spread;
-                spread.Threads = threads;
+                spread.Threads = threads ? threads : 4;
+                if (threads == 0)
+                    spread.Pool = &none;
                 CollectionReadOptions read;
                 read.Conditions = &opened;
                 read.Threads = &spread;
@@ -185,8 +190,8 @@ int main(int argc, char** argv)
                     s->ComputeColorimetry(changed);
                     AddSpecimen(recalculated, *s);
                 }
-                std::printf("v%d %-7s %zu threads: %d %zu \"%s\" read %016" PRIx64 " changed %016" PRIx64 "\n",
-                            version, name, threads, complete, doc.Specimens.size(), message.c_str(), asRead.h,
+                std::printf("v%d %-7s %zu threads%s: %d %zu \"%s\" read %016" PRIx64 " changed %016" PRIx64 "\n",
+                            version, name, spread.Threads, threads ? "" : " of none", complete, doc.Specimens.size(), message.c_str(), asRead.h,
                             recalculated.h);
                 std::fflush(stdout);
             }
