@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -244,6 +245,9 @@ void BM_MemoryPerSpecimen(benchmark::State& state)
     options.Conditions = &conditions;
     double perSpecimen = 0, guard = 0;
     for (auto _ : state) {
+        // The heap the document's making freed goes back first, so that the
+        // read's own heap shows.
+        malloc_trim(0);
         const double before = ResidentBytes();
         CollectionDocument doc;
         std::string error;
@@ -252,7 +256,7 @@ void BM_MemoryPerSpecimen(benchmark::State& state)
         perSpecimen = (ResidentBytes() - before) / count;
         guard = 0;
         for (const auto& s : doc.Specimens)
-            guard += static_cast<double>(SpecimenMemory::SpecimenBytes(*s));
+            guard += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true));
         guard /= count;
         state.PauseTiming();
         doc = {};

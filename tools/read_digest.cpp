@@ -11,6 +11,9 @@
 #include "colour/ColorModule.h"
 #include "colour/ColorTables.h"
 #include "common/ThreadPool.h"
+#include "formats/Cgats17Export.h"
+#include "formats/Vantorel3Text.h"
+#include "formats/Vantorel5Export.h"
 #include "specimen/CollectionConditions.h"
 
 #include <bit>
@@ -137,6 +140,44 @@ bool Number(const char* text, int64_t& value)
     return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// The text exports with every value group, and the document written again
+// in each version, of the specimens read.
+void PrintExports(int version, const std::vector<std::shared_ptr<Specimen>>& spec)
+{
+    std::vector<int64_t> rows(spec.size());
+    std::vector<const Specimen*> chosen;
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+        rows[i] = static_cast<int64_t>(i);
+        chosen.push_back(spec[i].get());
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    Vantorel5::ExportConditions conditions;
+    conditions.RGBspace = "sRGB";
+    for (const bool own : {true, false}) {
+        conditions.DrawWithOriginalData = own;
+        std::string text, message;
+        Vantorel5::ExportText(spec, rows, conditions, TextExportOptions::All(), text, message);
+        texts.emplace_back(own ? "v5 own" : "v5 grid", text);
+        texts.emplace_back(own ? "v3 own" : "v3 grid", Vantorel3::ExportText(spec, rows, conditions, TextExportOptions::All()));
+    }
+    Cgats17ExportOptions cgats;
+    cgats.withXYZ = cgats.withxyY = cgats.withLab = cgats.withLCHab = cgats.withLabCh = true;
+    std::string text, message;
+    BuildCGATS17Text(chosen, cgats, {"Chart", 0, 4, "2026-01-01"}, text, message);
+    texts.emplace_back("cgats", text);
+    for (const int written : {50, 32, 2}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        WriteCollectionDocument(written, spec, {"again"}, bytes, error);
+        texts.emplace_back("document v" + std::to_string(written), std::string(bytes.begin(), bytes.end()));
+    }
+    for (const auto& [name, t] : texts) {
+        Digest d;
+        d.Bytes(t.data(), t.size());
+        std::printf("v%d exports %s: %zu bytes %016" PRIx64 "\n", version, name.c_str(), t.size(), d.h);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +234,8 @@ int main(int argc, char** argv)
                 std::printf("v%d %-7s %zu threads%s: %d %zu \"%s\" read %016" PRIx64 " changed %016" PRIx64 "\n",
                             version, name, spread.Threads, threads ? "" : " of none", complete, doc.Specimens.size(), message.c_str(), asRead.h,
                             recalculated.h);
+                if (bytes == &whole && threads == 4)
+                    PrintExports(version, doc.Specimens);
                 std::fflush(stdout);
             }
         }

@@ -261,7 +261,7 @@ uint64_t SkipRecord(BinaryReader& r, int64_t version)
         const std::size_t valuesPerPoint = LayoutOf(version) == kLayoutV50 || LayoutOf(version) == kLayoutV1 ? 1 : 4;
         r.skip(static_cast<std::size_t>(samples) * valuesPerPoint * 4);
     }
-    return SpecimenMemory::NeededBytes(1, samples > 0 ? static_cast<uint64_t>(samples) : 0, text);
+    return SpecimenMemory::NeededBytes(1, samples > 0 ? static_cast<uint64_t>(samples) : 0, text, true);
 }
 
 void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }

@@ -83,7 +83,8 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
 
 // Moves past a record of `version` as ReadRecord reads it, keeping nothing;
 // throws where that read would find the record cut short or too large.
-// Gives the memory its specimen would be asked for (SpecimenMemory::SpecimenBytes).
+// Gives the memory its specimen, laid in a document's storage, would be asked
+// for (SpecimenMemory::SpecimenBytes).
 uint64_t SkipRecord(BinaryReader& r, int64_t version);
 void SkipRecordV50(BinaryReader& r);
 

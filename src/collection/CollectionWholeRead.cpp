@@ -40,7 +40,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
     if (plan.damagedCount)
         plan.memory = ReadMemory(plan.spread);
-    else if (!SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0))
+    else if (!SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0, true))
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
@@ -96,7 +96,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     const std::optional<CollectionConditions>& absolute = plan.absolute;
     std::optional<SpecimenMemory::Budget> memory;
     if (plan.damagedCount) {
-        memory.emplace(plan.memory);
+        memory.emplace(plan.memory, true);
         memory->TakeBytes(asked);
     }
     // Where threads pay, each piece read is computed on the others while this

@@ -546,7 +546,7 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
     const CollectionConditions c = UnderD50();
     for (const bool computed : {false, true}) {
-        // 10,000 computed specimens take about 30 MB, the 113,000 the size allows 340 MB.
+        // 10,000 computed specimens take about 27 MB, the 113,000 the size allows 310 MB.
         for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{16} << 20, false}}) {
             SCOPED_TRACE(testing::Message() << (computed ? "computed, " : "") << (machine >> 20) << " MB");
             const CollectionReadThreads four{.Threads = 4, .MemoryBytes = machine};
@@ -600,7 +600,7 @@ TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
                 ASSERT_EQ(doc.Specimens.size(), 3000u);
                 uint64_t counted = 0;
                 for (const auto& s : doc.Specimens)
-                    counted += SpecimenMemory::SpecimenBytes(*s);
+                    counted += SpecimenMemory::SpecimenBytes(*s, true);
                 EXPECT_EQ(counted, asked);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
