@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -89,21 +90,29 @@ std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePar
 // unclipped resampling of its visible samples: each sample sits on its own
 // grid point unchanged (a sample or the grid spectrum written since shows
 // there), and every sample is finite. Null where the sums must be taken over
-// the grid.
-std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, std::span<const double> grid,
-                                                            const VisiblePart& v,
+// the grid. A grid made from these very samples at this start and step holds
+// each of them as it is, or raised to 0 where it is below (the last as it
+// is), so its values need not be made to be compared.
+template <class Grid>
+std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const Grid& grid, const VisiblePart& v,
                                                             const ColorModule::IlluminantWeights& weights)
 {
-    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1
-        || grid.size() < Specimen::kGridSize)
+    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1)
         return nullptr;
     const std::span<const double> samples = s.DataVOriginal.values();
     const auto n = static_cast<std::size_t>(v.count());
     if (samples.size() < n)
         return nullptr;
+    const std::span<const double> made = s.Data1nm.MadeFrom();
+    const bool madeOfThem = s.Data1nm.IsMadeAs(v.startNm, s.DataInc) && made.size() == n
+                            && std::equal(made.begin(), made.end(), samples.begin(), [](double a, double b) {
+                                   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+                               });
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t at = static_cast<std::size_t>(v.startNm - kFirstNm) + j * static_cast<std::size_t>(s.DataInc);
-        if (at >= Specimen::kGridSize || grid[at] != samples[j] || !std::isfinite(samples[j]))
+        if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
+            return nullptr;
+        if (madeOfThem ? j + 1 < n && samples[j] < 0.0 : grid()[at] != samples[j])
             return nullptr;
     }
     return ColorModule::FoldedWeights(weights, {s.DataInc, v.startNm, v.endNm, v.count()});
@@ -324,8 +333,13 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     if (!Data1nmAvailable)
         Init1nmData();
-    // Every step below reads the same grid values: taken once.
-    const Spectrum1nm::Values grid = Data1nm.Read();
+    // Every step below reads the same grid values: taken once, where one needs them.
+    std::optional<Spectrum1nm::Values> gridValues;
+    const auto grid = [&]() -> std::span<const double> {
+        if (!gridValues)
+            gridValues.emplace(Data1nm);
+        return *gridValues;
+    };
 
     observer = observerCode;
 
@@ -358,10 +372,10 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     bool reflective = false;
     if (keepSpectrumValues)
         reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
-                           : CM::ReflectiveTristimulus(weights, grid, DataVStart, DataVEnd, whitenessSums, fused);
+                           : CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, whitenessSums, fused);
     else if (surface)
-        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, grid, fused)
-                           : CM::ReflectiveColorimetry(weights, grid, DataVStart, DataVEnd, fused);
+        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, grid(), fused)
+                           : CM::ReflectiveColorimetry(weights, grid(), DataVStart, DataVEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
@@ -370,13 +384,13 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
     if (emissive && !relative) {
-        CM::SpectrumToXYZIllumAbs(grid, observerCode, X, Y, Z);
+        CM::SpectrumToXYZIllumAbs(grid(), observerCode, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
-        CM::SpectrumToXYZ(grid, Type, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(grid(), Type, observerCode, illuminant, X, Y, Z);
         CM::SpectrumToXYZ(reference->Data1nm.Read(), reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
         if (relativeValues) {
@@ -391,7 +405,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             Xw = Yw = Zw = kNoValue;
         }
     } else if (Type == SpectrumType::Observer) {
-        CM::SpectrumToXYZ(grid, 2, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(grid(), 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -403,7 +417,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Yt = Y;
         Zt = Z;
     } else if (surface) {
-        CM::SpectrumToXYZRefl(weights.refl, grid, X, Y, Z);
+        CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -414,8 +428,9 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         if (reflective) {
             sum = fused.Sum;
         } else {
+            const std::span<const double> values = grid();
             for (std::size_t k = 0; k < kGridSize; ++k)
-                sum += grid[k];
+                sum += values[k];
         }
         SumSpectrum = sum;
         Radiometric = sum;
@@ -443,7 +458,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
     if (emissive && observerCode != 0 && relativeValues) {
         double X2 = 0, Y2 = 0, Z2 = 0;
-        CM::SpectrumToXYZIllumAbs(grid, 0, X2, Y2, Z2);
+        CM::SpectrumToXYZIllumAbs(grid(), 0, X2, Y2, Z2);
         CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
     }
     if (emissive) {
@@ -473,13 +488,13 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         domwave = pe = kNoValue;
 
     if (surface && !kept)
-        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid, DataVStart, DataVEnd, 1);
+        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
 
     if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
         CIEWIAvailable = false;
         if (Type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
-            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid, W, T)) {
+            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid(), W, T)) {
                 CIEWI = W;
                 CIETI = T;
                 CIEWIAvailable = true;
@@ -499,7 +514,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
-            status.Compute(grid, DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
+            status.Compute(grid(), DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
         }
     }
 }

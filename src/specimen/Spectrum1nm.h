@@ -184,6 +184,11 @@ public:
     {
         return kind_ == Kind::Made ? std::span<const double>(p_, count_) : std::span<const double>();
     }
+    // Whether the values are made from samples beginning at startNm, `step` nm apart.
+    bool IsMadeAs(int64_t startNm, int64_t step) const
+    {
+        return kind_ == Kind::Made && start_ == startNm && step_ == step;
+    }
     // Bytes of the heap this grid holds.
     std::size_t HeapBytes() const;
 
