@@ -190,6 +190,11 @@ void Spectrum1nm::CopyFrom(const Spectrum1nm& other)
     }
     Release();
     p_ = values;
+    KeepShapeOf(other);
+}
+
+void Spectrum1nm::KeepShapeOf(const Spectrum1nm& other)
+{
     id_ = other.id_;
     start_ = other.start_;
     end_ = other.end_;
@@ -214,21 +219,7 @@ void Spectrum1nm::Release() noexcept
 
 Spectrum1nm::Spectrum1nm(const Spectrum1nm& other) { CopyFrom(other); }
 
-Spectrum1nm::Spectrum1nm(Spectrum1nm&& other)
-{
-    if (other.shared_) {
-        CopyFrom(other);
-        return;
-    }
-    p_ = std::exchange(other.p_, nullptr);
-    id_ = other.id_;
-    start_ = other.start_;
-    end_ = other.end_;
-    count_ = other.count_;
-    step_ = other.step_;
-    kind_ = other.kind_;
-    other.Release();
-}
+Spectrum1nm::Spectrum1nm(Spectrum1nm&& other) { TakeFrom(other); }
 
 Spectrum1nm& Spectrum1nm::operator=(const Spectrum1nm& other)
 {
@@ -239,22 +230,22 @@ Spectrum1nm& Spectrum1nm::operator=(const Spectrum1nm& other)
 
 Spectrum1nm& Spectrum1nm::operator=(Spectrum1nm&& other)
 {
-    if (this == &other)
-        return *this;
+    if (this != &other)
+        TakeFrom(other);
+    return *this;
+}
+
+void Spectrum1nm::TakeFrom(Spectrum1nm& other)
+{
+    // Shared samples stay with the one who shared them: copied.
     if (other.shared_) {
         CopyFrom(other);
-        return *this;
+        return;
     }
     Release();
     p_ = std::exchange(other.p_, nullptr);
-    id_ = other.id_;
-    start_ = other.start_;
-    end_ = other.end_;
-    count_ = other.count_;
-    step_ = other.step_;
-    kind_ = other.kind_;
+    KeepShapeOf(other);
     other.Release();
-    return *this;
 }
 
 bool operator==(const Spectrum1nm& a, const Spectrum1nm& b)

@@ -216,6 +216,9 @@ private:
     const double* Cached() const;
     void MakeInto(std::span<double, kSize> out) const;
     void CopyFrom(const Spectrum1nm& other);
+    void TakeFrom(Spectrum1nm& other);
+    // Everything but the values' pointer, from `other`; owning what it holds.
+    void KeepShapeOf(const Spectrum1nm& other);
     void Release() noexcept;
 
     // Held: kSize values; Made: count_ samples, owned unless shared_.
