@@ -19,6 +19,15 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
              the processor time until that wait instead, so that what the
              answered dialog does afterwards is not counted in the open (it
              is shown apart, as "after")
+  spec2cie   File > Open of a document, then Ctrl+A, each from its key until
+             the process goes idle: the processor time of every thread (to
+             the nanosecond, /proc schedstat) and the resident memory once
+             idle; beside ArgyllCMS's spec2cie on the same spectra (the
+             document's CTI3 files: make_collection --cti3), its processor
+             time, and the ratio of each to it
+  bar        File > Open with 16 busy loops sharing the application's cores
+             (--cores, two by default): from the Progress window's map to
+             the first drawing of its bar with a part filled
   idle       open a document with File > Open from a folder of 2,000 other
              files (a copy of it there), then make and remove a file there
              every 100 ms for 10 s: the processor time of the process and of
@@ -31,6 +40,10 @@ Each run starts the application afresh with its own empty home folder.
   DISPLAY=:18 taskset -c 4-7 bench/real_app.py selectall build/rel/vantorel chart.vantorel --runs 3
   DISPLAY=:18 bench/real_app.py session build/rel/vantorel chart.vantorel
   DISPLAY=:18 /usr/bin/python3 bench/real_app.py idle old/vantorel build/rel/vantorel chart.vantorel
+  make_collection --emissive 0 --cti3 /tmp/docs/chart /tmp/docs/chart.vantorel
+  DISPLAY=:18 taskset -c 4-7 bench/real_app.py spec2cie old/vantorel build/rel/vantorel /tmp/docs/chart.vantorel
+  DISPLAY=:18 taskset -c 4-7 /usr/bin/python3 bench/real_app.py bar old/vantorel build/rel/vantorel \
+      /tmp/docs/chart.vantorel --cores 14,15
 """
 import argparse
 import os
@@ -52,6 +65,33 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK
 
 
+class ThreadClock:
+    """Processor time of every thread of a process, to the nanosecond (the
+    schedstat of each thread; one that ends keeps what it had when last
+    seen, so sample it often)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.seen = {}
+        self.sample()
+
+    def sample(self):
+        try:
+            tasks = os.listdir(f"/proc/{self.pid}/task")
+        except OSError:
+            return
+        for tid in tasks:
+            try:
+                with open(f"/proc/{self.pid}/task/{tid}/schedstat") as f:
+                    self.seen[tid] = int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+
+    def seconds(self):
+        self.sample()
+        return sum(self.seen.values()) / 1e9
+
+
 def resident_mb(pid):
     with open(f"/proc/{pid}/statm") as f:
         return int(f.read().split()[1]) * PAGE / 1e6
@@ -66,10 +106,10 @@ def waiting_for_events(pid):
         return False
 
 
-def settle(pid, quiet=0.6, limit=600, step=0.004):
+def settle(pid, quiet=0.6, limit=600, step=0.004, clock=None):
     """Waits until the process has used no processor time for `quiet`
     seconds. Returns (seconds until its last work, longest hold of the
-    window's thread)."""
+    window's thread). `clock`, a ThreadClock, is sampled meanwhile."""
     start = time.monotonic()
     last_cpu = cpu_seconds(pid)
     last_change = start
@@ -84,6 +124,8 @@ def settle(pid, quiet=0.6, limit=600, step=0.004):
         elif held_since is None:
             held_since = now
         cpu = cpu_seconds(pid)
+        if clock:
+            clock.sample()
         if cpu != last_cpu:
             last_cpu = cpu
             last_change = now
@@ -145,10 +187,11 @@ def keys(window, *sequence):
 
 
 class Application:
-    def __init__(self, app, *arguments):
+    def __init__(self, app, *arguments, cores=None):
         self.home = tempfile.mkdtemp(prefix="vantorel_real_")
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
-        self.process = subprocess.Popen([app, *arguments], env=env, stdout=subprocess.DEVNULL,
+        pinned = ["taskset", "-c", cores] if cores else []
+        self.process = subprocess.Popen([*pinned, app, *arguments], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
 
@@ -220,7 +263,10 @@ def session(app, document, cycles):
 
 
 def answer_open_dialog(a, document):
-    """File > Open typed into the application `a`, its Return not yet given."""
+    """File > Open typed into the application `a` once it has started and
+    gone idle, its Return not yet given."""
+    time.sleep(1)
+    settle(a.pid)
     keys(xdotool("getactivewindow")[0], "ctrl+o")
     dialog = window_named(a.pid, "Open")
     settle(a.pid)
@@ -236,8 +282,6 @@ def file_open(app, document):
     wait began, a dialog's late work among it, is not the open's."""
     a = Application(app)
     try:
-        time.sleep(1)
-        settle(a.pid)
         answer_open_dialog(a, document)
         cpu = cpu_seconds(a.pid)
         start = time.monotonic()
@@ -310,8 +354,6 @@ def idle_with_changes(app, document, files=2000, seconds=10.0):
                 f.write(str(k))
         a = Application(app)
         try:
-            time.sleep(1)
-            settle(a.pid)
             answer_open_dialog(a, copy)
             xdotool("key", "Return")
             window = window_named(a.pid, document_title(copy))
@@ -363,11 +405,135 @@ def command_line_open(app, document):
         a.close()
 
 
+def cti3_files(document):
+    """The CTI3 files make_collection --cti3 wrote beside `document`."""
+    stem = os.path.splitext(document)[0]
+    found = [f for f in (stem + ".ti3", stem + "-lights.ti3") if os.path.exists(f)]
+    if not found:
+        sys.exit(f"real_app.py: no {stem}.ti3 (make_collection --cti3 {stem} ...)")
+    return found
+
+
+def spec2cie_seconds(document):
+    """spec2cie's processor time over the document's CTI3 files."""
+    out = tempfile.mkdtemp(prefix="vantorel_spec2cie_")
+    try:
+        total = 0.0
+        for k, f in enumerate(cti3_files(document)):
+            p = subprocess.Popen(["spec2cie", f, os.path.join(out, f"{k}.ti3")], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+            _, status, usage = os.wait4(p.pid, 0)
+            p.returncode = os.waitstatus_to_exitcode(status)
+            if p.returncode != 0:
+                raise RuntimeError(f"spec2cie refused {f}: {p.stderr.read().decode()}")
+            total += usage.ru_utime + usage.ru_stime
+        return total
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+
+
+def open_and_select_all(app, document):
+    """File > Open, then Ctrl+A: (open's processor seconds of every thread
+    from the Return until idle, resident MB then, Select All's processor
+    seconds from its key until idle, resident MB then, Select All's wall
+    seconds)."""
+    a = Application(app)
+    try:
+        answer_open_dialog(a, document)
+        clock = ThreadClock(a.pid)
+        cpu = clock.seconds()
+        xdotool("key", "Return")
+        window = None
+        while window is None:
+            clock.sample()
+            try:
+                window = xdotool("search", "--all", "--onlyvisible", "--pid", str(a.pid), "--name",
+                                 "^" + re.escape(document_title(document)) + "$")[-1]
+            except (subprocess.CalledProcessError, IndexError):
+                window = None
+                time.sleep(0.004)
+        settle(a.pid, clock=clock)
+        opened = clock.seconds() - cpu
+        opened_mb = resident_mb(a.pid)
+        xdotool("windowactivate", "--sync", window)
+        settle(a.pid)
+        for _ in range(5):
+            cpu = clock.seconds()
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            wall, _ = settle(a.pid, clock=clock)
+            selected = clock.seconds() - cpu
+            if selected > 0.05:
+                break
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
+        return opened, opened_mb, selected, resident_mb(a.pid), wall
+    finally:
+        a.close()
+
+
+def busy_loops(cores, count=16):
+    return [subprocess.Popen(["taskset", "-c", cores, "sh", "-c", "while :; do :; done"]) for _ in range(count)]
+
+
+def bar_first_move(app, document, cores, limit=60.0):
+    """File > Open with 16 busy loops on the application's `cores`: (seconds
+    from the Progress window's map to the first picture of it whose bar is
+    partly filled, seconds from the map until it went away)."""
+    from Xlib import X, display
+    a = Application(app, cores=cores)
+    loops = []
+    try:
+        answer_open_dialog(a, document)
+        d = display.Display()
+        loops = busy_loops(cores)
+        time.sleep(1.0)
+        xdotool("key", "Return")
+        start = time.monotonic()
+        progress = None
+        while progress is None and time.monotonic() - start < limit:
+            try:
+                progress = d.create_resource_object(
+                    "window", int(xdotool("search", "--all", "--pid", str(a.pid), "--name", "^Progress$")[-1]))
+            except (subprocess.CalledProcessError, IndexError):
+                time.sleep(0.002)
+        if progress is None:
+            raise RuntimeError("no Progress window")
+        mapped = moved = gone = None
+        while time.monotonic() - start < limit:
+            now = time.monotonic()
+            viewable = progress.get_attributes().map_state == X.IsViewable
+            if viewable and mapped is None:
+                mapped = now
+            if mapped is not None and not viewable:
+                gone = now
+                break
+            if viewable and moved is None:
+                g = progress.get_geometry()
+                image = progress.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+                data = image.data
+                # The bar's filled part is the one coloured thing in the window.
+                for k in range(0, len(data) - 3, 4):
+                    b, gr, r = data[k], data[k + 1], data[k + 2]
+                    if max(r, gr, b) - min(r, gr, b) > 60:
+                        moved = now
+                        break
+            time.sleep(0.005)
+        if mapped is None or moved is None:
+            raise RuntimeError("the bar was not seen to move")
+        return moved - mapped, (gone or time.monotonic()) - mapped
+    finally:
+        for p in loops:
+            p.kill()
+            p.wait()
+        a.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["selectall", "session", "open", "idle"])
-    parser.add_argument("app", nargs="+", help="the application; for open and idle, more than one are measured "
-                        "in turn, round after round")
+    parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar"])
+    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie and bar, more than one "
+                        "are measured in turn, round after round")
+    parser.add_argument("--cores", default="14,15", help="bar: the cores the application and the busy loops share")
     parser.add_argument("document")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--cycles", type=int, default=4)
@@ -402,6 +568,44 @@ def main():
                 values = [r[k] * 1000 for r in runs]
                 line += f" {label} median {statistics.median(values):.0f} ms ({min(values):.0f}-{max(values):.0f})"
             print(line)
+    elif options.what == "spec2cie":
+        figures = {a: [] for a in options.app + ["spec2cie"]}
+        for _ in range(options.runs):
+            for a in options.app + ["spec2cie"]:
+                if a == "spec2cie":
+                    figures[a].append(spec2cie_seconds(options.document))
+                    print(f"spec2cie: cpu {figures[a][-1] * 1000:.0f} ms")
+                    continue
+                run = open_and_select_all(a, options.document)
+                figures[a].append(run)
+                print(f"{a}: open cpu {run[0] * 1000:.0f} ms, {run[1]:.0f} MB; select all cpu {run[2] * 1000:.0f} ms "
+                      f"(wall {run[4]:.2f} s), {run[3]:.0f} MB")
+        peer = statistics.median(figures["spec2cie"])
+        print(f"spec2cie: cpu median {peer * 1000:.0f} ms ({min(figures['spec2cie']) * 1000:.0f}-"
+              f"{max(figures['spec2cie']) * 1000:.0f})")
+        for a in options.app:
+            runs = figures[a]
+            line = f"{a}:"
+            for label, k, scale, unit in (("open cpu", 0, 1000, "ms"), ("open rss", 1, 1, "MB"),
+                                          ("select all cpu", 2, 1000, "ms"), ("select all rss", 3, 1, "MB"),
+                                          ("select all wall", 4, 1000, "ms")):
+                values = [r[k] * scale for r in runs]
+                line += f" {label} median {statistics.median(values):.0f} {unit} ({min(values):.0f}-{max(values):.0f})"
+                if k in (0, 2):
+                    line += f" = {statistics.median(values) / scale / peer:.3f} of spec2cie"
+                line += ";"
+            print(line)
+    elif options.what == "bar":
+        figures = {a: [] for a in options.app}
+        for _ in range(options.runs):
+            for a in options.app:
+                moved, shown = bar_first_move(a, options.document, options.cores)
+                figures[a].append((moved, shown))
+                print(f"{a}: bar first moved {moved:.2f} s after the Progress window's map; shown {shown:.2f} s")
+        for a, runs in figures.items():
+            values = [r[0] for r in runs]
+            print(f"{a}: first move median {statistics.median(values):.2f} s ({min(values):.2f}-{max(values):.2f}), "
+                  f"shown median {statistics.median(r[1] for r in runs):.2f} s")
     elif options.what == "idle":
         figures = {a: [] for a in options.app}
         for _ in range(options.runs):

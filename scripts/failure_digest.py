@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Reads a ctest JUnit report (--output-junit) and prints, for each failed
-test, the lines of its output that say why it failed: a sanitizer's report
-(its first frames), "terminate called" and what follows, each GoogleTest
-failure with the lines after it, and the output's last lines. A failed run's
-own output is long and the cause stands far above its end; this is written
-last, where a reader of the run's tail sees it.
+"""Reads a ctest JUnit report (--output-junit) and prints, for each test that
+did not pass (failed, timed out, Not Run, skipped or disabled), the lines of
+its output that say why: a sanitizer's report (its first frames), "terminate
+called" and what follows, each GoogleTest failure with the lines after it,
+and the output's last lines. A failed run's own output is long and the cause
+stands far above its end; this is written last, where a reader of the run's
+tail sees it.
 
 Usage: failure_digest.py <ctest JUnit report> <ctest's own output>
-ctest's output says how each test ended ("Subprocess aborted", "Timeout")."""
+ctest's output says how each test ended ("Subprocess aborted", "Timeout",
+"Not Run")."""
 import os
 import re
 import sys
@@ -68,7 +70,7 @@ def main(argv):
         return 2
     if not failed:
         return 0
-    print(f"Why each failed test failed ({len(failed)}; the lines of its output that say so):")
+    print(f"Why each test that did not pass failed ({len(failed)}; the lines of its output that say so):")
     for case in failed[:TESTS]:
         print("\n".join(digest(case.get("name"), ended.get(case.get("name")), case.findtext("system-out") or "")))
     if len(failed) > TESTS:

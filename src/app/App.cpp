@@ -8,6 +8,7 @@
 #include "app/WinStart.h"
 #include "app/WinTools.h"
 #include "settings/WindowPositionsFile.h"
+#include "collection/CollectionDocument.h"
 #include "collection/CollectionWindows.h"
 #include "collection/FileFormats.h"
 #include "collection/WinCollection.h"
@@ -24,6 +25,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -272,6 +274,21 @@ WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
 void App::Event_OpenDocument(const QString& path)
 {
     OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+}
+
+void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        const QByteArray raw = QByteArray::fromStdString(argument);
+        const QString path = QFile::decodeName(raw);
+        // A name Qt cannot carry would be read, and later saved, under another name.
+        if (QFile::encodeName(path) != raw) {
+            const std::string problem = CollectionFileProblem(argument);
+            platform().MsgBox(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8));
+            continue;
+        }
+        Event_OpenDocument(QFileInfo(path).absoluteFilePath());
+    }
 }
 
 // --- Menu commands ---

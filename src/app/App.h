@@ -24,6 +24,10 @@ class QWidget;
 class Specimen;
 class WinCollection;
 
+// A document named on the command line whose name is not UTF-8 text: Qt's
+// names would change it.
+inline constexpr const char* kArgumentNameNotUtf8 = "** Error ** The file cannot be opened: its name is not valid UTF-8.";
+
 class App : public QObject, public AppState {
     Q_OBJECT
 public:
@@ -39,6 +43,9 @@ public:
 
     // The operating system asks to open a document.
     virtual void Event_OpenDocument(const QString& path);
+    // The documents named on the command line, as their bytes came: each
+    // opens or says why it cannot, in turn.
+    void OpenArgumentDocuments(const std::vector<std::string>& arguments);
 
     // Menu handlers (see MenuBar1 for how commands reach them).
     Q_INVOKABLE virtual bool _FileNew_Action();

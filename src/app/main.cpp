@@ -4,8 +4,9 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -20,11 +21,9 @@ int main(int argc, char** argv)
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &application, &App::Event_Close);
     application.Event_Open();
 
-    // Documents handed over by the desktop arrive as arguments.
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (QFileInfo(arguments[i]).isFile())
-            application.Event_OpenDocument(QFileInfo(arguments[i]).absoluteFilePath());
+    // Documents handed over by the desktop arrive as arguments, Qt's own
+    // options taken out; their bytes as they came, as no QString may keep them.
+    application.OpenArgumentDocuments(std::vector<std::string>(argv + 1, argv + argc));
 
     // The platform stays installed while the windows and the application
     // object are torn down after the event loop.

@@ -107,8 +107,7 @@ void WinCalculate::CreateControls()
         list->verticalHeader()->hide();
         list->verticalHeader()->setDefaultSectionSize(16);
         list->setShowGrid(false);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        SelectWholeRows(list, QAbstractItemView::SingleSelection);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

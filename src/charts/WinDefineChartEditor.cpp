@@ -226,10 +226,8 @@ void WinDefineChartEditor::CreateControls()
     LstPatches->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LstPatches->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LstPatches->setGridStyle(Qt::DotLine);
-    LstPatches->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstPatches->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SelectWholeRows(LstPatches, QAbstractItemView::ExtendedSelection);
     LstPatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstPatches->setTabKeyNavigation(false);
     LstPatches->setItemDelegate(new CellKeyDelegate(
         LstPatches, LstPatches,
         [this](int row, int column, const QString& key) { return LstPatches_CellKeyDown(row, column, key); }));

@@ -222,8 +222,7 @@ void WinDefineChartEmisMon::CreateControls()
     LstPatch->verticalHeader()->hide();
     LstPatch->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LstPatch->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    LstPatch->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstPatch->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SelectWholeRows(LstPatch, QAbstractItemView::ExtendedSelection);
     LstPatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstPatch->setIconSize(QSize(20, 11));
     LstPatch->setToolTip(QStringLiteral("List of all patches in the chart"));

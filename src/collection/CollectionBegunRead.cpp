@@ -1,10 +1,13 @@
 #include "collection/CollectionDocument.h"
 
+#include "collection/CollectionNotFinite.h"
 #include "collection/CollectionReadSteps.h"
 #include "collection/CollectionSideBySide.h"
 #include "common/ThreadPool.h"
 
 #include <optional>
+#include <system_error>
+#include <thread>
 
 using namespace CollectionFormat;
 
@@ -23,7 +26,21 @@ struct BegunCollectionRead::State {
     RecordsPlan plan;
     std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
     uint64_t asked = 0;  // the memory the records begun are asked for
+    // The opening runs on a thread of its own, at the window's thread's
+    // priority: the window's thread waits for it, and the pool's threads give
+    // way to every other process, so on busy cores the Progress bar stood
+    // still for seconds while one of them got to read the file. A pool given
+    // by the caller (tests) runs it as a task instead.
+    std::jthread openingThread;
     ThreadPool::Task opening;
+
+    void JoinOpening()
+    {
+        if (openingThread.joinable())
+            openingThread.join();
+        else if (opening.Joinable())
+            opening.Join();
+    }
 
     void Open(const std::stop_token& stop)
     {
@@ -63,6 +80,14 @@ std::unique_ptr<BegunCollectionRead> BegunCollectionRead::Begin(const std::strin
         state->threads = *threads;
     State* s = state.get();
     auto read = std::unique_ptr<BegunCollectionRead>(new BegunCollectionRead(std::move(state)));
+    if (!s->threads.Pool) {
+        try {
+            s->openingThread = std::jthread([s](std::stop_token stop) { s->Open(stop); });
+            return read;
+        } catch (const std::system_error&) {
+            // No thread to be had: the pool's, as a test's.
+        }
+    }
     ThreadPool& pool = s->threads.Pool ? *s->threads.Pool : ThreadPool::Shared();
     s->opening = pool.Start([s](std::stop_token stop) { s->Open(stop); });
     return read;
@@ -74,10 +99,10 @@ BegunCollectionRead::~BegunCollectionRead()
 {
     // Not begun yet, the opening never runs; begun, it is waited for, then
     // the records' threads.
+    state_->openingThread.request_stop();
     state_->opening.RequestStop();
     try {
-        if (state_->opening.Joinable())
-            state_->opening.Join();
+        state_->JoinOpening();
     } catch (...) {
     }
     state_->records.reset();
@@ -91,14 +116,15 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
 {
     State& s = *state_;
     result = CollectionDocument{};
-    s.opening.Join();
+    s.JoinOpening();
     if (s.fileFailure)
         std::rethrow_exception(s.fileFailure);
     if (!s.fileRead) {
         error = s.fileError;
         return false;
     }
-    return SettleRead(result, error, [&](CollectionDocument& doc) {
+    const ReadProgress carried = CarriedProgress(progress);
+    const bool whole = SettleRead(result, error, [&](CollectionDocument& doc) {
         if (s.parseFailure) {
             s.records.reset();
             doc = std::move(s.doc);
@@ -107,7 +133,9 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         doc = std::move(s.doc);
         int64_t first = 0;
         if (s.records)
-            first = TakePieces(*s.records, doc, 0, s.plan.count, progress);
-        ReadInTurn(*s.reader, doc, s.plan, first, progress, s.asked);
+            first = TakePieces(*s.records, doc, 0, s.plan.count, carried);
+        ReadInTurn(*s.reader, doc, s.plan, first, carried, s.asked);
     });
+    SettleNotFinite(result, &s.conditions);
+    return whole;
 }

@@ -16,6 +16,7 @@
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,15 @@ struct CollectionDocument {
     int64_t Version = 0;  // as read; the collection keeps no memory of it
     CollectionSettings Settings;
     std::vector<std::shared_ptr<Specimen>> Specimens;  // in record (list) order
+    // The specimens (indices into Specimens) whose file held sample values
+    // that are not finite numbers: a damaged or foreign file's. Each such
+    // value is read as 0 and the rest of the record as it stands.
+    std::vector<std::size_t> NotFinite;
 };
+
+// The one message after a read that found values not finite, naming the
+// first specimens concerned; empty when it found none.
+std::string NotFiniteReadMessage(const CollectionDocument& doc);
 
 struct CollectionReadOptions {
     // When set, each specimen takes these conditions and has its colorimetry
@@ -59,6 +68,16 @@ struct CollectionReadOptions {
 inline constexpr const char* kCollectionReadError = "An error was encountered reading the file";
 // The message for a document file that is not there.
 inline constexpr const char* kCollectionMissingFile = "The spectral file does not exist";
+// The messages for a path that is there but cannot be read as a document.
+inline constexpr const char* kCollectionNotADocument = "** Error ** The file is not a collection document.";
+inline constexpr const char* kCollectionNoPermission =
+    "** Error ** The file cannot be read: you do not have permission to read it.";
+
+// Why the document file at `path` cannot be read, found before anything reads
+// it: one of the three messages above, or empty when it can be opened. Only a
+// regular file is ever opened, so that a FIFO never waits for a writer and a
+// device is never read.
+std::string CollectionFileProblem(const std::string& path);
 
 // Reads a whole document. True with `result` filled; false with `error` set and
 // `result` holding what was read before the failure: the version, the

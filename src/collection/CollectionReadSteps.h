@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <new>
 #include <optional>
@@ -26,6 +27,26 @@ public:
 };
 
 using ReadProgress = std::function<void(int64_t done, int64_t count)>;
+
+// What a read's progress callback threw, carried past the read's own catches:
+// a callback's std::out_of_range or std::bad_alloc is not the document's fault.
+struct ProgressThrew {
+    std::exception_ptr thrown;
+};
+
+// `progress`, whatever it throws carried as a ProgressThrew; empty where it is.
+inline ReadProgress CarriedProgress(const ReadProgress& progress)
+{
+    if (!progress)
+        return {};
+    return [&progress](int64_t done, int64_t count) {
+        try {
+            progress(done, count);
+        } catch (...) {
+            throw ProgressThrew{std::current_exception()};
+        }
+    };
+}
 
 // What a document's header says of its records, and how they are read.
 struct RecordsPlan {
@@ -66,7 +87,8 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
 
 // Runs `parse` into a document of its own as every read does: true when it
 // completes; false with `error` set and `result` holding what was read before
-// the failure, or nothing where the memory failed.
+// the failure, or nothing where the memory failed. What a progress callback
+// carried (CarriedProgress) reaches the caller as it was thrown.
 template <class Parse>
 bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
 {
@@ -76,6 +98,8 @@ bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
     try {
         parse(doc);
         complete = true;
+    } catch (const ProgressThrew& p) {
+        std::rethrow_exception(p.thrown);
     } catch (const BinaryReadError&) {
     } catch (const DocumentError&) {
     } catch (const std::out_of_range&) {

@@ -289,6 +289,7 @@ bool CollectionSession::Open(BegunCollectionRead& read, std::string& error,
 bool CollectionSession::TakeDocument(const std::filesystem::path& path, CollectionDocument& document, bool whole,
                                      std::string& error)
 {
+    readNotice_.clear();
     if (!AddComputed(document.Specimens)) {
         error = SpecimenMemory::kStorageMessage;
         SetFile({});
@@ -296,7 +297,8 @@ bool CollectionSession::TakeDocument(const std::filesystem::path& path, Collecti
     }
     SetDescription(std::move(document.Settings.Description));
     SetFile(whole ? path : std::filesystem::path());
-    SetModified(false);
+    readNotice_ = NotFiniteReadMessage(document);
+    SetModified(!readNotice_.empty());
     return whole;
 }
 

@@ -133,6 +133,10 @@ public:
     // the specimens under; `progress` as CollectionReadOptions says.
     bool Open(BegunCollectionRead& read, std::string& error,
               const std::function<void(int64_t done, int64_t count)>& progress);
+    // What the last Open has to tell besides its error: values of the file
+    // that are not numbers, read as 0 (NotFiniteReadMessage); empty when none.
+    // The collection then differs from its file and counts as modified.
+    const std::string& ReadNotice() const { return readNotice_; }
     // The conditions a reader computes specimens under for this session, or
     // for a session whose conditions are `conditions`.
     CollectionConditions ReadingConditions() const;
@@ -167,5 +171,6 @@ private:
     std::filesystem::path file_;
     std::string description_;
     bool modified_ = false;
+    std::string readNotice_;
     std::vector<CollectionListener*> listeners_;
 };

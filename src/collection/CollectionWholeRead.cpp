@@ -1,5 +1,6 @@
 #include "collection/CollectionReadSteps.h"
 
+#include "collection/CollectionNotFinite.h"
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
 #include "specimen/SpecimenStorage.h"
@@ -174,11 +175,10 @@ uint64_t ReadMemory(const CollectionReadThreads& threads)
 bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
                        const CollectionReadThreads& threads)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = kCollectionMissingFile;
+    error = CollectionFileProblem(path);
+    if (!error.empty())
         return false;
-    }
+    std::error_code ec;
     // The file's bytes are all held while they are read.
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && !SpecimenMemory::FitsIn(ReadMemory(threads), 0, 0, size / 2)) {
@@ -206,10 +206,14 @@ using namespace CollectionFormat;
 bool ReadCollectionDocument(std::span<const uint8_t> bytes, CollectionDocument& result,
                             std::string& error, const CollectionReadOptions& options)
 {
-    return SettleRead(result, error, [&](CollectionDocument& doc) {
+    CollectionReadOptions carried = options;
+    carried.Progress = CarriedProgress(options.Progress);
+    const bool whole = SettleRead(result, error, [&](CollectionDocument& doc) {
         BinaryReader r(bytes.data(), bytes.size());
-        ParseDocument(r, doc, options);
+        ParseDocument(r, doc, carried);
     });
+    SettleNotFinite(result, options.Conditions);
+    return whole;
 }
 
 FirstRecord ReadFirstCollectionRecord(std::span<const uint8_t> bytes, Specimen& first)

@@ -1,12 +1,12 @@
 #include "collection/CollectionWindows.h"
 
+#include "collection/CollectionDocument.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 #include "ui/AppWindow.h"
 #include "ui/MenuBar1.h"
 #include "ui/WindowRegistry.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -82,18 +82,19 @@ bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill)
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
-    const bool exists = QFileInfo(path).isFile();
+    // A folder, a FIFO or a device is never opened: a FIFO would wait for a writer.
+    const std::string problem = CollectionFileProblem(path.toStdString());
     // The window manager maps the Progress window, and the pool's threads
     // read the document, while the window is made.
     std::unique_ptr<BegunCollectionRead> begun;
-    if (exists) {
+    if (problem.empty()) {
         WinCollection::ShowOpeningProgress(path);
         begun = WinCollection::BeginOpening(path);
     }
     WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
     bool opened = false;
-    if (!exists) {
-        platform().MsgBox("The spectral file does not exist");
+    if (!problem.empty()) {
+        platform().MsgBox(problem);
     } else {
         opened = FillNewWindow(w, [&] {
             try {

@@ -8,6 +8,8 @@
 #include "common/ShownText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -30,23 +32,38 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Nearest single; a value that rounds beyond the largest single becomes an
-// infinity, as IEEE rounding gives, without relying on an out-of-range cast.
-float ToSingle(double v)
-{
-    if (v >= kSingleOverflow)
-        return std::numeric_limits<float>::infinity();
-    if (v <= -kSingleOverflow)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
-}
-
 std::string SpecimenName(const Specimen& s)
 {
     std::string name(1, '"');
     name += Utf8Prefix(s.Id1, 255);
     name += '"';
     return name;
+}
+
+std::string ValueText(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The nearest single of a sample that goes out `scale` times its value.
+// Refuses one that no finite single holds, which would come back infinite
+// (IEEE rounding makes an infinity of what rounds beyond the largest single).
+float ToSingle(double value, double scale, const char* field, int64_t nm, const Specimen& s)
+{
+    const double v = value * scale;
+    if (std::isfinite(v) && std::fabs(v) < kSingleOverflow)
+        return static_cast<float>(v);
+    std::string why = "** Error ** The collection cannot be saved: the " + std::string(field) + " at "
+                      + std::to_string(nm) + " nm of specimen " + SpecimenName(s) + " (" + ValueText(value) + ")";
+    if (std::isnan(value)) {
+        why += " is not a number the document can store.";
+    } else {
+        const std::string most = ValueText(std::numeric_limits<float>::max() / scale);
+        why += " is outside the range the document can store (-" + most + " to " + most + ").";
+    }
+    throw WriteRefusal(why);
 }
 
 // What the document cannot keep, one line per kind of loss naming the
@@ -192,6 +209,18 @@ void PutFields(BinaryWriter& w, const Specimen& s, Losses& losses)
     }(std::make_index_sequence<std::size(Fields)>{});
 }
 
+// Sample k of the specimen's own grid, with its statistics where the layout has them.
+void PutSample(BinaryWriter& w, const Specimen& s, std::size_t k, bool statistics, double scale)
+{
+    const int64_t nm = s.DataStart + static_cast<int64_t>(k) * s.DataInc;
+    w.WriteSingle(ToSingle(s.DataOriginal[k], scale, "spectral value", nm, s));
+    if (!statistics)
+        return;
+    w.WriteSingle(ToSingle(s.DataMin[k], scale, "minimum", nm, s));
+    w.WriteSingle(ToSingle(s.DataMax[k], scale, "maximum", nm, s));
+    w.WriteSingle(ToSingle(s.DataStdDev[k], scale, "standard deviation", nm, s));
+}
+
 // Versions 50 and 32 share one record layout: version 50 adds the instrument's
 // serial number, version 32 follows every sample with its minimum, maximum and
 // standard deviation.
@@ -204,14 +233,8 @@ void WriteRecordV5x(BinaryWriter& w, const Specimen& s, int version, Losses& los
         PutFields<CollectionFormat::kFieldsV32>(w, s, losses);
     else
         PutFields<CollectionFormat::kFieldsV50>(w, s, losses);
-    for (std::size_t k = 0; k < n; ++k) {
-        w.WriteSingle(ToSingle(s.DataOriginal[k]));
-        if (statistics) {
-            w.WriteSingle(ToSingle(s.DataMin[k]));
-            w.WriteSingle(ToSingle(s.DataMax[k]));
-            w.WriteSingle(ToSingle(s.DataStdDev[k]));
-        }
-    }
+    for (std::size_t k = 0; k < n; ++k)
+        PutSample(w, s, k, statistics, 1.0);
 }
 
 bool ResamplerHandles(int64_t step)
@@ -300,16 +323,14 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     }
 
     if (ownGrid) {
-        for (std::size_t k = 0; k < n; ++k) {
-            w.WriteSingle(ToSingle(s.DataOriginal[k] * scale));
-            w.WriteSingle(ToSingle(s.DataMin[k] * scale));
-            w.WriteSingle(ToSingle(s.DataMax[k] * scale));
-            w.WriteSingle(ToSingle(s.DataStdDev[k] * scale));
-        }
+        for (std::size_t k = 0; k < n; ++k)
+            PutSample(w, s, k, true, scale);
         return;
     }
     for (std::size_t j = 0; j <= 40; ++j) {
-        const float v = grid.empty() ? 0.0f : ToSingle(grid[10 * j] * scale);
+        const float v = grid.empty() ? 0.0f
+                                     : ToSingle(grid[10 * j], scale, "spectral value",
+                                                380 + 10 * static_cast<int64_t>(j), s);
         w.WriteSingle(v);
         w.WriteSingle(v);
         w.WriteSingle(v);

@@ -460,107 +460,11 @@ void WinCollection::BtnEdit_Action()
         SetListModified();
 }
 
-std::vector<QWidget*> WinCollection::InspectorFields() const
-{
-    return {FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,    FldManufacturer, FldModel,
-            FldProdDate,    FldSerialNum,   FldOriginator,  FldCreated,     CmbSurface,      FldInfoNotes,
-            FldInstrument,  FldInstrSerNum, PopType,        FldGeometry,    FldAperture,     FldFilter,
-            FldLightSource, FldNMeasure,    CmbBacking,     FldAcquireNotes};
-}
-
-void WinCollection::SetInspectorEditable(bool editable)
-{
-    for (QWidget* f : InspectorFields()) {
-        if (auto* e = qobject_cast<QLineEdit*>(f))
-            e->setReadOnly(!editable);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(f))
-            p->setReadOnly(!editable);
-        else if (auto* t = qobject_cast<QTextEdit*>(f))
-            t->setReadOnly(!editable);
-        else
-            f->setEnabled(editable);
-    }
-}
-
-void WinCollection::CommitText(QWidget* field, std::string Specimen::*property)
-{
-    if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
-        return;
-    const std::string text = FieldText(field);
-    EditSelected([&](Specimen& s) { s.*property = text; });
-}
-
 int64_t WinCollection::EditSelected(const std::function<void(Specimen&)>& edit)
 {
     const std::vector<int> selected = SelectedRows();
     return session_.EditRows(std::vector<int64_t>(selected.begin(), selected.end()), edit);
 }
-
-void WinCollection::FldInfoNotes_LostFocus() { CommitText(FldInfoNotes, &Specimen::Note); }
-void WinCollection::FldAcquireNotes_LostFocus() { CommitText(FldAcquireNotes, &Specimen::AcquireNote); }
-void WinCollection::FldInstrument_LostFocus() { CommitText(FldInstrument, &Specimen::Instrument); }
-void WinCollection::FldInstrSerNum_LostFocus() { CommitText(FldInstrSerNum, &Specimen::InstrSerNum); }
-void WinCollection::FldGeometry_LostFocus() { CommitText(FldGeometry, &Specimen::Geometry); }
-void WinCollection::FldAperture_LostFocus() { CommitText(FldAperture, &Specimen::Aperture); }
-void WinCollection::FldFilter_LostFocus() { CommitText(FldFilter, &Specimen::Filter); }
-void WinCollection::FldLightSource_LostFocus() { CommitText(FldLightSource, &Specimen::InstrIlluminant); }
-void WinCollection::CmbBacking_LostFocus() { CommitText(CmbBacking, &Specimen::Backing); }
-void WinCollection::CmbSurface_LostFocus() { CommitText(CmbSurface, &Specimen::Surface); }
-void WinCollection::FldOriginator_LostFocus() { CommitText(FldOriginator, &Specimen::Originator); }
-void WinCollection::FldSerialNum_LostFocus() { CommitText(FldSerialNum, &Specimen::SerialNumber); }
-void WinCollection::FldModel_LostFocus() { CommitText(FldModel, &Specimen::Model); }
-void WinCollection::FldManufacturer_LostFocus() { CommitText(FldManufacturer, &Specimen::Manufacturer); }
-void WinCollection::FldMaterial_LostFocus() { CommitText(FldMaterial, &Specimen::Material); }
-void WinCollection::FldIdentifier3_LostFocus() { CommitText(FldIdentifier3, &Specimen::Id3); }
-void WinCollection::FldIdentifier2_LostFocus() { CommitText(FldIdentifier2, &Specimen::Id2); }
-
-void WinCollection::FldIdentifier1_LostFocus()
-{
-    if (Selection_In_Progress || !ToolEditValue || !FieldChanged(FldIdentifier1))
-        return;
-    const std::string text = FieldText(FldIdentifier1);
-    // The list rows show the new identifier through the session's notice.
-    if (EditSelected([&](Specimen& s) { s.Id1 = text; }) > 0)
-        SelectSpecimen();
-}
-
-void WinCollection::FldNMeasure_LostFocus()
-{
-    if (!ToolEditValue || !FieldChanged(FldNMeasure))
-        return;
-    const int64_t n = TruncateToInt64(ValLocal(FldNMeasure->text().toStdString()));
-    EditSelected([n](Specimen& s) { s.NMeasurements = n; });
-}
-
-namespace {
-
-// A date field's "YYYY-MM-DD" shows grey until the field is entered, which
-// clears it for typing.
-void DateFieldFocused(QLineEdit* field)
-{
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Text, Qt::black);
-    field->setPalette(pal);
-    if (field->text() == QLatin1String("YYYY-MM-DD"))
-        field->clear();
-}
-
-void DateFieldOpened(QLineEdit* field)
-{
-    QPalette pal = field->palette();
-    pal.setColor(QPalette::Text, field->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
-    field->setPalette(pal);
-}
-
-} // namespace
-
-void WinCollection::FldCreated_GotFocus() { DateFieldFocused(FldCreated); }
-void WinCollection::FldProdDate_GotFocus() { DateFieldFocused(FldProdDate); }
-void WinCollection::FldCreated_Open() { DateFieldOpened(FldCreated); }
-void WinCollection::FldProdDate_Open() { DateFieldOpened(FldProdDate); }
-
-void WinCollection::FldCreated_TextChange() { CreatedNotProcessed = true; }
-void WinCollection::FldProdDate_TextChange() { ProdNotProcessed = true; }
 
 // --- Colorimetry column ---
 

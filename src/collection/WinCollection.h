@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -600,6 +601,26 @@ public:
     // not show of a long one; and a text shown in it from its start.
     std::string FieldText(const QWidget* field) const { return longTexts_.Text(field); }
     void ShowInField(QWidget* field, std::string text) { longTexts_.Show(field, std::move(text)); }
+
+    // One row per control of the inspector panel, in the panel's order, which
+    // is also its Tab order. The rows drive the showing of a specimen, the
+    // commits, the Tab order and the lock; the handlers named in a row are
+    // the controls' entry points.
+    struct InspectorField {
+        QWidget* (*Control)(const WinCollection&);
+        std::string Specimen::* Text;  // the member the control shows: a text
+        int64_t Specimen::* Number;    // or a number
+        const char* Record;            // the member's field in the documents (RecordField::Name)
+        // Its place in the order a specimen is shown in; 0 for the type
+        // popup, which shows the type by its row once the fields are filled.
+        int Filling;
+        // Shown from its start, with what it does not show kept (LongTextFields).
+        bool LongText;
+        void (WinCollection::*LostFocus)();  // none for the popup, which commits on its change
+        void (WinCollection::*GotFocus)();
+    };
+    static std::span<const InspectorField> InspectorTable();
+    static const InspectorField& InspectorRow(const WinCollection& w, const QWidget* control);
     // The inspector's specimen controls, in their tab order.
     std::vector<QWidget*> InspectorFields() const;
 
@@ -630,10 +651,16 @@ private:
     void ApplyAnchors();
     // Removes this window's Window-menu entry, if it has one.
     void RemoveWindowMenuEntry();
-    // Stores a field's text in the selected specimens while editing is unlocked.
-    void CommitText(QWidget* field, std::string Specimen::*property);
+    // Stores a field's text, when typed, in its member of the selected
+    // specimens while editing is unlocked; how many took it.
+    int64_t CommitText(QWidget* field);
     // Whether they take an edit: only in edit mode, with a specimen shown.
     void SetInspectorEditable(bool editable);
+    // Shows `shown`'s members in the inspector's fields; the type popup is
+    // left to the caller.
+    void FillInspector(const std::shared_ptr<Specimen>& shown);
+    // Watches the inspector's fields for their focus handlers and sets their Tab order.
+    void ConnectInspector();
     void ShowPage(int page);
     // The window's conditions under which specimens read from a file are
     // computed; for a window whose conditions are `conditions`.

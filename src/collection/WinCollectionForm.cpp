@@ -26,8 +26,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <tuple>
-
 namespace {
 
 using namespace FormControls;
@@ -212,47 +210,15 @@ void WinCollection::BindControls()
 
 void WinCollection::ConnectEvents()
 {
-    // The inspector's fields, each with its lost-focus and got-focus handler.
-    using Handler = void (WinCollection::*)();
-    const std::tuple<QWidget*, Handler, Handler> focusHandlers[] = {
-        {FldDescription, &WinCollection::FldDescription_LostFocus, nullptr},
-        {FldInfoNotes, &WinCollection::FldInfoNotes_LostFocus, nullptr},
-        {FldAcquireNotes, &WinCollection::FldAcquireNotes_LostFocus, nullptr},
-        {FldInstrument, &WinCollection::FldInstrument_LostFocus, nullptr},
-        {FldInstrSerNum, &WinCollection::FldInstrSerNum_LostFocus, nullptr},
-        {FldGeometry, &WinCollection::FldGeometry_LostFocus, nullptr},
-        {FldAperture, &WinCollection::FldAperture_LostFocus, nullptr},
-        {FldFilter, &WinCollection::FldFilter_LostFocus, nullptr},
-        {FldLightSource, &WinCollection::FldLightSource_LostFocus, nullptr},
-        {FldNMeasure, &WinCollection::FldNMeasure_LostFocus, nullptr},
-        {CmbBacking, &WinCollection::CmbBacking_LostFocus, nullptr},
-        {FldIdentifier1, &WinCollection::FldIdentifier1_LostFocus, nullptr},
-        {CmbSurface, &WinCollection::CmbSurface_LostFocus, nullptr},
-        {FldCreated, &WinCollection::FldCreated_LostFocus, &WinCollection::FldCreated_GotFocus},
-        {FldOriginator, &WinCollection::FldOriginator_LostFocus, nullptr},
-        {FldSerialNum, &WinCollection::FldSerialNum_LostFocus, nullptr},
-        {FldProdDate, &WinCollection::FldProdDate_LostFocus, &WinCollection::FldProdDate_GotFocus},
-        {FldModel, &WinCollection::FldModel_LostFocus, nullptr},
-        {FldManufacturer, &WinCollection::FldManufacturer_LostFocus, nullptr},
-        {FldMaterial, &WinCollection::FldMaterial_LostFocus, nullptr},
-        {FldIdentifier3, &WinCollection::FldIdentifier3_LostFocus, nullptr},
-        {FldIdentifier2, &WinCollection::FldIdentifier2_LostFocus, nullptr},
-        {FldCIECAM02La, &WinCollection::FldCIECAM02La_LostFocus, nullptr},
-        {FldCustomIlluminant, nullptr, &WinCollection::FldCustomIlluminant_GotFocus},
-        {FldRelative, nullptr, &WinCollection::FldRelative_GotFocus},
-    };
-    const auto call = [this](Handler h) { return h ? FocusWatcher::Handler([this, h] { (this->*h)(); }) : nullptr; };
-    for (const auto& [field, lost, got] : focusHandlers)
-        focus_.Watch(field, call(lost), call(got));
+    // The fields outside the inspector, each with its lost-focus or
+    // got-focus handler; the inspector's come from its table.
+    focus_.Watch(FldDescription, [this] { FldDescription_LostFocus(); });
+    focus_.Watch(FldCIECAM02La, [this] { FldCIECAM02La_LostFocus(); });
+    focus_.Watch(FldCustomIlluminant, nullptr, [this] { FldCustomIlluminant_GotFocus(); });
+    focus_.Watch(FldRelative, nullptr, [this] { FldRelative_GotFocus(); });
     for (QTableWidget* f : {FldCustomIlluminant, FldRelative})
         f->viewport()->installEventFilter(this);
-    BtnEdit->setFocusPolicy(Qt::TabFocus);
-    // Tab walks the inspector top to bottom, then to its Edit button; the
-    // form makes its controls in another order.
-    const std::vector<QWidget*> inspector = InspectorFields();
-    for (std::size_t k = 1; k < inspector.size(); ++k)
-        setTabOrder(inspector[k - 1], inspector[k]);
-    setTabOrder(inspector.back(), BtnEdit);
+    ConnectInspector();
     QFont narrower = ChkRelative->font();  // keeps its long caption in view
     narrower.setStretch(86);
     ChkRelative->setFont(narrower);
@@ -288,6 +254,7 @@ void WinCollection::ConnectEvents()
     LstId->installEventFilter(this);
 
     // Each handler on its control's own event: a button's click, a popup's new row, a field's new text.
+    using Handler = void (WinCollection::*)();
     const std::pair<QWidget*, Handler> handlers[] = {
         {BtnAppendAverage, &WinCollection::BtnAppendAverage_Action}, {BtnAddSpecimen, &WinCollection::BtnAddSpecimen_Action},
         {BtnEdit, &WinCollection::BtnEdit_Action}, {PopType, &WinCollection::PopType_Change},

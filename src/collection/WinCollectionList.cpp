@@ -7,7 +7,6 @@
 #include "collection/CollectionLabels.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
-#include "collection/DateParse.h"
 #include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "common/NumberFormat.h"
@@ -18,7 +17,6 @@
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 #include "ui/WinProgress.h"
-#include "ui/ShownText.h"
 
 #include <QGroupBox>
 #include <QApplication>
@@ -257,33 +255,7 @@ void WinCollection::SelectSpecimen()
         FldIdentifier1->setVisible(true);
         const Specimen& s = *shown;
         FldDescription->setPlainText(ToQ(Description()));
-        // Each field shows the start of its text; a note area holds any note a
-        // person writes or an instrument leaves whole, a line field a line's
-        // worth, and an edit keeps what they do not show.
-        const auto show = [&](QWidget* field, std::string Specimen::*property) {
-            longTexts_.Show(field, std::shared_ptr<const std::string>(shownPtr, &(shown->*property)));
-        };
-        show(FldIdentifier1, &Specimen::Id1);
-        show(FldIdentifier2, &Specimen::Id2);
-        show(FldIdentifier3, &Specimen::Id3);
-        show(FldCreated, &Specimen::AcquireDate);
-        show(FldMaterial, &Specimen::Material);
-        show(FldManufacturer, &Specimen::Manufacturer);
-        show(FldModel, &Specimen::Model);
-        show(FldSerialNum, &Specimen::SerialNumber);
-        show(FldProdDate, &Specimen::ProductionDate);
-        show(FldOriginator, &Specimen::Originator);
-        show(FldInfoNotes, &Specimen::Note);
-        show(CmbSurface, &Specimen::Surface);
-        show(FldInstrument, &Specimen::Instrument);
-        show(FldInstrSerNum, &Specimen::InstrSerNum);
-        show(FldFilter, &Specimen::Filter);
-        show(FldGeometry, &Specimen::Geometry);
-        show(FldAperture, &Specimen::Aperture);
-        show(FldLightSource, &Specimen::InstrIlluminant);
-        show(CmbBacking, &Specimen::Backing);
-        longTexts_.Show(FldNMeasure, std::to_string(s.NMeasurements));
-        show(FldAcquireNotes, &Specimen::AcquireNote);
+        FillInspector(shownPtr);
         if (SpectrumType::Known(s.Type)) {
             PopType->setCurrentIndex(static_cast<int>(s.Type));
             // The surface belongs to reflective specimens only.
@@ -310,77 +282,4 @@ void WinCollection::SelectSpecimen()
         UpdateSpectrumGraph();
         UpdateChromaticityGraph();
     }
-}
-
-void WinCollection::PopType_Change()
-{
-    // Showing a specimen sets the popup too; only a choice of the user is an edit.
-    if (Selection_In_Progress || !ToolEditValue)
-        return;
-    static const char* const words[] = {"Emissive-Light", "Emissive-Monitor", "Observer", "Reflective",
-                                        "Transmissive"};
-    const QString chosen = PopType->currentText();
-    const auto setType = [&](Specimen& s) {
-        for (int t = 0; t < 5; ++t)
-            if (chosen == QLatin1String(words[t]))
-                s.Type = t;
-    };
-    if (EditSelected(setType) == 0)
-        return;
-    RecalcColorimetry();
-    UpdateListColorBoxes();
-    UpdateChromaticityGraph();
-    UpdateSpectrumGraph();
-}
-
-namespace {
-
-// The text field's and the stored date's part in a date commit.
-struct DateCommit {
-    QLineEdit* Field;
-    bool* NotProcessed;
-    std::string Specimen::*Property;
-    bool KeepLongText;  // a creation date with a time keeps the text as typed
-};
-
-} // namespace
-
-static void CommitDate(WinCollection& w, const DateCommit& d)
-{
-    if (d.Field->text().isEmpty()) {
-        d.Field->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-        return;
-    }
-    if (!w.FieldChanged(d.Field))
-        return;
-    const std::string t = w.FieldText(d.Field);
-    std::string normalised;
-    if (ParseDateISO8601(t, normalised)) {
-        // Longer than ten characters, counted as the field counts them.
-        const std::string v = d.KeepLongText && ShownText(t, 11).size() > 10 ? t : normalised;
-        w.ShowInField(d.Field, v);
-        w.EditSelected([&](Specimen& s) { s.*d.Property = v; });
-        *d.NotProcessed = true;
-        return;
-    }
-    if (*d.NotProcessed) {
-        w.ShowInField(d.Field, std::string());
-        *d.NotProcessed = false;  // emptying the field is not new typing
-        d.Field->setFocus();
-        platform().MsgBox("Could not convert the text to a valid date.");
-    }
-}
-
-void WinCollection::FldCreated_LostFocus()
-{
-    if (Selection_In_Progress || !ToolEditValue)
-        return;
-    CommitDate(*this, {FldCreated, &CreatedNotProcessed, &Specimen::AcquireDate, true});
-}
-
-void WinCollection::FldProdDate_LostFocus()
-{
-    if (Selection_In_Progress || !ToolEditValue)
-        return;
-    CommitDate(*this, {FldProdDate, &ProdNotProcessed, &Specimen::ProductionDate, false});
 }

@@ -61,6 +61,9 @@ bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCol
     // one's kept records before the message about them.
     if (!shownOnce_ && (read || RowCount() > 0))
         show();
+    // What was read as 0 is said once, before whatever else the read has to say.
+    if (!session_.ReadNotice().empty() && RowCount() > 0)
+        platform().MsgBox(session_.ReadNotice());
     if (!read) {
         platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error);
         if (error == SpecimenMemory::kStorageMessage)

@@ -196,9 +196,9 @@ void WinCollection::ShowNoSelection()
     // shown; the collection's note is the collection's own.
     {
         ScopedFlag filling(Selection_In_Progress);
-        for (QWidget* field : InspectorFields())
-            if (field != static_cast<QWidget*>(PopType))
-                ShowInField(field, std::string());
+        for (const InspectorField& f : InspectorTable())
+            if (f.LongText)
+                ShowInField(f.Control(*this), std::string());
         PopType->setCurrentIndex(-1);
         focus_.TakeTexts();
     }

@@ -10,6 +10,7 @@
 #include "common/Platform.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "ui/FormControls.h"
 #include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
@@ -208,13 +209,13 @@ void WinEditData::CreateControls()
     BtnEnter->setDefault(true);
 
     LstData = new QTableWidget(0, 2, c);
+    LstData->setObjectName(QStringLiteral("LstData"));
     LstData->setGeometry(195, 87, 166, 200);
     LstData->setHorizontalHeaderLabels({QStringLiteral("nm"), QStringLiteral("Value")});
     LstData->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     LstData->verticalHeader()->hide();
     LstData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LstData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstData->setSelectionMode(QAbstractItemView::SingleSelection);
+    FormControls::SelectWholeRows(LstData, QAbstractItemView::SingleSelection);
     LstData->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a click starts editing
     LstData->setDragEnabled(false);
     LstData->setItemDelegate(new ValueDelegate(this));

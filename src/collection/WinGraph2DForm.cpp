@@ -54,8 +54,7 @@ List* GraphList(QWidget* w, const char* name, int left, int width, const QString
     list->setColumnCount(static_cast<int>(headings.size()));
     list->setHorizontalHeaderLabels(headings);
     SetListDesign(list);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SelectWholeRows(list, QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setDragEnabled(false);

@@ -127,8 +127,7 @@ void WinMakeImageFromSpecimens::_CreateControls0()
     LstPatches->horizontalHeader()->setStretchLastSection(true);
     LstPatches->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LstPatches->verticalHeader()->hide();
-    LstPatches->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstPatches->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SelectWholeRows(LstPatches, QAbstractItemView::ExtendedSelection);
     LstPatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstPatches->setDragDropMode(QAbstractItemView::InternalMove);
     LstPatches->setDropIndicatorShown(false);

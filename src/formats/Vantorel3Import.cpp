@@ -70,6 +70,17 @@ int64_t WholeNumber(std::string_view field)
     return TruncateToInt64(ValAnySeparator(field));
 }
 
+// A wavelength field truncated toward zero; one beyond the 64-bit range has
+// no truncation and is refused as an index out of range.
+int64_t WavelengthNumber(std::string_view field)
+{
+    const double v = ValAnySeparator(field);
+    constexpr double kBeyond = 0x1p63;  // the first value above the largest Int64
+    if (!(v < kBeyond && v >= -kBeyond))
+        throw std::out_of_range("a wavelength beyond the 64-bit range");
+    return TruncateToInt64(v);
+}
+
 std::string AtLine(int64_t line)
 {
     return " on line " + std::to_string(line) + ".";
@@ -322,9 +333,9 @@ private:
         s->Id1 = TextInQuotes(FieldAt(fields_, positions_.Id1));
         s->Id2 = TextInQuotes(FieldAt(fields_, positions_.Id2));
         s->Id3 = TextInQuotes(FieldAt(fields_, positions_.Id3));
-        s->DataStart = WholeNumber(FieldAt(fields_, positions_.Start));
-        s->DataEnd = WholeNumber(FieldAt(fields_, positions_.End));
-        s->DataInc = WholeNumber(FieldAt(fields_, positions_.Inc));
+        s->DataStart = WavelengthNumber(FieldAt(fields_, positions_.Start));
+        s->DataEnd = WavelengthNumber(FieldAt(fields_, positions_.End));
+        s->DataInc = WavelengthNumber(FieldAt(fields_, positions_.Inc));
         const double quotient = s->DataInc == 0 ? NAN
                                                 : (static_cast<double>(s->DataEnd) - static_cast<double>(s->DataStart)) /
                                                       static_cast<double>(s->DataInc);

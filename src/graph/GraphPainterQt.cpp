@@ -13,6 +13,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -53,7 +54,14 @@ struct GraphPainterQt::Stamps {
     QRect ink[16];            // where each picture is not transparent
     const std::uint32_t* bits[16] = {};  // each picture's pixels, once drawn
     qsizetype stride = 0;                // in pixels, the same for each
+    // The last opaque colour each picture was laid on and whether laying
+    // it there leaves that colour as it is.
+    struct Settled {
+        std::uint32_t keptOn[16] = {};
+        bool keeps[16] = {};
+    } settled;
 };
+
 
 QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool italic, bool underline)
 {
@@ -67,9 +75,17 @@ QFont GraphFont(const std::string& name, double pixelSize, bool bold, bool itali
     return font;
 }
 
+namespace {
+std::atomic<bool> gPassingOver{true};
+} // namespace
+
+void GraphPainterQt::SetPassingOver(bool on) { gPassingOver = on; }
+
 GraphPainterQt::GraphPainterQt(QPainter& painter, double scale, const QImage* backgroundImage)
     : p_(painter), background_(backgroundImage), raster_(std::make_unique<LineRaster>())
 {
+    PassOverSettled = gPassingOver;
+    raster_->PassOverSettled = PassOverSettled;
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -199,9 +215,13 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
     for (const auto& s : bucket)
         if (s->look == look)
             return s.get();
-    if (stampBytes_ + sizeof(Stamps) > StampMemory)
+    // What a look counts against the stamps' memory decides which looks are
+    // stamped and which drawn as shapes, so it leaves out the small record
+    // of where the pictures settled, which changes no pixel.
+    constexpr std::size_t kLookBytes = sizeof(Stamps) - sizeof(Stamps::Settled);
+    if (stampBytes_ + kLookBytes > StampMemory)
         return nullptr;
-    stampBytes_ += sizeof(Stamps);
+    stampBytes_ += kLookBytes;
     auto s = std::make_unique<Stamps>();
     s->look = look;
     // Room for the antialiased edge on every side and the offset.
@@ -217,6 +237,34 @@ bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, doub
 
 // Inline, so that Stamp's build for AVX2 takes it whole (an exported
 // function of a position-independent build is not inlined).
+// Whether every pixel a marker's picture reaches already is one opaque
+// colour that the picture laid over leaves as it is (a marker on a mass of
+// its own colour): laying it would change nothing.
+bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
+                                  qsizetype stride, int rows, int count)
+{
+    const std::uint32_t under = *row;
+    if (under >> 24 != 255)
+        return false;
+    Stamps::Settled& settled = s.settled;
+    if (settled.keptOn[at] != under) {
+        bool keeps = true;
+        for (int y = ink.top(); keeps && y <= ink.bottom(); ++y)
+            for (int x = ink.left(); keeps && x <= ink.right(); ++x)
+                keeps = PixelOver(s.bits[at][y * s.stride + x], under) == under;
+        settled.keptOn[at] = under;
+        settled.keeps[at] = keeps;
+    }
+    if (!settled.keeps[at])
+        return false;
+    for (int y = 0; y < rows; ++y, row += stride)
+        for (int x = 0; x < count; ++x)
+            if (row[x] != under)
+                return false;
+    ++PassedOver;
+    return true;
+}
+
 inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double cx, double cy)
 {
     const double vx = (cx * device.scale + device.dx) * 4, vy = (cy * device.scale + device.dy) * 4;
@@ -275,9 +323,12 @@ inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double
         return true;
     // Rows four pixels at a time where the device has room for them: over
     // a transparent pixel leaves the device's as it is.
-    const std::uint32_t* src = s.bits[subX + 4 * subY] + (y0 - top) * s.stride + (x0 - left);
+    const int at = subX + 4 * subY;
+    const std::uint32_t* src = s.bits[at] + (y0 - top) * s.stride + (x0 - left);
     std::uint32_t* row = device.bits + y0 * device.stride + x0;
     const int count = static_cast<int>(x1 - x0), rows = static_cast<int>(y1 - y0);
+    if (PassOverSettled && SettledUnder(s, at, ink, row, device.stride, rows, count))
+        return true;
     if (x0 + (count + 3) / 4 * 4 <= device.width) {
         LayPictureOver(row, device.stride, src, s.stride, rows, count);
         return true;

@@ -52,9 +52,19 @@ public:
     // a picture; thinner ones Qt draws as hairlines, wider ones as shapes.
     static constexpr double WidestLaidLine = 8;
 
+    // A marker whose picture would change no pixel it reaches is passed
+    // over (off: every marker is laid, for tests); how many were.
+    bool PassOverSettled = true;
+    std::size_t PassedOver = 0;
+    // For tests: whether painters made from now on, and their lines, pass
+    // over what changes no pixel.
+    static void SetPassingOver(bool on);
+
 private:
     struct Stamps;
     struct PixelDevice;
+    bool SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row, qsizetype stride, int rows,
+                      int count);
     // The stamps of one marker look, made on first use; null when the
     // markers cannot be stamped onto this device.
     Stamps* StampsFor(const PixelDevice& device, double w, double h, Color fill, double fillOpacity, Color border,

@@ -201,8 +201,22 @@ VANTOREL_ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, fl
 // the cells of its box, in the coordinates of its corner cell; true when it
 // is done (a line without length or place lays nothing), false when the line
 // needs the general path.
+// Whether every pixel of the rows' reach already is `colour`.
+VANTOREL_ALWAYS_INLINE bool AllAre(const LineRaster::Target& t, int first, int rows, int left, int count,
+                                   std::uint32_t colour)
+{
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t* line = t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left;
+        for (int c = 0; c < count; ++c)
+            if (line[c] != colour)
+                return false;
+    }
+    return true;
+}
+
 VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
-                               double penWidth, std::uint32_t colour, std::vector<float>& grid)
+                               double penWidth, std::uint32_t colour, bool keepsItself, std::vector<float>& grid,
+                               std::size_t& passed)
 {
     const double dx = x2 - x1, dy = y2 - y1;
     const double square = dx * dx + dy * dy;
@@ -225,6 +239,12 @@ VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1,
     // part and an end that rounds onto the next cell lands; rows laid four
     // pixels at a time.
     const int stride = (columns + 5) / 4 * 4;
+    // A colour laid over itself at any share gives itself: where every pixel
+    // the rows below would write already is that colour, nothing changes.
+    if (keepsItself && AllAre(t, first, rows, left, (columns + 2) / 4 * 4, colour)) {
+        ++passed;
+        return true;
+    }
     const auto cellCount = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(stride);
     if (cellCount > GridCells)
         return false;
@@ -274,12 +294,12 @@ VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1,
 // application the plain SSE form of these loops took markedly longer.
 std::size_t LaySmallLinesIn(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
                             double scale, double dx, double dy, double penWidth, std::uint32_t colour,
-                            std::vector<float>& grid)
+                            bool keepsItself, std::vector<float>& grid, std::size_t& passed)
 {
     for (; k < count; ++k) {
         const GraphLine& l = lines[k];
         if (!LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth,
-                          colour, grid))
+                          colour, keepsItself, grid, passed))
             return k;
     }
     return count;
@@ -287,10 +307,11 @@ std::size_t LaySmallLinesIn(const LineRaster::Target& t, const GraphLine* lines,
 
 std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,
                           double scale, double dx, double dy, double penWidth, std::uint32_t colour,
-                          std::vector<float>& grid)
+                          bool keepsItself, std::vector<float>& grid, std::size_t& passed)
 {
-    return Dispatch::Run<Dispatch::Extension::Avx2>(
-        [&] { return LaySmallLinesIn(t, lines, k, count, scale, dx, dy, penWidth, colour, grid); });
+    return Dispatch::Run<Dispatch::Extension::Avx2>([&] {
+        return LaySmallLinesIn(t, lines, k, count, scale, dx, dy, penWidth, colour, keepsItself, grid, passed);
+    });
 }
 
 // Cuts the line to the picture grown by more than half the pen on every
@@ -339,7 +360,8 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
         return;
     if (!CutToPicture(t, penWidth, x1, y1, x2, y2) || (x1 == x2 && y1 == y2))
         return;
-    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, grid_))
+    std::size_t passed = 0;
+    if (LaySmallLine(t, x1, y1, x2, y2, penWidth, colour, false, grid_, passed))
         return;
 
     double cx[4], cy[4];
@@ -429,14 +451,31 @@ void LineRaster::Draw(const Target& t, double x1, double y1, double x2, double y
     }
 }
 
+bool LineRaster::KeepsItself(std::uint32_t colour)
+{
+    if (!PassOverSettled)
+        return false;
+    if (checked_ && checkedColour_ == colour)
+        return keepsItself_;
+    // Only an opaque colour can; then at every share a line can lay.
+    bool keeps = colour >> 24 == 255;
+    for (std::uint32_t a = 0; keeps && a <= 255; ++a)
+        keeps = PixelOver(PixelTimes(colour, a), colour) == colour;
+    checked_ = true;
+    checkedColour_ = colour;
+    keepsItself_ = keeps;
+    return keeps;
+}
+
 void LineRaster::DrawAll(const Target& t, const GraphLine* lines, std::size_t count, double scale, double dx,
                          double dy, double penWidth, std::uint32_t colour)
 {
     if (!(penWidth > 0) || t.width <= 0 || t.height <= 0)
         return;
+    const bool keepsItself = KeepsItself(colour);
     std::size_t k = 0;
     while (k < count) {
-        k = LaySmallLines(t, lines, k, count, scale, dx, dy, penWidth, colour, grid_);
+        k = LaySmallLines(t, lines, k, count, scale, dx, dy, penWidth, colour, keepsItself, grid_, PassedOver);
         if (k < count) {
             const GraphLine& l = lines[k++];
             Draw(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth, colour);

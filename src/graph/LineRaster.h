@@ -111,7 +111,20 @@ public:
     void DrawAll(const Target& target, const GraphLine* lines, std::size_t count, double scale, double dx, double dy,
                  double penWidth, std::uint32_t colour);
 
+    // Whether `colour` laid over a pixel of itself, at any share of the
+    // pixel, leaves it as it is (the last colour asked for is kept).
+    bool KeepsItself(std::uint32_t colour);
+
+    // A batch's line whose every pixel already is its colour, in a colour
+    // that keeps itself, changes nothing and is passed over (off: every line
+    // is laid, for tests); how many were.
+    bool PassOverSettled = true;
+    std::size_t PassedOver = 0;
+
 private:
+    bool checked_ = false;
+    std::uint32_t checkedColour_ = 0;
+    bool keepsItself_ = false;
     struct Piece {
         int row;
         double xa, xb;  // where the edge enters and leaves the row

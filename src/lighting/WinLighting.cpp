@@ -274,11 +274,11 @@ void WinLighting::ProcessPasteString(const QString& text)
 void WinLighting::Event_EnableMenuItems()
 {
     MenuModel& m = MenuBar1::Instance().Model();
-    // Copy and Paste are the source list's: elsewhere nothing would serve them.
-    const bool inList = focusWidget() == LstTestSrc;
-    m.SetEnabled("EditPaste", inList);
+    // Copy and Paste are the source list's handlers: chosen while another
+    // control has the focus, they reach none and do nothing.
+    m.SetEnabled("EditPaste", true);
     m.SetEnabled("FileExport", EnableExportCRI);
-    m.SetEnabled("EditCopy", inList && EnableExportCRI);
+    m.SetEnabled("EditCopy", EnableExportCRI);
     // The report is of the selected source: without one there is nothing to write.
     m.SetEnabled("FileCreateReport", SelectedRow() >= 0);
 }

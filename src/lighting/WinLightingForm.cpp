@@ -55,8 +55,7 @@ void WinLighting::CreateControls()
     LstTestSrc->horizontalHeader()->setVisible(false);
     LstTestSrc->verticalHeader()->setVisible(false);
     LstTestSrc->horizontalHeader()->setStretchLastSection(true);
-    LstTestSrc->setSelectionMode(QAbstractItemView::SingleSelection);
-    LstTestSrc->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SelectWholeRows(LstTestSrc, QAbstractItemView::SingleSelection);
     LstTestSrc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LstTestSrc->setShowGrid(false);
     LstTestSrc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

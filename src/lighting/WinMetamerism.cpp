@@ -37,8 +37,7 @@ QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int lef
         list->setHorizontalHeaderLabels({QString::fromUtf8(heading)});
     else
         list->horizontalHeader()->setVisible(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SelectWholeRows(list, QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setShowGrid(false);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

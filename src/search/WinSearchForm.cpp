@@ -36,7 +36,7 @@ List* MakeList(QWidget* parent, const char* name, int left, int top, const char*
     list->setColumnCount(static_cast<int>(h.size()));
     list->setHorizontalHeaderLabels(h);
     SetListDesign(list);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    SelectWholeRows(list, QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setDragEnabled(false);

@@ -320,10 +320,16 @@ void CellPaintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     hook(after_);
 }
 
-void SetListDesign(QTableView* list)
+void SelectWholeRows(QAbstractItemView* list, QAbstractItemView::SelectionMode mode)
 {
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionMode(mode);
+    list->setTabKeyNavigation(false);
+}
+
+void SetListDesign(QTableView* list)
+{
+    SelectWholeRows(list, QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->setVisible(false);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

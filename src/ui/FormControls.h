@@ -3,6 +3,7 @@
 // name at its place in window coordinates (less the origin of the container
 // it sits in), in the small system font, with the design values the forms
 // share.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
 #include <QHash>
@@ -185,6 +186,11 @@ public:
 private:
     Paint before_, after_;
 };
+
+// A list of rows: a click or a key selects whole rows, as many as `mode`
+// lets; Tab and Shift+Tab go on to the next and previous control and leave
+// the selection as it was (a table's own Tab walks its cells, and so its rows).
+void SelectWholeRows(QAbstractItemView* list, QAbstractItemView::SelectionMode mode);
 
 // The design values of a specimen list: whole rows, several at once, not
 // editable, 18-point rows under a header, no grid.

@@ -91,6 +91,13 @@ QWidget* QtPlatform::dialogParent()
 int QtPlatform::execDialog(QDialog& dialog)
 {
     OpenAboveWindowsKeptAbove(&dialog);
+    if (StandsOverWithoutRaising(&dialog)) {
+        // Qt still places it in its parent's middle; without a transient
+        // parent it is a dialog of the whole application to the window
+        // manager, which then restacks none of the windows.
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(nullptr);
+    }
     const KeysBackToOpener back(&dialog);
     return dialog.exec();
 }

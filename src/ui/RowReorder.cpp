@@ -1,5 +1,7 @@
 #include "ui/RowReorder.h"
 
+#include "ui/FormControls.h"
+
 #include <QDrag>
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -11,7 +13,7 @@
 
 RowReorderTable::RowReorderTable(QWidget* parent) : QTableWidget(parent)
 {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    FormControls::SelectWholeRows(this, QAbstractItemView::ExtendedSelection);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDragDropOverwriteMode(false);
     setDefaultDropAction(Qt::MoveAction);

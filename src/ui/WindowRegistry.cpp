@@ -88,16 +88,38 @@ QWidget* MessagesOpenedFrom()
     return windowRegistry().frontWindow([](QWidget* w) { return isApplicationWindow(w) && !w->isMinimized(); });
 }
 
-QWidget* MessageParent()
+namespace {
+
+// MessageParent, and whether it is the front document window only because the
+// window the message is opened from asks for it.
+QWidget* MessageParent(bool& forTheOpener)
 {
+    forTheOpener = false;
     QWidget* over = messagesOver().data();
     if (over && over->isVisible())
         return over;
     QWidget* from = MessagesOpenedFrom();
-    if (from && WindowRegistry::isMessagesOverFrontDocument(from))
+    if (from && WindowRegistry::isMessagesOverFrontDocument(from)) {
+        forTheOpener = true;
         return windowRegistry().frontWindow(
             [](QWidget* w) { return WindowRegistry::isDocumentWindow(w) && !w->isMinimized(); });
+    }
     return from;
+}
+
+} // namespace
+
+QWidget* MessageParent()
+{
+    bool forTheOpener = false;
+    return MessageParent(forTheOpener);
+}
+
+bool StandsOverWithoutRaising(const QWidget* dialog)
+{
+    bool forTheOpener = false;
+    QWidget* parent = MessageParent(forTheOpener);
+    return forTheOpener && parent && dialog && dialog->parentWidget() == parent;
 }
 
 KeysBackToOpener::KeysBackToOpener(const QWidget* dialog) : dialog_(dialog), from_(MessagesOpenedFrom()) {}

@@ -133,6 +133,12 @@ QWidget* MessagesOpenedFrom();
 // palette) the front document window; nullptr, centred on the screen, where
 // there is none.
 QWidget* MessageParent();
+// Whether `dialog`, made over MessageParent(), stands there only for the window
+// it is opened from (the palette's front document window). Tied to that
+// window for the window manager, it would raise it with itself over the
+// windows in front of it (a Graph 2D window over the collection); it stands
+// over it tied to the application alone.
+bool StandsOverWithoutRaising(const QWidget* dialog);
 
 // Lives while a modal dialog is answered. A dialog that stands over another
 // window than the one it was opened from (a save prompt of Quit, one opened

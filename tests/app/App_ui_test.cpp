@@ -44,6 +44,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -338,6 +341,118 @@ TEST_F(AppTest, OpeningAMissingDocumentSaysSo)
     application->Event_OpenDocument("/nonexistent/Gone.vantorel");
     ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
     EXPECT_EQ(application->mWinID, 1);
+}
+
+namespace {
+
+// A regular file this user may not open for reading: one of mode 000, or
+// for root, who reads those, a write-only attribute of the kernel's; empty
+// where there is none.
+std::string UnreadableFile(const fs::path& folder)
+{
+    if (::geteuid() != 0) {
+        const fs::path p = folder / "locked.vantorel";
+        std::ofstream(p) << "x";
+        fs::permissions(p, fs::perms::none);
+        return p.string();
+    }
+    std::error_code ec;
+    for (const auto& bus : fs::directory_iterator("/sys/bus", ec)) {
+        const fs::path p = bus.path() / "drivers_probe";
+        if (fs::is_regular_file(p, ec) && CollectionFileProblem(p.string()) == kCollectionNoPermission)
+            return p.string();
+    }
+    return {};
+}
+
+} // namespace
+
+// Every document named on the command line opens or says why, as File >
+// Open does, and none waits: a FIFO is never opened.
+TEST_F(AppTest, EachDocumentOnTheCommandLineOpensOrSaysWhy)
+{
+    application->Event_Open();
+    const fs::path folder = rec.PreferencesFolder();
+    const std::string good = (folder / "Good.vantorel").string();
+    {
+        auto s = std::make_shared<Specimen>();
+        s->Id1 = "A1";
+        s->Type = 3;
+        s->DataStart = 380;
+        s->DataEnd = 780;
+        s->DataInc = 10;
+        s->NumData = 41;
+        for (std::size_t k = 0; k < 41; ++k)
+            s->DataOriginal[k] = 0.5;
+        std::string error;
+        ASSERT_TRUE(SaveCollectionDocument(good, 50, {s}, {}, error)) << error;
+    }
+    const std::string fifo = (folder / "Pipe.vantorel").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = (folder / "Empty.vantorel").string();
+    std::ofstream(empty).close();
+    const std::string notUtf8 = (folder / "Caf\xE9.vantorel").string();
+    fs::copy_file(good, notUtf8);
+    const std::string unreadable = UnreadableFile(folder);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> messages;
+        std::vector<QString> windows;
+    };
+    std::vector<Case> cases = {
+        {"missing", {(folder / "Gone.vantorel").string()}, {kCollectionMissingFile}, {}},
+        {"a folder", {folder.string()}, {kCollectionNotADocument}, {}},
+        {"a FIFO", {fifo}, {kCollectionNotADocument}, {}},
+        {"/dev/zero", {"/dev/zero"}, {kCollectionNotADocument}, {}},
+        {"0 bytes", {empty}, {kCollectionReadError}, {}},
+        {"a name not UTF-8", {notUtf8}, {kArgumentNameNotUtf8}, {}},
+        {"a name not UTF-8, missing", {(folder / "Gon\xE9.vantorel").string()}, {kCollectionMissingFile}, {}},
+        {"a good document", {good}, {}, {"Good"}},
+        {"several, a good one among them",
+         {(folder / "Gone.vantorel").string(), good, "/dev/zero", good},
+         {kCollectionMissingFile, kCollectionNotADocument},
+         {"Good", "Good copy"}},
+    };
+    if (!unreadable.empty())
+        cases.push_back({"unreadable", {unreadable}, {kCollectionNoPermission}, {}});
+    else
+        ADD_FAILURE() << "no file this user may not read";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.Messages.clear();
+        application->OpenArgumentDocuments(c.arguments);
+        EXPECT_EQ(rec.MessageTexts(), c.messages);
+        EXPECT_EQ(WindowMenuTexts(), c.windows);
+        // The window opened stands in front, its first specimen selected.
+        if (!c.windows.empty()) {
+            WinCollection* front = application->GetFrontDocWindow();
+            ASSERT_NE(front, nullptr);
+            EXPECT_EQ(WindowName(front), c.windows.back());
+            EXPECT_TRUE(front->isVisible());
+        }
+        for (WinCollection* w : windowRegistry().windowsOf<WinCollection>())
+            application->CloseThisWindow(w);
+        QApplication::processEvents();
+    }
+}
+
+// File > Open of a path that is there but no document names the cause.
+TEST_F(AppTest, FileOpenOfAFolderADeviceOrAFifoSaysItIsNoDocument)
+{
+    application->Event_Open();
+    const fs::path folder = rec.PreferencesFolder();
+    const std::string fifo = (folder / "Pipe.vantorel").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder.string(), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        rec.Messages.clear();
+        rec.FileAnswers.push_back(path);
+        application->_FileOpen_Action();
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{kCollectionNotADocument});
+        EXPECT_TRUE(WindowMenuTexts().empty());
+    }
 }
 
 TEST_F(AppTest, StartWindowRefusesOnlyADocumentThatIsOpenInACollectionWindow)

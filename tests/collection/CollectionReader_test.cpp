@@ -1,5 +1,6 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionReadSteps.h"
 #include "collection/CollectionReadThreads.h"
 #include "collection/CollectionRecords.h"
 #include "collection/CollectionSideBySide.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <bit>
 #include <thread>
 #include <tuple>
@@ -29,6 +32,7 @@
 
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1614,6 +1618,103 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
     }
 }
 
+// A progress callback's exception reaches the caller as it was thrown, of a
+// type the read takes as the document's failure or of another, whenever it
+// comes: nothing of the read runs, writes or calls back after it, on every
+// read that calls back (versions 50, 32 and 2, side by side and in turn,
+// whole and begun, version 50 without conditions).
+TEST(CollectionReader, AProgressThatThrowsWhatTheReadCatchesStillEndsTheReadWithItsOwnException)
+{
+    const CollectionConditions c = UnderD50();
+    ChartCollection::Options chart;
+    chart.Reflective = 1500;  // enough for the records to be read side by side
+    chart.Emissive = 0;
+    const std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
+    const TempFolder temp("throwing");
+    enum class How { Whole, Begun, WithoutConditions };
+    struct Read {
+        int version;
+        std::size_t threads;
+        How how;
+        std::vector<uint8_t> bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Read> reads;
+    for (const int version : {50, 32, 2}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(version, specimens, {}, bytes, error)) << error;
+        const auto path = temp / ("v" + std::to_string(version) + ".vantorel");
+        Put(path, std::string(bytes.begin(), bytes.end()));
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
+            for (const How how : {How::Whole, How::Begun})
+                reads.push_back({version, threads, how, bytes, path});
+        if (version == 50)
+            reads.push_back({version, 1, How::WithoutConditions, bytes, path});
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> exceptions = {
+        {"BinaryReadError", [] { throw BinaryReadError("the window's own"); }},
+        {"DocumentError", [] { throw CollectionFormat::DocumentError("the window's own"); }},
+        {"out_of_range", [] { throw std::out_of_range("the window's own"); }},
+        {"StorageRefusal", [] { throw CollectionFormat::StorageRefusal("the window's own"); }},
+        {"bad_alloc", [] { throw std::bad_alloc(); }},
+        {"runtime_error", [] { throw std::runtime_error("the window's own"); }},
+    };
+    enum class When { First, Halfway, Last };
+    for (const auto& [kind, raise] : exceptions)
+        for (const Read& read : reads)
+            for (const When when : {When::First, When::Halfway, When::Last}) {
+                SCOPED_TRACE(testing::Message() << kind << ", version " << read.version << ", " << read.threads
+                                                << " threads, read " << static_cast<int>(read.how) << ", at "
+                                                << static_cast<int>(when));
+                std::atomic<std::size_t> computed{0};
+                std::atomic<int> running{0};
+                const CollectionReadThreads threads{
+                    .Threads = read.threads, .Computed = &computed, .Running = &running};
+                std::exception_ptr thrown;
+                int after = 0;
+                const auto progress = [&](int64_t done, int64_t count) {
+                    if (thrown) {
+                        ++after;
+                        return;
+                    }
+                    if ((when == When::Halfway && 2 * done < count) || (when == When::Last && done < count))
+                        return;
+                    try {
+                        raise();
+                    } catch (...) {
+                        thrown = std::current_exception();
+                        throw;
+                    }
+                };
+                CollectionDocument doc;
+                std::string error;
+                std::exception_ptr caught;
+                try {
+                    if (read.how == How::Begun) {
+                        BegunCollectionRead::Begin(read.path.string(), c, &threads)->Finish(doc, error, progress);
+                    } else {
+                        CollectionReadOptions options;
+                        options.Conditions = read.how == How::Whole ? &c : nullptr;
+                        options.Threads = &threads;
+                        options.Progress = progress;
+                        ReadCollectionDocument(read.bytes, doc, error, options);
+                    }
+                } catch (...) {
+                    caught = std::current_exception();
+                }
+                ASSERT_TRUE(thrown);
+                EXPECT_TRUE(caught == thrown);
+                EXPECT_EQ(error, "");
+                EXPECT_TRUE(doc.Specimens.empty());
+                EXPECT_EQ(running.load(), 0);
+                const std::size_t then = computed.load();
+                EXPECT_TRUE(EveryThreadFree(ThreadPool::Shared()));
+                EXPECT_EQ(computed.load(), then);
+                EXPECT_EQ(after, 0);
+            }
+}
+
 // The engine given no threads at all, or one, takes every piece on the
 // reader's thread, whether it reads the records, is given them read, or is
 // fed them as they are read.
@@ -1658,4 +1759,236 @@ TEST(CollectionReader, PiecesGivenNoThreadsAreReadAndComputedOnTheReadersThread)
             EXPECT_EQ(computed.load(), 3000u);
             EXPECT_EQ(running.load(), 0);
         }
+}
+
+namespace {
+
+// A sample of a record as the file holds it, from the record's end: value
+// `which` (0 mean, 1 minimum, 2 maximum, 3 standard deviation) of point `k`.
+void PutSampleBytes(std::vector<uint8_t>& record, int valuesPerPoint, int points, int k, int which, float v)
+{
+    const std::size_t at = record.size() - static_cast<std::size_t>(4 * valuesPerPoint * (points - k) - 4 * which);
+    const auto u = std::bit_cast<uint32_t>(v);
+    for (int b = 0; b < 4; ++b)
+        record[at + static_cast<std::size_t>(b)] = static_cast<uint8_t>(u >> (24 - 8 * b));
+}
+
+// A document of three labelled records of `version`; record `bad` holds `v`
+// at value `which` of point 1.
+std::vector<uint8_t> ThreeRecords(int version, int bad, int which, float v)
+{
+    DocumentBytes d;
+    d.header(version, 3, "three");
+    for (int i = 0; i < 3; ++i) {
+        DocumentBytes r;
+        const Specimen s = Labelled(std::string(1, static_cast<char>('a' + i)));
+        switch (version) {
+        case 1: RecordV1(r, s, 1, 0, 0); break;
+        case 50: RecordV50(r, s); break;
+        default: RecordV2To32(r, version, s, version == 2 ? 2 : 3); break;
+        }
+        if (i == bad)
+            PutSampleBytes(r.b, version == 1 || version == 50 ? 1 : 4, 3, 1, which, v);
+        d.b.insert(d.b.end(), r.b.begin(), r.b.end());
+    }
+    return d.b;
+}
+
+void ExpectSameSamples(const CollectionDocument& doc, const CollectionDocument& wanted)
+{
+    ASSERT_EQ(doc.Specimens.size(), wanted.Specimens.size());
+    for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+        const Specimen& got = *doc.Specimens[i];
+        const Specimen& want = *wanted.Specimens[i];
+        SCOPED_TRACE(want.Id1);
+        EXPECT_EQ(got.Note, want.Note);
+        EXPECT_EQ(got.AcquireNote, want.AcquireNote);
+        EXPECT_EQ(got.NumData, want.NumData);
+        for (auto array : {&Specimen::DataOriginal, &Specimen::DataMin, &Specimen::DataMax, &Specimen::DataStdDev})
+            EXPECT_TRUE(std::ranges::equal((got.*array).values(), (want.*array).values()));
+    }
+}
+
+} // namespace
+
+// A value that is not a finite number, in the first, a middle or the last
+// record of every version written and the oldest, reads as 0: the document is
+// then, to the bit, the one that held 0 there, and says which specimen it was.
+TEST(CollectionReader, AValueThatIsNotAFiniteNumberReadsAsZeroAndTheRestOfTheFileStays)
+{
+    const CollectionConditions c = UnderD50();
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    const float bads[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+    for (int version : {50, 32, 2, 1})
+        for (int bad : {0, 1, 2})
+            for (int which : {0, 2})
+                for (float v : bads) {
+                    if (which != 0 && (version == 50 || version == 1))
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "version " << version << ", record " << bad << ", value "
+                                                    << which << ", " << v);
+                    CollectionDocument doc, zero;
+                    std::string error;
+                    ASSERT_TRUE(ReadCollectionDocument(ThreeRecords(version, bad, which, v), doc, error, options))
+                        << error;
+                    ASSERT_TRUE(ReadCollectionDocument(ThreeRecords(version, bad, which, 0.0f), zero, error, options))
+                        << error;
+                    EXPECT_EQ(doc.NotFinite, (std::vector<std::size_t>{static_cast<std::size_t>(bad)}));
+                    EXPECT_TRUE(zero.NotFinite.empty());
+                    EXPECT_EQ(doc.Settings.Description, version > 2 ? "three" : "");
+                    ExpectSameSpecimens(doc, zero);
+                    ExpectSameSamples(doc, zero);
+                    EXPECT_TRUE(std::isfinite(doc.Specimens.at(static_cast<std::size_t>(bad))->Yt));
+                    const std::string name = std::string(1, static_cast<char>('a' + bad)) + "-Id1";
+                    EXPECT_EQ(NotFiniteReadMessage(doc),
+                              "The document holds spectral values that are not numbers or are infinite; they were "
+                              "read as 0 in 1 specimen (\"" + name + "\").");
+                    EXPECT_EQ(NotFiniteReadMessage(zero), "");
+                }
+}
+
+// Read without conditions, cut short after the damaged record, side by side
+// on four threads and begun from a file: the values are settled alike.
+TEST(CollectionReader, EveryReadSettlesTheValuesThatAreNotFiniteNumbers)
+{
+    const CollectionConditions c = UnderD50();
+    constexpr int kRecords = 1100;
+    DocumentBytes d;
+    d.header(50, kRecords).oneSampleRecordsV50(kRecords);
+    std::vector<uint8_t> zero = d.b;
+    std::vector<uint8_t> bad = d.b;
+    const std::size_t badRecords[] = {0, 1, 550, kRecords - 1};
+    for (std::size_t i : badRecords) {
+        const std::size_t at = 7 + 37 * i + 33;
+        const float v = i % 2 ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+        const auto u = std::bit_cast<uint32_t>(v);
+        for (int b = 0; b < 4; ++b) {
+            bad[at + static_cast<std::size_t>(b)] = static_cast<uint8_t>(u >> (24 - 8 * b));
+            zero[at + static_cast<std::size_t>(b)] = 0;
+        }
+    }
+    const std::vector<std::size_t> all(std::begin(badRecords), std::end(badRecords));
+    const std::string message = "The document holds spectral values that are not numbers or are infinite; they were "
+                                "read as 0 in 4 specimens (\"\", \"\", \"\", ...).";
+
+    for (const auto& [name, threads] : {std::pair{"one thread", CollectionReadThreads{.Threads = 1}},
+                                        std::pair{"four threads", CollectionReadThreads{.Threads = 4}}}) {
+        SCOPED_TRACE(name);
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Threads = &threads;
+        CollectionDocument got, want;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocument(bad, got, error, options)) << error;
+        ASSERT_TRUE(ReadCollectionDocument(zero, want, error, options)) << error;
+        EXPECT_EQ(got.NotFinite, all);
+        EXPECT_EQ(NotFiniteReadMessage(got), message);
+        ExpectSameSpecimens(got, want);
+    }
+    {
+        SCOPED_TRACE("without conditions, cut short in record 600");
+        CollectionDocument got;
+        std::string error;
+        const std::vector<uint8_t> cut(bad.begin(), bad.begin() + 7 + 37 * 600 + 20);
+        EXPECT_FALSE(ReadCollectionDocument(cut, got, error));
+        ASSERT_EQ(got.Specimens.size(), 600u);
+        EXPECT_EQ(got.NotFinite, (std::vector<std::size_t>{0, 1, 550}));
+        EXPECT_EQ(got.Specimens[550]->DataOriginal[0], 0.0);
+        EXPECT_EQ(got.Specimens[549]->DataOriginal[0], 0.5);
+    }
+    {
+        SCOPED_TRACE("begun");
+        const TempFolder temp("not-finite");
+        const auto path = temp / "bad.vantorel";
+        Put(path, std::string(bad.begin(), bad.end()));
+        const CollectionReadThreads threads{.Threads = 4};
+        auto begun = BegunCollectionRead::Begin(path.string(), c, &threads);
+        CollectionDocument got, want;
+        std::string error;
+        ASSERT_TRUE(begun->Finish(got, error)) << error;
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        ASSERT_TRUE(ReadCollectionDocument(zero, want, error, options)) << error;
+        EXPECT_EQ(got.NotFinite, all);
+        ExpectSameSpecimens(got, want);
+    }
+}
+
+// The type is found before anything is opened, so a FIFO never waits for a
+// writer; a file the user may not read is told from one that is damaged.
+TEST(CollectionReader, APathThatIsNoReadableDocumentSaysWhy)
+{
+    const TempFolder temp("paths");
+    const auto fifo = temp / "fifo.vantorel";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto empty = temp / "empty.vantorel";
+    Put(empty, "");
+    struct Case {
+        std::string path;
+        std::string problem, readError;
+    };
+    const Case cases[] = {
+        {(temp / "missing.vantorel").string(), kCollectionMissingFile, kCollectionMissingFile},
+        {"/nonexistent/dir/set.vantorel", kCollectionMissingFile, kCollectionMissingFile},
+        {temp.Path().string(), kCollectionNotADocument, kCollectionNotADocument},
+        {fifo.string(), kCollectionNotADocument, kCollectionNotADocument},
+        {"/dev/zero", kCollectionNotADocument, kCollectionNotADocument},
+        {"/dev/null", kCollectionNotADocument, kCollectionNotADocument},
+        {empty.string(), "", kCollectionReadError},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.path);
+        EXPECT_EQ(CollectionFileProblem(k.path), k.problem);
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_FALSE(ReadCollectionDocumentFile(k.path, doc, error));
+        EXPECT_EQ(error, k.readError);
+        const CollectionConditions c = UnderD50();
+        auto begun = BegunCollectionRead::Begin(k.path, c);
+        error.clear();
+        EXPECT_FALSE(begun->Finish(doc, error));
+        EXPECT_EQ(error, k.readError);
+    }
+}
+
+// Root reads a file of mode 000, so the refusal is tried as another user in
+// a child process: what decides is the open's answer, not the mode.
+TEST(CollectionReader, AFileThisUserMayNotReadSaysSo)
+{
+    const TempFolder temp("unreadable");
+    const auto locked = temp / "locked.vantorel";
+    DocumentBytes d;
+    d.header(50, 1, "").oneSampleRecordsV50(1);
+    Put(locked, std::string(d.b.begin(), d.b.end()));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    std::filesystem::permissions(temp.Path(), std::filesystem::perms::all);
+    const auto folder = temp / "locked folder";
+    std::filesystem::create_directory(folder);
+    Put(folder / "inside.vantorel", std::string(d.b.begin(), d.b.end()));
+    std::filesystem::permissions(folder, std::filesystem::perms::none);
+
+    // As root: readable all the same.
+    if (::geteuid() == 0) {
+        EXPECT_EQ(CollectionFileProblem(locked.string()), "");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        CollectionDocument doc;
+        std::string error;
+        const bool refused = CollectionFileProblem(locked.string()) == kCollectionNoPermission
+                             && !ReadCollectionDocumentFile(locked.string(), doc, error)
+                             && error == kCollectionNoPermission;
+        const bool folderRefused = CollectionFileProblem((folder / "inside.vantorel").string()) == kCollectionNoPermission;
+        ::_exit(refused ? (folderRefused ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file, 2: the file in a folder it may not enter, 10: no other user";
 }

@@ -2,6 +2,7 @@
 #include "collection/CollectionSession.h"
 #include "collection/CollectionRecords.h"
 #include "collection/DocumentBytes.h"
+#include "common/BinaryIO.h"
 #include "common/ShownText.h"
 #include "support/EveryLoss.h"
 #include "support/Files.h"
@@ -109,14 +110,73 @@ TEST(CollectionWriter, SamplesGoOutAsSinglePrecision)
     EXPECT_EQ(tail, (std::vector<uint8_t>{0x3D, 0xCC, 0xCC, 0xCD}));
     EXPECT_EQ(ReadBack(bytes).Specimens.at(0)->DataOriginal[0], 0.10000000149011612);
 
-    // Values beyond single precision go out as infinities.
+    // The largest singles, and what rounds to them, are stored.
     auto wide = Spectrum(3, 380, 10, 3);
-    wide->DataOriginal[0] = 1e300;
-    wide->DataOriginal[1] = -1e39;
-    wide->DataOriginal[2] = std::numeric_limits<float>::max();
+    wide->DataOriginal[0] = std::numeric_limits<float>::max();
+    wide->DataOriginal[1] = -std::nextafter(kSingleOverflow, 0.0);
+    wide->DataOriginal[2] = std::numeric_limits<float>::denorm_min();
     const std::vector<uint8_t> out = Write(50, {wide});
     EXPECT_EQ(std::vector<uint8_t>(out.end() - 12, out.end()),
-              (std::vector<uint8_t>{0x7F, 0x80, 0, 0, 0xFF, 0x80, 0, 0, 0x7F, 0x7F, 0xFF, 0xFF}));
+              (std::vector<uint8_t>{0x7F, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0, 0, 1}));
+}
+
+// A value no finite single holds would come back infinite: every version
+// refuses it, in every sample array it writes, naming the specimen, the
+// field and its wavelength, and makes no bytes.
+TEST(CollectionWriter, AValueNoFiniteSingleHoldsRefusesTheDocument)
+{
+    using Array = Specimen::RawArray Specimen::*;
+    const std::pair<const char*, Array> fields[] = {{"spectral value", &Specimen::DataOriginal},
+                                                   {"minimum", &Specimen::DataMin},
+                                                   {"maximum", &Specimen::DataMax},
+                                                   {"standard deviation", &Specimen::DataStdDev}};
+    const double values[] = {1e39, -1e39, 1e300, kSingleOverflow, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (int version : {50, 32, 2})
+        for (const auto& [field, array] : fields)
+            for (double v : values) {
+                if (version == 50 && array != &Specimen::DataOriginal)
+                    continue;  // version 50 keeps no statistics
+                SCOPED_TRACE(testing::Message() << version << " " << field << " " << v);
+                auto good = Spectrum(3, 380, 10, 4);
+                auto bad = Spectrum(3, 380, 10, 4);
+                bad->Id1 = "P0";
+                ((*bad).*array)[2] = v;
+                std::vector<uint8_t> bytes{1, 2, 3};
+                std::string error;
+                EXPECT_FALSE(WriteCollectionDocument(version, {good, bad}, {}, bytes, error));
+                EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+                const std::string named = "** Error ** The collection cannot be saved: the " + std::string(field)
+                                          + " at 400 nm of specimen \"P0\" (";
+                EXPECT_EQ(error.rfind(named, 0), 0u) << error;
+            }
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    auto bad = Spectrum(3, 380, 10, 4);
+    bad->Id1 = "P0";
+    bad->DataOriginal[1] = 1e39;
+    EXPECT_FALSE(WriteCollectionDocument(50, {bad}, {}, bytes, error));
+    EXPECT_EQ(error, "** Error ** The collection cannot be saved: the spectral value at 390 nm of specimen \"P0\" "
+                     "(1e+39) is outside the range the document can store (-3.40282e+38 to 3.40282e+38).");
+    bad->DataOriginal[1] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(WriteCollectionDocument(32, {bad}, {}, bytes, error));
+    EXPECT_EQ(error, "** Error ** The collection cannot be saved: the spectral value at 390 nm of specimen \"P0\" "
+                     "(nan) is not a number the document can store.");
+
+    // Version 2 stores these emissive spectra 1000 times over, and brings
+    // any step but 10 nm to 10 nm first.
+    auto light = Spectrum(0, 380, 10, 4, "EyeOne");
+    light->Id1 = "L";
+    light->DataMax[3] = 1e36;
+    EXPECT_FALSE(WriteCollectionDocument(2, {light}, {}, bytes, error));
+    EXPECT_EQ(error, "** Error ** The collection cannot be saved: the maximum at 410 nm of specimen \"L\" "
+                     "(1e+36) is outside the range the document can store (-3.40282e+35 to 3.40282e+35).");
+    EXPECT_TRUE(WriteCollectionDocument(50, {light}, {}, bytes, error)) << error;
+    auto fine = Spectrum(3, 380, 5, 81);
+    fine->DataOriginal[40] = 1e39;
+    EXPECT_FALSE(WriteCollectionDocument(2, {fine}, {}, bytes, error));
+    EXPECT_NE(error.find("the spectral value at "), std::string::npos) << error;
 }
 
 TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)

@@ -4,9 +4,11 @@
 
 #include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CollectionRecords.h"
 #include "common/NumberFormat.h"
 #include "specimen/SpectrumType.h"
 #include "ui/FocusWatcher.h"
+#include "ui/LongTextFields.h"
 #include "ui/WinProgress.h"
 
 #include <QCheckBox>
@@ -27,6 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -1127,5 +1132,177 @@ TEST_F(ListTest, TabWalksTheInspectorTopToBottom)
         walked.push_back(control(QApplication::focusWidget()));
     }
     EXPECT_EQ(walked, expected);
+    w->Session().SetModified(false);
+}
+
+// The inspector's one table against what the window does with each row: the
+// control shows the member that the row's document field names, for one
+// selected specimen (long texts with their mark) and for several; typed and
+// left by Tab, it writes that member into every selected specimen and nothing
+// else; Tab walks the rows in order; and no row takes typing with Edit off or
+// once every row is deleted.
+TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
+{
+    using CollectionFormat::RecordField;
+    const auto record = [](const char* name) -> const RecordField& {
+        for (const RecordField& f : CollectionFormat::RecordFields())
+            if (std::string_view(f.Name) == name)
+                return f;
+        throw std::logic_error(std::string("no record field ") + name);
+    };
+    // Every member a document holds, as text, by its field's name.
+    const auto values = [](const Specimen& s) {
+        std::map<std::string, std::string> v;
+        for (const RecordField& f : CollectionFormat::RecordFields())
+            if (f.Text)
+                v[f.Name] = s.*f.Text;
+            else if (f.Number)
+                v[f.Name] = std::to_string(s.*f.Number);
+        return v;
+    };
+    const auto& table = WinCollection::InspectorTable();
+    ASSERT_EQ(table.size(), 22u);
+    const auto isDate = [](const WinCollection::InspectorField& row) {
+        return std::string_view(row.Record).ends_with(" date");
+    };
+
+    WinCollection* w = NewWindow("table");
+    const std::string longTail(LongTextFields::kAreaChars + 100, 'x');
+    for (const char* id : {"a", "b", "c"}) {
+        auto s = Measured(id);
+        for (const RecordField& f : CollectionFormat::RecordFields())
+            if (f.Text)
+                (*s).*f.Text = std::string(f.Name) + " of " + id + (*id == 'b' ? longTail : "");
+        s->NMeasurements = 3 + (*id - 'a');
+        w->AddSpecimen(s);
+    }
+    const auto& spec = w->Collection().spec;
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    const auto shows = [&](const Specimen& s, bool cut) {
+        for (const auto& row : table) {
+            QWidget* c = row.Control(*w);
+            SCOPED_TRACE(c->objectName().toStdString());
+            const RecordField& f = record(row.Record);
+            if (!row.LongText) {
+                EXPECT_EQ(static_cast<QComboBox*>(c)->currentIndex(), s.*f.Number);
+                continue;
+            }
+            const std::string whole = f.Text ? s.*f.Text : std::to_string(s.*f.Number);
+            EXPECT_EQ(w->FieldText(c), whole);
+            EXPECT_EQ(FocusWatcher::Text(c).endsWith(LongTextFields::Mark()), cut && f.Text);
+        }
+    };
+    Select(*w, {1});
+    shows(*spec[1], true);
+    Select(*w, {0, 2});
+    w->SelectSpecimen();  // several: the first of them
+    shows(*spec[0], false);
+
+    const auto takesTyping = [&](QWidget* c) {
+        const QString before = FocusWatcher::Text(c);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_End);
+        QTest::keyClicks(c, "q");
+        return FocusWatcher::Text(c) != before;
+    };
+    const auto selectAll = [](QWidget* c) {
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            e->selectAll();
+        else if (auto* box = qobject_cast<QComboBox*>(c); box && box->isEditable())
+            box->lineEdit()->selectAll();
+        else if (auto* t = qobject_cast<QTextEdit*>(c))
+            t->selectAll();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+            p->selectAll();
+    };
+    const auto before = [&] {
+        std::vector<std::map<std::string, std::string>> v;
+        for (const auto& s : spec)
+            v.push_back(values(*s));
+        return v;
+    };
+    const auto unchanged = before();
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Control(*w)->objectName().toStdString() + ", Edit off");
+        EXPECT_FALSE(takesTyping(row.Control(*w)));
+    }
+    w->LstId->setFocus();
+    EXPECT_EQ(before(), unchanged);
+
+    w->BtnEdit_Action();
+    std::vector<std::string> walked, rows;
+    for (const auto& row : table)
+        rows.push_back(row.Control(*w)->objectName().toStdString());
+    rows.push_back("BtnEdit");
+    table.front().Control(*w)->setFocus();
+    while (walked.size() < rows.size()) {
+        QWidget* c = QApplication::focusWidget();
+        while (c && std::find(rows.begin(), rows.end(), c->objectName().toStdString()) == rows.end())
+            c = c->parentWidget();
+        walked.push_back(c ? c->objectName().toStdString() : "other");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, rows);
+
+    // Each row typed into and left by Tab, with the first and the last specimen selected.
+    auto expected = before();
+    for (const auto& row : table) {
+        QWidget* c = row.Control(*w);
+        SCOPED_TRACE(c->objectName().toStdString());
+        c->setFocus();
+        std::string stored;
+        if (!row.LongText) {
+            QTest::keyClick(c, Qt::Key_End);  // the last type
+            stored = "4";
+        } else {
+            selectAll(c);
+            const std::string typed = isDate(row) ? "2024-5-6" : row.Number ? "42" : "new " + std::string(row.Record);
+            QTest::keyClicks(c, QString::fromStdString(typed));
+            stored = isDate(row) ? "2024-05-06" : typed;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (std::size_t i : {0u, 2u})
+            expected[i][row.Record] = stored;
+        EXPECT_EQ(before(), expected);
+    }
+    EXPECT_TRUE(rec.Messages.empty());
+
+    // A long text edited before its mark is written whole.
+    Select(*w, {1});
+    for (const auto& row : table) {
+        if (!row.Text || isDate(row))
+            continue;
+        QWidget* c = row.Control(*w);
+        SCOPED_TRACE(c->objectName().toStdString() + ", long");
+        c->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(c))
+            e->setCursorPosition(0);
+        else if (auto* box = qobject_cast<QComboBox*>(c))
+            box->lineEdit()->setCursorPosition(0);
+        else
+            QTest::keyClick(c, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(c, "^");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ((*spec[1]).*row.Text, "^" + std::string(row.Record) + " of b" + longTail);
+    }
+
+    // Every row deleted: nothing on show, and nothing takes typing in edit mode.
+    w->LstId->setFocus();
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    rec.DialogAnswers.push_back(MsgButton::Action);
+    QTest::keyClick(w->LstId, Qt::Key_Delete);
+    ASSERT_EQ(w->RowCount(), 0);
+    for (const auto& row : table) {
+        QWidget* c = row.Control(*w);
+        SCOPED_TRACE(c->objectName().toStdString() + ", none shown");
+        if (row.LongText)
+            EXPECT_TRUE(FocusWatcher::Text(c).isEmpty());
+        else
+            EXPECT_EQ(static_cast<QComboBox*>(c)->currentIndex(), -1);
+        EXPECT_FALSE(takesTyping(c));
+    }
     w->Session().SetModified(false);
 }

@@ -673,3 +673,50 @@ TEST_F(OpenTest, AMissingFileIsReported)
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
     EXPECT_EQ(w->ListModel()->rowCount(), 0);
 }
+
+// A sample the file holds that is not a finite number reads as 0: the
+// window holds every specimen with finite values, one message names those
+// concerned, and the collection, no longer what the file holds, counts as
+// modified while keeping its file. In a damaged file that message comes
+// before the damage's.
+TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsSaidOnceAndReadAsZero)
+{
+    const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b"), Measured("c")});
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The last record's 36 samples end the file: its third one becomes NaN.
+    auto nan = bytes;
+    const std::size_t third = bytes.size() - 34 * 4;
+    for (std::size_t b = 0; b < 4; ++b)
+        nan[third + b] = std::vector<uint8_t>{0x7F, 0xC0, 0, 0}[b];
+    auto cut = nan;
+    cut[5] = 4;  // one record more than the file holds
+
+    const std::string notice = "The document holds spectral values that are not numbers or are infinite; they "
+                               "were read as 0 in 1 specimen (\"c\").";
+    for (const auto& [name, content, whole] : {std::tuple{"nan.vantorel", nan, true},
+                                               std::tuple{"cut.vantorel", cut, false}}) {
+        SCOPED_TRACE(name);
+        rec.Messages.clear();
+        const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+        WriteBytes(path, content);
+        WinCollection* w = NewWindow("Opened");
+        w->ResetListModified();
+        EXPECT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+        std::vector<std::string> said{notice};
+        if (!whole)
+            said.push_back(DamagedDocumentMessage(3));
+        EXPECT_EQ(rec.MessageTexts(), said);
+        EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "c"}));
+        const Specimen& c = *w->Collection().spec.at(2);
+        EXPECT_EQ(c.DataOriginal[2], 0.0);
+        EXPECT_EQ(c.DataOriginal[3], static_cast<double>(static_cast<float>(Measured("c")->DataOriginal[3])));
+        EXPECT_TRUE(std::isfinite(c.Yt));
+        EXPECT_TRUE(std::isfinite(c.SumSpectrum));
+        EXPECT_TRUE(w->ListModified());
+        EXPECT_EQ(w->CollectionFile().isEmpty(), !whole);
+    }
+}

@@ -1,6 +1,10 @@
 // File Save and Save As of a collection window, driven through the menu
 // handlers with scripted file dialogs, and the documents they leave on disk.
+#include "calculator/WinCalculate.h"
+#include "collection/ClipboardRecord.h"
 #include "collection/CollectionDocument.h"
+#include "collection/WinEditData.h"
+#include "ui/WindowRegistry.h"
 #include "collection/SpecimenListModel.h"
 #include "ui/MenuBar1.h"
 #include "collection/WinCollection.h"
@@ -11,12 +15,17 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,4 +374,70 @@ TEST_F(SaveTest, RecentCollectionsKeepTheTwentyNewestFirst)
     EXPECT_EQ(recents[0], fs::path("/docs/20.vantorel"));
     EXPECT_EQ(recents[1], fs::path("/docs/20.vantorel"));
     EXPECT_EQ(recents[19], fs::path("/docs/2.vantorel"));
+}
+
+// A value beyond the single range, typed in the Data Editor, pasted or made
+// by the calculator's scaling, refuses the save in every version: the file
+// stays as it was and the collection unsaved, as for a wavelength beyond Int16.
+TEST_F(SaveTest, AValueBeyondTheSingleRangeRefusesEverySaveAndKeepsTheFile)
+{
+    win->show();
+    windowRegistry().notifyActivated(win);
+    auto typed = [&] {
+        WinEditData::OpenForNewSpecimen();
+        WinEditData* editor = WinEditData::Existing();
+        ASSERT_NE(editor, nullptr);
+        editor->TxtId1->setText("typed");
+        editor->PopType->setCurrentIndex(3);
+        editor->TxtNmStart->setText("380");
+        editor->TxtNmEnd->setText("400");
+        editor->TxtNmInc->setText("10");
+        editor->BtnEnter->click();
+        ASSERT_EQ(editor->LstData->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            editor->LstData->item(row, 1)->setText(row == 1 ? "1e39" : "0.5");
+        editor->BtnDone->click();
+    };
+    auto pasted = [&] {
+        auto s = Reflective("pasted");
+        s->DataOriginal[1] = 1e39;
+        win->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({s})));
+    };
+    auto scaled = [&] {
+        WinCalculate* calc = WinCalculate::Instance();
+        calc->Lst1_DropObject("0");
+        calc->PopOp1->setCurrentIndex(6);  // Scale by
+        calc->FldVal1->setText("1e40");
+        calc->BtnCalculate_Action();
+    };
+    const std::pair<const char*, std::function<void()>> sources[] = {
+        {"typed", typed}, {"pasted", pasted}, {"b scaled by", scaled}};
+    std::vector<std::string> files;
+    for (const char* name : {"Set.vantorel", "Set.vt3", "Set.vtc"})
+        files.push_back(SaveAs(name));
+    std::vector<std::string> before;
+    for (const std::string& f : files)
+        before.push_back(Slurp(f));
+    ASSERT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
+
+    const int good = win->ListModel()->rowCount();
+    for (const auto& [id, add] : sources) {
+        SCOPED_TRACE(id);
+        add();
+        ASSERT_EQ(win->ListModel()->rowCount(), good + 1) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i]);
+            rec.Messages.clear();
+            rec.FileAnswers.push_back(files[i]);
+            win->_FileSaveAs_Action();
+            ASSERT_EQ(rec.Messages.size(), 1u);
+            const std::string& said = rec.Messages[0].Text;
+            EXPECT_EQ(said.rfind("** Error ** The collection cannot be saved: the spectral value at ", 0), 0u) << said;
+            EXPECT_NE(said.find("of specimen \"" + std::string(id)), std::string::npos) << said;
+            EXPECT_EQ(Slurp(files[i]), before[i]);
+            EXPECT_TRUE(win->ListModified());
+        }
+        win->Session().RemoveRows({static_cast<int64_t>(good)});
+    }
+    delete WinCalculate::Instance();
 }

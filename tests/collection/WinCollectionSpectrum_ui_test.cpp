@@ -1,11 +1,13 @@
 #include "WinCollectionFixture.h"
 
+#include "graph/GraphPainterQt.h"
 #include "graph/Graph2D.h"
 #include "support/PictureHold.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -492,6 +494,52 @@ TEST_F(HeldDrawingTest, AGraphSavedWhileItsCurvesComeInStepsIsTheNewSelections)
     EXPECT_EQ(g->DataGroups.size(), 20000u);
     ASSERT_EQ(rec.FileRequests.size(), 1u);
     EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled Graph");  // not "tile 3"
+}
+
+// Select All's crowded curves and chromaticity points, shown and saved, are
+// the pictures drawn laying every line and marker, byte for byte: what is
+// passed over because it changes no pixel changes none.
+TEST_F(HeldDrawingTest, WhatIsPassedOverLeavesTheShownAndSavedGraphsAsTheyWere)
+{
+    AddTiles(3000);
+    w->resize(1200, 800);
+    w->show();
+    Choose({0});
+    QApplication::processEvents();
+    g->WaitForPicture();
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    Graph2D* chroma = w->GraphChromaticity;
+    const auto drawn = [&](Graph2D& graph) {
+        graph.ForgetPictures();
+        graph.NeedsRedrawing = true;
+        graph.Refresh();
+        EXPECT_TRUE(ProcessUntil([&] { return !w->RefreshInProgress() && !graph.PictureInProgress(); }));
+        graph.WaitForPicture();
+        return graph.OffscreenPicture();
+    };
+    QTemporaryDir dir;
+    const auto saved = [&](const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        rec.FileAnswers.push_back(path.toStdString());
+        g->HasFocus = true;
+        w->_FileSaveGraph_Action();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    ASSERT_TRUE(ProcessUntil([&] { return !w->RefreshInProgress(); }));
+    ASSERT_EQ(g->DataGroups.size(), 3000u);
+    const QImage spectrum = drawn(*g), chromaticity = drawn(*chroma);
+    const QByteArray file = saved("passed.png");
+    GraphPainterQt::SetPassingOver(false);
+    const QImage laidSpectrum = drawn(*g), laidChromaticity = drawn(*chroma);
+    const QByteArray laidFile = saved("laid.png");
+    GraphPainterQt::SetPassingOver(true);
+    ASSERT_FALSE(spectrum.isNull());
+    EXPECT_TRUE(spectrum == laidSpectrum);
+    EXPECT_TRUE(chromaticity == laidChromaticity);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(file == laidFile);
 }
 
 // After each kind of change the window's graphs show what a drawing from

@@ -67,19 +67,24 @@ protected:
     }
 
     // Waits for the dialog or message that the keys open, which becomes the
-    // active window, and checks that it stands over `over`: named so to the
-    // window manager and placed in its middle.
+    // active window, and checks that it stands over `over`: placed in its
+    // middle and, where `tied`, named so to the window manager; otherwise
+    // named a dialog of the whole application, of none of its windows (one
+    // named so to the window manager is raised with its window).
     ::testing::AssertionResult OpensOver(const std::function<void()>& keys, const ShownWindow& over,
-                                         ShownWindow& shown)
+                                         ShownWindow& shown, bool tied = true)
     {
         const std::vector<ShownWindow> before = windows_->All();
         keys();
         if (auto opened = NewActive(before, shown); !opened)
             return opened;
         const xcb_window_t parent = windows_->TransientFor(shown);
-        if (parent != over.Id)
+        const std::vector<xcb_window_t> managed = desktop::StackingOrder();
+        if (tied && parent != over.Id)
             return ::testing::AssertionFailure() << "\"" << shown.Title << "\" stands over window " << parent
                                                  << ", not over \"" << over.Title << "\" (" << over.Id << ")";
+        if (!tied && std::find(managed.begin(), managed.end(), parent) != managed.end())
+            return ::testing::AssertionFailure() << "\"" << shown.Title << "\" is tied to window " << parent;
         const QPoint off = shown.Geometry.center() - over.Geometry.center();
         if (std::abs(off.x()) > 40 || std::abs(off.y()) > 40)
             return ::testing::AssertionFailure() << "\"" << shown.Title << "\" is " << off.x() << "," << off.y()
@@ -216,7 +221,7 @@ TEST_F(WindowsInFrontOnTheDesktop, ADialogOrMessageGivesTheKeysBackToTheWindowIt
         const std::string from = c.fromThePalette ? "Tools" : "m3";
         ASSERT_TRUE(StaysActive(from));
         ASSERT_TRUE(OpensOver([&] { input.Key(c.key, c.held ? std::vector<uint32_t>{c.held} : std::vector<uint32_t>{}); },
-                              collection, dialog));
+                              collection, dialog, !c.fromThePalette));
         input.Key(XK_Escape);
         ASSERT_TRUE(Gone(dialog));
         EXPECT_TRUE(StaysActive(from));
@@ -239,6 +244,59 @@ TEST_F(WindowsInFrontOnTheDesktop, ADialogOrMessageGivesTheKeysBackToTheWindowIt
     input.Key(XK_w, {XK_Control_L});
     ASSERT_TRUE(Gone(preferences));
     EXPECT_TRUE(StaysActive("m3"));
+}
+
+// The Open dialog from the palette with Graph 2D in front of the collection:
+// it stands over the collection and above every window, and neither while it
+// shows nor after Escape does the collection come in front of Graph 2D; the
+// palette has the keys again.
+TEST_F(WindowsInFrontOnTheDesktop, ADialogFromThePaletteRaisesNoWindowOverAnother)
+{
+    Start({Document("m3.vantorel", 3)});
+    ShownWindow collection, graph, tools, dialog;
+    ASSERT_TRUE(Active("m3", collection));
+    tools = windows_->Titled("Tools");
+    ASSERT_TRUE(tools) << windows_->Titles();
+    input.Click(GraphButton(tools));
+    ASSERT_TRUE(StaysActive("Graph 2D"));
+    graph = windows_->Titled("Graph 2D");
+    ClickTitle(tools);
+    ASSERT_TRUE(StaysActive("Tools"));
+
+    // The application's windows bottom-most first, as the window manager stacks them.
+    const auto order = [&] {
+        std::vector<std::string> titles;
+        for (xcb_window_t id : desktop::StackingOrder())
+            for (const ShownWindow& w : windows_->All())
+                if (w.Id == id)
+                    titles.push_back(w.Title);
+        return titles;
+    };
+    const auto text = [](const std::vector<std::string>& titles) {
+        std::string out;
+        for (const std::string& t : titles)
+            out += "\"" + t + "\" ";
+        return out;
+    };
+    const std::vector<std::string> before = order();
+    const auto at = [](const std::vector<std::string>& titles, const char* title) {
+        return std::find(titles.begin(), titles.end(), title) - titles.begin();
+    };
+    ASSERT_LT(at(before, "m3"), at(before, "Graph 2D")) << text(before);
+
+    ASSERT_TRUE(OpensOver([&] { input.Key(XK_o, {XK_Control_L}); }, collection, dialog, false));
+    // Given the time a raise of the window manager's takes.
+    desktop::RunFor(500);
+    std::vector<std::string> during = order();
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(during.back(), dialog.Title) << text(during);
+    during.pop_back();
+    EXPECT_EQ(during, before) << text(during);
+
+    input.Key(XK_Escape);
+    ASSERT_TRUE(Gone(dialog));
+    EXPECT_TRUE(StaysActive("Tools"));
+    EXPECT_EQ(order(), before) << text(order());
 }
 
 // Quit with the palette in front and two modified collections: each save

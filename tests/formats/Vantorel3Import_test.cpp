@@ -262,6 +262,39 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
     }
 }
 
+// A wavelength field beyond the 64-bit range has no truncation toward zero:
+// the row is refused as an index out of range on its line. One within the
+// range is stored as read, and the checks of the step and the count follow.
+TEST(Vantorel3Import, AWavelengthBeyondTheSixtyFourBitRangeIsRefusedOnItsLine)
+{
+    const std::string good = "\"a\" \"\" \"\" 400 420 10 1 2 3";
+    for (const char* beyond : {"1e308", "1.7e308", "3.5e38", "3,4e38", "-1e308", "9.3e18", "9223372036854775808",
+                               "1e400"})
+        for (int field : {0, 1, 2}) {
+            std::string fields[3] = {"400", "420", "10"};
+            fields[field] = beyond;
+            SCOPED_TRACE(std::string(beyond) + " in field " + std::to_string(field));
+            const ImportResult r = Import(Lines(Head(3) + std::vector<std::string>{
+                good, "\"c\" \"\" \"\" " + fields[0] + " " + fields[1] + " " + fields[2] + " 1 2 3", good,
+                "END_DATA"}));
+            EXPECT_EQ(r.Message, "OutOfBoundsException in the file on line: 10\nSpecimens imported: 1.");
+            EXPECT_EQ(r.Specimens.size(), 1u);
+        }
+    // Within the range: truncated toward zero and stored; the count check
+    // refuses what describes no spectrum of 3001 values.
+    const ImportResult within = Import(Lines(Head(2) + std::vector<std::string>{
+        "\"a\" \"\" \"\" 9.2e18 9.2e18 1e18 1 2 3", "\"b\" \"\" \"\" -9223372036854775808 0 1 1 2 3",
+        "END_DATA"}));
+    ASSERT_EQ(within.Specimens.size(), 1u) << within.Message;
+    EXPECT_EQ(within.Specimens[0]->DataStart, 9200000000000000000);
+    EXPECT_EQ(within.Specimens[0]->DataInc, 1000000000000000000);
+    EXPECT_EQ(within.Specimens[0]->NumData, 1);
+    EXPECT_EQ(within.Message.rfind("** Error ** The data row ending on line 10 has SPECTRAL_START "
+                                   "-9223372036854775808, SPECTRAL_END 0 and SPECTRAL_INC 1:", 0),
+              0u)
+        << within.Message;
+}
+
 // Values up to the largest single (and those that round to it) are kept:
 // their colorimetry is finite, and so are they once saved and reopened.
 TEST(Vantorel3Import, TheLargestValuesADocumentKeepsAreImportedFinite)

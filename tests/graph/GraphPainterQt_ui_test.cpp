@@ -69,3 +69,50 @@ TEST(GraphPainterQt, ThreeHalvesPiReadsUpwardsFromTheAnchor)
     EXPECT_NEAR(box.bottom(), 200, 5); // starts at the anchor and rises
     EXPECT_NEAR(box.center().x(), 200, 4);
 }
+
+// Markers crowded on a coloured plane and on masses of their own colour, as
+// the chromaticity and spectrum graphs of Select All draw them: a marker
+// passed over because it would change no pixel leaves the picture as laying
+// it does, bit for bit.
+TEST(GraphPainterQt, AMarkerPassedOverLeavesThePictureAsLayingIt)
+{
+    struct Look {
+        Color fill, border;
+        double size, fillOpacity, borderWidth;
+    };
+    const Look looks[] = {{Color(0, 0, 0), Color(0, 0, 0), 4, 1, 1},
+                          {Color(200, 30, 90), Color(0, 0, 0), 6, 1, 0.5},
+                          {Color(40, 160, 220), Color(40, 160, 220), 5, 1, 1},
+                          {Color(250, 250, 250), Color(10, 10, 10), 7, 0.5, 1}};
+    auto draw = [&](bool passOver, std::size_t& passed) {
+        QImage img(300, 200, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, x < 150 ? qRgb(0, 0, 0) : qRgb(x % 256, y % 256, (x * y) % 256));
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            GraphPainterQt painter(p, 1.0, nullptr);
+            painter.PassOverSettled = passOver;
+            std::srand(11);
+            for (int round = 0; round < 40; ++round)
+                for (const Look& l : looks) {
+                    std::vector<std::pair<double, double>> centres;
+                    for (int k = 0; k < 60; ++k)
+                        centres.emplace_back(std::rand() % 3000 / 10.0, std::rand() % 2000 / 10.0);
+                    painter.DrawOvals(centres, l.size, l.size, l.fill, l.fillOpacity, l.border, 1, l.borderWidth);
+                }
+            passed = painter.PassedOver;
+        }
+        return img;
+    };
+    std::size_t laidPassed = 0, passed = 0;
+    const QImage laid = draw(false, laidPassed), kept = draw(true, passed);
+    EXPECT_EQ(laidPassed, 0u);
+    EXPECT_GT(passed, 0u);
+    int apart = 0;
+    for (int y = 0; y < laid.height(); ++y)
+        for (int x = 0; x < laid.width(); ++x)
+            apart += laid.pixel(x, y) != kept.pixel(x, y);
+    EXPECT_EQ(apart, 0);
+}

@@ -96,3 +96,46 @@ TEST(LineRaster, TheProcessorsBuildGivesThePlainPixels)
         EXPECT_NE(std::count(wide.begin(), wide.end(), 0xffffffffu), static_cast<long>(wide.size()));
     }
 }
+
+// Curves crowded into a mass, as Select All draws them: a line passed over
+// because each of its pixels already is its colour leaves the picture as
+// laying it would, bit for bit; a colour that laid over itself moves a pixel
+// is laid every time.
+TEST(LineRaster, ALinePassedOverOnItsOwnColourLeavesThePictureAsLayingIt)
+{
+    std::vector<GraphLine> lines;
+    std::srand(7);
+    for (int curve = 0; curve < 300; ++curve) {
+        double y = 40 + std::rand() % 70;
+        for (int x = 2; x < kWidth - 12; ++x) {
+            const double next = std::clamp(y + (std::rand() % 200 - 100) / 100.0, 4.0, kHeight - 6.0);
+            lines.push_back({x + 0.3, y, x + 1.3, next});
+            y = next;
+        }
+    }
+    struct Case {
+        std::uint32_t colour;
+        bool keeps;
+    };
+    const Case cases[] = {{0xff000000, true}, {0xffffffff, true}, {0xff808080, true}, {kColour, true},
+                          {0xc0600000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        LineRaster probe;
+        EXPECT_EQ(probe.KeepsItself(c.colour), c.keeps);
+        for (double pen : {1.2, 1.86, 3.0}) {
+            SCOPED_TRACE(pen);
+            Picture laid, passed;
+            LineRaster every, settled;
+            every.PassOverSettled = false;
+            every.DrawAll(laid.Target(), lines.data(), lines.size(), 1, 0, 0, pen, c.colour);
+            settled.DrawAll(passed.Target(), lines.data(), lines.size(), 1, 0, 0, pen, c.colour);
+            EXPECT_EQ(every.PassedOver, 0u);
+            EXPECT_TRUE(laid.pixels == passed.pixels);
+            if (c.keeps && c.colour != 0xffffffff)
+                EXPECT_GT(settled.PassedOver, 0u);
+            else
+                EXPECT_EQ(settled.PassedOver, c.keeps ? lines.size() : 0u);
+        }
+    }
+}

@@ -4,6 +4,9 @@
 #include "LightingWindowFixture.h"
 #include "lighting/LightingDisplay.h"
 
+#include <functional>
+#include <string>
+
 TEST_F(LightingWindowTest, ANewWindowShowsNothingAndOffersOnlyPasteInItsList)
 {
     WinLighting* l = Lighting();
@@ -134,6 +137,58 @@ TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)
     EXPECT_EQ(l->src_spec[2]->CCT, 4224);
     EXPECT_EQ(l->LblCRIR9->text(), "-84");
     EXPECT_FALSE(l->Updating);
+}
+
+// Paste can always be chosen and Copy once a source has come in, wherever the
+// focus is; they are the source list's commands, so chosen while another
+// control or none has the focus they change neither the clipboard nor the list.
+TEST_F(LightingWindowTest, CopyAndPasteAreEnabledWhereverTheFocusIsAndActOnlyFromTheSourceList)
+{
+    MenuBar1& bar = MenuBar1::Instance();
+    WinLighting* l = Lighting();
+    const struct {
+        const char* what;
+        std::function<void()> focus;
+        bool acts;
+    } cases[] = {
+        {"the source list", [&] { l->LstTestSrc->setFocus(); }, true},
+        {"the Clear button", [&] { l->PushButton1->setFocus(); }, false},
+        {"a graph", [&] { l->GraphSource->setFocus(); }, false},
+        {"no control", [&] {
+             l->LstTestSrc->setFocus();
+             l->LstTestSrc->clearFocus();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("no source yet, the focus in ") + c.what);
+        c.focus();
+        bar.UpdateMenus(l);
+        EXPECT_TRUE(Enabled("EditPaste"));
+        EXPECT_FALSE(Enabled("EditCopy"));
+    }
+
+    WinCollection* collection = Collection();
+    windowRegistry().notifyActivated(collection);
+    l->LstTestSrc_DropObject("0");
+    windowRegistry().notifyActivated(l);
+    const std::string record = l->ProcessCopyString().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a source in the list, the focus in ") + c.what);
+        c.focus();
+        ASSERT_EQ(l->focusWidget() == l->LstTestSrc, c.acts);
+        bar.UpdateMenus(l);
+        EXPECT_TRUE(Enabled("EditPaste"));
+        EXPECT_TRUE(Enabled("EditCopy"));
+
+        rec.Clipboard = "kept";
+        bar.Dispatch("EditCopy", l);
+        EXPECT_EQ(rec.Clipboard, c.acts ? record : "kept");
+
+        const int rows = l->LstTestSrc->rowCount();
+        rec.Clipboard = record;
+        bar.Dispatch("EditPaste", l);
+        EXPECT_EQ(l->LstTestSrc->rowCount(), rows + (c.acts ? 1 : 0));
+    }
 }
 
 TEST_F(LightingWindowTest, ExportAsksForThePatchValuesAndWritesTheFile)

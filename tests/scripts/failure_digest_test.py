@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/failure_digest.py on the reports of the installed ctest (CTEST
-names it): for each failed test, how it ended and the lines that say why,
-however far above its end they stand; nothing for a passed one."""
+names it): for each test that did not pass, Not Run ones too, how it ended
+and the lines that say why, however far above its end they stand; nothing for
+a passed one."""
 import os
 import sys
 import unittest
@@ -40,6 +41,15 @@ class FailureDigest(unittest.TestCase):
         # Of the filler, only the lines that end an output.
         self.assertNotIn("raise() 250", out)
         self.assertLess(len(out.splitlines()), 120)
+
+    def test_a_test_not_run_is_named_with_why(self):
+        code, out = ctest_run([("A.Passes", PASSED, "pass"), ("B.NoProgram", "", "a missing program"),
+                               ("C.NoFile", "", "a missing required file"), ("D.Hangs", PASSED, "hang")], tool=TOOL)
+        self.assertEqual(code, 0)
+        self.assertNotIn("A.Passes", out)
+        for line in ["--- B.NoProgram (Not Run)", "Unable to find executable", "--- C.NoFile (Not Run)",
+                     "Unable to find required file", "--- D.Hangs (Timeout)"]:
+            self.assertIn(line, out)
 
     def test_a_run_that_passed_prints_nothing(self):
         self.assertEqual(ctest_run([("A.Passes", PASSED, "pass")], tool=TOOL), (0, ""))

@@ -441,6 +441,51 @@ TEST(KeysAfterAClose, AWindowClosedHandsThemOnADialogGivesThemBack)
     }
 }
 
+// A dialog or message from the palette stands over the collection in front
+// without being tied to it: tied, the window manager would raise the
+// collection over the windows in front of it (a graph window). One opened
+// from the collection, or one about it, is tied to it.
+TEST(MessageParents, FromThePaletteOverTheFrontCollectionWithoutRaisingIt)
+{
+    windowRegistry().install();
+    QtPlatform qt;
+    AppWindow collection, graph, palette;
+    WindowRegistry::setDocumentWindow(&collection);
+    WindowRegistry::setMessagesOverFrontDocument(&palette);
+    Color colour{1, 2, 3};
+    const struct {
+        const char* what;
+        QWidget* openedFrom;
+        std::function<void()> ask;
+        bool tied;
+    } cases[] = {
+        {"a dialog from the palette", &palette, [&] { qt.SelectColor(colour, ""); }, false},
+        {"a message from the palette", &palette, [&] { qt.MsgBox("A message"); }, false},
+        {"a file dialog from the palette", &palette, [&] { qt.OpenFileDialog("Open", {}); }, false},
+        {"a message about the collection from the palette", &palette, [&] {
+             MessagesOver aboutIt(&collection);
+             qt.MsgBox("About the collection");
+         }, true},
+        {"a dialog from the collection", &collection, [&] { qt.SelectColor(colour, ""); }, true},
+        {"a message from the collection", &collection, [&] { qt.MsgBox("A message"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QWidget* w : std::vector<QWidget*>{&collection, &graph, c.openedFrom}) {
+            ShowInFront(w);
+            ASSERT_TRUE(ProcessUntil([w] { return QApplication::activeWindow() == w; }));
+        }
+        // The window it is tied to for the window manager: its transient parent.
+        QPointer<QWindow> tiedTo;
+        const auto tiedAndCancelled = [&](QDialog& d) {
+            tiedTo = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+            d.reject();
+        };
+        EXPECT_EQ(Answering(tiedAndCancelled, c.ask), &collection);
+        EXPECT_EQ(tiedTo, c.tied ? collection.windowHandle() : nullptr);
+    }
+}
+
 // A modified collection closed: its prompt stands over it; after Cancel it
 // keeps the keys and a later hide of it hands nothing on; after Do Not Save
 // the keys go to the window in front, past the palette clicked before.

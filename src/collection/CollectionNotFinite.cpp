@@ -1,0 +1,86 @@
+#include "collection/CollectionNotFinite.h"
+
+#include "common/ShownText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace CollectionFormat {
+
+namespace {
+
+// Makes 0 of the values of the first `n` that are not finite; true when any was.
+bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
+{
+    const std::span<const double> held = values.values().first(std::min(n, values.held()));
+    // Looked over without a branch per value: almost every document has none.
+    bool found = false;
+    for (const double v : held)
+        found |= !std::isfinite(v);
+    if (!found)
+        return false;
+    for (std::size_t k = 0; k < held.size(); ++k)
+        if (!std::isfinite(held[k]))
+            values[k] = 0.0;
+    return true;
+}
+
+bool SettleSpecimen(Specimen& s)
+{
+    const std::size_t n = s.NumData > 0 ? static_cast<std::size_t>(s.NumData) : 0;
+    bool found = ZeroNotFinite(s.DataOriginal, n);
+    found |= ZeroNotFinite(s.DataMin, n);
+    found |= ZeroNotFinite(s.DataMax, n);
+    found |= ZeroNotFinite(s.DataStdDev, n);
+    return found;
+}
+
+} // namespace
+
+void SettleNotFinite(CollectionDocument& doc, const CollectionConditions* conditions)
+{
+    std::optional<CollectionConditions> absolute;
+    for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+        Specimen* s = doc.Specimens[i].get();
+        if (!s || !SettleSpecimen(*s))
+            continue;
+        doc.NotFinite.push_back(i);
+        if (!conditions)
+            continue;
+        if (!absolute) {
+            // As the read computes: without a reference specimen.
+            absolute.emplace(*conditions);
+            absolute->RelCalculate = false;
+            absolute->RelSpec = nullptr;
+            absolute->RelRefCalculate = false;
+            absolute->RelRefSpec = nullptr;
+        }
+        // Its grid spectrum was made from the values before.
+        s->Init1nmData();
+        ApplyConditions(*s, *absolute);
+    }
+}
+
+} // namespace CollectionFormat
+
+std::string NotFiniteReadMessage(const CollectionDocument& doc)
+{
+    if (doc.NotFinite.empty())
+        return {};
+    constexpr std::size_t kNamed = 3;
+    const std::size_t count = doc.NotFinite.size();
+    std::string names;
+    for (std::size_t j = 0; j < std::min(count, kNamed); ++j) {
+        const Specimen* s = doc.Specimens[doc.NotFinite[j]].get();
+        const std::string_view id = ShownPart(s->Id1, 40);
+        names += (j ? ", \"" : "\"") + std::string(id) + (id.size() < s->Id1.size() ? "\u2026\"" : "\"");
+    }
+    if (count > kNamed)
+        names += ", ...";
+    return "The document holds spectral values that are not numbers or are infinite; they were read as 0 in "
+           + std::to_string(count) + (count == 1 ? " specimen (" : " specimens (") + names + ").";
+}
