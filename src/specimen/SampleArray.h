@@ -6,8 +6,10 @@
 // never touch the light-source arrays, so these take no memory at all.
 //
 // Reading never allocates: a const element, an iterator and `values()` see
-// zeros beyond what is held. Writing through operator[] or at() makes room up
-// to that element (references to earlier elements may then move). An index at
+// zeros beyond what is held. Elements laid in storage of the caller's and
+// shared (Share) are never written where they lie: a write copies them first.
+// Writing through operator[] or at() makes room up to that element
+// (references to earlier elements may then move). An index at
 // or beyond N is refused with std::out_of_range by at() and by a write.
 #include "common/StrictBounds.h"
 

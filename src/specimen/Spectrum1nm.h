@@ -28,9 +28,9 @@ public:
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
 
-    // The 401 values taken at once, for as long as the object lives: the
-    // values held, or those made from the samples in room of its own. Not
-    // changed by writes to the grid made after it.
+    // The 401 values taken at once: the values held, or those made from the
+    // samples in room of its own. For reading while the grid is not written
+    // (a write may move or free the values held).
     class Values {
     public:
         explicit Values(const Spectrum1nm& grid);
