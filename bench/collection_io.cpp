@@ -4,11 +4,13 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +18,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,8 +215,60 @@ void BM_ReadChartAfterIdling(benchmark::State& state)
     ReadWithColorimetry(state, ChartBytes(state.range(0)), 2, 1500ms);
 }
 
+// Resident memory of the process in bytes.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// What each of the chart's patches takes once read and computed, in the
+// resident memory of the process (its record, samples and texts; no list
+// rows), and what the memory guard counts for it: version 50 (0), 32, 2 and
+// version 50 with a damaged count (1).
+void BM_MemoryPerSpecimen(benchmark::State& state)
+{
+    const int version = static_cast<int>(state.range(0));
+    const std::vector<uint8_t>& bytes = version == 1 ? ChartWithDamagedCount(100000) : ChartBytes(100000, version ? version : 50);
+    FillTables();
+    CollectionConditions conditions;
+    const double* illuminant = ColorModule::gcillum.row(2);
+    conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
+    conditions.matXYZtoRGB.fill(0.01);
+    conditions.minvgamma = 1 / 2.2;
+    CollectionReadOptions options;
+    options.Conditions = &conditions;
+    double perSpecimen = 0, guard = 0;
+    for (auto _ : state) {
+        // The heap the document's making freed goes back first, so that the
+        // read's own heap shows.
+        malloc_trim(0);
+        const double before = ResidentBytes();
+        CollectionDocument doc;
+        std::string error;
+        benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
+        const auto count = static_cast<double>(doc.Specimens.size());
+        perSpecimen = (ResidentBytes() - before) / count;
+        guard = 0;
+        for (const auto& s : doc.Specimens)
+            guard += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true));
+        guard /= count;
+        state.PauseTiming();
+        doc = {};
+        state.ResumeTiming();
+    }
+    state.counters["resident_bytes"] = perSpecimen;
+    state.counters["guard_bytes"] = guard;
+}
+
 } // namespace
 
+BENCHMARK(BM_MemoryPerSpecimen)->Arg(0)->Arg(32)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartV32WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartV2WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -260,7 +260,7 @@ std::string Description(const Options& options)
 
 bool SaveDocument(const std::string& path, const Options& options, std::string& error)
 {
-    return SaveCollectionDocument(path, kCollectionVersionCurrent, MakeSpecimens(options), {Description(options)}, error);
+    return SaveCollectionDocument(path, options.Version, MakeSpecimens(options), {Description(options)}, error);
 }
 
 } // namespace ChartCollection

@@ -16,6 +16,7 @@ struct Options {
     int64_t Reflective = 10000;  // chart patches (spectrum type 3)
     int64_t Emissive = 500;      // light sources (spectrum type 0)
     uint64_t Seed = 20240506;
+    int Version = 50;            // of the document SaveDocument writes
 };
 
 // The specimens in list order: every patch, then every light source.
@@ -28,8 +29,8 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimensWithColorimetry(const Option
 // The collection's description line.
 std::string Description(const Options& options = {});
 
-// The version-50 document of MakeSpecimens, written through the collection
-// writer; false with `error` set when it cannot be written.
+// The document of MakeSpecimens in options.Version, written through the
+// collection writer; false with `error` set when it cannot be written.
 bool SaveDocument(const std::string& path, const Options& options, std::string& error);
 
 } // namespace ChartCollection

@@ -1,6 +1,7 @@
-// Writes a large chart-and-lights collection document (version 50) for tests
-// and benchmarks, and with --cti3 the same spectra for ArgyllCMS's spec2cie:
-//   make_collection [--reflective N] [--emissive N] [--seed S] [--cti3 PREFIX] OUTPUT
+// Writes a large chart-and-lights collection document (version 50 unless
+// told) for tests and benchmarks, and with --cti3 the same spectra for
+// ArgyllCMS's spec2cie:
+//   make_collection [--reflective N] [--emissive N] [--seed S] [--version V] [--cti3 PREFIX] OUTPUT
 // PREFIX.ti3 holds the chart patches, PREFIX-lights.ti3 the light sources (a
 // CTI3 file has one spectral layout, and the two kinds are sampled apart).
 #include "ChartCollection.h"
@@ -24,7 +25,8 @@ bool ParseNumber(const char* text, T& value)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: make_collection [--reflective N] [--emissive N] [--seed S] [--cti3 PREFIX] OUTPUT\n");
+    std::fprintf(stderr, "usage: make_collection [--reflective N] [--emissive N] [--seed S] [--version V] "
+                         "[--cti3 PREFIX] OUTPUT\n");
     return 2;
 }
 
@@ -89,6 +91,9 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (arg == "--seed" && hasValue) {
             if (!ParseNumber(argv[++i], options.Seed))
+                return Usage();
+        } else if (arg == "--version" && hasValue) {
+            if (!ParseNumber(argv[++i], options.Version))
                 return Usage();
         } else if (arg == "--cti3" && hasValue) {
             cti3 = argv[++i];

@@ -3,6 +3,7 @@
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -69,7 +70,7 @@ void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
     std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), lo.begin());
     std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), hi.begin());
     for (const Specimen* s : operands) {
-        const double* x = s->Data1nm.data();
+        const Spectrum1nm::Values x = s->Data1nm.Read();
         for (std::size_t i = 0; i < kGrid; ++i) {
             sum[i] += x[i];
             lo[i] = std::min(lo[i], x[i]);
@@ -79,7 +80,7 @@ void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
     for (std::size_t i = 0; i < kGrid; ++i)
         mean[i] = sum[i] / k;
     for (const Specimen* s : operands) {
-        const double* x = s->Data1nm.data();
+        const Spectrum1nm::Values x = s->Data1nm.Read();
         for (std::size_t i = 0; i < kGrid; ++i) {
             const double d = x[i] - mean[i];
             squares[i] += d * d;
@@ -229,8 +230,9 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
         const Specimen& s = *list1[static_cast<std::size_t>(k)];
         auto r = NewResult(s.Type, date, 1);
         const double d = divisor(s);
+        const Spectrum1nm::Values x = s.Data1nm.Read();
         for (std::size_t i = 0; i < kGrid; ++i)
-            r->DataOriginal[i] = s.Data1nm[i] / d;
+            r->DataOriginal[i] = x[i] / d;
         r->Id1 = s.Id1 + suffix;
         return Finish(std::move(r), msg);
     };
@@ -251,8 +253,9 @@ bool PlanScale(const SpecimenList& list1, double factor, const std::string& valu
     plan.Make = [list1, date, factor, valueText](int64_t k, std::string& msg) {
         const Specimen& s = *list1[static_cast<std::size_t>(k)];
         auto r = NewResult(s.Type, date, 1);
+        const Spectrum1nm::Values x = s.Data1nm.Read();
         for (std::size_t i = 0; i < kGrid; ++i)
-            r->DataOriginal[i] = s.Data1nm[i] * factor;
+            r->DataOriginal[i] = x[i] * factor;
         r->Id1 = s.Id1 + " scaled by " + valueText;
         return Finish(std::move(r), msg);
     };
@@ -327,10 +330,16 @@ bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const 
             k /= size;
         }
         auto r = NewResult(operands.front()->Type, date, 1);
+        // Each operand's grid taken once.
+        std::vector<std::array<double, Specimen::kGridSize>> grids(operands.size());
+        for (std::size_t l = 0; l < operands.size(); ++l) {
+            const Spectrum1nm::Values x = operands[l]->Data1nm.Read();
+            std::copy(x.begin(), x.end(), grids[l].begin());
+        }
         for (std::size_t i = 0; i < kGrid; ++i) {
-            double v = operands.front()->Data1nm[i];
+            double v = grids.front()[i];
             for (std::size_t l = 1; l < operands.size(); ++l)
-                v = Apply(op, v, operands[l]->Data1nm[i], operands.size());
+                v = Apply(op, v, grids[l][i], operands.size());
             r->DataOriginal[i] = v;
         }
         std::string name = operands.front()->Id1;

@@ -25,6 +25,7 @@ struct BegunCollectionRead::State {
     CollectionDocument doc;
     RecordsPlan plan;
     std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
+    uint64_t asked = 0;  // the memory the records begun are asked for
     // The opening runs on a thread of its own, at the window's thread's
     // priority: the window's thread waits for it, and the pool's threads give
     // way to every other process, so on busy cores the Progress bar stood
@@ -57,7 +58,10 @@ struct BegunCollectionRead::State {
             plan = ReadHeader(*reader, doc, &conditions, &threads);
             if (plan.threads > 1 && !stop.stop_requested()) {
                 records.emplace(*plan.absolute, plan.matched, plan.spread);
-                records->BeginReading(*reader, plan.held, plan.threads, {});
+                if (BeginPieces(*records, *reader, doc, plan, {}))
+                    asked = records->Asked();
+                else
+                    records.reset();
             }
         } catch (...) {
             parseFailure = std::current_exception();
@@ -130,7 +134,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         int64_t first = 0;
         if (s.records)
             first = TakePieces(*s.records, doc, 0, s.plan.count, carried);
-        ReadInTurn(*s.reader, doc, s.plan, first, carried);
+        ReadInTurn(*s.reader, doc, s.plan, first, carried, s.asked);
     });
     SettleNotFinite(result, &s.conditions);
     return whole;

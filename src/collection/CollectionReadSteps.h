@@ -57,12 +57,19 @@ struct RecordsPlan {
     std::optional<CollectionConditions> absolute;
     const ColorModule::IlluminantWeights* matched = nullptr;
     CollectionReadThreads spread;  // the threads the read was given
-    std::size_t threads = 1;  // above 1: version 50's records side by side
+    std::size_t threads = 1;  // above 1: the records side by side
+    uint64_t memory = 0;  // with a damaged count: what the records may take, asked for one by one
 };
 
 // Reads the header into `doc` and plans the reading of the records after it.
 RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const CollectionConditions* conditions,
                        const CollectionReadThreads* threads);
+
+// Begins reading the records side by side as `plan` says; false where they
+// are to be read in turn instead (a damaged count's records that would not
+// all fit), leaving `r` as it was.
+bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
+                 const std::function<void()>& progress);
 
 // Finishes the records `pieces` read or computed from record `first` on,
 // adding those kept to `doc`, and throws the earliest failure. Returns the
@@ -73,9 +80,10 @@ int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first,
 // Reads the records from `first` on in turn; with conditions, computes each
 // piece read on other threads while this one reads on, where that pays.
 // Gives the progress before each record, with those read and computed, and
-// at the end of a complete read.
+// at the end of a complete read. `asked`: the memory the records before
+// `first` were asked for.
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
-                const ReadProgress& progress);
+                const ReadProgress& progress, uint64_t asked = 0);
 
 // Runs `parse` into a document of its own as every read does: true when it
 // completes; false with `error` set and `result` holding what was read before

@@ -3,8 +3,11 @@
 #include "collection/CollectionRecordFields.h"
 
 #include "common/TextCompare.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -55,16 +58,27 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
     if (scale != 1.0)
         for (double& v : read)
             v *= scale;
-    s.DataOriginal.Hold(n);
-    s.DataMin.Hold(n);
-    s.DataMax.Hold(n);
-    s.DataStdDev.Hold(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        s.DataOriginal[k] = read[4 * k];
-        s.DataMin[k] = read[4 * k + 1];
-        s.DataMax[k] = read[4 * k + 2];
-        s.DataStdDev[k] = read[4 * k + 3];
-    }
+    // Each array by itself; the statistics only up to their last value that
+    // is not +0, as an array written element by element would hold them
+    // (most documents carry none: a single reading's are all 0).
+    std::array<double, Specimen::kRawSize> column;
+    const auto put = [&](Specimen::RawArray& array, std::size_t at, bool whole) {
+        std::size_t held = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            column[k] = read[4 * k + at];
+            if (whole || std::bit_cast<uint64_t>(column[k]) != 0)
+                held = k + 1;
+        }
+        const std::span<const double> values(column.data(), held);
+        if (storage)
+            storage->Lay(array, values);
+        else
+            array.Assign(values);
+    };
+    put(s.DataOriginal, 0, true);
+    put(s.DataMin, 1, false);
+    put(s.DataMax, 2, false);
+    put(s.DataStdDev, 3, false);
 }
 
 } // namespace
@@ -190,7 +204,7 @@ void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* 
     case 2:
     case 3:
     case 31:
-    case 32: ReadRecordV2To32(r, s, version); break;
+    case 32: ReadRecordV2To32(r, s, version, storage); break;
     default: ReadRecordV50(r, s, storage); break;
     }
 }
@@ -206,29 +220,57 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
-void SkipRecordV50(BinaryReader& r)
+uint64_t SkipRecord(BinaryReader& r, int64_t version)
 {
+    static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
+    static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
+    const std::span<const RecordField> fields = FieldsOf(version);
+    if (fields.empty())
+        throw DocumentError("unknown version");
     int64_t samples = 0;
-    for (const RecordField& f : kFieldsV50) {
-        if (f.Kind == FieldKind::Text)
-            r.skip(r.ReadUInt8());
-        else if (f.Number == &Specimen::NumData)
-            samples = r.ReadInt16();
-        else
-            r.skip(2);
+    uint64_t text = 0;
+    for (const RecordField& f : fields) {
+        switch (f.Kind) {
+        case FieldKind::Text: {
+            const std::size_t length = r.ReadUInt8();
+            r.skip(length);
+            text += length;
+            break;
+        }
+        case FieldKind::SpareText: r.skip(r.ReadUInt8()); break;
+        case FieldKind::Int16:
+            if (f.Number == &Specimen::NumData)
+                samples = r.ReadInt16();
+            else
+                r.skip(2);
+            break;
+        case FieldKind::TypeCodeV2:
+        case FieldKind::TypeCodeV1: r.skip(2); break;
+        case FieldKind::FilterCodeV1:
+        case FieldKind::GeometryCodeV1: {
+            const int16_t code = r.ReadInt16();
+            if (code >= 0 && code <= 3)
+                text += (f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code];
+            break;
+        }
+        }
     }
-    if (samples <= 0)
-        return;
-    if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
-        throw DocumentError("more samples than a specimen holds");
-    r.skip(static_cast<std::size_t>(samples) * 4);
+    if (samples > 0) {
+        if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
+            throw DocumentError("more samples than a specimen holds");
+        const std::size_t valuesPerPoint = LayoutOf(version) == kLayoutV50 || LayoutOf(version) == kLayoutV1 ? 1 : 4;
+        r.skip(static_cast<std::size_t>(samples) * valuesPerPoint * 4);
+    }
+    return SpecimenMemory::NeededBytes(1, samples > 0 ? static_cast<uint64_t>(samples) : 0, text, true);
 }
 
-void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version)
+void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }
+
+void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
 {
     ReadFields(r, s, FieldsOf(version));
     const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
-    ReadSamples(r, s, 4, scaled ? 0.001 : 1.0);
+    ReadSamples(r, s, 4, scaled ? 0.001 : 1.0, storage);
 }
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)

@@ -81,12 +81,15 @@ void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* 
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr);
 
-// Moves past a version-50 record as ReadRecordV50 reads it, keeping nothing;
+// Moves past a record of `version` as ReadRecord reads it, keeping nothing;
 // throws where that read would find the record cut short or too large.
+// Gives the memory its specimen, laid in a document's storage, would be asked
+// for (SpecimenMemory::SpecimenBytes).
+uint64_t SkipRecord(BinaryReader& r, int64_t version);
 void SkipRecordV50(BinaryReader& r);
 
 // Versions 2, 3, 31 and 32 share one record with fields present by version.
-void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version);
+void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage = nullptr);
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage = nullptr);
 

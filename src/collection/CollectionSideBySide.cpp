@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace CollectionFormat {
 
@@ -63,29 +64,41 @@ void RecordPieces::Abandon()
     tasks_.clear();
 }
 
-void RecordPieces::BeginReading(BinaryReader& r, std::size_t count, std::size_t threads,
-                                const std::function<void()>& progress)
+bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
+                                const std::function<void()>& progress, const uint64_t* memory)
 {
+    const std::size_t start = r.position();
+    version_ = version;
     data_ = r.data();
     size_ = r.size();
     starts_.reserve(count + 1);
-    starts_.push_back(r.position());
+    starts_.push_back(start);
+    uint64_t asked = 0;
     try {
         // Nothing done yet, first of all: before any other thread reads.
         for (std::size_t i = 0; i < count; ++i) {
             if (progress && i % 4096 == 0)
                 progress();
-            SkipRecordV50(r);
+            const uint64_t bytes = SkipRecord(r, version);
+            asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;
             starts_.push_back(r.position());
         }
     } catch (const BinaryReadError&) {
     } catch (const DocumentError&) {
     }
+    if (memory && asked > *memory) {
+        // The read in turn asks for each as it comes, and refuses where they stop fitting.
+        starts_.clear();
+        r.seek(start);
+        return false;
+    }
+    asked_ = asked;
     // The record that stopped the passing is left to the read in turn.
     r.seek(starts_.back());
     records_ = starts_.size() - 1;
     out_.resize(records_);
     Start(threads);
+    return true;
 }
 
 void RecordPieces::BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads)
@@ -233,7 +246,7 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                 if (reading) {
                     r.seek(starts_[i]);
                     auto s = storage->MakeSpecimen();
-                    ReadRecordV50(r, *s, storage.get());
+                    ReadRecord(r, *s, version_, storage.get());
                     // Where the colorimetry will take the visible samples: beside the others.
                     storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
                     out_[i] = std::move(s);

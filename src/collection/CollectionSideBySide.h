@@ -59,12 +59,17 @@ public:
     RecordPieces(const RecordPieces&) = delete;
     RecordPieces& operator=(const RecordPieces&) = delete;
 
-    // Finds up to `count` version-50 records' starts from the reader's
+    // Finds up to `count` records' starts of `version` from the reader's
     // position and sets the other threads reading them; leaves the reader
     // after the records passed over. `progress`, when given, is called now
-    // and then with nothing done.
-    void BeginReading(BinaryReader& r, std::size_t count, std::size_t threads,
-                      const std::function<void()>& progress);
+    // and then with nothing done. With `memory`, the records are read only
+    // where the memory their specimens are asked for one by one
+    // (SpecimenMemory::Budget) stays within it all along: otherwise nothing
+    // is begun, the reader is left where it was and this gives false.
+    bool BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
+                      const std::function<void()>& progress, const uint64_t* memory = nullptr);
+    // The memory the records begun are asked for together.
+    uint64_t Asked() const { return asked_; }
     // Sets the other threads computing `records`, read in turn.
     void BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads);
     // Sets the other threads computing the records this thread reads in turn
@@ -97,7 +102,9 @@ private:
     const CollectionReadThreads threads_;
     const uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    int64_t version_ = 0;
     std::vector<std::size_t> starts_;  // each record's, and where the last one ends; none: read in turn
+    uint64_t asked_ = 0;
     std::size_t records_ = 0;  // feeding: at most this many
     std::size_t expected_ = 0;  // records a thread's storage is first sized for
     std::vector<std::shared_ptr<Specimen>> out_;  // each place written by the one thread of its piece

@@ -39,7 +39,9 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     // their storage grows as they are read, and each is asked of the memory as
     // it comes, so that those before the damage are kept wherever they fit.
     plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
-    if (!plan.damagedCount && !SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0))
+    if (plan.damagedCount)
+        plan.memory = ReadMemory(plan.spread);
+    else if (!SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0, true))
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
@@ -55,11 +57,18 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
             && ColorModule::WeightsMatch(*absolute.Weights, absolute.observerindex, absolute.CurrentIlluminant))
             plan.matched = absolute.Weights.get();
     }
-    // Version 50's records are read side by side, up to the first that is
-    // cut short or too large; that one and any after it in turn.
-    if (plan.absolute && !plan.damagedCount && LayoutOf(doc.Version) == kLayoutV50)
+    // The records are read side by side, up to the first that is cut short
+    // or too large; that one and any after it in turn.
+    if (plan.absolute)
         plan.threads = RecordPieces::Threads(plan.held, plan.spread);
     return plan;
+}
+
+bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
+                 const std::function<void()>& progress)
+{
+    return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress,
+                               plan.damagedCount ? &plan.memory : nullptr);
 }
 
 int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
@@ -81,14 +90,16 @@ int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first,
 }
 
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
-                const ReadProgress& progress)
+                const ReadProgress& progress, uint64_t asked)
 {
     const int64_t count = plan.count;
     const std::size_t held = plan.held;
     const std::optional<CollectionConditions>& absolute = plan.absolute;
     std::optional<SpecimenMemory::Budget> memory;
-    if (plan.damagedCount)
-        memory.emplace(ReadMemory(plan.spread));
+    if (plan.damagedCount) {
+        memory.emplace(plan.memory, true);
+        memory->TakeBytes(asked);
+    }
     // Where threads pay, each piece read is computed on the others while this
     // thread reads on; else each record is computed as it is read.
     const std::size_t threads = absolute && first == 0 ? RecordPieces::Threads(held, plan.spread) : 1;
@@ -142,15 +153,18 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
 {
     const RecordsPlan plan = ReadHeader(r, doc, options.Conditions, options.Threads);
     int64_t first = 0;
+    uint64_t asked = 0;
     if (plan.threads > 1) {
         RecordPieces records(*plan.absolute, plan.matched, plan.spread);
         std::function<void()> nothingDone;
         if (options.Progress)
             nothingDone = [&] { options.Progress(0, plan.count); };
-        records.BeginReading(r, plan.held, plan.threads, nothingDone);
-        first = TakePieces(records, doc, 0, plan.count, options.Progress);
+        if (BeginPieces(records, r, doc, plan, nothingDone)) {
+            asked = records.Asked();
+            first = TakePieces(records, doc, 0, plan.count, options.Progress);
+        }
     }
-    ReadInTurn(r, doc, plan, first, options.Progress);
+    ReadInTurn(r, doc, plan, first, options.Progress, asked);
 }
 
 uint64_t ReadMemory(const CollectionReadThreads& threads)

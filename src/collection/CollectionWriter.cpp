@@ -249,8 +249,10 @@ std::vector<double> GridSpectrum(const Specimen& s)
 {
     if (!ResamplerHandles(s.DataInc))
         return {};
-    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize)
-        return {s.Data1nm.begin(), s.Data1nm.end()};
+    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize) {
+        const Spectrum1nm::Values grid = s.Data1nm.Read();
+        return {grid.begin(), grid.end()};
+    }
     Specimen scratch;
     scratch.DataStart = s.DataStart;
     scratch.DataEnd = s.DataEnd;

@@ -262,8 +262,14 @@ bool SpectraPlot::Step(std::size_t count)
             const Specimen* s = plotted_[i];
             Curve& c = curves_[i];
             std::vector<double>& ys = *c.ys;
+            if (o_.OriginalData) {
+                for (std::size_t j = 0; j < c.count; ++j)
+                    ys.push_back(s->DataOriginal[j] * c.factor);
+                continue;
+            }
+            const Spectrum1nm::Values grid = s->Data1nm.Read();
             for (std::size_t j = 0; j < c.count; ++j)
-                ys.push_back((o_.OriginalData ? s->DataOriginal[j] : s->Data1nm[j]) * c.factor);
+                ys.push_back(grid[j] * c.factor);
         }
     });
     made_ = end;

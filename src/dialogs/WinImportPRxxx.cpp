@@ -388,7 +388,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         // this file's later measurements.
         const InstrumentSession& state = *appInstrumentSession();
         if (state.PR_RefSpecDefined && state.PR_RefSpecimen)
-            PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm);
+            PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm.Read());
         s->Init1nmData();
         run.Reference = s;
         return true;
@@ -399,7 +399,7 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
                       " has no reference measurement before it.";
             return false;
         }
-        PRxxxImport::DivideByReference(*s, run.Reference->Data1nm);
+        PRxxxImport::DivideByReference(*s, run.Reference->Data1nm.Read());
     }
     if (!run.Collection) {
         message = "The collection window of " + PRxxxImport::StoredTitle(run.Name) + " was closed.";

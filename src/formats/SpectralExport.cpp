@@ -77,11 +77,11 @@ const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& 
         return scratch;
     }
     Specimen copy = s;
-    std::fill(copy.Data1nm.begin(), copy.Data1nm.end(), 0.0);
+    copy.Data1nm.fill(0.0);
     try {
         copy.Init1nmData();
     } catch (const std::exception&) {
-        std::fill(copy.Data1nm.begin(), copy.Data1nm.end(), 0.0);
+        copy.Data1nm.fill(0.0);
     }
     scratch.assign(copy.Data1nm.begin(), copy.Data1nm.end());
     return scratch;

@@ -7,6 +7,7 @@
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -126,15 +127,31 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // candidates whose mean lies within the tolerance of the reference's can
     // match. The window is widened by the same relative margin as the bound
     // and by what rounding can do to a mean of 401 samples.
+    // Each grid spectrum is read once for the search, the candidates' and
+    // the references' side by side.
+    using Grid = std::array<double, Specimen::kGridSize>;
+    const auto gridsOf = [](const auto& specimenAt, std::size_t n) {
+        std::vector<Grid> grids(n);
+        ParallelFor(n, 256, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                if (const Specimen* s = specimenAt(i)) {
+                    const Spectrum1nm::Values v = s->Data1nm.Read();
+                    std::copy(v.begin(), v.end(), grids[i].begin());
+                }
+        });
+        return grids;
+    };
+    const std::vector<Grid> candidateGrids =
+        gridsOf([&](std::size_t c) { return candidates[c].specimen->get(); }, candidates.size());
+    const std::vector<Grid> referenceGrids =
+        gridsOf([&](std::size_t i) { return references[i].get(); }, references.size());
+
     std::vector<Summary> byMean;
     std::vector<std::size_t> unordered;  // means that are not numbers: always tried
     byMean.reserve(candidates.size());
     double largest = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        const Specimen& candidate = **candidates[c].specimen;
-        if (candidate.Data1nm.size() < Specimen::kGridSize)
-            continue;
-        const Summary m = Summarise(candidate.Data1nm.data(), c);
+        const Summary m = Summarise(candidateGrids[c].data(), c);
         if (std::isnan(m.Mean) || std::isnan(m.Largest))
             unordered.push_back(c);
         else {
@@ -149,17 +166,17 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     std::vector<Summary> refs;
     for (std::size_t i = 0; i < references.size(); ++i) {
         const Specimen* ref = references[i].get();
-        if (ref && ref->Data1nm.size() >= Specimen::kGridSize)
-            refs.push_back(Summarise(ref->Data1nm.data(), i));
+        if (ref)
+            refs.push_back(Summarise(referenceGrids[i].data(), i));
     }
     std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
 
     std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
     auto tryCandidate = [&](const Specimen& ref, std::size_t i, std::size_t c) {
         const Specimen& candidate = **candidates[c].specimen;
-        if (ClearlyApart(ref.Data1nm.data(), candidate.Data1nm.data(), bound))
+        if (ClearlyApart(referenceGrids[i].data(), candidateGrids[c].data(), bound))
             return;
-        const double r = ColorModule::RMSE(ref, candidate);
+        const double r = ColorModule::RMSE(referenceGrids[i], candidateGrids[c]);
         if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
             found[i].emplace_back(c, r);
     };

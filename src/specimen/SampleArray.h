@@ -6,8 +6,10 @@
 // never touch the light-source arrays, so these take no memory at all.
 //
 // Reading never allocates: a const element, an iterator and `values()` see
-// zeros beyond what is held. Writing through operator[] or at() makes room up
-// to that element (references to earlier elements may then move). An index at
+// zeros beyond what is held. Elements laid in storage of the caller's and
+// shared (Share) are never written where they lie: a write copies them first.
+// Writing through operator[] or at() makes room up to that element
+// (references to earlier elements may then move). An index at
 // or beyond N is refused with std::out_of_range by at() and by a write.
 #include "common/StrictBounds.h"
 
@@ -99,7 +101,7 @@ public:
 
     static constexpr std::size_t size() { return N; }
     // Elements that take memory: 0 .. held() - 1.
-    std::size_t held() const { return values_ ? Count(values_) & ~kBorrowed : 0; }
+    std::size_t held() const { return values_ ? Count(values_) & ~(kBorrowed | kShared) : 0; }
     // The held elements; every later one is zero.
     std::span<const double> values() const { return {Data(), held()}; }
 
@@ -111,6 +113,7 @@ public:
     double& operator[](std::size_t i)
     {
         StopOutsideBounds(i >= N);
+        Unshare();
         if (i >= held())
             Grow(i + 1);
         return Data()[i];
@@ -146,6 +149,7 @@ public:
             return;
         if (first > N || from.size() > N - first)
             throw std::out_of_range("SampleArray: values beyond the array");
+        Unshare();
         Hold(first + from.size());
         std::copy(from.begin(), from.end(), Data() + first);
     }
@@ -175,8 +179,22 @@ public:
             Release();
             return;
         }
+        Unshare();
         Hold(N);
         std::fill_n(Data(), N, v);
+    }
+
+    // Whether the elements lie in storage the array does not own.
+    bool Laid() const { return Borrowed(); }
+    // The held elements of an array laid in storage of its own, marked so
+    // that they are never written again where they lie: a write first copies
+    // them. For a reader that keeps them as they are (a grid made from them).
+    std::span<const double> Share()
+    {
+        if (!Borrowed())
+            return {};
+        Count(values_) |= kShared;
+        return values();
     }
 
 private:
@@ -185,8 +203,17 @@ private:
     static constexpr double kZero = 0.0;
     // Marks, in the count, elements the array does not own.
     static constexpr std::size_t kBorrowed = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+    // Marks elements someone else reads as they are (Share).
+    static constexpr std::size_t kShared = kBorrowed >> 1;
 
     bool Borrowed() const { return values_ && (Count(values_) & kBorrowed) != 0; }
+    bool Shared() const { return values_ && (Count(values_) & kShared) != 0; }
+    // Shared elements are left where they lie; the array writes a copy.
+    void Unshare()
+    {
+        if (Shared())
+            CopyFrom(*this);
+    }
 
     double* Data() const { return values_; }
     const double& Ref(std::size_t i) const

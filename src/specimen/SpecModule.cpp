@@ -13,13 +13,6 @@ namespace SpecModule {
 
 namespace {
 
-void CopyElements(std::span<const double> from, std::span<double> to, std::size_t n)
-{
-    if (from.size() < n || to.size() < n)
-        throw std::out_of_range("Specimen array smaller than its fixed size");
-    std::copy_n(from.begin(), n, to.begin());
-}
-
 // Elements 0 .. n - 1, value by value. What the source holds is copied; the
 // rest of the n reads as zero there, and the destination takes memory for it
 // only where it holds something to overwrite.
@@ -88,7 +81,7 @@ void CopySpecimen(const Specimen& source, Specimen& destination)
     CopyElements(s.DataMin, d.DataMin, raw);
     CopyElements(s.DataStdDev, d.DataStdDev, raw);
 
-    CopyElements(s.Data1nm, d.Data1nm, Specimen::kGridSize);
+    d.Data1nm = s.Data1nm;
     d.Data1nmLinear = s.Data1nmLinear;
     CopyElements(s.TMSPDRef, d.TMSPDRef, Specimen::kGridSize);
     CopyElements(s.TMSPDTst, d.TMSPDTst, Specimen::kGridSize);

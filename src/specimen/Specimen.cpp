@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -88,20 +90,29 @@ std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePar
 // unclipped resampling of its visible samples: each sample sits on its own
 // grid point unchanged (a sample or the grid spectrum written since shows
 // there), and every sample is finite. Null where the sums must be taken over
-// the grid.
-std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const VisiblePart& v,
+// the grid. A grid made from these very samples at this start and step holds
+// each of them as it is, or raised to 0 where it is below (the last as it
+// is), so its values need not be made to be compared.
+template <class Grid>
+std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const Grid& grid, const VisiblePart& v,
                                                             const ColorModule::IlluminantWeights& weights)
 {
-    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1
-        || s.Data1nm.size() < Specimen::kGridSize)
+    if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1)
         return nullptr;
     const std::span<const double> samples = s.DataVOriginal.values();
     const auto n = static_cast<std::size_t>(v.count());
     if (samples.size() < n)
         return nullptr;
+    const std::span<const double> made = s.Data1nm.MadeFrom();
+    const bool madeOfThem = s.Data1nm.IsMadeAs(v.startNm, s.DataInc) && made.size() == n
+                            && std::equal(made.begin(), made.end(), samples.begin(), [](double a, double b) {
+                                   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+                               });
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t at = static_cast<std::size_t>(v.startNm - kFirstNm) + j * static_cast<std::size_t>(s.DataInc);
-        if (at >= Specimen::kGridSize || s.Data1nm[at] != samples[j] || !std::isfinite(samples[j]))
+        if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
+            return nullptr;
+        if (madeOfThem ? j + 1 < n && samples[j] < 0.0 : grid()[at] != samples[j])
             return nullptr;
     }
     return ColorModule::FoldedWeights(weights, {s.DataInc, v.startNm, v.endNm, v.count()});
@@ -180,8 +191,6 @@ std::span<const double> Specimen::HeldVisibleSamples() const
 void Specimen::Init1nmData()
 {
     const VisiblePart v = FindVisiblePart(*this);
-    if (Data1nm.size() < kGridSize)
-        throw std::out_of_range("Specimen grid arrays are smaller than the grid");
 
     // The visible part holds at most 401 samples (one per nm at the finest step).
     // It is read straight from the samples held; only samples counted but never
@@ -195,26 +204,38 @@ void Specimen::Init1nmData()
             unheld[j] = raw[static_cast<std::size_t>(v.first) + j];
         visible = std::span<const double>(unheld.data(), n);
     }
-    DataVOriginal.Assign(visible);
+    // Samples a document read laid here already are left where they lie.
+    const std::span<const double> laid = DataVOriginal.values();
+    if (laid.size() < n || !std::equal(visible.begin(), visible.end(), laid.begin(), [](double a, double b) {
+            return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+        }))
+        DataVOriginal.Assign(visible);
 
     Data1nmLinear = false;
-    if (DataInc == 1) {
-        std::copy_n(visible.begin(), n, Data1nm.begin() + (v.startNm - kFirstNm));
-    } else if (Resampled(DataInc)) {
-        // A part too short for Sprague's polynomial is drawn straight between its
-        // samples, so a specimen that holds values never computes as black.
-        bool clipped = false;
-        if (n > 0
-            && ColorModule::ResampleTo1nm(visible, v.startNm, v.endNm, DataInc, static_cast<int64_t>(n), Data1nm,
-                                          true, clipped))
-            Data1nmLinear = !clipped;
-        else if (n == 0
-                 || !ColorModule::LinearTo1nm(visible, v.startNm, DataInc, static_cast<int64_t>(n), Data1nm))
-            std::fill_n(Data1nm.begin(), kGridSize, 0.0);
+    // A step of 1 leaves the grid outside the samples as it was: made from
+    // them only where that is zeros, or where they cover the grid.
+    const bool made = Spectrum1nm::Makes(DataInc)
+                      && (DataInc != 1 || n == kGridSize || (!Data1nm.IsMade() && Data1nm.HeapBytes() == 0));
+    std::array<double, kGridSize> grid;
+    if (made) {
+        bool linear = false;
+        Spectrum1nm::Make(visible, v.startNm, v.endNm, DataInc, grid, linear);
+        if (DataInc != 1)
+            Data1nmLinear = linear;
+        // The grid keeps the samples it is made from: those laid beside the
+        // specimen where they lie, else a copy of its own.
+        const bool shared = DataVOriginal.Laid();
+        const std::span<const double> samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
+        Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared, grid);
+    } else {
+        if (DataInc == 1 && n > 0)
+            std::copy_n(visible.begin(), n, Data1nm.Hold().begin() + (v.startNm - kFirstNm));
+        const Spectrum1nm::Values held = Data1nm.Read();
+        std::copy(held.begin(), held.end(), grid.begin());
     }
 
-    const std::size_t peak = FirstGreatest(Data1nm.data(), kGridSize, kMaxVal1nmNone);
-    MaxVal1nm = peak < kGridSize ? Data1nm[peak] : kMaxVal1nmNone;
+    const std::size_t peak = FirstGreatest(grid.data(), kGridSize, kMaxVal1nmNone);
+    MaxVal1nm = peak < kGridSize ? grid[peak] : kMaxVal1nmNone;
     NmMax1nm = peak < kGridSize ? static_cast<double>(kFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
     Data1nmAvailable = true;
 }
@@ -312,6 +333,13 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     if (!Data1nmAvailable)
         Init1nmData();
+    // Every step below reads the same grid values: taken once, where one needs them.
+    std::optional<Spectrum1nm::Values> gridValues;
+    const auto grid = [&]() -> std::span<const double> {
+        if (!gridValues)
+            gridValues.emplace(Data1nm);
+        return *gridValues;
+    };
 
     observer = observerCode;
 
@@ -337,17 +365,17 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // own samples where its grid spectrum is their plain resampling.
     CM::ReflectiveValues fused;
     const std::shared_ptr<const CM::BandWeights> bands =
-        surface ? FoldedBands(*this, v, weights) : nullptr;
+        surface ? FoldedBands(*this, grid, v, weights) : nullptr;
     const std::span<const double> samples =
         bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())) : std::span<const double>();
     const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
     bool reflective = false;
     if (keepSpectrumValues)
         reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
-                           : CM::ReflectiveTristimulus(weights, Data1nm, DataVStart, DataVEnd, whitenessSums, fused);
+                           : CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, whitenessSums, fused);
     else if (surface)
-        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, Data1nm, fused)
-                           : CM::ReflectiveColorimetry(weights, Data1nm, DataVStart, DataVEnd, fused);
+        reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, grid(), fused)
+                           : CM::ReflectiveColorimetry(weights, grid(), DataVStart, DataVEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
     double Xw = Xn, Yw = Yn, Zw = Zn;
@@ -356,14 +384,14 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
     if (emissive && !relative) {
-        CM::SpectrumToXYZIllumAbs(Data1nm, observerCode, X, Y, Z);
+        CM::SpectrumToXYZIllumAbs(grid(), observerCode, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
-        CM::SpectrumToXYZ(Data1nm, Type, observerCode, illuminant, X, Y, Z);
-        CM::SpectrumToXYZ(reference->Data1nm, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
+        CM::SpectrumToXYZ(grid(), Type, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(reference->Data1nm.Read(), reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
         if (relativeValues) {
             Xt = 100.0 * X / Yr;
@@ -377,7 +405,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             Xw = Yw = Zw = kNoValue;
         }
     } else if (Type == SpectrumType::Observer) {
-        CM::SpectrumToXYZ(Data1nm, 2, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(grid(), 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -389,7 +417,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         Yt = Y;
         Zt = Z;
     } else if (surface) {
-        CM::SpectrumToXYZRefl(weights.refl, Data1nm, X, Y, Z);
+        CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -400,8 +428,9 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         if (reflective) {
             sum = fused.Sum;
         } else {
+            const std::span<const double> values = grid();
             for (std::size_t k = 0; k < kGridSize; ++k)
-                sum += Data1nm[k];
+                sum += values[k];
         }
         SumSpectrum = sum;
         Radiometric = sum;
@@ -429,7 +458,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
     if (emissive && observerCode != 0 && relativeValues) {
         double X2 = 0, Y2 = 0, Z2 = 0;
-        CM::SpectrumToXYZIllumAbs(Data1nm, 0, X2, Y2, Z2);
+        CM::SpectrumToXYZIllumAbs(grid(), 0, X2, Y2, Z2);
         CM::XYZtoxyuv(X2, Y2, Z2, x1931, y1931, u1931, v1931);
     }
     if (emissive) {
@@ -459,13 +488,13 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
         domwave = pe = kNoValue;
 
     if (surface && !kept)
-        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(Data1nm, DataVStart, DataVEnd, 1);
+        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
 
     if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
         CIEWIAvailable = false;
         if (Type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
-            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, Data1nm, W, T)) {
+            if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid(), W, T)) {
                 CIEWI = W;
                 CIETI = T;
                 CIEWIAvailable = true;
@@ -485,7 +514,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
-            status.Compute(Data1nm, DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
+            status.Compute(grid(), DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
         }
     }
 }
@@ -519,7 +548,8 @@ void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
     double Ra = 0, Rmean = 0, Duv = 0;
     std::vector<double> R(kCRISamples, 0.0);
     std::vector<double> dE(kCRISamples, 0.0);
-    CRIAvailable = CM::CRI(Data1nm, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
+    const Spectrum1nm::Values grid = Data1nm.Read();
+    CRIAvailable = CM::CRI(grid, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
     CRI8 = Ra;
     CRI14 = Rmean;
     duv = Duv;
@@ -530,7 +560,7 @@ void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
     double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
     std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
     std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
-    if (CM::TM30(CCT, Data1nm, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
+    if (CM::TM30(CCT, grid, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                  bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                  bins[8], bins[9], bins[10])) {
         TMSPDRef.Assign(spdRef);
@@ -552,5 +582,5 @@ void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)
 {
-    return RMSE(first.Data1nm, second.Data1nm);
+    return RMSE(first.Data1nm.Read(), second.Data1nm.Read());
 }

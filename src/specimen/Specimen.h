@@ -143,8 +143,8 @@ public:
     int64_t DataVStart = 0;
     int64_t DataVEnd = 0;
     int64_t DataVNumData = 0;
-    GridArray DataVOriginal;
-    Spectrum1nm Data1nm;  // element k at 380 + k nm
+    GridArray DataVOriginal;  // a grid made from these samples may share them
+    Spectrum1nm Data1nm;  // element k at 380 + k nm; made from the visible samples where it can be
     bool Data1nmAvailable = false;
     // Set by Init1nmData when Data1nm is the resampling of the visible samples
     // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be

@@ -23,13 +23,15 @@ std::atomic<uint64_t> testAvailable{0};
 
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
-// A computed specimen: the record (its grid spectrum inside it) with its
-// shared-pointer block, and its list row with a few cells, each with the
-// allocator's bookkeeping. A raw sample is held twice (the spectrum and its
-// visible part) and a text byte at most twice over (short texts live inside
-// the record).
-constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 512;
-constexpr uint64_t kPerSample = 2 * sizeof(double);
+// A computed specimen: the record with its shared-pointer block and the
+// allocator's bookkeeping of its sample blocks, and its list row with a few
+// cells. Its grid spectrum is made from its samples when it is read, not
+// held. A raw sample is held at most three times: the spectrum, its visible
+// part and, outside a document's storage, the grid's own copy of those; a
+// text byte at most twice over (short texts live inside the record).
+constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 4 * 16 + 512;
+constexpr uint64_t kPerSample = 3 * sizeof(double);
+constexpr uint64_t kPerLaidSample = 2 * sizeof(double);
 constexpr uint64_t kPerTextByte = 2;
 
 uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
@@ -143,9 +145,10 @@ uint64_t ControlGroupLeft()
 
 } // namespace
 
-uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes)
+uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
 {
-    return Add(Add(Mul(count, kPerSpecimen), Mul(samples, kPerSample)), Mul(textBytes, kPerTextByte));
+    return Add(Add(Mul(count, kPerSpecimen), Mul(samples, laid ? kPerLaidSample : kPerSample)),
+               Mul(textBytes, kPerTextByte));
 }
 
 uint64_t AvailableBytes()
@@ -179,9 +182,9 @@ bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes)
     return NeededBytes(count, samples, textBytes) <= AvailableBytes();
 }
 
-bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes)
+bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
 {
-    return NeededBytes(count, samples, textBytes) <= available;
+    return NeededBytes(count, samples, textBytes, laid) <= available;
 }
 
 bool FitsBytes(uint64_t bytes) { return bytes <= AvailableBytes(); }
@@ -198,7 +201,7 @@ bool Budget::TakeBytes(uint64_t bytes)
     return used_ <= available_;
 }
 
-uint64_t SpecimenBytes(const Specimen& s)
+uint64_t SpecimenBytes(const Specimen& s, bool laid)
 {
     uint64_t text = 0;
     for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate,
@@ -207,9 +210,9 @@ uint64_t SpecimenBytes(const Specimen& s)
                                  &s.Aperture, &s.Filter, &s.InstrIlluminant, &s.Reference})
         text += t->size();
     const uint64_t samples = s.NumData > 0 ? static_cast<uint64_t>(s.NumData) : 0;
-    return NeededBytes(1, samples, text);
+    return NeededBytes(1, samples, text, laid);
 }
 
-bool Budget::Take(const Specimen& s) { return TakeBytes(SpecimenBytes(s)); }
+bool Budget::Take(const Specimen& s) { return TakeBytes(SpecimenBytes(s, laid_)); }
 
 } // namespace SpecimenMemory

@@ -16,11 +16,13 @@ inline constexpr const char* kNotEnoughMessage = "There is not enough memory to 
 inline constexpr const char* kImportMessage = "** Error ** There is not enough memory to import the file.";
 
 // Memory that `count` specimens take once computed and listed, holding
-// `samples` raw samples and `textBytes` bytes of texts between them.
-uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes);
+// `samples` raw samples and `textBytes` bytes of texts between them. `laid`:
+// specimens a document read lays in storage of its own, whose grids share
+// their visible samples instead of keeping a copy.
+uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid = false);
 
 // What one specimen like `s` takes: NeededBytes of its samples and texts.
-uint64_t SpecimenBytes(const Specimen& s);
+uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
@@ -34,8 +36,8 @@ uint64_t MachineBytes();
 
 // NeededBytes(count, samples, textBytes) <= AvailableBytes().
 bool Fits(uint64_t count, uint64_t samples, uint64_t textBytes);
-// NeededBytes(count, samples, textBytes) <= available.
-bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes);
+// NeededBytes(count, samples, textBytes, laid) <= available.
+bool FitsIn(uint64_t available, uint64_t count, uint64_t samples, uint64_t textBytes, bool laid = false);
 // bytes <= AvailableBytes(), for memory that is not specimens.
 bool FitsBytes(uint64_t bytes);
 
@@ -51,8 +53,9 @@ void SetAvailableBytesForTesting(uint64_t bytes);
 class Budget {
 public:
     Budget() = default;
-    // Shares out `available` instead of what is available at the first ask.
-    explicit Budget(uint64_t available) : started_(true), available_(available) {}
+    // Shares out `available` instead of what is available at the first ask;
+    // `laid` for specimens a document read lays in storage of its own.
+    explicit Budget(uint64_t available, bool laid = false) : started_(true), laid_(laid), available_(available) {}
 
     // Counts one more specimen like `s` (its samples and texts) and answers
     // whether everything counted still fits.
@@ -62,6 +65,7 @@ public:
 
 private:
     bool started_ = false;
+    bool laid_ = false;
     uint64_t available_ = 0;
     uint64_t used_ = 0;
 };

@@ -1,14 +1,23 @@
 #pragma once
-// A spectrum's values on the 380..780 nm 1 nm grid, held in the object itself:
-// a specimen carries them wherever it lies (in a document's storage beside
-// its other fields) instead of in an allocation of its own, and a copy of the
-// specimen always owns its copy of them. A new one is all zeros. It reads and
-// writes as a contiguous container of fixed size, so it goes wherever a span
-// of doubles is taken.
+// A spectrum's 401 values on the 380..780 nm 1 nm grid. Most grids are the
+// resampling of a specimen's own visible samples, so such a grid keeps only
+// what it was made from (the samples, their first and last wavelength and
+// step) and makes its values again whenever they are read: a specimen then
+// holds no 3.2 KB of grid it can make itself. A grid written element by
+// element keeps its values. Either way it reads and writes as 401 doubles:
+// reading never changes what is held, and the first write keeps the values.
+//
+// A new one is all zeros. Copies are independent. Reading one element of a
+// made grid makes the whole grid once into a small cache of the thread's
+// own; whoever reads every value takes them at once with Read().
 #include "common/StrictBounds.h"
 
 #include <array>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
 #include <stdexcept>
 
 class Spectrum1nm {
@@ -18,59 +27,208 @@ public:
     using value_type = double;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
-    using reference = double&;
-    using const_reference = const double&;
-    using pointer = double*;
-    using const_pointer = const double*;
-    using iterator = double*;
-    using const_iterator = const double*;
 
-    Spectrum1nm() : values_{} {}
+    // The 401 values taken at once: the values held, or those made from the
+    // samples in room of its own. For reading while the grid is not written
+    // (a write may move or free the values held).
+    class Values {
+    public:
+        explicit Values(const Spectrum1nm& grid);
+        Values(const Values&) = delete;
+        Values& operator=(const Values&) = delete;
+
+        static constexpr std::size_t size() { return kSize; }
+        const double* data() const { return p_; }
+        const double* begin() const { return p_; }
+        const double* end() const { return p_ + kSize; }
+        double operator[](std::size_t i) const
+        {
+            StopOutsideBounds(i >= kSize);
+            return p_[i];
+        }
+        std::span<const double> span() const { return {p_, kSize}; }
+        operator std::span<const double>() const { return span(); }
+
+    private:
+        const double* p_;
+        std::array<double, kSize> room_;
+    };
+
+    // One element for writing: reads as its value, and an assignment keeps
+    // the grid's values before it writes.
+    class Element {
+    public:
+        Element(Spectrum1nm& grid, std::size_t i) : grid_(&grid), i_(i) {}
+        operator double() const { return grid_->Get(i_); }
+        Element& operator=(double v)
+        {
+            grid_->Hold()[i_] = v;
+            return *this;
+        }
+        Element& operator=(const Element& other) { return *this = static_cast<double>(other); }
+        Element& operator+=(double v) { return *this = static_cast<double>(*this) + v; }
+        Element& operator-=(double v) { return *this = static_cast<double>(*this) - v; }
+        Element& operator*=(double v) { return *this = static_cast<double>(*this) * v; }
+        Element& operator/=(double v) { return *this = static_cast<double>(*this) / v; }
+
+    private:
+        Spectrum1nm* grid_;
+        std::size_t i_;
+    };
+
+    // Random access over the 401 elements; `Ref` is double for reading and
+    // Element for writing.
+    template <class Grid, class Ref>
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        using reference = Ref;
+        using pointer = void;
+
+        Iterator() = default;
+        Iterator(Grid* g, std::size_t i) : g_(g), i_(i) {}
+
+        Ref operator*() const { return (*g_)[i_]; }
+        Ref operator[](difference_type d) const { return (*g_)[i_ + d]; }
+        Iterator& operator++() { ++i_; return *this; }
+        Iterator operator++(int) { Iterator t = *this; ++i_; return t; }
+        Iterator& operator--() { --i_; return *this; }
+        Iterator operator--(int) { Iterator t = *this; --i_; return t; }
+        Iterator& operator+=(difference_type d) { i_ += d; return *this; }
+        Iterator& operator-=(difference_type d) { i_ -= d; return *this; }
+        friend Iterator operator+(Iterator it, difference_type d) { return it += d; }
+        friend Iterator operator+(difference_type d, Iterator it) { return it += d; }
+        friend Iterator operator-(Iterator it, difference_type d) { return it -= d; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        Grid* g_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iterator<Spectrum1nm, Element>;
+    using const_iterator = Iterator<const Spectrum1nm, double>;
+
+    Spectrum1nm() = default;
+    Spectrum1nm(const Spectrum1nm& other);
+    Spectrum1nm(Spectrum1nm&& other);
+    Spectrum1nm& operator=(const Spectrum1nm& other);
+    Spectrum1nm& operator=(Spectrum1nm&& other);
+    ~Spectrum1nm() { Release(); }
 
     static constexpr std::size_t size() { return kSize; }
     static constexpr bool empty() { return false; }
 
-    double* data() { return values_.data(); }
-    const double* data() const { return values_.data(); }
-
-    double* begin() { return values_.data(); }
-    double* end() { return values_.data() + kSize; }
-    const double* begin() const { return values_.data(); }
-    const double* end() const { return values_.data() + kSize; }
-    const double* cbegin() const { return begin(); }
-    const double* cend() const { return end(); }
-
-    double& operator[](std::size_t i)
+    double operator[](std::size_t i) const
     {
         StopOutsideBounds(i >= kSize);
-        return values_[i];
+        return Get(i);
     }
-    const double& operator[](std::size_t i) const
+    Element operator[](std::size_t i)
     {
         StopOutsideBounds(i >= kSize);
-        return values_[i];
+        return Element(*this, i);
     }
-    double& at(std::size_t i)
+    double at(std::size_t i) const
     {
         Check(i);
-        return values_[i];
+        return Get(i);
     }
-    const double& at(std::size_t i) const
+    Element at(std::size_t i)
     {
         Check(i);
-        return values_[i];
+        return Element(*this, i);
     }
 
-    void fill(double v) { values_.fill(v); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, kSize}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, kSize}; }
 
-    friend bool operator==(const Spectrum1nm& a, const Spectrum1nm& b) = default;
+    // Every value at once, for reading.
+    Values Read() const { return Values(*this); }
+
+    // The values held for writing: a made grid keeps its values first.
+    std::span<double, kSize> Hold();
+
+    // Every element becomes `v`; +0 holds nothing.
+    void fill(double v);
+
+    // What Init1nmData makes of `samples` (sample j at startNm + j * step nm,
+    // the last at endNm): a step of 2, 3, 4, 5 or 10 nm resampled (or drawn
+    // straight between fewer than six samples; zeros where neither can be),
+    // a step of 1 copied onto its own wavelengths with zeros elsewhere.
+    // `linear`: the resampling raised no value to 0.
+    static bool Makes(int64_t step);
+    static void Make(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
+                     std::span<double, kSize> out, bool& linear);
+
+    // The grid becomes Make of these samples, kept rather than its values.
+    // With `shared` the samples are not copied: the caller keeps them as they
+    // are, where they are, for as long as this grid and its copies made
+    // without copying them (moves) live. `values` is what Make gave.
+    void SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared,
+                 std::span<const double, kSize> values);
+
+    // Whether the values are made from samples, and from which: empty when not.
+    bool IsMade() const { return kind_ == Kind::Made; }
+    std::span<const double> MadeFrom() const
+    {
+        return kind_ == Kind::Made ? std::span<const double>(p_, count_) : std::span<const double>();
+    }
+    // Whether the values are made from samples beginning at startNm, `step` nm apart.
+    bool IsMadeAs(int64_t startNm, int64_t step) const
+    {
+        return kind_ == Kind::Made && start_ == startNm && step_ == step;
+    }
+    // Bytes of the heap this grid holds.
+    std::size_t HeapBytes() const;
+
+    friend bool operator==(const Spectrum1nm& a, const Spectrum1nm& b);
 
 private:
+    enum class Kind : uint8_t { Zero, Held, Made };
+
     static void Check(std::size_t i)
     {
         if (i >= kSize)
             throw std::out_of_range("Spectrum1nm: index beyond the grid");
     }
 
-    std::array<double, kSize> values_;
+    double Get(std::size_t i) const
+    {
+        switch (kind_) {
+        case Kind::Zero: return 0.0;
+        case Kind::Held: return p_[i];
+        case Kind::Made: break;
+        }
+        return Cached()[i];
+    }
+    // The made values, from the thread's cache, made there where they are not.
+    const double* Cached() const;
+    void MakeInto(std::span<double, kSize> out) const;
+    void CopyFrom(const Spectrum1nm& other);
+    void TakeFrom(Spectrum1nm& other);
+    // Everything but the values' pointer, from `other`; owning what it holds.
+    void KeepShapeOf(const Spectrum1nm& other);
+    void Release() noexcept;
+
+    // Held: kSize values; Made: count_ samples, owned unless shared_.
+    double* p_ = nullptr;
+    // Names the made values, the same in every copy; never reused.
+    uint64_t id_ = 0;
+    int16_t start_ = 0;
+    int16_t end_ = 0;
+    uint16_t count_ = 0;
+    uint8_t step_ = 0;
+    Kind kind_ = Kind::Zero;
+    bool shared_ = false;
 };

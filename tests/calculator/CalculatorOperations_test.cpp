@@ -131,8 +131,8 @@ TEST(CalculatorAverage, ManyOperandsGiveTheSumsOfListOrderToTheLastBit)
         double sum = 0, lo = list.front()->Data1nm[i], hi = lo;
         for (const auto& s : list) {
             sum += s->Data1nm[i];
-            lo = std::min(lo, s->Data1nm[i]);
-            hi = std::max(hi, s->Data1nm[i]);
+            lo = std::min<double>(lo, s->Data1nm[i]);
+            hi = std::max<double>(hi, s->Data1nm[i]);
         }
         const double mean = sum / n;
         double squares = 0;

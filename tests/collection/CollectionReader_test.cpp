@@ -21,6 +21,7 @@
 #include <limits>
 #include <bit>
 #include <thread>
+#include <tuple>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -509,8 +510,8 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Each of the million would need several kilobytes, together far beyond 1 GiB.
-    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{4} << 30);
+    // Each of the million would need a few kilobytes, together twice 1 GiB.
+    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{2} << 30);
 
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
@@ -549,8 +550,8 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(10000);
     const CollectionConditions c = UnderD50();
     for (const bool computed : {false, true}) {
-        // 10,000 computed specimens take about 60 MB, the 113,000 the size allows 700 MB.
-        for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{32} << 20, false}}) {
+        // 10,000 computed specimens take about 27 MB, the 113,000 the size allows 310 MB.
+        for (const auto& [machine, kept] : {std::pair{uint64_t{256} << 20, true}, std::pair{uint64_t{16} << 20, false}}) {
             SCOPED_TRACE(testing::Message() << (computed ? "computed, " : "") << (machine >> 20) << " MB");
             const CollectionReadThreads four{.Threads = 4, .MemoryBytes = machine};
             CollectionReadOptions options;
@@ -567,6 +568,99 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
                 EXPECT_TRUE(doc.Specimens.empty());
+            }
+        }
+    }
+}
+
+// A damaged count's records are read side by side where each, asked for in
+// turn, fits: kept where the memory holds exactly what they are asked for,
+// refused as a whole one byte below that, on one thread and on four alike.
+TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
+{
+    const std::vector<uint8_t> bytes = ChartWithDamagedCount(3000);
+    BinaryReader r(bytes.data(), bytes.size());
+    r.ReadInt16();
+    r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = 0;
+    for (int i = 0; i < 3000; ++i)
+        asked += CollectionFormat::SkipRecord(r, 50);
+    EXPECT_EQ(r.remaining(), 0u);
+    const CollectionConditions c = UnderD50();
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
+        for (const uint64_t machine : {asked, asked - 1}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << (machine == asked ? "room" : "a byte short"));
+            std::atomic<int> running{0};
+            const CollectionReadThreads spread{.Threads = threads, .Running = &running, .MemoryBytes = machine};
+            CollectionReadOptions options;
+            options.Conditions = &c;
+            options.Threads = &spread;
+            CollectionDocument doc;
+            std::string error;
+            EXPECT_FALSE(ReadCollectionDocument(bytes, doc, error, options));
+            if (machine == asked) {
+                EXPECT_EQ(error, kCollectionReadError);
+                ASSERT_EQ(doc.Specimens.size(), 3000u);
+                uint64_t counted = 0;
+                for (const auto& s : doc.Specimens)
+                    counted += SpecimenMemory::SpecimenBytes(*s, true);
+                EXPECT_EQ(counted, asked);
+            } else {
+                EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
+                EXPECT_TRUE(doc.Specimens.empty());
+            }
+        }
+}
+
+// Versions 32 and 2 lay their records' samples in the document's storage as
+// version 50 does, statistics only where they hold a value other than +0;
+// a grid made from the visible samples holds nothing of its own.
+TEST(CollectionReader, OlderVersionsSamplesLieWhereVersion50sDo)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 2000;
+    chart.Emissive = 20;
+    std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
+    // Statistics of a few readings on one patch: the last one 0, one -0.
+    Specimen& measured = *specimens[7];
+    for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(measured.NumData); ++k) {
+        measured.DataMin[k] = std::as_const(measured.DataOriginal)[k] - 0.01;
+        measured.DataMax[k] = std::as_const(measured.DataOriginal)[k] + 0.01;
+        measured.DataStdDev[k] = k == 4 ? -0.0 : 0.005;
+    }
+    const CollectionConditions c = UnderD50();
+    for (const int version : {50, 32, 2}) {
+        SCOPED_TRACE(version);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(version, specimens, {}, bytes, error)) << error;
+        const CollectionReadThreads four{.Threads = 4};
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Threads = &four;
+        CollectionDocument doc;
+        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
+        ASSERT_EQ(doc.Specimens.size(), specimens.size());
+        for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+            const Specimen& s = *doc.Specimens[i];
+            ASSERT_TRUE(s.DataOriginal.Laid()) << i;
+            ASSERT_EQ(s.Data1nm.HeapBytes(), 0u) << i;
+            // The chart's lights carry statistics, which version 50 does not keep.
+            if ((i != 7 && s.Type == SpectrumType::Reflective) || version == 50) {
+                ASSERT_EQ(s.DataMin.held() + s.DataMax.held() + s.DataStdDev.held(), 0u) << i;
+            }
+        }
+        if (version != 50) {
+            const Specimen& s = *doc.Specimens[7];
+            const auto n = static_cast<std::size_t>(measured.NumData);
+            EXPECT_EQ(s.DataMin.held(), n - 1);
+            EXPECT_EQ(s.DataStdDev.held(), n - 1);
+            EXPECT_TRUE(s.DataStdDev.Laid());
+            EXPECT_TRUE(std::signbit(s.DataStdDev[4]));
+            for (std::size_t k = 0; k < n; ++k) {
+                EXPECT_EQ(s.DataMin[k], static_cast<double>(static_cast<float>(measured.DataMin[k]))) << k;
+                EXPECT_EQ(s.DataMax[k], static_cast<double>(static_cast<float>(measured.DataMax[k]))) << k;
             }
         }
     }
@@ -1466,19 +1560,33 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
     std::string error;
     ASSERT_TRUE(WriteCollectionDocument(32, specimens, {}, v32, error)) << error;
     ASSERT_TRUE(WriteCollectionDocument(50, specimens, {}, v50, error)) << error;
-    v50[2] = 0x7F;  // a damaged count
+    // Damaged counts, on a machine with room for 3,000 of the records: they
+    // are read in turn, each asked of the memory as it comes.
+    v32[2] = 0x7F;
+    v50[2] = 0x7F;
+    const auto roomFor3000 = [](const std::vector<uint8_t>& bytes, int64_t version) {
+        BinaryReader r(bytes.data(), bytes.size());
+        r.ReadInt16();
+        r.ReadInt32();
+        r.ReadPString();  // the description both versions have
+        uint64_t room = 0;
+        for (int i = 0; i < 3000; ++i)
+            room += CollectionFormat::SkipRecord(r, version);
+        return room;
+    };
     const TempFolder temp("throwing");
     ThreadPool three(3);
     ThreadPool none(0);
     struct Thrown {};
-    for (const auto& [name, bytes] : {std::pair{"version 32", &v32}, std::pair{"a damaged count", &v50}}) {
+    for (const auto& [name, bytes, version] :
+         {std::tuple{"version 32", &v32, 32}, std::tuple{"version 50", &v50, 50}}) {
         const auto path = temp / (std::string(name) + ".vantorel");
         Put(path, std::string(bytes->begin(), bytes->end()));
         for (ThreadPool* pool : {static_cast<ThreadPool*>(nullptr), &three, &none})
             for (const bool begun : {false, true}) {
                 SCOPED_TRACE(testing::Message() << name << (begun ? ", begun" : "")
                                                 << (pool == &three ? ", own pool" : pool ? ", no threads" : ""));
-                const CollectionReadThreads four{.Threads = 4, .Pool = pool};
+                const CollectionReadThreads four{.Threads = 4, .Pool = pool, .MemoryBytes = roomFor3000(*bytes, version)};
                 CollectionReadOptions options;
                 options.Conditions = &c;
                 options.Threads = &four;
@@ -1634,7 +1742,7 @@ TEST(CollectionReader, PiecesGivenNoThreadsAreReadAndComputedOnTheReadersThread)
                     CollectionFormat::ReadRecordV50(r, *read.back());
                 }
             switch (given) {
-            case Given::Bytes: pieces.BeginReading(r, 3000, threads, {}); break;
+            case Given::Bytes: pieces.BeginReading(r, 50, 3000, threads, {}); break;
             case Given::Read: pieces.BeginComputing(read, threads); break;
             case Given::Fed:
                 pieces.BeginFeeding(3000, threads);

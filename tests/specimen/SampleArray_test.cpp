@@ -221,9 +221,10 @@ std::size_t ResidentBytes()
 }
 
 // What 10,000 computed patches cost in resident memory, everything they touch
-// counted (their records, texts, samples and grid spectra). Before the arrays
-// held only what was written, this was about 28 KiB a patch.
-TEST(SampleArray, TenThousandComputedPatchesTakeUnderSevenKiBEach)
+// counted (their records, texts, samples and grids made from them). Before
+// the arrays held only what was written, this was about 28 KiB a patch, and
+// 5.4 KiB while each held its grid of 401 values.
+TEST(SampleArray, TenThousandComputedPatchesTakeUnderThreeAndAHalfKiBEach)
 {
     FillTables();
     constexpr int kPatches = 10000;
@@ -238,7 +239,7 @@ TEST(SampleArray, TenThousandComputedPatchesTakeUnderSevenKiBEach)
     ASSERT_GT(after, before);
     const double perPatch = static_cast<double>(after - before) / kPatches;
     RecordProperty("BytesPerPatch", static_cast<int>(perPatch));
-    EXPECT_LT(perPatch, 7 * 1024.0);
+    EXPECT_LT(perPatch, 3.5 * 1024.0);
 }
 #endif
 

@@ -62,10 +62,10 @@ TEST(SpecimenMemory, ABudgetSharesOutWhatWasAvailableAtItsFirstAsk)
 
 } // namespace
 
-// A specimen is counted once: its grid spectrum lives inside the record, so
-// the estimate is the record and the little around it (its shared block and
-// list row), not the record and a grid spectrum of its own on top.
-TEST(SpecimenMemory, ASpecimenIsCountedWithItsGridSpectrumOnce)
+// A specimen is counted as what it holds: the record and the little around
+// it (its shared block and list row); a grid spectrum made from its samples
+// takes nothing of its own beyond them.
+TEST(SpecimenMemory, ASpecimenIsCountedAsTheRecordAndTheLittleAroundIt)
 {
     const uint64_t one = SpecimenMemory::NeededBytes(1, 0, 0);
     EXPECT_GE(one, sizeof(Specimen));

@@ -594,7 +594,7 @@ TEST(SpectralRmse, DistanceBetweenTwoSpecimens)
     b.Data1nm = a.Data1nm;
     b.Data1nm[200] += 1.0;
     EXPECT_NEAR(ColorModule::RMSE(a, b), std::sqrt(1.0 / 401), 1e-12);
-    EXPECT_THROW(ColorModule::RMSE(a.Data1nm, std::vector<double>(400, 0.0)), std::out_of_range);
+    EXPECT_THROW(ColorModule::RMSE(a.Data1nm.Read(), std::vector<double>(400, 0.0)), std::out_of_range);
 }
 
 // Fewer than six samples are too few for Sprague's polynomial: each sample

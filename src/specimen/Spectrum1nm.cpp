@@ -1,0 +1,256 @@
+#include "specimen/Spectrum1nm.h"
+
+#include "colour/Resampling.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr int64_t kFirstNm = 380;
+
+// Names for made grids, taken from the shared counter a batch at a time so
+// that the readers' threads do not queue on it.
+uint64_t NewId()
+{
+    static std::atomic<uint64_t> next{1};
+    constexpr uint64_t kBatch = 4096;
+    thread_local uint64_t at = 0, end = 0;
+    if (at == end) {
+        at = next.fetch_add(kBatch, std::memory_order_relaxed);
+        end = at + kBatch;
+    }
+    return at++;
+}
+
+// The last few made grids read one element at a time on this thread: a
+// loop over a grid, or over two side by side, makes each once.
+struct MadeCache {
+    static constexpr int kSlots = 4;
+    uint64_t id[kSlots] = {};
+    std::array<double, Spectrum1nm::kSize> values[kSlots];
+    int next = 0;
+
+    double* Find(uint64_t want)
+    {
+        for (int k = 0; k < kSlots; ++k)
+            if (id[k] == want)
+                return values[k].data();
+        return nullptr;
+    }
+    double* Take(uint64_t want)
+    {
+        const int k = next;
+        next = (next + 1) % kSlots;
+        id[k] = want;
+        return values[k].data();
+    }
+};
+
+MadeCache& Cache()
+{
+    thread_local MadeCache cache;
+    return cache;
+}
+
+double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n * sizeof(double))); }
+
+} // namespace
+
+Spectrum1nm::Values::Values(const Spectrum1nm& grid)
+{
+    switch (grid.kind_) {
+    case Kind::Held:
+        p_ = grid.p_;
+        return;
+    case Kind::Zero:
+        room_.fill(0.0);
+        break;
+    case Kind::Made:
+        if (const double* cached = Cache().Find(grid.id_))
+            std::memcpy(room_.data(), cached, sizeof room_);
+        else
+            grid.MakeInto(room_);
+        break;
+    }
+    p_ = room_.data();
+}
+
+bool Spectrum1nm::Makes(int64_t step)
+{
+    return step == 1 || step == 2 || step == 3 || step == 4 || step == 5 || step == 10;
+}
+
+void Spectrum1nm::Make(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
+                       std::span<double, kSize> out, bool& linear)
+{
+    linear = false;
+    const auto n = static_cast<int64_t>(samples.size());
+    if (step == 1) {
+        std::fill(out.begin(), out.end(), 0.0);
+        std::copy(samples.begin(), samples.end(), out.begin() + (startNm - kFirstNm));
+        return;
+    }
+    // A part too short for Sprague's polynomial is drawn straight between its
+    // samples, so a specimen that holds values never computes as black.
+    bool clipped = false;
+    if (n > 0 && ColorModule::ResampleTo1nm(samples, startNm, endNm, step, n, out, true, clipped))
+        linear = !clipped;
+    else if (n == 0 || !ColorModule::LinearTo1nm(samples, startNm, step, n, out))
+        std::fill(out.begin(), out.end(), 0.0);
+}
+
+void Spectrum1nm::MakeInto(std::span<double, kSize> out) const
+{
+    bool linear = false;
+    Make({p_, count_}, start_, end_, step_, out, linear);
+}
+
+const double* Spectrum1nm::Cached() const
+{
+    MadeCache& cache = Cache();
+    if (const double* found = cache.Find(id_))
+        return found;
+    double* made = cache.Take(id_);
+    MakeInto(std::span<double, kSize>(made, kSize));
+    return made;
+}
+
+void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
+                          bool shared, std::span<const double, kSize> values)
+{
+    double* kept = nullptr;
+    if (!shared && !samples.empty()) {
+        kept = NewValues(samples.size());
+        std::copy(samples.begin(), samples.end(), kept);
+    }
+    Release();
+    p_ = shared ? const_cast<double*>(samples.data()) : kept;
+    id_ = NewId();
+    start_ = static_cast<int16_t>(startNm);
+    end_ = static_cast<int16_t>(endNm);
+    count_ = static_cast<uint16_t>(samples.size());
+    step_ = static_cast<uint8_t>(step);
+    kind_ = Kind::Made;
+    shared_ = shared;
+    // Read again soon, by the colorimetry that follows.
+    MadeCache& cache = Cache();
+    std::copy(values.begin(), values.end(), cache.Take(id_));
+}
+
+std::span<double, Spectrum1nm::kSize> Spectrum1nm::Hold()
+{
+    if (kind_ != Kind::Held) {
+        double* values = NewValues(kSize);
+        if (kind_ == Kind::Made)
+            MakeInto(std::span<double, kSize>(values, kSize));
+        else
+            std::fill_n(values, kSize, 0.0);
+        Release();
+        p_ = values;
+        kind_ = Kind::Held;
+    }
+    return std::span<double, kSize>(p_, kSize);
+}
+
+void Spectrum1nm::fill(double v)
+{
+    if (v == 0.0 && !std::signbit(v)) {
+        Release();
+        return;
+    }
+    const std::span<double, kSize> values = Hold();
+    std::fill(values.begin(), values.end(), v);
+}
+
+std::size_t Spectrum1nm::HeapBytes() const
+{
+    switch (kind_) {
+    case Kind::Zero: return 0;
+    case Kind::Held: return kSize * sizeof(double);
+    case Kind::Made: return shared_ ? 0 : count_ * sizeof(double);
+    }
+    return 0;
+}
+
+void Spectrum1nm::CopyFrom(const Spectrum1nm& other)
+{
+    double* values = nullptr;
+    if (other.kind_ == Kind::Held) {
+        values = NewValues(kSize);
+        std::copy_n(other.p_, kSize, values);
+    } else if (other.kind_ == Kind::Made && other.count_ > 0) {
+        // A copy owns its samples: it may outlive where the others lie.
+        values = NewValues(other.count_);
+        std::copy_n(other.p_, other.count_, values);
+    }
+    Release();
+    p_ = values;
+    KeepShapeOf(other);
+}
+
+void Spectrum1nm::KeepShapeOf(const Spectrum1nm& other)
+{
+    id_ = other.id_;
+    start_ = other.start_;
+    end_ = other.end_;
+    count_ = other.count_;
+    step_ = other.step_;
+    kind_ = other.kind_;
+    shared_ = false;
+}
+
+void Spectrum1nm::Release() noexcept
+{
+    if (p_ && !shared_)
+        ::operator delete(p_);
+    p_ = nullptr;
+    id_ = 0;
+    start_ = end_ = 0;
+    count_ = 0;
+    step_ = 0;
+    kind_ = Kind::Zero;
+    shared_ = false;
+}
+
+Spectrum1nm::Spectrum1nm(const Spectrum1nm& other) { CopyFrom(other); }
+
+Spectrum1nm::Spectrum1nm(Spectrum1nm&& other) { TakeFrom(other); }
+
+Spectrum1nm& Spectrum1nm::operator=(const Spectrum1nm& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+Spectrum1nm& Spectrum1nm::operator=(Spectrum1nm&& other)
+{
+    if (this != &other)
+        TakeFrom(other);
+    return *this;
+}
+
+void Spectrum1nm::TakeFrom(Spectrum1nm& other)
+{
+    // Shared samples stay with the one who shared them: copied.
+    if (other.shared_) {
+        CopyFrom(other);
+        return;
+    }
+    Release();
+    p_ = std::exchange(other.p_, nullptr);
+    KeepShapeOf(other);
+    other.Release();
+}
+
+bool operator==(const Spectrum1nm& a, const Spectrum1nm& b)
+{
+    const Spectrum1nm::Values x = a.Read();
+    const Spectrum1nm::Values y = b.Read();
+    return std::equal(x.begin(), x.end(), y.begin());
+}

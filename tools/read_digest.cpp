@@ -1,0 +1,244 @@
+// Prints a digest of every field of every specimen a document read gives, for
+// the generated chart in versions 50, 32 and 2, whole, cut short and with a
+// damaged count, on 1, 4 and 8 threads, as read and after a change of
+// illuminant and observer. Two builds that print the same lines read every
+// value the same to the bit.
+//   read_digest [--reflective N] [--emissive N]
+#include "ChartCollection.h"
+
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionReadThreads.h"
+#include "colour/ColorModule.h"
+#include "colour/ColorTables.h"
+#include "common/ThreadPool.h"
+#include "formats/Cgats17Export.h"
+#include "formats/Vantorel3Text.h"
+#include "formats/Vantorel5Export.h"
+#include "specimen/CollectionConditions.h"
+
+#include <bit>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// FNV-1a over 64-bit words, each value's bits in order.
+struct Digest {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void Word(uint64_t w)
+    {
+        h ^= w;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    void Bytes(const void* p, std::size_t n)
+    {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            Word(b[i]);
+    }
+    void Add(double v) { Word(std::bit_cast<uint64_t>(v)); }
+    void Add(int64_t v) { Word(static_cast<uint64_t>(v)); }
+    void Add(bool v) { Add(static_cast<int64_t>(v)); }
+    void Add(const std::string& s)
+    {
+        Add(static_cast<int64_t>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void Add(const Color& c)
+    {
+        Add(static_cast<int64_t>(c.r));
+        Add(static_cast<int64_t>(c.g));
+        Add(static_cast<int64_t>(c.b));
+    }
+    // Every element: the size, the count up to the last one that is not
+    // +0.0, and those.
+    template <class A>
+    void Array(const A& a)
+    {
+        const A& c = a;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            if (std::bit_cast<uint64_t>(static_cast<double>(c[i])) != 0)
+                last = i + 1;
+        Add(static_cast<int64_t>(c.size()));
+        Add(static_cast<int64_t>(last));
+        for (std::size_t i = 0; i < last; ++i)
+            Add(static_cast<double>(c[i]));
+    }
+};
+
+void AddSpecimen(Digest& d, const Specimen& s)
+{
+    for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate, &s.ProductionDate,
+                                 &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber, &s.Material, &s.Surface,
+                                 &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry, &s.Aperture, &s.Filter,
+                                 &s.InstrIlluminant, &s.Reference})
+        d.Add(*t);
+    for (int64_t v : {s.NMeasurements, s.Type, s.observer, s.IlluminantIndex, s.DataStart, s.DataEnd, s.DataInc,
+                      s.NumData, s.DataVStart, s.DataVEnd, s.DataVNumData})
+        d.Add(v);
+    d.Array(s.DataOriginal);
+    d.Array(s.DataMax);
+    d.Array(s.DataMin);
+    d.Array(s.DataStdDev);
+    d.Array(s.DataVOriginal);
+    d.Array(s.Data1nm);
+    d.Add(s.Data1nmAvailable);
+    d.Add(s.Data1nmLinear);
+    d.Array(s.Data1nmRel);
+    d.Array(s.Data1nmRef);
+    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.MaxVal, s.NmMax, s.SumSpectrum, s.Radiometric, s.Photometric, s.Xt,
+                     s.Yt, s.Zt, s.Xn, s.Yn, s.Zn, s.xc, s.yc, s.uprime, s.vprime, s.Lstar, s.astar, s.bstar,
+                     s.Cstarab, s.hab, s.ustar, s.vstar, s.Cstaruv, s.huv, s.suv, s.CIECAM02La, s.CIECAM02ccoef,
+                     s.CIECAM02Nc, s.CIECAM02F, s.JCAM02, s.CCAM02, s.HCAM02, s.aCAM02, s.bCAM02, s.domwave, s.pe,
+                     s.AdensR, s.AdensG, s.AdensB, s.EdensR, s.EdensG, s.EdensB, s.IdensR, s.IdensG, s.IdensB,
+                     s.MdensR, s.MdensG, s.MdensB, s.TdensR, s.TdensG, s.TdensB, s.Vdens, s.ISO1dens, s.ISO2dens,
+                     s.SNI, s.CIEWI, s.CIETI, s.CCT, s.duv, s.CRI8, s.CRI14, s.TMRf, s.TMRg, s.TMSPDRefMax,
+                     s.TMSPDTstMax})
+        d.Add(v);
+    d.Add(s.CIEWIAvailable);
+    d.Add(s.CRIAvailable);
+    d.Add(s.TMAvailable);
+    d.Array(s.CRIR);
+    d.Array(s.CRIdEab);
+    d.Array(s.TMRfces);
+    d.Array(s.TMdEJab);
+    for (const auto* a : {&s.TMhbinaref, &s.TMhbinbref, &s.TMhbinatest, &s.TMhbinbtest, &s.TMxref, &s.TMyref,
+                          &s.TMxtst, &s.TMytst, &s.TMrcs, &s.TMrhs, &s.TMlcf})
+        d.Array(*a);
+    d.Array(s.TMSPDRef);
+    d.Array(s.TMSPDTst);
+    d.Add(s.SpecColor);
+    d.Add(s.RGBClipped);
+    d.Add(s.SpotColor);
+    d.Add(s.DrawWithSpecColor);
+}
+
+CollectionConditions Conditions(int64_t observer, int64_t illuminant)
+{
+    CollectionConditions c;
+    c.observerindex = observer;
+    c.illuminantindex = illuminant;
+    const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(illuminant));
+    c.CurrentIlluminant.assign(row, row + Specimen::kGridSize);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, c.matXYZtoRGB, invGamma);
+    c.minvgamma = invGamma;
+    c.compand = 1;
+    return c;
+}
+
+bool Number(const char* text, int64_t& value)
+{
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end && value >= 0;
+}
+
+// The text exports with every value group, and the document written again
+// in each version, of the specimens read.
+void PrintExports(int version, const std::vector<std::shared_ptr<Specimen>>& spec)
+{
+    std::vector<int64_t> rows(spec.size());
+    std::vector<const Specimen*> chosen;
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+        rows[i] = static_cast<int64_t>(i);
+        chosen.push_back(spec[i].get());
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    Vantorel5::ExportConditions conditions;
+    conditions.RGBspace = "sRGB";
+    for (const bool own : {true, false}) {
+        conditions.DrawWithOriginalData = own;
+        std::string text, message;
+        Vantorel5::ExportText(spec, rows, conditions, TextExportOptions::All(), text, message);
+        texts.emplace_back(own ? "v5 own" : "v5 grid", text);
+        texts.emplace_back(own ? "v3 own" : "v3 grid", Vantorel3::ExportText(spec, rows, conditions, TextExportOptions::All()));
+    }
+    Cgats17ExportOptions cgats;
+    cgats.withXYZ = cgats.withxyY = cgats.withLab = cgats.withLCHab = cgats.withLabCh = true;
+    std::string text, message;
+    BuildCGATS17Text(chosen, cgats, {"Chart", 0, 4, "2026-01-01"}, text, message);
+    texts.emplace_back("cgats", text);
+    for (const int written : {50, 32, 2}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        WriteCollectionDocument(written, spec, {"again"}, bytes, error);
+        texts.emplace_back("document v" + std::to_string(written), std::string(bytes.begin(), bytes.end()));
+    }
+    for (const auto& [name, t] : texts) {
+        Digest d;
+        d.Bytes(t.data(), t.size());
+        std::printf("v%d exports %s: %zu bytes %016" PRIx64 "\n", version, name.c_str(), t.size(), d.h);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ChartCollection::Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (!((arg == "--reflective" && Number(argv[i + 1], options.Reflective))
+              || (arg == "--emissive" && Number(argv[i + 1], options.Emissive)))) {
+            std::fprintf(stderr, "usage: read_digest [--reflective N] [--emissive N]\n");
+            return 2;
+        }
+    }
+    ColorModule::FillStandardTables();
+    const auto specimens = ChartCollection::MakeSpecimens(options);
+    const CollectionConditions opened = Conditions(0, 2);
+    CollectionConditions changed = Conditions(1, 0);
+    changed.SpectraAsComputed = true;
+    PrepareWeights(changed);
+    for (const int version : {50, 32, 2}) {
+        std::vector<uint8_t> whole;
+        std::string error;
+        if (!WriteCollectionDocument(version, specimens, {ChartCollection::Description(options)}, whole, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10));
+        std::vector<uint8_t> damaged = whole;
+        damaged[2] = 0x7F;
+        damaged[3] = damaged[4] = damaged[5] = 0xFF;
+        const std::pair<const char*, const std::vector<uint8_t>*> documents[] = {
+            {"whole", &whole}, {"cut", &cut}, {"damaged", &damaged}};
+        for (const auto& [name, bytes] : documents) {
+            // 1, 4 and 8 threads of the process's pool, and 4 of a pool of none.
+            for (const std::size_t threads : {1, 4, 8, 0}) {
+                ThreadPool none(0);
+                CollectionReadThreads spread;
+                spread.Threads = threads ? threads : 4;
+                if (threads == 0)
+                    spread.Pool = &none;
+                CollectionReadOptions read;
+                read.Conditions = &opened;
+                read.Threads = &spread;
+                CollectionDocument doc;
+                std::string message;
+                const bool complete = ReadCollectionDocument(*bytes, doc, message, read);
+                Digest asRead, recalculated;
+                for (const auto& s : doc.Specimens)
+                    AddSpecimen(asRead, *s);
+                for (const auto& s : doc.Specimens) {
+                    s->ComputeColorimetry(changed);
+                    AddSpecimen(recalculated, *s);
+                }
+                std::printf("v%d %-7s %zu threads%s: %d %zu \"%s\" read %016" PRIx64 " changed %016" PRIx64 "\n",
+                            version, name, spread.Threads, threads ? "" : " of none", complete, doc.Specimens.size(), message.c_str(), asRead.h,
+                            recalculated.h);
+                if (bytes == &whole && threads == 4)
+                    PrintExports(version, doc.Specimens);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
+}
