@@ -766,6 +766,22 @@ void LongTextArea<Base>::dropEvent(QDropEvent* e)
     movingWithin_ = false;
 }
 
+template <class Base>
+void LongTextArea<Base>::mouseMoveEvent(QMouseEvent* e)
+{
+    // A drag that left the area at once took the button's release for its
+    // drop, and the area's scrolling timer goes on giving it moves with the
+    // button held, which would start the same drag again. The button is up:
+    // end the area's press as a release would have.
+    if ((e->buttons() & Qt::LeftButton) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        QMouseEvent release(QEvent::MouseButtonRelease, e->position(), e->scenePosition(), e->globalPosition(),
+                            Qt::LeftButton, Qt::NoButton, e->modifiers());
+        Base::mouseReleaseEvent(&release);
+        return;
+    }
+    Base::mouseMoveEvent(e);
+}
+
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
 

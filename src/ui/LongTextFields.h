@@ -99,6 +99,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     bool movingWithin_ = false;  // a drop of a drag of this area's own, moved

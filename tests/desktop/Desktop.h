@@ -67,16 +67,33 @@ public:
     }
 
     // The first mouse button pressed at `from`, moved to `to` in steps a
-    // hand's pace apart and let go there: a drag and its drop.
+    // hand's pace apart and let go there: a drag and its drop. Each step is
+    // given from a timer of the event loop, so that it still comes once Qt
+    // runs the drag's own loop, wherever that starts; returns once the
+    // button is let go.
     void Drag(QPoint from, QPoint to)
     {
         constexpr int steps = 12;
         Give(XCB_MOTION_NOTIFY, 0, root_, from);
         Give(XCB_BUTTON_PRESS, 1);
-        for (int i = 1; i <= steps; ++i)
-            Give(XCB_MOTION_NOTIFY, 0, root_, from + (to - from) * i / steps, 30);
-        Give(XCB_BUTTON_RELEASE, 1, XCB_NONE, {}, 60);
         Sync();
+        int step = 0;
+        bool released = false;
+        QTimer hand;
+        hand.setInterval(30);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (++step <= steps) {
+                Give(XCB_MOTION_NOTIFY, 0, root_, from + (to - from) * step / steps);
+            } else {
+                Give(XCB_BUTTON_RELEASE, 1);
+                hand.stop();
+                released = true;
+            }
+            Sync();
+        });
+        hand.start();
+        while (!released)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     // The key of X keysym `key` (<X11/keysym.h>) pressed and let go while the
@@ -98,9 +115,9 @@ private:
     // Each input a millisecond after the one before, as a hand gives them:
     // Qt drops mouse buttons that come with the same time as the click
     // before them, at another place.
-    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {}, uint32_t ms = 1)
+    void Give(uint8_t type, uint8_t detail, xcb_window_t root = XCB_NONE, QPoint at = {})
     {
-        xcb_test_fake_input(c_, type, detail, ms, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+        xcb_test_fake_input(c_, type, detail, 1, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
     }
     // Answered once the server has taken every input given before it.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
