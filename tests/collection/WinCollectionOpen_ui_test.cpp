@@ -319,7 +319,7 @@ TEST_F(OpenTest, TheOpenedWindowIsLeftToTheEventLoopToDraw)
 TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
     // Enough records for the read to last some frames.
-    constexpr int kRecords = 30000;
+    constexpr int kRecords = 100000;
     const std::string path = WriteMany("drawn.vantorel", kRecords);
 
     WinProgress* progress = WinProgress::Instance();
