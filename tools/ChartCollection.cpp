@@ -252,6 +252,20 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimensWithColorimetry(const Option
     return specimens;
 }
 
+CollectionConditions Conditions(int64_t observer, int64_t illuminant)
+{
+    CollectionConditions c;
+    c.observerindex = observer;
+    c.illuminantindex = illuminant;
+    const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(illuminant));
+    c.CurrentIlluminant.assign(row, row + Specimen::kGridSize);
+    double invGamma = 0;
+    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, c.matXYZtoRGB, invGamma);
+    c.minvgamma = invGamma;
+    c.compand = 1;
+    return c;
+}
+
 std::string Description(const Options& options)
 {
     return "Press check: " + std::to_string(options.Reflective) + " chart patches and " + std::to_string(options.Emissive)

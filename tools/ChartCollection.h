@@ -3,6 +3,7 @@
 // patches of a printed CMYK chart as a spectrophotometer reads them (380..730
 // nm at 10 nm) followed by light sources (incandescent, daylight and white LED
 // spectra, 380..780 nm at 5 nm). The same options always give the same bytes.
+#include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(const Options& options = {}
 // MakeSpecimens with the colorimetry of a collection under the CIE 1931
 // observer, D65 and sRGB (fills the standard tables first).
 std::vector<std::shared_ptr<Specimen>> MakeSpecimensWithColorimetry(const Options& options = {});
+
+// A collection's conditions under observer `observer`, the illuminant of
+// table row `illuminant` and sRGB (the tables filled).
+CollectionConditions Conditions(int64_t observer, int64_t illuminant);
 
 // The collection's description line.
 std::string Description(const Options& options = {});

@@ -119,20 +119,6 @@ void AddSpecimen(Digest& d, const Specimen& s)
     d.Add(s.DrawWithSpecColor);
 }
 
-CollectionConditions Conditions(int64_t observer, int64_t illuminant)
-{
-    CollectionConditions c;
-    c.observerindex = observer;
-    c.illuminantindex = illuminant;
-    const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(illuminant));
-    c.CurrentIlluminant.assign(row, row + Specimen::kGridSize);
-    double invGamma = 0;
-    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, c.matXYZtoRGB, invGamma);
-    c.minvgamma = invGamma;
-    c.compand = 1;
-    return c;
-}
-
 bool Number(const char* text, int64_t& value)
 {
     const char* end = text + std::strlen(text);
@@ -193,8 +179,8 @@ int main(int argc, char** argv)
     }
     ColorModule::FillStandardTables();
     const auto specimens = ChartCollection::MakeSpecimens(options);
-    const CollectionConditions opened = Conditions(0, 2);
-    CollectionConditions changed = Conditions(1, 0);
+    const CollectionConditions opened = ChartCollection::Conditions(0, 2);
+    CollectionConditions changed = ChartCollection::Conditions(1, 0);
     changed.SpectraAsComputed = true;
     PrepareWeights(changed);
     for (const int version : {50, 32, 2}) {

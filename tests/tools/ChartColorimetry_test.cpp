@@ -85,20 +85,6 @@ void AddSpecimen(Digests& d, const Specimen& s, Values* values = nullptr)
         d[name].Add(digest.h);
 }
 
-CollectionConditions Conditions(int64_t observer, int64_t illuminant)
-{
-    CollectionConditions c;
-    c.observerindex = observer;
-    c.illuminantindex = illuminant;
-    const double* row = ColorModule::gcillum.row(static_cast<std::size_t>(illuminant));
-    c.CurrentIlluminant.assign(row, row + Specimen::kGridSize);
-    double invGamma = 0;
-    ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, c.matXYZtoRGB, invGamma);
-    c.minvgamma = invGamma;
-    c.compand = 1;
-    return c;
-}
-
 struct Stages {
     std::map<std::string, Digests> digests;
     std::map<std::string, Values> values;
@@ -115,7 +101,7 @@ Stages ChartValues()
     std::string error;
     EXPECT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(), {ChartCollection::Description()}, bytes,
                                         error));
-    const CollectionConditions opened = Conditions(0, 2);
+    const CollectionConditions opened = ChartCollection::Conditions(0, 2);
     CollectionReadOptions options;
     options.Conditions = &opened;
     CollectionDocument doc;
@@ -123,7 +109,7 @@ Stages ChartValues()
 
     for (const auto& s : doc.Specimens)
         AddSpecimen(result.digests["opened"], *s, &result.values["opened"]);
-    const CollectionConditions changed = Conditions(1, 0);
+    const CollectionConditions changed = ChartCollection::Conditions(1, 0);
     for (const auto& s : doc.Specimens) {
         s->ComputeColorimetry(changed.observerindex, changed.CurrentIlluminant, false, nullptr, false, nullptr,
                               changed.LuminanceAmbient, changed.Ccoef, changed.ChromInductFactor, changed.DegreeOfAdapt,
@@ -158,8 +144,8 @@ TEST(ChartColorimetry, AChangeOfConditionsGivesTheValuesComputedAfresh)
         EXPECT_TRUE(ReadCollectionDocument(bytes, doc, message, options)) << message;
         return doc;
     };
-    const CollectionConditions opened = Conditions(0, 2);
-    for (const CollectionConditions& next : {Conditions(1, 0), Conditions(0, 0)}) {
+    const CollectionConditions opened = ChartCollection::Conditions(0, 2);
+    for (const CollectionConditions& next : {ChartCollection::Conditions(1, 0), ChartCollection::Conditions(0, 0)}) {
         SCOPED_TRACE(next.observerindex);
         Digests afresh, changed;
         for (const auto& s : read(next).Specimens)
