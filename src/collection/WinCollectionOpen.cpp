@@ -87,8 +87,12 @@ void WinCollection::ShowOpeningProgress(const QString& path)
     WinProgress* progress = WinProgress::Instance();
     progress->TxtMessage->setText(QStringLiteral("Opening collection: ") + QFileInfo(path).fileName());
     // An empty bar until the count is known: Qt draws a range of 0..0 as busy.
+    // A bar left full draws itself at once when the range shrinks under its
+    // value; kept from that, it is first drawn empty.
+    progress->ProgressBar1->setUpdatesEnabled(false);
     progress->ProgressBar1->setRange(0, 1);
     progress->ProgressBar1->setValue(0);
+    progress->ProgressBar1->setUpdatesEnabled(true);
     progress->show();
 }
 

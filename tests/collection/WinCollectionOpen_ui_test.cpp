@@ -192,7 +192,8 @@ TEST_F(OpenTest, AReadBegunForAnotherFileIsRefused)
 }
 
 // Every open's first drawing of the bar shows it empty, the second open's
-// too, though the first left it full.
+// too, though the first left it full, and so does one begun while the
+// window still shows a full bar.
 TEST_F(OpenTest, EveryOpenDrawsTheBarEmptyFirst)
 {
     const std::string path = WriteMany("twice.vantorel", 1500);
@@ -200,6 +201,9 @@ TEST_F(OpenTest, EveryOpenDrawsTheBarEmptyFirst)
     WinProgress::Instance()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
     QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    bar->setRange(0, 1500);
+    bar->setValue(1500);
+    QCoreApplication::processEvents();
     struct FirstPaint : QObject {
         QProgressBar* bar = nullptr;
         bool seen = false;
