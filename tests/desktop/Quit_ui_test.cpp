@@ -125,9 +125,13 @@ TEST_F(QuitOnTheDesktop, ACancelAtTheSavePromptKeepsPreferencesOpenAndUnwrittenU
     ASSERT_TRUE(windows_->Titled("Preferences")) << windows_->Titles();
     EXPECT_FALSE(FileHoldsTheThreshold()) << FileText();
 
-    // Its own close writes it, the application still running.
-    if (windows_->Active().Title != "Preferences")
+    // Its own close writes it, the application still running. The click
+    // waits for the window's thread to be idle after the prompt's going,
+    // since input given while it is busy may be dropped.
+    if (windows_->Active().Title != "Preferences") {
+        ASSERT_TRUE(WindowThreadIdle());
         input.Click(preferences.At(MiscellaneousSegment(WinPreferences::Existing())));
+    }
     ASSERT_TRUE(Active("Preferences", preferences));
     input.Key(XK_w, {XK_Control_L});
     ASSERT_TRUE(Eventually("the Preferences window closed", [&] { return !windows_->Titled("Preferences"); }));
