@@ -124,27 +124,34 @@ using LaneMask = typename LaneTypes<L>::Mask;
 // Positions k .. k + L - 1 of an interval side by side, each lane the same
 // chain of products, sums and the one division as a position alone, raised
 // to 0 as std::max(v, 0.0) raises it (a value that is not a number, or a
-// zero of either sign, stays as it is).
-template <int L, int S, bool clip>
-[[gnu::always_inline]] inline void Positions(const WeightTable<S>& W, const double* p, double D, int k, double* o,
+// zero of either sign, stays as it is). `w` holds the positions' weights,
+// lane by lane, for each of the six values.
+template <int L, bool clip>
+[[gnu::always_inline]] inline void Positions(const std::array<Lanes<L>, 6>& w, const double* p, double D, double* o,
                                              LaneMask<L>& below)
 {
-    Lanes<L> w;
-    for (int l = 0; l < L; ++l)
-        w[l] = W[k + l][0];
-    Lanes<L> sum = w * p[0];
-    for (int t = 1; t < 6; ++t) {
-        for (int l = 0; l < L; ++l)
-            w[l] = W[k + l][t];
-        sum += w * p[t];
-    }
+    Lanes<L> sum = w[0] * p[0];
+    for (int t = 1; t < 6; ++t)
+        sum += w[t] * p[t];
     sum /= D;
     if constexpr (clip) {
         const LaneMask<L> negative = sum < Lanes<L>{};
         below |= negative;
         sum = negative ? Lanes<L>{} : sum;
     }
-    std::memcpy(o + k, &sum, sizeof sum);
+    std::memcpy(o, &sum, sizeof sum);
+}
+
+// The weights of `count` runs of L positions from `first` on, lane by lane.
+template <int L, int S, int count>
+[[gnu::always_inline]] inline std::array<std::array<Lanes<L>, 6>, count> RunWeights(const WeightTable<S>& W, int first)
+{
+    std::array<std::array<Lanes<L>, 6>, count> runs{};
+    for (int r = 0; r < count; ++r)
+        for (int t = 0; t < 6; ++t)
+            for (int l = 0; l < L; ++l)
+                runs[r][t][l] = W[first + r * L + l][t];
+    return runs;
 }
 
 template <int L>
@@ -196,6 +203,13 @@ template <int L, int S, bool clip>
     } else {
         std::fill(out.begin(), out.begin() + kGridSize, 0.0);
     }
+    // Positions 1 .. S-1 of every interval: runs of L lanes, then pairs, then
+    // one at a time; their weights gathered into lanes once, not at each interval.
+    constexpr int kWide = L > 2 ? (S - 1) / L : 0;
+    constexpr int kPairsFrom = 1 + kWide * L;
+    constexpr int kPairs = (S - kPairsFrom) / 2;
+    const auto wide = RunWeights<L, S, kWide>(W, 1);
+    const auto pairs = RunWeights<2, S, kPairs>(W, kPairsFrom);
     for (int64_t j = 0; j <= n - 2; ++j) {
         int64_t base;
         if (j <= n - 4)
@@ -208,14 +222,11 @@ template <int L, int S, bool clip>
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
         o[0] = Clip<clip>(p[2], below);
-        int k = 1;
-        if constexpr (L > 2) {
-            for (; k + L <= S; k += L)
-                Positions<L, S, clip>(W, p, D, k, o, belowWide);
-        }
-        for (; k + 2 <= S; k += 2)
-            Positions<2, S, clip>(W, p, D, k, o, belowPairs);
-        for (; k < S; ++k)
+        for (int r = 0; r < kWide; ++r)
+            Positions<L, clip>(wide[static_cast<std::size_t>(r)], p, D, o + 1 + r * L, belowWide);
+        for (int r = 0; r < kPairs; ++r)
+            Positions<2, clip>(pairs[static_cast<std::size_t>(r)], p, D, o + kPairsFrom + 2 * r, belowPairs);
+        for (int k = kPairsFrom + 2 * kPairs; k < S; ++k)
             o[k] = Clip<clip>(Unclipped(W[k], p, D), below);
     }
     clipped = below || Any<2>(belowPairs) || (L > 2 && Any<L>(belowWide));
