@@ -1,7 +1,48 @@
 #include "graph/G2DGroup.h"
 
+#include "specimen/SpecModule.h"
+
 #include <cstring>
+#include <stdexcept>
 #include <utility>
+
+std::span<const double> CurveArray::Read(std::vector<double>& room) const
+{
+    if (kept_)
+        return *kept_;
+    if (!made_)
+        return {};
+    room.resize(made_->size());
+    made_->Make(room);
+    if (logs_)
+        for (double& v : room)
+            v = SpecModule::Log10(v);
+    return room;
+}
+
+double CurveArray::at(std::size_t i) const
+{
+    std::vector<double> room;
+    const std::span<const double> values = Read(room);
+    if (i >= values.size())
+        throw std::out_of_range("CurveArray: index beyond the curve");
+    return values[i];
+}
+
+CurveArray CurveArray::Logarithms() const
+{
+    if (made_ && !logs_) {
+        CurveArray logs = *this;
+        logs.logs_ = true;
+        return logs;
+    }
+    std::vector<double> room;
+    const std::span<const double> values = Read(room);
+    auto out = std::make_shared<std::vector<double>>(values.begin(), values.end());
+    for (double& x : *out)
+        x = SpecModule::Log10(x);
+    return CurveArray(std::shared_ptr<const std::vector<double>>(std::move(out)));
+}
 
 void G2DGroup::AddPoint(const G2DPoint& point)
 {
@@ -12,10 +53,10 @@ void G2DGroup::DeleteAllPoints()
 {
     Group.clear();
     CurveX.reset();
-    CurveY.reset();
+    CurveY = CurveArray();
 }
 
-void G2DGroup::SetCurve(std::shared_ptr<const std::vector<double>> x, std::shared_ptr<const std::vector<double>> y)
+void G2DGroup::SetCurve(std::shared_ptr<const std::vector<double>> x, CurveArray y)
 {
     CurveX = std::move(x);
     CurveY = std::move(y);
@@ -25,13 +66,30 @@ namespace {
 
 using Samples = std::shared_ptr<const std::vector<double>>;
 
+bool SameValues(std::span<const double> a, std::span<const double> b)
+{
+    if (a.size() != b.size())
+        return false;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
 bool SameSamples(const Samples& a, const Samples& b)
 {
     if (a == b)
         return true;
-    if (!a || !b || a->size() != b->size())
+    if (!a || !b)
         return false;
-    return a->empty() || std::memcmp(a->data(), b->data(), a->size() * sizeof(double)) == 0;
+    return SameValues(*a, *b);
+}
+
+bool SameSamples(const CurveArray& a, const CurveArray& b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a.size() != b.size())
+        return false;
+    std::vector<double> roomA, roomB;
+    return SameValues(a.Read(roomA), b.Read(roomB));
 }
 
 bool SameDrawing(const G2DGroup& a, const G2DGroup& b)
