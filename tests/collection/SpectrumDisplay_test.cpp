@@ -3,15 +3,13 @@
 // emissive and non-emissive spectra is normalised, and the background and
 // legend follow the options and the number of curves.
 #include "collection/CollectionDefaults.h"
-#include "collection/CollectionDocument.h"
 #include "collection/SpectrumDisplay.h"
-#include "colour/ColorModule.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenStorage.h"
 #include "support/CountingSpecimen.h"
-#include "support/Tables.h"
+#include "support/ReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +112,6 @@ TEST(SpectrumDisplay, AMixedSelectionIsNormalisedAndShowsALegend)
 // storage alive until the graph lets them go.
 TEST(SpectrumDisplay, ACurveReadsTheGridItsSpecimenHadWhenPlotted)
 {
-    FillTables();
     std::vector<std::shared_ptr<Specimen>> made;
     for (int i = 0; i < 3; ++i) {
         auto s = std::make_shared<Specimen>();
@@ -129,15 +126,7 @@ TEST(SpectrumDisplay, ACurveReadsTheGridItsSpecimenHadWhenPlotted)
             s->DataOriginal[k] = 0.1 * i + 0.3 * std::sin(0.37 * static_cast<double>(k) + i);
         made.push_back(std::move(s));
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(WriteCollectionDocument(50, made, {}, bytes, error)) << error;
-    CollectionConditions c;
-    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
-    c.matXYZtoRGB = IdentityMatrix();
-    c.minvgamma = 1;
-    CollectionReadOptions read;
-    read.Conditions = &c;
+    const CollectionConditions c = PlainReadConditions();
 
     const CollectionDefaults st;
     using Grid = std::array<double, Specimen::kGridSize>;
@@ -145,7 +134,8 @@ TEST(SpectrumDisplay, ACurveReadsTheGridItsSpecimenHadWhenPlotted)
     Graph2DCore linear, logarithmic;
     {
         CollectionDocument doc;
-        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, read)) << error;
+        std::string error;
+        ASSERT_TRUE(ReadBack(made, c, doc, error)) << error;
         ASSERT_EQ(doc.Specimens.size(), 3u);
         EXPECT_TRUE(doc.Specimens[0]->Data1nm.SharesSamples());
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
