@@ -2,21 +2,56 @@
 
 #include "specimen/SpecModule.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+namespace {
+
+class KeptCurve final : public CurveMaker {
+public:
+    explicit KeptCurve(std::shared_ptr<const std::vector<double>> values) : values_(std::move(values)) {}
+    std::size_t size() const override { return values_->size(); }
+    const double* Kept() const override { return values_->data(); }
+    void Make(std::span<double> out) const override { std::copy(values_->begin(), values_->end(), out.begin()); }
+
+private:
+    std::shared_ptr<const std::vector<double>> values_;
+};
+
+// The logarithms of a made curve's values, taken when they are read.
+class LogarithmicCurve final : public CurveMaker {
+public:
+    explicit LogarithmicCurve(std::shared_ptr<const CurveMaker> of) : of_(std::move(of)) {}
+    std::size_t size() const override { return of_->size(); }
+    void Make(std::span<double> out) const override
+    {
+        of_->Make(out);
+        for (double& v : out)
+            v = SpecModule::Log10(v);
+    }
+
+private:
+    std::shared_ptr<const CurveMaker> of_;
+};
+
+} // namespace
+
+CurveArray::CurveArray(std::shared_ptr<const std::vector<double>> kept)
+{
+    if (kept)
+        values_ = std::make_shared<const KeptCurve>(std::move(kept));
+}
+
 std::span<const double> CurveArray::Read(std::vector<double>& room) const
 {
-    if (kept_)
-        return *kept_;
-    if (!made_)
+    if (!values_)
         return {};
-    room.resize(made_->size());
-    made_->Make(room);
-    if (logs_)
-        for (double& v : room)
-            v = SpecModule::Log10(v);
+    if (const double* kept = values_->Kept())
+        return {kept, values_->size()};
+    room.resize(values_->size());
+    values_->Make(room);
     return room;
 }
 
@@ -31,17 +66,15 @@ double CurveArray::at(std::size_t i) const
 
 CurveArray CurveArray::Logarithms() const
 {
-    if (made_ && !logs_) {
-        CurveArray logs = *this;
-        logs.logs_ = true;
-        return logs;
+    if (!values_)
+        return {};
+    if (const double* kept = values_->Kept()) {
+        auto out = std::make_shared<std::vector<double>>(kept, kept + values_->size());
+        for (double& x : *out)
+            x = SpecModule::Log10(x);
+        return CurveArray(std::shared_ptr<const std::vector<double>>(std::move(out)));
     }
-    std::vector<double> room;
-    const std::span<const double> values = Read(room);
-    auto out = std::make_shared<std::vector<double>>(values.begin(), values.end());
-    for (double& x : *out)
-        x = SpecModule::Log10(x);
-    return CurveArray(std::shared_ptr<const std::vector<double>>(std::move(out)));
+    return CurveArray(std::shared_ptr<const CurveMaker>(std::make_shared<const LogarithmicCurve>(values_)));
 }
 
 void G2DGroup::AddPoint(const G2DPoint& point)

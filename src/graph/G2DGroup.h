@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
-// What makes a curve's values whenever they are read, the same every time,
-// for curves that keep a few numbers of their own instead of every value.
-// Its values never change; it may be read on several threads at once.
+// What gives a curve's values: kept, or made whenever they are read, the
+// same every time (for curves that keep a few numbers of their own instead
+// of every value). Its values never change; it may be read on several
+// threads at once.
 class CurveMaker {
 public:
     virtual ~CurveMaker() = default;
     virtual std::size_t size() const = 0;
+    // The size() values where they lie when they are kept; null when made.
+    virtual const double* Kept() const { return nullptr; }
     // The size() values into `out`.
     virtual void Make(std::span<double> out) const = 0;
 };
@@ -29,12 +32,12 @@ public:
 class CurveArray {
 public:
     CurveArray() = default;
-    CurveArray(std::shared_ptr<const std::vector<double>> kept) : kept_(std::move(kept)) {}
-    explicit CurveArray(std::shared_ptr<const CurveMaker> made) : made_(std::move(made)) {}
-    explicit operator bool() const { return kept_ || made_; }
+    CurveArray(std::shared_ptr<const std::vector<double>> kept);
+    explicit CurveArray(std::shared_ptr<const CurveMaker> made) : values_(std::move(made)) {}
+    explicit operator bool() const { return static_cast<bool>(values_); }
     bool operator==(const CurveArray&) const = default;
 
-    std::size_t size() const { return kept_ ? kept_->size() : made_ ? made_->size() : 0; }
+    std::size_t size() const { return values_ ? values_->size() : 0; }
     // Every value: where they are kept, or made into `room`.
     std::span<const double> Read(std::vector<double>& room) const;
     // Value i, for a reader of a few (a made array makes them all for each).
@@ -44,9 +47,7 @@ public:
     CurveArray Logarithms() const;
 
 private:
-    std::shared_ptr<const std::vector<double>> kept_;
-    std::shared_ptr<const CurveMaker> made_;
-    bool logs_ = false;  // of made values
+    std::shared_ptr<const CurveMaker> values_;
 };
 
 class G2DPoint {
