@@ -22,7 +22,7 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
   spec2cie   File > Open of a document, then Ctrl+A, each from its key until
              the process goes idle: the processor time of every thread (to
              the nanosecond, /proc schedstat) and the resident memory once
-             idle; beside ArgyllCMS's spec2cie on the same spectra (the
+             idle (and the most it had, VmHWM, by the end); beside ArgyllCMS's spec2cie on the same spectra (the
              document's CTI3 files: make_collection --cti3), its processor
              time, and the ratio of each to it
   bar        File > Open with 16 busy loops sharing the application's cores
@@ -95,6 +95,15 @@ class ThreadClock:
 def resident_mb(pid):
     with open(f"/proc/{pid}/statm") as f:
         return int(f.read().split()[1]) * PAGE / 1e6
+
+
+def peak_resident_mb(pid):
+    """The most resident memory the process has had (VmHWM)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024 / 1e6
+    return 0.0
 
 
 def waiting_for_events(pid):
@@ -436,7 +445,7 @@ def open_and_select_all(app, document):
     """File > Open, then Ctrl+A: (open's processor seconds of every thread
     from the Return until idle, resident MB then, Select All's processor
     seconds from its key until idle, resident MB then, Select All's wall
-    seconds)."""
+    seconds, the most resident MB the process had by then)."""
     a = Application(app)
     try:
         answer_open_dialog(a, document)
@@ -466,7 +475,7 @@ def open_and_select_all(app, document):
                 break
             time.sleep(0.5)
             subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
-        return opened, opened_mb, selected, resident_mb(a.pid), wall
+        return opened, opened_mb, selected, resident_mb(a.pid), wall, peak_resident_mb(a.pid)
     finally:
         a.close()
 
@@ -579,7 +588,7 @@ def main():
                 run = open_and_select_all(a, options.document)
                 figures[a].append(run)
                 print(f"{a}: open cpu {run[0] * 1000:.0f} ms, {run[1]:.0f} MB; select all cpu {run[2] * 1000:.0f} ms "
-                      f"(wall {run[4]:.2f} s), {run[3]:.0f} MB")
+                      f"(wall {run[4]:.2f} s), {run[3]:.0f} MB, peak {run[5]:.0f} MB")
         peer = statistics.median(figures["spec2cie"])
         print(f"spec2cie: cpu median {peer * 1000:.0f} ms ({min(figures['spec2cie']) * 1000:.0f}-"
               f"{max(figures['spec2cie']) * 1000:.0f})")
@@ -588,7 +597,7 @@ def main():
             line = f"{a}:"
             for label, k, scale, unit in (("open cpu", 0, 1000, "ms"), ("open rss", 1, 1, "MB"),
                                           ("select all cpu", 2, 1000, "ms"), ("select all rss", 3, 1, "MB"),
-                                          ("select all wall", 4, 1000, "ms")):
+                                          ("select all wall", 4, 1000, "ms"), ("peak rss", 5, 1, "MB")):
                 values = [r[k] * scale for r in runs]
                 line += f" {label} median {statistics.median(values):.0f} {unit} ({min(values):.0f}-{max(values):.0f})"
                 if k in (0, 2):

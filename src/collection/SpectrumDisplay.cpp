@@ -2,7 +2,6 @@
 
 #include "collection/CollectionDefaults.h"
 #include "collection/ColorValues.h"
-#include "common/ParallelFor.h"
 #include "graph/G2DGroup.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
@@ -10,10 +9,13 @@
 #include "common/ShownText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -100,6 +102,50 @@ struct SpectraPlot::CurveScale {
     }
 };
 
+// One curve's values as the graph reads them: the specimen's grid or measured
+// samples times the plot factor, raised to the foot of a logarithmic axis
+// where they have no logarithm; made from what it keeps whenever read.
+class SpectrumCurve final : public CurveMaker {
+public:
+    std::size_t size() const override { return count; }
+    void Make(std::span<double> out) const override
+    {
+        if (made) {
+            std::array<double, Spectrum1nm::kSize> grid;
+            bool linear = false;
+            Spectrum1nm::Make({values, samples}, startNm, endNm, step, grid, linear);
+            for (std::size_t j = 0; j < count; ++j)
+                out[j] = grid[j] * factor;
+        } else {
+            for (std::size_t j = 0; j < count; ++j)
+                out[j] = values[j] * factor;
+        }
+        if (floor)
+            for (std::size_t j = 0; j < count; ++j)
+                if (!(out[j] > 0))
+                    out[j] = logFloor;
+    }
+
+    // A grid made from `samples` values, or the `count` values themselves.
+    const double* values = nullptr;
+    double factor = 0;
+    double logFloor = 0;
+    uint32_t count = 0;
+    uint32_t samples = 0;
+    int16_t startNm = 0, endNm = 0, step = 0;
+    bool made = false;
+    bool floor = false;
+};
+
+// Every curve of a plot, and what they read: the groups keep it alive.
+struct SpectraPlot::Book {
+    std::vector<SpectrumCurve> curves;
+    // Values copied, a block for each step.
+    std::vector<std::unique_ptr<double[]>> blocks;
+    // Specimens whose laid samples curves read where they lie.
+    std::vector<std::shared_ptr<const Specimen>> kept;
+};
+
 SpectraPlot::SpectraPlot(const std::vector<const Specimen*>& specimens, const SpectrumDisplayOptions& o,
                          const CollectionDefaults& st)
     : o_(o), F_(st.CollSpecRTScaleFactor), logMin_(st.CollSpecLogScaleMin), factorWording_(FactorWording(st))
@@ -109,11 +155,29 @@ SpectraPlot::SpectraPlot(const std::vector<const Specimen*>& specimens, const Sp
     for (const Specimen* s : specimens)
         if (s && HasColourValues(*s))
             plotted_.push_back(s);
+    Plot(plotted_);
+}
 
+SpectraPlot::SpectraPlot(const std::vector<std::shared_ptr<Specimen>>& specimens, const SpectrumDisplayOptions& o,
+                         const CollectionDefaults& st)
+    : o_(o), F_(st.CollSpecRTScaleFactor), logMin_(st.CollSpecLogScaleMin), factorWording_(FactorWording(st))
+{
+    plotted_.reserve(specimens.size());
+    owners_.reserve(specimens.size());
+    for (const std::shared_ptr<Specimen>& s : specimens)
+        if (s && HasColourValues(*s)) {
+            plotted_.push_back(s.get());
+            owners_.push_back(s);
+        }
+    Plot(plotted_);
+}
+
+void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
+{
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
-    for (const Specimen* s : plotted_) {
+    for (const Specimen* s : specimens) {
         maxVal_ = std::max(maxVal_, s->MaxVal);
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
@@ -123,7 +187,9 @@ SpectraPlot::SpectraPlot(const std::vector<const Specimen*>& specimens, const Sp
         if ((IsEmissive(firstType) && IsNonEmissive(s->Type)) || (IsNonEmissive(firstType) && IsEmissive(s->Type)))
             mixed_ = true;
     }
-    curves_.resize(plotted_.size());
+    book_ = std::make_shared<Book>();
+    book_->curves.resize(specimens.size());
+    wavelengths_.resize(specimens.size());
 }
 
 SpectraPlot::~SpectraPlot() = default;
@@ -234,44 +300,74 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
 
 bool SpectraPlot::Step(std::size_t count)
 {
-    // Each curve is two plain arrays. The samples (the spectrum times the
-    // plot factor) are worked out on every core, the specimens only read;
-    // their arrays are made here, so that they come from the calling
-    // thread's heap, which hands its pages back once they are freed.
+    // Each curve keeps what it is made from: the samples a specimen's grid is
+    // made from, or its grid's or measured values, in a block of this step's
+    // own unless they lie where the specimen's document keeps them.
     const std::size_t begin = made_;
     const std::size_t end = begin + std::min(count, plotted_.size() - begin);
+    std::size_t copied = 0;
+    std::vector<std::span<const double>> from(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
         const Specimen* s = plotted_[i];
-        Curve& c = curves_[i];
+        SpectrumCurve& c = book_->curves[i];
         c.factor = ScaleOf(s).factor;
+        std::span<const double>& source = from[i - begin];
         if (!o_.OriginalData) {
-            c.count = std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size());
+            c.count = static_cast<uint32_t>(std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size()));
+            const Spectrum1nm& grid = s->Data1nm;
+            if (grid.IsMade()) {
+                const Spectrum1nm::MadeShape shape = grid.Shape();
+                c.made = true;
+                c.startNm = static_cast<int16_t>(shape.startNm);
+                c.endNm = static_cast<int16_t>(shape.endNm);
+                c.step = static_cast<int16_t>(shape.step);
+                source = grid.MadeFrom();
+                c.samples = static_cast<uint32_t>(source.size());
+                if (grid.SharesSamples() && !owners_.empty()) {
+                    c.values = source.data();
+                    book_->kept.push_back(owners_[i]);
+                    source = {};
+                    continue;
+                }
+            }
+            copied += c.made ? c.samples : c.count;
         } else if (s->DataInc != 0) {
             const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
             // No more samples than the measured spectrum holds.
             const double last = std::min(span, static_cast<double>(s->DataOriginal.size()) - 1);
-            c.count = last >= 0 ? static_cast<std::size_t>(last) + 1 : 0;
-            c.start = s->DataStart;
-            c.step = s->DataInc;
+            c.count = last >= 0 ? static_cast<uint32_t>(static_cast<std::size_t>(last) + 1) : 0;
+            wavelengths_[i] = {s->DataStart, s->DataInc};
+            copied += c.count;
         }
-        c.ys = std::make_shared<std::vector<double>>();
-        c.ys->reserve(c.count);
     }
-    ParallelFor(end - begin, 256, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = begin + from; i < begin + to; ++i) {
-            const Specimen* s = plotted_[i];
-            Curve& c = curves_[i];
-            std::vector<double>& ys = *c.ys;
-            if (o_.OriginalData) {
-                for (std::size_t j = 0; j < c.count; ++j)
-                    ys.push_back(s->DataOriginal[j] * c.factor);
-                continue;
-            }
+    std::unique_ptr<double[]> block;
+    if (copied > 0)
+        block = std::make_unique_for_overwrite<double[]>(copied);
+    double* at = block.get();
+    for (std::size_t i = begin; i < end; ++i) {
+        const Specimen* s = plotted_[i];
+        SpectrumCurve& c = book_->curves[i];
+        if (c.values)
+            continue;
+        if (c.made) {
+            const std::span<const double> samples = from[i - begin];
+            std::copy(samples.begin(), samples.end(), at);
+            c.values = at;
+            at += samples.size();
+        } else if (!o_.OriginalData) {
             const Spectrum1nm::Values grid = s->Data1nm.Read();
+            std::copy_n(grid.begin(), c.count, at);
+            c.values = at;
+            at += c.count;
+        } else {
             for (std::size_t j = 0; j < c.count; ++j)
-                ys.push_back(grid[j] * c.factor);
+                at[j] = s->DataOriginal[j];
+            c.values = at;
+            at += c.count;
         }
-    });
+    }
+    if (block)
+        book_->blocks.push_back(std::move(block));
     made_ = end;
     return Done();
 }
@@ -306,10 +402,10 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
     };
     for (std::size_t i = 0; i < nSelected; ++i) {
         applyScale(plotted_[i]);
-        if (g.ScaleTypeV == "log")
-            for (double& y : *curves_[i].ys)
-                if (!(y > 0))
-                    y = logFloor;
+        if (g.ScaleTypeV == "log") {
+            book_->curves[i].floor = true;
+            book_->curves[i].logFloor = logFloor;
+        }
     }
 
     G2DGroup group;
@@ -320,9 +416,9 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
         const Specimen* s = plotted_[i];
         // The scale as this curve left it, which its group is added under.
         applyScale(s);
-        Curve& curve = curves_[i];
+        const SpectrumCurve& curve = book_->curves[i];
         group.DeleteAllPoints();
-        const int64_t start = curve.start, step = curve.step;
+        const int64_t start = wavelengths_[i].start, step = wavelengths_[i].step;
         const std::size_t count = curve.count;
         // Curves over the same wavelengths share one array of them.
         if (!wavelengths || wavelengths->size() != count || start != wavelengthStart || step != wavelengthStep) {
@@ -333,7 +429,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
             wavelengthStart = start;
             wavelengthStep = step;
         }
-        group.SetCurve(wavelengths, std::move(curve.ys));
+        group.SetCurve(wavelengths, CurveArray(std::shared_ptr<const CurveMaker>(book_, &curve)));
 
         const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
         group.LineColor = colour;
@@ -357,7 +453,8 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
         }
         g.AddGroup(group);
     }
-    curves_.clear();
+    book_.reset();
+    wavelengths_.clear();
     return nSelected;
 }
 

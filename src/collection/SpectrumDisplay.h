@@ -37,12 +37,21 @@ std::size_t PlotCollectionSpectra(Graph2DCore& g, const std::vector<const Specim
 // The same plot made in steps: the curves' samples a slice at a time (the
 // specimens must stay as they are until Apply), then the graph's scales and
 // groups at once.
+//
+// A curve keeps what its values are made from (a grid's samples, or the
+// measured samples) and makes them whenever the graph reads them. Given the
+// specimens' owners, a curve of a document's specimen reads the samples laid
+// beside it where they lie (they are never written there) and keeps the
+// specimen alive; otherwise it keeps a copy of them.
 class SpectraPlot {
 public:
     SpectraPlot(const std::vector<const Specimen*>& specimens, const SpectrumDisplayOptions& o,
                 const CollectionDefaults& st);
+    SpectraPlot(const std::vector<std::shared_ptr<Specimen>>& specimens, const SpectrumDisplayOptions& o,
+                const CollectionDefaults& st);
     ~SpectraPlot();
     SpectraPlot(const SpectraPlot&) = delete;
+    SpectraPlot(SpectraPlot&&) = default;
     SpectraPlot& operator=(const SpectraPlot&) = delete;
 
     // Works out the samples of up to `count` more curves; true once every
@@ -55,21 +64,23 @@ public:
 
 private:
     struct CurveScale;
-    struct Curve {
-        std::shared_ptr<std::vector<double>> ys;
+    struct Book;
+    // The wavelengths of a curve's samples.
+    struct Wavelengths {
         int64_t start = 380, step = 1;
-        std::size_t count = 0;
-        double factor = 0;
     };
     CurveScale ScaleOf(const Specimen* s) const;
+    void Plot(const std::vector<const Specimen*>& specimens);
 
     SpectrumDisplayOptions o_;
     double F_ = 1, logMin_ = 0;
     bool factorWording_ = false;
     std::vector<const Specimen*> plotted_;
+    std::vector<std::shared_ptr<const Specimen>> owners_;  // beside plotted_, or empty
     double maxVal_ = -999999, maxVal1nm_ = -999999;
     int64_t minStart_ = 999999, maxEnd_ = -999999;
     bool mixed_ = false;
-    std::vector<Curve> curves_;
+    std::shared_ptr<Book> book_;
+    std::vector<Wavelengths> wavelengths_;
     std::size_t made_ = 0;
 };

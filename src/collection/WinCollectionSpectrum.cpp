@@ -60,16 +60,13 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
         return;
     }
     std::vector<std::shared_ptr<Specimen>> held;
-    std::vector<const Specimen*> plotted;
     held.reserve(rows.size());
-    plotted.reserve(rows.size());
     for (int r : rows)
-        if (std::shared_ptr<Specimen> s = session_.SpecimenAt(RowSpecIndex(r))) {
-            plotted.push_back(s.get());
+        if (std::shared_ptr<Specimen> s = session_.SpecimenAt(RowSpecIndex(r)))
             held.push_back(std::move(s));
-        }
-    pendingRefresh_.reset(
-        new PendingRefresh{rows, 0, std::move(held), SpectraPlot(plotted, SpectrumOptions(), AppCollectionDefaults())});
+    // The curves may read the samples where the specimens' document keeps them.
+    SpectraPlot plot(held, SpectrumOptions(), AppCollectionDefaults());
+    pendingRefresh_.reset(new PendingRefresh{rows, 0, std::move(held), std::move(plot)});
     StepRefreshLater();
 }
 

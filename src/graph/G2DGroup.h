@@ -8,8 +8,47 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+// What gives a curve's values: kept, or made whenever they are read, the
+// same every time (for curves that keep a few numbers of their own instead
+// of every value). Its values never change; it may be read on several
+// threads at once.
+class CurveMaker {
+public:
+    virtual ~CurveMaker() = default;
+    virtual std::size_t size() const = 0;
+    // The size() values where they lie when they are kept; null when made.
+    virtual const double* Kept() const { return nullptr; }
+    // The size() values into `out`.
+    virtual void Make(std::span<double> out) const = 0;
+};
+
+// One array of a curve: values kept, or made by a maker when read. Never
+// changed in place, so copies share it; copies compare equal when they are
+// the same array (not by their values).
+class CurveArray {
+public:
+    CurveArray() = default;
+    CurveArray(std::shared_ptr<const std::vector<double>> kept);
+    explicit CurveArray(std::shared_ptr<const CurveMaker> made) : values_(std::move(made)) {}
+    explicit operator bool() const { return static_cast<bool>(values_); }
+    bool operator==(const CurveArray&) const = default;
+
+    std::size_t size() const { return values_ ? values_->size() : 0; }
+    // Every value: where they are kept, or made into `room`.
+    std::span<const double> Read(std::vector<double>& room) const;
+    // Value i, for a reader of a few (a made array makes them all for each).
+    double at(std::size_t i) const;
+    // The logarithms of the values (SpecModule::Log10): kept ones taken at
+    // once, made ones whenever they are read.
+    CurveArray Logarithms() const;
+
+private:
+    std::shared_ptr<const CurveMaker> values_;
+};
 
 class G2DPoint {
 public:
@@ -93,16 +132,18 @@ public:
     // samples: sample i is (CurveX[i], CurveY[i]), every sample is visible,
     // drawn with the group's attributes and picked under the group's Name.
     // The arrays are never changed in place, so copies of a group share them
-    // (and a drawing away from the window's thread can keep them).
-    std::shared_ptr<const std::vector<double>> CurveX, CurveY;
+    // (and a drawing away from the window's thread can keep them). A curve
+    // of many samples may make its values when read (CurveMaker).
+    std::shared_ptr<const std::vector<double>> CurveX;
+    CurveArray CurveY;
 
     // Appends a copy: the caller keeps its point and may reuse it for the next one.
     virtual void AddPoint(const G2DPoint& point);
     virtual void DeleteAllPoints();
 
-    void SetCurve(std::shared_ptr<const std::vector<double>> x, std::shared_ptr<const std::vector<double>> y);
+    void SetCurve(std::shared_ptr<const std::vector<double>> x, CurveArray y);
     bool HasCurve() const { return CurveX && CurveY; }
-    std::size_t CurveSize() const { return HasCurve() ? std::min(CurveX->size(), CurveY->size()) : 0; }
+    std::size_t CurveSize() const { return HasCurve() ? std::min(CurveX->size(), CurveY.size()) : 0; }
 };
 
 // Whether two lists of groups draw alike: the same attributes and points,

@@ -394,7 +394,7 @@ bool Graph2DCore::AddGroupPoints(const G2DGroup& group, std::vector<G2DPoint>* t
             if (logH)
                 entry.CurveX = logs(*entry.CurveX);
             if (logV)
-                entry.CurveY = logs(*entry.CurveY);
+                entry.CurveY = entry.CurveY.Logarithms();
         }
     } catch (const std::bad_alloc&) {
         return false;

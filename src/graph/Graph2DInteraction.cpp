@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 void Graph2DCore::SetMagnifications(std::vector<double>& steps, int64_t defaultIndex)
 {
@@ -160,12 +162,14 @@ bool Graph2DCore::PickAt(double x, double y, double canvasWidth, double canvasHe
     double wx = 0, wy = 0;
     ViewportToWindow2D(u, v, WindowMinH[1], WindowMaxH[1], WindowMinV[1], WindowMaxV[1], ViewportMinH[1],
                        ViewportMaxH[1], ViewportMinV[1], ViewportMaxV[1], wx, wy);
+    std::vector<double> room;
     for (size_t gi = DataGroups.size(); gi-- > 0;) {
         const G2DGroup& group = DataGroups[gi];
         const bool curve = group.HasCurve();
+        const std::span<const double> ys = curve ? group.CurveY.Read(room) : std::span<const double>();
         for (size_t pi = curve ? group.CurveSize() : group.Group.size(); pi-- > 0;) {
             const double px = curve ? (*group.CurveX)[pi] : group.Group[pi].X;
-            const double py = curve ? (*group.CurveY)[pi] : group.Group[pi].Y;
+            const double py = curve ? ys[pi] : group.Group[pi].Y;
             if (px - PickToleranceH <= wx && wx <= px + PickToleranceH && py - PickToleranceV <= wy &&
                 wy <= py + PickToleranceV) {
                 const std::string& name = curve ? group.Name : group.Group[pi].Name;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <utility>
+#include <span>
+#include <vector>
 
 void GraphDataFrame::Map(double x, double y, double& px, double& py) const
 {
@@ -153,10 +155,12 @@ public:
     explicit Samples(const G2DGroup& g)
         : g_(g), curve_(g.HasCurve()), n_(curve_ ? g.CurveSize() : g.Group.size())
     {
+        if (curve_)
+            ys_ = g.CurveY.Read(room_);
     }
     std::size_t size() const { return n_; }
     double X(std::size_t i) const { return curve_ ? (*g_.CurveX)[i] : g_.Group[i].X; }
-    double Y(std::size_t i) const { return curve_ ? (*g_.CurveY)[i] : g_.Group[i].Y; }
+    double Y(std::size_t i) const { return curve_ ? ys_[i] : g_.Group[i].Y; }
     bool Visible(std::size_t i) const { return curve_ || g_.Group[i].Visible; }
     std::size_t NextVisible(std::size_t from) const
     {
@@ -175,6 +179,9 @@ private:
     const G2DGroup& g_;
     bool curve_;
     std::size_t n_;
+    // A curve's values, made into room_ when it makes them on reading.
+    std::vector<double> room_;
+    std::span<const double> ys_;
 };
 
 void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector<G2DGroup>& list, std::size_t index,

@@ -189,6 +189,17 @@ public:
     {
         return kind_ == Kind::Made && start_ == startNm && step_ == step;
     }
+    // The wavelengths a made grid's samples stand at: Make of MadeFrom() with
+    // these gives its values. Zeros when not made.
+    struct MadeShape {
+        int64_t startNm = 0, endNm = 0, step = 0;
+    };
+    MadeShape Shape() const
+    {
+        return kind_ == Kind::Made ? MadeShape{start_, end_, step_} : MadeShape{};
+    }
+    // Whether its samples lie where whoever shared them keeps them (SetMade).
+    bool SharesSamples() const { return kind_ == Kind::Made && shared_; }
     // Bytes of the heap this grid holds.
     std::size_t HeapBytes() const;
 

@@ -5,13 +5,22 @@
 #include "collection/CollectionDefaults.h"
 #include "collection/SpectrumDisplay.h"
 #include "graph/Graph2DCore.h"
+#include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenStorage.h"
 #include "support/CountingSpecimen.h"
+#include "support/ReadBack.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,7 +69,7 @@ TEST(SpectrumDisplay, TheLastSpecimensTypePicksTheAxis)
         EXPECT_EQ(g.ScaleTypeV, c.scale);
         EXPECT_EQ(g.ScaleLabelV, c.label);
         ASSERT_EQ(g.DataGroups.size(), 1u);
-        EXPECT_DOUBLE_EQ(g.DataGroups[0].CurveY->at(0), c.firstY);
+        EXPECT_DOUBLE_EQ(g.DataGroups[0].CurveY.at(0), c.firstY);
         EXPECT_EQ(g.TitleText, "one");
         EXPECT_FALSE(g.ShowLegend);
     }
@@ -78,7 +87,7 @@ TEST(SpectrumDisplay, AMixedSelectionIsNormalisedAndShowsALegend)
     empty.NumData = 0;
     EXPECT_EQ(PlotCollectionSpectra(g, {&tile, nullptr, &empty, &lamp}, o, st), 2u);
     ASSERT_EQ(g.DataGroups.size(), 2u);
-    EXPECT_DOUBLE_EQ(g.DataGroups[1].CurveY->at(0), 1);  // the lamp brought to its own maximum
+    EXPECT_DOUBLE_EQ(g.DataGroups[1].CurveY.at(0), 1);  // the lamp brought to its own maximum
     EXPECT_EQ(g.ScaleLabelV, "");
     EXPECT_TRUE(g.ShowLegend);
     EXPECT_EQ(g.TitleText, "");
@@ -93,6 +102,85 @@ TEST(SpectrumDisplay, AMixedSelectionIsNormalisedAndShowsALegend)
     EXPECT_TRUE(g.DataGroups.empty());
     EXPECT_DOUBLE_EQ(g.ScaleMinH, 380);
     EXPECT_DOUBLE_EQ(g.ScaleMaxH, 780);
+}
+
+// A document's specimens, one of them with a grid the calculator wrote,
+// plotted on a linear and on a logarithmic axis: each curve reads the grid
+// the specimen had when plotted, times the plot factor (raised to the
+// axis's foot where it has no logarithm), to the bit, after the specimens
+// were changed and their document closed. The curves keep the specimens'
+// storage alive until the graph lets them go.
+TEST(SpectrumDisplay, ACurveReadsTheGridItsSpecimenHadWhenPlotted)
+{
+    std::vector<std::shared_ptr<Specimen>> made;
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_shared<Specimen>();
+        s->Type = SpectrumType::Reflective;
+        s->Id1 = "tile " + std::to_string(i);
+        s->DataStart = 380;
+        s->DataEnd = 730;
+        s->DataInc = 10;
+        s->NumData = 36;
+        // Below 0 in places, where a logarithm has none.
+        for (std::size_t k = 0; k < 36; ++k)
+            s->DataOriginal[k] = 0.1 * i + 0.3 * std::sin(0.37 * static_cast<double>(k) + i);
+        made.push_back(std::move(s));
+    }
+    const CollectionConditions c = PlainReadConditions();
+
+    const CollectionDefaults st;
+    using Grid = std::array<double, Specimen::kGridSize>;
+    std::vector<Grid> grids;
+    Graph2DCore linear, logarithmic;
+    {
+        CollectionDocument doc;
+        std::string error;
+        ASSERT_TRUE(ReadBack(made, c, doc, error)) << error;
+        ASSERT_EQ(doc.Specimens.size(), 3u);
+        EXPECT_TRUE(doc.Specimens[0]->Data1nm.SharesSamples());
+        for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
+            doc.Specimens[1]->Data1nm[k] = 0.002 * static_cast<double>(k) - 0.1;  // kept as written
+        for (const auto& s : doc.Specimens) {
+            const Spectrum1nm::Values v = s->Data1nm.Read();
+            grids.push_back({});
+            std::copy(v.begin(), v.end(), grids.back().begin());
+        }
+        SpectrumDisplayOptions o = Options();
+        o.OriginalData = false;
+        EXPECT_EQ(SpectraPlot(doc.Specimens, o, st).Apply(linear), 3u);
+        o.YAxisScaling = 1;
+        EXPECT_EQ(SpectraPlot(doc.Specimens, o, st).Apply(logarithmic), 3u);
+        ASSERT_EQ(logarithmic.ScaleTypeV, "log");
+
+        Specimen& changed = *doc.Specimens[0];
+        changed.DataOriginal[3] = 0.99;
+        changed.DataVOriginal[3] = 0.98;
+        changed.Init1nmData();
+        ASSERT_NE(changed.Data1nm[30], grids[0][30]);
+    }
+    EXPECT_GT(SpecimenStorage::Alive(), 0);
+
+    const double foot = st.CollSpecLogScaleMin > 0 ? st.CollSpecLogScaleMin : std::numeric_limits<double>::min();
+    bool footReached = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<double> roomLinear, roomLog;
+        const std::span<const double> ys = linear.DataGroups[i].CurveY.Read(roomLinear);
+        const std::span<const double> logs = logarithmic.DataGroups[i].CurveY.Read(roomLog);
+        ASSERT_EQ(ys.size(), Specimen::kGridSize);
+        ASSERT_EQ(logs.size(), Specimen::kGridSize);
+        for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
+            const double y = grids[i][k] * st.CollSpecRTScaleFactor;
+            footReached = footReached || !(y > 0);
+            ASSERT_EQ(std::bit_cast<uint64_t>(ys[k]), std::bit_cast<uint64_t>(y)) << k;
+            const double lifted = y > 0 ? y : foot;
+            ASSERT_EQ(std::bit_cast<uint64_t>(logs[k]), std::bit_cast<uint64_t>(SpecModule::Log10(lifted))) << k;
+        }
+    }
+    EXPECT_TRUE(footReached);
+    linear.DeleteAllGroups();
+    logarithmic.DeleteAllGroups();
+    EXPECT_EQ(SpecimenStorage::Alive(), 0);
 }
 
 } // namespace

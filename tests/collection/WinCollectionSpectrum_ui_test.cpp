@@ -53,7 +53,7 @@ protected:
     // A curve's samples.
     static std::size_t N(const G2DGroup& group) { return group.CurveSize(); }
     static double X(const G2DGroup& group, std::size_t i) { return group.CurveX->at(i); }
-    static double Y(const G2DGroup& group, std::size_t i) { return group.CurveY->at(i); }
+    static double Y(const G2DGroup& group, std::size_t i) { return group.CurveY.at(i); }
 
     static double PeakY(const G2DGroup& group)
     {

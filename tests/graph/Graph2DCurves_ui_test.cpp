@@ -894,7 +894,7 @@ TEST_F(CurvesUi, ACurveSampleIsPickedUnderItsGroupsName)
     QPainter p(&canvas);
     g.NeedsRedrawing = true;
     g.CanGraph_Paint(p);
-    const double y = (*g.DataGroups[0].CurveY)[200];
+    const double y = g.DataGroups[0].CurveY.at(200);
     double px = 0, py = 0;
     g.TransformCoordinates(1, 580, y, px, py);
     const double x = px * 584 / g.ViewportMaxH[0];

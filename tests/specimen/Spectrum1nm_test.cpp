@@ -6,6 +6,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenStorage.h"
+#include "support/ReadBack.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
@@ -195,20 +196,13 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
     for (int i = 0; i < 12; ++i)
         made.push_back(Make(kRaws[static_cast<std::size_t>(i % 6)]));
     made.back()->Type = SpectrumType::Light;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(WriteCollectionDocument(50, made, {}, bytes, error)) << error;
-    CollectionConditions c;
-    c.CurrentIlluminant.assign(ColorModule::gcillum.row(2), ColorModule::gcillum.row(2) + Specimen::kGridSize);
-    c.matXYZtoRGB = IdentityMatrix();
-    c.minvgamma = 1;
-    CollectionReadOptions read;
-    read.Conditions = &c;
+    const CollectionConditions c = PlainReadConditions();
     std::vector<Specimen> copies;
     std::vector<Grid> grids;
     {
         CollectionDocument doc;
-        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, read)) << error;
+        std::string error;
+        ASSERT_TRUE(ReadBack(made, c, doc, error)) << error;
         for (const auto& s : doc.Specimens) {
             EXPECT_TRUE(s->Data1nm.IsMade());
             EXPECT_EQ(s->Data1nm.HeapBytes(), 0u);
