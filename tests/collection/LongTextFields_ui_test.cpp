@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -231,6 +232,20 @@ Seen ShowMarked(WinCollection& w, const MarkField& f)
 std::string Ends(const std::string& s)
 {
     return QByteArray::fromStdString(s.substr(s.size() - std::min<std::size_t>(s.size(), 12))).toHex(' ').toStdString();
+}
+
+// The long tables run a part each, side by side: the edits for one field,
+// the copies from one field.
+class LongTextEachField : public LongTextTest, public testing::WithParamInterface<const char*> {};
+class LongTextEachCopier : public LongTextTest, public testing::WithParamInterface<int> {};
+
+std::string ParamName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
+// The copying fields, in the order of the copy test's table.
+std::string CopierName(const testing::TestParamInfo<int>& info)
+{
+    const char* names[] = {"FirstMeasNote", "FirstIdentifier1", "SecondIdentifier1", "SecondNote", "SecondSurface"};
+    return names[info.param];
 }
 
 } // namespace
@@ -517,7 +532,7 @@ TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
 // alone, first, inside or last in the selection: the rest is written where
 // the mark stands and only there, a field without it holds what it shows,
 // and a "…" typed, pasted or committed is a character.
-TEST_F(LongTextTest, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTextExpects)
+TEST_P(LongTextEachField, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTextExpects)
 {
     WinCollection* w = EditWindow();
     const auto none = Qt::NoModifier;
@@ -595,23 +610,29 @@ TEST_F(LongTextTest, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTextExpe
                          Then({all, Repeat(Qt::Key_Z, ctrl, 5), Repeat(Qt::Key_Z, ctrl | shift, n), typedAtEnd}),
                          [&, n](const Seen& s) { return states[n](s) + "E"; }});
     }
-    for (const MarkField& f : MarkFields(*w)) {
-        for (const Edit& edit : edits) {
-            if (edit.PopupOnly && f.Widget != w->CmbSurface)
-                continue;
-            SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + edit.What);
-            const Seen shown = ShowMarked(*w, f);
-            QWidget* typed = Typed(f.Widget);
-            typed->setFocus();
-            edit.Do(typed);
-            Leave(*w);
-            const std::string& got = (*w->Collection().spec[0]).*f.Property;
-            const std::string want = edit.Written(shown);
-            EXPECT_TRUE(got == want) << got.size() << " bytes written, " << want.size() << " meant; ends " << Ends(got)
-                                     << ", meant " << Ends(want);
-        }
+    const std::vector<MarkField> fields = MarkFields(*w);
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [this](const MarkField& f) { return f.Widget->objectName() == GetParam(); });
+    ASSERT_NE(field, fields.end()) << GetParam();
+    const MarkField& f = *field;
+    for (const Edit& edit : edits) {
+        if (edit.PopupOnly && f.Widget != w->CmbSurface)
+            continue;
+        SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + edit.What);
+        const Seen shown = ShowMarked(*w, f);
+        QWidget* typed = Typed(f.Widget);
+        typed->setFocus();
+        edit.Do(typed);
+        Leave(*w);
+        const std::string& got = (*w->Collection().spec[0]).*f.Property;
+        const std::string want = edit.Written(shown);
+        EXPECT_TRUE(got == want) << got.size() << " bytes written, " << want.size() << " meant; ends " << Ends(got)
+                                 << ", meant " << Ends(want);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKind, LongTextEachField,
+                         testing::Values("FldMaterial", "FldInfoNotes", "FldAcquireNotes", "CmbSurface"), ParamName);
 
 // In a text area that was edited, the line breaks and spaces it shows
 // otherwise than stored stay as stored, and a break or space the user types
@@ -656,7 +677,7 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
 
 // With another long field's selection standing, in the same window and in
 // another one, a copy or cut gives what the copying field stands for.
-TEST_F(LongTextTest, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelectedElsewhere)
+TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelectedElsewhere)
 {
     WinCollection* first = EditWindow(QStringLiteral("first"));
     WinCollection* second = EditWindow(QStringLiteral("second"));
@@ -698,36 +719,37 @@ TEST_F(LongTextTest, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelectedElse
                           {second, second->FldIdentifier1, &Specimen::Id1},
                           {second, second->FldInfoNotes, &Specimen::Note},
                           {second, second->CmbSurface, &Specimen::Surface}};
-    for (const From& from : froms) {
-        for (const Copy& copy : copies) {
-            SCOPED_TRACE(from.Window->windowTitle().toStdString() + " " + from.Field->objectName().toStdString() + ", " + copy.What);
-            const std::string whole = (*from.Window->Collection().spec[0]).*from.Property;
-            // Every other long field of the first window selected whole, its
-            // note last, where the focus stays while the window is in front.
-            first->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(first));
-            first->SelectSpecimen();
-            second->SelectSpecimen();
-            for (QWidget* f : {static_cast<QWidget*>(first->FldIdentifier1), static_cast<QWidget*>(first->FldMaterial),
-                               static_cast<QWidget*>(first->CmbSurface), static_cast<QWidget*>(first->FldAcquireNotes),
-                               static_cast<QWidget*>(first->FldInfoNotes)})
-                if (f != from.Field)
-                    selectAll(Typed(f));
-            from.Window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(from.Window));
-            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-            QWidget* typed = Typed(from.Field);
-            selectAll(typed);
-            QTest::keyClick(typed, copy.Key, copy.Modifiers);
-            const std::string got = QGuiApplication::clipboard()->text().toStdString();
-            EXPECT_TRUE(got == whole) << got.size() << " bytes copied, " << whole.size() << " meant";
-            Leave(*from.Window);
-            const std::string& left = (*from.Window->Collection().spec[0]).*from.Property;
-            EXPECT_TRUE(left == (copy.Cuts ? std::string() : whole)) << left.size() << " bytes left";
-            (*from.Window->Collection().spec[0]).*from.Property = whole;
-        }
+    const From& from = froms[GetParam()];
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(from.Window->windowTitle().toStdString() + " " + from.Field->objectName().toStdString() + ", " + copy.What);
+        const std::string whole = (*from.Window->Collection().spec[0]).*from.Property;
+        // Every other long field of the first window selected whole, its
+        // note last, where the focus stays while the window is in front.
+        first->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+        first->SelectSpecimen();
+        second->SelectSpecimen();
+        for (QWidget* f : {static_cast<QWidget*>(first->FldIdentifier1), static_cast<QWidget*>(first->FldMaterial),
+                           static_cast<QWidget*>(first->CmbSurface), static_cast<QWidget*>(first->FldAcquireNotes),
+                           static_cast<QWidget*>(first->FldInfoNotes)})
+            if (f != from.Field)
+                selectAll(Typed(f));
+        from.Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(from.Window));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QWidget* typed = Typed(from.Field);
+        selectAll(typed);
+        QTest::keyClick(typed, copy.Key, copy.Modifiers);
+        const std::string got = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(got == whole) << got.size() << " bytes copied, " << whole.size() << " meant";
+        Leave(*from.Window);
+        const std::string& left = (*from.Window->Collection().spec[0]).*from.Property;
+        EXPECT_TRUE(left == (copy.Cuts ? std::string() : whole)) << left.size() << " bytes left";
+        (*from.Window->Collection().spec[0]).*from.Property = whole;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachField, LongTextEachCopier, testing::Range(0, 5), CopierName);
 
 // A drag from one inspector field let go on another, which did not have
 // the focus: both are written, long texts and short ones, as a move.
