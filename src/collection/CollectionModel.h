@@ -23,6 +23,10 @@ struct CollectionRow {
     std::vector<std::string> Cells;
     Color Swatch;
     bool HasSwatch = false;
+    // A new row shows its specimen's Id1 in column 1 and nothing else until
+    // its texts are set; it holds no cells till then (100,000 rows would
+    // otherwise hold 8 MB of copies of their identifiers).
+    bool ShowsId1 = false;
 };
 
 // What a change of conditions changed, so a window refreshes each display once.

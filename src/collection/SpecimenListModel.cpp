@@ -22,6 +22,29 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
+const std::string* SpecimenListModel::CellText(const CollectionRow& r, int column) const
+{
+    if (!r.ShowsId1)
+        return column >= 0 && column < static_cast<int>(r.Cells.size()) ? &r.Cells[static_cast<std::size_t>(column)]
+                                                                         : nullptr;
+    if (column != 1)
+        return column == 0 ? &kNoText : nullptr;
+    const Specimen* s = collection_.At(r.Index);
+    return s ? &s->Id1 : &kNoText;
+}
+
+std::vector<std::string>& SpecimenListModel::HeldCells(CollectionRow& r) const
+{
+    if (r.ShowsId1) {
+        const Specimen* s = collection_.At(r.Index);
+        r.Cells.assign(2, std::string());
+        if (s)
+            r.Cells[1] = s->Id1;
+        r.ShowsId1 = false;
+    }
+    return r.Cells;
+}
+
 SpecimenListModel::SpecimenListModel(CollectionModel& collection, QObject* parent)
     : QAbstractTableModel(parent), collection_(collection)
 {
@@ -51,9 +74,8 @@ void SpecimenListModel::RowsAdded(int64_t first, int64_t count)
     // A new row shows its specimen's identifier until its columns are filled.
     for (int64_t row = first; row < first + count; ++row) {
         CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
-        r.Cells.assign(2, std::string());
-        if (const Specimen* s = collection_.At(r.Index))
-            r.Cells[1] = s->Id1;
+        r.Cells.clear();
+        r.ShowsId1 = true;
     }
     endInsertRows();
 }
@@ -102,7 +124,7 @@ void SpecimenListModel::EndRowOrderChange(const std::vector<int>& newRowOf)
 void SpecimenListModel::RowChanged(int64_t row)
 {
     CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
-    if (const Specimen* s = collection_.At(r.Index)) {
+    if (const Specimen* s = collection_.At(r.Index); s && !r.ShowsId1) {
         if (r.Cells.size() < 2)
             r.Cells.resize(2);
         r.Cells[1] = s->Id1;
@@ -131,9 +153,11 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
         // The view measures what it shows: only the shown part of a long text.
         if (c <= 0)
             return QString();
-        if (c == columnCount() - 1 || c >= static_cast<int>(r.Cells.size()))
+        if (c == columnCount() - 1)
             return Cell(index.row(), c);
-        return ShownText(r.Cells[static_cast<std::size_t>(c)]);
+        if (const std::string* text = CellText(r, c))
+            return ShownText(*text);
+        return QString();
     case Qt::EditRole:
         return c > 0 ? Cell(index.row(), c) : QString();
     case SpecIndexRole:
@@ -192,9 +216,13 @@ void SpecimenListModel::SetColumnCount(int count)
     } else {
         beginRemoveColumns(QModelIndex(), count, old - 1);
         headings_ = headings_.mid(0, count);
-        for (CollectionRow& r : collection_.Rows)
+        for (CollectionRow& r : collection_.Rows) {
+            // A row showing its Id1 loses it with column 1.
+            if (r.ShowsId1 && kept < 2)
+                HeldCells(r);
             if (r.Cells.size() > kept)
                 r.Cells.resize(kept);
+        }
         endRemoveColumns();
     }
     if (rowCount() > 0)
@@ -261,7 +289,8 @@ QString SpecimenListModel::Cell(int row, int column) const
     const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
     if (column == columnCount() - 1)
         return QString::number(r.Index);
-    return column < static_cast<int>(r.Cells.size()) ? Q(r.Cells[static_cast<std::size_t>(column)]) : QString();
+    const std::string* text = CellText(r, column);
+    return text ? Q(*text) : QString();
 }
 
 void SpecimenListModel::SetCell(int row, int column, const QString& text)
@@ -269,10 +298,10 @@ void SpecimenListModel::SetCell(int row, int column, const QString& text)
     // The last column shows the row's index, which no text replaces.
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount() - 1)
         return;
-    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
-    if (static_cast<int>(r.Cells.size()) <= column)
-        r.Cells.resize(static_cast<std::size_t>(column) + 1);
-    r.Cells[static_cast<std::size_t>(column)] = text.toStdString();
+    std::vector<std::string>& cells = HeldCells(collection_.Rows[static_cast<std::size_t>(row)]);
+    if (static_cast<int>(cells.size()) <= column)
+        cells.resize(static_cast<std::size_t>(column) + 1);
+    cells[static_cast<std::size_t>(column)] = text.toStdString();
     emit dataChanged(index(row, column), index(row, column));
 }
 
@@ -335,9 +364,10 @@ void SpecimenListModel::FillColumns(int first, int last, const CollectionViewSet
             if (!texts[i])
                 continue;
             const std::size_t c = i + 2;
-            if (r.Cells.size() <= c)
-                r.Cells.resize(c + 1);
-            r.Cells[c] = std::move(*texts[i]);
+            std::vector<std::string>& cells = HeldCells(r);
+            if (cells.size() <= c)
+                cells.resize(c + 1);
+            cells[c] = std::move(*texts[i]);
         }
     }
     emit dataChanged(index(first, 2), index(last, std::max(columnCount() - 2, 2)));

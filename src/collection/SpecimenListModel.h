@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CollectionModel;
@@ -111,6 +112,13 @@ private:
     // index, which no two rows of a collection share.
     void BeginRowOrderChange();
     void EndRowOrderChange(const std::vector<int>& newRowOf = {});
+
+    // The text a row holds for a column (the index column aside): its cell,
+    // or its specimen's Id1 where it shows that; none beyond its cells.
+    const std::string* CellText(const CollectionRow& r, int column) const;
+    // The row's cells for writing, those it shows made first.
+    std::vector<std::string>& HeldCells(CollectionRow& r) const;
+    static inline const std::string kNoText;
 
     CollectionModel& collection_;
     CollectionSession* session_ = nullptr;

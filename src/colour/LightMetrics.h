@@ -53,4 +53,10 @@ bool TM30(double cct, std::span<const double> spd,
           std::vector<double>& xtst, std::vector<double>& ytst,
           std::vector<double>& rcs, std::vector<double>& rhs, std::vector<double>& lcf);
 
+// The two spectra TM30 gives, each scaled to a luminance of 100 (CIE 1964 10°):
+// the reference illuminant at cct and the test source spd. 401 elements each
+// (std::out_of_range otherwise).
+void TM30ReferenceSpectrum(double cct, std::vector<double>& spdRef);
+void TM30TestSpectrum(std::span<const double> spd, std::span<double> spdTst);
+
 } // namespace ColorModule

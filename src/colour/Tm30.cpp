@@ -62,6 +62,40 @@ double FanArea(const std::vector<double>& px, const std::vector<double>& py, con
 
 } // namespace
 
+void TM30ReferenceSpectrum(double cct, std::vector<double>& spdRef)
+{
+    RequireSize(spdRef, kGridSize);
+    // Planckian up to 4000 K, daylight from 5000 K, blended between.
+    if (cct <= 4000.0) {
+        CreatePlanckianIlluminant(cct, spdRef);
+    } else if (cct >= 5000.0) {
+        CreateDIlluminant(cct, spdRef);
+    } else {
+        std::vector<double> P(kGridSize), D(kGridSize);
+        CreatePlanckianIlluminant(cct, P);
+        CreateDIlluminant(cct, D);
+        const double w = (5000.0 - cct) / 1000.0;
+        for (int j = 0; j < kGridSize; ++j)
+            spdRef[j] = w * P[j] + (1.0 - w) * D[j];
+    }
+    double Sr = 0.0;
+    for (int j = 0; j < kGridSize; ++j)
+        Sr += gy64[j] * spdRef[j];
+    for (int j = 0; j < kGridSize; ++j)
+        spdRef[j] = spdRef[j] * 100.0 / Sr;
+}
+
+void TM30TestSpectrum(std::span<const double> spd, std::span<double> spdTst)
+{
+    RequireSize(spd, kGridSize);
+    RequireSize(spdTst, kGridSize);
+    double St = 0.0;
+    for (int j = 0; j < kGridSize; ++j)
+        St += gy64[j] * spd[j];
+    for (int j = 0; j < kGridSize; ++j)
+        spdTst[j] = spd[j] * 100.0 / St;
+}
+
 // ANSI/IES TM-30-18 with the CIE 224:2017 fidelity scale: reference illuminant,
 // 99 colour evaluation samples in CAM02-UCS, 16 hue bins, Rf, Rg and the local values.
 bool TM30(double cct, std::span<const double> spd,
@@ -84,30 +118,11 @@ bool TM30(double cct, std::span<const double> spd,
     for (auto* bin : {&hbinaref, &hbinbref, &hbinatest, &hbinbtest, &xref, &yref, &xtst, &ytst, &rcs, &rhs, &lcf})
         RequireSize(*bin, kBins);
 
-    // Reference illuminant: Planckian up to 4000 K, daylight from 5000 K, blended between.
-    if (cct <= 4000.0) {
-        CreatePlanckianIlluminant(cct, spdRef);
-    } else if (cct >= 5000.0) {
-        CreateDIlluminant(cct, spdRef);
-    } else {
-        std::vector<double> P(kGridSize), D(kGridSize);
-        CreatePlanckianIlluminant(cct, P);
-        CreateDIlluminant(cct, D);
-        const double w = (5000.0 - cct) / 1000.0;
-        for (int j = 0; j < kGridSize; ++j)
-            spdRef[j] = w * P[j] + (1.0 - w) * D[j];
-    }
-
-    double Sr = 0.0, St = 0.0;
-    for (int j = 0; j < kGridSize; ++j) {
-        Sr += gy64[j] * spdRef[j];
-        St += gy64[j] * spd[j];
-    }
+    TM30ReferenceSpectrum(cct, spdRef);
+    TM30TestSpectrum(spd, spdTst);
     spdRefMax = -9999999.0;
     spdTstMax = -9999999.0;
     for (int j = 0; j < kGridSize; ++j) {
-        spdRef[j] = spdRef[j] * 100.0 / Sr;
-        spdTst[j] = spd[j] * 100.0 / St;
         if (spdRef[j] > spdRefMax)
             spdRefMax = spdRef[j];
         if (spdTst[j] > spdTstMax)

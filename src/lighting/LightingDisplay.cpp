@@ -42,7 +42,7 @@ G2DPoint Note(const std::string& text, double x, double y, int64_t hAlign, bool 
 }
 
 // One spectrum of the spectral power graph: 401 joined points from 380 nm.
-G2DGroup SpectrumSeries(const Specimen::GridArray& values, double f, const std::string& pointName, const char* name,
+G2DGroup SpectrumSeries(const TMSpectrum::Values& values, double f, const std::string& pointName, const char* name,
                         Color colour, double width, double legendMarker)
 {
     G2DGroup group;
@@ -163,8 +163,8 @@ void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
     const double top = std::max(s.TMSPDRefMax, s.TMSPDTstMax);
     const double f = top > 0 ? 100.0 / top : 0.0;
 
-    g.AddGroup(SpectrumSeries(s.TMSPDRef, f, std::string(), "Reference", kBlack, 1, 0));
-    g.AddGroup(SpectrumSeries(s.TMSPDTst, f, std::string(ShownPart(s.Id1)), "Test", kRed, 2, 1));
+    g.AddGroup(SpectrumSeries(s.TMSPDRef.Read(), f, std::string(), "Reference", kBlack, 1, 0));
+    g.AddGroup(SpectrumSeries(s.TMSPDTst.Read(), f, std::string(ShownPart(s.Id1)), "Test", kRed, 2, 1));
     g.ShowLegend = true;
     g.ScaleLineRectFillColor = kWhite;
     g.ShowBackgroundImage = false;

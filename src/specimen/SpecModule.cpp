@@ -83,8 +83,8 @@ void CopySpecimen(const Specimen& source, Specimen& destination)
 
     d.Data1nm = s.Data1nm;
     d.Data1nmLinear = s.Data1nmLinear;
-    CopyElements(s.TMSPDRef, d.TMSPDRef, Specimen::kGridSize);
-    CopyElements(s.TMSPDTst, d.TMSPDTst, Specimen::kGridSize);
+    d.TMSPDRef = s.TMSPDRef;
+    d.TMSPDTst = s.TMSPDTst;
     CopyElements(s.TMRfces, d.TMRfces, Specimen::kTMSamples);
     CopyElements(s.TMdEJab, d.TMdEJab, Specimen::kTMSamples);
     CopyElements(s.TMhbinaref, d.TMhbinaref, Specimen::kTMBins);

@@ -563,8 +563,8 @@ void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
     if (CM::TM30(CCT, grid, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                  bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                  bins[8], bins[9], bins[10])) {
-        TMSPDRef.Assign(spdRef);
-        TMSPDTst.Assign(spdTst);
+        TMSPDRef.SetReference(CCT);
+        TMSPDTst.SetTest(Data1nm);
         TMSPDRefMax = spdRefMax;
         TMSPDTstMax = spdTstMax;
         TMRf = Rf;

@@ -7,6 +7,7 @@
 #include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
 #include "specimen/SpectrumType.h"
+#include "specimen/TMSpectrum.h"
 
 #include <cstdint>
 #include <limits>
@@ -214,8 +215,9 @@ public:
     SampleArray<kTMBins> TMrcs;
     SampleArray<kTMBins> TMrhs;
     SampleArray<kTMBins> TMlcf;
-    GridArray TMSPDRef;
-    GridArray TMSPDTst;
+    // Made from the CCT and the grid TM-30 took, when read.
+    TMSpectrum TMSPDRef;
+    TMSpectrum TMSPDTst;
 
     // Display.
     Color SpecColor;                 // own colour through the display matrix

@@ -193,6 +193,20 @@ void Spectrum1nm::CopyFrom(const Spectrum1nm& other)
     KeepShapeOf(other);
 }
 
+void Spectrum1nm::CopySharing(const Spectrum1nm& other)
+{
+    if (this == &other)
+        return;
+    if (!other.SharesSamples()) {
+        CopyFrom(other);
+        return;
+    }
+    Release();
+    p_ = other.p_;
+    KeepShapeOf(other);
+    shared_ = true;
+}
+
 void Spectrum1nm::KeepShapeOf(const Spectrum1nm& other)
 {
     id_ = other.id_;

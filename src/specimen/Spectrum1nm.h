@@ -200,6 +200,10 @@ public:
     }
     // Whether its samples lie where whoever shared them keeps them (SetMade).
     bool SharesSamples() const { return kind_ == Kind::Made && shared_; }
+    // This grid becomes a copy of `other` that reads `other`'s shared samples
+    // where they lie rather than copying them: for a grid kept in the same
+    // record as `other`, whose samples live as long as it does.
+    void CopySharing(const Spectrum1nm& other);
     // Bytes of the heap this grid holds.
     std::size_t HeapBytes() const;
 

@@ -6,6 +6,7 @@
 #include "collection/ClipboardRecord.h"
 #include "collection/CollectionRecords.h"
 #include "common/NumberFormat.h"
+#include "common/ShownText.h"
 #include "specimen/SpectrumType.h"
 #include "ui/FocusWatcher.h"
 #include "ui/LongTextFields.h"
@@ -136,6 +137,39 @@ TEST_F(ListTest, AddingAppendsARowWithSwatchAndIndexAndMarksTheCollectionModifie
     w->AddSpecimen(Measured("second"));
     EXPECT_EQ(RowIndices(*w), (std::vector<int64_t>{0, 1}));
     EXPECT_EQ(w->TxtTotalSpecimens->text(), "2 specimens");
+}
+
+// A new row holds no texts of its own: it shows its specimen's identifier
+// (the shown part of a long one) until a text is set, also through a
+// reorder, an edit of the identifier and the filling of other columns.
+TEST_F(ListTest, ANewRowShowsItsIdentifierWithoutHoldingATextOfItsOwn)
+{
+    WinCollection* w = NewWindow("A");
+    const std::string longId(ShownChars + 10, 'x');
+    w->AddSpecimen(Measured("first"));
+    w->AddSpecimen(Measured(longId));
+    const SpecimenListModel* m = w->ListModel();
+    for (const CollectionRow& r : w->Collection().Rows)
+        EXPECT_TRUE(r.Cells.empty());
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"first", longId}));
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::DisplayRole).toString().toStdString(), longId.substr(0, ShownChars));
+    EXPECT_EQ(m->Cell(0, 0), "");
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(m->Cell(0, m->columnCount() - 1), "0");
+
+    w->Session().MoveRows({1}, 0);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{longId, "first"}));
+    w->Collection().spec[0]->Id1 = "renamed";
+    w->Session().RowEdited(1);
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{longId, "renamed"}));
+
+    w->ListModel()->SetColumnCount(4);
+    w->ListModel()->SetHeading(2, "Type");
+    w->ListRefresh();
+    EXPECT_EQ(m->Cell(1, 2), "Reflective");
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{longId, "renamed"}));
+    w->ListModel()->SetCell(0, 1, "typed");
+    EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"typed", "renamed"}));
 }
 
 TEST_F(ListTest, ClickingARowWithALongNameKeepsTheSwatchesInView)

@@ -202,8 +202,10 @@ TEST(SampleArray, AReflectiveSpecimenHoldsOnlyItsSamples)
     EXPECT_EQ(s->DataVOriginal.held(), 36u);
     for (const auto* a : {&s->DataMax, &s->DataMin, &s->DataStdDev})
         EXPECT_EQ(a->held(), 0u);
-    for (const auto* a : {&s->Data1nmRel, &s->Data1nmRef, &s->TMSPDRef, &s->TMSPDTst})
+    for (const auto* a : {&s->Data1nmRel, &s->Data1nmRef})
         EXPECT_EQ(a->held(), 0u);
+    for (const auto* a : {&s->TMSPDRef, &s->TMSPDTst})
+        EXPECT_EQ(a->HeapBytes(), 0u);
     EXPECT_EQ(s->CRIR.held(), 0u);
     EXPECT_EQ(s->TMRfces.held() + s->TMdEJab.held() + s->TMlcf.held() + s->TMxref.held(), 0u);
 }

@@ -49,7 +49,9 @@ TEST(SpecimenRecord, NewSpecimenHasFixedBoundsAndZeroDefaults)
     for (const auto* a : {&s.DataOriginal, &s.DataMax, &s.DataMin, &s.DataStdDev})
         EXPECT_EQ(a->size(), 3001u);
     EXPECT_EQ(s.Data1nm.size(), 401u);
-    for (const auto* a : {&s.DataVOriginal, &s.Data1nmRel, &s.Data1nmRef, &s.TMSPDRef, &s.TMSPDTst})
+    for (const auto* a : {&s.DataVOriginal, &s.Data1nmRel, &s.Data1nmRef})
+        EXPECT_EQ(a->size(), 401u);
+    for (const auto* a : {&s.TMSPDRef, &s.TMSPDTst})
         EXPECT_EQ(a->size(), 401u);
     EXPECT_EQ(s.TMRfces.size(), 99u);
     EXPECT_EQ(s.TMdEJab.size(), 99u);
