@@ -35,6 +35,11 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
              every 300 ms: how long each takes to change the window's
              picture (X DAMAGE, through python3-xlib: /usr/bin/python3)
 
+  dialog     File > Open shown on a folder of 1,000 files (a copy of the
+             document among them), then a file made and removed there every
+             100 ms for 4 s: the processor time of the window's thread
+             meanwhile (the dialog lists the folder again at each change)
+
 Each run starts the application afresh with its own empty home folder.
 
   DISPLAY=:18 taskset -c 4-7 bench/real_app.py selectall build/rel/vantorel chart.vantorel --runs 3
@@ -398,6 +403,45 @@ def idle_with_changes(app, document, files=2000, seconds=10.0):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def dialog_with_changes(app, document, files=1000, seconds=4.0):
+    """File > Open left showing a folder of `files` files and a copy of
+    `document`, a file made and removed there every 100 ms for `seconds`: the
+    window's thread's processor seconds meanwhile."""
+    folder = tempfile.mkdtemp(prefix="vantorel_dialog_")
+    try:
+        shutil.copyfile(document, os.path.join(folder, os.path.basename(document)))
+        for k in range(files):
+            with open(os.path.join(folder, f"note{k}.txt"), "w") as f:
+                f.write(str(k))
+        a = Application(app)
+        try:
+            time.sleep(1)
+            settle(a.pid)
+            keys(xdotool("getactivewindow")[0], "ctrl+o")
+            dialog = window_named(a.pid, "Open")
+            settle(a.pid)
+            xdotool("windowactivate", "--sync", dialog)
+            # The folder's own name with its slash: the dialog lists what is in it.
+            xdotool("type", "--delay", "5", os.path.abspath(folder) + "/")
+            time.sleep(1.5)
+            settle(a.pid)
+            change = os.path.join(folder, "change.tmp")
+            thread = thread_cpu_seconds(a.pid, a.pid)
+            start = time.monotonic()
+            step = 0
+            while time.monotonic() - start < seconds:
+                open(change, "w").close()
+                time.sleep(0.05)
+                os.remove(change)
+                step += 1
+                time.sleep(max(0.0, start + step * 0.1 - time.monotonic()))
+            return thread_cpu_seconds(a.pid, a.pid) - thread
+        finally:
+            a.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def command_line_open(app, document):
     """The application started with a document (or none): (wall seconds from
     the start of the process until the window's thread waits for events,
@@ -539,8 +583,8 @@ def bar_first_move(app, document, cores, limit=60.0):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar"])
-    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie and bar, more than one "
+    parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar", "dialog"])
+    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie, bar and dialog, more than one "
                         "are measured in turn, round after round")
     parser.add_argument("--cores", default="14,15", help="bar: the cores the application and the busy loops share")
     parser.add_argument("document")
@@ -615,6 +659,14 @@ def main():
             values = [r[0] for r in runs]
             print(f"{a}: first move median {statistics.median(values):.2f} s ({min(values):.2f}-{max(values):.2f}), "
                   f"shown median {statistics.median(r[1] for r in runs):.2f} s")
+    elif options.what == "dialog":
+        figures = {a: [] for a in options.app}
+        for _ in range(options.runs):
+            for a in options.app:
+                figures[a].append(dialog_with_changes(a, options.document))
+                print(f"{a}: window's thread {figures[a][-1]:.2f} s in 4 s of changes")
+        for a, runs in figures.items():
+            print(f"{a}: window's thread median {statistics.median(runs):.2f} s ({min(runs):.2f}-{max(runs):.2f}) in 4 s")
     elif options.what == "idle":
         figures = {a: [] for a in options.app}
         for _ in range(options.runs):

@@ -40,11 +40,23 @@ public:
     {
         setObjectName(QStringLiteral("ShareOutColumns"));
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
         if (QAbstractItemModel* model = list->model()) {
             connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+            // Whatever may change a text or which rows are measured forgets the last measure.
+            const auto forget = [this] { measured_.clear(); };
+            connect(model, &QAbstractItemModel::dataChanged, this, forget);
+            connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+            connect(model, &QAbstractItemModel::columnsInserted, this, forget);
+            connect(model, &QAbstractItemModel::columnsRemoved, this, forget);
+            connect(model, &QAbstractItemModel::columnsMoved, this, forget);
+            connect(model, &QAbstractItemModel::modelReset, this, forget);
+            connect(model, &QAbstractItemModel::layoutChanged, this, forget);
         }
     }
 
@@ -77,20 +89,58 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (watched == list_) {
+            // The texts' measures follow the list's font, style and locale.
+            if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+                event->type() == QEvent::LocaleChange)
+                measured_.clear();
+        } else if (event->type() == QEvent::Resize) {
             Apply();
+        }
         return false;
     }
 
 private:
-    int ContentWidth(int c) const
+    int ContentWidth(int c)
     {
         if (list_->isColumnHidden(c))
             return 0;
         const int heading = list_->horizontalHeader()->sectionSizeHint(c);
-        return std::max(heading, static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+        return std::max(heading, TextsWidth(c));
+    }
+
+    // The widest of the column's texts as Qt measures them: from the first row
+    // shown, at most the header's precision of rows. A window being shown
+    // measures at its first size and again as its scroll bars come, and each
+    // measure shapes up to 1,000 texts. From the top, with no row hidden or
+    // moved, Qt measures the same first rows whatever the list's height and
+    // visibility, so a measure is kept until the rows, their texts or the
+    // list's font change, and only until the current events are handled.
+    int TextsWidth(int c)
+    {
+        const QHeaderView* rows = list_->verticalHeader();
+        const bool fromTop = std::max(0, rows->visualIndexAt(0)) == 0 && !rows->sectionsHidden() && !rows->sectionsMoved();
+        const int count = list_->model()->rowCount();
+        const int precision = list_->horizontalHeader()->resizeContentsPrecision();
+        const auto column = static_cast<std::size_t>(c);
+        if (fromTop && measuredRows_ == count && measuredPrecision_ == precision && column < measured_.size() &&
+            measured_[column] >= 0)
+            return measured_[column];
+        const int width = static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c);
+        if (!fromTop)
+            return width;
+        if (measured_.empty())
+            QTimer::singleShot(0, this, [this] { measured_.clear(); });
+        if (measuredRows_ != count || measuredPrecision_ != precision)
+            measured_.clear();
+        measuredRows_ = count;
+        measuredPrecision_ = precision;
+        if (measured_.size() <= column)
+            measured_.resize(column + 1, -1);
+        measured_[column] = width;
+        return width;
     }
 
     // New texts widen the columns they no longer fit, once the current
@@ -116,6 +166,9 @@ private:
 
     QTableView* list_;
     bool pending_ = false;
+    std::vector<int> measured_;  // a column's texts' width, -1 where not measured
+    int measuredRows_ = -1;
+    int measuredPrecision_ = -1;
 };
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

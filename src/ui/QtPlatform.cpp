@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QLibrary>
 #include <QIcon>
 #include <QLabel>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #ifdef VANTOREL_HAVE_XCB
 #include <xcb/xcb.h>
@@ -193,24 +195,61 @@ public:
     {
         if (info.isDir())
             return icon(info.isRoot() ? Drive : Folder);
-        const QIcon themed = QIcon::fromTheme(ByName(info).iconName());
-        return themed.isNull() ? icon(File) : themed;
+        return ByName(info).Icon;
     }
 
     QString type(const QFileInfo& info) const override
     {
         if (!info.isFile())
             return QAbstractFileIconProvider::type(info);  // never reads the entry
-        const QMimeType mime = ByName(info);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+        return ByName(info).Type;
     }
 
 private:
-    QMimeType ByName(const QFileInfo& info) const
+    struct Named {
+        QIcon Icon;
+        QString Type;
+    };
+
+    // The database matches a name against every pattern it knows, each a
+    // regular expression made afresh, for the icon and again for the type,
+    // and the theme's folders are searched for the icon's files; a folder
+    // that changes while the dialog shows it is listed again whole. What a
+    // name gives is kept, under the icon theme it was found in, so each
+    // name is looked up once a dialog.
+    Named ByName(const QFileInfo& info) const
     {
-        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        const QString name = info.fileName();
+        const QString theme = QIcon::themeName();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (theme != theme_ || named_.size() >= kNamesKept) {
+            named_.clear();
+            theme_ = theme;
+        }
+        if (const auto kept = named_.constFind(name); kept != named_.constEnd())
+            return *kept;
+        const QMimeType mime = mimes_.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        const QIcon themed = QIcon::fromTheme(mime.iconName());
+        const Named named{themed.isNull() ? icon(File) : themed, mime.comment().isEmpty() ? mime.name() : mime.comment()};
+        named_.insert(name, named);
+        return named;
     }
+
+    static constexpr qsizetype kNamesKept = 4096;
     QMimeDatabase mimes_;
+    mutable std::mutex mutex_;
+    mutable QString theme_;
+    mutable QHash<QString, Named> named_;
+};
+
+// A dialog's provider, which lasts as long as the dialog's model and keeps
+// no icon beyond the dialog, nor beyond the application.
+class DialogIconProvider : public QObject {
+public:
+    explicit DialogIconProvider(QFileDialog* dialog) : QObject(dialog) { dialog->setIconProvider(&provider_); }
+
+private:
+    NameOnlyIconProvider provider_;
 };
 
 } // namespace
@@ -218,11 +257,10 @@ private:
 std::unique_ptr<QFileDialog> QtPlatform::NewFileDialog(QWidget* parent, const QString& title, const QString& folder,
                                                        const QString& filters)
 {
-    static NameOnlyIconProvider byName;
     auto dialog = std::make_unique<QFileDialog>(parent, title, folder, filters);
     // A desktop's native dialog would list with its own provider.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setIconProvider(&byName);
+    new DialogIconProvider(dialog.get());
     return dialog;
 }
 

@@ -1,0 +1,88 @@
+// A list's "*" column takes its texts' width and an equal share of what the
+// fixed columns leave. A measure kept from the one before must give what a
+// fresh one gives: after the texts, the rows, the font or the first row shown
+// changed and the list was resized before any event was handled.
+#include "ui/FormControls.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What the column is given by a fresh measure of the list as it now is.
+int FreshWidth(QTableView& list)
+{
+    const int texts = static_cast<const QAbstractItemView&>(list).sizeHintForColumn(1);
+    const int content = std::max(list.horizontalHeader()->sectionSizeHint(1), texts);
+    return std::max(1, content + std::max(0, list.viewport()->width() - 22 - content));
+}
+
+struct Change {
+    const char* what;
+    std::function<void(QTableView&, QStandardItemModel&)> change;
+};
+
+TEST(ListWidths, AStarColumnResizedAfterAChangeIsMeasuredAsAfresh)
+{
+    const Change changes[] = {
+        {"nothing", [](QTableView&, QStandardItemModel&) {}},
+        {"a text widened", [](QTableView&, QStandardItemModel& m) {
+             m.item(40, 1)->setText(QString(60, QLatin1Char('W')));
+         }},
+        {"the widest text narrowed", [](QTableView&, QStandardItemModel& m) { m.item(999, 1)->setText("i"); }},
+        {"a wide row put first", [](QTableView&, QStandardItemModel& m) {
+             m.insertRow(0, {new QStandardItem(""), new QStandardItem(QString(70, QLatin1Char('M'))), new QStandardItem("")});
+         }},
+        {"the widest row taken out", [](QTableView&, QStandardItemModel& m) { m.removeRow(999); }},
+        {"a larger font", [](QTableView& l, QStandardItemModel&) {
+             QFont f = l.font();
+             f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() * 2 : 24);
+             l.setFont(f);
+         }},
+        {"scrolled down", [](QTableView& l, QStandardItemModel&) { l.verticalScrollBar()->setValue(1100); }},
+        {"the first rows hidden", [](QTableView& l, QStandardItemModel&) {
+             for (int r = 0; r < 5; ++r)
+                 l.setRowHidden(r, true);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        // 1,500 rows; the widest text of the first 1,000 is the last of them,
+        // and wider ones lie beyond them, where Qt does not measure from the top
+        // but does from a row further down.
+        QStandardItemModel model(1500, 3);
+        for (int r = 0; r < 1500; ++r) {
+            model.setItem(r, 0, new QStandardItem(""));
+            model.setItem(r, 1, new QStandardItem(QStringLiteral("Patch %1").arg(r)));
+            model.setItem(r, 2, new QStandardItem(""));
+        }
+        model.item(999, 1)->setText(QString(30, QLatin1Char('W')));
+        model.item(1002, 1)->setText(QString(40, QLatin1Char('W')));
+        model.item(1400, 1)->setText(QString(50, QLatin1Char('W')));
+        QTableView list;
+        list.setModel(&model);
+        list.resize(300, 400);
+        FormControls::ApplyListWidths(&list, QStringLiteral("22,*,0"));
+        list.show();
+        EXPECT_EQ(list.columnWidth(1), FreshWidth(list));
+        EXPECT_EQ(list.columnWidth(0), 22);
+        EXPECT_TRUE(list.isColumnHidden(2));
+
+        // A change and a resize in one go, before the events that follow are handled.
+        list.resize(320, 380);
+        c.change(list, model);
+        list.resize(340, 360);
+        EXPECT_EQ(list.columnWidth(1), FreshWidth(list));
+    }
+}
+
+} // namespace
