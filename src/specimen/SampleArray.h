@@ -11,6 +11,7 @@
 // Writing through operator[] or at() makes room up to that element
 // (references to earlier elements may then move). An index at
 // or beyond N is refused with std::out_of_range by at() and by a write.
+#include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
 
 #include <algorithm>
@@ -32,40 +33,12 @@ public:
     using value_type = double;
     using size_type = std::size_t;
 
-    // Random access over all N elements, read-only.
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const double*;
-        using reference = const double&;
-
-        const_iterator() = default;
-        const_iterator(const SampleArray* a, std::size_t i) : a_(a), i_(i) {}
-
-        reference operator*() const { return a_->Ref(i_); }
-        reference operator[](difference_type d) const { return a_->Ref(i_ + d); }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator operator--(int) { const_iterator t = *this; --i_; return t; }
-        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend const_iterator operator+(const_iterator it, difference_type d) { return it += d; }
-        friend const_iterator operator+(difference_type d, const_iterator it) { return it += d; }
-        friend const_iterator operator-(const_iterator it, difference_type d) { return it -= d; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
-
-    private:
-        const SampleArray* a_ = nullptr;
-        std::size_t i_ = 0;
+    // Random access over all N elements, read-only; an element past the
+    // held ones reads as a zero of the array's own.
+    struct ReadHeld {
+        const double& operator()(const SampleArray& a, std::size_t i) const { return a.Ref(i); }
     };
+    using const_iterator = IndexIterator<const SampleArray, const double&, ReadHeld>;
     using iterator = const_iterator;
 
     SampleArray() = default;

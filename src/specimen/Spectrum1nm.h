@@ -10,7 +10,9 @@
 // A new one is all zeros. Copies are independent. Reading one element of a
 // made grid makes the whole grid once into a small cache of the thread's
 // own; whoever reads every value takes them at once with Read().
+#include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
+#include "specimen/GridParts.h"
 
 #include <array>
 #include <compare>
@@ -22,98 +24,25 @@
 
 class Spectrum1nm {
 public:
-    static constexpr std::size_t kSize = 401;
+    static constexpr std::size_t kSize = GridValues::kSize;
 
     using value_type = double;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
 
     // The 401 values taken at once: the values held, or those made from the
-    // samples in room of its own. For reading while the grid is not written
-    // (a write may move or free the values held).
-    class Values {
+    // samples in room of its own.
+    class Values : public GridValues {
     public:
         explicit Values(const Spectrum1nm& grid);
-        Values(const Values&) = delete;
-        Values& operator=(const Values&) = delete;
-
-        static constexpr std::size_t size() { return kSize; }
-        const double* data() const { return p_; }
-        const double* begin() const { return p_; }
-        const double* end() const { return p_ + kSize; }
-        double operator[](std::size_t i) const
-        {
-            StopOutsideBounds(i >= kSize);
-            return p_[i];
-        }
-        std::span<const double> span() const { return {p_, kSize}; }
-        operator std::span<const double>() const { return span(); }
-
-    private:
-        const double* p_;
-        std::array<double, kSize> room_;
     };
 
-    // One element for writing: reads as its value, and an assignment keeps
-    // the grid's values before it writes.
-    class Element {
-    public:
-        Element(Spectrum1nm& grid, std::size_t i) : grid_(&grid), i_(i) {}
-        operator double() const { return grid_->Get(i_); }
-        Element& operator=(double v)
-        {
-            grid_->Hold()[i_] = v;
-            return *this;
-        }
-        Element& operator=(const Element& other) { return *this = static_cast<double>(other); }
-        Element& operator+=(double v) { return *this = static_cast<double>(*this) + v; }
-        Element& operator-=(double v) { return *this = static_cast<double>(*this) - v; }
-        Element& operator*=(double v) { return *this = static_cast<double>(*this) * v; }
-        Element& operator/=(double v) { return *this = static_cast<double>(*this) / v; }
+    using Element = GridElement<Spectrum1nm>;
 
-    private:
-        Spectrum1nm* grid_;
-        std::size_t i_;
-    };
-
-    // Random access over the 401 elements; `Ref` is double for reading and
-    // Element for writing.
-    template <class Grid, class Ref>
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using reference = Ref;
-        using pointer = void;
-
-        Iterator() = default;
-        Iterator(Grid* g, std::size_t i) : g_(g), i_(i) {}
-
-        Ref operator*() const { return (*g_)[i_]; }
-        Ref operator[](difference_type d) const { return (*g_)[i_ + d]; }
-        Iterator& operator++() { ++i_; return *this; }
-        Iterator operator++(int) { Iterator t = *this; ++i_; return t; }
-        Iterator& operator--() { --i_; return *this; }
-        Iterator operator--(int) { Iterator t = *this; --i_; return t; }
-        Iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        Iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend Iterator operator+(Iterator it, difference_type d) { return it += d; }
-        friend Iterator operator+(difference_type d, Iterator it) { return it += d; }
-        friend Iterator operator-(Iterator it, difference_type d) { return it -= d; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.i_ == b.i_; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.i_ <=> b.i_; }
-
-    private:
-        Grid* g_ = nullptr;
-        std::size_t i_ = 0;
-    };
-    using iterator = Iterator<Spectrum1nm, Element>;
-    using const_iterator = Iterator<const Spectrum1nm, double>;
+    // Random access over the 401 elements: doubles for reading, Elements
+    // for writing.
+    using iterator = IndexIterator<Spectrum1nm, Element>;
+    using const_iterator = IndexIterator<const Spectrum1nm, double>;
 
     Spectrum1nm() = default;
     Spectrum1nm(const Spectrum1nm& other);
@@ -210,6 +139,8 @@ public:
     friend bool operator==(const Spectrum1nm& a, const Spectrum1nm& b);
 
 private:
+    friend class GridElement<Spectrum1nm>;
+
     enum class Kind : uint8_t { Zero, Held, Made };
 
     static void Check(std::size_t i)

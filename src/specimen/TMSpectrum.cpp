@@ -54,6 +54,7 @@ TMSpectrum::Values::Values(const TMSpectrum& spectrum)
     } else {
         std::memcpy(room_.data(), spectrum.Cached(), sizeof room_);
     }
+    p_ = room_.data();
 }
 
 void TMSpectrum::Drop::operator()(State* state) const { delete state; }

@@ -10,6 +10,7 @@
 // A new one is all zeros and holds nothing. Copies are independent. Reading
 // one element of a made spectrum makes it once into a small cache of the
 // thread's own; whoever reads every value takes them at once with Read().
+#include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
 #include "specimen/Spectrum1nm.h"
 
@@ -29,80 +30,15 @@ public:
     using size_type = std::size_t;
 
     // The 401 values taken at once, for reading while the spectrum is not written.
-    class Values {
+    class Values : public GridValues {
     public:
         explicit Values(const TMSpectrum& spectrum);
-        Values(const Values&) = delete;
-        Values& operator=(const Values&) = delete;
-
-        static constexpr std::size_t size() { return kSize; }
-        const double* data() const { return room_.data(); }
-        const double* begin() const { return room_.data(); }
-        const double* end() const { return room_.data() + kSize; }
-        double operator[](std::size_t i) const
-        {
-            StopOutsideBounds(i >= kSize);
-            return room_[i];
-        }
-        std::span<const double> span() const { return {room_.data(), kSize}; }
-        operator std::span<const double>() const { return span(); }
-
-    private:
-        std::array<double, kSize> room_;
     };
 
-    // One element for writing: reads as its value; an assignment keeps the
-    // values before it writes.
-    class Element {
-    public:
-        Element(TMSpectrum& spectrum, std::size_t i) : spectrum_(&spectrum), i_(i) {}
-        operator double() const { return spectrum_->Get(i_); }
-        Element& operator=(double v)
-        {
-            spectrum_->Hold()[i_] = v;
-            return *this;
-        }
-        Element& operator=(const Element& other) { return *this = static_cast<double>(other); }
-
-    private:
-        TMSpectrum* spectrum_;
-        std::size_t i_;
-    };
+    using Element = GridElement<TMSpectrum>;
 
     // Random access over the 401 values, read-only.
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using reference = double;
-        using pointer = void;
-
-        const_iterator() = default;
-        const_iterator(const TMSpectrum* s, std::size_t i) : s_(s), i_(i) {}
-
-        double operator*() const { return (*s_)[i_]; }
-        double operator[](difference_type d) const { return (*s_)[i_ + d]; }
-        const_iterator& operator++() { ++i_; return *this; }
-        const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
-        const_iterator& operator--() { --i_; return *this; }
-        const_iterator operator--(int) { const_iterator t = *this; --i_; return t; }
-        const_iterator& operator+=(difference_type d) { i_ += d; return *this; }
-        const_iterator& operator-=(difference_type d) { i_ -= d; return *this; }
-        friend const_iterator operator+(const_iterator it, difference_type d) { return it += d; }
-        friend const_iterator operator+(difference_type d, const_iterator it) { return it += d; }
-        friend const_iterator operator-(const_iterator it, difference_type d) { return it -= d; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
-        {
-            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
-        }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
-
-    private:
-        const TMSpectrum* s_ = nullptr;
-        std::size_t i_ = 0;
-    };
+    using const_iterator = IndexIterator<const TMSpectrum, double>;
 
     TMSpectrum() = default;
     TMSpectrum(const TMSpectrum& other);
@@ -152,6 +88,8 @@ public:
     std::size_t HeapBytes() const;
 
 private:
+    friend class GridElement<TMSpectrum>;
+
     struct State;
 
     double Get(std::size_t i) const;
