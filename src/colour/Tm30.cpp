@@ -2,8 +2,8 @@
 #include "colour/Integration.h"
 #include "colour/LightMetrics.h"
 
+#include <array>
 #include <cmath>
-#include <memory>
 #include <cstdint>
 #include <stdexcept>
 
@@ -40,15 +40,23 @@ void ToCam02Ucs(double X, double Y, double Z, double Xw, double Yw, double Zw,
     bp = Mp * std::sin(h * pi / 180.0);
 }
 
+// The bins that hold samples, in order.
+struct UsedBins {
+    std::array<int, kBins> bin{};
+    std::size_t size = 0;
+    const int* begin() const { return bin.data(); }
+    const int* end() const { return bin.data() + size; }
+};
+
 // Area of the fan of triangles (origin, P[j], P[next]) over the bins in `used`, by
 // Heron's formula; consecutive used bins are joined and the last joins the first.
-double FanArea(const std::vector<double>& px, const std::vector<double>& py, const std::vector<int>& used)
+double FanArea(const std::vector<double>& px, const std::vector<double>& py, const UsedBins& used)
 {
     double area = 0.0;
-    const std::size_t m = used.size();
+    const std::size_t m = used.size;
     for (std::size_t k = 0; k < m; ++k) {
-        const int j = used[k];
-        const int n = used[(k + 1) % m];
+        const int j = used.bin[k];
+        const int n = used.bin[(k + 1) % m];
         const double a = std::hypot(px[j], py[j]);
         const double b = std::hypot(px[n], py[n]);
         const double c = std::hypot(px[n] - px[j], py[n] - py[j]);
@@ -58,6 +66,21 @@ double FanArea(const std::vector<double>& px, const std::vector<double>& py, con
         area += t > 0.0 ? std::sqrt(t) : 0.0;
     }
     return area;
+}
+
+// Room a thread's lights reuse one after another: a light's work on fresh heap
+// memory took about a fifth of its time in an open (the pool threads' arenas
+// grown and trimmed again around these blocks).
+struct Work {
+    ReflWeights ref, tst;
+    std::array<XYZPair, kSamples> samples;
+    std::vector<double> planckian = std::vector<double>(kGridSize), daylight = std::vector<double>(kGridSize);
+};
+
+Work& ThreadWork()
+{
+    thread_local Work work;
+    return work;
 }
 
 } // namespace
@@ -84,13 +107,16 @@ bool TM30(double cct, std::span<const double> spd,
     for (auto* bin : {&hbinaref, &hbinbref, &hbinatest, &hbinbtest, &xref, &yref, &xtst, &ytst, &rcs, &rhs, &lcf})
         RequireSize(*bin, kBins);
 
+    Work& work = ThreadWork();
+
     // Reference illuminant: Planckian up to 4000 K, daylight from 5000 K, blended between.
     if (cct <= 4000.0) {
         CreatePlanckianIlluminant(cct, spdRef);
     } else if (cct >= 5000.0) {
         CreateDIlluminant(cct, spdRef);
     } else {
-        std::vector<double> P(kGridSize), D(kGridSize);
+        std::vector<double>& P = work.planckian;
+        std::vector<double>& D = work.daylight;
         CreatePlanckianIlluminant(cct, P);
         CreateDIlluminant(cct, D);
         const double w = (5000.0 - cct) / 1000.0;
@@ -126,13 +152,11 @@ bool TM30(double cct, std::span<const double> spd,
     double sumAll = 0.0;
 
     // Both illuminants' products serve every sample.
-    auto weights = std::make_unique<ReflWeights[]>(2);
-    MakeReflWeights(1, spdRef, weights[0]);
-    MakeReflWeights(1, spdTst, weights[1]);
-    auto samples = std::make_unique<XYZPair[]>(kSamples);
-    SamplesToXYZRefl(weights[0], weights[1], gtcColumns, std::span<XYZPair>(samples.get(), kSamples));
+    MakeReflWeights(1, spdRef, work.ref);
+    MakeReflWeights(1, spdTst, work.tst);
+    SamplesToXYZRefl(work.ref, work.tst, gtcColumns, work.samples);
     for (int i = 0; i < kSamples; ++i) {
-        const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = samples[i];
+        const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = work.samples[i];
 
         double Jr, ar, br, hr;
         ToCam02Ucs(Xr, Yr, Zr, Xwr, Ywr, Zwr, Jr, ar, br, hr);
@@ -161,7 +185,7 @@ bool TM30(double cct, std::span<const double> spd,
 
     // A bin no sample falls into has no mean: it is shown as not available and left
     // out of the gamut polygons rather than dividing by a count of zero.
-    std::vector<int> used;
+    UsedBins used;
     double hmean[kBins] = {};
     for (int j = 0; j < kBins; ++j) {
         if (count[j] == 0) {
@@ -175,7 +199,7 @@ bool TM30(double cct, std::span<const double> spd,
         hbinatest[j] = sumat[j] / n;
         hbinbtest[j] = sumbt[j] / n;
         hmean[j] = sumhr[j] / n;
-        used.push_back(j);
+        used.bin[used.size++] = j;
     }
 
     const double Ar = FanArea(hbinaref, hbinbref, used);
