@@ -14,6 +14,19 @@ namespace {
 constexpr int kSamples = 99;
 constexpr int kBins = 16;
 
+// Room a thread's lights reuse one after another instead of fresh heap blocks
+// for each light.
+struct Work {
+    ReflWeights ref, tst;
+    std::array<XYZPair, kSamples> samples;
+};
+
+Work& ThreadWork()
+{
+    thread_local Work work;
+    return work;
+}
+
 void RequireSize(std::span<const double> a, std::size_t n)
 {
     if (a.size() < n)
@@ -68,21 +81,6 @@ double FanArea(const std::vector<double>& px, const std::vector<double>& py, con
     return area;
 }
 
-// Room a thread's lights reuse one after another: a light's work on fresh heap
-// memory took about a fifth of its time in an open (the pool threads' arenas
-// grown and trimmed again around these blocks).
-struct Work {
-    ReflWeights ref, tst;
-    std::array<XYZPair, kSamples> samples;
-    std::vector<double> planckian = std::vector<double>(kGridSize), daylight = std::vector<double>(kGridSize);
-};
-
-Work& ThreadWork()
-{
-    thread_local Work work;
-    return work;
-}
-
 } // namespace
 
 // ANSI/IES TM-30-18 with the CIE 224:2017 fidelity scale: reference illuminant,
@@ -107,16 +105,13 @@ bool TM30(double cct, std::span<const double> spd,
     for (auto* bin : {&hbinaref, &hbinbref, &hbinatest, &hbinbtest, &xref, &yref, &xtst, &ytst, &rcs, &rhs, &lcf})
         RequireSize(*bin, kBins);
 
-    Work& work = ThreadWork();
-
     // Reference illuminant: Planckian up to 4000 K, daylight from 5000 K, blended between.
     if (cct <= 4000.0) {
         CreatePlanckianIlluminant(cct, spdRef);
     } else if (cct >= 5000.0) {
         CreateDIlluminant(cct, spdRef);
     } else {
-        std::vector<double>& P = work.planckian;
-        std::vector<double>& D = work.daylight;
+        std::vector<double> P(kGridSize), D(kGridSize);
         CreatePlanckianIlluminant(cct, P);
         CreateDIlluminant(cct, D);
         const double w = (5000.0 - cct) / 1000.0;
@@ -152,6 +147,7 @@ bool TM30(double cct, std::span<const double> spd,
     double sumAll = 0.0;
 
     // Both illuminants' products serve every sample.
+    Work& work = ThreadWork();
     MakeReflWeights(1, spdRef, work.ref);
     MakeReflWeights(1, spdTst, work.tst);
     SamplesToXYZRefl(work.ref, work.tst, gtcColumns, work.samples);
