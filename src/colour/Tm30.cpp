@@ -49,8 +49,11 @@ void ToCam02Ucs(double X, double Y, double Z, double Xw, double Yw, double Zw,
     const double pi = 4.0 * std::atan(1.0);
     Jp = 1.7 * J / (1.0 + 0.007 * J);
     const double Mp = std::log(1.0 + 0.0228 * M) / 0.0228;
-    ap = Mp * std::cos(h * pi / 180.0);
-    bp = Mp * std::sin(h * pi / 180.0);
+    // Taken from h once: a write to ap could be to h, which kept the compiler
+    // from taking both from one sincos.
+    const double angle = h * pi / 180.0;
+    ap = Mp * std::cos(angle);
+    bp = Mp * std::sin(angle);
 }
 
 // The bins that hold samples, in order.
