@@ -1,3 +1,4 @@
+#include "colour/Ciecam02.h"
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
 #include "colour/LightMetrics.h"
@@ -14,19 +15,6 @@ namespace {
 constexpr int kSamples = 99;
 constexpr int kBins = 16;
 
-// Room a thread's lights reuse one after another instead of fresh heap blocks
-// for each light.
-struct Work {
-    ReflWeights ref, tst;
-    std::array<XYZPair, kSamples> samples;
-};
-
-Work& ThreadWork()
-{
-    thread_local Work work;
-    return work;
-}
-
 void RequireSize(std::span<const double> a, std::size_t n)
 {
     if (a.size() < n)
@@ -39,21 +27,42 @@ double FidelityFromDE(double dE)
     return 10.0 * std::log(std::exp((100.0 - 6.73 * dE) / 10.0) + 1.0);
 }
 
-// CAM02-UCS J', a', b' (c1 = 0.007, c2 = 0.0228) of a sample with white Xw, Yw, Zw;
-// La = 100 cd/m^2, average surround.
-void ToCam02Ucs(double X, double Y, double Z, double Xw, double Yw, double Zw,
-                double& Jp, double& ap, double& bp, double& h)
+// The CIECAM02 J, M, h of the samples under one white (La = 100 cd/m^2, average
+// surround), all at once.
+struct Appearance {
+    std::array<double, kSamples> J, C, M, h;
+};
+
+void SamplesAppearance(const std::array<double, kSamples>& X, const std::array<double, kSamples>& Y,
+                       const std::array<double, kSamples>& Z, double Xw, double Yw, double Zw, Appearance& out)
 {
-    double J, C, M;
-    XYZtoCIECAM02JCMh(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, J, C, M, h);
+    XYZtoCIECAM02JCMh(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, out.J, out.C, out.M, out.h);
+}
+
+// CAM02-UCS J', a', b' (c1 = 0.007, c2 = 0.0228) from CIECAM02 J, M and h.
+void ToCam02Ucs(double J, double M, double h, double& Jp, double& ap, double& bp)
+{
     const double pi = 4.0 * std::atan(1.0);
     Jp = 1.7 * J / (1.0 + 0.007 * J);
     const double Mp = std::log(1.0 + 0.0228 * M) / 0.0228;
-    // Taken from h once: a write to ap could be to h, which kept the compiler
-    // from taking both from one sincos.
     const double angle = h * pi / 180.0;
     ap = Mp * std::cos(angle);
     bp = Mp * std::sin(angle);
+}
+
+// Room a thread's lights reuse one after another instead of fresh heap blocks
+// for each light.
+struct Work {
+    ReflWeights ref, tst;
+    std::array<XYZPair, kSamples> samples;
+    std::array<double, kSamples> X, Y, Z;
+    Appearance reference, test;
+};
+
+Work& ThreadWork()
+{
+    thread_local Work work;
+    return work;
 }
 
 // The bins that hold samples, in order.
@@ -155,10 +164,21 @@ bool TM30(double cct, std::span<const double> spd,
     MakeReflWeights(1, spdTst, work.tst);
     SamplesToXYZRefl(work.ref, work.tst, gtcColumns, work.samples);
     for (int i = 0; i < kSamples; ++i) {
-        const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = work.samples[i];
-
-        double Jr, ar, br, hr;
-        ToCam02Ucs(Xr, Yr, Zr, Xwr, Ywr, Zwr, Jr, ar, br, hr);
+        work.X[i] = work.samples[i].Xa;
+        work.Y[i] = work.samples[i].Ya;
+        work.Z[i] = work.samples[i].Za;
+    }
+    SamplesAppearance(work.X, work.Y, work.Z, Xwr, Ywr, Zwr, work.reference);
+    for (int i = 0; i < kSamples; ++i) {
+        work.X[i] = work.samples[i].Xb;
+        work.Y[i] = work.samples[i].Yb;
+        work.Z[i] = work.samples[i].Zb;
+    }
+    SamplesAppearance(work.X, work.Y, work.Z, Xwt, Ywt, Zwt, work.test);
+    for (int i = 0; i < kSamples; ++i) {
+        double Jr, ar, br;
+        const double hr = work.reference.h[i];
+        ToCam02Ucs(work.reference.J[i], work.reference.M[i], hr, Jr, ar, br);
         const double f = std::floor(hr / 22.5);
         const int bin = f >= 0.0 && f < kBins ? static_cast<int>(f) : (f >= kBins ? kBins - 1 : 0);
         sumar[bin] += ar;
@@ -166,8 +186,8 @@ bool TM30(double cct, std::span<const double> spd,
         sumhr[bin] += hr;
         count[bin] += 1;
 
-        double Jt, at, bt, ht;
-        ToCam02Ucs(Xt, Yt, Zt, Xwt, Ywt, Zwt, Jt, at, bt, ht);
+        double Jt, at, bt;
+        ToCam02Ucs(work.test.J[i], work.test.M[i], work.test.h[i], Jt, at, bt);
         sumat[bin] += at;
         sumbt[bin] += bt;
 
