@@ -3,6 +3,7 @@
 #include "colour/LightMetrics.h"
 
 #include <cmath>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -45,10 +46,12 @@ struct Work {
     Illuminants illuminants;
 };
 
+// Made by each thread that computes a light, on its first: a thread_local
+// of this size would lie in every thread's own storage, touched as it starts.
 Work& ThreadWork()
 {
-    thread_local Work work;
-    return work;
+    thread_local const std::unique_ptr<Work> work = std::make_unique<Work>();
+    return *work;
 }
 
 // The CIE 13.3 reference illuminant of a colour temperature: Planckian below

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <cstdint>
 #include <stdexcept>
 
@@ -59,10 +60,12 @@ struct Work {
     Appearance reference, test;
 };
 
+// Made by each thread that computes a light, on its first: a thread_local
+// of this size would lie in every thread's own storage, touched as it starts.
 Work& ThreadWork()
 {
-    thread_local Work work;
-    return work;
+    thread_local const std::unique_ptr<Work> work = std::make_unique<Work>();
+    return *work;
 }
 
 // The bins that hold samples, in order.
