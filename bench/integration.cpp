@@ -1,9 +1,13 @@
 // Tristimulus values of a reflective specimen under an illuminant, the integration
-// every reflective specimen goes through on open and on each recalculation.
+// every reflective specimen goes through on open and on each recalculation; and
+// TM-30's 99 samples under a light and its reference, summed side by side.
 #include "colour/ColorModule.h"
+#include "colour/Integration.h"
+#include "common/Dispatch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -26,5 +30,24 @@ static void BM_SpectrumToXYZReflective(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SpectrumToXYZReflective)->Arg(0)->Arg(1);
+
+// Arg: the widest build let run (0 AVX-512, 1 AVX, 2 the plain one).
+static void BM_SamplesToXYZReflTM30(benchmark::State& state)
+{
+    ColorModule::FillStandardTables();
+    ColorModule::ReflWeights a, b;
+    ColorModule::MakeReflWeights(1, std::span<const double>(ColorModule::gcillum.row(0), 401), a);
+    ColorModule::MakeReflWeights(1, std::span<const double>(ColorModule::gcillum.row(4), 401), b);
+    const auto widest = Dispatch::SetWidest(state.range(0) == 0 ? Dispatch::Extension::Avx512 : Dispatch::Extension::Avx);
+    const bool plain = Dispatch::SetPlainCode(state.range(0) == 2);
+    std::array<ColorModule::XYZPair, 99> out;
+    for (auto _ : state) {
+        ColorModule::SamplesToXYZRefl(a, b, ColorModule::gtcColumns, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Dispatch::SetPlainCode(plain);
+    Dispatch::SetWidest(widest);
+}
+BENCHMARK(BM_SamplesToXYZReflTM30)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

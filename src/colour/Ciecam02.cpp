@@ -2,9 +2,12 @@
 // and the CMCCAT2000 chromatic adaptation transform.
 #include "colour/Ciecam02.h"
 
+#include "common/Dispatch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace ColorModule {
 namespace {
@@ -13,9 +16,10 @@ struct Responses {
     double ra, ga, ba; // post-adaptation compressed responses R'a, G'a, B'a
 };
 
-// CAT02 adaptation to the white (D = 1), back to XYZ, Hunt-Pointer-Estévez cone
-// space and the post-adaptation compression.
-Responses AdaptedResponses(double X, double Y, double Z, double Rw, double Gw, double Bw, double fl)
+// CAT02 adaptation to the white (D = 1), back to XYZ and Hunt-Pointer-Estévez
+// cone space: R', G', B' before their compression.
+[[gnu::always_inline]] inline void ConeResponses(double X, double Y, double Z, double Rw, double Gw, double Bw,
+                                                 double& rp, double& gp, double& bp)
 {
     const double r = 0.7328 * X + 0.4296 * Y - 0.1624 * Z;
     const double g = -0.7036 * X + 1.6975 * Y + 0.0061 * Z;
@@ -26,20 +30,34 @@ Responses AdaptedResponses(double X, double Y, double Z, double Rw, double Gw, d
     const double yc = 0.454369 * rc + 0.473533 * gc + 0.072098 * bc;
     const double zc = -0.009628 * rc - 0.005698 * gc + 1.015326 * bc;
 
-    const double rp = 0.38971 * xc + 0.68898 * yc - 0.07868 * zc;
-    const double gp = -0.22981 * xc + 1.18340 * yc + 0.04641 * zc;
-    const double bp = zc;
+    rp = 0.38971 * xc + 0.68898 * yc - 0.07868 * zc;
+    gp = -0.22981 * xc + 1.18340 * yc + 0.04641 * zc;
+    bp = zc;
+}
 
-    // A negative response (a saturated colour, a monochromatic light) is compressed
-    // by its magnitude and keeps its sign, as CIE 159 has it, instead of a NaN.
-    auto compress = [fl](double v) {
-        if (v < 0.0) {
-            const double x = std::pow(fl * -v / 100.0, 0.42);
-            return -400.0 * x / (27.13 + x) + 0.1;
-        }
-        const double x = std::pow(fl * v / 100.0, 0.42);
-        return 400.0 * x / (27.13 + x) + 0.1;
-    };
+// The post-adaptation compression in two halves around its power: what the
+// power is taken of, and the response from the power x.
+// A negative response (a saturated colour, a monochromatic light) is compressed
+// by its magnitude and keeps its sign, as CIE 159 has it, instead of a NaN.
+// The sign chooses an operand, not a branch, so that colours side by side take
+// one path.
+[[gnu::always_inline]] inline double CompressionBase(double v, double fl)
+{
+    return fl * (v < 0.0 ? -v : v) / 100.0;
+}
+
+[[gnu::always_inline]] inline double Compressed(double v, double x)
+{
+    return (v < 0.0 ? -400.0 : 400.0) * x / (27.13 + x) + 0.1;
+}
+
+// The compressed responses R'a, G'a, B'a of a colour under the white whose
+// cone responses are Rw, Gw, Bw.
+Responses AdaptedResponses(double X, double Y, double Z, double Rw, double Gw, double Bw, double fl)
+{
+    double rp, gp, bp;
+    ConeResponses(X, Y, Z, Rw, Gw, Bw, rp, gp, bp);
+    auto compress = [fl](double v) { return Compressed(v, std::pow(CompressionBase(v, fl), 0.42)); };
     return {compress(rp), compress(gp), compress(bp)};
 }
 
@@ -92,24 +110,24 @@ const Viewing& ViewingOf(double Xw, double Yw, double Zw, double La)
     return v;
 }
 
-// The correlates of XYZtoCIECAM02; ac and bc only where asked for.
-template <bool cartesian>
-[[gnu::always_inline]] inline void Correlates(double X, double Y, double Z, double Xw, double Yw, double Zw,
-                                              double La, double c, double Nc, double& J, double& C, double& M,
-                                              double& h, double& ac, double& bc)
+// The opponent dimensions a, b and the achromatic response A of responses s.
+[[gnu::always_inline]] inline void Opponents(double ra, double ga, double ba, double nbb, double& a, double& b,
+                                             double& A)
 {
-    const Viewing& v = ViewingOf(Xw, Yw, Zw, La);
+    a = ra - 12.0 * ga / 11.0 + ba / 11.0;
+    b = (ra + ga - 2.0 * ba) / 9.0;
+    A = (2.0 * ra + ga + ba / 20.0 - 0.305) * nbb;
+}
+
+// J, C, M and h from the opponent dimensions and the achromatic response;
+// hr, the hue in radians, for the cartesian coordinates.
+[[gnu::always_inline]] inline void FromOpponents(const Viewing& v, double ra, double ga, double ba, double a,
+                                                 double b, double A, double c, double Nc, double& J, double& C,
+                                                 double& M, double& h, double& hr)
+{
     const double pi = v.pi;
-    const double fl = v.fl;
-    const double nbb = v.nbb;
-    const double ncb = nbb;
-    const double z = v.z;
-
-    const Responses s = AdaptedResponses(X, Y, Z, v.rw, v.gw, v.bw, fl);
-
-    const double a = s.ra - 12.0 * s.ga / 11.0 + s.ba / 11.0;
-    const double b = (s.ra + s.ga - 2.0 * s.ba) / 9.0;
-    const double hr = std::atan2(b, a);
+    const double ncb = v.nbb;
+    hr = std::atan2(b, a);
 
     h = hr * 180.0 / pi;
     if (h < 20.14)
@@ -118,17 +136,67 @@ template <bool cartesian>
         h -= 360.0;
 
     const double et = (std::cos(h * pi / 180.0 + 2.0) + 3.8) / 4.0;
-    const double A = (2.0 * s.ra + s.ga + s.ba / 20.0 - 0.305) * nbb;
-    const double Aw = v.Aw;
-
-    J = 100.0 * std::pow(A / Aw, c * z);
+    J = 100.0 * std::pow(A / v.Aw, c * v.z);
     const double t = 50000.0 / 13.0 * Nc * ncb * et * std::sqrt(a * a + b * b)
-        / (s.ra + s.ga + 1.05 * s.ba);
+        / (ra + ga + 1.05 * ba);
     C = std::pow(t, 0.9) * std::sqrt(J / 100.0) * v.chroma;
     M = C * v.flRoot;
+}
+
+// The correlates of XYZtoCIECAM02; ac and bc only where asked for.
+template <bool cartesian>
+[[gnu::always_inline]] inline void Correlates(double X, double Y, double Z, double Xw, double Yw, double Zw,
+                                              double La, double c, double Nc, double& J, double& C, double& M,
+                                              double& h, double& ac, double& bc)
+{
+    const Viewing& v = ViewingOf(Xw, Yw, Zw, La);
+    const Responses s = AdaptedResponses(X, Y, Z, v.rw, v.gw, v.bw, v.fl);
+    double a, b, A, hr;
+    Opponents(s.ra, s.ga, s.ba, v.nbb, a, b, A);
+    FromOpponents(v, s.ra, s.ga, s.ba, a, b, A, c, Nc, J, C, M, h, hr);
     if constexpr (cartesian) {
         ac = C * std::cos(hr);
         bc = C * std::sin(hr);
+    }
+}
+
+// The steps of many colours that take neither a power nor an angle, a colour
+// at a time in the order of their index; the compiler runs them side by side.
+[[gnu::always_inline]] inline void ConesSideBySide(std::size_t n, const double* __restrict X,
+                                                   const double* __restrict Y, const double* __restrict Z, double rw,
+                                                   double gw, double bw, double fl, double* __restrict r,
+                                                   double* __restrict g, double* __restrict b,
+                                                   double* __restrict baseR, double* __restrict baseG,
+                                                   double* __restrict baseB)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        double rp, gp, bp;
+        ConeResponses(X[i], Y[i], Z[i], rw, gw, bw, rp, gp, bp);
+        r[i] = rp;
+        g[i] = gp;
+        b[i] = bp;
+        baseR[i] = CompressionBase(rp, fl);
+        baseG[i] = CompressionBase(gp, fl);
+        baseB[i] = CompressionBase(bp, fl);
+    }
+}
+
+[[gnu::always_inline]] inline void OpponentsSideBySide(std::size_t n, const double* __restrict r,
+                                                       const double* __restrict g, const double* __restrict b,
+                                                       const double* __restrict powerR,
+                                                       const double* __restrict powerG,
+                                                       const double* __restrict powerB, double nbb,
+                                                       double* __restrict ra, double* __restrict ga,
+                                                       double* __restrict ba, double* __restrict a,
+                                                       double* __restrict bOut, double* __restrict A)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const double sr = Compressed(r[i], powerR[i]), sg = Compressed(g[i], powerG[i]),
+                     sb = Compressed(b[i], powerB[i]);
+        ra[i] = sr;
+        ga[i] = sg;
+        ba[i] = sb;
+        Opponents(sr, sg, sb, nbb, a[i], bOut[i], A[i]);
     }
 }
 
@@ -146,6 +214,45 @@ void XYZtoCIECAM02JCMh(double X, double Y, double Z, double Xw, double Yw, doubl
 {
     double unused = 0;
     Correlates<false>(X, Y, Z, Xw, Yw, Zw, La, c, Nc, J, C, M, h, unused, unused);
+}
+
+// The steps without a power or an angle run over the colours side by side (and
+// built for AVX-512 or AVX); each colour takes the very operations one call
+// for it takes.
+void XYZtoCIECAM02JCMh(std::span<const double> X, std::span<const double> Y, std::span<const double> Z,
+                       double Xw, double Yw, double Zw, double La, double c, double Nc, std::span<double> J,
+                       std::span<double> C, std::span<double> M, std::span<double> h)
+{
+    const std::size_t count = X.size();
+    if (Y.size() != count || Z.size() != count || J.size() != count || C.size() != count || M.size() != count
+        || h.size() != count)
+        throw std::out_of_range("CIECAM02: spans of different sizes");
+    const Viewing v = ViewingOf(Xw, Yw, Zw, La);
+    constexpr std::size_t kBlock = 128;
+    for (std::size_t first = 0; first < count; first += kBlock) {
+        const std::size_t n = std::min(kBlock, count - first);
+        double cone[3][kBlock], power[3][kBlock], response[3][kBlock];
+        double a[kBlock], b[kBlock], A[kBlock];
+        const auto cones = [&, rw = v.rw, gw = v.gw, bw = v.bw, fl = v.fl, x = X.data() + first,
+                            y = Y.data() + first, z = Z.data() + first] {
+            ConesSideBySide(n, x, y, z, rw, gw, bw, fl, cone[0], cone[1], cone[2], power[0], power[1], power[2]);
+        };
+        Dispatch::Run<Dispatch::Extension::Avx512>(cones, [&] { Dispatch::Run<Dispatch::Extension::Avx>(cones); });
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t i = 0; i < n; ++i)
+                power[k][i] = std::pow(power[k][i], 0.42);
+        const auto opponents = [&, nbb = v.nbb] {
+            OpponentsSideBySide(n, cone[0], cone[1], cone[2], power[0], power[1], power[2], nbb, response[0],
+                                response[1], response[2], a, b, A);
+        };
+        Dispatch::Run<Dispatch::Extension::Avx512>(opponents,
+                                                   [&] { Dispatch::Run<Dispatch::Extension::Avx>(opponents); });
+        for (std::size_t i = 0; i < n; ++i) {
+            double hr;
+            FromOpponents(v, response[0][i], response[1][i], response[2][i], a[i], b[i], A[i], c, Nc, J[first + i],
+                          C[first + i], M[first + i], h[first + i], hr);
+        }
+    }
 }
 
 void CATCMC2000(double X, double Y, double Z, double Xw1, double Yw1, double Zw1,

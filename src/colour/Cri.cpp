@@ -32,18 +32,6 @@ void CD(double u, double v, double& c, double& d)
 
 namespace {
 
-// The CIE 13.3 reference illuminant of a colour temperature: Planckian below
-// 5000 K, daylight from there on.
-std::vector<double> ReferenceIlluminant(double cct)
-{
-    std::vector<double> ref(kGridSize);
-    if (cct < 5000.0)
-        CreatePlanckianIlluminant(cct, ref);
-    else
-        CreateDIlluminant(cct, ref);
-    return ref;
-}
-
 // The reference illuminant's own sums and both illuminants' products, which
 // every sample shares.
 struct Illuminants {
@@ -51,16 +39,41 @@ struct Illuminants {
     ReflWeights ref, spd;
 };
 
-std::unique_ptr<Illuminants> MakeIlluminants(const std::vector<double>& ref, std::span<const double> spd)
+// Room a thread's lights reuse one after another, rather than fresh heap
+// memory for each light.
+struct Work {
+    std::vector<double> reference = std::vector<double>(kGridSize);
+    Illuminants illuminants;
+};
+
+// Made by each thread that computes a light, on its first: a thread_local
+// of this size would lie in every thread's own storage, touched as it starts.
+Work& ThreadWork()
 {
-    auto il = std::make_unique<Illuminants>();
+    thread_local const std::unique_ptr<Work> work = std::make_unique<Work>();
+    return *work;
+}
+
+// The CIE 13.3 reference illuminant of a colour temperature: Planckian below
+// 5000 K, daylight from there on.
+void ReferenceIlluminant(double cct, std::vector<double>& ref)
+{
+    if (cct < 5000.0)
+        CreatePlanckianIlluminant(cct, ref);
+    else
+        CreateDIlluminant(cct, ref);
+}
+
+const Illuminants& MakeIlluminants(const std::vector<double>& ref, std::span<const double> spd, Illuminants& il)
+{
+    il.Xr = il.Yr = il.Zr = 0.0;
     for (int n = 0; n < kGridSize; ++n) {
-        il->Xr += ref[n] * gx31[n];
-        il->Yr += ref[n] * gy31[n];
-        il->Zr += ref[n] * gz31[n];
+        il.Xr += ref[n] * gx31[n];
+        il.Yr += ref[n] * gy31[n];
+        il.Zr += ref[n] * gz31[n];
     }
-    MakeReflWeights(0, ref, il->ref);
-    MakeReflWeights(0, spd, il->spd);
+    MakeReflWeights(0, ref, il.ref);
+    MakeReflWeights(0, spd, il.spd);
     return il;
 }
 
@@ -77,10 +90,12 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
         return false;
     if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
-    const std::unique_ptr<Illuminants> il = MakeIlluminants(ReferenceIlluminant(cct), spd);
+    Work& work = ThreadWork();
+    ReferenceIlluminant(cct, work.reference);
+    const Illuminants& il = MakeIlluminants(work.reference, spd, work.illuminants);
     XYZPair xyz;
-    SpectrumToXYZRefl(il->ref, il->spd, sample, xyz.Xa, xyz.Ya, xyz.Za, xyz.Xb, xyz.Yb, xyz.Zb);
-    return RenderSample(*il, up, vp, xyz, Duv, Ri);
+    SpectrumToXYZRefl(il.ref, il.spd, sample, xyz.Xa, xyz.Ya, xyz.Za, xyz.Xb, xyz.Yb, xyz.Zb);
+    return RenderSample(il, up, vp, xyz, Duv, Ri);
 }
 
 namespace {
@@ -147,11 +162,14 @@ bool CRI(std::span<const double> spd, double cct, double up, double vp,
     if (inRange && spd.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
     // One reference serves all fourteen samples.
-    const std::vector<double> ref = inRange ? ReferenceIlluminant(rounded) : std::vector<double>();
-    const std::unique_ptr<Illuminants> il = inRange ? MakeIlluminants(ref, spd) : nullptr;
+    const Illuminants* il = nullptr;
     XYZPair samples[14];
-    if (inRange)
+    if (inRange) {
+        Work& work = ThreadWork();
+        ReferenceIlluminant(rounded, work.reference);
+        il = &MakeIlluminants(work.reference, spd, work.illuminants);
         SamplesToXYZRefl(il->ref, il->spd, gcrisampleColumns, samples);
+    }
     bool computed = false;
     for (int j = 0; j < 14; ++j) {
         R[j] = 0.0;

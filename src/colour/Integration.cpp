@@ -462,26 +462,56 @@ namespace {
 
 // The six sums of the two-illuminant SpectrumToXYZRefl for a group of eight
 // samples, a lane each: every lane adds in the grid's order, as that function
-// does.
-typedef double FourLanes __attribute__((vector_size(32)));
+// does, whether the eight lanes are one vector or two.
+template <std::size_t width>
+struct Lanes {
+    static constexpr std::size_t kVectors = 8 / width;
+    typedef double Vector __attribute__((vector_size(8 * width)));
+    Vector sums[6][kVectors];
 
+    double operator()(int k, std::size_t lane) const { return sums[k][lane / width][lane % width]; }
+};
+
+template <std::size_t width>
 [[gnu::always_inline]] inline void SumSideBySide(const ReflWeights& a, const ReflWeights& b, const double* group,
-                                                 FourLanes (*sums)[2])
+                                                 Lanes<width>& out)
 {
-    FourLanes acc[6][2] = {};
+    using Vector = typename Lanes<width>::Vector;
+    constexpr std::size_t V = Lanes<width>::kVectors;
+    Vector acc[6][V] = {};
     for (int i = 0; i < kGridSize; ++i) {
-        FourLanes low, high;
-        std::memcpy(&low, group + 8 * i, sizeof low);
-        std::memcpy(&high, group + 8 * i + 4, sizeof high);
+        Vector v[V];
+        for (std::size_t h = 0; h < V; ++h)
+            std::memcpy(&v[h], group + 8 * i + width * h, sizeof v[h]);
         const double w[6] = {a.x[i], a.y[i], a.z[i], b.x[i], b.y[i], b.z[i]};
-        for (int k = 0; k < 6; ++k) {
-            acc[k][0] = low * w[k] + acc[k][0];
-            acc[k][1] = high * w[k] + acc[k][1];
-        }
+        for (int k = 0; k < 6; ++k)
+            for (std::size_t h = 0; h < V; ++h)
+                acc[k][h] = v[h] * w[k] + acc[k][h];
     }
     for (int k = 0; k < 6; ++k)
-        for (int h = 0; h < 2; ++h)
-            sums[k][h] = acc[k][h];
+        for (std::size_t h = 0; h < V; ++h)
+            out.sums[k][h] = acc[k][h];
+}
+
+template <std::size_t width>
+[[gnu::always_inline]] inline void SumGroups(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
+                                             std::span<XYZPair> out)
+{
+    constexpr std::size_t L = SampleColumns::kLanes;
+    for (std::size_t first = 0; first < out.size(); first += L) {
+        Lanes<width> sum;
+        SumSideBySide(a, b, samples.values.data() + first * kGridSize, sum);
+        const std::size_t n = std::min(L, out.size() - first);
+        for (std::size_t s = 0; s < n; ++s) {
+            XYZPair& p = out[first + s];
+            p.Xa = (100 * sum(0, s)) / a.norm;
+            p.Ya = (100 * sum(1, s)) / a.norm;
+            p.Za = (100 * sum(2, s)) / a.norm;
+            p.Xb = (100 * sum(3, s)) / b.norm;
+            p.Yb = (100 * sum(4, s)) / b.norm;
+            p.Zb = (100 * sum(5, s)) / b.norm;
+        }
+    }
 }
 
 } // namespace
@@ -498,7 +528,8 @@ SampleColumns ColumnsOf(const Array2D<double>& rows, std::size_t count)
     return c;
 }
 
-// Built for AVX too (without fused multiply-add): four lanes of a sum at a time.
+// Built for AVX-512 and AVX too (without fused multiply-add): eight or four
+// lanes of a sum at a time.
 void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleColumns& samples,
                       std::span<XYZPair> out)
 {
@@ -506,23 +537,11 @@ void SamplesToXYZRefl(const ReflWeights& a, const ReflWeights& b, const SampleCo
     static_assert(L == 8);
     if (samples.count < out.size() || samples.values.size() < (out.size() + L - 1) / L * L * kGridSize)
         throw std::out_of_range("fewer samples than asked for");
-    Dispatch::Run<Dispatch::Extension::Avx>([&] {
-        for (std::size_t first = 0; first < out.size(); first += L) {
-            FourLanes sums[6][2];
-            SumSideBySide(a, b, samples.values.data() + first * kGridSize, sums);
-            const std::size_t n = std::min(L, out.size() - first);
-            for (std::size_t s = 0; s < n; ++s) {
-                const auto sum = [&](int k) { return sums[k][s / 4][s % 4]; };
-                XYZPair& p = out[first + s];
-                p.Xa = (100 * sum(0)) / a.norm;
-                p.Ya = (100 * sum(1)) / a.norm;
-                p.Za = (100 * sum(2)) / a.norm;
-                p.Xb = (100 * sum(3)) / b.norm;
-                p.Yb = (100 * sum(4)) / b.norm;
-                p.Zb = (100 * sum(5)) / b.norm;
-            }
-        }
-    });
+    Dispatch::Run<Dispatch::Extension::Avx512>([&] { SumGroups<8>(a, b, samples, out); },
+                                               [&] {
+                                                   Dispatch::Run<Dispatch::Extension::Avx>(
+                                                       [&] { SumGroups<4>(a, b, samples, out); });
+                                               });
 }
 
 void SpectrumToXYZRefl(const ReflWeights& w, std::span<const double> sample, double& X, double& Y, double& Z)

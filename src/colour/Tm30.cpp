@@ -1,7 +1,9 @@
+#include "colour/Ciecam02.h"
 #include "colour/ColorModule.h"
 #include "colour/Integration.h"
 #include "colour/LightMetrics.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <cstdint>
@@ -26,29 +28,63 @@ double FidelityFromDE(double dE)
     return 10.0 * std::log(std::exp((100.0 - 6.73 * dE) / 10.0) + 1.0);
 }
 
-// CAM02-UCS J', a', b' (c1 = 0.007, c2 = 0.0228) of a sample with white Xw, Yw, Zw;
-// La = 100 cd/m^2, average surround.
-void ToCam02Ucs(double X, double Y, double Z, double Xw, double Yw, double Zw,
-                double& Jp, double& ap, double& bp, double& h)
+// The CIECAM02 J, M, h of the samples under one white (La = 100 cd/m^2, average
+// surround), all at once.
+struct Appearance {
+    std::array<double, kSamples> J, C, M, h;
+};
+
+void SamplesAppearance(const std::array<double, kSamples>& X, const std::array<double, kSamples>& Y,
+                       const std::array<double, kSamples>& Z, double Xw, double Yw, double Zw, Appearance& out)
 {
-    double J, C, M;
-    XYZtoCIECAM02JCMh(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, J, C, M, h);
+    XYZtoCIECAM02JCMh(X, Y, Z, Xw, Yw, Zw, 100.0, 0.69, 1.0, out.J, out.C, out.M, out.h);
+}
+
+// CAM02-UCS J', a', b' (c1 = 0.007, c2 = 0.0228) from CIECAM02 J, M and h.
+void ToCam02Ucs(double J, double M, double h, double& Jp, double& ap, double& bp)
+{
     const double pi = 4.0 * std::atan(1.0);
     Jp = 1.7 * J / (1.0 + 0.007 * J);
     const double Mp = std::log(1.0 + 0.0228 * M) / 0.0228;
-    ap = Mp * std::cos(h * pi / 180.0);
-    bp = Mp * std::sin(h * pi / 180.0);
+    const double angle = h * pi / 180.0;
+    ap = Mp * std::cos(angle);
+    bp = Mp * std::sin(angle);
 }
+
+// Room a thread's lights reuse one after another instead of fresh heap blocks
+// for each light.
+struct Work {
+    ReflWeights ref, tst;
+    std::array<XYZPair, kSamples> samples;
+    std::array<double, kSamples> X, Y, Z;
+    Appearance reference, test;
+};
+
+// Made by each thread that computes a light, on its first: a thread_local
+// of this size would lie in every thread's own storage, touched as it starts.
+Work& ThreadWork()
+{
+    thread_local const std::unique_ptr<Work> work = std::make_unique<Work>();
+    return *work;
+}
+
+// The bins that hold samples, in order.
+struct UsedBins {
+    std::array<int, kBins> bin{};
+    std::size_t size = 0;
+    const int* begin() const { return bin.data(); }
+    const int* end() const { return bin.data() + size; }
+};
 
 // Area of the fan of triangles (origin, P[j], P[next]) over the bins in `used`, by
 // Heron's formula; consecutive used bins are joined and the last joins the first.
-double FanArea(const std::vector<double>& px, const std::vector<double>& py, const std::vector<int>& used)
+double FanArea(const std::vector<double>& px, const std::vector<double>& py, const UsedBins& used)
 {
     double area = 0.0;
-    const std::size_t m = used.size();
+    const std::size_t m = used.size;
     for (std::size_t k = 0; k < m; ++k) {
-        const int j = used[k];
-        const int n = used[(k + 1) % m];
+        const int j = used.bin[k];
+        const int n = used.bin[(k + 1) % m];
         const double a = std::hypot(px[j], py[j]);
         const double b = std::hypot(px[n], py[n]);
         const double c = std::hypot(px[n] - px[j], py[n] - py[j]);
@@ -141,16 +177,26 @@ bool TM30(double cct, std::span<const double> spd,
     double sumAll = 0.0;
 
     // Both illuminants' products serve every sample.
-    auto weights = std::make_unique<ReflWeights[]>(2);
-    MakeReflWeights(1, spdRef, weights[0]);
-    MakeReflWeights(1, spdTst, weights[1]);
-    auto samples = std::make_unique<XYZPair[]>(kSamples);
-    SamplesToXYZRefl(weights[0], weights[1], gtcColumns, std::span<XYZPair>(samples.get(), kSamples));
+    Work& work = ThreadWork();
+    MakeReflWeights(1, spdRef, work.ref);
+    MakeReflWeights(1, spdTst, work.tst);
+    SamplesToXYZRefl(work.ref, work.tst, gtcColumns, work.samples);
     for (int i = 0; i < kSamples; ++i) {
-        const auto& [Xr, Yr, Zr, Xt, Yt, Zt] = samples[i];
-
-        double Jr, ar, br, hr;
-        ToCam02Ucs(Xr, Yr, Zr, Xwr, Ywr, Zwr, Jr, ar, br, hr);
+        work.X[i] = work.samples[i].Xa;
+        work.Y[i] = work.samples[i].Ya;
+        work.Z[i] = work.samples[i].Za;
+    }
+    SamplesAppearance(work.X, work.Y, work.Z, Xwr, Ywr, Zwr, work.reference);
+    for (int i = 0; i < kSamples; ++i) {
+        work.X[i] = work.samples[i].Xb;
+        work.Y[i] = work.samples[i].Yb;
+        work.Z[i] = work.samples[i].Zb;
+    }
+    SamplesAppearance(work.X, work.Y, work.Z, Xwt, Ywt, Zwt, work.test);
+    for (int i = 0; i < kSamples; ++i) {
+        double Jr, ar, br;
+        const double hr = work.reference.h[i];
+        ToCam02Ucs(work.reference.J[i], work.reference.M[i], hr, Jr, ar, br);
         const double f = std::floor(hr / 22.5);
         const int bin = f >= 0.0 && f < kBins ? static_cast<int>(f) : (f >= kBins ? kBins - 1 : 0);
         sumar[bin] += ar;
@@ -158,8 +204,8 @@ bool TM30(double cct, std::span<const double> spd,
         sumhr[bin] += hr;
         count[bin] += 1;
 
-        double Jt, at, bt, ht;
-        ToCam02Ucs(Xt, Yt, Zt, Xwt, Ywt, Zwt, Jt, at, bt, ht);
+        double Jt, at, bt;
+        ToCam02Ucs(work.test.J[i], work.test.M[i], work.test.h[i], Jt, at, bt);
         sumat[bin] += at;
         sumbt[bin] += bt;
 
@@ -176,7 +222,7 @@ bool TM30(double cct, std::span<const double> spd,
 
     // A bin no sample falls into has no mean: it is shown as not available and left
     // out of the gamut polygons rather than dividing by a count of zero.
-    std::vector<int> used;
+    UsedBins used;
     double hmean[kBins] = {};
     for (int j = 0; j < kBins; ++j) {
         if (count[j] == 0) {
@@ -190,7 +236,7 @@ bool TM30(double cct, std::span<const double> spd,
         hbinatest[j] = sumat[j] / n;
         hbinbtest[j] = sumbt[j] / n;
         hmean[j] = sumhr[j] / n;
-        used.push_back(j);
+        used.bin[used.size++] = j;
     }
 
     const double Ar = FanArea(hbinaref, hbinbref, used);

@@ -12,18 +12,26 @@
 
 namespace Dispatch {
 
-enum class Extension { Avx, Avx2 };
+// In order of width: a later one is never chosen where an earlier one is held back.
+enum class Extension { Avx, Avx2, Avx512 };
 
-// Whether the processor has `e`.
+// Whether the processor has `e` (for Avx512, its foundation instructions, and
+// the system keeps their registers).
 bool Has(Extension e);
 
-// Whether the processor has `e` and the plain builds were not asked for.
+// Whether the processor has `e`, the plain builds were not asked for and no
+// narrower limit was set.
 bool Wide(Extension e);
 
 // Selects the plain builds from now on (or no longer), over what the
 // environment said, for tests that compare the builds in one run; returns
 // whether they were selected.
 bool SetPlainCode(bool plain);
+
+// Runs no build wider than `widest` from now on, for tests that compare a
+// wide build with the narrower one it stands in for; returns the limit before
+// (Avx512, no limit, unless set).
+Extension SetWidest(Extension widest);
 
 #if defined(__x86_64__) && defined(__GNUC__)
 template <class F>
@@ -34,6 +42,12 @@ template <class F>
 
 template <class F>
 [[gnu::target("avx2"), gnu::flatten]] inline decltype(auto) InAvx2(F& f)
+{
+    return f();
+}
+
+template <class F>
+[[gnu::target("avx512f"), gnu::flatten]] inline decltype(auto) InAvx512(F& f)
 {
     return f();
 }
@@ -53,8 +67,10 @@ decltype(auto) Run(FWide&& wide, FPlain&& plain)
     if (Wide(e)) {
         if constexpr (e == Extension::Avx)
             return InAvx(wide);
-        else
+        else if constexpr (e == Extension::Avx2)
             return InAvx2(wide);
+        else
+            return InAvx512(wide);
     }
 #endif
     return InPlain(plain);

@@ -477,7 +477,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
     } else if (Type == SpectrumType::Light || Type == 5) {
-        ComputeLightMetrics(u1931, v1931);
+        ComputeLightMetrics(grid(), u1931, v1931);
     }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
@@ -540,15 +540,45 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
+namespace {
+
+// What a light's metrics are written into before the specimen keeps them, kept
+// by each thread for its next light instead of fresh heap memory for each.
+struct LightOutputs {
+    std::vector<double> R, dE, spdRef, spdTst, Rfces, dEJab;
+    std::vector<std::vector<double>> bins;
+
+    // Every output zero again, as a new one would be.
+    LightOutputs& Cleared()
+    {
+        for (auto [v, n] : {std::pair{&R, Specimen::kCRISamples}, std::pair{&dE, Specimen::kCRISamples},
+                            std::pair{&spdRef, Specimen::kGridSize}, std::pair{&spdTst, Specimen::kGridSize},
+                            std::pair{&Rfces, Specimen::kTMSamples}, std::pair{&dEJab, Specimen::kTMSamples}})
+            v->assign(n, 0.0);
+        bins.resize(11);
+        for (auto& bin : bins)
+            bin.assign(Specimen::kTMBins, 0.0);
+        return *this;
+    }
+};
+
+LightOutputs& ThreadLightOutputs()
+{
+    thread_local LightOutputs outputs;
+    return outputs.Cleared();
+}
+
+} // namespace
+
+void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
     CRIAvailable = false;
     TMAvailable = false;
+    LightOutputs& out = ThreadLightOutputs();
     double Ra = 0, Rmean = 0, Duv = 0;
-    std::vector<double> R(kCRISamples, 0.0);
-    std::vector<double> dE(kCRISamples, 0.0);
-    const Spectrum1nm::Values grid = Data1nm.Read();
+    std::vector<double>& R = out.R;
+    std::vector<double>& dE = out.dE;
     CRIAvailable = CM::CRI(grid, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
     CRI8 = Ra;
     CRI14 = Rmean;
@@ -556,10 +586,12 @@ void Specimen::ComputeLightMetrics(double uprime1931, double vprime1931)
     CRIR.Assign(R);
     CRIdEab.Assign(dE);
 
-    std::vector<double> spdRef(kGridSize, 0.0), spdTst(kGridSize, 0.0);
+    std::vector<double>& spdRef = out.spdRef;
+    std::vector<double>& spdTst = out.spdTst;
     double spdRefMax = 0, spdTstMax = 0, Rf = 0, Rg = 0;
-    std::vector<double> Rfces(kTMSamples, 0.0), dEJab(kTMSamples, 0.0);
-    std::vector<std::vector<double>> bins(11, std::vector<double>(kTMBins, 0.0));
+    std::vector<double>& Rfces = out.Rfces;
+    std::vector<double>& dEJab = out.dEJab;
+    std::vector<std::vector<double>>& bins = out.bins;
     if (CM::TM30(CCT, grid, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                  bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                  bins[8], bins[9], bins[10])) {

@@ -97,9 +97,9 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
-    // The CIE 13.3 and TM-30 results of a light from its Data1nm, CCT and the given
-    // CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
-    void ComputeLightMetrics(double uprime1931, double vprime1931);
+    // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
+    // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
+    void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;

@@ -1,10 +1,14 @@
 #include "colour/ColorModule.h"
+#include "support/BothBuilds.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -224,4 +228,57 @@ TEST(XYZtoCIECAM02, EachCallTakesItsOwnWhiteAndLuminance)
     std::thread([&] { dim = compute(viewings[0], 0.59); }).join();
     compute(viewings[0], 0.69);
     EXPECT_EQ(compute(viewings[0], 0.59).v[0], dim.v[0]);
+}
+
+// Many colours under one white give what one call gives each, to the bit, in
+// every build of the steps taken side by side: colours in and out of gamut (a
+// negative cone response, compressed by its magnitude), black, a value that is
+// not a number, counts that leave part of a vector and span several blocks.
+TEST(XYZtoCIECAM02JCMh, ManyColoursGiveWhatEachGivesAlone)
+{
+    std::mt19937_64 random(106);
+    std::uniform_real_distribution<double> value(-5.0, 120.0);
+    std::vector<double> X, Y, Z;
+    for (int i = 0; i < 300; ++i) {
+        X.push_back(value(random));
+        Y.push_back(std::abs(value(random)));
+        Z.push_back(value(random));
+    }
+    const double monochromatic[][3] = {{0.1368, 0.0039, 0.645}, {0.49, 32.3, 27.2}, {102.63, 75.7, 0.11}};
+    for (const auto& m : monochromatic) {
+        X.push_back(m[0]);
+        Y.push_back(m[1]);
+        Z.push_back(m[2]);
+    }
+    for (const double odd : {0.0, -0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        X.push_back(odd);
+        Y.push_back(odd);
+        Z.push_back(odd);
+    }
+    const struct {
+        double Xw, Yw, Zw, La, c, Nc;
+    } whites[] = {{95.047, 100, 108.883, 100, 0.69, 1.0}, {109.85, 100, 35.585, 20, 0.525, 0.8}};
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const auto& w : whites) {
+        for (const std::size_t count : {X.size(), std::size_t{99}, std::size_t{13}, std::size_t{1}}) {
+            SCOPED_TRACE(std::to_string(count) + " colours under " + std::to_string(w.Xw));
+            const auto builds = EveryBuild([&] {
+                std::vector<double> J(count), C(count), M(count), h(count);
+                const auto in = [&](const std::vector<double>& v) { return std::span(v.data(), count); };
+                XYZtoCIECAM02JCMh(in(X), in(Y), in(Z), w.Xw, w.Yw, w.Zw, w.La, w.c, w.Nc, J, C, M, h);
+                return std::vector<std::vector<double>>{J, C, M, h};
+            });
+            for (std::size_t i = 0; i < count; ++i) {
+                double alone[4];
+                XYZtoCIECAM02JCMh(X[i], Y[i], Z[i], w.Xw, w.Yw, w.Zw, w.La, w.c, w.Nc, alone[0], alone[1], alone[2],
+                                  alone[3]);
+                for (const auto& build : builds)
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_EQ(bits(build[k][i]), bits(alone[k])) << "colour " << i << ", output " << k;
+            }
+        }
+    }
+    std::vector<double> shorter(2);
+    EXPECT_THROW(XYZtoCIECAM02JCMh(X, Y, Z, 95.047, 100, 108.883, 100, 0.69, 1.0, shorter, shorter, shorter, shorter),
+                 std::out_of_range);
 }

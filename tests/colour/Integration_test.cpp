@@ -313,7 +313,8 @@ TEST(ReflectiveColorimetry, TheDiffuserGivesTheWhitePointAndATenthADensityOfOne)
 
 // The rendering samples summed side by side, as the colour rendering and TM-30
 // sum them: every sample's six values the same to the bit as summed alone, in
-// the processor's build and the plain one, for whole and part groups of eight.
+// each of the processor's builds and the plain one, for whole and part groups
+// of eight.
 TEST(SamplesToXYZRefl, EachSampleEqualsItsOwnSumBitForBit)
 {
     FillTables();
@@ -330,7 +331,7 @@ TEST(SamplesToXYZRefl, EachSampleEqualsItsOwnSumBitForBit)
                   {ColorModule::gcrisample, ColorModule::gcrisampleColumns, 8},
                   {ColorModule::gcrisample, ColorModule::gcrisampleColumns, 1}};
     for (const auto& t : tables) {
-        const auto [wide, plain] = WideAndPlain([&] {
+        const auto builds = EveryBuild([&] {
             std::vector<ColorModule::XYZPair> out(t.count);
             ColorModule::SamplesToXYZRefl(a, b, t.columns, out);
             return out;
@@ -340,7 +341,8 @@ TEST(SamplesToXYZRefl, EachSampleEqualsItsOwnSumBitForBit)
             double alone[6];
             ColorModule::SpectrumToXYZRefl(a, b, std::span<const double>(t.rows.row(s), 401), alone[0], alone[1],
                                            alone[2], alone[3], alone[4], alone[5]);
-            for (const auto& got : {wide[s], plain[s]}) {
+            for (const auto& build : builds) {
+                const ColorModule::XYZPair& got = build[s];
                 const double values[6] = {got.Xa, got.Ya, got.Za, got.Xb, got.Yb, got.Zb};
                 for (int k = 0; k < 6; ++k)
                     EXPECT_EQ(std::bit_cast<uint64_t>(values[k]), std::bit_cast<uint64_t>(alone[k])) << k;
