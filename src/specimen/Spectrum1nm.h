@@ -14,11 +14,8 @@
 #include "common/StrictBounds.h"
 #include "specimen/GridParts.h"
 
-#include <array>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 #include <stdexcept>
 

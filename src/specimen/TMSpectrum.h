@@ -12,13 +12,10 @@
 // thread's own; whoever reads every value takes them at once with Read().
 #include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
+#include "specimen/GridParts.h"
 #include "specimen/Spectrum1nm.h"
 
-#include <array>
-#include <compare>
 #include <cstddef>
-#include <cstdint>
-#include <iterator>
 #include <memory>
 #include <span>
 
