@@ -276,16 +276,22 @@ def session(app, document, cycles):
         a.close()
 
 
-def answer_open_dialog(a, document):
-    """File > Open typed into the application `a` once it has started and
-    gone idle, its Return not yet given."""
+def type_into_open_dialog(a, text):
+    """File > Open asked of the application `a` once it has started and gone
+    idle, and `text` typed into its dialog."""
     time.sleep(1)
     settle(a.pid)
     keys(xdotool("getactivewindow")[0], "ctrl+o")
     dialog = window_named(a.pid, "Open")
     settle(a.pid)
     xdotool("windowactivate", "--sync", dialog)
-    xdotool("type", "--delay", "5", os.path.abspath(document))
+    xdotool("type", "--delay", "5", text)
+
+
+def answer_open_dialog(a, document):
+    """File > Open typed into the application `a` once it has started and
+    gone idle, its Return not yet given."""
+    type_into_open_dialog(a, os.path.abspath(document))
     settle(a.pid)
 
 
@@ -415,14 +421,8 @@ def dialog_with_changes(app, document, files=1000, seconds=4.0):
                 f.write(str(k))
         a = Application(app)
         try:
-            time.sleep(1)
-            settle(a.pid)
-            keys(xdotool("getactivewindow")[0], "ctrl+o")
-            dialog = window_named(a.pid, "Open")
-            settle(a.pid)
-            xdotool("windowactivate", "--sync", dialog)
             # The folder's own name with its slash: the dialog lists what is in it.
-            xdotool("type", "--delay", "5", os.path.abspath(folder) + "/")
+            type_into_open_dialog(a, os.path.abspath(folder) + "/")
             time.sleep(1.5)
             settle(a.pid)
             change = os.path.join(folder, "change.tmp")
