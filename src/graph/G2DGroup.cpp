@@ -95,6 +95,51 @@ void G2DGroup::SetCurve(std::shared_ptr<const std::vector<double>> x, CurveArray
     CurveY = std::move(y);
 }
 
+std::vector<G2DGroup>& G2DGroupList::Own()
+{
+    // Every share lives on the window's thread (drawing threads read the
+    // array through a share held there), so the count is exact here.
+    if (groups_.use_count() > 1)
+        groups_ = std::make_shared<std::vector<G2DGroup>>(*groups_);
+    return *groups_;
+}
+
+G2DGroupList::iterator G2DGroupList::erase(const_iterator at)
+{
+    const auto i = at - groups_->cbegin();
+    std::vector<G2DGroup>& own = Own();
+    return own.erase(own.cbegin() + i);
+}
+
+G2DGroupList::iterator G2DGroupList::erase(const_iterator first, const_iterator last)
+{
+    const auto i = first - groups_->cbegin();
+    const auto j = last - groups_->cbegin();
+    std::vector<G2DGroup>& own = Own();
+    return own.erase(own.cbegin() + i, own.cbegin() + j);
+}
+
+G2DGroupList::iterator G2DGroupList::insert(const_iterator at, const G2DGroup& g)
+{
+    const auto i = at - groups_->cbegin();
+    std::vector<G2DGroup>& own = Own();
+    return own.insert(own.cbegin() + i, g);
+}
+
+void G2DGroupList::clear()
+{
+    if (groups_.use_count() > 1)
+        groups_ = std::make_shared<std::vector<G2DGroup>>();
+    else
+        groups_->clear();
+}
+
+G2DGroupList& G2DGroupList::operator=(std::vector<G2DGroup> groups)
+{
+    groups_ = std::make_shared<std::vector<G2DGroup>>(std::move(groups));
+    return *this;
+}
+
 namespace {
 
 using Samples = std::shared_ptr<const std::vector<double>>;
