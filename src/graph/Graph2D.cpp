@@ -1,6 +1,7 @@
 #include "graph/Graph2D.h"
 
 #include "ui/MenuBar1.h"
+#include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
 #include "common/ThreadPool.h"
@@ -614,6 +615,10 @@ void Graph2D::FinishPicture(std::uint64_t generation)
         job_->inputs.data.Groups = std::move(job_->sameGroups);
     shown_ = std::make_unique<PictureInputs>(std::move(job_->inputs));
     job_.reset();
+    // The drawing threads' layers and marker stamps and the picture before
+    // (with its groups) went back to the C library, which would keep their
+    // pages, tens of megabytes after a large picture, until reused.
+    ReturnFreedMemory();
     GraphNotEmpty = true;
     // Shown as the picture as last drawn.
     canvas_->update();
