@@ -111,33 +111,12 @@ G2DGroupList::iterator G2DGroupList::erase(const_iterator at)
     return own.erase(own.cbegin() + i);
 }
 
-G2DGroupList::iterator G2DGroupList::erase(const_iterator first, const_iterator last)
-{
-    const auto i = first - groups_->cbegin();
-    const auto j = last - groups_->cbegin();
-    std::vector<G2DGroup>& own = Own();
-    return own.erase(own.cbegin() + i, own.cbegin() + j);
-}
-
-G2DGroupList::iterator G2DGroupList::insert(const_iterator at, const G2DGroup& g)
-{
-    const auto i = at - groups_->cbegin();
-    std::vector<G2DGroup>& own = Own();
-    return own.insert(own.cbegin() + i, g);
-}
-
 void G2DGroupList::clear()
 {
     if (groups_.use_count() > 1)
         groups_ = std::make_shared<std::vector<G2DGroup>>();
     else
         groups_->clear();
-}
-
-G2DGroupList& G2DGroupList::operator=(std::vector<G2DGroup> groups)
-{
-    groups_ = std::make_shared<std::vector<G2DGroup>>(std::move(groups));
-    return *this;
 }
 
 namespace {

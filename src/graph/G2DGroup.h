@@ -187,24 +187,15 @@ public:
     G2DGroup& back() { return Own().back(); }
     iterator begin() { return Own().begin(); }
     iterator end() { return Own().end(); }
-    void push_back(const G2DGroup& g) { Own().push_back(g); }
-    void push_back(G2DGroup&& g) { Own().push_back(std::move(g)); }
     template <class... Args>
     G2DGroup& emplace_back(Args&&... args) { return Own().emplace_back(std::forward<Args>(args)...); }
     iterator erase(const_iterator at);
-    iterator erase(const_iterator first, const_iterator last);
-    iterator insert(const_iterator at, const G2DGroup& g);
-    void pop_back() { Own().pop_back(); }
     void reserve(std::size_t n) { Own().reserve(n); }
-    void resize(std::size_t n) { Own().resize(n); }
     // Emptied without copying what a picture shares.
     void clear();
-    G2DGroupList& operator=(std::vector<G2DGroup> groups);
 
     // The array as it stands, for a picture to keep; never changed after.
     std::shared_ptr<const std::vector<G2DGroup>> Share() const { return groups_; }
-    // Whether `kept` is this list's array as it stands.
-    bool Shares(const std::shared_ptr<const std::vector<G2DGroup>>& kept) const { return kept == groups_; }
 
 private:
     std::vector<G2DGroup>& Own();

@@ -523,10 +523,9 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     NeedsRedrawing = false;
 
     // Asked again for the same picture (a repaint of the window, its
-    // deactivation): the one being drawn or shown serves.
-    // Groups held apart that draw alike take the place of those the picture
-    // was drawn from, so that one array of them is kept; the drawing threads
-    // read the job's until it is done.
+    // deactivation): the one being drawn or shown serves. Groups held apart
+    // that draw alike take the place of those it was drawn from, so that one
+    // array of them is kept (the drawing threads read the job's until done).
     if (job_ && job_->inputs == inputs) {
         GraphNotEmpty = wasNotEmpty;
         if (job_->inputs.data.Groups != inputs.data.Groups)
@@ -730,7 +729,8 @@ void Graph2D::PrintGraph()
 void Graph2D::SaveGraph()
 {
     const FocusReturn focus(*this);
-    const std::string proposed = DataGroups.size() == 1 ? DataGroups.Groups().front().Name : std::string("Untitled Graph");
+    const std::vector<G2DGroup>& groups = DataGroups;
+    const std::string proposed = groups.size() == 1 ? groups.front().Name : std::string("Untitled Graph");
     const std::string path =
         platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());
     if (path.empty())
