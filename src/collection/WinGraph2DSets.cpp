@@ -164,7 +164,7 @@ void WinGraph2D::ListSpecimensOf(int set)
         static_cast<std::size_t>(set) >= ClrGraph->DataGroups.size())
         return;
     const auto& specimens = setlist[static_cast<std::size_t>(set)].Specimens;
-    const auto& points = ClrGraph->DataGroups[static_cast<std::size_t>(set)].Group;
+    const auto& points = ClrGraph->DataGroups.Groups()[static_cast<std::size_t>(set)].Group;
     for (std::size_t i = 0; i < points.size() && i < specimens.size(); ++i) {
         const Specimen& s = *specimens[i];
         const int row = LstSpecimens->rowCount();
@@ -195,7 +195,7 @@ bool WinGraph2D::LstGraphSets_CellClick(int row, int column)
         if (row < 0 || static_cast<std::size_t>(row) >= ClrGraph->DataGroups.size())
             return false;
         ListSpecimensOf(row);
-        const G2DGroup& g = ClrGraph->DataGroups[static_cast<std::size_t>(row)];
+        const G2DGroup& g = ClrGraph->DataGroups.Groups()[static_cast<std::size_t>(row)];
         RdoMarker->setChecked(g.DrawWithGroupAttributes);
         RdoSpecimen->setChecked(!g.DrawWithGroupAttributes);
         CSelMarker->RctColor()->SetFillColor(g.FillColor);

@@ -95,6 +95,30 @@ void G2DGroup::SetCurve(std::shared_ptr<const std::vector<double>> x, CurveArray
     CurveY = std::move(y);
 }
 
+std::vector<G2DGroup>& G2DGroupList::Own()
+{
+    // Every share lives on the window's thread (drawing threads read the
+    // array through a share held there), so the count is exact here.
+    if (groups_.use_count() > 1)
+        groups_ = std::make_shared<std::vector<G2DGroup>>(*groups_);
+    return *groups_;
+}
+
+G2DGroupList::iterator G2DGroupList::erase(const_iterator at)
+{
+    const auto i = at - groups_->cbegin();
+    std::vector<G2DGroup>& own = Own();
+    return own.erase(own.cbegin() + i);
+}
+
+void G2DGroupList::clear()
+{
+    if (groups_.use_count() > 1)
+        groups_ = std::make_shared<std::vector<G2DGroup>>();
+    else
+        groups_->clear();
+}
+
 namespace {
 
 using Samples = std::shared_ptr<const std::vector<double>>;

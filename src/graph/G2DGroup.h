@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What gives a curve's values: kept, or made whenever they are read, the
@@ -144,6 +145,61 @@ public:
     void SetCurve(std::shared_ptr<const std::vector<double>> x, CurveArray y);
     bool HasCurve() const { return CurveX && CurveY; }
     std::size_t CurveSize() const { return HasCurve() ? std::min(CurveX->size(), CurveY.size()) : 0; }
+};
+
+// The data groups of a graph, an array of G2DGroup that the pictures drawn
+// from it share instead of keeping copies. A write to a shared array (a
+// non-const element, iterator or change of the array) copies it first, so a
+// shared array never changes; reads through const access copy nothing.
+// References to elements do not outlive a sharing (nor a growth of the
+// array, as with any vector): shares are taken when the graph is painted.
+class G2DGroupList {
+public:
+    using value_type = G2DGroup;
+    using size_type = std::size_t;
+    using reference = G2DGroup&;
+    using const_reference = const G2DGroup&;
+    using iterator = std::vector<G2DGroup>::iterator;
+    using const_iterator = std::vector<G2DGroup>::const_iterator;
+
+    G2DGroupList() : groups_(std::make_shared<std::vector<G2DGroup>>()) {}
+    G2DGroupList(const G2DGroupList&) = delete;
+    G2DGroupList& operator=(const G2DGroupList&) = delete;
+
+    // Reading.
+    const std::vector<G2DGroup>& Groups() const { return *groups_; }
+    operator const std::vector<G2DGroup>&() const { return *groups_; }
+    std::size_t size() const { return groups_->size(); }
+    bool empty() const { return groups_->empty(); }
+    const G2DGroup& operator[](std::size_t i) const { return (*groups_)[i]; }
+    const G2DGroup& at(std::size_t i) const { return groups_->at(i); }
+    const G2DGroup& front() const { return groups_->front(); }
+    const G2DGroup& back() const { return groups_->back(); }
+    const_iterator begin() const { return groups_->cbegin(); }
+    const_iterator end() const { return groups_->cend(); }
+    const_iterator cbegin() const { return groups_->cbegin(); }
+    const_iterator cend() const { return groups_->cend(); }
+
+    // Writing: each makes the array the list's own first.
+    G2DGroup& operator[](std::size_t i) { return Own()[i]; }
+    G2DGroup& at(std::size_t i) { return Own().at(i); }
+    G2DGroup& front() { return Own().front(); }
+    G2DGroup& back() { return Own().back(); }
+    iterator begin() { return Own().begin(); }
+    iterator end() { return Own().end(); }
+    template <class... Args>
+    G2DGroup& emplace_back(Args&&... args) { return Own().emplace_back(std::forward<Args>(args)...); }
+    iterator erase(const_iterator at);
+    void reserve(std::size_t n) { Own().reserve(n); }
+    // Emptied without copying what a picture shares.
+    void clear();
+
+    // The array as it stands, for a picture to keep; never changed after.
+    std::shared_ptr<const std::vector<G2DGroup>> Share() const { return groups_; }
+
+private:
+    std::vector<G2DGroup>& Own();
+    std::shared_ptr<std::vector<G2DGroup>> groups_;
 };
 
 // Whether two lists of groups draw alike: the same attributes and points,

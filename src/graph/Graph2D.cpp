@@ -1,6 +1,7 @@
 #include "graph/Graph2D.h"
 
 #include "ui/MenuBar1.h"
+#include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
 #include "common/ThreadPool.h"
@@ -452,6 +453,9 @@ QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHei
 struct Graph2D::PictureJob {
     std::uint64_t generation = 0;
     PictureInputs inputs;  // read by the worker, kept as they were drawn
+    // Groups asked for since that draw as the job's do, kept in their place
+    // once it is done.
+    std::shared_ptr<const std::vector<G2DGroup>> sameGroups;
     QImage picture;        // what lies under the data, then the whole graph
     std::function<void(const std::stop_token&)> beforeData;
     // Last, so it is stopped and joined before the rest goes.
@@ -482,7 +486,7 @@ bool Graph2D::ComposeInputs(const QSize& backing, double scale, PictureInputs& i
         if (!ComposeAroundData(belowPainter, abovePainter.get(), inputs.data))
             return false;
     }
-    inputs.data.Groups = GroupsToDraw();
+    inputs.data.Groups = DataGroups.Share();
     return true;
 }
 
@@ -500,6 +504,9 @@ bool Graph2D::KeepPicture(const QPainter& surface, int surfaceWidth, int surface
     }
     if (!job_ && shown_ && offscreen_.size() == backing && *shown_ == inputs) {
         NeedsRedrawing = false;
+        // Groups held apart that draw alike: the graph's serve, and the
+        // shown ones are let go.
+        shown_->data.Groups = std::move(inputs.data.Groups);
         return true;
     }
     return false;
@@ -516,14 +523,19 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     NeedsRedrawing = false;
 
     // Asked again for the same picture (a repaint of the window, its
-    // deactivation): the one being drawn or shown serves.
+    // deactivation): the one being drawn or shown serves. Groups held apart
+    // that draw alike take the place of those it was drawn from, so that one
+    // array of them is kept (the drawing threads read the job's until done).
     if (job_ && job_->inputs == inputs) {
         GraphNotEmpty = wasNotEmpty;
+        if (job_->inputs.data.Groups != inputs.data.Groups)
+            job_->sameGroups = std::move(inputs.data.Groups);
         return;
     }
     StopPicture();
     if (shown_ && *shown_ == inputs) {
         GraphNotEmpty = true;
+        shown_->data.Groups = std::move(inputs.data.Groups);
         return;
     }
 
@@ -586,16 +598,6 @@ void Graph2D::StartPicture(const QSize& backing, double scale)
     job_ = std::move(job);
 }
 
-std::shared_ptr<const std::vector<G2DGroup>> Graph2D::GroupsToDraw() const
-{
-    // A repaint of the window asks again for the picture being drawn or
-    // shown: its copy of the groups serves.
-    for (const PictureInputs* kept : {job_ ? &job_->inputs : nullptr, shown_.get()})
-        if (kept && kept->data.Groups && SameDrawing(DataGroups, *kept->data.Groups))
-            return kept->data.Groups;
-    return std::make_shared<const std::vector<G2DGroup>>(DataGroups);
-}
-
 void Graph2D::StopPicture()
 {
     // Its task is asked to stop and joined as it goes.
@@ -608,8 +610,14 @@ void Graph2D::FinishPicture(std::uint64_t generation)
         return;
     job_->worker.Join();
     offscreen_ = std::move(job_->picture);
+    if (job_->sameGroups)
+        job_->inputs.data.Groups = std::move(job_->sameGroups);
     shown_ = std::make_unique<PictureInputs>(std::move(job_->inputs));
     job_.reset();
+    // The drawing threads' layers and marker stamps and the picture before
+    // (with its groups) went back to the C library, which would keep their
+    // pages, tens of megabytes after a large picture, until reused.
+    ReturnFreedMemory();
     GraphNotEmpty = true;
     // Shown as the picture as last drawn.
     canvas_->update();
@@ -721,7 +729,8 @@ void Graph2D::PrintGraph()
 void Graph2D::SaveGraph()
 {
     const FocusReturn focus(*this);
-    const std::string proposed = DataGroups.size() == 1 ? DataGroups[0].Name : std::string("Untitled Graph");
+    const std::vector<G2DGroup>& groups = DataGroups;
+    const std::string proposed = groups.size() == 1 ? groups.front().Name : std::string("Untitled Graph");
     const std::string path =
         platform().SaveFileDialog("Save Graph", proposed, PictureSaveTypes());
     if (path.empty())

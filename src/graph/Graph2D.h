@@ -168,9 +168,6 @@ private:
     // repaint of the surface asks for again; `inputs` gets what it asks for.
     bool KeepPicture(const QPainter& surface, int surfaceWidth, int surfaceHeight, PictureInputs& inputs);
     void StartPicture(const QSize& backing, double scale);
-    // A copy of DataGroups for a picture drawn away from the window's thread,
-    // shared with the picture being drawn or shown when they draw alike.
-    std::shared_ptr<const std::vector<G2DGroup>> GroupsToDraw() const;
     void StopPicture();
     void FinishPicture(std::uint64_t generation);
 

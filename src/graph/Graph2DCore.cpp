@@ -367,8 +367,7 @@ bool Graph2DCore::AddGroup(G2DGroup&& group) { return AddGroupPoints(group, &gro
 bool Graph2DCore::AddGroupPoints(const G2DGroup& group, std::vector<G2DPoint>* taken)
 {
     try {
-        DataGroups.emplace_back();
-        G2DGroup& entry = DataGroups.back();
+        G2DGroup& entry = DataGroups.emplace_back();
         CopyGroup(group, entry);
         const bool logH = ScaleTypeH == "log";
         const bool logV = ScaleTypeV == "log";
@@ -437,7 +436,7 @@ void Graph2DCore::DeleteAllNotes() { Notes.clear(); }
 void Graph2DCore::DeleteGroup(int64_t index)
 {
     if (index >= 0 && index < static_cast<int64_t>(DataGroups.size()))
-        DataGroups.erase(DataGroups.begin() + index);
+        DataGroups.erase(DataGroups.cbegin() + index);
 }
 
 void Graph2DCore::DeleteRegion(int64_t index)

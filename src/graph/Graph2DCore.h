@@ -137,7 +137,8 @@ public:
     int BackgroundImageWidth = 0, BackgroundImageHeight = 0;
 
     // --- Data lists ---
-    std::vector<G2DGroup> DataGroups;
+    // Shared with the pictures drawn from it (copied before a write).
+    G2DGroupList DataGroups;
     std::vector<G2DGroup> Regions;
     std::vector<G2DGroup> Notes;
 
@@ -197,8 +198,8 @@ public:
     // widget then copies the picture onto its surface and clears the flag.
     bool ComposeGraph(GraphPainter& picture);
     // What the data drawing needs, copied out of the control. The groups are
-    // a copy of DataGroups that is never changed, so that several pictures
-    // drawn from the same groups can share it.
+    // DataGroups as they stood, shared and never changed, so that several
+    // pictures drawn from the same groups keep one array.
     struct GraphData {
         GraphDataFrame Frame;
         std::shared_ptr<const std::vector<G2DGroup>> Groups;
@@ -338,7 +339,7 @@ private:
     // Pixel of a page point (transform 0) and of a data point (transform 1).
     std::pair<double, double> T0(double x, double y);
     std::pair<double, double> T1(double x, double y);
-    void DrawGroups(std::vector<G2DGroup>& list, bool barsAllowed);
+    void DrawGroups(const std::vector<G2DGroup>& list, bool barsAllowed);
     void ComposeSteps(GraphPainter& picture, GraphPainter* above, GraphData* data);
     void DrawSegment(double x1, double y1, double x2, double y2, Color color, double width, double opacity,
                      double* outEnds = nullptr);

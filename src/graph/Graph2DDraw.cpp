@@ -548,7 +548,7 @@ void Graph2DCore::DrawLegend()
         return;
     const double lift = 0.5 * TickMarkLabelFontSize * OnePoint;
     for (int64_t i = 0; i <= last; ++i) {
-        const G2DGroup& g = DataGroups[static_cast<size_t>(i)];
+        const G2DGroup& g = DataGroups.Groups()[static_cast<size_t>(i)];
         const int64_t r = i / 4;
         const int64_t c = i % 4;
         const double x = DataRectX + static_cast<double>(c) * DataRectWidth / 4;
@@ -632,7 +632,7 @@ void Graph2DCore::DrawRegions() { DrawGroups(Regions, false); }
 
 void Graph2DCore::DrawData() { DrawGroups(DataGroups, true); }
 
-void Graph2DCore::DrawGroups(std::vector<G2DGroup>& list, bool barsAllowed)
+void Graph2DCore::DrawGroups(const std::vector<G2DGroup>& list, bool barsAllowed)
 {
     DrawDataGroups(*surface_, DataFrame(), list, 0, list.size(), barsAllowed);
 }

@@ -164,7 +164,7 @@ bool Graph2DCore::PickAt(double x, double y, double canvasWidth, double canvasHe
                        ViewportMaxH[1], ViewportMinV[1], ViewportMaxV[1], wx, wy);
     std::vector<double> room;
     for (size_t gi = DataGroups.size(); gi-- > 0;) {
-        const G2DGroup& group = DataGroups[gi];
+        const G2DGroup& group = DataGroups.Groups()[gi];
         const bool curve = group.HasCurve();
         const std::span<const double> ys = curve ? group.CurveY.Read(room) : std::span<const double>();
         for (size_t pi = curve ? group.CurveSize() : group.Group.size(); pi-- > 0;) {

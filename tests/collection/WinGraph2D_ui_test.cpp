@@ -358,7 +358,7 @@ TEST_F(Graph2DWindow, OptionsActOnTheSelectedSetOnlyAndLoadingWritesNothingBack)
     Collection();
     win->LstGraphSets_DropObject("0\t1");
     win->LstGraphSets_DropObject("2");
-    std::vector<G2DGroup>& groups = win->ClrGraph->DataGroups;
+    const G2DGroupList& groups = win->ClrGraph->DataGroups;
     // The drop selected set 1; marker size steps act on it.
     win->ArwMarkerSize_Up();
     EXPECT_EQ(win->FldMarkerSize->text(), "8");
@@ -397,7 +397,7 @@ TEST_F(Graph2DWindow, PairingAndDeletingKeepEveryPartnerOnAnExistingSet)
     Collection();
     for (const char* drop : {"0", "1", "2", "3"})
         win->LstGraphSets_DropObject(drop);
-    std::vector<G2DGroup>& groups = win->ClrGraph->DataGroups;
+    const G2DGroupList& groups = win->ClrGraph->DataGroups;
     Click(1);
     win->ChkPair->setChecked(true);
     win->PopPairGroup->setCurrentIndex(3);  // set 1 with set 3
@@ -459,7 +459,7 @@ TEST_F(Graph2DWindow, ShowingAndHidingActOnTheSetShownOnly)
 {
     Collection();
     win->LstGraphSets_DropObject("0\t1\t2");
-    std::vector<G2DGroup>& groups = win->ClrGraph->DataGroups;
+    const G2DGroupList& groups = win->ClrGraph->DataGroups;
     win->LstSpecimens->item(1, 1)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(groups[0].Group[1].Visible);
     EXPECT_TRUE(groups[0].Group[0].Visible);

@@ -15,10 +15,12 @@
 #include <QPicture>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -762,16 +764,42 @@ TEST_F(AwayUi, ThePictureAskedForAgainUnchangedIsNotDrawnAgain)
         }
 }
 
+// A set of markers joined by lines, after the curves: what Graph 2D plots.
+double SetPointY(int i) { return 0.2 + 0.07 * i; }
+
+void AddMarkerSet(Graph2D& g)
+{
+    G2DGroup set;
+    set.Name = "set";
+    set.Connect = true;
+    G2DPoint p;
+    p.Size = 4;
+    p.FillColor = Color(0, 120, 0);
+    for (int i = 0; i < 8; ++i) {
+        p.X = 400 + 45 * i;
+        p.Y = SetPointY(i);
+        set.AddPoint(p);
+    }
+    g.AddGroup(set);
+}
+
 // A change of what lies under the data, of the data and of what lies over
 // them: each is another picture, and going back to the picture shown while
-// the other is drawn abandons that one and draws nothing.
+// the other is drawn abandons that one and draws nothing. The data change in
+// every way the windows write their groups; the picture shown shares them,
+// so each must leave that picture's groups as they were.
 TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
 {
+    AddMarkerSet(g);
+    const std::size_t set = g.DataGroups.size() - 1;
+    const G2DGroup setAsAdded = g.DataGroups[set];
     struct Case {
         const char* name;
-        void (*change)(Graph2D&);
-        void (*back)(Graph2D&);
+        std::function<void(Graph2D&)> change, back;
+        bool pixels = true;  // the change shows
     };
+    const Color first = Fixture(1)[0].colour;
+    const double firstWidth = Fixture(1)[0].width;
     const Case cases[] = {
         {"frame colour", [](Graph2D& g) { g.ScaleLineRectColor = Color(255, 0, 0); },
          [](Graph2D& g) { g.ScaleLineRectColor = Color(0, 0, 0); }},
@@ -789,6 +817,64 @@ TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
              g.AddNote(note);
          },
          [](Graph2D& g) { g.DeleteAllNotes(); }},
+        // Graph 2D's set list, Search's and Difference's line settings.
+        {"set hidden", [](Graph2D& g) { g.DataGroups[5].Visible = false; },
+         [](Graph2D& g) { g.DataGroups[5].Visible = true; }},
+        {"set renamed", [](Graph2D& g) { g.DataGroups[5].Name = "renamed"; },
+         [](Graph2D& g) { g.DataGroups[5].Name = "curve"; }, false},
+        // (The first curve lies under the others.)
+        {"first curve's colour", [](Graph2D& g) { g.DataGroups.front().LineColor = Color(255, 0, 0); },
+         [first](Graph2D& g) { g.DataGroups.front().LineColor = first; }, false},
+        {"first curve's width", [](Graph2D& g) { g.DataGroups[0].LineWidth = 7; },
+         [firstWidth](Graph2D& g) { g.DataGroups[0].LineWidth = firstWidth; }},
+        // A deletion in Graph 2D renumbers every set's partner in one loop.
+        {"every group in a loop",
+         [](Graph2D& g) {
+             for (G2DGroup& group : g.DataGroups)
+                 group.LineOpacity = 40;
+         },
+         [](Graph2D& g) {
+             for (G2DGroup& group : g.DataGroups)
+                 group.LineOpacity = 100;
+         }},
+        // Graph 2D's options write the selected set through a pointer, its
+        // axes the points through a reference to them, its specimen list
+        // one point.
+        {"set through a pointer",
+         [set](Graph2D& g) {
+             G2DGroup* s = &g.DataGroups[set];
+             s->Size = 9;
+             for (G2DPoint& p : s->Group)
+                 p.Size = 9;
+         },
+         [set](Graph2D& g) {
+             G2DGroup* s = &g.DataGroups[set];
+             s->Size = 1;
+             for (G2DPoint& p : s->Group)
+                 p.Size = 4;
+         }},
+        {"points through a reference",
+         [set](Graph2D& g) {
+             std::vector<G2DPoint>& points = g.DataGroups[set].Group;
+             for (std::size_t i = 0; i < points.size(); ++i)
+                 points[i].Y = 0.9 - SetPointY(static_cast<int>(i));
+         },
+         [set](Graph2D& g) {
+             std::vector<G2DPoint>& points = g.DataGroups[set].Group;
+             for (std::size_t i = 0; i < points.size(); ++i)
+                 points[i].Y = SetPointY(static_cast<int>(i));
+         }},
+        {"one point hidden", [set](Graph2D& g) { g.DataGroups[set].Group[2].Visible = false; },
+         [set](Graph2D& g) { g.DataGroups[set].Group[2].Visible = true; }},
+        {"set added", [](Graph2D& g) { AddMarkerSet(g); g.DataGroups.back().Group[0].Y = 0.95; },
+         [](Graph2D& g) { g.DeleteGroup(static_cast<int64_t>(g.DataGroups.size()) - 1); }},
+        {"set deleted", [set](Graph2D& g) { g.DeleteGroup(static_cast<int64_t>(set)); },
+         [setAsAdded](Graph2D& g) { g.AddGroup(setAsAdded); }},
+        {"groups emptied", [](Graph2D& g) { g.DeleteAllGroups(); },
+         [setAsAdded](Graph2D& g) {
+             AddAsCurves(g, Fixture(300));
+             g.AddGroup(setAsAdded);
+         }},
     };
     Request();
     const QImage before = Finished();
@@ -814,12 +900,52 @@ TEST_F(AwayUi, AnyChangeIsDrawnAndGoingBackShowsThePictureDrawnBefore)
         c.change(g);
         Request();
         const QImage changed = Finished();
-        EXPECT_FALSE(changed == before);
+        EXPECT_EQ(hold.Started, 2);
+        EXPECT_NE(changed == before, c.pixels);
         EXPECT_TRUE(changed == FromScratch());
         c.back(g);
         Request();
         EXPECT_TRUE(Finished() == before);
     }
+}
+
+// The picture drawn away from the window's thread keeps the graph's own
+// array of groups, which the graph's reads (drawing, legend, item labels,
+// picking, printing, saving) never copy; the first write copies it. A list
+// that draws as the shown picture's takes its place there.
+TEST_F(AwayUi, ThePictureSharesTheGraphsGroupsAndReadsCopyNothing)
+{
+    g.ShowLegend = true;
+    Request();
+    Finished();
+    const std::vector<G2DGroup>* shared = &g.DataGroups.Groups();
+    QImage small(300, 125, QImage::Format_RGB32);
+    ASSERT_TRUE(g.RenderPicture(small));
+    g.PickAt(300, 100, 600, 250);
+    g.ReleasePick();
+    QImage page(540, 700, QImage::Format_RGB32);
+    g.PrintTarget = [&page]() -> QPaintDevice* { return &page; };
+    rec.PrintAnswers.push_back(true);
+    g.PrintGraph();
+    EXPECT_EQ(&g.DataGroups.Groups(), shared);
+
+    hold.Started = 0;
+    g.DataGroups[3].Visible = true;
+    const std::vector<G2DGroup>* own = &g.DataGroups.Groups();
+    EXPECT_NE(own, shared);
+    Request();
+    EXPECT_EQ(hold.Started, 0);
+    EXPECT_FALSE(g.NeedsRedrawing);
+    // Shared again: the next write copies once more.
+    g.DataGroups[3].Visible = true;
+    EXPECT_NE(&g.DataGroups.Groups(), own);
+    own = &g.DataGroups.Groups();
+
+    QTemporaryDir dir;
+    rec.FileAnswers.push_back(dir.filePath("graph.png").toStdString());
+    g.SaveGraph();
+    EXPECT_TRUE(rec.Messages.empty());
+    EXPECT_EQ(&g.DataGroups.Groups(), own);
 }
 
 // A picture of some thousands of samples drawn on the window's thread, asked
