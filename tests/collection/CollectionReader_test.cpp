@@ -1488,14 +1488,18 @@ struct FirstMove {
     int64_t done = 0;
 };
 
-// Each call of the progress takes a little while until the bar has moved,
-// as a window's drawing may: the records computed on the other threads must
-// show while the read goes on, whatever the machine's load.
+// Once a piece's worth of records has reached the other threads, the
+// progress waits until they have computed that many, as a busy window may
+// keep the reader waiting: the records computed on the other threads must
+// then show while the read goes on, whatever the machine's load.
 FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionReadOptions options, bool complete,
-                               std::size_t kept)
+                               std::size_t kept, std::atomic<std::size_t>& computed)
 {
+    using CollectionFormat::RecordPieces;
     FirstMove first;
     int64_t calls = 0;
+    bool waited = false;
+    computed = 0;
     options.Progress = [&](int64_t done, int64_t) {
         ++calls;
         if (first.calls > 0)
@@ -1504,7 +1508,11 @@ FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionRead
             first = {calls, done};
             return;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (!waited && calls > static_cast<int64_t>(RecordPieces::kChunk)) {
+            waited = true;
+            EXPECT_TRUE(WaitFor([&] { return computed.load() >= RecordPieces::kChunk; }))
+                << computed.load() << " computed";
+        }
     };
     CollectionDocument doc;
     std::string error;
@@ -1525,12 +1533,13 @@ TEST(CollectionReader, EveryVersionsBarMovesFromTheFirstRecords)
     std::vector<Layout> layouts = ChartInEveryLayout(10000);
     layouts.push_back({"version 50", ChartDocument(10000), true});
     ThreadPool three(3);
-    const CollectionReadThreads four{.Threads = 4, .Pool = &three};
+    std::atomic<std::size_t> computed{0};
+    const CollectionReadThreads four{.Threads = 4, .Pool = &three, .Computed = &computed};
     CollectionReadOptions options;
     options.Conditions = &c;
     options.Threads = &four;
     for (const Layout& layout : layouts) {
-        const FirstMove first = ReadUntilTheBarMoves(layout.bytes, options, layout.complete, 10000);
+        const FirstMove first = ReadUntilTheBarMoves(layout.bytes, options, layout.complete, 10000, computed);
         SCOPED_TRACE(testing::Message() << layout.name << ": first move at call " << first.calls << ", "
                                         << first.done << " done");
         EXPECT_GT(first.done, 0);
