@@ -9,6 +9,16 @@
 
 namespace CollectionFormat {
 
+namespace {
+
+// The passing over asks for the record this many records' length ahead of
+// it: each record's lengths wait on its first bytes, and records longer than
+// a few cache lines (versions 2 to 32 carry four values a sample) leave the
+// processor's own prefetching behind.
+constexpr std::size_t kPassAhead = 4;
+
+} // namespace
+
 RunningTask::RunningTask(const CollectionReadThreads& threads) : counted_(threads.Running)
 {
     if (counted_)
@@ -79,9 +89,15 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
         for (std::size_t i = 0; i < count; ++i) {
             if (progress && i % 4096 == 0)
                 progress();
+            const std::size_t at = r.position();
             const uint64_t bytes = SkipRecord(r, version);
             asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;
             starts_.push_back(r.position());
+            const std::size_t ahead = r.position() + kPassAhead * (r.position() - at);
+            if (ahead + 128 <= size_) {  // a record's lengths lie in its first two lines
+                __builtin_prefetch(data_ + ahead);
+                __builtin_prefetch(data_ + ahead + 64);
+            }
         }
     } catch (const BinaryReadError&) {
     } catch (const DocumentError&) {
