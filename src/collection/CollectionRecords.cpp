@@ -6,10 +6,10 @@
 #include "specimen/SpecimenMemory.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
-#include <vector>
+#include <utility>
 
 namespace CollectionFormat {
 
@@ -51,23 +51,26 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
             s.DataOriginal.Assign(read);
         return;
     }
-    // Each point's value, minimum, maximum and standard deviation, read at once.
-    thread_local std::vector<double> points(4 * Specimen::kRawSize);
-    const std::span<double> read(points.data(), 4 * n);
-    r.ReadSingles(read);
-    if (scale != 1.0)
-        for (double& v : read)
-            v *= scale;
-    // Each array by itself; the statistics only up to their last value that
-    // is not +0, as an array written element by element would hold them
-    // (most documents carry none: a single reading's are all 0).
+    // Each point's value, minimum, maximum and standard deviation lie
+    // together; each array is taken out of the bytes by itself, the
+    // statistics only up to their last value that is not +0, as an array
+    // written element by element would hold them (most documents carry none:
+    // a single reading's are all 0). A single is +0 exactly where its bits
+    // are all 0, and stays so widened and scaled, so the bytes say how far
+    // each array reaches before any is widened.
+    const uint8_t* const points = r.data() + r.position();
+    r.skip(16 * n);
     std::array<double, Specimen::kRawSize> column;
     const auto put = [&](Specimen::RawArray& array, std::size_t at, bool whole) {
-        std::size_t held = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            column[k] = read[4 * k + at];
-            if (whole || std::bit_cast<uint64_t>(column[k]) != 0)
-                held = k + 1;
+        const uint8_t* const first = points + 4 * at;
+        std::size_t held = n;
+        if (!whole)
+            while (held > 0 && std::memcmp(first + 16 * (held - 1), "\0\0\0\0", 4) == 0)
+                --held;
+        for (std::size_t k = 0; k < held; ++k) {
+            column[k] = SingleAt(first + 16 * k);
+            if (scale != 1.0)
+                column[k] *= scale;
         }
         const std::span<const double> values(column.data(), held);
         if (storage)
@@ -125,36 +128,47 @@ static_assert(FieldBytes(kFieldsV31) == 19 + 6 * 2);
 static_assert(FieldBytes(kFieldsV32) == 20 + 6 * 2);
 static_assert(FieldBytes(kFieldsV50) == 21 + 6 * 2);
 
-void ReadFields(BinaryReader& r, Specimen& s, std::span<const RecordField> fields)
+// One field of `fields`, its kind known when compiled.
+template <const auto& fields, std::size_t i>
+void ReadField(BinaryReader& r, Specimen& s)
 {
     static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
     static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
-    for (const RecordField& f : fields) {
-        switch (f.Kind) {
-        case FieldKind::Text: r.ReadPString(s.*f.Text); break;
-        case FieldKind::Int16: s.*f.Number = r.ReadInt16(); break;
-        case FieldKind::SpareText: r.ReadPString(); break;
-        case FieldKind::TypeCodeV2:
-            if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
-                s.*f.Number = *mapped;
-            break;
-        case FieldKind::TypeCodeV1:
-            switch (r.ReadInt16()) {
-            case 0: s.*f.Number = SpectrumType::Light; break;
-            case 1: s.*f.Number = SpectrumType::Reflective; break;
-            case 2: s.*f.Number = SpectrumType::Transmissive; break;
-            default: break;
-            }
-            break;
-        case FieldKind::FilterCodeV1:
-        case FieldKind::GeometryCodeV1: {
-            const int16_t code = r.ReadInt16();
-            if (code >= 0 && code <= 3)
-                s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
-            break;
+    constexpr RecordField f = fields[i];
+    if constexpr (f.Kind == FieldKind::Text) {
+        r.ReadPString(s.*f.Text);
+    } else if constexpr (f.Kind == FieldKind::Int16) {
+        s.*f.Number = r.ReadInt16();
+    } else if constexpr (f.Kind == FieldKind::SpareText) {
+        r.ReadPString();
+    } else if constexpr (f.Kind == FieldKind::TypeCodeV2) {
+        if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
+            s.*f.Number = *mapped;
+    } else if constexpr (f.Kind == FieldKind::TypeCodeV1) {
+        switch (r.ReadInt16()) {
+        case 0: s.*f.Number = SpectrumType::Light; break;
+        case 1: s.*f.Number = SpectrumType::Reflective; break;
+        case 2: s.*f.Number = SpectrumType::Transmissive; break;
+        default: break;
         }
-        }
+    } else {
+        const int16_t code = r.ReadInt16();
+        if (code >= 0 && code <= 3)
+            s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
     }
+}
+
+// Every field of a layout in file order, laid out as straight code.
+template <const auto& fields, std::size_t... i>
+void ReadFieldsIn(BinaryReader& r, Specimen& s, std::index_sequence<i...>)
+{
+    (ReadField<fields, i>(r, s), ...);
+}
+
+template <const auto& fields>
+void ReadFields(BinaryReader& r, Specimen& s)
+{
+    ReadFieldsIn<fields>(r, s, std::make_index_sequence<std::size(fields)>());
 }
 
 } // namespace
@@ -268,14 +282,20 @@ void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }
 
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
 {
-    ReadFields(r, s, FieldsOf(version));
+    switch (LayoutOf(version)) {
+    case kLayoutV2: ReadFields<kFieldsV2>(r, s); break;
+    case kLayoutV3: ReadFields<kFieldsV3>(r, s); break;
+    case kLayoutV31: ReadFields<kFieldsV31>(r, s); break;
+    case kLayoutV32: ReadFields<kFieldsV32>(r, s); break;
+    default: throw DocumentError("unknown version");
+    }
     const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
     ReadSamples(r, s, 4, scaled ? 0.001 : 1.0, storage);
 }
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    ReadFields(r, s, kFieldsV1);
+    ReadFields<kFieldsV1>(r, s);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }

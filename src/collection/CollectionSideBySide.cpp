@@ -9,6 +9,16 @@
 
 namespace CollectionFormat {
 
+namespace {
+
+// The passing over asks for the record this many records' length ahead of
+// it: each record's lengths wait on its first bytes, and records longer than
+// a few cache lines (versions 2 to 32 carry four values a sample) leave the
+// processor's own prefetching behind.
+constexpr std::size_t kPassAhead = 4;
+
+} // namespace
+
 RunningTask::RunningTask(const CollectionReadThreads& threads) : counted_(threads.Running)
 {
     if (counted_)
@@ -71,31 +81,72 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     version_ = version;
     data_ = r.data();
     size_ = r.size();
-    starts_.reserve(count + 1);
-    starts_.push_back(start);
+    // Sized once: the others read the starts found while the pass goes on.
+    starts_.resize(count + 1);
+    starts_[0] = start;
+    // Where no memory has to be kept within, the others read each piece as
+    // soon as the pass has found its records, instead of waiting for the
+    // pass over all of them.
+    const bool early = !memory;
+    if (early) {
+        records_ = count;
+        out_.resize(records_);
+        available_ = 0;
+        feeding_ = true;
+    }
+    std::size_t found = 0;
     uint64_t asked = 0;
     try {
         // Nothing done yet, first of all: before any other thread reads.
         for (std::size_t i = 0; i < count; ++i) {
             if (progress && i % 4096 == 0)
                 progress();
+            const std::size_t at = r.position();
             const uint64_t bytes = SkipRecord(r, version);
             asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;
-            starts_.push_back(r.position());
+            starts_[++found] = r.position();
+            const std::size_t ahead = r.position() + kPassAhead * (r.position() - at);
+            if (ahead + 128 <= size_) {  // a record's lengths lie in its first two lines
+                __builtin_prefetch(data_ + ahead);
+                __builtin_prefetch(data_ + ahead + 64);
+            }
+            if (early && found % kChunk == 0) {
+                {
+                    const std::lock_guard<std::mutex> hold(lock_);
+                    available_.store(found, std::memory_order_release);
+                }
+                if (found == kChunk)
+                    Start(threads);
+                else
+                    fed_.notify_all();
+            }
         }
     } catch (const BinaryReadError&) {
     } catch (const DocumentError&) {
     }
-    if (memory && asked > *memory) {
+    // The record that stopped the passing is left to the read in turn.
+    if (early) {
+        if (found < kChunk)
+            Start(threads);
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            available_.store(found, std::memory_order_release);
+            feeding_ = false;
+        }
+        fed_.notify_all();
+        asked_ = asked;
+        r.seek(starts_[found]);
+        return true;
+    }
+    if (asked > *memory) {
         // The read in turn asks for each as it comes, and refuses where they stop fitting.
         starts_.clear();
         r.seek(start);
         return false;
     }
     asked_ = asked;
-    // The record that stopped the passing is left to the read in turn.
-    r.seek(starts_.back());
-    records_ = starts_.size() - 1;
+    r.seek(starts_[found]);
+    records_ = found;
     out_.resize(records_);
     Start(threads);
     return true;
@@ -244,6 +295,10 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                 progress(done_.load(std::memory_order_relaxed));
             try {
                 if (reading) {
+                    // The next record's bytes come in while this one is computed.
+                    if (i + 1 < end)
+                        for (std::size_t at = starts_[i + 1]; at < starts_[i + 2]; at += 64)
+                            __builtin_prefetch(data_ + at);
                     r.seek(starts_[i]);
                     auto s = storage->MakeSpecimen();
                     ReadRecord(r, *s, version_, storage.get());

@@ -60,8 +60,9 @@ public:
     RecordPieces& operator=(const RecordPieces&) = delete;
 
     // Finds up to `count` records' starts of `version` from the reader's
-    // position and sets the other threads reading them; leaves the reader
-    // after the records passed over. `progress`, when given, is called now
+    // position and sets the other threads reading them, without `memory`
+    // each piece as soon as its starts are found; leaves the reader after
+    // the records passed over. `progress`, when given, is called now
     // and then with nothing done. With `memory`, the records are read only
     // where the memory their specimens are asked for one by one
     // (SpecimenMemory::Budget) stays within it all along: otherwise nothing
@@ -103,7 +104,7 @@ private:
     const uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     int64_t version_ = 0;
-    std::vector<std::size_t> starts_;  // each record's, and where the last one ends; none: read in turn
+    std::vector<std::size_t> starts_;  // each record's, and where the last found ends; none: read in turn
     uint64_t asked_ = 0;
     std::size_t records_ = 0;  // feeding: at most this many
     std::size_t expected_ = 0;  // records a thread's storage is first sized for

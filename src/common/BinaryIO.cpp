@@ -66,10 +66,8 @@ void BinaryReader::ReadSingles(std::span<double> out)
     if (out.size() > remaining() / 4)
         throw BinaryReadError("unexpected end of data");
     const uint8_t* p = take(out.size() * 4);
-    for (std::size_t i = 0; i < out.size(); ++i, p += 4) {
-        const uint32_t bits = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-        out[i] = static_cast<double>(std::bit_cast<float>(bits));
-    }
+    for (std::size_t i = 0; i < out.size(); ++i, p += 4)
+        out[i] = SingleAt(p);
 }
 
 double BinaryReader::ReadDouble()

@@ -5,6 +5,7 @@
 // throws BinaryReadError and leaves the position where it was, so a reader
 // never sees garbage. Readers check a record count against remaining()
 // before they size an array from it.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,13 @@ class BinaryReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The single whose big-endian bytes start at `p`, widened to a double.
+inline double SingleAt(const uint8_t* p)
+{
+    const uint32_t bits = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    return static_cast<double>(std::bit_cast<float>(bits));
+}
 
 class BinaryReader {
 public:

@@ -622,10 +622,13 @@ TEST(CollectionReader, OlderVersionsSamplesLieWhereVersion50sDo)
     chart.Reflective = 2000;
     chart.Emissive = 20;
     std::vector<std::shared_ptr<Specimen>> specimens = ChartCollection::MakeSpecimens(chart);
-    // Statistics of a few readings on one patch: the last one 0, one -0.
+    // Statistics of a few readings on one patch: the last one 0, one -0, and
+    // the minimum's last before it -0 (held, though equal to 0).
     Specimen& measured = *specimens[7];
     for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(measured.NumData); ++k) {
-        measured.DataMin[k] = std::as_const(measured.DataOriginal)[k] - 0.01;
+        measured.DataMin[k] = k + 2 == static_cast<std::size_t>(measured.NumData)
+                                  ? -0.0
+                                  : std::as_const(measured.DataOriginal)[k] - 0.01;
         measured.DataMax[k] = std::as_const(measured.DataOriginal)[k] + 0.01;
         measured.DataStdDev[k] = k == 4 ? -0.0 : 0.005;
     }
@@ -658,6 +661,7 @@ TEST(CollectionReader, OlderVersionsSamplesLieWhereVersion50sDo)
             EXPECT_EQ(s.DataStdDev.held(), n - 1);
             EXPECT_TRUE(s.DataStdDev.Laid());
             EXPECT_TRUE(std::signbit(s.DataStdDev[4]));
+            EXPECT_TRUE(std::signbit(s.DataMin[n - 2]));
             for (std::size_t k = 0; k < n; ++k) {
                 EXPECT_EQ(s.DataMin[k], static_cast<double>(static_cast<float>(measured.DataMin[k]))) << k;
                 EXPECT_EQ(s.DataMax[k], static_cast<double>(static_cast<float>(measured.DataMax[k]))) << k;
@@ -960,7 +964,7 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, i
         {300, 300, Damage::None},      {300, 120, Damage::NoStep},     {5000, 5000, Damage::None},
         {3000, 2500, Damage::CutShort}, {3000, 1700, Damage::NoStep},  {3000, 256, Damage::NoStep},
         {3000, 2998, Damage::NoStep},   {1024, 0, Damage::NoStep},     {2000, 1, Damage::CutShort},
-        {3000, 700, Damage::NoStep, 2500},
+        {3000, 700, Damage::NoStep, 2500}, {3000, 512, Damage::CutShort},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.records << " records, damaged at " << k.damagedAt);
