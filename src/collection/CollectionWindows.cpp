@@ -147,33 +147,22 @@ void TellCollectionOpened()
 
 std::vector<std::function<void()>> CollectionWindowWarmUp()
 {
-    // Every glyph the window's labels, fields and lists may draw from a
-    // document's texts and figures, its captions' degree and delta signs and
-    // the ellipsis of a text cut short.
-    QString sample;
-    for (char16_t c = 0x20; c < 0x7F; ++c)
-        sample += QChar(c);
-    sample += QStringLiteral(u"\u00B0\u2206\u2026");
-    std::vector<QFont> drawn;
+    std::vector<QFont> fonts;
     for (int points : {8, 9, 10, 11})
         for (bool bold : {false, true})
-            drawn.push_back(FormControls::SmallSystem(points, bold));
+            fonts.push_back(FormControls::SmallSystem(points, bold));
     QFont narrower = FormControls::SmallSystem(10, true);  // the Relative check box's
     narrower.setStretch(86);
-    drawn.push_back(narrower);
+    fonts.push_back(narrower);
     QFont message = QApplication::font();  // the Progress window's
     message.setPixelSize(11);
-    drawn.push_back(message);
-    std::vector<std::function<void()>> steps;
-    for (const QFont& f : drawn)
-        steps.emplace_back([f, sample] { WarmUpFont(f, sample, true); });
-    // The graphs draw their texts in points of five picture pixels, scaled
-    // onto the screen: the engines are the same, the glyphs drawn depend on
-    // the scale and are left to the first drawing.
+    fonts.push_back(message);
+    // The graphs draw their texts in points of five picture pixels each.
     for (int points : {10, 12, 14, 15, 17})
-        steps.emplace_back([points, sample] {
-            WarmUpFont(GraphFont("SmallSystem", points * 5.0, false, false), sample, false);
-        });
+        fonts.push_back(GraphFont("SmallSystem", points * 5.0, false, false));
+    std::vector<std::function<void()>> steps;
+    for (const QFont& f : fonts)
+        steps.emplace_back([f] { WarmUpFont(f); });
     steps.emplace_back([] {
         spectrum_background();
         ab_T25_255x255();

@@ -1,8 +1,6 @@
 #include "ui/IdleWarmUp.h"
 
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -60,18 +58,9 @@ int IdleWarmUpStepsLeft()
     return left;
 }
 
-void WarmUpFont(const QFont& font, const QString& sample, bool drawn)
+void WarmUpFont(const QFont& font)
 {
-    QFontMetricsF(font).horizontalAdvance(sample);
-    if (!drawn)
-        return;
-    // The glyphs are rasterised into the font engine's own caches, which every
-    // painter shares; the picture itself is thrown away. A glyph is kept for
-    // each quarter pixel it may start at: the same text at four quarter
-    // offsets starts every glyph at each of them.
-    QImage surface(8, 8, QImage::Format_RGB32);
-    QPainter p(&surface);
-    p.setFont(font);
-    for (int quarter = 0; quarter < 4; ++quarter)
-        p.drawText(QPointF(quarter / 4.0, 4), sample);
+    // Glyphs are left to the first drawing: rasterising every one a window
+    // might show took several times what it saved there.
+    QFontMetricsF(font).horizontalAdvance(QStringLiteral("Ag0"));
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Work that a window's first showing would otherwise do while the user waits,
-// done once in the application's idle time instead: a font's engine and its
-// glyphs, a picture read. Each step leaves only Qt's process-wide caches
-// filled; nothing a window shows or keeps changes.
+// done once in the application's idle time instead: a font's engine made, a
+// picture read. Each step leaves only Qt's process-wide caches filled;
+// nothing a window shows or keeps changes.
 #include <QFont>
-#include <QString>
 
 #include <functional>
 #include <vector>
@@ -22,6 +21,6 @@ void StartIdleWarmUp(std::vector<WarmUpStep> steps, int delayMs, QObject* owner)
 // How many steps the warm-ups started have left to run.
 int IdleWarmUpStepsLeft();
 
-// The font's engine and its shaping of `sample`, made now; with `drawn`, also
-// the glyphs of `sample` as the screen draws them at the font's own size.
-void WarmUpFont(const QFont& font, const QString& sample, bool drawn);
+// The font's engine (fontconfig's match and its settings) and its text
+// shaper, made now and kept in Qt's font cache.
+void WarmUpFont(const QFont& font);
