@@ -7,6 +7,7 @@
 #include "collection/WinCollection.h"
 #include "support/AllWindows.h"
 #include "support/AppWindowTest.h"
+#include "support/CountingSpecimen.h"
 #include "support/WidgetDump.h"
 #include "ui/IdleWarmUp.h"
 
@@ -30,19 +31,8 @@ protected:
         OnTheApplication::SetUp();
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("Warm.vantorel"));
-        std::vector<std::shared_ptr<Specimen>> specimens;
-        for (int i = 0; i < 3; ++i) {
-            auto s = std::make_shared<Specimen>();
-            s->Id1 = "W" + std::to_string(i);
-            s->Type = 3;
-            s->DataStart = 380;
-            s->DataEnd = 780;
-            s->DataInc = 10;
-            s->NumData = 41;
-            for (std::size_t k = 0; k < 41; ++k)
-                s->DataOriginal[k] = 0.2 + 0.015 * static_cast<double>(k) + 0.1 * i;
-            specimens.push_back(s);
-        }
+        const std::vector<std::shared_ptr<Specimen>> specimens = {
+            FlatSpecimen("W0", 3, 0.2), FlatSpecimen("W1", 3, 0.5), FlatSpecimen("W2", 3, 0.8)};
         std::string error;
         ASSERT_TRUE(SaveCollectionDocument(path.toStdString(), 50, specimens, {}, error)) << error;
     }
