@@ -25,6 +25,9 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
              idle (and the most it had, VmHWM, by the end); beside ArgyllCMS's spec2cie on the same spectra (the
              document's CTI3 files: make_collection --cti3), its processor
              time, and the ratio of each to it
+  again      File > Open, Ctrl+W and File > Open of the same document again,
+             in one process: the processor time of every thread from each
+             Return until idle, the first open beside the second
   bar        File > Open with 16 busy loops sharing the application's cores
              (--cores, two by default): from the Progress window's map to
              the first drawing of its bar with a part filled
@@ -485,6 +488,44 @@ def spec2cie_seconds(document):
         shutil.rmtree(out, ignore_errors=True)
 
 
+def opened_from_dialog(a, document, clock):
+    """The Return given to File > Open answered in the application `a`: (the
+    document's window, processor seconds of every thread, by the ThreadClock
+    `clock`, from the Return until the process goes idle)."""
+    cpu = clock.seconds()
+    xdotool("key", "Return")
+    window = None
+    while window is None:
+        clock.sample()
+        try:
+            window = xdotool("search", "--all", "--onlyvisible", "--pid", str(a.pid), "--name",
+                             "^" + re.escape(document_title(document)) + "$")[-1]
+        except (subprocess.CalledProcessError, IndexError):
+            window = None
+            time.sleep(0.004)
+    settle(a.pid, clock=clock)
+    return window, clock.seconds() - cpu
+
+
+def open_twice(app, document):
+    """File > Open, Ctrl+W, then File > Open of the same document again in
+    the same process: (processor seconds of every thread from each Return
+    until idle, first and second). What the first pays and the second does
+    not is the process's first use of what an open needs."""
+    a = Application(app)
+    try:
+        answer_open_dialog(a, document)
+        clock = ThreadClock(a.pid)
+        window, first = opened_from_dialog(a, document, clock)
+        keys(window, "ctrl+w")
+        settle(a.pid, quiet=1.5)
+        answer_open_dialog(a, document)
+        _, second = opened_from_dialog(a, document, clock)
+        return first, second
+    finally:
+        a.close()
+
+
 def open_and_select_all(app, document):
     """File > Open, then Ctrl+A: (open's processor seconds of every thread
     from the Return until idle, resident MB then, Select All's processor
@@ -494,19 +535,7 @@ def open_and_select_all(app, document):
     try:
         answer_open_dialog(a, document)
         clock = ThreadClock(a.pid)
-        cpu = clock.seconds()
-        xdotool("key", "Return")
-        window = None
-        while window is None:
-            clock.sample()
-            try:
-                window = xdotool("search", "--all", "--onlyvisible", "--pid", str(a.pid), "--name",
-                                 "^" + re.escape(document_title(document)) + "$")[-1]
-            except (subprocess.CalledProcessError, IndexError):
-                window = None
-                time.sleep(0.004)
-        settle(a.pid, clock=clock)
-        opened = clock.seconds() - cpu
+        window, opened = opened_from_dialog(a, document, clock)
         opened_mb = resident_mb(a.pid)
         xdotool("windowactivate", "--sync", window)
         settle(a.pid)
@@ -583,8 +612,8 @@ def bar_first_move(app, document, cores, limit=60.0):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar", "dialog"])
-    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie, bar and dialog, more than one "
+    parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar", "dialog", "again"])
+    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie, bar, dialog and again, more than one "
                         "are measured in turn, round after round")
     parser.add_argument("--cores", default="14,15", help="bar: the cores the application and the busy loops share")
     parser.add_argument("document")
@@ -667,6 +696,21 @@ def main():
                 print(f"{a}: window's thread {figures[a][-1]:.2f} s in 4 s of changes")
         for a, runs in figures.items():
             print(f"{a}: window's thread median {statistics.median(runs):.2f} s ({min(runs):.2f}-{max(runs):.2f}) in 4 s")
+    elif options.what == "again":
+        figures = {a: [] for a in options.app}
+        for _ in range(options.runs):
+            for a in options.app:
+                figures[a].append(open_twice(a, options.document))
+                first, second = figures[a][-1]
+                print(f"{a}: first open cpu {first * 1000:.0f} ms, second {second * 1000:.0f} ms")
+        for a, runs in figures.items():
+            line = f"{a}:"
+            for label, k in (("first", 0), ("second", 1)):
+                values = [r[k] * 1000 for r in runs]
+                line += f" {label} median {statistics.median(values):.0f} ms ({min(values):.0f}-{max(values):.0f});"
+            differences = [(r[0] - r[1]) * 1000 for r in runs]
+            line += f" first less second, run by run: median {statistics.median(differences):.0f} ms"
+            print(line)
     elif options.what == "idle":
         figures = {a: [] for a in options.app}
         for _ in range(options.runs):

@@ -21,6 +21,7 @@
 #include "preferences/WinPreferences.h"
 #include "specimen/Specimen.h"
 #include "ui/FileTypes.h"
+#include "ui/IdleWarmUp.h"
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
 
@@ -40,6 +41,8 @@ namespace {
 App* gApp = nullptr;
 
 const char* const ApplicationVersion = "6.2.13";
+
+constexpr int kWarmUpDelayMs = 1000;
 
 void BringToFront(QWidget* w) { ShowInFront(w); }
 
@@ -111,6 +114,10 @@ void App::InitProgram()
     tools->move(0, 50);
     tools->SetContentSize(tools->ContentWidth() > 0 ? tools->ContentWidth() : 110, 243, false);
     tools->show();
+
+    // Once the start has settled (its windows drawn, a document named on the
+    // command line opened), ahead of a user's first File > Open.
+    StartIdleWarmUp(CollectionWindowWarmUp(), kWarmUpDelayMs, this);
 }
 
 void App::Event_Close()

@@ -3,10 +3,15 @@
 #include "collection/CollectionDocument.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
+#include "graph/GraphPainterQt.h"
 #include "ui/AppWindow.h"
+#include "ui/FormControls.h"
+#include "ui/IdleWarmUp.h"
 #include "ui/MenuBar1.h"
+#include "ui/Pictures.h"
 #include "ui/WindowRegistry.h"
 
+#include <QApplication>
 
 #include <algorithm>
 #include <exception>
@@ -138,4 +143,29 @@ void TellCollectionOpened()
 {
     if (openedNotice())
         openedNotice()();
+}
+
+std::vector<std::function<void()>> CollectionWindowWarmUp()
+{
+    std::vector<QFont> fonts;
+    for (int points : {8, 9, 10, 11})
+        for (bool bold : {false, true})
+            fonts.push_back(FormControls::SmallSystem(points, bold));
+    QFont narrower = FormControls::SmallSystem(10, true);  // the Relative check box's
+    narrower.setStretch(86);
+    fonts.push_back(narrower);
+    QFont message = QApplication::font();  // the Progress window's
+    message.setPixelSize(11);
+    fonts.push_back(message);
+    // The graphs draw their texts in points of five picture pixels each.
+    for (int points : {10, 12, 14, 15, 17})
+        fonts.push_back(GraphFont("SmallSystem", points * 5.0, false, false));
+    std::vector<std::function<void()>> steps;
+    for (const QFont& f : fonts)
+        steps.emplace_back([f] { WarmUpFont(f); });
+    steps.emplace_back([] {
+        spectrum_background();
+        ab_T25_255x255();
+    });
+    return steps;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QWidget;
 class WinCollection;
@@ -55,3 +56,8 @@ void CloseWithWindowMenuEntry(QWidget* w);
 // closes), set once by the start window; the collection window tells it.
 void SetCollectionOpenedNotice(std::function<void()> notice);
 void TellCollectionOpened();
+
+// What the first collection window would otherwise load while its document is
+// opened: the fonts its controls, graphs and Progress window draw in, and its
+// pictures. The application runs these steps in its idle time after start-up.
+std::vector<std::function<void()>> CollectionWindowWarmUp();
