@@ -111,6 +111,42 @@ void BM_LightColorimetryInTurn(benchmark::State& state)
 }
 BENCHMARK(BM_LightColorimetryInTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The same on copies of the lights as read, made before each round: every
+// light's results are new, as in an open, not written over the last round's.
+void BM_LightColorimetryNewInTurn(benchmark::State& state)
+{
+    static const std::vector<Specimen> asRead = [] {
+        ColorModule::FillStandardTables();
+        std::vector<Specimen> v;
+        for (const auto& s : ChartCollection::MakeSpecimens({95000, 5000}))
+            if (s->Type != 3) {
+                s->Init1nmData();
+                v.push_back(*s);
+            }
+        return v;
+    }();
+    const CollectionConditions& c = Opened();
+    double sum = 0;
+    for (auto _ : state) {
+        std::vector<Specimen> lights(asRead);
+        double seconds = 0;
+        std::thread([&] {
+            const double start = ThreadSeconds();
+            for (Specimen& s : lights) {
+                s.ComputeColorimetry(c);
+                sum += s.duv;
+            }
+            seconds = ThreadSeconds() - start;
+        }).join();
+        state.SetIterationTime(seconds);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["per light"] =
+        benchmark::Counter(static_cast<double>(asRead.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LightColorimetryNewInTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -107,7 +107,8 @@ void TM30ReferenceSpectrum(double cct, std::vector<double>& spdRef)
     } else if (cct >= 5000.0) {
         CreateDIlluminant(cct, spdRef);
     } else {
-        std::vector<double> P(kGridSize), D(kGridSize);
+        // Kept by the thread: fresh blocks for each light of an open grew its arena page by page.
+        thread_local std::vector<double> P(kGridSize), D(kGridSize);
         CreatePlanckianIlluminant(cct, P);
         CreateDIlluminant(cct, D);
         const double w = (5000.0 - cct) / 1000.0;
