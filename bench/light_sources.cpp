@@ -59,6 +59,25 @@ const CollectionConditions& Opened()
     return c;
 }
 
+// The processor time `work` takes on a thread of its own.
+template <class Work>
+double ThreadTime(Work work)
+{
+    double seconds = 0;
+    std::thread([&] {
+        const double start = ThreadSeconds();
+        work();
+        seconds = ThreadSeconds() - start;
+    }).join();
+    return seconds;
+}
+
+void CountPerLight(benchmark::State& state, std::size_t lights)
+{
+    state.counters["per light"] = benchmark::Counter(
+        static_cast<double>(lights), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Arg: how many of the lights, each on a fresh thread (its caches cold).
 void BM_LightColorimetryCold(benchmark::State& state)
 {
@@ -69,19 +88,13 @@ void BM_LightColorimetryCold(benchmark::State& state)
     for (auto _ : state) {
         double seconds = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            std::thread([&] {
-                const double start = ThreadSeconds();
-                lights[i]->ComputeColorimetry(c);
-                seconds += ThreadSeconds() - start;
-                sum += lights[i]->duv;
-            }).join();
+            seconds += ThreadTime([&] { lights[i]->ComputeColorimetry(c); });
+            sum += lights[i]->duv;
         }
         state.SetIterationTime(seconds);
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["per light"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    CountPerLight(state, count);
 }
 BENCHMARK(BM_LightColorimetryCold)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -93,21 +106,15 @@ void BM_LightColorimetryInTurn(benchmark::State& state)
     const CollectionConditions& c = Opened();
     double sum = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        std::thread([&] {
-            const double start = ThreadSeconds();
+        state.SetIterationTime(ThreadTime([&] {
             for (const auto& s : lights) {
                 s->ComputeColorimetry(c);
                 sum += s->duv;
             }
-            seconds = ThreadSeconds() - start;
-        }).join();
-        state.SetIterationTime(seconds);
+        }));
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["per light"] =
-        benchmark::Counter(static_cast<double>(lights.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    CountPerLight(state, lights.size());
 }
 BENCHMARK(BM_LightColorimetryInTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -129,21 +136,15 @@ void BM_LightColorimetryNewInTurn(benchmark::State& state)
     double sum = 0;
     for (auto _ : state) {
         std::vector<Specimen> lights(asRead);
-        double seconds = 0;
-        std::thread([&] {
-            const double start = ThreadSeconds();
+        state.SetIterationTime(ThreadTime([&] {
             for (Specimen& s : lights) {
                 s.ComputeColorimetry(c);
                 sum += s.duv;
             }
-            seconds = ThreadSeconds() - start;
-        }).join();
-        state.SetIterationTime(seconds);
+        }));
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["per light"] =
-        benchmark::Counter(static_cast<double>(asRead.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    CountPerLight(state, asRead.size());
 }
 BENCHMARK(BM_LightColorimetryNewInTurn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
