@@ -42,8 +42,6 @@ App* gApp = nullptr;
 
 const char* const ApplicationVersion = "6.2.13";
 
-constexpr int kWarmUpDelayMs = 1000;
-
 void BringToFront(QWidget* w) { ShowInFront(w); }
 
 // New collection windows cascade from the palette's right edge.

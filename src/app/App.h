@@ -34,6 +34,10 @@ public:
     App();
     ~App() override;
 
+    // How long after the start the idle warm-up of the collection window's
+    // fonts and pictures begins.
+    static constexpr int kWarmUpDelayMs = 1000;
+
     // Start-up: prepares the About window, then runs InitProgram.
     virtual void Event_Open();
     // Tables, defaults, settings files, then the start window and the Tools palette.

@@ -12,11 +12,11 @@
 #include "ui/IdleWarmUp.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,22 @@ protected:
         OnTheApplication::TearDown();
     }
 
+    // Handles the events one pass of the event loop at a time, each pass
+    // waiting for the next event, until `done` holds or 20 s have passed.
+    template <class Done>
+    static bool HandleEventsUntil(Done done)
+    {
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(20000);
+        while (!done() && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return done();
+    }
+
     static void RunWarmUpToTheEnd()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (IdleWarmUpStepsLeft() > 0 && waited.elapsed() < 20000)
-            QTest::qWait(20);
-        ASSERT_EQ(IdleWarmUpStepsLeft(), 0);
+        ASSERT_TRUE(HandleEventsUntil([] { return IdleWarmUpStepsLeft() == 0; })) << IdleWarmUpStepsLeft() << " left";
     }
 
     // The window's controls as text and its picture, in front and settled.
@@ -63,7 +72,8 @@ protected:
     {
         w->raise();
         QApplication::setActiveWindow(w);
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 20000));
+        QApplication::processEvents();
         QStringList lines = DumpWindow(w).split(QLatin1Char('\n'));
         lines.removeFirst();
         lines.removeIf([](const QString& line) { return line.trimmed().startsWith(QLatin1String("QMenuBar ")); });
@@ -96,12 +106,7 @@ TEST_F(IdleWarmUpTest, ADocumentsWindowIsTheSameWhenTheWarmUpRunsBeforeDuringOrA
         if (c.stepsFirst) {
             // The event loop let round until the first step has run.
             const int all = IdleWarmUpStepsLeft();
-            QElapsedTimer waited;
-            waited.start();
-            while (IdleWarmUpStepsLeft() == all && waited.elapsed() < 20000) {
-                QApplication::processEvents();
-                QTest::qSleep(2);
-            }
+            ASSERT_TRUE(HandleEventsUntil([&] { return IdleWarmUpStepsLeft() < all; }));
             ASSERT_GT(IdleWarmUpStepsLeft(), 0);
             ASSERT_LT(IdleWarmUpStepsLeft(), all);
         } else {
@@ -120,10 +125,15 @@ TEST_F(IdleWarmUpTest, TheApplicationGoingBeforeTheWarmUpRanDropsItsSteps)
 {
     application->Event_Open();
     ASSERT_GT(IdleWarmUpStepsLeft(), 0);
+    // Started after the warm-up's own, with its delay: it comes once the
+    // warm-up would have begun.
+    bool delayPassed = false;
+    QObject waiting;
+    QTimer::singleShot(App::kWarmUpDelayMs, &waiting, [&] { delayPassed = true; });
     application.reset();
     EXPECT_EQ(IdleWarmUpStepsLeft(), 0);
     // Past the delay: nothing is left to run on what has gone.
-    QTest::qWait(1300);
+    ASSERT_TRUE(HandleEventsUntil([&] { return delayPassed; }));
     EXPECT_EQ(IdleWarmUpStepsLeft(), 0);
 }
 
