@@ -11,7 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <new>
+#include <type_traits>
 #include <span>
 #include <stdexcept>
 
@@ -333,27 +334,35 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     if (!Data1nmAvailable)
         Init1nmData();
-    // Every step below reads the same grid values: taken once, where one needs them.
-    std::optional<Spectrum1nm::Values> gridValues;
+    // Every step below reads the same grid values: taken once, where one needs
+    // them. Not in a std::optional, whose construction zeroes all 3.2 KB here.
+    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
+    alignas(Spectrum1nm::Values) unsigned char gridRoom[sizeof(Spectrum1nm::Values)];
+    const Spectrum1nm::Values* gridValues = nullptr;
     const auto grid = [&]() -> std::span<const double> {
         if (!gridValues)
-            gridValues.emplace(Data1nm);
+            gridValues = new (gridRoom) Spectrum1nm::Values(Data1nm);
         return *gridValues;
     };
 
     observer = observerCode;
 
-    // The samples held, read in one span; each one beyond them is 0.
+    // The first greatest visible sample; each one beyond those held is 0.
     const std::span<const double> held = DataOriginal.values();
     MaxVal = kMaxValNone;
     int64_t peak = v.first;
-    for (int64_t i = v.first; i <= v.last; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const double sample = at < held.size() ? held[at] : 0.0;
-        if (sample > MaxVal) {
-            MaxVal = sample;
-            peak = i;
+    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
+    if (v.first < heldEnd) {
+        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
+        const std::size_t k = FirstGreatest(held.data() + from, n, kMaxValNone);
+        if (k < n) {
+            MaxVal = held[from + k];
+            peak = v.first + static_cast<int64_t>(k);
         }
+    }
+    if (v.count() > 0 && v.last >= heldEnd && 0.0 > MaxVal) {
+        MaxVal = 0.0;
+        peak = std::max(v.first, heldEnd);
     }
     NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -168,6 +169,43 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     Compute(t, 0, Illuminant(4));
     EXPECT_EQ(t.DataVEnd, 730);
     EXPECT_EQ(t.MaxVal, 0.5);
+}
+
+// MaxVal and NmMax are the first greatest visible sample: a later equal one,
+// a sample that is not a number and one outside 380..780 nm do not count, and
+// samples counted but never written count as zeros.
+TEST(SpecimenResampling, PeakIsTheFirstGreatestVisibleSample)
+{
+    FillTables();
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int64_t start, count;
+        std::vector<double> written;
+        double maxVal, nmMax;
+    };
+    const Case cases[] = {
+        {"equal peaks", 380, 12, {0.1, 0.7, 0.2, 0.7, 0.7, 0.3, 0.1, 0.1, 0.7, 0.2, 0.1, 0.0}, 0.7, 390},
+        {"not a number", 380, 12, {kNaN, 0.2, kNaN, 0.6, 0.1, kNaN, 0.6, 0.1, 0.1, 0.1, 0.1, 0.1}, 0.6, 410},
+        {"peak below 380 nm", 350, 14, {0.9, 0.9, 0.9, 0.2, 0.4, 0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 0.4, 390},
+        {"negative, then unwritten zeros", 380, 12, {-0.5, -0.2, -0.3, -0.1, -0.4}, 0.0, 430},
+        {"negative zero before zero", 380, 12, {-1.0, -0.0, 0.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0},
+         -0.0, 390},
+        {"all not a number", 380, 12, std::vector<double>(12, kNaN), Specimen::kMaxValNone, 380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, c.start, 10, static_cast<int64_t>(c.written.size()), [&](double nm) {
+            return c.written[static_cast<std::size_t>((static_cast<int64_t>(nm) - c.start) / 10)];
+        });
+        s.NumData = c.count;
+        s.DataEnd = c.start + (c.count - 1) * 10;
+        Compute(s, 0, Illuminant(4));
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(c.maxVal)) << s.MaxVal;
+        EXPECT_EQ(s.NmMax, c.nmMax);
+    }
 }
 
 TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
