@@ -12,8 +12,11 @@
 
 namespace ColorModule {
 
-bool Intercept(double x1, double y1, double x2, double y2,
-               double x3, double y3, double x4, double y4, double& t, double& s)
+namespace {
+
+// Intercept, inlined into the search, which tries it on every candidate segment.
+[[gnu::always_inline]] inline bool InterceptIn(double x1, double y1, double x2, double y2, double x3, double y3,
+                                               double x4, double y4, double& t, double& s)
 {
     const double d = (x4 - x3) * (y2 - y1) - (x2 - x1) * (y4 - y3);
     // No tolerance: only an exactly parallel (or degenerate) pair is refused; NaN fails too.
@@ -24,6 +27,14 @@ bool Intercept(double x1, double y1, double x2, double y2,
     }
     t = 0.0;
     return false;
+}
+
+} // namespace
+
+bool Intercept(double x1, double y1, double x2, double y2,
+               double x3, double y3, double x4, double y4, double& t, double& s)
+{
+    return InterceptIn(x1, y1, x2, y2, x3, y3, x4, y4, t, s);
 }
 
 namespace {
@@ -316,7 +327,7 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
     // Every crossing is taken, so the one on the highest-numbered segment decides.
     for (int k = 0; k < count; ++k) {
         const int i = tried[k];
-        if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+        if (InterceptIn(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
             && t >= 0.0 && s >= 0.0 && s <= 1.0) {
             wavelength = (kGridStart + i) + s;
             bx = lx[i] + s * (lx[i + 1] - lx[i]);
@@ -329,7 +340,7 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
         // Purple region: the locus lies behind the white; purity is measured on the purple line.
         for (int k = 0; k < count; ++k) {
             const int i = tried[k];
-            if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+            if (InterceptIn(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
                 && t < 0.0 && s >= 0.0 && s <= 1.0) {
                 wavelength = -((kGridStart + i) + s);
                 double tp = 0.0, sp = 0.0;
