@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -236,6 +237,51 @@ TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
 
 // The peak is the first grid point of the greatest value, wherever the ties,
 // the values that are not numbers and the signed zeros fall.
+// The grid's and the samples' peaks are what a plain scan keeping the first
+// strictly greater value finds, over grids of few distinct values (many
+// ties, both zeros, values that are not numbers) and peaks at every place.
+TEST(SpecimenResampling, PeaksAreWhatAPlainScanFinds)
+{
+    FillTables();
+    std::mt19937_64 random(2488);
+    const double nan = std::nan("");
+    const double choices[] = {-1.0, -0.0, 0.0, 0.25, 0.5, 0.5, nan, 1e300, -1e300};
+    std::uniform_int_distribution<int> pick(0, 8), place(0, 400), count(1, 401);
+    for (int round = 0; round < 400; ++round) {
+        const int n = round % 4 == 0 ? 401 : count(random);
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (double& v : values)
+            v = choices[pick(random) % (round % 3 == 0 ? 9 : 6)];
+        if (round % 5 == 0)
+            values[static_cast<std::size_t>(place(random) % n)] = 2.0;
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, 380, 1, n, [&](double nm) { return values[static_cast<std::size_t>(nm - 380)]; });
+        Compute(s, 0, Illuminant(4));
+        // The plain scans.
+        double maxVal = Specimen::kMaxValNone;
+        int64_t peak = 0;
+        for (int i = 0; i < n; ++i)
+            if (values[static_cast<std::size_t>(i)] > maxVal) {
+                maxVal = values[static_cast<std::size_t>(i)];
+                peak = i;
+            }
+        const Spectrum1nm::Values grid(s.Data1nm);
+        double maxVal1nm = Specimen::kMaxVal1nmNone;
+        double nmMax1nm = Specimen::kNmMax1nmNone;
+        for (int i = 0; i < 401; ++i)
+            if (grid[static_cast<std::size_t>(i)] > maxVal1nm) {
+                maxVal1nm = grid[static_cast<std::size_t>(i)];
+                nmMax1nm = 380 + i;
+            }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " samples");
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(maxVal));
+        EXPECT_EQ(s.NmMax, static_cast<double>(380 + peak));
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal1nm), std::bit_cast<uint64_t>(maxVal1nm));
+        EXPECT_EQ(s.NmMax1nm, nmMax1nm);
+    }
+}
+
 TEST(SpecimenResampling, PeakIsTheFirstOfTheGreatest)
 {
     struct Case {
