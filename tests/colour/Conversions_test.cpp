@@ -435,4 +435,5 @@ TEST_F(DominantWavelength, ReplacedLocusIsSearchedAsItNowStands)
     IndexSpectrumLoci();
     compare();
     EXPECT_EQ(differing, 0);
+    SetColorDefaults1();  // the standard loci again for whatever runs next
 }
