@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -130,6 +131,14 @@ void BM_ReadV50(benchmark::State& state)
 
 // Every record read and its colorimetry under a standard illuminant and the
 // 2-degree observer, as opening a window computes it.
+// Processor time of the whole process, every thread counted.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow,
                          std::chrono::milliseconds idleBefore = {})
 {
@@ -141,20 +150,25 @@ void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& by
     conditions.minvgamma = 1 / 2.2;
     CollectionReadOptions options;
     options.Conditions = &conditions;
+    double cpu = 0;
     for (auto _ : state) {
         if (idleBefore.count() > 0) {
             state.PauseTiming();
             std::this_thread::sleep_for(idleBefore);
             state.ResumeTiming();
         }
+        const double cpuBefore = ProcessCpuSeconds();
         CollectionDocument doc;
         std::string error;
         benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
         benchmark::DoNotOptimize(doc.Specimens.data());
+        cpu += ProcessCpuSeconds() - cpuBefore;
         state.PauseTiming();
         doc = {};
         state.ResumeTiming();
     }
+    // The processor time of every thread the read ran on, per read.
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
 }
 
 void BM_ReadV50WithColorimetry(benchmark::State& state) { ReadWithColorimetry(state, DocumentBytesV50(), 4); }

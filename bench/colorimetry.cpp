@@ -118,6 +118,41 @@ void BM_XYZLabOfChart(benchmark::State& state)
 }
 BENCHMARK(BM_XYZLabOfChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Dominant wavelength and excitation purity of the 10,000 patches of the
+// generated chart, each chromaticity found as its colorimetry finds it: Arg 0
+// the CIE 1931 observer under D65, Arg 1 the CIE 1964 observer under D50.
+void BM_DominantWavelengthOfChart(benchmark::State& state)
+{
+    Shared();  // the standard tables
+    const int64_t observer = state.range(0);
+    const double* row = ColorModule::gcillum.row(observer == 0 ? 4 : 1);
+    const std::vector<double> illuminant(row, row + 401);
+    ColorModule::IlluminantWeights weights;
+    ColorModule::MakeIlluminantWeights(observer, illuminant, weights);
+    static const auto chart = ChartCollection::MakeSpecimens({10000, 0});
+    std::vector<std::array<double, 2>> xy;
+    for (const auto& s : chart) {
+        const std::span<const double> samples = s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData));
+        const auto bands = ColorModule::FoldedWeights(weights, {s->DataInc, s->DataStart, s->DataEnd, s->NumData});
+        ColorModule::ReflectiveValues v;
+        ColorModule::ReflectiveTristimulus(weights, *bands, samples, false, v);
+        double x, y;
+        ColorModule::XYZtoxy(v.X, v.Y, v.Z, x, y);
+        xy.push_back({x, y});
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& [x, y] : xy) {
+            double wavelength, purity;
+            ColorModule::xytoDomNmPurity(x, y, weights.Xn, weights.Yn, weights.Zn, observer, wavelength, purity);
+            sum += wavelength + purity;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xy.size()));
+}
+BENCHMARK(BM_DominantWavelengthOfChart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace ColorModule {
 
-bool Intercept(double x1, double y1, double x2, double y2,
-               double x3, double y3, double x4, double y4, double& t, double& s)
+namespace {
+
+// Intercept, inlined into the search, which tries it on every candidate segment.
+[[gnu::always_inline]] inline bool InterceptIn(double x1, double y1, double x2, double y2, double x3, double y3,
+                                               double x4, double y4, double& t, double& s)
 {
     const double d = (x4 - x3) * (y2 - y1) - (x2 - x1) * (y4 - y3);
     // No tolerance: only an exactly parallel (or degenerate) pair is refused; NaN fails too.
@@ -20,6 +27,14 @@ bool Intercept(double x1, double y1, double x2, double y2,
     }
     t = 0.0;
     return false;
+}
+
+} // namespace
+
+bool Intercept(double x1, double y1, double x2, double y2,
+               double x3, double y3, double x4, double y4, double& t, double& s)
+{
+    return InterceptIn(x1, y1, x2, y2, x3, y3, x4, y4, t, s);
 }
 
 namespace {
@@ -39,6 +54,9 @@ struct LocusIndex {
 };
 
 std::array<LocusIndex, 2> locusIndex;
+// Rises with each IndexSpectrumLoci, so what was taken of an earlier locus at
+// the same address is not used again.
+std::atomic<unsigned> locusGeneration{0};
 
 LocusIndex MakeIndex(const std::vector<double>& lx, const std::vector<double>& ly)
 {
@@ -73,12 +91,134 @@ const LocusIndex* IndexOf(const std::vector<double>& lx, const std::vector<doubl
     return nullptr;
 }
 
+// A measure of a direction's angle, 0..4 counterclockwise from +x: it rises
+// with the angle, the opposite direction lies 2 further on, and between two
+// directions it never exceeds the angle between them. Cheaper than atan2.
+double DiamondAngle(double u, double v)
+{
+    if (v >= 0)
+        return u >= 0 ? v / (u + v) : 1 - u / (v - u);
+    return u < 0 ? 2 - v / (-u - v) : 3 + u / (u - v);
+}
+
+// For one white and one indexed locus: by the direction of a line through the
+// white (its diamond angle taken modulo 2, in kDirectionBins equal bins), the
+// segments that line can meet, ascending. Where the direction lies further than
+// kDirectionSlack from the directions a segment spans as seen from the white,
+// Intercept's s cannot round into 0..1 for it: the rounding moves the crossing
+// by some 1e-10 rad at the most while the white lies no closer to one end
+// than kNearEnd of the other's distance. A segment with the white nearer an
+// end, or so nearly on it that its directions cover about half the turn, is
+// in every bin; one of no length is in none (Intercept refuses it).
+constexpr int kDirectionBins = 2048;
+constexpr double kBinsPerUnit = kDirectionBins / 2.0;
+constexpr double kDirectionSlack = 1e-6;
+constexpr double kNearEnd = 1e-4;
+// Whites and lines of these magnitudes keep every product in the sums above
+// well within the normal range, where the rounding is relative.
+constexpr double kWhiteBound = 1e6;
+constexpr double kLineLeast = 1e-100;
+constexpr double kLineMost = 1e100;
+
+struct SegmentsByDirection {
+    uint64_t xw = 0, yw = 0;  // bits of the white's chromaticity
+    const LocusIndex* index = nullptr;
+    unsigned generation = 0;
+    std::array<uint32_t, kDirectionBins + 1> first{};  // bin b's segments: segments[first[b] .. first[b + 1])
+    std::vector<uint16_t> segments;
+};
+
+void TakeSegmentsByDirection(SegmentsByDirection& table, const LocusIndex& index, double xw, double yw)
+{
+    struct Span {
+        int from = 0, bins = 0;
+    };
+    std::array<Span, kGridSize - 1> spans;
+    for (int i = 0; i + 1 < kGridSize; ++i) {
+        if (index.x[i] == index.x[i + 1] && index.y[i] == index.y[i + 1])
+            continue;
+        const double ax = index.x[i] - xw, ay = index.y[i] - yw;
+        const double bx = index.x[i + 1] - xw, by = index.y[i + 1] - yw;
+        const double na = std::fabs(ax) + std::fabs(ay), nb = std::fabs(bx) + std::fabs(by);
+        if (std::min(na, nb) <= kNearEnd * std::max(na, nb)) {
+            spans[i] = {0, kDirectionBins};
+            continue;
+        }
+        const double pa = DiamondAngle(ax, ay), pb = DiamondAngle(bx, by);
+        double start = pa, length = pb - pa;
+        if (length < 0)
+            length += 4;
+        if (length > 2) {
+            start = pb;
+            length = 4 - length;
+        }
+        if (start >= 2)
+            start -= 2;
+        const int from = static_cast<int>(std::floor((start - kDirectionSlack) * kBinsPerUnit));
+        const int to = static_cast<int>(std::floor((start + length + kDirectionSlack) * kBinsPerUnit));
+        spans[i] = length > 2 - 1e-5 || to - from + 1 >= kDirectionBins ? Span{0, kDirectionBins}
+                                                                        : Span{from, to - from + 1};
+    }
+    std::array<uint32_t, kDirectionBins> counts{};
+    const auto eachBin = [&](const Span& span, auto&& f) {
+        for (int k = 0; k < span.bins; ++k)
+            f((span.from + k + kDirectionBins) % kDirectionBins);
+    };
+    for (int i = 0; i + 1 < kGridSize; ++i)
+        eachBin(spans[i], [&](int b) { ++counts[b]; });
+    table.first[0] = 0;
+    for (int b = 0; b < kDirectionBins; ++b)
+        table.first[b + 1] = table.first[b] + counts[b];
+    table.segments.assign(table.first[kDirectionBins], 0);
+    std::array<uint32_t, kDirectionBins> fill;
+    std::copy_n(table.first.begin(), kDirectionBins, fill.begin());
+    for (int i = 0; i + 1 < kGridSize; ++i)
+        eachBin(spans[i], [&](int b) { table.segments[fill[b]++] = static_cast<uint16_t>(i); });
+}
+
+// Each thread keeps the tables of the few whites it has met more than once:
+// a document's specimens share one, and a white met once is not worth a table.
+struct DirectionTables {
+    std::array<SegmentsByDirection, 4> tables;
+    int next = 0;
+    uint64_t seenXw = 0, seenYw = 0;
+    const LocusIndex* seenIndex = nullptr;
+    unsigned seenGeneration = 0;
+};
+
+const SegmentsByDirection* DirectionTableOf(const LocusIndex& index, double xw, double yw)
+{
+    thread_local DirectionTables cache;
+    const uint64_t bx = std::bit_cast<uint64_t>(xw), by = std::bit_cast<uint64_t>(yw);
+    const unsigned generation = locusGeneration.load(std::memory_order_relaxed);
+    for (const SegmentsByDirection& table : cache.tables)
+        if (table.index == &index && table.xw == bx && table.yw == by && table.generation == generation)
+            return &table;
+    if (!(cache.seenIndex == &index && cache.seenXw == bx && cache.seenYw == by
+          && cache.seenGeneration == generation)) {
+        cache.seenIndex = &index;
+        cache.seenXw = bx;
+        cache.seenYw = by;
+        cache.seenGeneration = generation;
+        return nullptr;
+    }
+    SegmentsByDirection& table = cache.tables[cache.next];
+    cache.next = (cache.next + 1) % static_cast<int>(cache.tables.size());
+    TakeSegmentsByDirection(table, index, xw, yw);
+    table.index = &index;
+    table.xw = bx;
+    table.yw = by;
+    table.generation = generation;
+    return &table;
+}
+
 } // namespace
 
 void IndexSpectrumLoci()
 {
     locusIndex[0] = MakeIndex(gslx31, gsly31);
     locusIndex[1] = MakeIndex(gslx64, gsly64);
+    locusGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_t observer,
@@ -130,7 +270,26 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
         count += static_cast<int>(sideI == 0 || sideI != sideNext);
     };
     std::array<int, kGridSize> side;
-    if (index) {
+    const double lineSize = std::fabs(dx) + std::fabs(dy);
+    const SegmentsByDirection* byDirection
+        = index && lineSize >= kLineLeast && lineSize <= kLineMost && std::fabs(xw) < kWhiteBound
+                  && std::fabs(yw) < kWhiteBound
+              ? DirectionTableOf(*index, xw, yw)
+              : nullptr;
+    if (byDirection) {
+        // Only the segments of the line's direction, and of those only the
+        // ones whose ends are not clearly on one side.
+        double p = DiamondAngle(dx, dy);
+        if (p >= 2)
+            p -= 2;
+        int bin = static_cast<int>(p * kBinsPerUnit);
+        if (bin >= kDirectionBins)
+            bin -= kDirectionBins;
+        for (uint32_t k = byDirection->first[bin]; k < byDirection->first[bin + 1]; ++k) {
+            const int i = byDirection->segments[k];
+            tryIfCrossing(i, sideOf(i), sideOf(i + 1));
+        }
+    } else if (index) {
         std::array<int, kLocusBlocks> blockSide;
         for (int b = 0; b < kLocusBlocks; ++b) {
             const LocusBlock& box = index->blocks[b];
@@ -168,7 +327,7 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
     // Every crossing is taken, so the one on the highest-numbered segment decides.
     for (int k = 0; k < count; ++k) {
         const int i = tried[k];
-        if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+        if (InterceptIn(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
             && t >= 0.0 && s >= 0.0 && s <= 1.0) {
             wavelength = (kGridStart + i) + s;
             bx = lx[i] + s * (lx[i + 1] - lx[i]);
@@ -181,7 +340,7 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, int64_
         // Purple region: the locus lies behind the white; purity is measured on the purple line.
         for (int k = 0; k < count; ++k) {
             const int i = tried[k];
-            if (Intercept(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
+            if (InterceptIn(xw, yw, x, y, lx[i], ly[i], lx[i + 1], ly[i + 1], t, s)
                 && t < 0.0 && s >= 0.0 && s <= 1.0) {
                 wavelength = -((kGridStart + i) + s);
                 double tp = 0.0, sp = 0.0;

@@ -366,16 +366,27 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
     };
     // The entry this thread found last: the specimens of a document mostly
     // share one grid, and threads computing them side by side need not queue
-    // for the shared list.
-    thread_local FoldEntry last;
-    if (last.bands && matches(last))
-        return last.bands->w.empty() ? nullptr : last.bands;
+    // for the shared list. What it hands out is counted in an owner of the
+    // thread's own (itself holding the weights), so that threads handing out
+    // the same weights do not all count on one shared cache line.
+    struct Last {
+        FoldEntry entry;
+        std::shared_ptr<const BandWeights> handed;
+    };
+    thread_local Last last;
+    const auto keep = [](const FoldEntry& e) {
+        last.entry = e;
+        const auto owner = std::make_shared<const std::shared_ptr<const BandWeights>>(e.bands);
+        last.handed = std::shared_ptr<const BandWeights>(owner, owner->get());
+    };
+    if (last.entry.bands && matches(last.entry))
+        return last.entry.bands->w.empty() ? nullptr : last.handed;
     FoldCache& cache = Folds();
     std::lock_guard<std::mutex> hold(cache.lock);
     for (auto e = cache.entries.rbegin(); e != cache.entries.rend(); ++e) {
         if (matches(*e)) {
-            last = *e;
-            return e->bands->w.empty() ? nullptr : e->bands;
+            keep(*e);
+            return e->bands->w.empty() ? nullptr : last.handed;
         }
     }
     std::shared_ptr<const BandWeights> made = Fold(w, grid);
@@ -388,8 +399,8 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
     if (cache.entries.size() >= kKeptFolds)
         cache.entries.erase(cache.entries.begin());
     cache.entries.push_back({w.observer, w.illuminant, made});
-    last = cache.entries.back();
-    return made->w.empty() ? nullptr : made;
+    keep(cache.entries.back());
+    return made->w.empty() ? nullptr : last.handed;
 }
 
 // Built for AVX too (without fused multiply-add, so each sum is rounded as

@@ -11,7 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <new>
+#include <type_traits>
 #include <span>
 #include <stdexcept>
 
@@ -124,51 +125,46 @@ namespace {
 
 // The first element of the greatest value above `floor` (values that are not
 // numbers never count), or n where none lies above it: what a scan keeping the
-// first strictly greater value finds. Eight interleaved runs of elements are
-// scanned side by side, each keeping its own first greatest.
+// first strictly greater value finds. That is the first element equal to the
+// greatest value, so the greatest is found first, runs of elements side by
+// side, and then the first element equal to it, eight at a time.
 std::size_t FirstGreatestIn(const double* v, std::size_t n, double floor)
 {
-    using Pair = double __attribute__((vector_size(16)));
-    using Index = long long __attribute__((vector_size(16)));
-    constexpr int kPairs = 4;
-    Pair best[kPairs];
-    Index at[kPairs];
-    Index k[kPairs];
-    for (int p = 0; p < kPairs; ++p) {
-        best[p] = Pair{floor, floor};
-        at[p] = Index{-1, -1};
-        k[p] = Index{2 * p, 2 * p + 1};
-    }
+    using Quad = double __attribute__((vector_size(32)));
+    constexpr std::size_t kStep = 8;
+    Quad best[2] = {Quad{floor, floor, floor, floor}, Quad{floor, floor, floor, floor}};
     std::size_t i = 0;
-    for (; i + 2 * kPairs <= n; i += 2 * kPairs) {
-        for (int p = 0; p < kPairs; ++p) {
-            Pair x;
-            std::memcpy(&x, v + i + 2 * p, sizeof x);
-            const Index greater = x > best[p];
-            best[p] = greater ? x : best[p];
-            at[p] = greater ? k[p] : at[p];
-            k[p] += 2 * kPairs;
+    for (; i + kStep <= n; i += kStep) {
+        for (int q = 0; q < 2; ++q) {
+            Quad x;
+            std::memcpy(&x, v + i + 4 * q, sizeof x);
+            best[q] = x > best[q] ? x : best[q];
         }
     }
-    // Of equal values the earlier element is first.
-    long long first = -1;
-    double value = floor;
-    for (int p = 0; p < kPairs; ++p) {
-        for (int lane = 0; lane < 2; ++lane) {
-            if (at[p][lane] >= 0
-                && (first < 0 || best[p][lane] > value || (best[p][lane] == value && at[p][lane] < first))) {
-                first = at[p][lane];
-                value = best[p][lane];
-            }
-        }
+    double greatest = floor;
+    for (int q = 0; q < 2; ++q)
+        for (int lane = 0; lane < 4; ++lane)
+            if (best[q][lane] > greatest)
+                greatest = best[q][lane];
+    for (; i < n; ++i)
+        if (v[i] > greatest)
+            greatest = v[i];
+    if (!(greatest > floor))
+        return n;
+    const Quad wanted{greatest, greatest, greatest, greatest};
+    std::size_t k = 0;
+    for (; k + kStep <= n; k += kStep) {
+        Quad a, b;
+        std::memcpy(&a, v + k, sizeof a);
+        std::memcpy(&b, v + k + 4, sizeof b);
+        const auto equal = (a == wanted) | (b == wanted);
+        if ((equal[0] | equal[1]) | (equal[2] | equal[3]))
+            break;
     }
-    for (; i < n; ++i) {
-        if (v[i] > value) {
-            value = v[i];
-            first = static_cast<long long>(i);
-        }
-    }
-    return first < 0 ? n : static_cast<std::size_t>(first);
+    for (; k < n; ++k)
+        if (v[k] == greatest)
+            return k;
+    return n;
 }
 
 // Built for AVX too, where a lane is chosen in one instruction.
@@ -333,27 +329,35 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
 
     if (!Data1nmAvailable)
         Init1nmData();
-    // Every step below reads the same grid values: taken once, where one needs them.
-    std::optional<Spectrum1nm::Values> gridValues;
+    // Every step below reads the same grid values: taken once, where one needs
+    // them. Not in a std::optional, whose construction zeroes all 3.2 KB here.
+    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
+    alignas(Spectrum1nm::Values) unsigned char gridRoom[sizeof(Spectrum1nm::Values)];
+    const Spectrum1nm::Values* gridValues = nullptr;
     const auto grid = [&]() -> std::span<const double> {
         if (!gridValues)
-            gridValues.emplace(Data1nm);
+            gridValues = new (gridRoom) Spectrum1nm::Values(Data1nm);
         return *gridValues;
     };
 
     observer = observerCode;
 
-    // The samples held, read in one span; each one beyond them is 0.
+    // The first greatest visible sample; each one beyond those held is 0.
     const std::span<const double> held = DataOriginal.values();
     MaxVal = kMaxValNone;
     int64_t peak = v.first;
-    for (int64_t i = v.first; i <= v.last; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const double sample = at < held.size() ? held[at] : 0.0;
-        if (sample > MaxVal) {
-            MaxVal = sample;
-            peak = i;
+    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
+    if (v.first < heldEnd) {
+        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
+        const std::size_t k = FirstGreatest(held.data() + from, n, kMaxValNone);
+        if (k < n) {
+            MaxVal = held[from + k];
+            peak = v.first + static_cast<int64_t>(k);
         }
+    }
+    if (v.count() > 0 && v.last >= heldEnd && 0.0 > MaxVal) {
+        MaxVal = 0.0;
+        peak = std::max(v.first, heldEnd);
     }
     NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 

@@ -6,7 +6,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -281,6 +284,21 @@ void EverySegment(double x, double y, double Xn, double Yn, double Zn, int64_t o
         purity = std::sqrt(((x - xw) * (x - xw) + (y - yw) * (y - yw)) / ((bx - xw) * (bx - xw) + (by - yw) * (by - yw)));
 }
 
+// Whether xytoDomNmPurity gives EverySegment's bits; the first few that do not are reported.
+bool SameAsEverySegment(double x, double y, double Xn, double Yn, double Zn, int64_t observer, int& differing)
+{
+    double wl = -1, pe = -1, wlAll = -2, peAll = -2;
+    xytoDomNmPurity(x, y, Xn, Yn, Zn, observer, wl, pe);
+    EverySegment(x, y, Xn, Yn, Zn, observer, wlAll, peAll);
+    const bool same = std::bit_cast<uint64_t>(wl) == std::bit_cast<uint64_t>(wlAll)
+                      && std::bit_cast<uint64_t>(pe) == std::bit_cast<uint64_t>(peAll);
+    if (!same && ++differing <= 5)
+        ADD_FAILURE() << std::setprecision(17) << "x " << x << " y " << y << " white " << Xn << ", " << Yn << ", "
+                      << Zn << " observer " << observer << ": " << wl << ", " << pe << " against " << wlAll << ", "
+                      << peAll;
+    return same;
+}
+
 } // namespace
 
 // The narrowed search finds what intersecting every segment finds, to the bit:
@@ -313,16 +331,109 @@ TEST_F(DominantWavelength, NarrowedSearchFindsWhatEverySegmentGives)
         const double sw = w.X + w.Y + w.Z;
         points.emplace_back(w.X / sw, w.Y / sw);
         for (int observer = 0; observer < 2; ++observer)
-            for (const auto& [x, y] : points) {
-                double wl = -1, pe = -1, wlAll = -2, peAll = -2;
-                xytoDomNmPurity(x, y, w.X, w.Y, w.Z, observer, wl, pe);
-                EverySegment(x, y, w.X, w.Y, w.Z, observer, wlAll, peAll);
-                const bool same = std::bit_cast<uint64_t>(wl) == std::bit_cast<uint64_t>(wlAll)
-                                  && std::bit_cast<uint64_t>(pe) == std::bit_cast<uint64_t>(peAll);
-                if (!same && ++differing <= 5)
-                    ADD_FAILURE() << "x " << x << " y " << y << " observer " << observer << ": " << wl << ", " << pe
-                                  << " against " << wlAll << ", " << peAll;
-            }
+            for (const auto& [x, y] : points)
+                SameAsEverySegment(x, y, w.X, w.Y, w.Z, observer, differing);
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The same, for chromaticities chosen to catch a segment left out: random ones
+// across and far beyond the diagram; ones on the line from the white through
+// each locus point (so through a segment's end) and through the purple line's
+// ends, just short of and just past them; ones a hair off the locus points and
+// the purple line; ones a tiny step from the white. Whites include ones near
+// the locus, on a locus point, on a segment, on the purple line, outside the
+// diagram and of huge magnitude. Each white is met many times in a row, as a
+// document's specimens meet theirs.
+TEST_F(DominantWavelength, AdversarialChromaticitiesFindWhatEverySegmentGives)
+{
+    std::mt19937_64 random(106);
+    std::uniform_real_distribution<double> wide(-0.5, 1.5), unit(0.0, 1.0);
+    const auto tinyStep = [&] { return std::ldexp(unit(random) - 0.5, -static_cast<int>(unit(random) * 60)); };
+    int differing = 0;
+    for (int observer = 0; observer < 2; ++observer) {
+        const std::vector<double>& lx = observer == 0 ? gslx31 : gslx64;
+        const std::vector<double>& ly = observer == 0 ? gsly31 : gsly64;
+        const std::size_t last = lx.size() - 1;
+        // Whites as chromaticities, turned into X, Y, Z with Y = 1 below.
+        std::vector<std::pair<double, double>> whites = {
+            {0.31272, 0.32903}, {0.34567, 0.35850}, {0.44757, 0.40745}, {1.0 / 3, 1.0 / 3},  // D65, D50, A, E
+            {0.18, 0.05},        {0.70, 0.28},        {0.08, 0.80},        {0.25, 0.70},       // near the locus
+            {0.5 * (lx[0] + lx[last]), 0.5 * (ly[0] + ly[last])},                          // on the purple line
+            {0.5 * (lx[200] + lx[201]), 0.5 * (ly[200] + ly[201])},                        // on a segment
+            {lx[150], ly[150]}, {lx[last], ly[last]}, {lx[0], ly[0]},                      // on locus points
+            {0.9, 0.9}, {-0.3, 0.2}, {0.2, 1.4},                                           // outside the diagram
+        };
+        for (const auto& [wx, wy] : whites) {
+            const double Xn = wx / wy, Yn = 1.0, Zn = (1.0 - wx - wy) / wy;
+            const double sw = (Xn + Yn) + Zn;
+            const double xw = Xn / sw, yw = Yn / sw;
+            std::vector<std::pair<double, double>> points;
+            for (int k = 0; k < 3000; ++k)
+                points.emplace_back(wide(random), wide(random));
+            for (int k = 0; k < 200; ++k)
+                points.emplace_back(wide(random) * 1e3, wide(random) * 1e-3);
+            for (std::size_t i = 0; i <= last + 2; ++i) {
+                // Locus point i, then the purple line's ends again as seen along the purple line.
+                const double px = i <= last ? lx[i] : lx[(i - last - 1) * last] + 1e-9 * (lx[last] - lx[0]);
+                const double py = i <= last ? ly[i] : ly[(i - last - 1) * last] + 1e-9 * (ly[last] - ly[0]);
+                for (double f : {0.5, 1.0 - 1e-15, 1.0, 1.0 + 1e-15, 3.0, -0.7})
+                    points.emplace_back(xw + f * (px - xw), yw + f * (py - yw));
+                points.emplace_back(px + tinyStep(), py + tinyStep());
+                points.emplace_back(std::nextafter(px, -1.0), std::nextafter(py, 2.0));
+            }
+            for (int k = 0; k < 200; ++k) {
+                const double f = unit(random);
+                points.emplace_back(lx[0] + f * (lx[last] - lx[0]) + tinyStep(), ly[0] + f * (ly[last] - ly[0]));
+            }
+            for (int e : {-1070, -1000, -400, -300, -200, -100, -60, -30, -15, -5})
+                for (int k = 0; k < 8; ++k)
+                    points.emplace_back(xw + std::ldexp(unit(random) - 0.5, e), yw + std::ldexp(unit(random) - 0.5, e));
+            points.emplace_back(xw, yw);
+            points.emplace_back(std::nextafter(xw, 2.0), yw);
+            for (double v : {kNaN, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             1e300, -1e300, 1e101, 1e99})
+                points.insert(points.end(), {{v, 0.3}, {0.3, v}, {v, v}});
+            for (const auto& [x, y] : points)
+                SameAsEverySegment(x, y, Xn, Yn, Zn, observer, differing);
+        }
+        // Whites of other magnitudes and a white not a number, met twice and more.
+        for (const auto& [X, Y, Z] : {std::tuple{95.047e200, 100.0e200, 108.883e200}, {1e-300, 1e-300, 1e-300},
+                                     {2e6, 1.0, 1.0}, {kNaN, 1.0, 1.0}})
+            for (int k = 0; k < 500; ++k)
+                SameAsEverySegment(wide(random), wide(random), X, Y, Z, observer, differing);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// A locus replaced after it was indexed is searched as it now stands, and once
+// indexed again through its new bounds, also for a white met before.
+TEST_F(DominantWavelength, ReplacedLocusIsSearchedAsItNowStands)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-0.2, 1.0);
+    int differing = 0;
+    const auto compare = [&] {
+        for (int k = 0; k < 3000; ++k)
+            SameAsEverySegment(wide(random), wide(random), kD65X, kD65Y, kD65Z, 0, differing);
+    };
+    compare();
+    // Its 450..600 nm part pulled towards the white, by move and by copy into the same storage.
+    std::vector<double> x = gslx31, y = gsly31;
+    for (int i = 70; i <= 220; ++i) {
+        x[i] = 0.5 * (x[i] + 0.31272);
+        y[i] = 0.5 * (y[i] + 0.32903);
+    }
+    gslx31 = std::vector<double>(x);
+    gsly31 = std::vector<double>(y);
+    compare();
+    IndexSpectrumLoci();
+    compare();
+    std::vector<double> x2 = x;
+    std::reverse(x2.begin() + 70, x2.begin() + 221);
+    gslx31.assign(x2.begin(), x2.end());
+    IndexSpectrumLoci();
+    compare();
+    EXPECT_EQ(differing, 0);
+    SetColorDefaults1();  // the standard loci again for whatever runs next
 }

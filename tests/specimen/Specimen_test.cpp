@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -170,6 +172,43 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     EXPECT_EQ(t.MaxVal, 0.5);
 }
 
+// MaxVal and NmMax are the first greatest visible sample: a later equal one,
+// a sample that is not a number and one outside 380..780 nm do not count, and
+// samples counted but never written count as zeros.
+TEST(SpecimenResampling, PeakIsTheFirstGreatestVisibleSample)
+{
+    FillTables();
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        int64_t start, count;
+        std::vector<double> written;
+        double maxVal, nmMax;
+    };
+    const Case cases[] = {
+        {"equal peaks", 380, 12, {0.1, 0.7, 0.2, 0.7, 0.7, 0.3, 0.1, 0.1, 0.7, 0.2, 0.1, 0.0}, 0.7, 390},
+        {"not a number", 380, 12, {kNaN, 0.2, kNaN, 0.6, 0.1, kNaN, 0.6, 0.1, 0.1, 0.1, 0.1, 0.1}, 0.6, 410},
+        {"peak below 380 nm", 350, 14, {0.9, 0.9, 0.9, 0.2, 0.4, 0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 0.4, 390},
+        {"negative, then unwritten zeros", 380, 12, {-0.5, -0.2, -0.3, -0.1, -0.4}, 0.0, 430},
+        {"negative zero before zero", 380, 12, {-1.0, -0.0, 0.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0},
+         -0.0, 390},
+        {"all not a number", 380, 12, std::vector<double>(12, kNaN), Specimen::kMaxValNone, 380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, c.start, 10, static_cast<int64_t>(c.written.size()), [&](double nm) {
+            return c.written[static_cast<std::size_t>((static_cast<int64_t>(nm) - c.start) / 10)];
+        });
+        s.NumData = c.count;
+        s.DataEnd = c.start + (c.count - 1) * 10;
+        Compute(s, 0, Illuminant(4));
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(c.maxVal)) << s.MaxVal;
+        EXPECT_EQ(s.NmMax, c.nmMax);
+    }
+}
+
 TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
 {
     Specimen zeros;
@@ -198,6 +237,51 @@ TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
 
 // The peak is the first grid point of the greatest value, wherever the ties,
 // the values that are not numbers and the signed zeros fall.
+// The grid's and the samples' peaks are what a plain scan keeping the first
+// strictly greater value finds, over grids of few distinct values (many
+// ties, both zeros, values that are not numbers) and peaks at every place.
+TEST(SpecimenResampling, PeaksAreWhatAPlainScanFinds)
+{
+    FillTables();
+    std::mt19937_64 random(2488);
+    const double nan = std::nan("");
+    const double choices[] = {-1.0, -0.0, 0.0, 0.25, 0.5, 0.5, nan, 1e300, -1e300};
+    std::uniform_int_distribution<int> pick(0, 8), place(0, 400), count(1, 401);
+    for (int round = 0; round < 400; ++round) {
+        const int n = round % 4 == 0 ? 401 : count(random);
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (double& v : values)
+            v = choices[pick(random) % (round % 3 == 0 ? 9 : 6)];
+        if (round % 5 == 0)
+            values[static_cast<std::size_t>(place(random) % n)] = 2.0;
+        Specimen s;
+        s.Type = 3;
+        SetRaw(s, 380, 1, n, [&](double nm) { return values[static_cast<std::size_t>(nm - 380)]; });
+        Compute(s, 0, Illuminant(4));
+        // The plain scans.
+        double maxVal = Specimen::kMaxValNone;
+        int64_t peak = 0;
+        for (int i = 0; i < n; ++i)
+            if (values[static_cast<std::size_t>(i)] > maxVal) {
+                maxVal = values[static_cast<std::size_t>(i)];
+                peak = i;
+            }
+        const Spectrum1nm::Values grid(s.Data1nm);
+        double maxVal1nm = Specimen::kMaxVal1nmNone;
+        double nmMax1nm = Specimen::kNmMax1nmNone;
+        for (int i = 0; i < 401; ++i)
+            if (grid[static_cast<std::size_t>(i)] > maxVal1nm) {
+                maxVal1nm = grid[static_cast<std::size_t>(i)];
+                nmMax1nm = 380 + i;
+            }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " samples");
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(maxVal));
+        EXPECT_EQ(s.NmMax, static_cast<double>(380 + peak));
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal1nm), std::bit_cast<uint64_t>(maxVal1nm));
+        EXPECT_EQ(s.NmMax1nm, nmMax1nm);
+    }
+}
+
 TEST(SpecimenResampling, PeakIsTheFirstOfTheGreatest)
 {
     struct Case {
