@@ -4,6 +4,7 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
+#include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -220,6 +221,26 @@ void BM_ReadChartDamagedCountWithColorimetry(benchmark::State& state)
     ReadWithColorimetry(state, ChartWithDamagedCount(state.range(0)), 2);
 }
 
+// The document's file read into its bytes, as an open begins: the chart's
+// version-50 file of 10,000 or 100,000 records (3.7 or 37 MB) in new pages.
+void BM_ReadChartFile(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = ChartBytes(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vantorel_bench_read_" + std::to_string(::getpid()) + ".vantorel")).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!f || std::fclose(f) != 0 || !written) {
+        state.SkipWithError("cannot write the chart's file");
+        return;
+    }
+    for (auto _ : state) {
+        FileBytes read = FileBytes::Read(path, bytes.size());
+        benchmark::DoNotOptimize(read.data());
+    }
+    std::filesystem::remove(path);
+}
+
 // The same after a second and a half with nothing to do, as a user's open
 // comes: the memory the read before gave back may meanwhile have gone back to
 // a virtual machine's host, which the read in a tight loop never sees.
@@ -287,6 +308,7 @@ BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark:
 BENCHMARK(BM_ReadChartV32WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartV2WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartDamagedCountWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChartFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartAfterIdling)->Arg(10000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteV50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);

@@ -198,6 +198,12 @@ FileBytes FileBytes::Read(const std::string& path, std::size_t maxBytes)
             throw std::bad_alloc();
         f.data_ = static_cast<uint8_t*>(p);
         f.mapped_ = f.size_;
+#if defined(MADV_POPULATE_WRITE)
+        // The read fills every page: faulted in together they cost about half
+        // of what the copy's one fault a page does. An older system without
+        // the call faults them in during the read.
+        (void)::madvise(p, f.size_, MADV_POPULATE_WRITE);
+#endif
     }
 #else
     f.fallback_.resize(f.size_);
