@@ -632,6 +632,7 @@ protected:
 
 private:
     bool shownOnce_ = false;  // the first show has run the activation steps
+    uint64_t specimenShows_ = 0;  // times SelectSpecimen has shown a specimen whole
 
     void Layout();
     void CreateControls();

@@ -273,6 +273,7 @@ void WinCollection::SelectSpecimen()
         RdoLine->setChecked(!s.DrawWithSpecColor);
     }
     if (!UpdateInProgress) {
+        ++specimenShows_;
         ShowColorValues(i);
         ColorPatch1->RefSpecimen = shownPtr;
         ColorPatch1->NumColorsToShow = 1;

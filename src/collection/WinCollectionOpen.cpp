@@ -121,8 +121,11 @@ void WinCollection::ShowFirstRow()
 {
     if (RowCount() < 1)
         return;
+    const uint64_t shown = specimenShows_;
     LstId->selectRow(0);
-    SelectSpecimen();
+    // The selection's change has shown the row, unless the row was selected already.
+    if (specimenShows_ == shown)
+        SelectSpecimen();
     LstId->setFocus();
     ListRefresh();
 }

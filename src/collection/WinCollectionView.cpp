@@ -51,9 +51,16 @@ QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 void SetSingleRow(QTableWidget* field, const std::string& text)
 {
+    // Refilled, the field would look and act the same (a refill resets its
+    // selection and current cell, so only a field without them is left).
+    const QString shown = ShownText(text);
+    const QTableWidgetItem* held = field->rowCount() == 1 ? field->item(0, 0) : nullptr;
+    if (held && field->columnCount() == 1 && held->text() == shown && held->flags() == QTableWidgetItem().flags() &&
+        !field->selectionModel()->hasSelection() && !field->currentIndex().isValid())
+        return;
     field->clearContents();
     field->setRowCount(1);
-    field->setItem(0, 0, new QTableWidgetItem(ShownText(text)));
+    field->setItem(0, 0, new QTableWidgetItem(shown));
 }
 
 } // namespace

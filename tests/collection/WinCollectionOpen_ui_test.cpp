@@ -103,6 +103,25 @@ TEST_F(OpenTest, AWrittenDocumentOpensWithItsSpecimensListedAndTheFirstShown)
     EXPECT_TRUE(WinProgress::Instance()->TxtMessage->text().isEmpty());
 }
 
+// The selection of the first row shows it: its values are put in the panel
+// once, not again for the same row.
+TEST_F(OpenTest, TheFirstRowIsShownOnceWithItsValues)
+{
+    const std::string path = WriteDocument("two.vantorel", {Measured("first", 3, 0.4), Measured("second")});
+    WinCollection* w = NewWindow("Opened");
+    w->ResetListModified();
+    int fillings = 0;
+    const QObject counting;
+    QObject::connect(w->LstColorimetry->model(), &QAbstractItemModel::modelReset, &counting, [&fillings] { ++fillings; });
+    ASSERT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+
+    EXPECT_EQ(fillings, 1);
+    EXPECT_EQ(w->SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(w->FldIdentifier1->text(), "first");
+    ASSERT_GT(w->LstColorimetry->rowCount(), 2);
+    EXPECT_EQ(w->LstColorimetry->item(0, 0)->text(), "Colorimetry");
+}
+
 // The bar is given a value, and the window drawn, at most once a frame as
 // the records go and at the last record: not at every record, at each of
 // which Qt's bar would draw itself again whenever it moves.

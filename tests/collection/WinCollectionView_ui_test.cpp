@@ -542,6 +542,65 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
     EXPECT_DOUBLE_EQ(Spec(0).Lstar, l);
 }
 
+// Activation shows the reference's identifier as a refill of the field
+// would: a refill clears the cell's selection and current cell, and a field
+// already showing the text without them is left as it is, unreset.
+TEST_F(ViewTest, ActivationShowsTheReferenceAsARefillWouldWithoutRefillingItsLikeness)
+{
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
+    win->AddSpecimen(FlatSpecimen("card", 3, 0.8));
+    QTableWidget* field = win->FldRelative;
+    win->Event_Activate();
+    ASSERT_EQ(field->rowCount(), 1);
+    ASSERT_NE(field->item(0, 0), nullptr);
+    EXPECT_EQ(field->item(0, 0)->text(), QString());
+    win->FldRelative_DropObject(QStringLiteral("0"));
+    ASSERT_EQ(field->item(0, 0)->text(), QStringLiteral("paper"));
+
+    int resets = 0;
+    const QObject counting;  // ends the count before the field goes
+    QObject::connect(field->model(), &QAbstractItemModel::modelReset, &counting, [&resets] { ++resets; });
+    const QModelIndex cell = field->model()->index(0, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString shown;
+        bool refilled;
+    } cases[] = {
+        {"as left", [] {}, "paper", false},
+        {"again", [] {}, "paper", false},
+        {"cell selected", [&] { field->setCurrentIndex(cell); }, "paper", true},
+        {"current cell only",
+         [&] { field->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate); }, "paper", true},
+        {"selected, not current",
+         [&] { field->selectionModel()->select(cell, QItemSelectionModel::Select); }, "paper", true},
+        {"another reference",
+         [&] {
+             CollectionConditions next = win->Conditions();
+             next.RelSpec = std::make_shared<Specimen>(Spec(1));
+             win->Collection().Conditions = next;  // behind the field's back: activation shows it
+         },
+         "card", true},
+        {"its own text edited",
+         [&] { field->item(0, 0)->setText(QStringLiteral("cardboard")); }, "card", true},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        const int before = resets;
+        QTableWidgetItem* held = field->item(0, 0);
+        win->Event_Activate();
+        EXPECT_EQ(field->rowCount(), 1) << c.name;
+        ASSERT_NE(field->item(0, 0), nullptr) << c.name;
+        EXPECT_EQ(field->item(0, 0)->text(), c.shown) << c.name;
+        EXPECT_EQ(resets - before, c.refilled ? 1 : 0) << c.name;
+        if (!c.refilled) {
+            EXPECT_EQ(field->item(0, 0), held) << c.name;
+        }
+        EXPECT_FALSE(field->selectionModel()->hasSelection()) << c.name;
+        EXPECT_FALSE(field->currentIndex().isValid()) << c.name;
+    }
+}
+
 TEST_F(ViewTest, GraphPageControlsStoreTheirSettings)
 {
     win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
