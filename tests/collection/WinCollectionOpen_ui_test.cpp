@@ -341,8 +341,10 @@ TEST_F(OpenTest, TheOpenedWindowIsLeftToTheEventLoopToDraw)
 // drawn, message and bar, while the records are read.
 TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
 {
-    // Enough records for the read to last some frames.
+    // Enough records, read on one thread, for the read to last some frames
+    // however fast the machine.
     constexpr int kRecords = 100000;
+    const CollectionReadThreads one{.Threads = 1};
     const std::string path = WriteMany("drawn.vantorel", kRecords);
 
     WinProgress* progress = WinProgress::Instance();
@@ -364,7 +366,7 @@ TEST_F(OpenTest, TheProgressWindowIsDrawnDuringTheReadBeforeTheEventLoopRuns)
         shownMidway = progress->windowHandle()->isExposed();
         midway = progress->windowHandle()->screen()->grabWindow(progress->winId()).toImage();
     });
-    Open(path);
+    Open(path, &one);
     QObject::disconnect(connection);
 
     // The window system's word was waited for, before the first record.
