@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads a ctest JUnit report (--output-junit) and prints, for each test that
-did not pass (failed, timed out, Not Run, skipped or disabled), the lines of
+did not pass (failed, timed out, Not Run or disabled; skipped only where its
+output reads as a failure, as ctest passes a skip), the lines of
 its output that say why: a sanitizer's report (its first frames), "terminate
 called" and what follows, each GoogleTest failure with the lines after it,
 and the output's last lines. A failed run's own output is long and the cause

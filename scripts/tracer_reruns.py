@@ -4,8 +4,10 @@ own output, and prints a ctest -R pattern naming the tests to run again: those
 that passed whole and then failed only because LeakSanitizer's own tracer
 crashed as their process exited. Exits 1 (naming the others on stderr) when
 any test that did not pass is not one of them, whatever ctest says of it
-(failed, timed out, Not Run, skipped, disabled), 2 when every test passed or
-the report cannot be read: a run with any other failure is not run again.
+(failed, timed out, Not Run, disabled), 2 when every test passed or the report
+cannot be read: a run with any other failure is not run again. A test ctest
+skipped is one its own count passes (every sanitizer run has some): it is
+neither a failure nor run again, unless its output reads as a failure.
 
   tracer_reruns.py --rerun <first report> <first ctest output> <rerun's report>
 exits 0 only when every test the first run's pattern names ran again and
@@ -51,6 +53,7 @@ OTHER_FAILURE = re.compile(
 LISTED_LINE = re.compile(r"^\s*\d+ - (.+) \(([^()]+)\)\s*$")
 LISTS = ("The following tests FAILED:", "The following tests did not run:")
 TRACER_END = "Subprocess aborted"
+SKIPPED_END = "Skipped"
 
 
 def endings(ctest_output):
@@ -69,9 +72,10 @@ def endings(ctest_output):
     return found
 
 
-def passed_whole_then_crashed(out):
+def passed_whole_then_crashed(out, crash_needed=True):
     """True when every test GoogleTest began ended and passed, its summary
-    says so, and the tracer's crash and its hints are all that follow."""
+    says so, and the tracer's crash and its hints are all that follow (or,
+    where the crash is not needed, nothing at all but what may follow a pass)."""
     lines = out.rstrip("\n").splitlines()
     summary = next((i for i in range(len(lines) - 1, 0, -1)
                     if PASSED.match(lines[i]) and RAN.match(lines[i - 1])), None)
@@ -91,6 +95,8 @@ def passed_whole_then_crashed(out):
     if begun:
         return False  # cut short
     crash = next((i for i in range(summary + 1, len(lines)) if TRACER_CRASH.match(lines[i])), None)
+    if crash is None and not crash_needed:
+        return all(AFTER_PASSED.match(line) for line in lines[summary + 1:])
     return (crash is not None
             and all(AFTER_PASSED.match(line) for line in lines[summary + 1:crash])
             and all(HINT.match(line) for line in lines[crash + 1:]))
@@ -102,14 +108,24 @@ def tracer_only(case, ended):
             and not OTHER_FAILURE.search(out))
 
 
+def skipped_cleanly(case, ended):
+    """A test ctest skipped whose output shows GoogleTest's whole pass (a
+    skip's summary is one), with or without the tracer's crash after it, and
+    nothing that reads as a failure: ctest passes it, and so does the rule."""
+    out = case.findtext("system-out") or ""
+    return (ended == SKIPPED_END and not OTHER_FAILURE.search(out)
+            and passed_whole_then_crashed(out, crash_needed=False))
+
+
 def failed_tests(report, ctest_log):
-    """The report's test cases that did not pass, whatever ctest says of them,
-    and how each ended by name (from ctest's own output). Raises OSError or
-    ElementTree.ParseError."""
+    """The report's test cases that did not pass, whatever ctest says of them
+    but for the tests skipped cleanly, and how each ended by name (from
+    ctest's own output). Raises OSError or ElementTree.ParseError."""
     cases = list(ElementTree.parse(report).getroot().iter("testcase"))
     with open(ctest_log, encoding="utf-8", errors="replace") as f:
         ended = endings(f.read())
-    return [c for c in cases if c.get("status") != "run"], ended
+    failed = [c for c in cases if c.get("status") != "run" and not skipped_cleanly(c, ended.get(c.get("name")))]
+    return failed, ended
 
 
 def pattern(names):

@@ -35,7 +35,15 @@ ENDS = {
     "pass": "sys.exit(0)",
     "assert": "raise AssertionError('2 != 3')",
     "skip": "sys.exit(77)",
+    # Skipped by its output, as gtest_discover_tests' tests are.
+    "skipped": "sys.exit(0)",
+    "skipped, then aborted": "os.abort()",
 }
+GTEST_SKIP = 'SKIP_REGULAR_EXPRESSION "\\\\[  SKIPPED \\\\]"'
+# GoogleTest's output of a test that skipped itself.
+SKIPPED = ("[ RUN      ] A.Skips\n[  SKIPPED ] A.Skips (0 ms)\n"
+           "[==========] 1 test from 1 test suite ran. (0 ms total)\n[  PASSED  ] 0 tests.\n"
+           "[  SKIPPED ] 1 test, listed below:\n[  SKIPPED ] A.Skips\n")
 # How ctest is told not to run one: (its command, its properties).
 NOT_RUN = {
     "a missing program": lambda folder: (os.path.join(folder, "no-such-program"), ""),
@@ -55,6 +63,8 @@ def tiny_test(folder, name, out, end, again=None):
     "crashes" as before, "vanishes" from the file, or is "not run" for want
     of a file its first run took away."""
     command, properties = sys.executable, "TIMEOUT 1 SKIP_RETURN_CODE 77"
+    if end.startswith("skipped"):
+        properties += " " + GTEST_SKIP
     if end in NOT_RUN:
         command, more = NOT_RUN[end](folder)
         properties += " " + more
@@ -113,8 +123,15 @@ class TracerReruns(unittest.TestCase):
                                     ("C.SkippedOne", skipped_and_disabled, "abort"),
                                     # A test whose own program ran in it again.
                                     ("D.RanItself", ONE_TEST + ONE_TEST + ONE_PASSED + PASSED + ONE_PASSED + PASSED
-                                     + CRASH, "abort")]),
-                         (0, r"^(A\.CrashedAtExit|B\.CrashedAtExit\[1\]/2|C\.SkippedOne|D\.RanItself)$"))
+                                     + CRASH, "abort"),
+                                    # Skips ctest passes: neither failures nor run again.
+                                    ("E.Skipped", SKIPPED, "skipped"),
+                                    ("F.SkippedByItsExitCode", PASSED + CRASH, "skip"),
+                                    # ctest fails a skip that aborts: the tracer's crash after it runs again.
+                                    ("G.SkippedThenMetTheTracer", SKIPPED + CRASH, "skipped, then aborted")]),
+                         (0, r"^(A\.CrashedAtExit|B\.CrashedAtExit\[1\]/2|C\.SkippedOne|D\.RanItself"
+                             r"|G\.SkippedThenMetTheTracer)$"))
+        self.assertEqual(ctest_run([("E.Skipped", SKIPPED, "skipped")]), (2, ""))
 
     def test_anything_but_a_whole_pass_then_the_tracer_runs_nothing_again(self):
         # Each beside a test that passed whole and then met the tracer, and alone.
@@ -124,7 +141,13 @@ class TracerReruns(unittest.TestCase):
             "killed by a signal": (PASSED + CRASH, "kill"),
             "an exit code, not an abort": (PASSED + CRASH, "exit"),
             "a Python AssertionError": (CRASH, "assert"),
-            "skipped by its exit code": (PASSED + CRASH, "skip"),
+            "skipped by its exit code, without a summary": (CRASH, "skip"),
+            # A skip ctest passes, whose output reads as a failure all the same.
+            "skipped, with an AddressSanitizer error": (
+                SKIPPED + "==1==ERROR: AddressSanitizer: heap-use-after-free\n", "skipped, then aborted"),
+            "skipped, with something after the crash": (SKIPPED + CRASH + "own_screen.sh: Xvfb did not start\n",
+                                                       "skipped, then aborted"),
+            "skipped, cut short": (ONE_TEST + SKIPPED, "skipped"),
             "terminate": (PASSED + "terminate called after throwing an instance of 'std::logic_error'\n"
                           "  what():  no window\n" + CRASH, "abort"),
             "a qFatal with FATAL": (PASSED + "FATAL: QXcbConnection: Could not connect to display :99\n" + CRASH,
@@ -206,6 +229,17 @@ class SanitizerPhase(unittest.TestCase):
                 digest = out[out.index("Why each test that did not pass"):]
                 self.assertIn("--- A.CrashedAtExit (Subprocess aborted)", digest)
                 self.assertIn("--- B.NotRun (" + ("Disabled" if kind == "disabled" else "Not Run") + ")", digest)
+
+    def test_a_skipped_test_beside_the_tracer_neither_fails_the_phase_nor_is_named_at_its_end(self):
+        code, out = sanitizer_phase([("A.CrashedAtExit", self.TRACER, "abort", "passes"),
+                                     ("B.Skipped", SKIPPED, "skipped")])
+        self.assertEqual(code, 0, out)
+        self.assertIn("those tests run again", out)
+        code, out = sanitizer_phase([("A.Fails", "[  FAILED  ] A.One\n", "exit"), ("B.Skipped", SKIPPED, "skipped")])
+        self.assertNotEqual(code, 0, out)
+        digest = out[out.index("Why each test that did not pass"):]
+        self.assertIn("--- A.Fails (Failed)", digest)
+        self.assertNotIn("B.Skipped", digest)
 
     def test_a_rerun_passes_the_phase_only_when_every_test_ran_again_and_passed(self):
         cases = {
