@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,6 +26,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <string>
@@ -439,12 +439,19 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
         w->AddSpecimen(s);
     }
     w->show();
+    // The window thread's processor time, not the wall clock's: a busy
+    // machine (the sanitizer build beside the tests) once made one paste
+    // take three times another's wall time without any more work.
     const auto timed = [](const std::function<void()>& work) {
-        QElapsedTimer clock;
-        clock.start();
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        };
+        const qint64 began = cpuMs();
         work();
         QApplication::processEvents();
-        return clock.elapsed();
+        return cpuMs() - began;
     };
     // The least of three, by turns, against the machine's noise.
     qint64 spacedMs = std::numeric_limits<qint64>::max();
