@@ -23,6 +23,7 @@
 #include <thread>
 #include <tuple>
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -1254,27 +1255,46 @@ private:
     std::vector<ThreadPool::Task> held_;
 };
 
-// The fastest of a few reads of `bytes` under `options`, in milliseconds.
-double ReadMs(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options, bool complete,
-              std::size_t kept)
+// What a read took, in milliseconds: on the clock, and of the processor on
+// the reading thread, which another process's load does not add to.
+struct ReadCost {
+    double Wall = 1e9;
+    double Cpu = 1e9;
+};
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+ReadCost ReadMs(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options, bool complete,
+                std::size_t kept)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     CollectionDocument doc;
     std::string error;
     EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), complete) << error;
+    const double cpu = ThreadCpuMs() - cpuStart;
     EXPECT_EQ(doc.Specimens.size(), kept);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), cpu};
 }
 
-// The fastest of a few reads of `bytes` in turn and under `options`, taken
-// by turns, so that a moment's load on the machine weighs on neither alone.
-std::pair<double, double> FastestReads(const std::vector<uint8_t>& bytes, const CollectionReadOptions& inTurn,
-                                       const CollectionReadOptions& options, bool complete, std::size_t kept)
+// The least of a few reads of `bytes` in turn and under `options`, taken by
+// turns, so that a moment's load on the machine weighs on neither alone.
+std::pair<ReadCost, ReadCost> FastestReads(const std::vector<uint8_t>& bytes, const CollectionReadOptions& inTurn,
+                                           const CollectionReadOptions& options, bool complete, std::size_t kept)
 {
-    std::pair<double, double> fastest{1e9, 1e9};
+    std::pair<ReadCost, ReadCost> fastest;
+    const auto least = [](ReadCost& kept, const ReadCost& read) {
+        kept.Wall = std::min(kept.Wall, read.Wall);
+        kept.Cpu = std::min(kept.Cpu, read.Cpu);
+    };
     for (int k = 0; k < 5; ++k) {
-        fastest.first = std::min(fastest.first, ReadMs(bytes, inTurn, complete, kept));
-        fastest.second = std::min(fastest.second, ReadMs(bytes, options, complete, kept));
+        least(fastest.first, ReadMs(bytes, inTurn, complete, kept));
+        least(fastest.second, ReadMs(bytes, options, complete, kept));
     }
     return fastest;
 }
@@ -1300,13 +1320,20 @@ TEST(CollectionReader, AReadOnABusyPoolOrNoneCostsAboutWhatAReadInTurnCosts)
         const CollectionReadThreads four{.Threads = 4, .Pool = pool};
         CollectionReadOptions options = inTurn;
         options.Threads = &four;
+        // Every piece is read on the reading thread, so its processor time
+        // is the work; a wait for a held task shows on the clock (the busy
+        // pool holds its threads for five seconds).
+        const auto expectAsInTurn = [](const ReadCost& alone, const ReadCost& pooled) {
+            EXPECT_LT(pooled.Cpu, 1.5 * alone.Cpu + 20) << alone.Cpu << " ms in turn";
+            EXPECT_LT(pooled.Wall, 3 * alone.Wall + 200) << alone.Wall << " ms in turn";
+        };
         const auto [alone, pooled] = FastestReads(chart, inTurn, options, true, 10000);
-        EXPECT_LT(pooled, 1.5 * alone + 20) << alone << " ms in turn";
+        expectAsInTurn(alone, pooled);
         // A damaged count: read in turn, computed side by side.
         std::vector<uint8_t> damaged = chart;
         damaged[2] = 0x7F;
         const auto [damagedAlone, damagedPooled] = FastestReads(damaged, inTurn, options, false, 10000);
-        EXPECT_LT(damagedPooled, 1.5 * damagedAlone + 20) << damagedAlone << " ms in turn";
+        expectAsInTurn(damagedAlone, damagedPooled);
     }
 }
 
