@@ -12,6 +12,7 @@
 #include "support/Tables.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/ThreadClock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <thread>
 #include <tuple>
 #include <chrono>
-#include <ctime>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -1261,13 +1261,6 @@ struct ReadCost {
     double Wall = 1e9;
     double Cpu = 1e9;
 };
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 ReadCost ReadMs(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options, bool complete,
                 std::size_t kept)

@@ -11,6 +11,7 @@
 #include "ui/MenuBar1.h"
 #include "WinCollectionFixture.h"
 #include "support/RepeatedText.h"
+#include "support/ThreadClock.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <string>
@@ -443,15 +443,10 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
     // machine (the sanitizer build beside the tests) once made one paste
     // take three times another's wall time without any more work.
     const auto timed = [](const std::function<void()>& work) {
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-        };
-        const qint64 began = cpuMs();
+        const double began = ThreadCpuMs();
         work();
         QApplication::processEvents();
-        return cpuMs() - began;
+        return static_cast<qint64>(ThreadCpuMs() - began);
     };
     // The least of three, by turns, against the machine's noise.
     qint64 spacedMs = std::numeric_limits<qint64>::max();
