@@ -475,7 +475,10 @@ TEST_P(ImportMemoryOfOneLongLineOrField, ImportsOrEndsInTheMemoryMessageUnderAMe
 // The file's name as a test's: "MeasureTool, one long field" is MeasureTool_one_long_field.
 std::string FileTestName(const ::testing::TestParamInfo<std::size_t>& info)
 {
-    const std::string name = OneLongLineOrField(1).at(info.param).name;
+    // Made once: every start of the program names all of them, and each
+    // making writes every file's head.
+    static const std::vector<BigFile> files = OneLongLineOrField(1);
+    const std::string name = files.at(info.param).name;
     std::string out;
     for (const char c : name) {
         if (std::isalnum(static_cast<unsigned char>(c)))
