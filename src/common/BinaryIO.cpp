@@ -22,11 +22,6 @@ void BinaryReader::seek(std::size_t position)
     pos_ = position;
 }
 
-void BinaryReader::skip(std::size_t count)
-{
-    take(count);
-}
-
 void BinaryReader::Short()
 {
     throw BinaryReadError("unexpected end of data");

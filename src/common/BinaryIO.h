@@ -45,7 +45,7 @@ public:
     bool atEnd() const { return pos_ >= size_; }
     // Moves to an absolute position (at most size()).
     void seek(std::size_t position);
-    void skip(std::size_t count);
+    void skip(std::size_t count) { take(count); }
 
     // The readers a document's every record calls are inline: a record is
     // some thirty of them.
