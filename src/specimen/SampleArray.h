@@ -179,9 +179,12 @@ public:
     {
         if (!other.Borrowed() || other.held() > N || other.held() == 0)
             return false;
-        Release();
-        SampleArray<M>::Count(other.values_) |= SampleArray<M>::kShared;
-        values_ = other.values_;
+        double* const laid = other.values_;
+        SampleArray<M>::Count(laid) |= SampleArray<M>::kShared;
+        if (values_ != laid) {
+            Release();
+            values_ = laid;
+        }
         return true;
     }
 
