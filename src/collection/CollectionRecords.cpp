@@ -225,49 +225,66 @@ void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* 
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    for (const RecordField& f : kFieldsV50) {
-        if (f.Kind == FieldKind::Text)
-            r.ReadPString(s.*f.Text);
-        else
-            s.*f.Number = r.ReadInt16();
-    }
+    ReadFields<kFieldsV50>(r, s);
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
-uint64_t SkipRecord(BinaryReader& r, int64_t version)
+namespace {
+
+// One field of `fields` passed over: the sample count it gives, and the
+// bytes of text it holds.
+template <const auto& fields, std::size_t i>
+void SkipField(BinaryReader& r, int64_t& samples, uint64_t& text)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
-    const std::span<const RecordField> fields = FieldsOf(version);
-    if (fields.empty())
-        throw DocumentError("unknown version");
+    constexpr RecordField f = fields[i];
+    if constexpr (f.Kind == FieldKind::Text) {
+        const std::size_t length = r.ReadUInt8();
+        r.skip(length);
+        text += length;
+    } else if constexpr (f.Kind == FieldKind::SpareText) {
+        r.skip(r.ReadUInt8());
+    } else if constexpr (f.Kind == FieldKind::Int16) {
+        if constexpr (f.Number == &Specimen::NumData)
+            samples = r.ReadInt16();
+        else
+            r.skip(2);
+    } else if constexpr (f.Kind == FieldKind::TypeCodeV2 || f.Kind == FieldKind::TypeCodeV1) {
+        r.skip(2);
+    } else {
+        const int16_t code = r.ReadInt16();
+        if (code >= 0 && code <= 3)
+            text += (f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code];
+    }
+}
+
+template <const auto& fields, std::size_t... i>
+void SkipFieldsIn(BinaryReader& r, int64_t& samples, uint64_t& text, std::index_sequence<i...>)
+{
+    (SkipField<fields, i>(r, samples, text), ...);
+}
+
+template <const auto& fields>
+void SkipFields(BinaryReader& r, int64_t& samples, uint64_t& text)
+{
+    SkipFieldsIn<fields>(r, samples, text, std::make_index_sequence<std::size(fields)>());
+}
+
+} // namespace
+
+uint64_t SkipRecord(BinaryReader& r, int64_t version)
+{
     int64_t samples = 0;
     uint64_t text = 0;
-    for (const RecordField& f : fields) {
-        switch (f.Kind) {
-        case FieldKind::Text: {
-            const std::size_t length = r.ReadUInt8();
-            r.skip(length);
-            text += length;
-            break;
-        }
-        case FieldKind::SpareText: r.skip(r.ReadUInt8()); break;
-        case FieldKind::Int16:
-            if (f.Number == &Specimen::NumData)
-                samples = r.ReadInt16();
-            else
-                r.skip(2);
-            break;
-        case FieldKind::TypeCodeV2:
-        case FieldKind::TypeCodeV1: r.skip(2); break;
-        case FieldKind::FilterCodeV1:
-        case FieldKind::GeometryCodeV1: {
-            const int16_t code = r.ReadInt16();
-            if (code >= 0 && code <= 3)
-                text += (f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code];
-            break;
-        }
-        }
+    switch (LayoutOf(version)) {
+    case kLayoutV1: SkipFields<kFieldsV1>(r, samples, text); break;
+    case kLayoutV2: SkipFields<kFieldsV2>(r, samples, text); break;
+    case kLayoutV3: SkipFields<kFieldsV3>(r, samples, text); break;
+    case kLayoutV31: SkipFields<kFieldsV31>(r, samples, text); break;
+    case kLayoutV32: SkipFields<kFieldsV32>(r, samples, text); break;
+    case kLayoutV50: SkipFields<kFieldsV50>(r, samples, text); break;
+    default: throw DocumentError("unknown version");
     }
     if (samples > 0) {
         if (static_cast<std::size_t>(samples) > Specimen::kRawSize)

@@ -302,8 +302,7 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                     r.seek(starts_[i]);
                     auto s = storage->MakeSpecimen();
                     ReadRecord(r, *s, version_, storage.get());
-                    // Where the colorimetry will take the visible samples: beside the others.
-                    storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                    storage->LayVisibleSamples(*s);
                     out_[i] = std::move(s);
                 }
                 ComputeRecord(*out_[i], conditions_, matched_, threads_);

@@ -123,8 +123,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
             if (memory && !memory->Take(*s))
                 throw StorageRefusal("not enough memory for the specimens");
             if (absolute) {
-                // Where the colorimetry will take the visible samples: beside the others.
-                storage->Lay(s->DataVOriginal, s->HeldVisibleSamples());
+                storage->LayVisibleSamples(*s);
                 if (!pieces)
                     ComputeRecord(*s, *absolute, plan.matched, plan.spread);
             }

@@ -22,39 +22,10 @@ void BinaryReader::seek(std::size_t position)
     pos_ = position;
 }
 
-void BinaryReader::skip(std::size_t count)
+void BinaryReader::Short()
 {
-    take(count);
+    throw BinaryReadError("unexpected end of data");
 }
-
-const uint8_t* BinaryReader::take(std::size_t count)
-{
-    if (count > remaining())
-        throw BinaryReadError("unexpected end of data");
-    const uint8_t* p = data_ + pos_;
-    pos_ += count;
-    return p;
-}
-
-// The width is known where it is read, so the bytes come together in one load.
-template <std::size_t count>
-uint64_t BinaryReader::readBig()
-{
-    const uint8_t* p = take(count);
-    uint64_t v = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-int8_t BinaryReader::ReadInt8() { return static_cast<int8_t>(readBig<1>()); }
-uint8_t BinaryReader::ReadUInt8() { return static_cast<uint8_t>(readBig<1>()); }
-int16_t BinaryReader::ReadInt16() { return static_cast<int16_t>(readBig<2>()); }
-uint16_t BinaryReader::ReadUInt16() { return static_cast<uint16_t>(readBig<2>()); }
-int32_t BinaryReader::ReadInt32() { return static_cast<int32_t>(readBig<4>()); }
-uint32_t BinaryReader::ReadUInt32() { return static_cast<uint32_t>(readBig<4>()); }
-int64_t BinaryReader::ReadInt64() { return static_cast<int64_t>(readBig<8>()); }
-uint64_t BinaryReader::ReadUInt64() { return readBig<8>(); }
 
 float BinaryReader::ReadSingle()
 {
@@ -80,23 +51,6 @@ std::string BinaryReader::ReadPString()
     std::string text;
     ReadPString(text);
     return text;
-}
-
-void BinaryReader::ReadPString(std::string& into)
-{
-    if (remaining() < 1)
-        throw BinaryReadError("unexpected end of data");
-    const std::size_t length = data_[pos_];
-    if (length + 1 > remaining())
-        throw BinaryReadError("unexpected end of data");
-    ++pos_;
-    const char* p = reinterpret_cast<const char*>(take(length));
-    // A text that does not fit gets storage of its own length (assigning would
-    // grow the string to twice what it held).
-    if (length > into.capacity())
-        into = std::string(p, length);
-    else
-        into.assign(p, length);
 }
 
 std::vector<uint8_t> BinaryReader::ReadBytes(std::size_t count)

@@ -45,16 +45,18 @@ public:
     bool atEnd() const { return pos_ >= size_; }
     // Moves to an absolute position (at most size()).
     void seek(std::size_t position);
-    void skip(std::size_t count);
+    void skip(std::size_t count) { take(count); }
 
-    int8_t ReadInt8();
-    uint8_t ReadUInt8();
-    int16_t ReadInt16();
-    uint16_t ReadUInt16();
-    int32_t ReadInt32();
-    uint32_t ReadUInt32();
-    int64_t ReadInt64();
-    uint64_t ReadUInt64();
+    // The readers a document's every record calls are inline: a record is
+    // some thirty of them.
+    int8_t ReadInt8() { return static_cast<int8_t>(readBig<1>()); }
+    uint8_t ReadUInt8() { return static_cast<uint8_t>(readBig<1>()); }
+    int16_t ReadInt16() { return static_cast<int16_t>(readBig<2>()); }
+    uint16_t ReadUInt16() { return static_cast<uint16_t>(readBig<2>()); }
+    int32_t ReadInt32() { return static_cast<int32_t>(readBig<4>()); }
+    uint32_t ReadUInt32() { return static_cast<uint32_t>(readBig<4>()); }
+    int64_t ReadInt64() { return static_cast<int64_t>(readBig<8>()); }
+    uint64_t ReadUInt64() { return readBig<8>(); }
     float ReadSingle();  // IEEE 754 single precision
     // `out.size()` singles in a row, each widened to a double.
     void ReadSingles(std::span<double> out);
@@ -62,15 +64,47 @@ public:
     // One length byte, then that many bytes of text.
     std::string ReadPString();
     // The same into `into`, which keeps its own storage where the text fits.
-    void ReadPString(std::string& into);
+    void ReadPString(std::string& into)
+    {
+        if (remaining() < 1)
+            Short();
+        const std::size_t length = data_[pos_];
+        if (length + 1 > remaining())
+            Short();
+        ++pos_;
+        const char* p = reinterpret_cast<const char*>(take(length));
+        // A text that does not fit gets storage of its own length (assigning
+        // would grow the string to twice what it held).
+        if (length > into.capacity())
+            into = std::string(p, length);
+        else
+            into.assign(p, length);
+    }
     // Exactly `count` bytes.
     std::vector<uint8_t> ReadBytes(std::size_t count);
     std::string ReadString(std::size_t count);
 
 private:
-    const uint8_t* take(std::size_t count);
+    // Throws BinaryReadError for a read past the end.
+    [[noreturn]] static void Short();
+    const uint8_t* take(std::size_t count)
+    {
+        if (count > remaining())
+            Short();
+        const uint8_t* p = data_ + pos_;
+        pos_ += count;
+        return p;
+    }
+    // The width is known where it is read, so the bytes come together in one load.
     template <std::size_t count>
-    uint64_t readBig();
+    uint64_t readBig()
+    {
+        const uint8_t* p = take(count);
+        uint64_t v = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
 
     std::vector<uint8_t> owned_;
     const uint8_t* data_ = nullptr;

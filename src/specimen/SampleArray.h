@@ -170,7 +170,28 @@ public:
         return values();
     }
 
+    // This array reads the elements `other` holds laid in storage of its own
+    // where they lie, instead of a copy of them: both are marked shared, so a
+    // write to either copies them first. False, and nothing changed, where
+    // `other` holds none laid there or more than N.
+    template <std::size_t M>
+    bool ShareLaid(SampleArray<M>& other)
+    {
+        if (!other.Borrowed() || other.held() > N || other.held() == 0)
+            return false;
+        double* const laid = other.values_;
+        SampleArray<M>::Count(laid) |= SampleArray<M>::kShared;
+        if (values_ != laid) {
+            Release();
+            values_ = laid;
+        }
+        return true;
+    }
+
 private:
+    template <std::size_t>
+    friend class SampleArray;
+
     // The count of held elements sits just before them in their one
     // allocation, so an array that holds nothing is a single null pointer.
     static constexpr double kZero = 0.0;

@@ -127,22 +127,25 @@ namespace {
 // numbers never count), or n where none lies above it: what a scan keeping the
 // first strictly greater value finds. That is the first element equal to the
 // greatest value, so the greatest is found first, runs of elements side by
-// side, and then the first element equal to it, eight at a time.
+// side (four runs, so that each comparison need not wait for the last), and
+// then the first element equal to it, eight at a time.
 std::size_t FirstGreatestIn(const double* v, std::size_t n, double floor)
 {
     using Quad = double __attribute__((vector_size(32)));
-    constexpr std::size_t kStep = 8;
-    Quad best[2] = {Quad{floor, floor, floor, floor}, Quad{floor, floor, floor, floor}};
+    constexpr int kRuns = 4;
+    constexpr std::size_t kStep = 4 * kRuns;
+    const Quad low{floor, floor, floor, floor};
+    Quad best[kRuns] = {low, low, low, low};
     std::size_t i = 0;
     for (; i + kStep <= n; i += kStep) {
-        for (int q = 0; q < 2; ++q) {
+        for (int q = 0; q < kRuns; ++q) {
             Quad x;
             std::memcpy(&x, v + i + 4 * q, sizeof x);
             best[q] = x > best[q] ? x : best[q];
         }
     }
     double greatest = floor;
-    for (int q = 0; q < 2; ++q)
+    for (int q = 0; q < kRuns; ++q)
         for (int lane = 0; lane < 4; ++lane)
             if (best[q][lane] > greatest)
                 greatest = best[q][lane];
@@ -153,7 +156,7 @@ std::size_t FirstGreatestIn(const double* v, std::size_t n, double floor)
         return n;
     const Quad wanted{greatest, greatest, greatest, greatest};
     std::size_t k = 0;
-    for (; k + kStep <= n; k += kStep) {
+    for (; k + 8 <= n; k += 8) {
         Quad a, b;
         std::memcpy(&a, v + k, sizeof a);
         std::memcpy(&b, v + k + 4, sizeof b);

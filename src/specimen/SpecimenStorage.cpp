@@ -201,3 +201,12 @@ std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen()
 {
     return std::allocate_shared<Specimen>(StorageAllocator<Specimen>(this));
 }
+
+void SpecimenStorage::LayVisibleSamples(Specimen& s)
+{
+    const std::span<const double> visible = s.HeldVisibleSamples();
+    const std::span<const double> raw = s.DataOriginal.values();
+    if (visible.data() == raw.data() && visible.size() == raw.size() && s.DataVOriginal.ShareLaid(s.DataOriginal))
+        return;
+    Lay(s.DataVOriginal, visible);
+}

@@ -59,6 +59,11 @@ public:
         array.AssignIn([this](std::size_t bytes, std::size_t align) { return Keep(bytes, align); }, values);
     }
 
+    // The visible samples of `s`, a specimen of this storage, laid where the
+    // colorimetry takes them (DataVOriginal): its raw samples themselves
+    // where they are all visible and laid here, else a copy beside them.
+    void LayVisibleSamples(Specimen& s);
+
 private:
     SpecimenStorage(std::size_t expected, bool fillAhead) : expected_(expected), fillAhead_(fillAhead) { ++alive_; }
     ~SpecimenStorage();

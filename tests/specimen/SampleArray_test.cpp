@@ -210,6 +210,64 @@ TEST(SampleArray, AReflectiveSpecimenHoldsOnlyItsSamples)
     EXPECT_EQ(s->TMRfces.held() + s->TMdEJab.held() + s->TMlcf.held() + s->TMxref.held(), 0u);
 }
 
+// A document's specimen whose samples are all visible reads them for its
+// colorimetry where they were laid, not from a copy; a write to either array
+// afterwards leaves the other as it was, and the specimen then computes as
+// one that never shared them.
+TEST(SampleArray, VisibleSamplesShareTheLaidSamplesUntilEitherIsWritten)
+{
+    FillTables();
+    const auto storage = SpecimenStorage::Make(0);
+    const auto laidPatch = [&](double shift, int64_t start) {
+        std::shared_ptr<Specimen> s = storage->MakeSpecimen();
+        const auto made = Patch(1);
+        std::vector<double> values(made->DataOriginal.values().begin(), made->DataOriginal.values().end());
+        for (double& v : values)
+            v += shift;
+        *s = *made;
+        s->DataStart = start;
+        s->DataEnd = start + 350;
+        storage->Lay(s->DataOriginal, values);
+        storage->LayVisibleSamples(*s);
+        return s;
+    };
+
+    const auto shared = laidPatch(0.0, 380);
+    EXPECT_EQ(shared->DataVOriginal.values().data(), shared->DataOriginal.values().data());
+    Compute(*shared);
+    const auto alone = Patch(1);
+    Compute(*alone);
+    EXPECT_EQ(shared->Lstar, alone->Lstar);
+    EXPECT_EQ(shared->MaxVal1nm, alone->MaxVal1nm);
+
+    // Written after the read: the raw samples copy themselves, the visible
+    // part keeps what the colorimetry took until it is taken again.
+    const double before = shared->DataVOriginal[3];
+    shared->DataOriginal[3] = 0.05;
+    EXPECT_NE(shared->DataVOriginal.values().data(), shared->DataOriginal.values().data());
+    EXPECT_EQ(shared->DataVOriginal[3], before);
+    shared->Data1nmAvailable = false;
+    Compute(*shared);
+    alone->DataOriginal[3] = 0.05;
+    alone->Data1nmAvailable = false;
+    Compute(*alone);
+    EXPECT_EQ(shared->DataVOriginal[3], 0.05);
+    EXPECT_EQ(shared->Lstar, alone->Lstar);
+    EXPECT_EQ(shared->Data1nm, alone->Data1nm);
+
+    // And the other way round.
+    const auto other = laidPatch(0.0, 380);
+    const double raw = other->DataOriginal[4];
+    other->DataVOriginal[4] = 0.9;
+    EXPECT_EQ(other->DataOriginal[4], raw);
+
+    // Samples outside the grid: the visible part is a copy of its own.
+    const auto wider = laidPatch(0.0, 360);
+    EXPECT_EQ(wider->DataVOriginal.held(), 34u);
+    EXPECT_EQ(wider->DataVOriginal[0], wider->DataOriginal[2]);
+    EXPECT_NE(wider->DataVOriginal.values().data(), wider->DataOriginal.values().data() + 2);
+}
+
 #if defined(__linux__) && !defined(VANTOREL_ASAN)
 std::size_t ResidentBytes()
 {
