@@ -235,13 +235,24 @@ bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, doub
     return Dispatch::Run<Dispatch::Extension::Avx2>([&] { return StampIn(device, s, cx, cy); });
 }
 
+std::size_t GraphPainterQt::StampFrom(const PixelDevice& device, Stamps& s,
+                                      const std::vector<std::pair<double, double>>& centres, std::size_t k)
+{
+    return Dispatch::Run<Dispatch::Extension::Avx2>([&] {
+        for (; k < centres.size(); ++k)
+            if (!StampIn(device, s, centres[k].first, centres[k].second))
+                break;
+        return k;
+    });
+}
+
 // Inline, so that Stamp's build for AVX2 takes it whole (an exported
 // function of a position-independent build is not inlined).
 // Whether every pixel a marker's picture reaches already is one opaque
 // colour that the picture laid over leaves as it is (a marker on a mass of
 // its own colour): laying it would change nothing.
-bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
-                                  qsizetype stride, int rows, int count)
+inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
+                                         qsizetype stride, int rows, int count)
 {
     const std::uint32_t under = *row;
     if (under >> 24 != 255)
@@ -257,10 +268,25 @@ bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std
     }
     if (!settled.keeps[at])
         return false;
+#if defined(__SSE2__)
+    const __m128i u = _mm_set1_epi32(static_cast<int>(under));
+    for (int y = 0; y < rows; ++y, row += stride) {
+        int x = 0;
+        __m128i other = _mm_setzero_si128();
+        for (; x + 4 <= count; x += 4)
+            other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), u));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
+            return false;
+        for (; x < count; ++x)
+            if (row[x] != under)
+                return false;
+    }
+#else
     for (int y = 0; y < rows; ++y, row += stride)
         for (int x = 0; x < count; ++x)
             if (row[x] != under)
                 return false;
+#endif
     ++PassedOver;
     return true;
 }
@@ -349,9 +375,11 @@ void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& cen
     if (s)
         s->seen = true;
     bool penSet = false;
-    for (const auto& [cx, cy] : centres) {
-        if (s && Stamp(device, *s, cx, cy))
-            continue;
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+        // As many as can be stamped in one go; the one that cannot is drawn.
+        if (s && (k = StampFrom(device, *s, centres, k)) == centres.size())
+            break;
+        const auto [cx, cy] = centres[k];
         if (!penSet) {
             p_.setPen(Pen(border, borderWidth, borderOpacity));
             p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));

@@ -72,6 +72,10 @@ private:
     // Lays the marker centred on (cx, cy); false when it must be drawn as a
     // shape instead.
     bool Stamp(const PixelDevice& device, Stamps& stamps, double cx, double cy);
+    // Stamp of the markers from `k` on while each can be stamped: where the
+    // first that cannot lies (or the count).
+    std::size_t StampFrom(const PixelDevice& device, Stamps& stamps,
+                          const std::vector<std::pair<double, double>>& centres, std::size_t k);
     // Stamp's work, built for AVX2 as well.
     bool StampIn(const PixelDevice& device, Stamps& stamps, double cx, double cy);
 
