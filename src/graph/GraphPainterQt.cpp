@@ -48,7 +48,6 @@ struct GraphPainterQt::Stamps {
         double scale = 1;  // picture pixels to device pixels
         bool operator==(const Look&) const = default;
     } look;
-    bool seen = false;        // asked for once already
     int origin = 0;           // the centre's whole pixel within each picture
     QImage pictures[16];      // by offset, x + 4 y quarters
     QRect ink[16];            // where each picture is not transparent
@@ -60,6 +59,16 @@ struct GraphPainterQt::Stamps {
         std::uint32_t keptOn[16] = {};
         bool keeps[16] = {};
     } settled;
+};
+
+// A marker look asked for. Its stamps are made only for a look stamped:
+// markers that each have a look of their own are drawn as shapes, and then
+// only that each was seen is kept.
+struct GraphPainterQt::Sighting {
+    Stamps::Look look;
+    int origin = 0;
+    bool seen = false;  // asked for once already
+    std::unique_ptr<Stamps> stamps;
 };
 
 
@@ -200,7 +209,7 @@ std::uint64_t LookKey(double w, double h, Color fill, double fillOpacity, Color 
 
 } // namespace
 
-GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, double w, double h, Color fill,
+GraphPainterQt::Sighting* GraphPainterQt::LookFor(const PixelDevice& device, double w, double h, Color fill,
                                                   double fillOpacity, Color border, double borderOpacity,
                                                   double borderWidth)
 {
@@ -217,17 +226,28 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
             return s.get();
     // What a look counts against the stamps' memory decides which looks are
     // stamped and which drawn as shapes, so it leaves out the small record
-    // of where the pictures settled, which changes no pixel.
+    // of where the pictures settled, which changes no pixel. It counts from
+    // the look's first use, whether or not its stamps are ever made.
     constexpr std::size_t kLookBytes = sizeof(Stamps) - sizeof(Stamps::Settled);
     if (stampBytes_ + kLookBytes > StampMemory)
         return nullptr;
     stampBytes_ += kLookBytes;
-    auto s = std::make_unique<Stamps>();
+    auto s = std::make_unique<Sighting>();
     s->look = look;
     // Room for the antialiased edge on every side and the offset.
     s->origin = static_cast<int>(std::ceil(extent / 2)) + 1;
     bucket.push_back(std::move(s));
     return bucket.back().get();
+}
+
+GraphPainterQt::Stamps& GraphPainterQt::StampsOf(Sighting& l)
+{
+    if (!l.stamps) {
+        l.stamps = std::make_unique<Stamps>();
+        l.stamps->look = l.look;
+        l.stamps->origin = l.origin;
+    }
+    return *l.stamps;
 }
 
 bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, double cy)
@@ -371,9 +391,10 @@ void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& cen
     if (centres.empty())
         return;
     const PixelDevice device(p_);
-    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
-    if (s)
-        s->seen = true;
+    Sighting* look = LookFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (look)
+        look->seen = true;
+    Stamps* s = look ? &StampsOf(*look) : nullptr;
     bool penSet = false;
     for (std::size_t k = 0; k < centres.size(); ++k) {
         // As many as can be stamped in one go; the one that cannot is drawn.
@@ -395,11 +416,11 @@ void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fi
     // A look seen once is drawn as a shape: markers that each have a look of
     // their own would cost a picture apiece.
     const PixelDevice device(p_);
-    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
-    if (s && s->seen && Stamp(device, *s, cx, cy))
+    Sighting* look = LookFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (look && look->seen && Stamp(device, StampsOf(*look), cx, cy))
         return;
-    if (s)
-        s->seen = true;
+    if (look)
+        look->seen = true;
     p_.setPen(Pen(border, borderWidth, borderOpacity));
     p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
     p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
