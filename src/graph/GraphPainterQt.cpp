@@ -48,7 +48,6 @@ struct GraphPainterQt::Stamps {
         double scale = 1;  // picture pixels to device pixels
         bool operator==(const Look&) const = default;
     } look;
-    bool seen = false;        // asked for once already
     int origin = 0;           // the centre's whole pixel within each picture
     QImage pictures[16];      // by offset, x + 4 y quarters
     QRect ink[16];            // where each picture is not transparent
@@ -60,6 +59,16 @@ struct GraphPainterQt::Stamps {
         std::uint32_t keptOn[16] = {};
         bool keeps[16] = {};
     } settled;
+};
+
+// A marker look asked for. Its stamps are made only for a look stamped:
+// markers that each have a look of their own are drawn as shapes, and then
+// only that each was seen is kept.
+struct GraphPainterQt::Sighting {
+    Stamps::Look look;
+    int origin = 0;
+    bool seen = false;  // asked for once already
+    std::unique_ptr<Stamps> stamps;
 };
 
 
@@ -200,7 +209,7 @@ std::uint64_t LookKey(double w, double h, Color fill, double fillOpacity, Color 
 
 } // namespace
 
-GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, double w, double h, Color fill,
+GraphPainterQt::Sighting* GraphPainterQt::LookFor(const PixelDevice& device, double w, double h, Color fill,
                                                   double fillOpacity, Color border, double borderOpacity,
                                                   double borderWidth)
 {
@@ -217,12 +226,13 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
             return s.get();
     // What a look counts against the stamps' memory decides which looks are
     // stamped and which drawn as shapes, so it leaves out the small record
-    // of where the pictures settled, which changes no pixel.
+    // of where the pictures settled, which changes no pixel. It counts from
+    // the look's first use, whether or not its stamps are ever made.
     constexpr std::size_t kLookBytes = sizeof(Stamps) - sizeof(Stamps::Settled);
     if (stampBytes_ + kLookBytes > StampMemory)
         return nullptr;
     stampBytes_ += kLookBytes;
-    auto s = std::make_unique<Stamps>();
+    auto s = std::make_unique<Sighting>();
     s->look = look;
     // Room for the antialiased edge on every side and the offset.
     s->origin = static_cast<int>(std::ceil(extent / 2)) + 1;
@@ -230,9 +240,30 @@ GraphPainterQt::Stamps* GraphPainterQt::StampsFor(const PixelDevice& device, dou
     return bucket.back().get();
 }
 
+GraphPainterQt::Stamps& GraphPainterQt::StampsOf(Sighting& l)
+{
+    if (!l.stamps) {
+        l.stamps = std::make_unique<Stamps>();
+        l.stamps->look = l.look;
+        l.stamps->origin = l.origin;
+    }
+    return *l.stamps;
+}
+
 bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, double cy)
 {
     return Dispatch::Run<Dispatch::Extension::Avx2>([&] { return StampIn(device, s, cx, cy); });
+}
+
+std::size_t GraphPainterQt::StampFrom(const PixelDevice& device, Stamps& s,
+                                      const std::vector<std::pair<double, double>>& centres, std::size_t k)
+{
+    return Dispatch::Run<Dispatch::Extension::Avx2>([&] {
+        for (; k < centres.size(); ++k)
+            if (!StampIn(device, s, centres[k].first, centres[k].second))
+                break;
+        return k;
+    });
 }
 
 // Inline, so that Stamp's build for AVX2 takes it whole (an exported
@@ -240,8 +271,8 @@ bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, doub
 // Whether every pixel a marker's picture reaches already is one opaque
 // colour that the picture laid over leaves as it is (a marker on a mass of
 // its own colour): laying it would change nothing.
-bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
-                                  qsizetype stride, int rows, int count)
+inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
+                                         qsizetype stride, int rows, int count)
 {
     const std::uint32_t under = *row;
     if (under >> 24 != 255)
@@ -257,10 +288,25 @@ bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std
     }
     if (!settled.keeps[at])
         return false;
+#if defined(__SSE2__)
+    const __m128i u = _mm_set1_epi32(static_cast<int>(under));
+    for (int y = 0; y < rows; ++y, row += stride) {
+        int x = 0;
+        __m128i other = _mm_setzero_si128();
+        for (; x + 4 <= count; x += 4)
+            other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), u));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
+            return false;
+        for (; x < count; ++x)
+            if (row[x] != under)
+                return false;
+    }
+#else
     for (int y = 0; y < rows; ++y, row += stride)
         for (int x = 0; x < count; ++x)
             if (row[x] != under)
                 return false;
+#endif
     ++PassedOver;
     return true;
 }
@@ -345,13 +391,16 @@ void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& cen
     if (centres.empty())
         return;
     const PixelDevice device(p_);
-    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
-    if (s)
-        s->seen = true;
+    Sighting* look = LookFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (look)
+        look->seen = true;
+    Stamps* s = look ? &StampsOf(*look) : nullptr;
     bool penSet = false;
-    for (const auto& [cx, cy] : centres) {
-        if (s && Stamp(device, *s, cx, cy))
-            continue;
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+        // As many as can be stamped in one go; the one that cannot is drawn.
+        if (s && (k = StampFrom(device, *s, centres, k)) == centres.size())
+            break;
+        const auto [cx, cy] = centres[k];
         if (!penSet) {
             p_.setPen(Pen(border, borderWidth, borderOpacity));
             p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
@@ -367,11 +416,11 @@ void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fi
     // A look seen once is drawn as a shape: markers that each have a look of
     // their own would cost a picture apiece.
     const PixelDevice device(p_);
-    Stamps* s = StampsFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
-    if (s && s->seen && Stamp(device, *s, cx, cy))
+    Sighting* look = LookFor(device, w, h, fill, fillOpacity, border, borderOpacity, borderWidth);
+    if (look && look->seen && Stamp(device, StampsOf(*look), cx, cy))
         return;
-    if (s)
-        s->seen = true;
+    if (look)
+        look->seen = true;
     p_.setPen(Pen(border, borderWidth, borderOpacity));
     p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
     p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);

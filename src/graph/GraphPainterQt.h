@@ -62,16 +62,23 @@ public:
 
 private:
     struct Stamps;
+    struct Sighting;
     struct PixelDevice;
     bool SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row, qsizetype stride, int rows,
                       int count);
-    // The stamps of one marker look, made on first use; null when the
-    // markers cannot be stamped onto this device.
-    Stamps* StampsFor(const PixelDevice& device, double w, double h, Color fill, double fillOpacity, Color border,
+    // One marker look, taken note of on first use; null when the markers
+    // cannot be stamped onto this device.
+    Sighting* LookFor(const PixelDevice& device, double w, double h, Color fill, double fillOpacity, Color border,
                       double borderOpacity, double borderWidth);
+    // Its stamps, made when first asked for.
+    Stamps& StampsOf(Sighting& look);
     // Lays the marker centred on (cx, cy); false when it must be drawn as a
     // shape instead.
     bool Stamp(const PixelDevice& device, Stamps& stamps, double cx, double cy);
+    // Stamp of the markers from `k` on while each can be stamped: where the
+    // first that cannot lies (or the count).
+    std::size_t StampFrom(const PixelDevice& device, Stamps& stamps,
+                          const std::vector<std::pair<double, double>>& centres, std::size_t k);
     // Stamp's work, built for AVX2 as well.
     bool StampIn(const PixelDevice& device, Stamps& stamps, double cx, double cy);
 
@@ -79,6 +86,6 @@ private:
     const QImage* background_;
     std::vector<QLineF> lines_;
     std::unique_ptr<LineRaster> raster_;
-    std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Stamps>>> stamps_;
+    std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Sighting>>> stamps_;
     std::size_t stampBytes_ = 0;
 };

@@ -201,16 +201,29 @@ VANTOREL_ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, fl
 // the cells of its box, in the coordinates of its corner cell; true when it
 // is done (a line without length or place lays nothing), false when the line
 // needs the general path.
-// Whether every pixel of the rows' reach already is `colour`.
+// Whether every pixel of the rows' reach already is `colour`; `count` is a
+// multiple of four.
 VANTOREL_ALWAYS_INLINE bool AllAre(const LineRaster::Target& t, int first, int rows, int left, int count,
                                    std::uint32_t colour)
 {
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t* line = t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left;
+        __m128i other = _mm_setzero_si128();
+        for (int k = 0; k < count; k += 4)
+            other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)), c));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
+            return false;
+    }
+#else
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* line = t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left;
         for (int c = 0; c < count; ++c)
             if (line[c] != colour)
                 return false;
     }
+#endif
     return true;
 }
 
@@ -222,6 +235,23 @@ VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1,
     const double square = dx * dx + dy * dy;
     if (!(square > 0) || !std::isfinite(square))
         return true;
+    // Every corner lies within half the pen of an end, and only the pixels
+    // under the pen's rectangle take a share of the colour: where all of a
+    // box holding them already are the colour, the line is passed over
+    // before its corners are found.
+    if (keepsItself) {
+        const double half = penWidth / 2;
+        const double boxLeft = std::min(x1, x2) - half, boxRight = std::max(x1, x2) + half;
+        const double boxTop = std::min(y1, y2) - half, boxBottom = std::max(y1, y2) + half;
+        if (boxLeft >= 0 && boxTop >= 0 && boxRight < t.width - 5 && boxBottom <= t.height) {
+            const int left = static_cast<int>(boxLeft), first = static_cast<int>(boxTop);
+            const int count = (static_cast<int>(boxRight) - left + 4) / 4 * 4;
+            if (AllAre(t, first, static_cast<int>(std::ceil(boxBottom)) - first, left, count, colour)) {
+                ++passed;
+                return true;
+            }
+        }
+    }
     double cx[4], cy[4];
     Corners(x1, y1, x2, y2, penWidth, cx, cy);
     const double top = std::min({cy[0], cy[1], cy[2], cy[3]});

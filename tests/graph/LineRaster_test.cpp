@@ -97,6 +97,47 @@ TEST(LineRaster, TheProcessorsBuildGivesThePlainPixels)
     }
 }
 
+// A mass of the colour with one pixel left out, in a corner of the pen's
+// reach: the line that covers that pixel is laid and colours it, whichever
+// way the line runs; the pixel just outside its reach stays as it was.
+TEST(LineRaster, ALineOverItsOwnColourStillLaysWhereOnePixelOfItsReachIsNot)
+{
+    struct Case {
+        GraphLine line;
+        double pen;
+        int x, y;      // the pixel left out
+        bool covered;  // under the pen
+    };
+    const Case cases[] = {
+        {{50.5, 40, 50.5, 60}, 3.0, 49, 40, true},   // upright: a corner of the rectangle
+        {{50.5, 40, 50.5, 60}, 3.0, 51, 59, true},
+        {{50.5, 40, 50.5, 60}, 3.0, 48, 50, false},  // beside the pen
+        {{40, 70.5, 60, 70.5}, 2.0, 40, 69, true},   // along a row
+        {{40, 70.5, 60, 70.5}, 2.0, 59, 71, true},
+        {{20.5, 20.5, 30.5, 30.5}, 1.86, 31, 29, true},  // diagonal: a corner at each end
+        {{20.5, 20.5, 30.5, 30.5}, 1.86, 19, 21, true},
+        {{20.5, 20.5, 30.5, 30.5}, 1.86, 29, 21, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Picture p;
+        std::fill(p.pixels.begin(), p.pixels.end(), kColour);
+        const std::uint32_t left = 0xffffffff;
+        p.pixels[static_cast<std::size_t>(c.y * kWidth + c.x)] = left;
+        Picture laid = p;
+        LineRaster settled, every;
+        every.PassOverSettled = false;
+        settled.DrawAll(p.Target(), &c.line, 1, 1, 0, 0, c.pen, kColour);
+        every.DrawAll(laid.Target(), &c.line, 1, 1, 0, 0, c.pen, kColour);
+        EXPECT_TRUE(p.pixels == laid.pixels);
+        const std::uint32_t now = p.pixels[static_cast<std::size_t>(c.y * kWidth + c.x)];
+        if (c.covered)
+            EXPECT_NE(now, left);
+        else
+            EXPECT_EQ(now, left);
+    }
+}
+
 // Curves crowded into a mass, as Select All draws them: a line passed over
 // because each of its pixels already is its colour leaves the picture as
 // laying it would, bit for bit; a colour that laid over itself moves a pixel
