@@ -288,25 +288,9 @@ inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, co
     }
     if (!settled.keeps[at])
         return false;
-#if defined(__SSE2__)
-    const __m128i u = _mm_set1_epi32(static_cast<int>(under));
-    for (int y = 0; y < rows; ++y, row += stride) {
-        int x = 0;
-        __m128i other = _mm_setzero_si128();
-        for (; x + 4 <= count; x += 4)
-            other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), u));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
-            return false;
-        for (; x < count; ++x)
-            if (row[x] != under)
-                return false;
-    }
-#else
     for (int y = 0; y < rows; ++y, row += stride)
-        for (int x = 0; x < count; ++x)
-            if (row[x] != under)
-                return false;
-#endif
+        if (!RowIs(row, count, under))
+            return false;
     ++PassedOver;
     return true;
 }

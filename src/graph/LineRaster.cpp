@@ -197,36 +197,20 @@ VANTOREL_ALWAYS_INLINE void LayFour(std::uint32_t* pixels, const float* cell, fl
 #endif
 }
 
+// Whether every pixel of the rows' reach already is `colour`.
+VANTOREL_ALWAYS_INLINE bool AllAre(const LineRaster::Target& t, int first, int rows, int left, int count,
+                                   std::uint32_t colour)
+{
+    for (int r = 0; r < rows; ++r)
+        if (!RowIs(t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left, count, colour))
+            return false;
+    return true;
+}
+
 // Lays a line well inside the picture, as a curve's are, through a grid of
 // the cells of its box, in the coordinates of its corner cell; true when it
 // is done (a line without length or place lays nothing), false when the line
 // needs the general path.
-// Whether every pixel of the rows' reach already is `colour`; `count` is a
-// multiple of four.
-VANTOREL_ALWAYS_INLINE bool AllAre(const LineRaster::Target& t, int first, int rows, int left, int count,
-                                   std::uint32_t colour)
-{
-#if defined(__SSE2__)
-    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
-    for (int r = 0; r < rows; ++r) {
-        const std::uint32_t* line = t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left;
-        __m128i other = _mm_setzero_si128();
-        for (int k = 0; k < count; k += 4)
-            other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)), c));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
-            return false;
-    }
-#else
-    for (int r = 0; r < rows; ++r) {
-        const std::uint32_t* line = t.bits + static_cast<std::ptrdiff_t>(first + r) * t.stride + left;
-        for (int c = 0; c < count; ++c)
-            if (line[c] != colour)
-                return false;
-    }
-#endif
-    return true;
-}
-
 VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1, double y1, double x2, double y2,
                                double penWidth, std::uint32_t colour, bool keepsItself, std::vector<float>& grid,
                                std::size_t& passed)

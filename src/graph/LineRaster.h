@@ -63,6 +63,25 @@ VANTOREL_ALWAYS_INLINE __m128i OverLanes(__m128i s, __m128i d)
 }
 #endif
 
+// Whether each of a row's first `count` pixels is `colour`, four compared
+// at a time.
+VANTOREL_ALWAYS_INLINE bool RowIs(const std::uint32_t* row, int count, std::uint32_t colour)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    __m128i other = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4)
+        other = _mm_or_si128(other, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)), c));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(other, _mm_setzero_si128())) != 0xffff)
+        return false;
+#endif
+    for (; k < count; ++k)
+        if (row[k] != colour)
+            return false;
+    return true;
+}
+
 // Lays `count` premultiplied pixels over a row's, four at a time (the
 // pixels past `count` up to a multiple of four as well).
 VANTOREL_ALWAYS_INLINE void RowOver(std::uint32_t* row, const std::uint32_t* from, int count)
