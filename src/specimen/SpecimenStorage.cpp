@@ -31,6 +31,10 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kFillLeast = std::size_t{8} << 20;
 constexpr std::size_t kFillStep = std::size_t{1} << 20;
 constexpr std::size_t kFillAhead = std::size_t{32} << 20;
+// Elsewhere a run's pages are faulted in this much at a time ahead of what is
+// laid there, by the thread that lays it: one call for many pages costs the
+// system about half what a fault at each page does.
+constexpr std::size_t kFaultStep = std::size_t{128} << 10;
 // Without an expected count each block of specimens is as large as those
 // before it together, up to this, so the storage grows with the specimens made
 // and leaves at most one block's worth unused.
@@ -141,12 +145,30 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
         run.end = run.next + size;
         if (first)
             StartFilling(run.next, size);
+        run.ready = first && filling_.Joinable() ? run.end : run.next;
     }
     char* p = at();
     run.next = p + bytes;
+    if (run.next > run.ready)
+        FaultIn(run);
     if (filling_.Joinable() && run.next > firstBlock_ && run.next <= firstEnd_)
         taken_.store(static_cast<std::size_t>(run.next - firstBlock_), std::memory_order_relaxed);
     return p;
+}
+
+void SpecimenStorage::FaultIn(Run& run)
+{
+#if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
+    const auto beyond = reinterpret_cast<std::uintptr_t>(run.next) + kFaultStep;
+    char* to = std::min(run.end, reinterpret_cast<char*>((beyond + kPage - 1) & ~(std::uintptr_t{kPage} - 1)));
+    // An older system without the call, or one short of memory: the pages
+    // fault in as they are touched, and any shortage shows there.
+    if (::madvise(run.ready, static_cast<std::size_t>(to - run.ready), MADV_POPULATE_WRITE) != 0)
+        to = run.end;
+    run.ready = to;
+#else
+    run.ready = run.end;
+#endif
 }
 
 void SpecimenStorage::StartFilling(char* block, std::size_t size)

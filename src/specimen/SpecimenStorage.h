@@ -74,8 +74,12 @@ private:
         char* next = nullptr;
         char* end = nullptr;
         std::size_t reserved = 0;  // bytes of its blocks together
+        char* ready = nullptr;     // its block's pages are faulted in up to here
     };
     void* From(Run& run, std::size_t bytes, std::size_t align, bool specimens);
+    // The pages of `run` up to a little beyond its next piece, faulted in
+    // together.
+    static void FaultIn(Run& run);
     // The first block's pages are faulted in on a pool thread a little ahead
     // of the reader, so that the reader does not wait on the system clearing
     // them; it stops when the handle goes.

@@ -143,3 +143,36 @@ TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNo
     EXPECT_EQ(made[12345]->Data1nm[400], 0.0);
 }
 #endif
+
+#if defined(STORAGE_MAPPED)
+// A reader that faults its pages in itself takes them a little ahead of what
+// it lays and no further, whether the storage was sized for many more
+// specimens or grows with them: a claimed count costs no memory, and every
+// piece handed out is already there.
+TEST(SpecimenStorage, AReaderFaultingItsOwnPagesTakesThemJustAheadOfWhatItLays)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const std::size_t expected : {std::size_t{0}, std::size_t{20000}}) {
+        SCOPED_TRACE(expected);
+        auto storage = SpecimenStorage::Make(expected, false);
+        std::vector<std::shared_ptr<Specimen>> made;
+        for (int i = 0; i < 500; ++i)
+            made.push_back(storage->MakeSpecimen());
+        double* samples = static_cast<double*>(storage->Keep(100 * sizeof(double), alignof(double)));
+        const auto blockOf = [&](const void* p) {
+            return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) & ~(2 * kMiB - 1));
+        };
+        const void* specimens = blockOf(made.front().get());
+        const auto laid = reinterpret_cast<std::uintptr_t>(made.back().get()) + sizeof(Specimen)
+                          - reinterpret_cast<std::uintptr_t>(specimens);
+        const std::size_t held = Resident(specimens, std::max<std::size_t>(expected * sizeof(Specimen), 2 * kMiB));
+        EXPECT_GE(held, laid / 4096 * 4096);
+        EXPECT_LE(held, laid + kMiB);
+        const std::size_t samplesHeld = Resident(blockOf(samples), 2 * kMiB);
+        EXPECT_GE(samplesHeld, 4096u);
+        EXPECT_LE(samplesHeld, kMiB);
+        EXPECT_EQ(made[321]->Data1nm[400], 0.0);
+        EXPECT_EQ(samples[99], 0.0);
+    }
+}
+#endif
