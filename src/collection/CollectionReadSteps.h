@@ -69,7 +69,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
 // are to be read in turn instead (a damaged count's records that would not
 // all fit), leaving `r` as it was.
 bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
-                 const std::function<void()>& progress);
+                 const std::function<void(std::size_t)>& progress);
 
 // Finishes the records `pieces` read or computed from record `first` on,
 // adding those kept to `doc`, and throws the earliest failure. Returns the

@@ -75,7 +75,7 @@ void RecordPieces::Abandon()
 }
 
 bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
-                                const std::function<void()>& progress, const uint64_t* memory)
+                                const std::function<void(std::size_t)>& progress, const uint64_t* memory)
 {
     const std::size_t start = r.position();
     version_ = version;
@@ -98,9 +98,12 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     uint64_t asked = 0;
     try {
         // Nothing done yet, first of all: before any other thread reads.
+        // Once they read, what they have done shows as each piece is handed
+        // over, however long this pass is kept from its core.
+        const std::size_t every = early ? kChunk : 4096;
         for (std::size_t i = 0; i < count; ++i) {
-            if (progress && i % 4096 == 0)
-                progress();
+            if (progress && i % every == 0)
+                progress(Done());
             const std::size_t at = r.position();
             const uint64_t bytes = SkipRecord(r, version);
             asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;

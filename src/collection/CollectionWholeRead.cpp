@@ -65,7 +65,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
 }
 
 bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
-                 const std::function<void()>& progress)
+                 const std::function<void(std::size_t)>& progress)
 {
     return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress,
                                plan.damagedCount ? &plan.memory : nullptr);
@@ -155,10 +155,10 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     uint64_t asked = 0;
     if (plan.threads > 1) {
         RecordPieces records(*plan.absolute, plan.matched, plan.spread);
-        std::function<void()> nothingDone;
+        std::function<void(std::size_t)> passing;
         if (options.Progress)
-            nothingDone = [&] { options.Progress(0, plan.count); };
-        if (BeginPieces(records, r, doc, plan, nothingDone)) {
+            passing = [&](std::size_t done) { options.Progress(static_cast<int64_t>(done), plan.count); };
+        if (BeginPieces(records, r, doc, plan, passing)) {
             asked = records.Asked();
             first = TakePieces(records, doc, 0, plan.count, options.Progress);
         }

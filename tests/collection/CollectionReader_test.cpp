@@ -1505,38 +1505,44 @@ std::vector<Layout> ChartInEveryLayout(int64_t patches)
     return layouts;
 }
 
-// Where a read's bar first moved: how many of its records had been handed to
-// the progress by then, and with what count done.
+// Where a read's bar first moved: at which call of its progress and with
+// what count done; and at how many calls it showed fewer records done than
+// the others had computed by the call before, beyond the pieces under way.
 struct FirstMove {
     int64_t calls = 0;
     int64_t done = 0;
+    int64_t behind = 0;
 };
 
-// Once a piece's worth of records has reached the other threads, the
-// progress waits until they have computed that many, as a busy window may
-// keep the reader waiting: the records computed on the other threads must
-// then show while the read goes on, whatever the machine's load.
+// Each thread adds its piece to what is done once the piece is whole, so the
+// count done may trail the records computed by a piece a thread. Once the
+// others are at work and five pieces have been handed over, the progress
+// waits until they have computed more than that, as a busy machine may keep
+// them from their cores: what they computed must then show at the next call,
+// whatever the load. (A read in turn hands a piece over only every kChunk
+// calls, too late for this wait: each read here passes over its records first.)
 FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionReadOptions options, bool complete,
                                std::size_t kept, std::atomic<std::size_t>& computed)
 {
     using CollectionFormat::RecordPieces;
+    const std::size_t underWay = options.Threads->Threads * RecordPieces::kChunk;
     FirstMove first;
     int64_t calls = 0;
+    std::size_t before = 0;
     bool waited = false;
     computed = 0;
     options.Progress = [&](int64_t done, int64_t) {
         ++calls;
-        if (first.calls > 0)
-            return;
-        if (done > 0) {
-            first = {calls, done};
-            return;
+        first.behind += static_cast<std::size_t>(done) + underWay < before;
+        if (first.calls == 0 && done > 0) {
+            first.calls = calls;
+            first.done = done;
         }
-        if (!waited && calls > static_cast<int64_t>(RecordPieces::kChunk)) {
+        if (first.calls == 0 && !waited && calls > 5 && computed.load() > 0) {
             waited = true;
-            EXPECT_TRUE(WaitFor([&] { return computed.load() >= RecordPieces::kChunk; }))
-                << computed.load() << " computed";
+            EXPECT_TRUE(WaitFor([&] { return computed.load() > underWay; })) << computed.load() << " computed";
         }
+        before = computed.load();
     };
     CollectionDocument doc;
     std::string error;
@@ -1547,9 +1553,10 @@ FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionRead
 
 } // namespace
 
-// Records read in turn (versions 1, 2 and 32, a damaged count) are computed
-// on the other threads while the read goes on: the bar moves from the first
-// records, before the reading thread is half way, as version 50's does.
+// Records passed over first (every version's, and a damaged count's where
+// they fit) are computed on the other threads while the read goes on, and
+// the bar shows them as they are: it moves before the read's end and never
+// trails what is computed by more than the pieces under way.
 // (How long each read takes beside version 50's is bench/'s to measure.)
 TEST(CollectionReader, EveryVersionsBarMovesFromTheFirstRecords)
 {
@@ -1567,8 +1574,8 @@ TEST(CollectionReader, EveryVersionsBarMovesFromTheFirstRecords)
         SCOPED_TRACE(testing::Message() << layout.name << ": first move at call " << first.calls << ", "
                                         << first.done << " done");
         EXPECT_GT(first.done, 0);
-        EXPECT_LT(first.calls, 5000);
-        EXPECT_LT(first.done, 5000);
+        EXPECT_LT(first.done, 10000);
+        EXPECT_EQ(first.behind, 0);
     }
 }
 
