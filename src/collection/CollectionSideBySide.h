@@ -65,10 +65,10 @@ public:
     // the records passed over. `progress`, when given, is called now
     // and then with the records done so far (Done()): first of all with
     // none, and without `memory` each time a piece is handed over. With
-    // `memory`, the records are read only
-    // where the memory their specimens are asked for one by one
-    // (SpecimenMemory::Budget) stays within it all along: otherwise nothing
-    // is begun, the reader is left where it was and this gives false.
+    // `memory`, the records are read only where the memory their specimens
+    // are asked for one by one (SpecimenMemory::Budget) stays within it all
+    // along: otherwise nothing is begun, the reader is left where it was and
+    // this gives false.
     bool BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
                       const std::function<void(std::size_t)>& progress, const uint64_t* memory = nullptr);
     // The memory the records begun are asked for together.
