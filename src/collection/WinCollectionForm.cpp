@@ -133,7 +133,8 @@ void WinCollection::CreateStep(int step)
             t->verticalHeader()->setDefaultSectionSize(16);
             t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            // A list of rows like the others, not a grid of cells to walk.
+            SelectWholeRows(t, QAbstractItemView::ExtendedSelection);
             t->setEditTriggers(QAbstractItemView::NoEditTriggers);
             t->setShowGrid(false);
             t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -19,9 +19,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -51,12 +54,43 @@ QTableWidgetItem* TextItem(const QString& text, bool editable = false)
     return item;
 }
 
+// A set's name editor that Tab and Shift+Tab end as they leave the list:
+// the name is taken up and the focus goes on, the set staying selected.
+// (Qt's own editor would go on to the next cell, and so to the next set.)
+class NameEditorDelegate : public QStyledItemDelegate {
+public:
+    explicit NameEditorDelegate(QAbstractItemView* list) : QStyledItemDelegate(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                QKeyEvent onward(QEvent::KeyPress, key->key(), key->modifiers());
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The list has the focus back: the key moves it on as from the list.
+                QCoreApplication::sendEvent(list_, &onward);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    QAbstractItemView* list_;
+};
+
 } // namespace
 
 void WinGraph2D::LstGraphSets_Open()
 {
     LstGraphSets->viewport()->setAcceptDrops(true);
     LstGraphSets->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LstGraphSets->setItemDelegate(new NameEditorDelegate(LstGraphSets));
 }
 
 GraphSetOptions WinGraph2D::OptionsShown() const

@@ -279,8 +279,7 @@ void WinLighting::Event_EnableMenuItems()
     m.SetEnabled("EditPaste", true);
     m.SetEnabled("FileExport", EnableExportCRI);
     m.SetEnabled("EditCopy", EnableExportCRI);
-    // The report is of the selected source: without one there is nothing to write.
-    m.SetEnabled("FileCreateReport", SelectedRow() >= 0);
+    // Create Report stays enabled by its handler, also with no row selected.
 }
 
 bool WinLighting::_FileExport_Action()
@@ -331,6 +330,7 @@ std::vector<Graph2D*> WinLighting::ReportGraphs() const
 
 void WinLighting::CreateTM30ReportPDF()
 {
+    // Without a selected source there is no page to write and no name to offer.
     const int selected = SelectedRow();
     if (selected < 0 || selected >= static_cast<int>(src_spec.size()))
         return;

@@ -96,8 +96,14 @@ int QtPlatform::execDialog(QDialog& dialog)
     if (StandsOverWithoutRaising(&dialog)) {
         // Qt still places it in its parent's middle; without a transient
         // parent it is a dialog of the whole application to the window
-        // manager, which then restacks none of the windows.
+        // manager, which then restacks none of the windows. Asked for its
+        // native id, a dialog with a parent would make every part of that
+        // parent (content, menu bar) a native window as well, unless told
+        // not to.
+        const bool kept = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
         dialog.winId();
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, kept);
         dialog.windowHandle()->setTransientParent(nullptr);
     }
     const KeysBackToOpener back(&dialog);

@@ -124,6 +124,7 @@ TEST_F(ListTabKeys, TabAndShiftTabLeaveEveryListOfRowsAndKeepItsSelection)
     for (const char* name : {"WinCollection.LstId", "WinGraph2D.LstSpecimens", "WinGraph2D.LstGraphSets",
                              "WinDifference.LstReference", "WinDifference.LstTest", "WinSearch.LstCollection",
                              "WinSearch.LstReference", "WinSearch.LstResults", "WinCalculate.Lst1",
+                             "WinCollection.LstColorimetry",
                              "WinLighting.LstTestSrc"})
         EXPECT_EQ(tried.count(name), 1u) << name << " was not tried";
 }

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -266,6 +268,49 @@ TEST_F(PanelWindowTest, AClippedColourIsTaggedForTheYellowBackground)
     for (int r = 0; r < w->LstColorimetry->rowCount(); ++r)
         for (int c = 0; c < 7; ++c)
             EXPECT_EQ(Tag(r, c), "") << r << "," << c;
+}
+
+// The colour values are a list of rows: a click takes whole rows, Shift and
+// Ctrl add to them, and Tab and Shift+Tab go on to the neighbouring controls
+// with the rows still selected.
+TEST_F(PanelWindowTest, TheColourValuesAreRowsThatTabLeavesSelected)
+{
+    Choose({0});
+    QTableWidget* list = w->LstColorimetry;
+    ASSERT_GE(list->rowCount(), 6);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto click = [&](int row, int column, Qt::KeyboardModifiers held) {
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, held, cell.center());
+    };
+    const auto rows = [&] {
+        std::vector<int> out;
+        for (const QModelIndex& i : list->selectionModel()->selectedRows())
+            out.push_back(i.row());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    click(2, 4, Qt::NoModifier);
+    EXPECT_EQ(rows(), std::vector<int>{2});
+    // Every cell of the row, the empty ones too.
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 7);
+    click(4, 1, Qt::ShiftModifier);
+    click(0, 6, Qt::ControlModifier);
+    const std::vector<int> chosen = {0, 2, 3, 4};
+    EXPECT_EQ(rows(), chosen);
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        list->setFocus(Qt::OtherFocusReason);
+        const QModelIndex current = list->currentIndex();
+        QTest::keyClick(list, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now && now != list && !list->isAncestorOf(now)) << "the focus stays in the list";
+        EXPECT_EQ(rows(), chosen);
+        EXPECT_EQ(list->currentIndex(), current);
+    }
 }
 
 TEST_F(PanelWindowTest, AnObserverSpecimenShowsOnlyTheHeaderRows)

@@ -490,6 +490,46 @@ TEST_F(Graph2DWindow, ARenamedSetIsNamedSoEverywhere)
     EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Papers");
 }
 
+// Tab or Shift+Tab in a set's name editor takes up the name and goes on to
+// the next or previous control, the set still the one selected and listed.
+TEST_F(Graph2DWindow, TabOutOfANameEditorKeepsItsSetSelected)
+{
+    Collection();
+    win->LstGraphSets_DropObject("0\t1");
+    win->LstGraphSets_DropObject("2");
+    win->LstGraphSets_DropObject("3");
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QTableWidget* sets = win->LstGraphSets;
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Held;
+        const char* Name;
+    } keys[] = {{Qt::Key_Tab, Qt::NoModifier, "Papers"}, {Qt::Key_Backtab, Qt::ShiftModifier, "Inks"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.Name);
+        const QRect cell = sets->visualRect(sets->model()->index(1, 1));
+        QTest::mouseClick(sets->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the click opens no name editor";
+        editor->selectAll();
+        QTest::keyClicks(editor, key.Name);
+        QTest::keyClick(editor, key.Key, key.Held);
+        EXPECT_EQ(SetName(1), key.Name);
+        EXPECT_EQ(win->PopPairGroup->itemText(1), key.Name);
+        ASSERT_EQ(sets->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(sets->selectionModel()->selectedRows()[0].row(), 1);
+        EXPECT_EQ(sets->currentIndex().row(), 1);
+        EXPECT_EQ(win->LstSpecimens->rowCount(), 1);
+        EXPECT_EQ(win->LstSpecimens->item(0, 2)->text(), "S2");
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now && now != sets && !sets->isAncestorOf(now)) << "the focus stays in the list";
+        for (const QLineEdit* open : sets->findChildren<QLineEdit*>())
+            EXPECT_FALSE(open->isVisible()) << "an editor is still open";
+    }
+}
+
 TEST_F(Graph2DWindow, SavesTheGraphAsAPicture)
 {
     Collection();

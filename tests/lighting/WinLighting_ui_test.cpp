@@ -24,7 +24,12 @@ TEST_F(LightingWindowTest, ANewWindowShowsNothingAndOffersOnlyPasteInItsList)
     EXPECT_TRUE(Enabled("EditPaste"));
     EXPECT_FALSE(Enabled("EditCopy"));
     EXPECT_FALSE(Enabled("FileExport"));
-    EXPECT_FALSE(Enabled("FileCreateReport"));
+    // Offered also with an empty list; chosen there, it asks for no file and writes nothing.
+    EXPECT_TRUE(Enabled("FileCreateReport"));
+    EXPECT_TRUE(l->_FileCreateReport_Action());
+    EXPECT_TRUE(rec.FileRequests.empty());
+    EXPECT_TRUE(rec.PdfDocuments.empty());
+    EXPECT_TRUE(rec.MessageTexts().empty());
     for (Graph2D* g : l->ReportGraphs())
         EXPECT_TRUE(g->DataGroups.empty());
 }
@@ -263,10 +268,15 @@ TEST_F(LightingWindowTest, CreateReportWritesThePageOfTheSelectedSource)
     EXPECT_EQ(rec.MessageTexts().back().substr(0, 44), "** Error ** Unable to write the report file.");
     EXPECT_FALSE(std::filesystem::exists(Temp("no_such_dir")));
 
-    // No selected source: no report to make.
+    // No selected source: still offered, and no report to make.
     l->LstTestSrc->clearSelection();
     MenuBar1::Instance().UpdateMenus(l);
-    EXPECT_FALSE(Enabled("FileCreateReport"));
+    EXPECT_TRUE(Enabled("FileCreateReport"));
+    const std::size_t requests = rec.FileRequests.size();
+    const std::size_t documents = rec.PdfDocuments.size();
+    EXPECT_TRUE(l->_FileCreateReport_Action());
+    EXPECT_EQ(rec.FileRequests.size(), requests);
+    EXPECT_EQ(rec.PdfDocuments.size(), documents);
 }
 
 TEST_F(LightingWindowTest, TheReportHoldsTheGraphsAlreadyDrawnOnScreen)

@@ -483,6 +483,15 @@ TEST(MessageParents, FromThePaletteOverTheFrontCollectionWithoutRaisingIt)
         };
         EXPECT_EQ(Answering(tiedAndCancelled, c.ask), &collection);
         EXPECT_EQ(tiedTo, c.tied ? collection.windowHandle() : nullptr);
+        // Nor does the collection's content or menu bar become a window of
+        // its own, which the window manager would list beside it.
+        const QList<QWidget*> parts = collection.findChildren<QWidget*>();
+        ASSERT_FALSE(parts.empty());
+        for (const QWidget* part : parts)
+            if (!part->isWindow()) {
+                EXPECT_FALSE(part->testAttribute(Qt::WA_NativeWindow)) << part->metaObject()->className();
+                EXPECT_EQ(part->windowHandle(), nullptr) << part->metaObject()->className();
+            }
     }
 }
 
