@@ -291,7 +291,7 @@ void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
         if (QFile::encodeName(path) != raw) {
             const std::string problem = CollectionFileProblem(argument);
             MsgBoxAboutFile(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8),
-                            path.toStdString());
+                            QFileInfo(path).absoluteFilePath().toStdString());
             continue;
         }
         Event_OpenDocument(QFileInfo(path).absoluteFilePath());

@@ -452,7 +452,10 @@ TEST_F(AppTest, EachMessageAboutADocumentOnTheCommandLineNamesItsFile)
     const std::string notUtf8 = (folder / "Caf\xE9.vantorel").string();
     Put(notUtf8, "");
 
-    application->OpenArgumentDocuments({gone, folder.string(), "/dev/zero", empty, cut, notUtf8, "/dev/zero"});
+    // Names as typed, relative to the folder the application started in, are
+    // named in full.
+    application->OpenArgumentDocuments({fs::relative(gone).string(), folder.string(), "/dev/zero", empty, cut,
+                                        fs::relative(notUtf8).string(), "/dev/zero"});
     const std::vector<std::pair<std::string, std::string>> want = {
         {kCollectionMissingFile, gone},
         {kCollectionNotADocument, folder.string()},
