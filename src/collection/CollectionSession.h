@@ -123,11 +123,11 @@ public:
     ConditionsChange ChangeConditions(CollectionConditions next);
 
     // Reads a document into an empty session: its rows, note and file; not
-    // modified unless ReadNotice says why. The specimens are computed under `options.Conditions`, or
-    // under ReadingConditions() when it is null. False with `error` set when
-    // it could not be read whole; the complete records read before the damage
-    // are kept then, without the file. When the rows cannot be stored, none
-    // is, and `error` is the storage message.
+    // modified unless ReadNotice says why. The specimens are computed under
+    // `options.Conditions`, or under ReadingConditions() when it is null.
+    // False with `error` set when it could not be read whole; the complete
+    // records read before the damage are kept then, without the file. When
+    // the rows cannot be stored, none is, and `error` is the storage message.
     bool Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options = {});
     // Open, for a read of the document begun under the conditions it computes
     // the specimens under; `progress` as CollectionReadOptions says.
