@@ -269,6 +269,7 @@ WinCollection* App::OpenDocumentInNewWindow(const QString& path, const QString& 
 
 WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
 {
+    const CollectionOpenedHeld held;
     WinCollection* w = NewCollectionWindow(DocumentWindowTitle(path));
     if (FillNewWindow(w, [&] { return w->ImportVantorel3(path); }))
         return w;
@@ -289,7 +290,8 @@ void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
         // A name Qt cannot carry would be read, and later saved, under another name.
         if (QFile::encodeName(path) != raw) {
             const std::string problem = CollectionFileProblem(argument);
-            platform().MsgBox(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8));
+            MsgBoxAboutFile(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8),
+                            QFileInfo(path).absoluteFilePath().toStdString());
             continue;
         }
         Event_OpenDocument(QFileInfo(path).absoluteFilePath());

@@ -50,6 +50,7 @@ WinCollection* App::ImportFileInNewWindow(const QString& path)
         return nullptr;
     }
 
+    const CollectionOpenedHeld held;
     WinCollection* w = NewCollectionWindow(title);
     const bool filled = FillNewWindow(w, [&] { return w->ImportReadText(text, kind); });
     text.clear();

@@ -296,8 +296,9 @@ bool CollectionSession::TakeDocument(const std::filesystem::path& path, Collecti
         return false;
     }
     SetDescription(std::move(document.Settings.Description));
-    SetFile(whole ? path : std::filesystem::path());
     readNotice_ = NotFiniteReadMessage(document);
+    // Values read as 0 are not the file's: a Save must not write them over it.
+    SetFile(whole && readNotice_.empty() ? path : std::filesystem::path());
     SetModified(!readNotice_.empty());
     return whole;
 }

@@ -123,11 +123,11 @@ public:
     ConditionsChange ChangeConditions(CollectionConditions next);
 
     // Reads a document into an empty session: its rows, note and file; not
-    // modified. The specimens are computed under `options.Conditions`, or
-    // under ReadingConditions() when it is null. False with `error` set when
-    // it could not be read whole; the complete records read before the damage
-    // are kept then, without the file. When the rows cannot be stored, none
-    // is, and `error` is the storage message.
+    // modified unless ReadNotice says why. The specimens are computed under
+    // `options.Conditions`, or under ReadingConditions() when it is null.
+    // False with `error` set when it could not be read whole; the complete
+    // records read before the damage are kept then, without the file. When
+    // the rows cannot be stored, none is, and `error` is the storage message.
     bool Open(const std::filesystem::path& path, std::string& error, CollectionReadOptions options = {});
     // Open, for a read of the document begun under the conditions it computes
     // the specimens under; `progress` as CollectionReadOptions says.
@@ -135,7 +135,8 @@ public:
               const std::function<void(int64_t done, int64_t count)>& progress);
     // What the last Open has to tell besides its error: values of the file
     // that are not numbers, read as 0 (NotFiniteReadMessage); empty when none.
-    // The collection then differs from its file and counts as modified.
+    // The collection then differs from its file: it counts as modified and
+    // has no file, so the zeros are never saved over the file's values.
     const std::string& ReadNotice() const { return readNotice_; }
     // The conditions a reader computes specimens under for this session, or
     // for a session whose conditions are `conditions`.

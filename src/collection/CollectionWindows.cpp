@@ -31,6 +31,14 @@ std::function<void()>& openedNotice()
     return notice;
 }
 
+int openedHeld = 0;
+
+void RunOpenedNotice()
+{
+    if (openedNotice())
+        openedNotice()();
+}
+
 } // namespace
 
 WinCollection* FrontCollection()
@@ -80,13 +88,16 @@ bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill)
     }
     // After its messages: the window manager gave the keys back to the
     // window active before them.
-    if (filled && w->isVisible())
+    if (filled && w->isVisible()) {
+        RunOpenedNotice();
         ShowInFront(w);
+    }
     return filled;
 }
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
+    const CollectionOpenedHeld held;
     // A folder, a FIFO or a device is never opened: a FIFO would wait for a writer.
     const std::string problem = CollectionFileProblem(path.toStdString());
     // The window manager maps the Progress window, and the pool's threads
@@ -99,13 +110,13 @@ WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QStrin
     WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
     bool opened = false;
     if (!problem.empty()) {
-        platform().MsgBox(problem);
+        MsgBoxAboutFile(problem, path.toStdString());
     } else {
         opened = FillNewWindow(w, [&] {
             try {
                 return w->OpenCollection(path, std::move(begun));
             } catch (const std::exception&) {
-                platform().MsgBox("** Error ** An error was encountered reading the file");
+                MsgBoxAboutFile("** Error ** An error was encountered reading the file", path.toStdString());
                 return false;
             }
         });
@@ -141,9 +152,13 @@ void SetCollectionOpenedNotice(std::function<void()> notice) { openedNotice() = 
 
 void TellCollectionOpened()
 {
-    if (openedNotice())
-        openedNotice()();
+    if (openedHeld == 0)
+        RunOpenedNotice();
 }
+
+CollectionOpenedHeld::CollectionOpenedHeld() { ++openedHeld; }
+
+CollectionOpenedHeld::~CollectionOpenedHeld() { --openedHeld; }
 
 std::vector<std::function<void()>> CollectionWindowWarmUp()
 {

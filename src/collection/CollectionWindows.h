@@ -41,7 +41,8 @@ void CloseCollectionWindow(QWidget* w);
 WinCollection* MakeCollectionWindow(int64_t& windowCounter, int left, const QString& title, bool showNow = true);
 // Runs `fill`, which reads a document or an import into the new window `w`,
 // with the messages it shows standing over `w`; a window filled comes up in
-// front and active after them. Gives what `fill` gives.
+// front and active after them, and tells that a collection window opened.
+// Gives what `fill` gives.
 bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill);
 // Such a window read from the document, shown once it holds the specimens;
 // null, with the window closed again and the user told why, when the document
@@ -56,6 +57,17 @@ void CloseWithWindowMenuEntry(QWidget* w);
 // closes), set once by the start window; the collection window tells it.
 void SetCollectionOpenedNotice(std::function<void()> notice);
 void TellCollectionOpened();
+// While one lives, a collection window that opens does not tell it: the
+// window is made for a document or an import that may yield nothing and close
+// it again, and FillNewWindow tells once the window stays. The start window
+// then stays open after a failed open, not leaving the palette alone.
+class CollectionOpenedHeld {
+public:
+    CollectionOpenedHeld();
+    ~CollectionOpenedHeld();
+    CollectionOpenedHeld(const CollectionOpenedHeld&) = delete;
+    CollectionOpenedHeld& operator=(const CollectionOpenedHeld&) = delete;
+};
 
 // What the first collection window would otherwise load while its document is
 // opened: the fonts its controls, graphs and Progress window draw in, and its

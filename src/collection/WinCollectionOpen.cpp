@@ -61,13 +61,16 @@ bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCol
     // one's kept records before the message about them.
     if (!shownOnce_ && (read || RowCount() > 0))
         show();
-    // What was read as 0 is said once, before whatever else the read has to say.
-    if (!session_.ReadNotice().empty() && RowCount() > 0)
-        platform().MsgBox(session_.ReadNotice());
+    const std::string file = path.toStdString();
     if (!read) {
-        platform().MsgBox(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error);
+        MsgBoxAboutFile(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error, file);
         if (error == SpecimenMemory::kStorageMessage)
-            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+            MsgBoxAboutFile(SpecimenMemory::kNotEnoughMessage, file);
+    }
+    // What was read as 0 is said once, after what the damage has to say.
+    if (!session_.ReadNotice().empty() && RowCount() > 0)
+        MsgBoxAboutFile(session_.ReadNotice(), file);
+    if (!read) {
         if (RowCount() == 0)
             return false;
         // The specimens kept from a damaged document are saved nowhere yet.

@@ -139,6 +139,18 @@ Fn FindFunction(LibraryHandle library, const std::string& symbol)
     return reinterpret_cast<Fn>(platform().FindSymbol(library, symbol));
 }
 
+// A message with one OK button about one file: `message` as it stands, the
+// file under it as the box's informative text, so that the messages of
+// several files opened at once each tell which file they are about.
+inline void MsgBoxAboutFile(const std::string& message, const std::string& file)
+{
+    MessageDialog box;
+    box.Icon = MsgIcon::None;
+    box.Message = message;
+    box.Explanation = file;
+    platform().ShowMessageDialog(box);
+}
+
 // The prompt before a deletion that cannot be undone: caution icon,
 // `message`, "Delete" and "Cancel". True when the user chose "Delete".
 inline bool ConfirmDeletion(const std::string& message)

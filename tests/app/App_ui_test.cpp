@@ -438,6 +438,69 @@ TEST_F(AppTest, EachDocumentOnTheCommandLineOpensOrSaysWhy)
     }
 }
 
+// Names given at once, each message names its file under the text as it
+// stands: the same text about several files tells which file it is about.
+TEST_F(AppTest, EachMessageAboutADocumentOnTheCommandLineNamesItsFile)
+{
+    application->Event_Open();
+    const fs::path folder = rec.PreferencesFolder();
+    const std::string gone = (folder / "Gone.vantorel").string();
+    const std::string empty = (folder / "Empty.vantorel").string();
+    std::ofstream(empty).close();
+    const std::string cut = (folder / "Cut.vantorel").string();
+    Put(cut, std::string("\0\x32\0\0\0\x02\0", 7));  // version 50, two records, none there
+    const std::string notUtf8 = (folder / "Caf\xE9.vantorel").string();
+    Put(notUtf8, "");
+
+    // Names as typed, relative to the folder the application started in, are
+    // named in full.
+    application->OpenArgumentDocuments({fs::relative(gone).string(), folder.string(), "/dev/zero", empty, cut,
+                                        fs::relative(notUtf8).string(), "/dev/zero"});
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {kCollectionMissingFile, gone},
+        {kCollectionNotADocument, folder.string()},
+        {kCollectionNotADocument, "/dev/zero"},
+        {kCollectionReadError, empty},
+        {kCollectionReadError, cut},
+        {kArgumentNameNotUtf8, (folder / "Caf\uFFFD.vantorel").string()},
+        {kCollectionNotADocument, "/dev/zero"},
+    };
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& m : rec.Messages)
+        got.emplace_back(m.Text, m.Dialog.Explanation);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(WindowMenuTexts().empty());
+}
+
+// A window made for a document or an import that yields nothing closes again:
+// the start window stays until a collection window stays.
+TEST_F(AppTest, TheStartWindowClosesOnlyOnceACollectionWindowStays)
+{
+    application->Event_Open();
+    const fs::path folder = rec.PreferencesFolder();
+    const std::string empty = (folder / "Empty.vantorel").string();
+    std::ofstream(empty).close();
+    const std::string noData = (folder / "none.txt").string();
+    Put(noData, "Vantorel\t3.0\r\nNOTE\t\"no data\"\r\n");
+    WinStart* start = WinStart::Existing();
+    ASSERT_TRUE(start && start->isVisible());
+
+    application->OpenArgumentDocuments({(folder / "Gone.vantorel").string(), empty});
+    EXPECT_TRUE(start->isVisible());
+    rec.FileAnswers.push_back(empty);
+    start->BvlOpenExisting_Action();
+    EXPECT_TRUE(start->isVisible());
+    rec.FileAnswers.push_back(noData);
+    application->_ImportFile_Action();
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(rec.Messages.size(), 4u);
+    EXPECT_TRUE(WindowMenuTexts().empty());
+
+    application->OpenArgumentDocuments({Document("Kept.vantorel")});
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"Kept"});
+    EXPECT_FALSE(start->isVisible());
+}
+
 // File > Open of a path that is there but no document names the cause.
 TEST_F(AppTest, FileOpenOfAFolderADeviceOrAFifoSaysItIsNoDocument)
 {

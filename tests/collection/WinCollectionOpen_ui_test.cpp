@@ -700,11 +700,11 @@ TEST_F(OpenTest, AMissingFileIsReported)
 }
 
 // A sample the file holds that is not a finite number reads as 0: the
-// window holds every specimen with finite values, one message names those
-// concerned, and the collection, no longer what the file holds, counts as
-// modified while keeping its file. In a damaged file that message comes
-// before the damage's.
-TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsSaidOnceAndReadAsZero)
+// window holds every specimen with finite values and one message names those
+// concerned. The collection is no longer what the file holds: modified and
+// without a file, so Save asks for a name and the file keeps its NaN. In a
+// damaged file the damage's message, with its count, comes first.
+TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsReadAsZeroAndNeverSavedOverTheFile)
 {
     const std::string good = WriteDocument("good.vantorel", {Measured("a"), Measured("b"), Measured("c")});
     std::vector<uint8_t> bytes;
@@ -726,15 +726,19 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsSaidOnceAndReadAsZero)
                                                std::tuple{"cut.vantorel", cut, false}}) {
         SCOPED_TRACE(name);
         rec.Messages.clear();
+        rec.FileRequests.clear();
         const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
         WriteBytes(path, content);
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
         EXPECT_TRUE(w->OpenCollection(QString::fromStdString(path)));
-        std::vector<std::string> said{notice};
+        std::vector<std::string> said;
         if (!whole)
             said.push_back(DamagedDocumentMessage(3));
+        said.push_back(notice);
         EXPECT_EQ(rec.MessageTexts(), said);
+        for (const auto& m : rec.Messages)
+            EXPECT_EQ(m.Dialog.Explanation, path);
         EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "c"}));
         const Specimen& c = *w->Collection().spec.at(2);
         EXPECT_EQ(c.DataOriginal[2], 0.0);
@@ -742,6 +746,14 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsSaidOnceAndReadAsZero)
         EXPECT_TRUE(std::isfinite(c.Yt));
         EXPECT_TRUE(std::isfinite(c.SumSpectrum));
         EXPECT_TRUE(w->ListModified());
-        EXPECT_EQ(w->CollectionFile().isEmpty(), !whole);
+        EXPECT_TRUE(w->CollectionFile().isEmpty());
+
+        // Save asks for a name; cancelled, it writes nothing.
+        w->_FileSave_Action();
+        ASSERT_EQ(rec.FileRequests.size(), 1u);
+        EXPECT_EQ(rec.FileRequests[0].Kind, "Save");
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), content);
+        EXPECT_TRUE(w->ListModified());
     }
 }
