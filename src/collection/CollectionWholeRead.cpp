@@ -3,6 +3,7 @@
 #include "collection/CollectionNotFinite.h"
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
+#include "common/AtomicFile.h"
 #include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
@@ -195,6 +196,8 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
+    // What killed saves left beside it would otherwise stay until the next save.
+    RemoveStaleTemps(path);
     return true;
 }
 
