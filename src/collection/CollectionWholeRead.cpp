@@ -196,9 +196,12 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
-    // What killed saves left beside it would otherwise stay until the next save.
-    RemoveStaleTemps(path);
     return true;
+}
+
+void RemoveKilledSaveTemps(const std::string& path)
+{
+    RemoveStaleTemps(std::filesystem::path(path));
 }
 
 } // namespace CollectionFormat
@@ -246,5 +249,8 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
     FileBytes bytes;
     if (!ReadDocumentBytes(path, bytes, error, options.Threads ? *options.Threads : CollectionReadThreads{}))
         return false;
-    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    const bool whole = ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    if (whole)
+        RemoveKilledSaveTemps(path);
+    return whole;
 }

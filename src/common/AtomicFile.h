@@ -31,8 +31,8 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 // Removes the temporary files that saves of `target` left beside it when they
 // were killed: those no save in progress holds (each holds a lock on its own
 // until it has replaced the file) and that were last written over a minute
-// ago, or over an hour ago where no lock can be tried. An open of a document
-// calls it, so a document never saved again keeps none. Never throws.
+// ago, or over an hour ago where no lock can be tried. A document that opens
+// whole calls it, so one never saved again keeps none. Never throws.
 void RemoveStaleTemps(const std::filesystem::path& target) noexcept;
 
 // Makes a write beyond the file-size limit (ulimit -f, a quota) fail with

@@ -1,5 +1,5 @@
 // The temporary files killed saves left beside a document go when it is next
-// opened, not only at its next save, which may never come.
+// opened whole, not only at its next save, which may never come.
 #include "collection/CollectionDocument.h"
 #include "support/ReadBack.h"
 #include "support/TempFolder.h"
@@ -38,7 +38,7 @@ void Leave(const fs::path& p, std::chrono::minutes age)
 
 } // namespace
 
-TEST(KilledSaveTemps, AnOpenRemovesThemAndKeepsASaveInProgress)
+TEST(KilledSaveTemps, AWholeOpenRemovesThemAndKeepsASaveInProgress)
 {
     using namespace std::chrono_literals;
     using Open = bool (*)(const std::string&);
@@ -57,31 +57,39 @@ TEST(KilledSaveTemps, AnOpenRemovesThemAndKeepsASaveInProgress)
          }},
     };
     for (const auto& [road, open] : roads)
-        for (const bool throughLink : {false, true}) {
-            SCOPED_TRACE(testing::Message() << road << (throughLink ? " through a link" : ""));
-            TempFolder temp{"killed_saves"};
-            const fs::path doc = temp.Path() / "chart.vantorel";
-            auto s = std::make_shared<Specimen>();
-            s->Id1 = "P1";
-            std::string error;
-            ASSERT_TRUE(SaveCollectionDocument(doc.string(), 50, {s}, {}, error)) << error;
-            // Saves through a link write beside the file it names.
-            const fs::path opened = throughLink ? temp.Path() / "link.vantorel" : doc;
-            if (throughLink)
-                fs::create_symlink("chart.vantorel", opened);
+        for (const bool throughLink : {false, true})
+            for (const bool damaged : {false, true}) {
+                SCOPED_TRACE(testing::Message() << road << (throughLink ? " through a link" : "")
+                                                << (damaged ? ", cut short" : ""));
+                TempFolder temp{"killed_saves"};
+                const fs::path doc = temp.Path() / "chart.vantorel";
+                auto s = std::make_shared<Specimen>();
+                s->Id1 = "P1";
+                std::string error;
+                ASSERT_TRUE(SaveCollectionDocument(doc.string(), 50, {s, s}, {}, error)) << error;
+                if (damaged)
+                    fs::resize_file(doc, fs::file_size(doc) - 3);
+                // Saves through a link write beside the file it names.
+                const fs::path opened = throughLink ? temp.Path() / "link.vantorel" : doc;
+                if (throughLink)
+                    fs::create_symlink("chart.vantorel", opened);
 
-            Leave(temp.Path() / ".chart.vantorel.4711.tmp", 2h);  // killed long ago
-            Leave(temp.Path() / ".chart.vantorel.815.tmp", 10min);
-            Leave(temp.Path() / ".chart.vantorel.99.tmp", 2h);    // a stopped save, still holding it
-            const int held = ::open((temp.Path() / ".chart.vantorel.99.tmp").c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(held, 0);
-            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+                Leave(temp.Path() / ".chart.vantorel.4711.tmp", 2h);  // killed long ago
+                Leave(temp.Path() / ".chart.vantorel.815.tmp", 10min);
+                Leave(temp.Path() / ".chart.vantorel.99.tmp", 2h);    // a stopped save, still holding it
+                const int held = ::open((temp.Path() / ".chart.vantorel.99.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(held, 0);
+                ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-            EXPECT_TRUE(open(opened.string()));
-            std::vector<std::string> kept{".chart.vantorel.99.tmp", "chart.vantorel"};
-            if (throughLink)
-                kept.push_back("link.vantorel");
-            EXPECT_EQ(Names(temp.Path()), kept);
-            ::close(held);
-        }
+                // One that does not read whole keeps them: they may be what its user recovers.
+                EXPECT_EQ(open(opened.string()), !damaged);
+                std::vector<std::string> kept{".chart.vantorel.99.tmp", "chart.vantorel"};
+                if (damaged)
+                    kept.insert(kept.end(), {".chart.vantorel.4711.tmp", ".chart.vantorel.815.tmp"});
+                if (throughLink)
+                    kept.push_back("link.vantorel");
+                std::sort(kept.begin(), kept.end());
+                EXPECT_EQ(Names(temp.Path()), kept);
+                ::close(held);
+            }
 }
