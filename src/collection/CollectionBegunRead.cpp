@@ -137,5 +137,7 @@ bool BegunCollectionRead::Finish(CollectionDocument& result, std::string& error,
         ReadInTurn(*s.reader, doc, s.plan, first, carried, s.asked);
     });
     SettleNotFinite(result, &s.conditions);
+    if (whole)
+        RemoveKilledSaveTemps(s.path);
     return whole;
 }

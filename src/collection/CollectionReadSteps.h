@@ -126,4 +126,9 @@ uint64_t ReadMemory(const CollectionReadThreads& threads);
 bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
                        const CollectionReadThreads& threads);
 
+// Once a document has read whole, the temporary files killed saves of it left
+// beside it go (RemoveStaleTemps), as no later save of it may come. A document
+// that does not read whole keeps them: they may be what its user recovers.
+void RemoveKilledSaveTemps(const std::string& path);
+
 } // namespace CollectionFormat

@@ -3,6 +3,7 @@
 #include "collection/CollectionNotFinite.h"
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
+#include "common/AtomicFile.h"
 #include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
@@ -198,6 +199,11 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
     return true;
 }
 
+void RemoveKilledSaveTemps(const std::string& path)
+{
+    RemoveStaleTemps(std::filesystem::path(path));
+}
+
 } // namespace CollectionFormat
 
 using namespace CollectionFormat;
@@ -243,5 +249,8 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
     FileBytes bytes;
     if (!ReadDocumentBytes(path, bytes, error, options.Threads ? *options.Threads : CollectionReadThreads{}))
         return false;
-    return ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    const bool whole = ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    if (whole)
+        RemoveKilledSaveTemps(path);
+    return whole;
 }

@@ -40,10 +40,10 @@ std::string SpecimenName(const Specimen& s)
     return name;
 }
 
-std::string ValueText(double v)
+std::string ValueText(double v, int digits = 6)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
 }
 
@@ -56,12 +56,19 @@ float ToSingle(double value, double scale, const char* field, int64_t nm, const 
     if (std::isfinite(v) && std::fabs(v) < kSingleOverflow)
         return static_cast<float>(v);
     std::string why = "** Error ** The collection cannot be saved: the " + std::string(field) + " at "
-                      + std::to_string(nm) + " nm of specimen " + SpecimenName(s) + " (" + ValueText(value) + ")";
+                      + std::to_string(nm) + " nm of specimen " + SpecimenName(s) + " (";
     if (std::isnan(value)) {
-        why += " is not a number the document can store.";
+        why += ValueText(value) + ") is not a number the document can store.";
     } else {
-        const std::string most = ValueText(std::numeric_limits<float>::max() / scale);
-        why += " is outside the range the document can store (-" + most + " to " + most + ").";
+        // Just past the largest single the usual six digits print value and
+        // bound alike; as many as tell them apart.
+        const double bound = std::numeric_limits<float>::max() / scale;
+        int digits = 6;
+        while (digits < 17 && ValueText(std::fabs(value), digits) == ValueText(bound, digits))
+            ++digits;
+        const std::string most = ValueText(bound, digits);
+        why += ValueText(value, digits) + ") is outside the range the document can store (-" + most + " to " + most
+               + ").";
     }
     throw WriteRefusal(why);
 }

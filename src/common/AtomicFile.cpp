@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,9 +112,47 @@ bool IsTempOf(const std::string& entry, const std::string& name)
     return true;
 }
 
-// Removes what killed saves of `file` left behind. Only files older than an
-// hour go, so a save of the same file in progress elsewhere is never touched.
-void RemoveStaleTemps(const fs::path& file)
+// A save holds a lock on its temporary file from its creation until the file
+// has replaced the target, so one that no lock holds was left by a save that
+// was killed. The lock alone is not trusted at once: a file a minute younger
+// may be between its creation and its lock, or be written by an earlier
+// version that took none. Where no lock can be tried (the file cannot be opened, the file system
+// has no locks), only age tells, and an hour is taken, as no save lasts that
+// long.
+constexpr auto kUnlockedAge = std::chrono::minutes(1);
+constexpr auto kUntestedAge = std::chrono::hours(1);
+
+// Removes the temporary file `temp` unless a save holds it; `age` is the time
+// since it was last written.
+void RemoveUnlessHeld(const fs::path& temp, fs::file_time_type::duration age)
+{
+    if (age <= kUnlockedAge)
+        return;
+    std::error_code ignored;
+    int opened = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        opened = ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
+        if (age > kUntestedAge)
+            fs::remove(temp, ignored);
+        return;
+    }
+    const Descriptor fd(opened);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && age > kUntestedAge)
+            fs::remove(temp, ignored);
+        return;
+    }
+    // Still the file that was locked, not another one since given its name.
+    struct stat locked {}, named {};
+    if (::fstat(fd.get(), &locked) == 0 && ::lstat(temp.c_str(), &named) == 0 && locked.st_dev == named.st_dev
+        && locked.st_ino == named.st_ino)
+        ::unlink(temp.c_str());
+}
+
+// Removes what killed saves of `file` left behind, never the temporary file
+// of a save in progress, in this process or another.
+void RemoveTempsOf(const fs::path& file)
 {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string name = file.filename().string();
@@ -127,8 +166,8 @@ void RemoveStaleTemps(const fs::path& file)
         if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
             continue;
         const auto written = it->last_write_time(ignored);
-        if (!ignored && now - written > std::chrono::hours(1))
-            fs::remove(it->path(), ignored);
+        if (!ignored)
+            RemoveUnlessHeld(it->path(), now - written);
     }
 }
 
@@ -170,6 +209,10 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 
     fs::path temp;
     Descriptor fd(CreateUniqueTemp(file, temp));
+    // Tells a removal of stale temporary files that this one is in use. A
+    // second descriptor keeps the lock through the close and the rename.
+    [[maybe_unused]] const int locked = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    const Descriptor held(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
     try {
         if (exists) {
             // Owner and group where the system allows it (an ordinary user
@@ -190,5 +233,14 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view c
         throw;
     }
     SyncFolder(file);
-    RemoveStaleTemps(file);
+    RemoveTempsOf(file);
+}
+
+void RemoveStaleTemps(const std::filesystem::path& target) noexcept
+{
+    try {
+        RemoveTempsOf(FollowLinks(target));
+    } catch (...) {
+        // Tidying only: whatever stops it leaves the files as they were.
+    }
 }

@@ -24,9 +24,16 @@ public:
 
 // Throws AtomicFileError when the file cannot be written; the old file, if
 // any, is then left as it was and no temporary file remains. After a
-// successful write, temporary files of the same file that are more than an
-// hour old (left by a save that was killed) are removed.
+// successful write, the stale temporary files of the same file are removed
+// (RemoveStaleTemps).
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// Removes the temporary files that saves of `target` left beside it when they
+// were killed: those no save in progress holds (each holds a lock on its own
+// until it has replaced the file) and that were last written over a minute
+// ago, or over an hour ago where no lock can be tried. A document that opens
+// whole calls it, so one never saved again keeps none. Never throws.
+void RemoveStaleTemps(const std::filesystem::path& target) noexcept;
 
 // Makes a write beyond the file-size limit (ulimit -f, a quota) fail with
 // EFBIG, reported like a full disk, instead of ending the program.

@@ -6,6 +6,7 @@
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -34,6 +35,11 @@ std::string LoadPRxxxWhiteReference(const std::string& path, InstrumentSession& 
         return kWhiteReferenceNotReflective;
     }
     Specimen& s = *reference;
+    // Every reading divided by such a white would be NaN or infinite.
+    const int64_t points = std::clamp<int64_t>(s.NumData, 0, static_cast<int64_t>(Specimen::kRawSize));
+    for (int64_t k = 0; k < points; ++k)
+        if (!std::isfinite(s.DataOriginal[k]))
+            return kWhiteReferenceNotFinite;
     s.DataVStart = std::max<int64_t>(s.DataStart, 380);
     s.DataVEnd = std::min<int64_t>(s.DataEnd, 780);
     s.DataVNumData = s.DataInc > 0 ? static_cast<int64_t>(static_cast<double>(s.DataVEnd - s.DataVStart) /

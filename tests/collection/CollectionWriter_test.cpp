@@ -179,6 +179,39 @@ TEST(CollectionWriter, AValueNoFiniteSingleHoldsRefusesTheDocument)
     EXPECT_NE(error.find("the spectral value at "), std::string::npos) << error;
 }
 
+// Just beyond the largest single, six digits would print the refused value
+// as the bound itself.
+TEST(CollectionWriter, ARefusalPrintsTheValueApartFromItsBound)
+{
+    struct Case {
+        int Version;
+        int64_t Type;
+        double Value;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {50, 3, 3.4028236e38, "(3.402824e+38) is outside the range the document can store (-3.402823e+38 to 3.402823e+38)."},
+        {50, 3, -3.4028236e38, "(-3.402824e+38) is outside the range the document can store (-3.402823e+38 to 3.402823e+38)."},
+        {32, 3, kSingleOverflow, "(3.402824e+38) is outside the range the document can store (-3.402823e+38 to 3.402823e+38)."},
+        // Version 2 stores lights 1000 times over.
+        {2, 0, 3.4028236e35, "(3.402824e+35) is outside the range the document can store (-3.402823e+35 to 3.402823e+35)."},
+        // Far from the bound, the usual digits.
+        {50, 3, 2e39, "(2e+39) is outside the range the document can store (-3.40282e+38 to 3.40282e+38)."},
+        {50, 3, std::numeric_limits<double>::infinity(), "(inf) is outside the range the document can store (-3.40282e+38 to 3.40282e+38)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Said);
+        auto bad = Spectrum(c.Type, 380, 10, 4, c.Type == 0 ? "EyeOne" : "");
+        bad->Id1 = "P0";
+        bad->DataOriginal[1] = c.Value;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(WriteCollectionDocument(c.Version, {bad}, {}, bytes, error));
+        EXPECT_EQ(error, std::string("** Error ** The collection cannot be saved: the spectral value at 390 nm of "
+                                     "specimen \"P0\" ") + c.Said);
+    }
+}
+
 TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
 {
     auto s = Spectrum(3, 380, 10, 2);

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -165,22 +169,99 @@ TEST(AtomicFile, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"set.vantorel"});
 }
 
-// Temporary files a killed save left are removed by the next save of the
-// same file once they are an hour old; a younger one may be a save in
-// progress, and another file's are not ours to touch.
-TEST(AtomicFile, ASaveRemovesTheOldTemporaryFilesOfItsOwnFile)
+// What a killed save left goes at the next save or open of the same file
+// once no lock holds it and a minute has passed; a younger one may be a save
+// between its creation and its lock, a locked one is a save in progress
+// (however old: a stopped process), and another file's are not ours to touch.
+TEST(AtomicFile, ASaveOrAnOpenRemovesTheTemporaryFilesKilledSavesLeft)
+{
+    using namespace std::chrono_literals;
+    struct Left {
+        const char* Name;
+        fs::file_time_type::duration Age;
+        bool Locked;
+        bool Kept;
+    };
+    const Left left[] = {
+        {".set.vantorel.123.tmp", 2h, false, false},
+        {".set.vantorel.321.tmp", 5min, false, false},
+        {".set.vantorel.456.tmp", 0s, false, true},
+        {".set.vantorel.789.tmp", 2h, true, true},
+        {".other.vantorel.789.tmp", 2h, false, true},
+        {".set.vantorel.12a.tmp", 2h, false, true},
+        {".set.vantorel.tmp", 2h, false, true},
+    };
+    for (const bool bySave : {true, false}) {
+        SCOPED_TRACE(bySave ? "a save" : "an open");
+        Folder dir;
+        const fs::path doc = dir.path / "set.vantorel";
+        Put(doc, "old");
+        std::vector<int> locks;
+        std::vector<std::string> kept{"set.vantorel"};
+        for (const Left& l : left) {
+            const fs::path p = dir.path / l.Name;
+            Put(p, "left");
+            fs::last_write_time(p, fs::file_time_type::clock::now() - l.Age);
+            if (l.Locked) {
+                // As a save in another process holds it: a lock on a descriptor of its own.
+                const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+                locks.push_back(fd);
+            }
+            if (l.Kept)
+                kept.push_back(l.Name);
+        }
+        if (bySave)
+            WriteFileAtomically(doc, "new");
+        else
+            RemoveStaleTemps(doc);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(dir.Names(), kept);
+        for (const int fd : locks)
+            ::close(fd);
+    }
+}
+
+// A save caught in the middle, in another process, with its temporary file
+// made to look long forgotten: the lock it holds keeps the file.
+TEST(AtomicFile, TheTemporaryFileOfASaveInProgressIsKept)
 {
     Folder dir;
     const fs::path doc = dir.path / "set.vantorel";
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const char* name : {".set.vantorel.123.tmp", ".set.vantorel.456.tmp", ".other.vantorel.789.tmp",
-                             ".set.vantorel.12a.tmp", ".set.vantorel.tmp"}) {
-        Put(dir.path / name, "left");
-        if (std::string(name) != ".set.vantorel.456.tmp")
-            fs::last_write_time(dir.path / name, old);
+    Put(doc, "old");
+    const std::string content(8 << 20, 'x');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            for (;;)
+                WriteFileAtomically(doc, content);
+        } catch (...) {
+        }
+        ::_exit(1);
     }
-    WriteFileAtomically(doc, "new");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".other.vantorel.789.tmp", ".set.vantorel.12a.tmp",
-                                                     ".set.vantorel.456.tmp", ".set.vantorel.tmp",
-                                                     "set.vantorel"}));
+    bool caught = false;
+    for (int attempt = 0; attempt < 2000 && !caught; ++attempt) {
+        ::usleep(1000);
+        ASSERT_EQ(::kill(child, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        for (const std::string& name : dir.Names()) {
+            const fs::path temp = dir.path / name;
+            std::error_code ec;
+            // Once it holds bytes its save has locked it.
+            if (name == "set.vantorel" || fs::file_size(temp, ec) == 0 || ec)
+                continue;
+            caught = true;
+            fs::last_write_time(temp, fs::file_time_type::clock::now() - std::chrono::hours(2));
+            RemoveStaleTemps(doc);
+            EXPECT_TRUE(fs::exists(temp)) << name;
+        }
+        ASSERT_EQ(::kill(child, SIGCONT), 0);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(caught);
 }

@@ -149,6 +149,31 @@ TEST_F(PRxxxWhiteReferenceTest, DamagedOrMissingFilesChangeNothing)
     EXPECT_EQ(state.PR_RefSpecimen, earlier);
 }
 
+// Every Photo Research reading divided by such a white would be NaN or
+// infinite: the file is refused and the loaded reference stays in force.
+TEST_F(PRxxxWhiteReferenceTest, AWhiteWithASampleThatIsNotAFiniteNumberChangesNothing)
+{
+    const std::vector<uint8_t> singles[] = {
+        {0x7F, 0xC0, 0x00, 0x00},  // NaN
+        {0xFF, 0xFF, 0xFF, 0xFF},  // NaN with its sign and every payload bit set
+        {0x7F, 0x80, 0x00, 0x00},  // +infinity
+        {0xFF, 0x80, 0x00, 0x00},  // -infinity
+    };
+    for (int version : {1, 32, 50})
+        for (const auto& single : singles) {
+            SCOPED_TRACE(testing::Message() << version << " " << int(single[0]) << " " << int(single[1]));
+            DocumentBytes d = Document(version, version == 1 ? 1 : 3);
+            // The last point's spectral value: the last single, or the first of the last four.
+            const std::size_t at = d.b.size() - (version == 32 ? 16 : 4);
+            std::copy(single.begin(), single.end(), d.b.begin() + static_cast<std::ptrdiff_t>(at));
+            Write(d);
+            EXPECT_EQ(LoadPRxxxWhiteReference(path, state), kWhiteReferenceNotFinite);
+            EXPECT_TRUE(state.PR_RefSpecDefined);
+            EXPECT_EQ(state.PR_RefSpecimen, earlier);
+            EXPECT_EQ(state.PR_RefSpecimen->Id1, "earlier");
+        }
+}
+
 } // namespace
 
 namespace {

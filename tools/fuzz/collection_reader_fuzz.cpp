@@ -1,14 +1,18 @@
 // Feeds arbitrary bytes to the collection document reader. What it reads (all
 // of a sound document, the complete records before the damage of a damaged
-// one) is written again in every version and read back: every version keeps
-// the count, version 2 keeps every sample at its own scale, and a sound
-// version-50 document comes back as the same bytes. Then it is read again
-// with the colorimetry computed under fixed conditions, in turn and on the
-// read's helper threads, which keep the same.
+// one) holds every sample as stored, those that are not finite numbers as 0
+// with their specimens named. It is written again in every version and read
+// back: every version keeps the count, version 2 keeps every sample at its
+// own scale, and a sound version-50 document comes back as the same bytes
+// but for the singles read as 0. Then it is read again with the colorimetry
+// computed under fixed conditions, in turn and on the read's helper threads,
+// which keep the same.
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionReadThreads.h"
+#include "collection/CollectionRecords.h"
 #include "colour/ColorModule.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,24 +29,74 @@ bool FillTables()
     return true;
 }
 
-bool HasNaN(const CollectionDocument& doc)
+// The records the reader kept, read again one by one as the file stores
+// them: every sample is the stored one, or 0 where that is not a finite
+// number, and the specimens holding such are the ones the document names.
+void CheckSamplesAsStored(const std::vector<uint8_t>& bytes, const CollectionDocument& doc)
 {
-    for (const auto& s : doc.Specimens)
-        for (int64_t k = 0; k < s->NumData; ++k)
-            if (std::isnan(s->DataOriginal[k]))
-                return true;
-    return false;
+    BinaryReader r(bytes.data(), bytes.size());
+    const int64_t version = r.ReadInt16();
+    r.ReadInt32();
+    if (CollectionFormat::HasDescription(version))
+        r.ReadPString();
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
+        Specimen stored;
+        CollectionFormat::ReadRecord(r, stored, version);
+        const Specimen& got = *doc.Specimens[i];
+        if (got.NumData != stored.NumData)
+            std::abort();
+        bool notFinite = false;
+        for (auto array : {&Specimen::DataOriginal, &Specimen::DataMin, &Specimen::DataMax, &Specimen::DataStdDev})
+            for (int64_t k = 0; k < stored.NumData; ++k) {
+                const double want = (stored.*array)[k];
+                const double value = (got.*array)[k];
+                notFinite |= !std::isfinite(want);
+                const double expected = std::isfinite(want) ? want : 0.0;
+                if (std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(expected))
+                    std::abort();
+            }
+        if (notFinite)
+            named.push_back(i);
+    }
+    if (named != doc.NotFinite)
+        std::abort();
+}
+
+bool NotFiniteSingle(const uint8_t* b)
+{
+    return (b[0] & 0x7F) == 0x7F && (b[1] & 0x80) == 0x80;
+}
+
+// `written` is `read`, or the start of it, but for singles that were not
+// finite numbers and are now 0; gives how many such, or -1 where it differs
+// otherwise. A replaced single shows at its first byte: 0x7F or 0xFF then.
+int64_t ZeroedSingles(const std::vector<uint8_t>& written, const std::vector<uint8_t>& read)
+{
+    if (written.size() > read.size())
+        return -1;
+    int64_t zeroed = 0;
+    for (std::size_t i = 0; i < written.size();) {
+        if (written[i] == read[i]) {
+            ++i;
+            continue;
+        }
+        if (i + 4 > written.size() || !NotFiniteSingle(&read[i])
+            || !std::all_of(written.begin() + static_cast<std::ptrdiff_t>(i),
+                            written.begin() + static_cast<std::ptrdiff_t>(i + 4), [](uint8_t b) { return b == 0; }))
+            return -1;
+        ++zeroed;
+        i += 4;
+    }
+    return zeroed;
 }
 
 // A sample read back from version 2: the value up to single precision, also
 // where it went out multiplied by 1000 and came back divided. Values that a
-// single cannot hold, multiplied or not, are left out.
+// single cannot hold, multiplied or not, are left out (the read made 0 of
+// any that was not a finite number).
 bool SameSample(double want, double got)
 {
-    if (std::isnan(want))
-        return true;
-    if (std::isinf(want))
-        return got == want;
     constexpr double kLargest = std::numeric_limits<float>::max() / 1000.0;
     if (std::fabs(want) > kLargest)
         return true;
@@ -105,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool sound = ReadCollectionDocument(bytes, doc, error);
     if (!sound && doc.Specimens.empty())
         return 0;
+    CheckSamplesAsStored(bytes, doc);
 
     for (int version : {50, 32, 2}) {
         std::vector<uint8_t> written;
@@ -117,9 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (version == 2)
             for (std::size_t i = 0; i < doc.Specimens.size(); ++i)
                 CheckVersion2(*doc.Specimens[i], *again.Specimens[i]);
-        if (version == 50 && sound && doc.Version == 50 && !HasNaN(doc)
-            && (written.size() > bytes.size() || !std::equal(written.begin(), written.end(), bytes.begin())))
-            std::abort();
+        if (version == 50 && sound && doc.Version == 50) {
+            const int64_t zeroed = ZeroedSingles(written, bytes);
+            if (zeroed < 0 || (zeroed > 0) != !doc.NotFinite.empty())
+                std::abort();
+        }
     }
 
     // Small documents, and those large enough for the read's helper threads.
