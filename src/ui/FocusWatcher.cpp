@@ -84,11 +84,15 @@ void FocusWatcher::LeaveDropped(QWidget* field)
     if (!f || focused_ == f->Widget)
         return;
     // The focused field first: leaving the dropped one may show the record anew.
+    // Both now hold what was written, so that an undo in either afterwards
+    // is a change to write.
+    QPointer<QWidget> focused(focused_);
     LeaveFocusedField();
     if ((f = Find(field)) && f->Lost)
         f->Lost();
-    if ((f = Find(field)))
-        f->TextAtFocusIn = Text(f->Widget);
+    for (QWidget* written : {field, focused.data()})
+        if (Field* w = written ? Find(written) : nullptr)
+            w->TextAtFocusIn = Text(w->Widget);
 }
 
 bool FocusWatcher::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,5 @@
 #include "ui/LongTextFields.h"
 
-#include "ui/MenuBar1.h"
 #include "ui/ShownText.h"
 
 #include <QApplication>
@@ -18,17 +17,22 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextObjectInterface>
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// A text area's mark is a "…" whose format carries this object type: Qt
-// moves the format with its character and clears the object type of what is
-// typed beside it, so a typed "…" never takes it.
+// A text area's mark is an object character whose format carries this object
+// type, drawn as "…": no character the user types, pastes or drops is one,
+// and what is inserted beside it is given a format without our properties.
 constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
 // A line break of the stored text that a text area turns into its own (CR
 // LF, CR, U+2029) carries this object type on its block separator, and the
@@ -37,6 +41,7 @@ constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
 constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
 
 const QChar kMarkChar(0x2026);
+const QChar kAreaMarkChar(QChar::ObjectReplacementCharacter);
 
 QLineEdit* LineOf(QWidget* field)
 {
@@ -127,6 +132,36 @@ public:
     bool Showing = false;
 };
 
+// Draws a text area's mark as "…" in the font of the text around it, on its
+// baseline and no taller than the text, so the line looks as if typed.
+class MarkGlyph : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit MarkGlyph(QTextDocument* document) : QObject(document)
+    {
+        document->documentLayout()->registerHandler(kMarkObject, this);
+    }
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
+    {
+        const QFontMetricsF metrics(FontOf(document, format));
+        return {metrics.horizontalAdvance(kMarkChar), metrics.ascent()};
+    }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format) override
+    {
+        painter->save();
+        painter->setFont(FontOf(document, format));
+        painter->drawText(QPointF(rect.left(), rect.bottom()), QString(kMarkChar));
+        painter->restore();
+    }
+
+private:
+    static QFont FontOf(const QTextDocument* document, const QTextFormat& format)
+    {
+        return format.toCharFormat().font().resolve(document->defaultFont());
+    }
+};
+
 // The child of `parent` of type T, made by us and so without Qt's meta-object.
 template <class T>
 T* OwnChild(const QObject* parent)
@@ -148,7 +183,7 @@ std::optional<int> MarkIn(const QTextDocument* document)
             const QTextFragment f = it.fragment();
             if (f.charFormat().objectType() != kMarkObject)
                 continue;
-            if (const qsizetype at = f.text().indexOf(kMarkChar); at >= 0)
+            if (const qsizetype at = f.text().indexOf(kAreaMarkChar); at >= 0)
                 return f.position() + static_cast<int>(at);
         }
     return std::nullopt;
@@ -198,20 +233,21 @@ std::vector<std::pair<int, QString>> StoredBreaks(std::string_view shown)
 }
 
 template <class Area>
-void ShowInArea(Area* area, std::shared_ptr<const std::string> text)
+void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t areaChars)
 {
     QTextDocument* document = area->document();
     AreaGiven* given = GivenOf(document);
     if (!given) {
         given = new AreaGiven(document);
+        new MarkGlyph(document);
         WrapInserted(area);
     }
     const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-    const std::string_view part = ShownPart(whole, LongTextFields::kAreaChars);
+    const std::string_view part = ShownPart(whole, areaChars);
     const bool cut = part.size() < whole.size();
     QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
     if (cut)
-        shown += kMarkChar;
+        shown += kAreaMarkChar;
     given->Showing = true;
     struct Done {
         bool& flag;
@@ -276,7 +312,7 @@ std::string AreaText(const QTextDocument* document)
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QString s = f.text();
-            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kMarkChar);
+            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kAreaMarkChar);
             if (at < 0) {
                 text += s.toStdString();
                 continue;
@@ -309,13 +345,26 @@ LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const
 }
 
 // A drop of the area's own selection moved within it keeps the mark it holds;
-// every other paste or drop of a copy is the text it carries.
-bool InsertOwnMove(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
+// every other paste or drop of a copy is the text it carries, inserted as if
+// typed: Qt would give plain text the format before the cursor, which may be
+// the mark's or a stored line break's.
+bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
 {
     const auto* copy = dynamic_cast<const LongTextCopy*>(source);
-    if (!moving || !copy || copy->Source != area || !copy->Fragment)
+    if (moving && copy && copy->Source == area && copy->Fragment) {
+        cursor.insertFragment(*copy->Fragment);
+        return true;
+    }
+    if (!source || !source->hasText())
         return false;
-    cursor.insertFragment(*copy->Fragment);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(kBreakBytes);
+    cursor.setCharFormat(format);
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+    cursor.endEditBlock();
     return true;
 }
 
@@ -337,7 +386,7 @@ public:
         // event came (a pop-up hands its line some itself); an input method's
         // commit moves them before Qt tells of its text.
         const auto moved = [this] {
-            if (!setting_ && line_->text() == previous_)
+            if (!setting_ && !committing_ && line_->text() == previous_)
                 before_ = Now(Kind::Other);
         };
         QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
@@ -352,8 +401,9 @@ public:
         return OwnChild<LineMark>(line);
     }
 
-    void Show(QWidget* field, std::shared_ptr<const std::string> text)
+    void Show(QWidget* field, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits)
     {
+        limits_ = limits;
         const std::string_view whole = text ? std::string_view(*text) : std::string_view();
         const std::string_view part = ShownPartOf(whole);
         const bool cut = part.size() < whole.size();
@@ -390,6 +440,17 @@ public:
 
     bool MarkTaken() const { return (given_.Cut && mark_ < 0) || (mark_ >= 0 && rest_ && rest_ != given_.Rest); }
 
+    // Copy or Cut as the keys give them; false when Qt's own will do.
+    bool CopySelection(bool cut)
+    {
+        if (!HoldsMark())
+            return false;
+        Copy(QClipboard::Clipboard);
+        if (cut && !line_->isReadOnly())
+            Cut();
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -401,6 +462,10 @@ protected:
             // What the input method replaces beside the cursor goes too.
             if (auto* im = static_cast<QInputMethodEvent*>(event); im->replacementLength() > 0)
                 before_.Start = std::min(before_.Start, line_->cursorPosition() + im->replacementStart());
+            // Qt moves the cursor past a commit before it tells of the new
+            // text, which may look as it did ("…" over the mark).
+            committing_ = true;
+            QMetaObject::invokeMethod(this, [this] { committing_ = false; }, Qt::QueuedConnection);
             return false;
         case QEvent::MouseButtonRelease:
             KeepSelectionLater();
@@ -443,13 +508,13 @@ private:
     std::string_view ShownPartOf(std::string_view text) const
     {
         // Whole where the field lays it out whole, counted in UTF-16 units.
-        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, LongTextFields::kLineUnits));
+        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, limits_.LineUnits));
         if (text.size() <= limit)
             return text;
         if (const std::string_view part = ShownPart(text, limit); part.size() == text.size()
             && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= limit)
             return text;
-        return ShownPart(text, std::min(ShownChars, limit / 2));
+        return ShownPart(text, std::min(limits_.LineChars, limit / 2));
     }
 
     std::shared_ptr<const std::string> Rest() const { return rest_ ? rest_ : given_.TakeRest(); }
@@ -474,12 +539,23 @@ private:
             key->accept();
             return true;
         }
-        if (HoldsMark() && (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))) {
-            Copy(QClipboard::Clipboard);
-            if (key->matches(QKeySequence::Cut) && !line_->isReadOnly())
-                Cut();
+        if ((key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+            && CopySelection(key->matches(QKeySequence::Cut))) {
             key->accept();
             return true;
+        }
+        // Ctrl+K and Ctrl+U copy what they delete, as a cut would.
+        const bool toEnd = key->matches(QKeySequence::DeleteEndOfLine);
+        const bool wholeLine = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U;
+        if ((toEnd || wholeLine) && !line_->isReadOnly() && mark_ >= 0) {
+            const int from = wholeLine ? 0 : line_->cursorPosition();
+            if (mark_ >= from) {
+                line_->setSelection(from, static_cast<int>(line_->text().size()) - from);
+                before_ = Now(Kind::Other);
+                CopySelection(true);
+                key->accept();
+                return true;
+            }
         }
         before_ = Now(Kind::Other);
         // Typing and deleting join the undo step before them, as in Qt.
@@ -560,6 +636,7 @@ private:
     {
         if (setting_)
             return;
+        committing_ = false;
         if (!given_.Edited) {
             given_.Edited = true;
             if (given_.Cut)
@@ -597,7 +674,7 @@ private:
         before_ = Now(Kind::Other);
         // A paste past what the field shows whole, longer than the start such
         // a field shows, is shown as any long text is, in the same step.
-        if (now.size() > LongTextFields::kLineUnits && added > static_cast<qsizetype>(ShownChars))
+        if (now.size() > limits_.LineUnits && added > static_cast<qsizetype>(limits_.LineChars))
             ShowLong(step);
         Push(std::move(step));
     }
@@ -685,12 +762,14 @@ private:
     }
 
     QLineEdit* line_;
+    LongTextFields::Limits limits_;
     Given given_;
     qsizetype mark_ = -1;  // where the mark stands; -1 once gone
     std::shared_ptr<const std::string> rest_;  // what the mark stands for now
     QString previous_;
     Before before_;  // the selection and cursor before the next edit, and its kind
     bool setting_ = false;
+    bool committing_ = false;  // an input method's commit, until its text is told
     std::vector<Step> history_;
     std::size_t at_ = 0;
 };
@@ -724,23 +803,6 @@ QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) con
 // --- The text areas ---
 
 template <class Base>
-bool LongTextArea<Base>::CopySelection()
-{
-    if (!this->textCursor().hasSelection())
-        return false;
-    this->copy();
-    return true;
-}
-
-template <class Base>
-void LongTextArea<Base>::EnableCopy() const
-{
-    // The window's enabling ran before: a selection here is what Copy copies.
-    if (this->textCursor().hasSelection())
-        MenuBar1::Instance().Model().SetEnabled("EditCopy", true);
-}
-
-template <class Base>
 QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 {
     if (LongTextCopy* copy = AreaCopy(this, this->document(), this->textCursor()))
@@ -751,11 +813,20 @@ QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 template <class Base>
 void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
 {
+    // Rich text keeps formats of its own, none of them ours.
+    const bool rich = source && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")));
+    if constexpr (std::is_same_v<Base, QTextEdit>)
+        if (rich && this->acceptRichText()) {
+            Base::insertFromMimeData(source);
+            return;
+        }
     QTextCursor cursor = this->textCursor();
-    if (InsertOwnMove(this, cursor, source, movingWithin_))
+    if (InsertPlain(this, cursor, source, movingWithin_)) {
         this->setTextCursor(cursor);
-    else
+        this->ensureCursorVisible();
+    } else {
         Base::insertFromMimeData(source);
+    }
 }
 
 template <class Base>
@@ -785,9 +856,16 @@ void LongTextArea<Base>::mouseMoveEvent(QMouseEvent* e)
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
 
+#include "LongTextFields.moc"
+
 // --- The fields ---
 
 QString LongTextFields::Mark() { return QString(kMarkChar); }
+
+QString LongTextFields::MarkOf(const QWidget* field)
+{
+    return QString(DocumentOf(field) ? kAreaMarkChar : kMarkChar);
+}
 
 void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)
 {
@@ -795,11 +873,11 @@ void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> tex
         LineMark* mark = LineMark::Of(line);
         if (!mark)
             mark = new LineMark(line);
-        mark->Show(field, std::move(text));
+        mark->Show(field, std::move(text), limits_);
     } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
-        ShowInArea(area, std::move(text));
+        ShowInArea(area, std::move(text), limits_.AreaChars);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        ShowInArea(plain, std::move(text));
+        ShowInArea(plain, std::move(text), limits_.AreaChars);
     }
 }
 
@@ -818,6 +896,17 @@ std::string LongTextFields::Text(const QWidget* field) const
     if (const QLineEdit* line = LineOf(field))
         return line->text().toStdString();
     return {};
+}
+
+void LongTextFields::CopyFromLine(QLineEdit* line, bool cut)
+{
+    LineMark* mark = LineMark::Of(line);
+    if (mark && mark->CopySelection(cut))
+        return;
+    if (cut)
+        line->cut();
+    else
+        line->copy();
 }
 
 bool LongTextFields::MarkTaken(const QWidget* field) const

@@ -34,13 +34,19 @@
 
 namespace {
 
+// Limits low enough that a table lays out thousands of characters rather
+// than millions; the fields take every edit as at the real ones.
+const LongTextFields::Limits kTableLimits{3000, 6000, 1500};
+
 class LongTextTest : public CollectionWindowTest {
 protected:
     // A window in edit mode showing one reflective specimen, whose surface
-    // is shown.
-    WinCollection* EditWindow(const QString& title = QStringLiteral("long"))
+    // is shown; its fields at the table limits unless `real`.
+    WinCollection* EditWindow(const QString& title = QStringLiteral("long"), bool real = false)
     {
         WinCollection* w = NewWindow(title);
+        if (!real)
+            w->LongTexts().SetLimits(kTableLimits);
         auto s = std::make_shared<Specimen>();
         s->Type = SpectrumType::Reflective;
         w->AddSpecimen(s);
@@ -129,10 +135,12 @@ struct LongField {
 // field shows.
 std::vector<LongField> LongFields(WinCollection& w)
 {
-    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(40000, 'a') + "REST"},
+    const LongTextFields::Limits& limits = w.LongTexts().ShownLimits();
+    const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
+    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST"},
             {w.FldInfoNotes, &Specimen::Note,
-             "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", LongTextFields::kAreaChars + 20) + "REST"},
-            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(40000, 's') + "REST"}};
+             "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", limits.AreaChars + 20) + "REST"},
+            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST"}};
 }
 
 // The field shows `shown` and its mark, and the text the user gets.
@@ -148,7 +156,7 @@ Shown ShowIn(WinCollection& w, const LongField& f)
     (*w.Collection().spec[0]).*f.Property = f.Text;
     w.SelectSpecimen();
     const QString field = FocusWatcher::Text(f.Widget);
-    EXPECT_TRUE(field.endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(field.endsWith(LongTextFields::MarkOf(f.Widget)));
     return {field.chopped(1).toStdString(), f.Text};
 }
 
@@ -203,12 +211,14 @@ struct MarkField {
 // changed (a non-breaking space, CR LF).
 std::vector<MarkField> MarkFields(WinCollection& w)
 {
-    const std::size_t area = LongTextFields::kAreaChars;
-    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(40000, 'a') + "REST", ShownChars},
+    const LongTextFields::Limits& limits = w.LongTexts().ShownLimits();
+    const std::size_t area = limits.AreaChars;
+    const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
+    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST", limits.LineChars},
             {w.FldInfoNotes, &Specimen::Note, "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", area + 20) + "REST", area},
             {w.FldAcquireNotes, &Specimen::AcquireNote,
              "a" + kEllipsisBytes + "b" + Repeated("Meas \xC2\xA0line\r\n", area + 20) + "REST", area},
-            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(40000, 's') + "REST", ShownChars}};
+            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST", limits.LineChars}};
 }
 
 // The whole text and what the field shows of it before its mark.
@@ -223,10 +233,19 @@ Seen ShowMarked(WinCollection& w, const MarkField& f)
 {
     (*w.Collection().spec[0]).*f.Property = f.Text;
     w.ShowInField(f.Widget, f.Text);
-    EXPECT_TRUE(FocusWatcher::Text(f.Widget).endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(FocusWatcher::Text(f.Widget).endsWith(LongTextFields::MarkOf(f.Widget)));
     if (auto* area = qobject_cast<QAbstractScrollArea*>(f.Widget))
         area->verticalScrollBar()->setValue(0);
     return {std::string(ShownPart(f.Text, f.ShownChars)), f.Text};
+}
+
+// What Qt's own copy makes of a text area's shown characters: its line
+// breaks as LF, a non-breaking space as a space.
+std::string AsQtCopies(const std::string& shown)
+{
+    QString text = QString::fromStdString(shown);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QChar::Nbsp, u' ');
+    return text.toStdString();
 }
 
 std::string Ends(const std::string& s)
@@ -255,7 +274,7 @@ std::string CopierName(const testing::TestParamInfo<int>& info)
 // stands while the field holds it.
 TEST_F(LongTextTest, ATypedOrPastedEllipsisIsACharacterAndTheRestStaysWhereTheMarkStands)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const auto none = Qt::NoModifier;
     const auto ctrl = Qt::ControlModifier;
     const Keys toEnd = Press({{Qt::Key_End, ctrl}, {Qt::Key_End, none}});
@@ -401,7 +420,7 @@ TEST_F(LongTextTest, ADragOfTheMarkCarriesTheTextItStandsFor)
 // field past Qt's 32,767 units: typing, shown as it stands, not a paste.
 TEST_F(LongTextTest, AnEmojiOrAnInputMethodsCommitPastTheLineLimitIsTyping)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const std::string full(LongTextFields::kLineUnits, 'm');
     w->Collection().spec[0]->Material = full;
     w->SelectSpecimen();
@@ -454,7 +473,7 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
     for (int round = 0; round < 3; ++round) {
         spacedMs = std::min(spacedMs, timed([&] { Select(*w, {0}); }));
         unbrokenMs = std::min(unbrokenMs, timed([&] { Select(*w, {1}); }));
-        EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::Mark());
+        EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::MarkOf(w->FldInfoNotes));
     }
     RecordProperty("unbroken_ms", std::to_string(unbrokenMs));
     RecordProperty("spaced_ms", std::to_string(spacedMs));
@@ -486,7 +505,7 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
 // or start: every stored byte is written as it was, with what was typed.
 TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const std::string odd = "a\xC2\xA0" "b\r\nc\rd\xE2\x80\xA8" "e\r\n";
     const std::string longNote = Repeated(odd, LongTextFields::kAreaChars + 20);
     const auto none = Qt::NoModifier;
@@ -587,6 +606,16 @@ TEST_P(LongTextEachField, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTex
          [&](const Seen& s) { return s.Start + e + "x"; }},
         {"dropped at the start", Then({toStart, Drop("d")}), [](const Seen& s) { return "d" + s.Text; }},
         {"… dropped after the mark", Then({toEnd, Drop(kEllipsis)}), [&](const Seen& s) { return s.Text + e; }},
+        {"… dropped after the mark, the mark deleted", Then({toEnd, Drop(kEllipsis), Press({{Qt::Key_Left, none}}),
+                                                             Press({{Qt::Key_Backspace, none}})}),
+         [&](const Seen& s) { return s.Start + e; }},
+        {"x…y pasted after the mark, the mark deleted",
+         Then({toEnd, Paste("x" + kEllipsis + "y"), Repeat(Qt::Key_Left, none, 3), Press({{Qt::Key_Backspace, none}})}),
+         [&](const Seen& s) { return s.Start + "x" + e + "y"; }},
+        {"an input method's … over the mark selected leftwards", Then({selectMark, Commit(kEllipsis)}),
+         [&](const Seen& s) { return s.Start + e; }},
+        {"an input method's … over the mark selected rightwards",
+         Then({beforeMark, Press({{Qt::Key_Right, shift}}), Commit(kEllipsis)}), [&](const Seen& s) { return s.Start + e; }},
         {"a pop-up's choice", [](QWidget* line) { qobject_cast<QComboBox*>(line->parentWidget())->setCurrentIndex(2); },
          [](const Seen&) { return std::string("Gloss"); }, true},
     };
@@ -662,6 +691,15 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
         {"the CR deleted and undone", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}, {Qt::Key_Backspace, none},
                                                   {Qt::Key_Z, ctrl}, {Qt::Key_End, ctrl}}), Type("Z")}),
          "a\xC2\xA0" "b\r\n\r\nc\rdZ"},
+        {"x, Enter, y typed in the empty line after CR LF",
+         Then({Press({{Qt::Key_Home, ctrl}, {Qt::Key_Down, none}}), Type("x"), Press({{Qt::Key_Return, none}}), Type("y")}),
+         "a\xC2\xA0" "b\r\nx\ny\r\nc\rd"},
+        {"x LF y pasted in the empty line after CR LF", Then({Press({{Qt::Key_Home, ctrl}, {Qt::Key_Down, none}}), Paste("x\ny")}),
+         "a\xC2\xA0" "b\r\nx\ny\r\nc\rd"},
+        {"x LF y pasted after the CR", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}}), Paste("x\ny")}),
+         "a\xC2\xA0" "b\r\n\r\nc\rx\nyd"},
+        {"LF dropped after the CR", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}}), Drop("\n")}),
+         "a\xC2\xA0" "b\r\n\r\nc\r\nd"},
     };
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
         std::string Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
@@ -683,8 +721,9 @@ TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelect
 {
     WinCollection* first = EditWindow(QStringLiteral("first"));
     WinCollection* second = EditWindow(QStringLiteral("second"));
-    const std::string note = Repeated("Note \xC3\xA9 ", LongTextFields::kAreaChars + 200000);
-    const std::string measNote = Repeated("Meas ", LongTextFields::kAreaChars + 10);
+    const std::size_t area = first->LongTexts().ShownLimits().AreaChars;
+    const std::string note = Repeated("Note \xC3\xA9 ", area + area / 5);
+    const std::string measNote = Repeated("Meas ", area + 10);
     const std::string id = Repeated("Tile ", 20000);
     const std::string otherId = Repeated("Other ", 30000);
     const std::string material = Repeated("Paper ", 10000);
@@ -759,7 +798,8 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
 {
     WinCollection* w = EditWindow();
     const std::string note = "Short note";
-    const std::string longNote = Repeated("A line of the note.\n", LongTextFields::kAreaChars + 40);
+    const std::size_t area = w->LongTexts().ShownLimits().AreaChars;
+    const std::string longNote = Repeated("A line of the note.\n", area + 40);
     struct Case {
         const char* What;
         QWidget* From;
@@ -799,7 +839,7 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
         QApplication::processEvents();
         Leave(*w);
         // ASCII texts: a unit is a byte.
-        const std::string start(ShownPart(c.Text, LongTextFields::kAreaChars));
+        const std::string start(ShownPart(c.Text, area));
         const std::size_t cut = start.size() < c.Text.size() ? start.size() - static_cast<std::size_t>(c.Moved - 1)
                                                              : c.Text.size() - static_cast<std::size_t>(c.Moved);
         const std::string moved = c.Text.substr(cut);
@@ -817,7 +857,7 @@ TEST_F(LongTextTest, AReadOnlyNoteCopiesItsSelection)
     WinCollection* w = EditWindow();
     w->BtnEdit_Action();  // off again
     ASSERT_FALSE(w->ToolEditValue);
-    const std::string longNote = Repeated("Note line.\n", LongTextFields::kAreaChars + 30);
+    const std::string longNote = Repeated("Note line.\n", w->LongTexts().ShownLimits().AreaChars + 30);
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
         for (const bool menu : {false, true}) {
             for (const std::string* text : {static_cast<const std::string*>(nullptr), &longNote}) {
@@ -858,7 +898,8 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     // the field looks the same and stands for another text.
     const std::string material = Repeated("paper ", 40000);
     const std::string pasted = Repeated("Pasted ", 6000);
-    const Seen shown = ShowMarked(*w, {w->FldMaterial, &Specimen::Material, material, ShownChars});
+    const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
+    const Seen shown = ShowMarked(*w, {w->FldMaterial, &Specimen::Material, material, limits.LineChars});
     const QString before = w->FldMaterial->text();
     w->FldMaterial->setFocus();
     QTest::keyClick(w->FldMaterial, Qt::Key_End);
@@ -866,7 +907,7 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     const QString typed = w->FldMaterial->text();
     Paste(QString::fromStdString(pasted + material))(w->FldMaterial);
     EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::Mark()));
-    EXPECT_LT(w->FldMaterial->text().size(), LongTextFields::kLineUnits);
+    EXPECT_LT(w->FldMaterial->text().size(), limits.LineUnits);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->FldMaterial->text(), typed);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
@@ -878,4 +919,185 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     Leave(*w);
     EXPECT_TRUE(w->Collection().spec[0]->Material == shown.Start + pasted + material) << w->Collection().spec[0]->Material.size();
+}
+
+// Beside a "…" the user pasted after the mark, in the text areas: the mark
+// alone copies what it stands for, a copy of all holds the rest where the
+// mark stands, and the text is written so.
+TEST_F(LongTextTest, ACopyOfTheMarkBesideAPastedEllipsisCarriesTheRest)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    const QString pasted = "x\n" + kEllipsis + "y";
+    const std::string pastedBytes = pasted.toStdString();
+    for (const MarkField& f : MarkFields(*w)) {
+        if (!qobject_cast<QAbstractScrollArea*>(f.Widget))
+            continue;
+        SCOPED_TRACE(f.Widget->objectName().toStdString());
+        const Seen shown = ShowMarked(*w, f);
+        f.Widget->setFocus();
+        Then({Press({{Qt::Key_End, ctrl}}), Paste(pasted), Repeat(Qt::Key_Left, none, 4),
+              Press({{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_C, ctrl}})})(f.Widget);
+        std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == shown.Rest()) << copied.size() << " bytes copied, " << shown.Rest().size() << " meant";
+        QTest::keyClick(f.Widget, Qt::Key_A, ctrl);
+        QTest::keyClick(f.Widget, Qt::Key_C, ctrl);
+        copied = QGuiApplication::clipboard()->text().toStdString();
+        const std::string all = AsQtCopies(shown.Start) + shown.Rest() + pastedBytes;
+        EXPECT_TRUE(copied == all) << copied.size() << " bytes copied; ends " << Ends(copied);
+        Leave(*w);
+        const std::string& got = (*w->Collection().spec[0]).*f.Property;
+        EXPECT_TRUE(got == shown.Text + pastedBytes) << got.size() << " bytes written; ends " << Ends(got);
+    }
+}
+
+// Ctrl+K and Ctrl+U in a long line field cut what they delete: the
+// clipboard holds the text the mark stands for with the rest.
+TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    struct Case {
+        const char* What;
+        Keys Do;
+        std::function<std::string(const Seen&)> Copied, Written;
+    };
+    std::vector<Case> cases = {
+        {"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
+         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }},
+    };
+    // Ctrl+K where the platform's keys delete to the end of the line with it
+    // (X11's; not the offscreen platform's).
+    if (const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine); !k.isEmpty()) {
+        const Keys toEndOfLine = [key = k.first()[0]](QWidget* f) { QTest::keyClick(f, key.key(), key.keyboardModifiers()); };
+        cases.push_back({"Home, Ctrl+K", Then({Press({{Qt::Key_Home, none}}), toEndOfLine}), [](const Seen& s) { return s.Text; },
+                         [](const Seen&) { return std::string(); }});
+        cases.push_back({"Ctrl+K two before the mark", Then({Press({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}), toEndOfLine}),
+                         [](const Seen& s) { return s.Text.substr(s.Start.size() - 1); }, [](const Seen& s) { return s.Shorter(); }});
+    }
+    for (const MarkField& f : MarkFields(*w)) {
+        if (qobject_cast<QAbstractScrollArea*>(f.Widget))
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + c.What);
+            const Seen shown = ShowMarked(*w, f);
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QWidget* typed = Typed(f.Widget);
+            typed->setFocus();
+            c.Do(typed);
+            const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+            const std::string want = c.Copied(shown);
+            EXPECT_TRUE(copied == want) << copied.size() << " bytes copied, " << want.size() << " meant";
+            Leave(*w);
+            const std::string& got = (*w->Collection().spec[0]).*f.Property;
+            EXPECT_TRUE(got == c.Written(shown)) << got.size() << " bytes written";
+        }
+    }
+}
+
+// A word dragged from the note onto Meas. Note, then undone or redone in
+// either: what the field shows after the undo is what is written.
+TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
+{
+    WinCollection* w = EditWindow();
+    const auto ctrl = Qt::ControlModifier;
+    const Keys undo = Press({{Qt::Key_Z, ctrl}});
+    const Keys redo = Press({{Qt::Key_Z, ctrl | Qt::ShiftModifier}});
+    struct Case {
+        const char* What;
+        bool InTarget;
+        Keys Do;
+        std::string Note, MeasNote;
+    };
+    const std::vector<Case> cases = {
+        {"undone in the source", false, undo, "second note", "tosecond"},
+        {"undone and redone in the source", false, Then({undo, redo}), " note", "tosecond"},
+        {"undone in the target", true, undo, " note", "to"},
+        {"undone and redone in the target", true, Then({undo, redo}), " note", "tosecond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Specimen& s = *w->Collection().spec[0];
+        s.Note = "second note";
+        s.AcquireNote = "to";
+        w->SelectSpecimen();
+        w->FldInfoNotes->setFocus();
+        Press({{Qt::Key_Home, ctrl}})(w->FldInfoNotes);
+        Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(w->FldInfoNotes);
+        QTest::keyClick(w->FldAcquireNotes, Qt::Key_End, ctrl);  // not focused: where the drop lands
+        DropAt(w->FldAcquireNotes, QStringLiteral("second"), Qt::MoveAction);
+        w->FldInfoNotes->textCursor().removeSelectedText();  // the move's end in the source
+        QApplication::processEvents();
+        ASSERT_EQ(s.Note, " note");
+        ASSERT_EQ(s.AcquireNote, "tosecond");
+        QWidget* undone = c.InTarget ? static_cast<QWidget*>(w->FldAcquireNotes) : w->FldInfoNotes;
+        undone->setFocus();
+        c.Do(undone);
+        Leave(*w);
+        EXPECT_EQ(s.Note, c.Note);
+        EXPECT_EQ(s.AcquireNote, c.MeasNote);
+    }
+}
+
+// Edit > Cut, Copy and Paste in each kind of field, editable and read-only,
+// act on its own text as its keys do; with nothing selected Copy copies the
+// window's selected rows.
+TEST_F(LongTextTest, EditCutCopyAndPasteActInTheFocusedFieldAsItsKeysDo)
+{
+    WinCollection* w = EditWindow();
+    MenuBar1& bar = MenuBar1::Instance();
+    const auto choose = [&](const char* item) {
+        bar.UpdateMenus(w);
+        const bool enabled = bar.Model().FindItem(item)->Enabled;
+        if (enabled)
+            bar.Dispatch(QString::fromLatin1(item), w);
+        return enabled;
+    };
+    for (const bool editable : {true, false}) {
+        if (w->ToolEditValue != editable)
+            w->BtnEdit_Action();
+        for (const MarkField& f : MarkFields(*w)) {
+            if (!editable && qobject_cast<QComboBox*>(f.Widget))
+                continue;  // disabled outside edit mode
+            SCOPED_TRACE(f.Widget->objectName().toStdString() + (editable ? ", editable" : ", read-only"));
+            Specimen& s = *w->Collection().spec[0];
+            const Seen shown = ShowMarked(*w, f);
+            QWidget* typed = Typed(f.Widget);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            // A text area's shown start as Qt copies it, the rest as stored.
+            const bool area = qobject_cast<QAbstractScrollArea*>(f.Widget) != nullptr;
+            const std::string copy = area ? AsQtCopies(shown.Start) + shown.Rest() : shown.Text;
+            EXPECT_TRUE(choose("EditCopy"));
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == copy)
+                << QGuiApplication::clipboard()->text().size() << " units copied";
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            EXPECT_EQ(choose("EditCut"), editable);
+            Leave(*w);
+            EXPECT_TRUE(s.*f.Property == (editable ? std::string() : shown.Text)) << (s.*f.Property).size() << " bytes left";
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString() == copy, editable);
+
+            ShowMarked(*w, f);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            QGuiApplication::clipboard()->setText(QStringLiteral("p"));
+            EXPECT_EQ(choose("EditPaste"), editable);
+            Leave(*w);
+            EXPECT_TRUE(s.*f.Property == (editable ? std::string("p") : shown.Text)) << (s.*f.Property).size() << " bytes";
+
+            // Nothing selected: the window's copy of its rows.
+            ShowMarked(*w, f);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_Home, Qt::ControlModifier);
+            rec.Clipboard.clear();
+            EXPECT_TRUE(choose("EditCopy"));
+            EXPECT_EQ(QString::fromStdString(rec.Clipboard), w->ProcessCopyString());
+            EXPECT_FALSE(rec.Clipboard.empty());
+            Leave(*w);
+        }
+    }
 }

@@ -81,14 +81,14 @@ TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherF
     const QPoint word = OnScreen(area, mark - 3);
     const QPoint end = OnScreen(area, mark + 1);
     input.Drag(word, end + QPoint(6, 0));
-    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith(LongTextFields::Mark() + "abcd"); }, 5000))
+    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith(LongTextFields::MarkOf(area) + "abcd"); }, 5000))
         << area->toPlainText().right(20).toStdString();
 
     // And back, to before the mark, which stands four characters earlier now.
     const int moved = mark - 4;
     SelectIn(area, moved + 1, moved + 5);
     input.Drag(OnScreen(area, moved + 3), OnScreen(area, moved));
-    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith("abcd" + LongTextFields::Mark()); }, 5000))
+    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith("abcd" + LongTextFields::MarkOf(area)); }, 5000))
         << area->toPlainText().right(20).toStdString();
     w->FldIdentifier3->setFocus();
     QApplication::processEvents();
