@@ -1,6 +1,6 @@
 // The inspector's fields holding texts longer than they show, driven with
 // real keys: a "…" the user types or pastes is a character, a copy of the
-// mark carries the rest, a note without spaces shows as fast as one with
+// mark carries the rest, a note without spaces shows as much as one with
 // them, and an edit leaves the characters the user did not touch as stored.
 // Every edit Qt offers moves the mark or deletes it as a user who saw the
 // whole text expects, copies come from the control that copied, drops
@@ -11,7 +11,6 @@
 #include "ui/MenuBar1.h"
 #include "WinCollectionFixture.h"
 #include "support/RepeatedText.h"
-#include "support/ThreadClock.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -441,14 +440,15 @@ TEST_F(LongTextTest, AnEmojiOrAnInputMethodsCommitPastTheLineLimitIsTyping)
         << w->Collection().spec[0]->Material.size();
 }
 
-// A note of 3,000,000 characters without a space shows as fast as the same
-// note with a space every ten, and as much of it; pasted into either text
-// area it goes in as fast too.
-TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
+// A note without a space shows as much of it as the same note with a space
+// every ten, and pasted into either text area goes in whole. How fast each
+// is, at 3,000,000 characters: bench/long_texts.cpp.
+TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsMuchAndPastesWholeAsOneWithSpaces)
 {
     WinCollection* w = NewWindow("notes");
+    w->LongTexts().SetLimits(kTableLimits);
     std::string spaced;
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 3000; ++i)
         spaced += "xxxxxxxxx ";
     const std::string unbroken(spaced.size(), 'x');
     for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
@@ -458,46 +458,23 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
         w->AddSpecimen(s);
     }
     w->show();
-    // The window thread's processor time, not the wall clock's: a busy
-    // machine (the sanitizer build beside the tests) once made one paste
-    // take three times another's wall time without any more work.
-    const auto timed = [](const std::function<void()>& work) {
-        const double began = ThreadCpuMs();
-        work();
-        QApplication::processEvents();
-        return static_cast<qint64>(ThreadCpuMs() - began);
-    };
-    // The least of three, by turns, against the machine's noise.
-    qint64 spacedMs = std::numeric_limits<qint64>::max();
-    qint64 unbrokenMs = spacedMs;
-    for (int round = 0; round < 3; ++round) {
-        spacedMs = std::min(spacedMs, timed([&] { Select(*w, {0}); }));
-        unbrokenMs = std::min(unbrokenMs, timed([&] { Select(*w, {1}); }));
-        EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::MarkOf(w->FldInfoNotes));
-    }
-    RecordProperty("unbroken_ms", std::to_string(unbrokenMs));
-    RecordProperty("spaced_ms", std::to_string(spacedMs));
-    EXPECT_LT(unbrokenMs, 2 * spacedMs + 50) << unbrokenMs << " ms without spaces, " << spacedMs << " ms with";
+    const qsizetype shown = static_cast<qsizetype>(kTableLimits.AreaChars);
+    Select(*w, {0});
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString::fromStdString(spaced.substr(0, shown)) + LongTextFields::MarkOf(w->FldInfoNotes));
+    Select(*w, {1});
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(shown, u'x') + LongTextFields::MarkOf(w->FldInfoNotes));
 
     w->BtnEdit_Action();
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
-        SCOPED_TRACE(area->objectName().toStdString());
-        qint64 spacedPaste = std::numeric_limits<qint64>::max();
-        qint64 unbrokenPaste = spacedPaste;
-        for (int round = 0; round < 2; ++round) {
-            for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
-                Select(*w, {0});
-                QGuiApplication::clipboard()->setText(QString::fromStdString(*note));
-                area->setFocus();
-                QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
-                qint64& least = note == &spaced ? spacedPaste : unbrokenPaste;
-                least = std::min(least, timed([&] { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }));
-                EXPECT_EQ(FocusWatcher::Text(area).size(), static_cast<qsizetype>(note->size()));
-            }
+        for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
+            SCOPED_TRACE(area->objectName().toStdString() + (note == &spaced ? ", spaced" : ", unbroken"));
+            Select(*w, {0});
+            QGuiApplication::clipboard()->setText(QString::fromStdString(*note));
+            area->setFocus();
+            QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(FocusWatcher::Text(area).size(), static_cast<qsizetype>(note->size()));
         }
-        RecordProperty(area->objectName().toStdString() + "_unbroken_paste_ms", std::to_string(unbrokenPaste));
-        RecordProperty(area->objectName().toStdString() + "_spaced_paste_ms", std::to_string(spacedPaste));
-        EXPECT_LT(unbrokenPaste, 2 * spacedPaste + 50) << unbrokenPaste << " ms without spaces, " << spacedPaste << " ms with";
     }
 }
 
