@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -88,6 +89,8 @@ struct Given {
 // with the square of its length when it looks for word boundaries first: a
 // text holding such a run is wrapped anywhere, other texts at words.
 constexpr qsizetype kUnbrokenUnits = 1000;
+// A paragraph past this many characters is laid out once while focused.
+constexpr int kLongBlock = 10000;
 
 QTextOption::WrapMode WrapFor(const QString& text)
 {
@@ -851,6 +854,19 @@ void LongTextArea<Base>::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     Base::mouseMoveEvent(e);
+}
+
+template <class Base>
+void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
+{
+    Base::focusInEvent(e);
+    // Qt lets go of a line's layout data after each drawing and builds it
+    // again for the next, over the whole paragraph: for a paragraph of a
+    // million characters each blink of the cursor would cost that. The data
+    // a drawing or the cursor builds is kept instead.
+    for (QTextBlock b = this->document()->begin(); b.isValid(); b = b.next())
+        if (b.length() > kLongBlock && b.layout())
+            b.layout()->setCacheEnabled(true);
 }
 
 template class LongTextArea<QTextEdit>;
