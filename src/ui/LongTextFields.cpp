@@ -211,30 +211,6 @@ void WrapInserted(Area* area)
     });
 }
 
-// The stored bytes of the line breaks a text area turns into its own, with
-// the place in the document of each.
-std::vector<std::pair<int, QString>> StoredBreaks(std::string_view shown)
-{
-    std::vector<std::pair<int, QString>> breaks;
-    int at = 0;
-    for (std::size_t i = 0; i < shown.size();) {
-        const auto lead = static_cast<unsigned char>(shown[i]);
-        if (lead == '\r') {
-            const bool crlf = i + 1 < shown.size() && shown[i + 1] == '\n';
-            breaks.emplace_back(at, crlf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
-            i += crlf ? 2 : 1;
-            ++at;
-            continue;
-        }
-        if (shown.compare(i, 3, "\xE2\x80\xA9") == 0)
-            breaks.emplace_back(at, QString(QChar::ParagraphSeparator));
-        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        i += bytes;
-        at += bytes == 4 ? 2 : 1;
-    }
-    return breaks;
-}
-
 template <class Area>
 void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t areaChars)
 {
@@ -262,37 +238,42 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t
     format.clearProperty(QTextFormat::ObjectType);
     format.clearProperty(kBreakBytes);
     area->setCurrentCharFormat(format);
-    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap) {
-        // Not the old text laid out again first.
-        area->clear();
+    // Not the old text laid out again first.
+    area->clear();
+    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap)
         area->setWordWrapMode(wrap);
-    }
-    area->setPlainText(shown);
-    const std::vector<std::pair<int, QString>> breaks = StoredBreaks(part);
-    if (cut || !breaks.empty()) {
-        // Part of the text as shown, not an edit to take back.
-        document->setUndoRedoEnabled(false);
-        QTextCursor c(document);
-        c.beginEditBlock();
-        const auto mark = [&c](int at, const QTextCharFormat& format) {
-            c.setPosition(at);
-            c.setPosition(at + 1, QTextCursor::KeepAnchor);
-            c.mergeCharFormat(format);
-        };
-        for (const auto& [at, bytes] : breaks) {
-            QTextCharFormat f;
-            f.setObjectType(kStoredBreak);
-            f.setProperty(kBreakBytes, bytes);
-            mark(at, f);
+    // One edit, laid out once, with the stored line breaks and the mark in
+    // their formats: formats set afterwards would be laid out again. Part of
+    // the text as shown, not an edit to take back.
+    document->setUndoRedoEnabled(false);
+    QTextCursor c(document);
+    c.beginEditBlock();
+    const qsizetype end = cut ? shown.size() - 1 : shown.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar ch = shown.at(i);
+        if (ch != u'\r' && ch != u'\n' && ch != QChar::ParagraphSeparator)
+            continue;
+        c.insertText(shown.mid(from, i - from), format);
+        QTextCharFormat separator = format;
+        if (ch != u'\n') {
+            const bool crlf = ch == u'\r' && i + 1 < end && shown.at(i + 1) == u'\n';
+            separator.setObjectType(kStoredBreak);
+            separator.setProperty(kBreakBytes, crlf ? QStringLiteral("\r\n") : QString(ch));
+            i += crlf ? 1 : 0;
         }
-        if (cut) {
-            QTextCharFormat f;
-            f.setObjectType(kMarkObject);
-            mark(document->characterCount() - 2, f);
-        }
-        c.endEditBlock();
-        document->setUndoRedoEnabled(true);
+        c.insertBlock(QTextBlockFormat(), separator);
+        from = i + 1;
     }
+    c.insertText(shown.mid(from, end - from), format);
+    if (cut) {
+        QTextCharFormat mark = format;
+        mark.setObjectType(kMarkObject);
+        c.insertText(QString(kAreaMarkChar), mark);
+    }
+    c.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    area->setTextCursor(QTextCursor(document));
     given->Record = {std::move(text), part.size(), cut, false, nullptr};
 }
 
