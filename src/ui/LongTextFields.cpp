@@ -370,8 +370,13 @@ public:
         // event came (a pop-up hands its line some itself); an input method's
         // commit moves them before Qt tells of its text.
         const auto moved = [this] {
-            if (!setting_ && !committing_ && line_->text() == previous_)
-                before_ = Now(Kind::Other);
+            if (setting_ || committing_ || line_->text() != previous_)
+                return;
+            before_ = Now(Kind::Other);
+            // A move away from where the last edit left the cursor ends its
+            // undo step, as in Qt, even when the cursor comes back.
+            if (!history_.empty() && line_->cursorPosition() != history_[at_].Cursor)
+                separated_ = true;
         };
         QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
         QObject::connect(line, &QLineEdit::selectionChanged, this, moved);
@@ -408,6 +413,7 @@ public:
         previous_ = line_->text();
         history_.assign(1, Step{previous_, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
         at_ = 0;
+        separated_ = false;
         before_ = Now(Kind::Other);
     }
 
@@ -649,7 +655,8 @@ private:
         previous_ = now;
         const Kind kind = found ? before_.What : Kind::Other;
         const Step& last = history_[at_];
-        const bool moved = before_.Cursor != last.Cursor;
+        const bool moved = separated_ || before_.Cursor != last.Cursor;
+        separated_ = false;
         const bool joins = found && !moved && kind == last.What
                            && ((kind == Kind::Typing && removed == 0 && at == last.At + last.Added)
                                || (kind == Kind::Deleting && added == 0 && last.Added == 0
@@ -754,6 +761,7 @@ private:
     Before before_;  // the selection and cursor before the next edit, and its kind
     bool setting_ = false;
     bool committing_ = false;  // an input method's commit, until its text is told
+    bool separated_ = false;   // the cursor moved since the last edit
     std::vector<Step> history_;
     std::size_t at_ = 0;
 };

@@ -1078,3 +1078,40 @@ TEST_F(LongTextTest, EditCutCopyAndPasteActInTheFocusedFieldAsItsKeysDo)
         }
     }
 }
+
+// Typing, moves and deletions between undo steps in a long line field, each
+// then undone once: the field shows what a plain QLineEdit given the same
+// text and keys shows.
+TEST_F(LongTextTest, ALongLineFieldsUndoStepsAreThoseOfAPlainLineField)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    struct Case {
+        const char* What;
+        Keys Do;
+    };
+    const std::vector<Case> cases = {
+        {"typed, Home, End, typed", Then({Press({{Qt::Key_End, none}}), Type("a"), Type("b"), Press({{Qt::Key_Home, none}, {Qt::Key_End, none}}), Type("c")})},
+        {"typed, Left, Right, typed", Then({Press({{Qt::Key_End, none}}), Type("a"), Press({{Qt::Key_Left, none}, {Qt::Key_Right, none}}), Type("b")})},
+        {"typed at the start, End, typed", Then({Press({{Qt::Key_Home, none}}), Type("a"), Press({{Qt::Key_End, none}}), Type("b")})},
+        {"typed three", Then({Press({{Qt::Key_End, none}}), Type("a"), Type("b"), Type("c")})},
+        {"Backspace twice, Home, End, Backspace", Press({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
+                                                        {Qt::Key_Home, none}, {Qt::Key_End, none}, {Qt::Key_Backspace, none}})},
+    };
+    QLineEdit plain;
+    const MarkField f = MarkFields(*w).front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ShowMarked(*w, f);
+        plain.setText(w->FldMaterial->text());
+        plain.setCursorPosition(0);
+        w->FldMaterial->setFocus();
+        for (QLineEdit* line : {w->FldMaterial, &plain}) {
+            c.Do(line);
+            QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(w->FldMaterial->text().right(8), plain.text().right(8));
+        EXPECT_EQ(w->FldMaterial->text().size(), plain.text().size());
+        Leave(*w);
+    }
+}
