@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -355,7 +356,9 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
 // --- Line fields ---
 
 // Follows a line field's edits, each where Qt makes it, and keeps the
-// field's undo history with the mark and rest of each step.
+// field's undo history with the mark and rest of each step: each step holds
+// what its edit took out and put in, not the whole text, which a long line
+// would hold once for every key.
 class LineMark : public QObject {
 public:
     explicit LineMark(QLineEdit* line) : QObject(line), line_(line)
@@ -411,7 +414,7 @@ public:
         mark_ = cut ? shown.size() - 1 : -1;
         rest_ = nullptr;
         previous_ = line_->text();
-        history_.assign(1, Step{previous_, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
+        history_.assign(1, Step{{}, {}, 0, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
         at_ = 0;
         separated_ = false;
         before_ = Now(Kind::Other);
@@ -478,7 +481,8 @@ private:
     };
     // One state of the undo history and the edit that led to it.
     struct Step {
-        QString Text;
+        QString Was, Is;  // the text the edit replaced at From, and what it put there
+        qsizetype From;
         qsizetype Mark;
         std::shared_ptr<const std::string> Rest;
         qsizetype At, Removed, Added;
@@ -652,7 +656,7 @@ private:
             mark_ += added - removed;
         else if (mark_ >= at)
             mark_ = -1;
-        previous_ = now;
+        const QString old = std::exchange(previous_, now);
         const Kind kind = found ? before_.What : Kind::Other;
         const Step& last = history_[at_];
         const bool moved = separated_ || before_.Cursor != last.Cursor;
@@ -661,16 +665,17 @@ private:
                            && ((kind == Kind::Typing && removed == 0 && at == last.At + last.Added)
                                || (kind == Kind::Deleting && added == 0 && last.Added == 0
                                    && (at + removed == last.At || at == last.At)));
-        Step step{now, mark_, rest_, at, removed, added, before_.Start != before_.End, cursor, kind, joins};
+        Step step{old.mid(at, removed), now.mid(at, added), at, mark_, rest_, at, removed, added,
+                  before_.Start != before_.End, cursor, kind, joins};
         before_ = Now(Kind::Other);
         // A paste past what the field shows whole, longer than the start such
         // a field shows, is shown as any long text is, in the same step.
         if (now.size() > limits_.LineUnits && added > static_cast<qsizetype>(limits_.LineChars))
-            ShowLong(step);
+            ShowLong(step, old);
         Push(std::move(step));
     }
 
-    void ShowLong(Step& step)
+    void ShowLong(Step& step, const QString& old)
     {
         auto whole = std::make_shared<const std::string>(Text());
         const std::string_view part = ShownPartOf(*whole);
@@ -684,7 +689,9 @@ private:
         mark_ = shown.size() - 1;
         rest_ = std::make_shared<const std::string>(whole->substr(part.size()));
         previous_ = shown;
-        step.Text = shown;
+        step.From = 0;
+        step.Was = old;
+        step.Is = shown;
         step.Mark = mark_;
         step.Rest = rest_;
         step.Cursor = 0;
@@ -699,26 +706,32 @@ private:
         at_ = history_.size() - 1;
         qsizetype units = 0;
         for (const Step& s : history_)
-            units += s.Text.size();
+            units += s.Was.size() + s.Is.size();
         std::size_t drop = 0;
-        while (units > kHistoryUnits && drop + 1 < at_)
-            units -= history_[drop++].Text.size();
+        while (units > kHistoryUnits && drop + 1 < at_) {
+            ++drop;
+            units -= history_[drop].Was.size() + history_[drop].Is.size();
+        }
         if (drop > 0) {
             history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
             at_ -= drop;
-            history_.front().Joins = false;
+            // The first state kept is where Undo stops: its edit is not needed.
+            Step& first = history_.front();
+            first.Was.clear();
+            first.Is.clear();
+            first.Joins = false;
         }
     }
 
-    void Restore(const Step& s)
+    void Restore(const QString& text, const Step& s)
     {
         {
             Setting set(setting_);
-            line_->setText(s.Text);
+            line_->setText(text);
         }
         mark_ = s.Mark;
         rest_ = s.Rest;
-        previous_ = s.Text;
+        previous_ = text;
     }
 
     void Undo()
@@ -729,7 +742,10 @@ private:
         if (first == 0)
             return;
         const Step& undone = history_[first];
-        Restore(history_[first - 1]);
+        QString text = line_->text();
+        for (std::size_t i = at_ + 1; i-- > first;)
+            text.replace(history_[i].From, history_[i].Is.size(), history_[i].Was);
+        Restore(text, history_[first - 1]);
         if (undone.Selected)
             line_->setSelection(static_cast<int>(undone.At), static_cast<int>(undone.Removed));
         else
@@ -746,7 +762,10 @@ private:
             return;
         while (last + 1 < history_.size() && history_[last + 1].Joins)
             ++last;
-        Restore(history_[last]);
+        QString text = line_->text();
+        for (std::size_t i = at_ + 1; i <= last; ++i)
+            text.replace(history_[i].From, history_[i].Was.size(), history_[i].Is);
+        Restore(text, history_[last]);
         line_->setCursorPosition(static_cast<int>(history_[last].Cursor));
         at_ = last;
         before_ = Now(Kind::Other);

@@ -31,6 +31,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Limits low enough that a table lays out thousands of characters rather
@@ -1115,3 +1119,44 @@ TEST_F(LongTextTest, ALongLineFieldsUndoStepsAreThoseOfAPlainLineField)
         Leave(*w);
     }
 }
+
+#ifdef __GLIBC__
+namespace {
+
+// What the heap holds now, in bytes: small blocks and mapped ones.
+std::size_t HeapHeld()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+} // namespace
+
+// 400 keys typed into a line field holding 32,000 characters, at the real
+// limits, keep about what they keep in a plain QLineEdit: the field's undo
+// holds the edits, not the line again for each.
+TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeeps)
+{
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
+    const std::string text(32000, 'i');
+    w->Collection().spec[0]->Id1 = text;
+    w->ShowInField(w->FldIdentifier1, text);
+    QLineEdit plain;
+    plain.setText(QString::fromStdString(text));
+    const auto kept = [](QLineEdit* line) {
+        line->setFocus();
+        line->end(false);
+        QApplication::processEvents();
+        const std::size_t before = HeapHeld();
+        for (int i = 0; i < 400; ++i)
+            QTest::keyClick(line, Qt::Key_A);
+        const std::size_t after = HeapHeld();
+        return after > before ? after - before : 0;
+    };
+    const std::size_t ours = kept(w->FldIdentifier1);
+    const std::size_t qts = kept(&plain);
+    EXPECT_LT(ours, qts + (std::size_t{1} << 20)) << ours << " bytes kept, " << qts << " by a plain QLineEdit";
+    Leave(*w);
+    EXPECT_EQ(w->Collection().spec[0]->Id1.size(), text.size() + 400);
+}
+#endif
