@@ -600,23 +600,23 @@ private:
     {
         std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
         const bool holds = HoldsMark();
+        // The menu's items by their captions in the language Qt gave them.
         for (QAction* action : menu->actions()) {
-            QString name = action->text().section(u'\t', 0, 0);
-            name.remove(u'&');
+            const QString name = action->text().section(u'\t', 0, 0);
             const auto take = [action](auto&& run) {
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
                 QObject::connect(action, &QAction::triggered, action, run);
             };
             const bool editable = !line_->isReadOnly();
-            if (name == QLatin1String("Undo")) {
+            if (name == QLineEdit::tr("&Undo")) {
                 take([this] { Undo(); });
                 action->setEnabled(editable && at_ > 0);
-            } else if (name == QLatin1String("Redo")) {
+            } else if (name == QLineEdit::tr("&Redo")) {
                 take([this] { Redo(); });
                 action->setEnabled(editable && at_ + 1 < history_.size());
-            } else if (holds && name == QLatin1String("Copy")) {
+            } else if (holds && name == QLineEdit::tr("&Copy")) {
                 take([this] { Copy(QClipboard::Clipboard); });
-            } else if (holds && name == QLatin1String("Cut")) {
+            } else if (holds && name == QLineEdit::tr("Cu&t")) {
                 take([this] {
                     Copy(QClipboard::Clipboard);
                     Cut();
