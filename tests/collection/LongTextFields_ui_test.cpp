@@ -202,6 +202,18 @@ Keys Drop(QString text)
     return [text = std::move(text)](QWidget* f) { DropAt(f, text); };
 }
 
+// A move's end in its source once the target has the text: Qt takes the
+// selection away there.
+void EndMove(QWidget* source)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(source))
+        line->del();
+    else if (auto* area = qobject_cast<QTextEdit*>(source))
+        area->textCursor().removeSelectedText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(source))
+        plain->textCursor().removeSelectedText();
+}
+
 struct MarkField {
     QWidget* Widget;
     std::string Specimen::*Property;
@@ -981,8 +993,9 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
     }
 }
 
-// A word dragged from the note onto Meas. Note, then undone or redone in
-// either: what the field shows after the undo is what is written.
+// A word dragged from the note onto Meas. Note, and from Material onto
+// Model, then undone or redone in either: what the field shows after the
+// undo is what is written.
 TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
 {
     WinCollection* w = EditWindow();
@@ -993,7 +1006,7 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
         const char* What;
         bool InTarget;
         Keys Do;
-        std::string Note, MeasNote;
+        std::string Source, Target;
     };
     const std::vector<Case> cases = {
         {"undone in the source", false, undo, "second note", "tosecond"},
@@ -1001,27 +1014,67 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
         {"undone in the target", true, undo, " note", "to"},
         {"undone and redone in the target", true, Then({undo, redo}), " note", "tosecond"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        Specimen& s = *w->Collection().spec[0];
-        s.Note = "second note";
-        s.AcquireNote = "to";
+    struct Pair {
+        QWidget *From, *To;
+        std::string Specimen::*FromText;
+        std::string Specimen::*ToText;
+    };
+    const Pair pairs[] = {{w->FldInfoNotes, w->FldAcquireNotes, &Specimen::Note, &Specimen::AcquireNote},
+                          {w->FldMaterial, w->FldModel, &Specimen::Material, &Specimen::Model}};
+    for (const Pair& p : pairs)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(p.From->objectName().toStdString() + ": " + c.What);
+            Specimen& s = *w->Collection().spec[0];
+            s.*p.FromText = "second note";
+            s.*p.ToText = "to";
+            w->SelectSpecimen();
+            p.From->setFocus();
+            Press({{Qt::Key_Home, ctrl}, {Qt::Key_Home, Qt::NoModifier}})(p.From);
+            Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(p.From);
+            Press({{Qt::Key_End, ctrl}, {Qt::Key_End, Qt::NoModifier}})(p.To);  // not focused: where the drop lands
+            DropAt(p.To, QStringLiteral("second"), Qt::MoveAction);
+            // The move's end in the source.
+            EndMove(p.From);
+            QApplication::processEvents();
+            ASSERT_EQ(s.*p.FromText, " note");
+            ASSERT_EQ(s.*p.ToText, "tosecond");
+            QWidget* undone = c.InTarget ? p.To : p.From;
+            undone->setFocus();
+            c.Do(undone);
+            Leave(*w);
+            EXPECT_EQ(s.*p.FromText, c.Source);
+            EXPECT_EQ(s.*p.ToText, c.Target);
+        }
+}
+
+// A word dragged between Identifier 1 and Identifier 2 either way, the
+// source focused: both are written, though a written Identifier 1 shows the
+// record anew.
+TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
+{
+    WinCollection* w = EditWindow();
+    const std::pair<QLineEdit*, QLineEdit*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
+                                                       {w->FldIdentifier2, w->FldIdentifier1}};
+    Specimen& s = *w->Collection().spec[0];
+    for (const auto& [from, to] : moves) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        std::string& source = from == w->FldIdentifier1 ? s.Id1 : s.Id2;
+        std::string& target = from == w->FldIdentifier1 ? s.Id2 : s.Id1;
+        source = "second note";
+        target = "to";
         w->SelectSpecimen();
-        w->FldInfoNotes->setFocus();
-        Press({{Qt::Key_Home, ctrl}})(w->FldInfoNotes);
-        Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(w->FldInfoNotes);
-        QTest::keyClick(w->FldAcquireNotes, Qt::Key_End, ctrl);  // not focused: where the drop lands
-        DropAt(w->FldAcquireNotes, QStringLiteral("second"), Qt::MoveAction);
-        w->FldInfoNotes->textCursor().removeSelectedText();  // the move's end in the source
+        from->setFocus();
+        Press({{Qt::Key_Home, Qt::NoModifier}})(from);
+        Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(from);
+        Press({{Qt::Key_End, Qt::NoModifier}})(to);  // not focused: where the drop lands
+        DropAt(to, QStringLiteral("second"), Qt::MoveAction);
+        EndMove(from);
         QApplication::processEvents();
-        ASSERT_EQ(s.Note, " note");
-        ASSERT_EQ(s.AcquireNote, "tosecond");
-        QWidget* undone = c.InTarget ? static_cast<QWidget*>(w->FldAcquireNotes) : w->FldInfoNotes;
-        undone->setFocus();
-        c.Do(undone);
+        EXPECT_EQ(source, " note");
+        EXPECT_EQ(target, "tosecond");
+        EXPECT_EQ(from->text(), " note");
+        EXPECT_EQ(to->text(), "tosecond");
         Leave(*w);
-        EXPECT_EQ(s.Note, c.Note);
-        EXPECT_EQ(s.AcquireNote, c.MeasNote);
     }
 }
 
