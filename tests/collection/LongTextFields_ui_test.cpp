@@ -18,12 +18,15 @@
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
@@ -1076,6 +1079,73 @@ TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
         EXPECT_EQ(to->text(), "tosecond");
         Leave(*w);
     }
+}
+
+// Qt's captions of a line field's context menu in another language.
+class OtherLanguage : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QLineEdit") != 0)
+            return {};
+        if (qstrcmp(source, "&Copy") == 0)
+            return QStringLiteral("&Kopieren");
+        if (qstrcmp(source, "Cu&t") == 0)
+            return QStringLiteral("&Ausschneiden");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Opens the field's context menu and chooses the item of that caption,
+// closing the menu first as a click on an item does; the menu is closed
+// whether or not it has one.
+void ChooseFromContextMenu(QWidget* field, const QString& caption)
+{
+    QTimer::singleShot(0, [caption] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == caption)
+                chosen = action;
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    const QPoint at = field->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &open);
+}
+
+// A line field's context menu in another language: Copy and Cut of the mark
+// carry the text it stands for, and Cut takes the mark away.
+TEST_F(LongTextTest, ALineFieldsContextMenuInAnotherLanguageCopiesTheRest)
+{
+    WinCollection* w = EditWindow();
+    OtherLanguage other;
+    QCoreApplication::installTranslator(&other);
+    struct Case {
+        const char* Caption;
+        std::function<std::string(const Seen&)> Shown;
+    };
+    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kEllipsisBytes; }},
+                          {"&Ausschneiden", [](const Seen& s) { return s.Start; }}};
+    const MarkField f = MarkFields(*w).front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const Seen shown = ShowMarked(*w, f);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w->FldMaterial->setFocus();
+        Press({{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::ShiftModifier}})(w->FldMaterial);
+        ChooseFromContextMenu(w->FldMaterial, QString::fromUtf8(c.Caption));
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == shown.Rest()) << copied.size() << " bytes copied, " << shown.Rest().size() << " meant";
+        EXPECT_TRUE(w->FldMaterial->text().toStdString() == c.Shown(shown)) << w->FldMaterial->text().size() << " shown";
+        Leave(*w);
+    }
+    QCoreApplication::removeTranslator(&other);
 }
 
 // Edit > Cut, Copy and Paste in each kind of field, editable and read-only,
