@@ -601,6 +601,8 @@ public:
     // not show of a long one; and a text shown in it from its start.
     std::string FieldText(const QWidget* field) const { return longTexts_.Text(field); }
     void ShowInField(QWidget* field, std::string text) { longTexts_.Show(field, std::move(text)); }
+    // The inspector's fields as one set, whose limits a test may lower.
+    LongTextFields& LongTexts() { return longTexts_; }
 
     // One row per control of the inspector panel, in the panel's order, which
     // is also its Tab order. The rows drive the showing of a specimen, the

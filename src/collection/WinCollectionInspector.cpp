@@ -205,8 +205,10 @@ void WinCollection::FldAcquireNotes_LostFocus() { CommitText(FldAcquireNotes); }
 void WinCollection::FldIdentifier1_LostFocus()
 {
     // The list rows show the new identifier through the session's notice.
-    if (CommitText(FldIdentifier1) > 0)
+    if (CommitText(FldIdentifier1) > 0) {
+        focus_.LeaveDroppedFields(FldIdentifier1);
         SelectSpecimen();
+    }
 }
 
 void WinCollection::FldNMeasure_LostFocus()

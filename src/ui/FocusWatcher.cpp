@@ -10,13 +10,15 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 void FocusWatcher::Watch(QWidget* field, Handler lost, Handler got)
 {
     field->installEventFilter(this);
     // A text area takes drops on its viewport.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
         area->viewport()->installEventFilter(this);
-    fields_.push_back({field, std::move(lost), std::move(got), {}, false});
+    fields_.push_back({field, std::move(lost), std::move(got), {}, false, false});
 }
 
 QString FocusWatcher::Text(const QWidget* field)
@@ -69,6 +71,7 @@ void FocusWatcher::Dropped(Field& f, QObject* source)
     // Compared with what it held before the drop.
     f.TextAtFocusIn = Text(f.Widget);
     f.Seen = true;
+    f.DropPending = true;
     // A drag of ours still has its source to change once the drop is done
     // (a move takes the text away there): the drag goes when it is over.
     QPointer<QWidget> field(f.Widget);
@@ -78,17 +81,35 @@ void FocusWatcher::Dropped(Field& f, QObject* source)
         QTimer::singleShot(0, this, [this, field] { LeaveDropped(field); });
 }
 
+void FocusWatcher::LeaveDroppedFields(const QWidget* except)
+{
+    // By index: a handler may show the record anew, never add fields.
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!fields_[i].DropPending || fields_[i].Widget == except)
+            continue;
+        fields_[i].DropPending = false;
+        if (const Handler run = fields_[i].Lost)
+            run();
+        fields_[i].TextAtFocusIn = Text(fields_[i].Widget);
+    }
+}
+
 void FocusWatcher::LeaveDropped(QWidget* field)
 {
     Field* f = field ? Find(field) : nullptr;
-    if (!f || focused_ == f->Widget)
+    if (!f || !f->DropPending || focused_ == f->Widget)
         return;
     // The focused field first: leaving the dropped one may show the record anew.
+    // Both now hold what was written, so that an undo in either afterwards
+    // is a change to write.
+    QPointer<QWidget> focused(focused_);
     LeaveFocusedField();
-    if ((f = Find(field)) && f->Lost)
+    // Unless the focused field's handler has left it already.
+    if ((f = Find(field)) && std::exchange(f->DropPending, false) && f->Lost)
         f->Lost();
-    if ((f = Find(field)))
-        f->TextAtFocusIn = Text(f->Widget);
+    for (QWidget* written : {field, focused.data()})
+        if (Field* w = written ? Find(written) : nullptr)
+            w->TextAtFocusIn = Text(w->Widget);
 }
 
 bool FocusWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -105,6 +126,8 @@ bool FocusWatcher::eventFilter(QObject* watched, QEvent* event)
     if (!f || watched != f->Widget)
         return false;
     if (in) {
+        // Left as any focused field is.
+        f->DropPending = false;
         f->TextAtFocusIn = Text(f->Widget);
         f->Seen = true;
         focused_ = f->Widget;

@@ -29,6 +29,10 @@ public:
     void TakeTexts();
     // Runs the lost handler of the watched field that has the focus, if any.
     void LeaveFocusedField();
+    // Runs the lost handler of each field other than `except` that took a
+    // drop and has not been left since: before a handler shows the record
+    // anew, which would take the dropped text back.
+    void LeaveDroppedFields(const QWidget* except);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
         Handler Got;
         QString TextAtFocusIn;
         bool Seen = false;  // has had the focus at least once
+        bool DropPending = false;  // took a drop, not left since
     };
     Field* Find(const QObject* w);
     // A drop into a field that does not have the focus.

@@ -1,6 +1,5 @@
 #include "ui/LongTextFields.h"
 
-#include "ui/MenuBar1.h"
 #include "ui/ShownText.h"
 
 #include <QApplication>
@@ -18,17 +17,24 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextObjectInterface>
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// A text area's mark is a "…" whose format carries this object type: Qt
-// moves the format with its character and clears the object type of what is
-// typed beside it, so a typed "…" never takes it.
+// A text area's mark is an object character whose format carries this object
+// type, drawn as "…": no character the user types, pastes or drops is one,
+// and what is inserted beside it is given a format without our properties.
 constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
 // A line break of the stored text that a text area turns into its own (CR
 // LF, CR, U+2029) carries this object type on its block separator, and the
@@ -37,6 +43,7 @@ constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
 constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
 
 const QChar kMarkChar(0x2026);
+const QChar kAreaMarkChar(QChar::ObjectReplacementCharacter);
 
 QLineEdit* LineOf(QWidget* field)
 {
@@ -83,6 +90,8 @@ struct Given {
 // with the square of its length when it looks for word boundaries first: a
 // text holding such a run is wrapped anywhere, other texts at words.
 constexpr qsizetype kUnbrokenUnits = 1000;
+// A paragraph past this many characters is laid out once while focused.
+constexpr int kLongBlock = 10000;
 
 QTextOption::WrapMode WrapFor(const QString& text)
 {
@@ -127,6 +136,36 @@ public:
     bool Showing = false;
 };
 
+// Draws a text area's mark as "…" in the font of the text around it, on its
+// baseline and no taller than the text, so the line looks as if typed.
+class MarkGlyph : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit MarkGlyph(QTextDocument* document) : QObject(document)
+    {
+        document->documentLayout()->registerHandler(kMarkObject, this);
+    }
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
+    {
+        const QFontMetricsF metrics(FontOf(document, format));
+        return {metrics.horizontalAdvance(kMarkChar), metrics.ascent()};
+    }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format) override
+    {
+        painter->save();
+        painter->setFont(FontOf(document, format));
+        painter->drawText(QPointF(rect.left(), rect.bottom()), QString(kMarkChar));
+        painter->restore();
+    }
+
+private:
+    static QFont FontOf(const QTextDocument* document, const QTextFormat& format)
+    {
+        return format.toCharFormat().font().resolve(document->defaultFont());
+    }
+};
+
 // The child of `parent` of type T, made by us and so without Qt's meta-object.
 template <class T>
 T* OwnChild(const QObject* parent)
@@ -148,7 +187,7 @@ std::optional<int> MarkIn(const QTextDocument* document)
             const QTextFragment f = it.fragment();
             if (f.charFormat().objectType() != kMarkObject)
                 continue;
-            if (const qsizetype at = f.text().indexOf(kMarkChar); at >= 0)
+            if (const qsizetype at = f.text().indexOf(kAreaMarkChar); at >= 0)
                 return f.position() + static_cast<int>(at);
         }
     return std::nullopt;
@@ -173,45 +212,22 @@ void WrapInserted(Area* area)
     });
 }
 
-// The stored bytes of the line breaks a text area turns into its own, with
-// the place in the document of each.
-std::vector<std::pair<int, QString>> StoredBreaks(std::string_view shown)
-{
-    std::vector<std::pair<int, QString>> breaks;
-    int at = 0;
-    for (std::size_t i = 0; i < shown.size();) {
-        const auto lead = static_cast<unsigned char>(shown[i]);
-        if (lead == '\r') {
-            const bool crlf = i + 1 < shown.size() && shown[i + 1] == '\n';
-            breaks.emplace_back(at, crlf ? QStringLiteral("\r\n") : QStringLiteral("\r"));
-            i += crlf ? 2 : 1;
-            ++at;
-            continue;
-        }
-        if (shown.compare(i, 3, "\xE2\x80\xA9") == 0)
-            breaks.emplace_back(at, QString(QChar::ParagraphSeparator));
-        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        i += bytes;
-        at += bytes == 4 ? 2 : 1;
-    }
-    return breaks;
-}
-
 template <class Area>
-void ShowInArea(Area* area, std::shared_ptr<const std::string> text)
+void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t areaChars)
 {
     QTextDocument* document = area->document();
     AreaGiven* given = GivenOf(document);
     if (!given) {
         given = new AreaGiven(document);
+        new MarkGlyph(document);
         WrapInserted(area);
     }
     const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-    const std::string_view part = ShownPart(whole, LongTextFields::kAreaChars);
+    const std::string_view part = ShownPart(whole, areaChars);
     const bool cut = part.size() < whole.size();
     QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
     if (cut)
-        shown += kMarkChar;
+        shown += kAreaMarkChar;
     given->Showing = true;
     struct Done {
         bool& flag;
@@ -223,37 +239,42 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text)
     format.clearProperty(QTextFormat::ObjectType);
     format.clearProperty(kBreakBytes);
     area->setCurrentCharFormat(format);
-    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap) {
-        // Not the old text laid out again first.
-        area->clear();
+    // Not the old text laid out again first.
+    area->clear();
+    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap)
         area->setWordWrapMode(wrap);
-    }
-    area->setPlainText(shown);
-    const std::vector<std::pair<int, QString>> breaks = StoredBreaks(part);
-    if (cut || !breaks.empty()) {
-        // Part of the text as shown, not an edit to take back.
-        document->setUndoRedoEnabled(false);
-        QTextCursor c(document);
-        c.beginEditBlock();
-        const auto mark = [&c](int at, const QTextCharFormat& format) {
-            c.setPosition(at);
-            c.setPosition(at + 1, QTextCursor::KeepAnchor);
-            c.mergeCharFormat(format);
-        };
-        for (const auto& [at, bytes] : breaks) {
-            QTextCharFormat f;
-            f.setObjectType(kStoredBreak);
-            f.setProperty(kBreakBytes, bytes);
-            mark(at, f);
+    // One edit, laid out once, with the stored line breaks and the mark in
+    // their formats: formats set afterwards would be laid out again. Part of
+    // the text as shown, not an edit to take back.
+    document->setUndoRedoEnabled(false);
+    QTextCursor c(document);
+    c.beginEditBlock();
+    const qsizetype end = cut ? shown.size() - 1 : shown.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar ch = shown.at(i);
+        if (ch != u'\r' && ch != u'\n' && ch != QChar::ParagraphSeparator)
+            continue;
+        c.insertText(shown.mid(from, i - from), format);
+        QTextCharFormat separator = format;
+        if (ch != u'\n') {
+            const bool crlf = ch == u'\r' && i + 1 < end && shown.at(i + 1) == u'\n';
+            separator.setObjectType(kStoredBreak);
+            separator.setProperty(kBreakBytes, crlf ? QStringLiteral("\r\n") : QString(ch));
+            i += crlf ? 1 : 0;
         }
-        if (cut) {
-            QTextCharFormat f;
-            f.setObjectType(kMarkObject);
-            mark(document->characterCount() - 2, f);
-        }
-        c.endEditBlock();
-        document->setUndoRedoEnabled(true);
+        c.insertBlock(QTextBlockFormat(), separator);
+        from = i + 1;
     }
+    c.insertText(shown.mid(from, end - from), format);
+    if (cut) {
+        QTextCharFormat mark = format;
+        mark.setObjectType(kMarkObject);
+        c.insertText(QString(kAreaMarkChar), mark);
+    }
+    c.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    area->setTextCursor(QTextCursor(document));
     given->Record = {std::move(text), part.size(), cut, false, nullptr};
 }
 
@@ -276,7 +297,7 @@ std::string AreaText(const QTextDocument* document)
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QString s = f.text();
-            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kMarkChar);
+            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kAreaMarkChar);
             if (at < 0) {
                 text += s.toStdString();
                 continue;
@@ -309,20 +330,35 @@ LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const
 }
 
 // A drop of the area's own selection moved within it keeps the mark it holds;
-// every other paste or drop of a copy is the text it carries.
-bool InsertOwnMove(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
+// every other paste or drop of a copy is the text it carries, inserted as if
+// typed: Qt would give plain text the format before the cursor, which may be
+// the mark's or a stored line break's.
+bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
 {
     const auto* copy = dynamic_cast<const LongTextCopy*>(source);
-    if (!moving || !copy || copy->Source != area || !copy->Fragment)
+    if (moving && copy && copy->Source == area && copy->Fragment) {
+        cursor.insertFragment(*copy->Fragment);
+        return true;
+    }
+    if (!source || !source->hasText())
         return false;
-    cursor.insertFragment(*copy->Fragment);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(kBreakBytes);
+    cursor.setCharFormat(format);
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+    cursor.endEditBlock();
     return true;
 }
 
 // --- Line fields ---
 
 // Follows a line field's edits, each where Qt makes it, and keeps the
-// field's undo history with the mark and rest of each step.
+// field's undo history with the mark and rest of each step: each step holds
+// what its edit took out and put in, not the whole text, which a long line
+// would hold once for every key.
 class LineMark : public QObject {
 public:
     explicit LineMark(QLineEdit* line) : QObject(line), line_(line)
@@ -337,8 +373,13 @@ public:
         // event came (a pop-up hands its line some itself); an input method's
         // commit moves them before Qt tells of its text.
         const auto moved = [this] {
-            if (!setting_ && line_->text() == previous_)
-                before_ = Now(Kind::Other);
+            if (setting_ || committing_ || line_->text() != previous_)
+                return;
+            before_ = Now(Kind::Other);
+            // A move away from where the last edit left the cursor ends its
+            // undo step, as in Qt, even when the cursor comes back.
+            if (!history_.empty() && line_->cursorPosition() != history_[at_].Cursor)
+                separated_ = true;
         };
         QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
         QObject::connect(line, &QLineEdit::selectionChanged, this, moved);
@@ -352,8 +393,9 @@ public:
         return OwnChild<LineMark>(line);
     }
 
-    void Show(QWidget* field, std::shared_ptr<const std::string> text)
+    void Show(QWidget* field, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits)
     {
+        limits_ = limits;
         const std::string_view whole = text ? std::string_view(*text) : std::string_view();
         const std::string_view part = ShownPartOf(whole);
         const bool cut = part.size() < whole.size();
@@ -372,8 +414,9 @@ public:
         mark_ = cut ? shown.size() - 1 : -1;
         rest_ = nullptr;
         previous_ = line_->text();
-        history_.assign(1, Step{previous_, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
+        history_.assign(1, Step{{}, {}, 0, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
         at_ = 0;
+        separated_ = false;
         before_ = Now(Kind::Other);
     }
 
@@ -390,6 +433,17 @@ public:
 
     bool MarkTaken() const { return (given_.Cut && mark_ < 0) || (mark_ >= 0 && rest_ && rest_ != given_.Rest); }
 
+    // Copy or Cut as the keys give them; false when Qt's own will do.
+    bool CopySelection(bool cut)
+    {
+        if (!HoldsMark())
+            return false;
+        Copy(QClipboard::Clipboard);
+        if (cut && !line_->isReadOnly())
+            Cut();
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -401,6 +455,10 @@ protected:
             // What the input method replaces beside the cursor goes too.
             if (auto* im = static_cast<QInputMethodEvent*>(event); im->replacementLength() > 0)
                 before_.Start = std::min(before_.Start, line_->cursorPosition() + im->replacementStart());
+            // Qt moves the cursor past a commit before it tells of the new
+            // text, which may look as it did ("…" over the mark).
+            committing_ = true;
+            QMetaObject::invokeMethod(this, [this] { committing_ = false; }, Qt::QueuedConnection);
             return false;
         case QEvent::MouseButtonRelease:
             KeepSelectionLater();
@@ -423,7 +481,8 @@ private:
     };
     // One state of the undo history and the edit that led to it.
     struct Step {
-        QString Text;
+        QString Was, Is;  // the text the edit replaced at From, and what it put there
+        qsizetype From;
         qsizetype Mark;
         std::shared_ptr<const std::string> Rest;
         qsizetype At, Removed, Added;
@@ -443,13 +502,13 @@ private:
     std::string_view ShownPartOf(std::string_view text) const
     {
         // Whole where the field lays it out whole, counted in UTF-16 units.
-        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, LongTextFields::kLineUnits));
+        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, limits_.LineUnits));
         if (text.size() <= limit)
             return text;
         if (const std::string_view part = ShownPart(text, limit); part.size() == text.size()
             && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= limit)
             return text;
-        return ShownPart(text, std::min(ShownChars, limit / 2));
+        return ShownPart(text, std::min(limits_.LineChars, limit / 2));
     }
 
     std::shared_ptr<const std::string> Rest() const { return rest_ ? rest_ : given_.TakeRest(); }
@@ -474,12 +533,23 @@ private:
             key->accept();
             return true;
         }
-        if (HoldsMark() && (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))) {
-            Copy(QClipboard::Clipboard);
-            if (key->matches(QKeySequence::Cut) && !line_->isReadOnly())
-                Cut();
+        if ((key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+            && CopySelection(key->matches(QKeySequence::Cut))) {
             key->accept();
             return true;
+        }
+        // Ctrl+K and Ctrl+U copy what they delete, as a cut would.
+        const bool toEnd = key->matches(QKeySequence::DeleteEndOfLine);
+        const bool wholeLine = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U;
+        if ((toEnd || wholeLine) && !line_->isReadOnly() && mark_ >= 0) {
+            const int from = wholeLine ? 0 : line_->cursorPosition();
+            if (mark_ >= from) {
+                line_->setSelection(from, static_cast<int>(line_->text().size()) - from);
+                before_ = Now(Kind::Other);
+                CopySelection(true);
+                key->accept();
+                return true;
+            }
         }
         before_ = Now(Kind::Other);
         // Typing and deleting join the undo step before them, as in Qt.
@@ -530,23 +600,23 @@ private:
     {
         std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
         const bool holds = HoldsMark();
+        // The menu's items by their captions in the language Qt gave them.
         for (QAction* action : menu->actions()) {
-            QString name = action->text().section(u'\t', 0, 0);
-            name.remove(u'&');
+            const QString name = action->text().section(u'\t', 0, 0);
             const auto take = [action](auto&& run) {
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
                 QObject::connect(action, &QAction::triggered, action, run);
             };
             const bool editable = !line_->isReadOnly();
-            if (name == QLatin1String("Undo")) {
+            if (name == QLineEdit::tr("&Undo")) {
                 take([this] { Undo(); });
                 action->setEnabled(editable && at_ > 0);
-            } else if (name == QLatin1String("Redo")) {
+            } else if (name == QLineEdit::tr("&Redo")) {
                 take([this] { Redo(); });
                 action->setEnabled(editable && at_ + 1 < history_.size());
-            } else if (holds && name == QLatin1String("Copy")) {
+            } else if (holds && name == QLineEdit::tr("&Copy")) {
                 take([this] { Copy(QClipboard::Clipboard); });
-            } else if (holds && name == QLatin1String("Cut")) {
+            } else if (holds && name == QLineEdit::tr("Cu&t")) {
                 take([this] {
                     Copy(QClipboard::Clipboard);
                     Cut();
@@ -560,6 +630,7 @@ private:
     {
         if (setting_)
             return;
+        committing_ = false;
         if (!given_.Edited) {
             given_.Edited = true;
             if (given_.Cut)
@@ -585,24 +656,26 @@ private:
             mark_ += added - removed;
         else if (mark_ >= at)
             mark_ = -1;
-        previous_ = now;
+        const QString old = std::exchange(previous_, now);
         const Kind kind = found ? before_.What : Kind::Other;
         const Step& last = history_[at_];
-        const bool moved = before_.Cursor != last.Cursor;
+        const bool moved = separated_ || before_.Cursor != last.Cursor;
+        separated_ = false;
         const bool joins = found && !moved && kind == last.What
                            && ((kind == Kind::Typing && removed == 0 && at == last.At + last.Added)
                                || (kind == Kind::Deleting && added == 0 && last.Added == 0
                                    && (at + removed == last.At || at == last.At)));
-        Step step{now, mark_, rest_, at, removed, added, before_.Start != before_.End, cursor, kind, joins};
+        Step step{old.mid(at, removed), now.mid(at, added), at, mark_, rest_, at, removed, added,
+                  before_.Start != before_.End, cursor, kind, joins};
         before_ = Now(Kind::Other);
         // A paste past what the field shows whole, longer than the start such
         // a field shows, is shown as any long text is, in the same step.
-        if (now.size() > LongTextFields::kLineUnits && added > static_cast<qsizetype>(ShownChars))
-            ShowLong(step);
+        if (now.size() > limits_.LineUnits && added > static_cast<qsizetype>(limits_.LineChars))
+            ShowLong(step, old);
         Push(std::move(step));
     }
 
-    void ShowLong(Step& step)
+    void ShowLong(Step& step, const QString& old)
     {
         auto whole = std::make_shared<const std::string>(Text());
         const std::string_view part = ShownPartOf(*whole);
@@ -616,7 +689,9 @@ private:
         mark_ = shown.size() - 1;
         rest_ = std::make_shared<const std::string>(whole->substr(part.size()));
         previous_ = shown;
-        step.Text = shown;
+        step.From = 0;
+        step.Was = old;
+        step.Is = shown;
         step.Mark = mark_;
         step.Rest = rest_;
         step.Cursor = 0;
@@ -631,26 +706,32 @@ private:
         at_ = history_.size() - 1;
         qsizetype units = 0;
         for (const Step& s : history_)
-            units += s.Text.size();
+            units += s.Was.size() + s.Is.size();
         std::size_t drop = 0;
-        while (units > kHistoryUnits && drop + 1 < at_)
-            units -= history_[drop++].Text.size();
+        while (units > kHistoryUnits && drop + 1 < at_) {
+            ++drop;
+            units -= history_[drop].Was.size() + history_[drop].Is.size();
+        }
         if (drop > 0) {
             history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
             at_ -= drop;
-            history_.front().Joins = false;
+            // The first state kept is where Undo stops: its edit is not needed.
+            Step& first = history_.front();
+            first.Was.clear();
+            first.Is.clear();
+            first.Joins = false;
         }
     }
 
-    void Restore(const Step& s)
+    void Restore(const QString& text, const Step& s)
     {
         {
             Setting set(setting_);
-            line_->setText(s.Text);
+            line_->setText(text);
         }
         mark_ = s.Mark;
         rest_ = s.Rest;
-        previous_ = s.Text;
+        previous_ = text;
     }
 
     void Undo()
@@ -661,7 +742,10 @@ private:
         if (first == 0)
             return;
         const Step& undone = history_[first];
-        Restore(history_[first - 1]);
+        QString text = line_->text();
+        for (std::size_t i = at_ + 1; i-- > first;)
+            text.replace(history_[i].From, history_[i].Is.size(), history_[i].Was);
+        Restore(text, history_[first - 1]);
         if (undone.Selected)
             line_->setSelection(static_cast<int>(undone.At), static_cast<int>(undone.Removed));
         else
@@ -678,19 +762,25 @@ private:
             return;
         while (last + 1 < history_.size() && history_[last + 1].Joins)
             ++last;
-        Restore(history_[last]);
+        QString text = line_->text();
+        for (std::size_t i = at_ + 1; i <= last; ++i)
+            text.replace(history_[i].From, history_[i].Was.size(), history_[i].Is);
+        Restore(text, history_[last]);
         line_->setCursorPosition(static_cast<int>(history_[last].Cursor));
         at_ = last;
         before_ = Now(Kind::Other);
     }
 
     QLineEdit* line_;
+    LongTextFields::Limits limits_;
     Given given_;
     qsizetype mark_ = -1;  // where the mark stands; -1 once gone
     std::shared_ptr<const std::string> rest_;  // what the mark stands for now
     QString previous_;
     Before before_;  // the selection and cursor before the next edit, and its kind
     bool setting_ = false;
+    bool committing_ = false;  // an input method's commit, until its text is told
+    bool separated_ = false;   // the cursor moved since the last edit
     std::vector<Step> history_;
     std::size_t at_ = 0;
 };
@@ -724,23 +814,6 @@ QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) con
 // --- The text areas ---
 
 template <class Base>
-bool LongTextArea<Base>::CopySelection()
-{
-    if (!this->textCursor().hasSelection())
-        return false;
-    this->copy();
-    return true;
-}
-
-template <class Base>
-void LongTextArea<Base>::EnableCopy() const
-{
-    // The window's enabling ran before: a selection here is what Copy copies.
-    if (this->textCursor().hasSelection())
-        MenuBar1::Instance().Model().SetEnabled("EditCopy", true);
-}
-
-template <class Base>
 QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 {
     if (LongTextCopy* copy = AreaCopy(this, this->document(), this->textCursor()))
@@ -751,11 +824,20 @@ QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 template <class Base>
 void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
 {
+    // Rich text keeps formats of its own, none of them ours.
+    const bool rich = source && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")));
+    if constexpr (std::is_same_v<Base, QTextEdit>)
+        if (rich && this->acceptRichText()) {
+            Base::insertFromMimeData(source);
+            return;
+        }
     QTextCursor cursor = this->textCursor();
-    if (InsertOwnMove(this, cursor, source, movingWithin_))
+    if (InsertPlain(this, cursor, source, movingWithin_)) {
         this->setTextCursor(cursor);
-    else
+        this->ensureCursorVisible();
+    } else {
         Base::insertFromMimeData(source);
+    }
 }
 
 template <class Base>
@@ -782,12 +864,32 @@ void LongTextArea<Base>::mouseMoveEvent(QMouseEvent* e)
     Base::mouseMoveEvent(e);
 }
 
+template <class Base>
+void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
+{
+    Base::focusInEvent(e);
+    // Qt lets go of a line's layout data after each drawing and builds it
+    // again for the next, over the whole paragraph: for a paragraph of a
+    // million characters each blink of the cursor would cost that. The data
+    // a drawing or the cursor builds is kept instead.
+    for (QTextBlock b = this->document()->begin(); b.isValid(); b = b.next())
+        if (b.length() > kLongBlock && b.layout())
+            b.layout()->setCacheEnabled(true);
+}
+
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+#include "LongTextFields.moc"
 
 // --- The fields ---
 
 QString LongTextFields::Mark() { return QString(kMarkChar); }
+
+QString LongTextFields::MarkOf(const QWidget* field)
+{
+    return QString(DocumentOf(field) ? kAreaMarkChar : kMarkChar);
+}
 
 void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)
 {
@@ -795,11 +897,11 @@ void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> tex
         LineMark* mark = LineMark::Of(line);
         if (!mark)
             mark = new LineMark(line);
-        mark->Show(field, std::move(text));
+        mark->Show(field, std::move(text), limits_);
     } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
-        ShowInArea(area, std::move(text));
+        ShowInArea(area, std::move(text), limits_.AreaChars);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        ShowInArea(plain, std::move(text));
+        ShowInArea(plain, std::move(text), limits_.AreaChars);
     }
 }
 
@@ -818,6 +920,17 @@ std::string LongTextFields::Text(const QWidget* field) const
     if (const QLineEdit* line = LineOf(field))
         return line->text().toStdString();
     return {};
+}
+
+void LongTextFields::CopyFromLine(QLineEdit* line, bool cut)
+{
+    LineMark* mark = LineMark::Of(line);
+    if (mark && mark->CopySelection(cut))
+        return;
+    if (cut)
+        line->cut();
+    else
+        line->copy();
 }
 
 bool LongTextFields::MarkTaken(const QWidget* field) const

@@ -2,8 +2,9 @@
 // Fields that show the start of a stored text too long to lay out whole.
 // Such a field shows that start followed by the mark "…", which stands for
 // the rest. The control carries the mark itself: a text area's document keeps
-// it as a character of a format of its own, which Qt moves, deletes and
-// brings back with every edit, undo, redo and move; a line field (or an
+// it as an object character of a type of its own, drawn as "…", which Qt
+// moves, deletes and brings back with every edit, undo, redo and move, and
+// which nothing the user types, pastes or drops can be; a line field (or an
 // editable pop-up's line) has an object of ours that sees each edit where it
 // is made and keeps its own undo history. A "…" typed, pasted, dropped or
 // committed by an input method is a character like any other. While the
@@ -16,10 +17,13 @@
 #include <QString>
 #include <QTextEdit>
 
+#include "common/ShownText.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 
+class QLineEdit;
 class QWidget;
 
 class LongTextFields {
@@ -32,6 +36,20 @@ public:
     static constexpr int kLineUnits = 32767;
     // What follows the shown start of a longer text.
     static QString Mark();
+    // The character standing for the mark in the text of `field` as Qt holds
+    // it: a line field's "…", a text area's object character.
+    static QString MarkOf(const QWidget* field);
+
+    // What the fields of a set lay out of a text. Lower limits lay out less
+    // and take the same edits, for tests of thousands of characters rather
+    // than millions; a field keeps the limits it was last shown with.
+    struct Limits {
+        std::size_t AreaChars = kAreaChars;
+        int LineUnits = kLineUnits;          // a line field's whole text
+        std::size_t LineChars = ShownChars;  // a line field's start before its mark
+    };
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+    const Limits& ShownLimits() const { return limits_; }
 
     LongTextFields() = default;
     LongTextFields(const LongTextFields&) = delete;
@@ -58,6 +76,13 @@ public:
     // showed the mark and no longer holds it, or a long paste gave it a mark
     // of another rest (it may look as it did).
     bool MarkTaken(const QWidget* field) const;
+
+    // A line field's Copy (or Cut) as its key gives it: the selection, with
+    // the rest in place of a mark it holds.
+    static void CopyFromLine(QLineEdit* line, bool cut);
+
+private:
+    Limits limits_;
 };
 
 // What a copy, cut or drag of a selection holding the mark puts on the
@@ -85,21 +110,18 @@ private:
 
 // The text areas of the forms that show long texts. They copy, cut and drag
 // a selection holding the mark with the rest it stands for, move it within
-// themselves as the mark, and answer Edit > Copy as Qt's own Copy key does,
-// also read-only.
+// themselves as the mark, and insert what is pasted or dropped as typed text.
 template <class Base>
 class LongTextArea : public Base {
 public:
     using Base::Base;
 
 protected:
-    // Edit > Copy: the selection, as the Copy key copies it.
-    bool CopySelection();
-    void EnableCopy() const;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     bool movingWithin_ = false;  // a drop of a drag of this area's own, moved
@@ -112,14 +134,10 @@ class LongTextEdit : public LongTextArea<QTextEdit> {
     Q_OBJECT
 public:
     using LongTextArea::LongTextArea;
-    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
-    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
 };
 
 class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {
     Q_OBJECT
 public:
     using LongTextArea::LongTextArea;
-    Q_INVOKABLE bool _EditCopy_Action() { return CopySelection(); }
-    Q_INVOKABLE void Event_EnableMenuItems() { EnableCopy(); }
 };

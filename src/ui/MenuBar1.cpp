@@ -1,6 +1,7 @@
 #include "ui/MenuBar1.h"
 
 #include "ui/AppWindow.h"
+#include "ui/TextFieldCommands.h"
 #include "ui/WindowRegistry.h"
 
 #include <QAbstractItemView>
@@ -58,8 +59,12 @@ std::vector<QObject*> Chain(QWidget* window)
     if (window)
         chain.push_back(window);
     QWidget* focus = window ? window->focusWidget() : QApplication::focusWidget();
-    if (focus && focus != window)
+    if (focus && focus != window) {
         chain.push_back(focus);
+        // A text field acts on its own text as its keys do.
+        if (TextFieldCommands* field = TextFieldCommands::For(focus))
+            chain.push_back(field);
+    }
     if (QObject* application = ApplicationTarget())
         chain.push_back(application);
     return chain;
@@ -309,8 +314,11 @@ void MenuBar1::UpdateMenus(QWidget* window)
         CallHandler(application, enabling);
     if (window) {
         CallHandler(window, enabling);
-        if (QWidget* focus = window->focusWidget(); focus && focus != window)
+        if (QWidget* focus = window->focusWidget(); focus && focus != window) {
             CallHandler(focus, enabling);
+            if (TextFieldCommands* field = TextFieldCommands::For(focus))
+                CallHandler(field, enabling);
+        }
     }
     emit Changed();
 }

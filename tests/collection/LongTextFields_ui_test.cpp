@@ -1,6 +1,6 @@
 // The inspector's fields holding texts longer than they show, driven with
 // real keys: a "…" the user types or pastes is a character, a copy of the
-// mark carries the rest, a note without spaces shows as fast as one with
+// mark carries the rest, a note without spaces shows as much as one with
 // them, and an edit leaves the characters the user did not touch as stored.
 // Every edit Qt offers moves the mark or deletes it as a user who saw the
 // whole text expects, copies come from the control that copied, drops
@@ -11,7 +11,6 @@
 #include "ui/MenuBar1.h"
 #include "WinCollectionFixture.h"
 #include "support/RepeatedText.h"
-#include "support/ThreadClock.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,12 +18,15 @@
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
@@ -32,15 +34,25 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Limits low enough that a table lays out thousands of characters rather
+// than millions; the fields take every edit as at the real ones.
+const LongTextFields::Limits kTableLimits{3000, 6000, 1500};
 
 class LongTextTest : public CollectionWindowTest {
 protected:
     // A window in edit mode showing one reflective specimen, whose surface
-    // is shown.
-    WinCollection* EditWindow(const QString& title = QStringLiteral("long"))
+    // is shown; its fields at the table limits unless `real`.
+    WinCollection* EditWindow(const QString& title = QStringLiteral("long"), bool real = false)
     {
         WinCollection* w = NewWindow(title);
+        if (!real)
+            w->LongTexts().SetLimits(kTableLimits);
         auto s = std::make_shared<Specimen>();
         s->Type = SpectrumType::Reflective;
         w->AddSpecimen(s);
@@ -129,10 +141,12 @@ struct LongField {
 // field shows.
 std::vector<LongField> LongFields(WinCollection& w)
 {
-    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(40000, 'a') + "REST"},
+    const LongTextFields::Limits& limits = w.LongTexts().ShownLimits();
+    const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
+    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST"},
             {w.FldInfoNotes, &Specimen::Note,
-             "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", LongTextFields::kAreaChars + 20) + "REST"},
-            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(40000, 's') + "REST"}};
+             "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", limits.AreaChars + 20) + "REST"},
+            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST"}};
 }
 
 // The field shows `shown` and its mark, and the text the user gets.
@@ -148,7 +162,7 @@ Shown ShowIn(WinCollection& w, const LongField& f)
     (*w.Collection().spec[0]).*f.Property = f.Text;
     w.SelectSpecimen();
     const QString field = FocusWatcher::Text(f.Widget);
-    EXPECT_TRUE(field.endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(field.endsWith(LongTextFields::MarkOf(f.Widget)));
     return {field.chopped(1).toStdString(), f.Text};
 }
 
@@ -191,6 +205,18 @@ Keys Drop(QString text)
     return [text = std::move(text)](QWidget* f) { DropAt(f, text); };
 }
 
+// A move's end in its source once the target has the text: Qt takes the
+// selection away there.
+void EndMove(QWidget* source)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(source))
+        line->del();
+    else if (auto* area = qobject_cast<QTextEdit*>(source))
+        area->textCursor().removeSelectedText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(source))
+        plain->textCursor().removeSelectedText();
+}
+
 struct MarkField {
     QWidget* Widget;
     std::string Specimen::*Property;
@@ -203,12 +229,14 @@ struct MarkField {
 // changed (a non-breaking space, CR LF).
 std::vector<MarkField> MarkFields(WinCollection& w)
 {
-    const std::size_t area = LongTextFields::kAreaChars;
-    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(40000, 'a') + "REST", ShownChars},
+    const LongTextFields::Limits& limits = w.LongTexts().ShownLimits();
+    const std::size_t area = limits.AreaChars;
+    const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
+    return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST", limits.LineChars},
             {w.FldInfoNotes, &Specimen::Note, "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", area + 20) + "REST", area},
             {w.FldAcquireNotes, &Specimen::AcquireNote,
              "a" + kEllipsisBytes + "b" + Repeated("Meas \xC2\xA0line\r\n", area + 20) + "REST", area},
-            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(40000, 's') + "REST", ShownChars}};
+            {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST", limits.LineChars}};
 }
 
 // The whole text and what the field shows of it before its mark.
@@ -223,10 +251,19 @@ Seen ShowMarked(WinCollection& w, const MarkField& f)
 {
     (*w.Collection().spec[0]).*f.Property = f.Text;
     w.ShowInField(f.Widget, f.Text);
-    EXPECT_TRUE(FocusWatcher::Text(f.Widget).endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(FocusWatcher::Text(f.Widget).endsWith(LongTextFields::MarkOf(f.Widget)));
     if (auto* area = qobject_cast<QAbstractScrollArea*>(f.Widget))
         area->verticalScrollBar()->setValue(0);
     return {std::string(ShownPart(f.Text, f.ShownChars)), f.Text};
+}
+
+// What Qt's own copy makes of a text area's shown characters: its line
+// breaks as LF, a non-breaking space as a space.
+std::string AsQtCopies(const std::string& shown)
+{
+    QString text = QString::fromStdString(shown);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(QChar::Nbsp, u' ');
+    return text.toStdString();
 }
 
 std::string Ends(const std::string& s)
@@ -255,7 +292,7 @@ std::string CopierName(const testing::TestParamInfo<int>& info)
 // stands while the field holds it.
 TEST_F(LongTextTest, ATypedOrPastedEllipsisIsACharacterAndTheRestStaysWhereTheMarkStands)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const auto none = Qt::NoModifier;
     const auto ctrl = Qt::ControlModifier;
     const Keys toEnd = Press({{Qt::Key_End, ctrl}, {Qt::Key_End, none}});
@@ -401,7 +438,7 @@ TEST_F(LongTextTest, ADragOfTheMarkCarriesTheTextItStandsFor)
 // field past Qt's 32,767 units: typing, shown as it stands, not a paste.
 TEST_F(LongTextTest, AnEmojiOrAnInputMethodsCommitPastTheLineLimitIsTyping)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const std::string full(LongTextFields::kLineUnits, 'm');
     w->Collection().spec[0]->Material = full;
     w->SelectSpecimen();
@@ -422,14 +459,15 @@ TEST_F(LongTextTest, AnEmojiOrAnInputMethodsCommitPastTheLineLimitIsTyping)
         << w->Collection().spec[0]->Material.size();
 }
 
-// A note of 3,000,000 characters without a space shows as fast as the same
-// note with a space every ten, and as much of it; pasted into either text
-// area it goes in as fast too.
-TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
+// A note without a space shows as much of it as the same note with a space
+// every ten, and pasted into either text area goes in whole. How fast each
+// is, at 3,000,000 characters: bench/long_texts.cpp.
+TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsMuchAndPastesWholeAsOneWithSpaces)
 {
     WinCollection* w = NewWindow("notes");
+    w->LongTexts().SetLimits(kTableLimits);
     std::string spaced;
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 3000; ++i)
         spaced += "xxxxxxxxx ";
     const std::string unbroken(spaced.size(), 'x');
     for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
@@ -439,46 +477,23 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
         w->AddSpecimen(s);
     }
     w->show();
-    // The window thread's processor time, not the wall clock's: a busy
-    // machine (the sanitizer build beside the tests) once made one paste
-    // take three times another's wall time without any more work.
-    const auto timed = [](const std::function<void()>& work) {
-        const double began = ThreadCpuMs();
-        work();
-        QApplication::processEvents();
-        return static_cast<qint64>(ThreadCpuMs() - began);
-    };
-    // The least of three, by turns, against the machine's noise.
-    qint64 spacedMs = std::numeric_limits<qint64>::max();
-    qint64 unbrokenMs = spacedMs;
-    for (int round = 0; round < 3; ++round) {
-        spacedMs = std::min(spacedMs, timed([&] { Select(*w, {0}); }));
-        unbrokenMs = std::min(unbrokenMs, timed([&] { Select(*w, {1}); }));
-        EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(LongTextFields::kAreaChars, u'x') + LongTextFields::Mark());
-    }
-    RecordProperty("unbroken_ms", std::to_string(unbrokenMs));
-    RecordProperty("spaced_ms", std::to_string(spacedMs));
-    EXPECT_LT(unbrokenMs, 2 * spacedMs + 50) << unbrokenMs << " ms without spaces, " << spacedMs << " ms with";
+    const qsizetype shown = static_cast<qsizetype>(kTableLimits.AreaChars);
+    Select(*w, {0});
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString::fromStdString(spaced.substr(0, shown)) + LongTextFields::MarkOf(w->FldInfoNotes));
+    Select(*w, {1});
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), QString(shown, u'x') + LongTextFields::MarkOf(w->FldInfoNotes));
 
     w->BtnEdit_Action();
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
-        SCOPED_TRACE(area->objectName().toStdString());
-        qint64 spacedPaste = std::numeric_limits<qint64>::max();
-        qint64 unbrokenPaste = spacedPaste;
-        for (int round = 0; round < 2; ++round) {
-            for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
-                Select(*w, {0});
-                QGuiApplication::clipboard()->setText(QString::fromStdString(*note));
-                area->setFocus();
-                QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
-                qint64& least = note == &spaced ? spacedPaste : unbrokenPaste;
-                least = std::min(least, timed([&] { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }));
-                EXPECT_EQ(FocusWatcher::Text(area).size(), static_cast<qsizetype>(note->size()));
-            }
+        for (const std::string* note : std::initializer_list<const std::string*>{&spaced, &unbroken}) {
+            SCOPED_TRACE(area->objectName().toStdString() + (note == &spaced ? ", spaced" : ", unbroken"));
+            Select(*w, {0});
+            QGuiApplication::clipboard()->setText(QString::fromStdString(*note));
+            area->setFocus();
+            QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(FocusWatcher::Text(area).size(), static_cast<qsizetype>(note->size()));
         }
-        RecordProperty(area->objectName().toStdString() + "_unbroken_paste_ms", std::to_string(unbrokenPaste));
-        RecordProperty(area->objectName().toStdString() + "_spaced_paste_ms", std::to_string(spacedPaste));
-        EXPECT_LT(unbrokenPaste, 2 * spacedPaste + 50) << unbrokenPaste << " ms without spaces, " << spacedPaste << " ms with";
     }
 }
 
@@ -486,7 +501,7 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAndPastesAsFastAsOneWithSpaces)
 // or start: every stored byte is written as it was, with what was typed.
 TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
 {
-    WinCollection* w = EditWindow();
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const std::string odd = "a\xC2\xA0" "b\r\nc\rd\xE2\x80\xA8" "e\r\n";
     const std::string longNote = Repeated(odd, LongTextFields::kAreaChars + 20);
     const auto none = Qt::NoModifier;
@@ -587,6 +602,19 @@ TEST_P(LongTextEachField, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTex
          [&](const Seen& s) { return s.Start + e + "x"; }},
         {"dropped at the start", Then({toStart, Drop("d")}), [](const Seen& s) { return "d" + s.Text; }},
         {"… dropped after the mark", Then({toEnd, Drop(kEllipsis)}), [&](const Seen& s) { return s.Text + e; }},
+        {"… dropped after the mark, the mark deleted", Then({toEnd, Drop(kEllipsis), Press({{Qt::Key_Left, none}}),
+                                                             Press({{Qt::Key_Backspace, none}})}),
+         [&](const Seen& s) { return s.Start + e; }},
+        {"x…y pasted after the mark, the mark deleted",
+         Then({toEnd, Paste("x" + kEllipsis + "y"), Repeat(Qt::Key_Left, none, 3), Press({{Qt::Key_Backspace, none}})}),
+         [&](const Seen& s) { return s.Start + "x" + e + "y"; }},
+        {"x LF …y pasted after the mark, the mark deleted",
+         Then({toEnd, Paste("x\n" + kEllipsis + "y"), Repeat(Qt::Key_Left, none, 4), Press({{Qt::Key_Backspace, none}})}),
+         [&](const Seen& s) { return s.Start + "x\n" + e + "y"; }},
+        {"an input method's … over the mark selected leftwards", Then({selectMark, Commit(kEllipsis)}),
+         [&](const Seen& s) { return s.Start + e; }},
+        {"an input method's … over the mark selected rightwards",
+         Then({beforeMark, Press({{Qt::Key_Right, shift}}), Commit(kEllipsis)}), [&](const Seen& s) { return s.Start + e; }},
         {"a pop-up's choice", [](QWidget* line) { qobject_cast<QComboBox*>(line->parentWidget())->setCurrentIndex(2); },
          [](const Seen&) { return std::string("Gloss"); }, true},
     };
@@ -662,6 +690,15 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
         {"the CR deleted and undone", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}, {Qt::Key_Backspace, none},
                                                   {Qt::Key_Z, ctrl}, {Qt::Key_End, ctrl}}), Type("Z")}),
          "a\xC2\xA0" "b\r\n\r\nc\rdZ"},
+        {"x, Enter, y typed in the empty line after CR LF",
+         Then({Press({{Qt::Key_Home, ctrl}, {Qt::Key_Down, none}}), Type("x"), Press({{Qt::Key_Return, none}}), Type("y")}),
+         "a\xC2\xA0" "b\r\nx\ny\r\nc\rd"},
+        {"x LF y pasted in the empty line after CR LF", Then({Press({{Qt::Key_Home, ctrl}, {Qt::Key_Down, none}}), Paste("x\ny")}),
+         "a\xC2\xA0" "b\r\nx\ny\r\nc\rd"},
+        {"x LF y pasted after the CR", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}}), Paste("x\ny")}),
+         "a\xC2\xA0" "b\r\n\r\nc\rx\nyd"},
+        {"LF dropped after the CR", Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Home, none}}), Drop("\n")}),
+         "a\xC2\xA0" "b\r\n\r\nc\r\nd"},
     };
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
         std::string Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
@@ -683,8 +720,9 @@ TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelect
 {
     WinCollection* first = EditWindow(QStringLiteral("first"));
     WinCollection* second = EditWindow(QStringLiteral("second"));
-    const std::string note = Repeated("Note \xC3\xA9 ", LongTextFields::kAreaChars + 200000);
-    const std::string measNote = Repeated("Meas ", LongTextFields::kAreaChars + 10);
+    const std::size_t area = first->LongTexts().ShownLimits().AreaChars;
+    const std::string note = Repeated("Note \xC3\xA9 ", area + area / 5);
+    const std::string measNote = Repeated("Meas ", area + 10);
     const std::string id = Repeated("Tile ", 20000);
     const std::string otherId = Repeated("Other ", 30000);
     const std::string material = Repeated("Paper ", 10000);
@@ -759,7 +797,8 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
 {
     WinCollection* w = EditWindow();
     const std::string note = "Short note";
-    const std::string longNote = Repeated("A line of the note.\n", LongTextFields::kAreaChars + 40);
+    const std::size_t area = w->LongTexts().ShownLimits().AreaChars;
+    const std::string longNote = Repeated("A line of the note.\n", area + 40);
     struct Case {
         const char* What;
         QWidget* From;
@@ -799,7 +838,7 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
         QApplication::processEvents();
         Leave(*w);
         // ASCII texts: a unit is a byte.
-        const std::string start(ShownPart(c.Text, LongTextFields::kAreaChars));
+        const std::string start(ShownPart(c.Text, area));
         const std::size_t cut = start.size() < c.Text.size() ? start.size() - static_cast<std::size_t>(c.Moved - 1)
                                                              : c.Text.size() - static_cast<std::size_t>(c.Moved);
         const std::string moved = c.Text.substr(cut);
@@ -817,7 +856,7 @@ TEST_F(LongTextTest, AReadOnlyNoteCopiesItsSelection)
     WinCollection* w = EditWindow();
     w->BtnEdit_Action();  // off again
     ASSERT_FALSE(w->ToolEditValue);
-    const std::string longNote = Repeated("Note line.\n", LongTextFields::kAreaChars + 30);
+    const std::string longNote = Repeated("Note line.\n", w->LongTexts().ShownLimits().AreaChars + 30);
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
         for (const bool menu : {false, true}) {
             for (const std::string* text : {static_cast<const std::string*>(nullptr), &longNote}) {
@@ -858,7 +897,8 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     // the field looks the same and stands for another text.
     const std::string material = Repeated("paper ", 40000);
     const std::string pasted = Repeated("Pasted ", 6000);
-    const Seen shown = ShowMarked(*w, {w->FldMaterial, &Specimen::Material, material, ShownChars});
+    const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
+    const Seen shown = ShowMarked(*w, {w->FldMaterial, &Specimen::Material, material, limits.LineChars});
     const QString before = w->FldMaterial->text();
     w->FldMaterial->setFocus();
     QTest::keyClick(w->FldMaterial, Qt::Key_End);
@@ -866,7 +906,7 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     const QString typed = w->FldMaterial->text();
     Paste(QString::fromStdString(pasted + material))(w->FldMaterial);
     EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::Mark()));
-    EXPECT_LT(w->FldMaterial->text().size(), LongTextFields::kLineUnits);
+    EXPECT_LT(w->FldMaterial->text().size(), limits.LineUnits);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->FldMaterial->text(), typed);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
@@ -879,3 +919,370 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     Leave(*w);
     EXPECT_TRUE(w->Collection().spec[0]->Material == shown.Start + pasted + material) << w->Collection().spec[0]->Material.size();
 }
+
+// Beside a "…" the user pasted after the mark, in the text areas: the mark
+// alone copies what it stands for, a copy of all holds the rest where the
+// mark stands, and the text is written so.
+TEST_F(LongTextTest, ACopyOfTheMarkBesideAPastedEllipsisCarriesTheRest)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    const QString pasted = "x\n" + kEllipsis + "y";
+    const std::string pastedBytes = pasted.toStdString();
+    for (const MarkField& f : MarkFields(*w)) {
+        if (!qobject_cast<QAbstractScrollArea*>(f.Widget))
+            continue;
+        SCOPED_TRACE(f.Widget->objectName().toStdString());
+        const Seen shown = ShowMarked(*w, f);
+        f.Widget->setFocus();
+        Then({Press({{Qt::Key_End, ctrl}}), Paste(pasted), Repeat(Qt::Key_Left, none, 4),
+              Press({{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_C, ctrl}})})(f.Widget);
+        std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == shown.Rest()) << copied.size() << " bytes copied, " << shown.Rest().size() << " meant";
+        QTest::keyClick(f.Widget, Qt::Key_A, ctrl);
+        QTest::keyClick(f.Widget, Qt::Key_C, ctrl);
+        copied = QGuiApplication::clipboard()->text().toStdString();
+        const std::string all = AsQtCopies(shown.Start) + shown.Rest() + pastedBytes;
+        EXPECT_TRUE(copied == all) << copied.size() << " bytes copied; ends " << Ends(copied);
+        Leave(*w);
+        const std::string& got = (*w->Collection().spec[0]).*f.Property;
+        EXPECT_TRUE(got == shown.Text + pastedBytes) << got.size() << " bytes written; ends " << Ends(got);
+    }
+}
+
+// Ctrl+K and Ctrl+U in a long line field cut what they delete: the
+// clipboard holds the text the mark stands for with the rest.
+TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    struct Case {
+        const char* What;
+        Keys Do;
+        std::function<std::string(const Seen&)> Copied, Written;
+    };
+    std::vector<Case> cases = {
+        {"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
+         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }},
+    };
+    // Ctrl+K where the platform's keys delete to the end of the line with it
+    // (X11's; not the offscreen platform's).
+    if (const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine); !k.isEmpty()) {
+        const Keys toEndOfLine = [key = k.first()[0]](QWidget* f) { QTest::keyClick(f, key.key(), key.keyboardModifiers()); };
+        cases.push_back({"Home, Ctrl+K", Then({Press({{Qt::Key_Home, none}}), toEndOfLine}), [](const Seen& s) { return s.Text; },
+                         [](const Seen&) { return std::string(); }});
+        cases.push_back({"Ctrl+K two before the mark", Then({Press({{Qt::Key_End, none}, {Qt::Key_Left, none}, {Qt::Key_Left, none}}), toEndOfLine}),
+                         [](const Seen& s) { return s.Text.substr(s.Start.size() - 1); }, [](const Seen& s) { return s.Shorter(); }});
+    }
+    for (const MarkField& f : MarkFields(*w)) {
+        if (qobject_cast<QAbstractScrollArea*>(f.Widget))
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + c.What);
+            const Seen shown = ShowMarked(*w, f);
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QWidget* typed = Typed(f.Widget);
+            typed->setFocus();
+            c.Do(typed);
+            const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+            const std::string want = c.Copied(shown);
+            EXPECT_TRUE(copied == want) << copied.size() << " bytes copied, " << want.size() << " meant";
+            Leave(*w);
+            const std::string& got = (*w->Collection().spec[0]).*f.Property;
+            EXPECT_TRUE(got == c.Written(shown)) << got.size() << " bytes written";
+        }
+    }
+}
+
+// A word dragged from the note onto Meas. Note, and from Material onto
+// Model, then undone or redone in either: what the field shows after the
+// undo is what is written.
+TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
+{
+    WinCollection* w = EditWindow();
+    const auto ctrl = Qt::ControlModifier;
+    const Keys undo = Press({{Qt::Key_Z, ctrl}});
+    const Keys redo = Press({{Qt::Key_Z, ctrl | Qt::ShiftModifier}});
+    struct Case {
+        const char* What;
+        bool InTarget;
+        Keys Do;
+        std::string Source, Target;
+    };
+    const std::vector<Case> cases = {
+        {"undone in the source", false, undo, "second note", "tosecond"},
+        {"undone and redone in the source", false, Then({undo, redo}), " note", "tosecond"},
+        {"undone in the target", true, undo, " note", "to"},
+        {"undone and redone in the target", true, Then({undo, redo}), " note", "tosecond"},
+    };
+    struct Pair {
+        QWidget *From, *To;
+        std::string Specimen::*FromText;
+        std::string Specimen::*ToText;
+    };
+    const Pair pairs[] = {{w->FldInfoNotes, w->FldAcquireNotes, &Specimen::Note, &Specimen::AcquireNote},
+                          {w->FldMaterial, w->FldModel, &Specimen::Material, &Specimen::Model}};
+    for (const Pair& p : pairs)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(p.From->objectName().toStdString() + ": " + c.What);
+            Specimen& s = *w->Collection().spec[0];
+            s.*p.FromText = "second note";
+            s.*p.ToText = "to";
+            w->SelectSpecimen();
+            p.From->setFocus();
+            Press({{Qt::Key_Home, ctrl}, {Qt::Key_Home, Qt::NoModifier}})(p.From);
+            Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(p.From);
+            Press({{Qt::Key_End, ctrl}, {Qt::Key_End, Qt::NoModifier}})(p.To);  // not focused: where the drop lands
+            DropAt(p.To, QStringLiteral("second"), Qt::MoveAction);
+            // The move's end in the source.
+            EndMove(p.From);
+            QApplication::processEvents();
+            ASSERT_EQ(s.*p.FromText, " note");
+            ASSERT_EQ(s.*p.ToText, "tosecond");
+            QWidget* undone = c.InTarget ? p.To : p.From;
+            undone->setFocus();
+            c.Do(undone);
+            Leave(*w);
+            EXPECT_EQ(s.*p.FromText, c.Source);
+            EXPECT_EQ(s.*p.ToText, c.Target);
+        }
+}
+
+// A word dragged between Identifier 1 and Identifier 2 either way, the
+// source focused: both are written, though a written Identifier 1 shows the
+// record anew.
+TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
+{
+    WinCollection* w = EditWindow();
+    const std::pair<QLineEdit*, QLineEdit*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
+                                                       {w->FldIdentifier2, w->FldIdentifier1}};
+    Specimen& s = *w->Collection().spec[0];
+    for (const auto& [from, to] : moves) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        std::string& source = from == w->FldIdentifier1 ? s.Id1 : s.Id2;
+        std::string& target = from == w->FldIdentifier1 ? s.Id2 : s.Id1;
+        source = "second note";
+        target = "to";
+        w->SelectSpecimen();
+        from->setFocus();
+        Press({{Qt::Key_Home, Qt::NoModifier}})(from);
+        Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(from);
+        Press({{Qt::Key_End, Qt::NoModifier}})(to);  // not focused: where the drop lands
+        DropAt(to, QStringLiteral("second"), Qt::MoveAction);
+        EndMove(from);
+        QApplication::processEvents();
+        EXPECT_EQ(source, " note");
+        EXPECT_EQ(target, "tosecond");
+        EXPECT_EQ(from->text(), " note");
+        EXPECT_EQ(to->text(), "tosecond");
+        Leave(*w);
+    }
+}
+
+// Qt's captions of a line field's context menu in another language.
+class OtherLanguage : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QLineEdit") != 0)
+            return {};
+        if (qstrcmp(source, "&Copy") == 0)
+            return QStringLiteral("&Kopieren");
+        if (qstrcmp(source, "Cu&t") == 0)
+            return QStringLiteral("&Ausschneiden");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Opens the field's context menu and chooses the item of that caption,
+// closing the menu first as a click on an item does; the menu is closed
+// whether or not it has one.
+void ChooseFromContextMenu(QWidget* field, const QString& caption)
+{
+    QTimer::singleShot(0, [caption] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == caption)
+                chosen = action;
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    const QPoint at = field->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &open);
+}
+
+// A line field's context menu in another language: Copy and Cut of the mark
+// carry the text it stands for, and Cut takes the mark away.
+TEST_F(LongTextTest, ALineFieldsContextMenuInAnotherLanguageCopiesTheRest)
+{
+    WinCollection* w = EditWindow();
+    OtherLanguage other;
+    QCoreApplication::installTranslator(&other);
+    struct Case {
+        const char* Caption;
+        std::function<std::string(const Seen&)> Shown;
+    };
+    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kEllipsisBytes; }},
+                          {"&Ausschneiden", [](const Seen& s) { return s.Start; }}};
+    const MarkField f = MarkFields(*w).front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const Seen shown = ShowMarked(*w, f);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w->FldMaterial->setFocus();
+        Press({{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::ShiftModifier}})(w->FldMaterial);
+        ChooseFromContextMenu(w->FldMaterial, QString::fromUtf8(c.Caption));
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == shown.Rest()) << copied.size() << " bytes copied, " << shown.Rest().size() << " meant";
+        EXPECT_TRUE(w->FldMaterial->text().toStdString() == c.Shown(shown)) << w->FldMaterial->text().size() << " shown";
+        Leave(*w);
+    }
+    QCoreApplication::removeTranslator(&other);
+}
+
+// Edit > Cut, Copy and Paste in each kind of field, editable and read-only,
+// act on its own text as its keys do; with nothing selected Copy copies the
+// window's selected rows.
+TEST_F(LongTextTest, EditCutCopyAndPasteActInTheFocusedFieldAsItsKeysDo)
+{
+    WinCollection* w = EditWindow();
+    MenuBar1& bar = MenuBar1::Instance();
+    const auto choose = [&](const char* item) {
+        bar.UpdateMenus(w);
+        const bool enabled = bar.Model().FindItem(item)->Enabled;
+        if (enabled)
+            bar.Dispatch(QString::fromLatin1(item), w);
+        return enabled;
+    };
+    for (const bool editable : {true, false}) {
+        if (w->ToolEditValue != editable)
+            w->BtnEdit_Action();
+        for (const MarkField& f : MarkFields(*w)) {
+            if (!editable && qobject_cast<QComboBox*>(f.Widget))
+                continue;  // disabled outside edit mode
+            SCOPED_TRACE(f.Widget->objectName().toStdString() + (editable ? ", editable" : ", read-only"));
+            Specimen& s = *w->Collection().spec[0];
+            const Seen shown = ShowMarked(*w, f);
+            QWidget* typed = Typed(f.Widget);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            // A text area's shown start as Qt copies it, the rest as stored.
+            const bool area = qobject_cast<QAbstractScrollArea*>(f.Widget) != nullptr;
+            const std::string copy = area ? AsQtCopies(shown.Start) + shown.Rest() : shown.Text;
+            EXPECT_TRUE(choose("EditCopy"));
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == copy)
+                << QGuiApplication::clipboard()->text().size() << " units copied";
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            EXPECT_EQ(choose("EditCut"), editable);
+            Leave(*w);
+            EXPECT_TRUE(s.*f.Property == (editable ? std::string() : shown.Text)) << (s.*f.Property).size() << " bytes left";
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString() == copy, editable);
+
+            ShowMarked(*w, f);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            QGuiApplication::clipboard()->setText(QStringLiteral("p"));
+            EXPECT_EQ(choose("EditPaste"), editable);
+            Leave(*w);
+            EXPECT_TRUE(s.*f.Property == (editable ? std::string("p") : shown.Text)) << (s.*f.Property).size() << " bytes";
+
+            // Nothing selected: the window's copy of its rows.
+            ShowMarked(*w, f);
+            typed->setFocus();
+            QTest::keyClick(typed, Qt::Key_Home, Qt::ControlModifier);
+            rec.Clipboard.clear();
+            EXPECT_TRUE(choose("EditCopy"));
+            EXPECT_EQ(QString::fromStdString(rec.Clipboard), w->ProcessCopyString());
+            EXPECT_FALSE(rec.Clipboard.empty());
+            Leave(*w);
+        }
+    }
+}
+
+// Typing, moves and deletions between undo steps in a long line field, each
+// then undone once: the field shows what a plain QLineEdit given the same
+// text and keys shows.
+TEST_F(LongTextTest, ALongLineFieldsUndoStepsAreThoseOfAPlainLineField)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    struct Case {
+        const char* What;
+        Keys Do;
+    };
+    const std::vector<Case> cases = {
+        {"typed, Home, End, typed", Then({Press({{Qt::Key_End, none}}), Type("a"), Type("b"), Press({{Qt::Key_Home, none}, {Qt::Key_End, none}}), Type("c")})},
+        {"typed, Left, Right, typed", Then({Press({{Qt::Key_End, none}}), Type("a"), Press({{Qt::Key_Left, none}, {Qt::Key_Right, none}}), Type("b")})},
+        {"typed at the start, End, typed", Then({Press({{Qt::Key_Home, none}}), Type("a"), Press({{Qt::Key_End, none}}), Type("b")})},
+        {"typed three", Then({Press({{Qt::Key_End, none}}), Type("a"), Type("b"), Type("c")})},
+        {"Backspace twice, Home, End, Backspace", Press({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
+                                                        {Qt::Key_Home, none}, {Qt::Key_End, none}, {Qt::Key_Backspace, none}})},
+    };
+    QLineEdit plain;
+    const MarkField f = MarkFields(*w).front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ShowMarked(*w, f);
+        plain.setText(w->FldMaterial->text());
+        plain.setCursorPosition(0);
+        w->FldMaterial->setFocus();
+        for (QLineEdit* line : {w->FldMaterial, &plain}) {
+            c.Do(line);
+            QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_EQ(w->FldMaterial->text().right(8), plain.text().right(8));
+        EXPECT_EQ(w->FldMaterial->text().size(), plain.text().size());
+        Leave(*w);
+    }
+}
+
+#ifdef __GLIBC__
+namespace {
+
+// What the heap holds now, in bytes: small blocks and mapped ones.
+std::size_t HeapHeld()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+} // namespace
+
+// 400 keys typed into a line field holding 32,000 characters, at the real
+// limits, keep about what they keep in a plain QLineEdit: the field's undo
+// holds the edits, not the line again for each.
+TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeeps)
+{
+    WinCollection* w = EditWindow(QStringLiteral("long"), true);
+    const std::string text(32000, 'i');
+    w->Collection().spec[0]->Id1 = text;
+    w->ShowInField(w->FldIdentifier1, text);
+    QLineEdit plain;
+    plain.setText(QString::fromStdString(text));
+    const auto kept = [](QLineEdit* line) {
+        line->setFocus();
+        line->end(false);
+        QApplication::processEvents();
+        const std::size_t before = HeapHeld();
+        for (int i = 0; i < 400; ++i)
+            QTest::keyClick(line, Qt::Key_A);
+        const std::size_t after = HeapHeld();
+        return after > before ? after - before : 0;
+    };
+    const std::size_t ours = kept(w->FldIdentifier1);
+    const std::size_t qts = kept(&plain);
+    EXPECT_LT(ours, qts + (std::size_t{1} << 20)) << ours << " bytes kept, " << qts << " by a plain QLineEdit";
+    Leave(*w);
+    EXPECT_EQ(w->Collection().spec[0]->Id1.size(), text.size() + 400);
+}
+#endif

@@ -1226,7 +1226,7 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
             }
             const std::string whole = f.Text ? s.*f.Text : std::to_string(s.*f.Number);
             EXPECT_EQ(w->FieldText(c), whole);
-            EXPECT_EQ(FocusWatcher::Text(c).endsWith(LongTextFields::Mark()), cut && f.Text);
+            EXPECT_EQ(FocusWatcher::Text(c).endsWith(LongTextFields::MarkOf(c)), cut && f.Text);
         }
     };
     Select(*w, {1});

@@ -282,7 +282,7 @@ TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesid
             w->SelectSpecimen();
             QWidget* typed = f.Widget == w->CmbSurface ? static_cast<QComboBox*>(f.Widget)->lineEdit() : f.Widget;
             const QString field = FocusWatcher::Text(f.Widget);
-            ASSERT_TRUE(field.endsWith(LongTextFields::Mark()));
+            ASSERT_TRUE(field.endsWith(LongTextFields::MarkOf(f.Widget)));
             const std::string shown = field.chopped(1).toStdString();
             typed->setFocus();
             e.Do(typed);

@@ -58,11 +58,12 @@ public:
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 
-    void Click(QPoint at)
+    // `button` 2 is the middle one.
+    void Click(QPoint at, uint8_t button = 1)
     {
         Give(XCB_MOTION_NOTIFY, 0, root_, at);
-        Give(XCB_BUTTON_PRESS, 1);
-        Give(XCB_BUTTON_RELEASE, 1);
+        Give(XCB_BUTTON_PRESS, button);
+        Give(XCB_BUTTON_RELEASE, button);
         Sync();
     }
 

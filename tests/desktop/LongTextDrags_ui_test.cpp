@@ -1,7 +1,8 @@
 // Drags of a long note's text with the real mouse through the X server, as
 // Qt runs them: within the note across its mark and back, the mark moving
 // with what is around it, and onto another field, which did not have the
-// focus: both fields are written.
+// focus: both fields are written. A line field's mark selected by keys is
+// the X selection's, which a middle click pastes with the rest.
 #include "Desktop.h"
 
 #include "collection/WinCollectionFixture.h"
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 
 #include <string>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -81,14 +84,14 @@ TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherF
     const QPoint word = OnScreen(area, mark - 3);
     const QPoint end = OnScreen(area, mark + 1);
     input.Drag(word, end + QPoint(6, 0));
-    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith(LongTextFields::Mark() + "abcd"); }, 5000))
+    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith(LongTextFields::MarkOf(area) + "abcd"); }, 5000))
         << area->toPlainText().right(20).toStdString();
 
     // And back, to before the mark, which stands four characters earlier now.
     const int moved = mark - 4;
     SelectIn(area, moved + 1, moved + 5);
     input.Drag(OnScreen(area, moved + 3), OnScreen(area, moved));
-    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith("abcd" + LongTextFields::Mark()); }, 5000))
+    ASSERT_TRUE(desktop::RunUntil([&] { return area->toPlainText().endsWith("abcd" + LongTextFields::MarkOf(area)); }, 5000))
         << area->toPlainText().right(20).toStdString();
     w->FldIdentifier3->setFocus();
     QApplication::processEvents();
@@ -106,4 +109,36 @@ TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherF
     w->FldIdentifier3->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(s->Note == start.substr(0, start.size() - 5) + " abc") << s->Note.size() << " bytes, " << s->Note.substr(s->Note.size() - 10);
+}
+
+TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRestByAMiddleClick)
+{
+    const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
+    WinCollection* w = NewWindow(QStringLiteral("primary"));
+    auto s = std::make_shared<Specimen>();
+    s->Id2 = text;
+    s->Id3 = "x";
+    w->AddSpecimen(s);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Select(*w, {0});
+    w->BtnEdit_Action();
+    ASSERT_TRUE(w->FldIdentifier2->text().endsWith(LongTextFields::MarkOf(w->FldIdentifier2)));
+    desktop::FakeInput input;
+    input.Click(desktop::Centre(w->FldIdentifier2));
+    ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->hasFocus(); }, 5000));
+    input.Key(XK_End);
+    input.Key(XK_Left, {XK_Shift_L});
+    ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->hasSelectedText(); }, 5000));
+    desktop::RunFor(100);
+    // At the far end of Identifier 3's one character.
+    QLineEdit* target = w->FldIdentifier3;
+    input.Click(target->mapToGlobal(QPoint(target->width() - 6, target->height() / 2)), 2);
+    ASSERT_TRUE(desktop::RunUntil([&] { return target->text().size() > 1; }, 5000));
+    w->FldIdentifier1->setFocus();
+    QApplication::processEvents();
+    const std::string start(ShownPart(text, ShownChars));
+    EXPECT_TRUE(s->Id2 == text) << s->Id2.size() << " bytes written";
+    EXPECT_TRUE(s->Id3 == "x" + text.substr(start.size())) << s->Id3.size() << " bytes written";
 }

@@ -1,0 +1,124 @@
+// The inspector's note areas with notes of 3,000,000 characters, with a
+// space every ten and without any: selecting the specimen that shows one,
+// and pasting one over a note's whole text. A note without spaces is laid
+// out wrapped anywhere, which should cost no more than one wrapped at words.
+#include "AppBench.h"
+#include "app/App.h"
+#include "collection/CustomListBoxCollection.h"
+#include "collection/WinCollection.h"
+#include "specimen/Specimen.h"
+#include "testing/RecordingPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string& Note(bool spaced)
+{
+    static const std::string withSpaces = [] {
+        std::string note;
+        for (int i = 0; i < 300000; ++i)
+            note += "xxxxxxxxx ";
+        return note;
+    }();
+    static const std::string without(withSpaces.size(), 'x');
+    return spaced ? withSpaces : without;
+}
+
+// Row 0 holds the spaced note, row 1 the unbroken one; edit mode on.
+WinCollection& Window()
+{
+    static WinCollection* w = nullptr;
+    if (!w) {
+        w = app()->NewCollectionWindow(QStringLiteral("Notes"));
+        for (const bool spaced : {true, false}) {
+            auto s = std::make_shared<Specimen>();
+            s->Type = SpectrumType::Reflective;
+            s->Note = Note(spaced);
+            w->AddSpecimen(s);
+        }
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+        w->BtnEdit_Action();
+    }
+    return *w;
+}
+
+void SelectRow(WinCollection& w, int row)
+{
+    w.LstId->selectRow(row);
+    QApplication::processEvents();
+}
+
+void Key(QWidget* to, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(to, &release);
+}
+
+// Selecting the specimen whose note is shown: arg 1 spaced, 0 unbroken.
+void BM_ShowLongNote(benchmark::State& state)
+{
+    WinCollection& w = Window();
+    const int row = state.range(0) ? 0 : 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectRow(w, 1 - row);
+        state.ResumeTiming();
+        SelectRow(w, row);
+    }
+}
+BENCHMARK(BM_ShowLongNote)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Ctrl+A, Ctrl+V of a long note into Note (area 0) or Meas. Note (area 1).
+void BM_PasteLongNote(benchmark::State& state)
+{
+    WinCollection& w = Window();
+    QWidget* area = state.range(0) == 0 ? static_cast<QWidget*>(w.FldInfoNotes) : w.FldAcquireNotes;
+    const bool spaced = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectRow(w, 0);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(Note(spaced)));
+        area->setFocus();
+        Key(area, Qt::Key_A);
+        state.ResumeTiming();
+        Key(area, Qt::Key_V);
+        QApplication::processEvents();
+    }
+    w.FldIdentifier3->setFocus();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PasteLongNote)
+    ->ArgNames({"area", "spaced"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
+    return RunAppBenchmarks(argc, argv, rec, {}, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<WinCollection*>(w))
+                c->ResetListModified();
+    });
+}
