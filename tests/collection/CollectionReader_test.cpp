@@ -511,8 +511,9 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Each of the million would need a few kilobytes, together twice 1 GiB.
-    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{2} << 30);
+    // Each of the million takes over a kilobyte and a half once read, together
+    // more than the 1 GiB.
+    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0, true), uint64_t{1} << 30);
 
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
@@ -607,6 +608,47 @@ TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
                 for (const auto& s : doc.Specimens)
                     counted += SpecimenMemory::SpecimenBytes(*s, true);
                 EXPECT_EQ(counted, asked);
+            } else {
+                EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
+                EXPECT_TRUE(doc.Specimens.empty());
+            }
+        }
+}
+
+// A whole document of patches and lights, whose metrics a light is asked
+// for too, is read where the memory holds exactly what its records are asked
+// for, and refused, keeping none, one byte below that: in turn and side by
+// side, where the records are found ahead of their reading.
+TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 1000;
+    chart.Emissive = 2000;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
+                                        {ChartCollection::Description(chart)}, bytes, error))
+        << error;
+    BinaryReader r(bytes.data(), bytes.size());
+    r.ReadInt16();
+    r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = 0;
+    for (int i = 0; i < 3000; ++i)
+        asked += CollectionFormat::SkipRecord(r, 50);
+    const CollectionConditions c = UnderD50();
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
+        for (const uint64_t machine : {asked, asked - 1}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << (machine == asked ? "room" : "a byte short"));
+            const CollectionReadThreads spread{.Threads = threads, .MemoryBytes = machine};
+            CollectionReadOptions options;
+            options.Conditions = &c;
+            options.Threads = &spread;
+            CollectionDocument doc;
+            EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), machine == asked) << error;
+            if (machine == asked) {
+                ASSERT_EQ(doc.Specimens.size(), 3000u);
+                EXPECT_TRUE(doc.Specimens.back()->TMAvailable);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
                 EXPECT_TRUE(doc.Specimens.empty());

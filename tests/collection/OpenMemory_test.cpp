@@ -1,0 +1,171 @@
+// A document opened as a window opens it, in a fresh process of its own held
+// to a memory control group's limit: what the memory guard admits fits, and
+// what it cannot hold is refused, never ended by the system.
+#include "ChartCollection.h"
+#include "collection/CollectionReadSteps.h"
+#include "collection/CollectionRecords.h"
+#include "collection/CollectionSession.h"
+#include "common/BinaryIO.h"
+#include "specimen/SpecimenMemory.h"
+#include "support/MemoryGroup.h"
+#include "support/Tables.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr char kChild[] = "VANTOREL_OPEN_IN_GROUP";
+
+// What became of an open.
+enum Outcome { Opened = 0, Refused = 1, Failed = 2, NotRun = 3, Killed = 4 };
+
+const char* Name(int outcome)
+{
+    static const char* const names[] = {"opened", "refused", "failed otherwise", "not run", "killed"};
+    return outcome >= 0 && outcome <= Killed ? names[outcome] : "?";
+}
+
+// How the child's group is limited: to `limit` bytes set before it starts,
+// or, with `edge`, to what it holds once ready to open plus `edge` bytes.
+struct Run {
+    uint64_t limit = 0;
+    uint64_t edge = 0;
+};
+
+// The child: joins the group, sets it up as `run` says and opens the document.
+[[noreturn]] void OpenInGroup(const std::string& spec)
+{
+    std::istringstream in(spec);
+    std::string group, file;
+    Run run;
+    std::getline(in, group, '\n');
+    std::getline(in, file, '\n');
+    in >> run.edge;
+    FillTables();
+    const CollectionConditions c = ChartCollection::Conditions(0, 2);
+    if (!WriteTo(fs::path(group) / "cgroup.procs", std::to_string(::getpid())))
+        std::_Exit(NotRun);
+    if (run.edge) {
+        const uint64_t held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
+        if (!WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(held + run.edge)))
+            std::_Exit(NotRun);
+    }
+    CollectionSession session;
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    std::string error;
+    const bool opened = session.Open(file, error, options);
+    std::_Exit(opened ? Opened : error == SpecimenMemory::kStorageMessage ? Refused : Failed);
+}
+
+// The open of `file` in a new group, in this test program started afresh:
+// no threads nor memory of the tests before it.
+int Open(const fs::path& file, const Run& run)
+{
+    const fs::path group = NewMemoryGroup();
+    if (group.empty())
+        return NotRun;
+    if (run.limit && !WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(run.limit)))
+        return NotRun;
+    const std::string filter = std::string("--gtest_filter=")
+                               + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "."
+                               + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string variable = std::string(kChild) + "=" + group.string() + "\n" + file.string() + "\n"
+                           + std::to_string(run.edge);
+    std::vector<char*> envp{variable.data()};
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::vector<char*> argv{program.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    const bool waited = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0
+                        && ::waitpid(child, &status, 0) == child;
+    std::error_code ec;
+    fs::remove(group, ec);
+    if (!waited)
+        return NotRun;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : Killed;
+}
+
+// What the guard asks of the memory for the document at `file`: its bytes,
+// held while it is read, every record's specimen and what the read's
+// threads keep.
+uint64_t GuardsFigure(const fs::path& file)
+{
+    const std::vector<uint8_t> bytes = ReadWholeFile(file.string(), std::size_t{1} << 30);
+    BinaryReader r(bytes.data(), bytes.size());
+    const int64_t version = r.ReadInt16();
+    const int32_t count = r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = bytes.size() + CollectionFormat::kReadThreadsKeep;
+    for (int32_t i = 0; i < count; ++i)
+        asked += CollectionFormat::SkipRecord(r, version);
+    return asked;
+}
+
+class OpenMemory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* spec = std::getenv(kChild))
+            OpenInGroup(spec);
+#if defined(VANTOREL_ASAN)
+        GTEST_SKIP() << "the sanitizer's memory is not the program's";
+#endif
+        const fs::path probe = NewMemoryGroup();
+        if (probe.empty())
+            GTEST_SKIP() << "no memory control group can be made here";
+        fs::remove(probe);
+    }
+
+    fs::path Document(int64_t reflective, int64_t emissive)
+    {
+        ChartCollection::Options options;
+        options.Reflective = reflective;
+        options.Emissive = emissive;
+        const fs::path path = folder_ / ("chart-" + std::to_string(reflective) + "-" + std::to_string(emissive));
+        std::string error;
+        EXPECT_TRUE(ChartCollection::SaveDocument(path.string(), options, error)) << error;
+        return path;
+    }
+
+    TempFolder folder_{"open_memory"};
+};
+
+} // namespace
+
+// A document of lights, whose metrics take more than half again what the rest
+// of a specimen does, in a group that cannot hold it: refused. Each kind of
+// specimen at the very least the guard admits: it opens.
+TEST_F(OpenMemory, WhatTheGuardAdmitsOpensAndWhatCannotFitIsRefused)
+{
+    const fs::path lights = Document(0, 50000);
+    EXPECT_STREQ(Name(Open(lights, {.limit = 256 * kMiB})), Name(Refused));
+
+    for (const fs::path& file : {lights, Document(50000, 0)}) {
+        SCOPED_TRACE(file.filename().string());
+        const uint64_t figure = GuardsFigure(file);
+        // The least slack the guard admits the document with: the group's
+        // count moves a little between the limit and the check.
+        int outcome = Refused;
+        for (uint64_t slack = kMiB / 4; outcome == Refused && slack <= 64 * kMiB; slack *= 2)
+            outcome = Open(file, {.edge = figure + slack});
+        EXPECT_STREQ(Name(outcome), Name(Opened));
+    }
+}
