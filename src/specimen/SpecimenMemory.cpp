@@ -116,6 +116,33 @@ bool ReadNumberFile(const std::string& path, uint64_t& value)
     return read;
 }
 
+// The page cache a group holds that the kernel takes back at once when the
+// group needs memory: the file pages it has not used lately, less those still
+// to be written out. Pages in use (active_file, the program's own code among
+// them) and shared memory (which version 2's "file" counts too) stay counted:
+// taking them back would cost the program its code or lose data.
+uint64_t ReclaimableCache(const std::string& statFile, bool version1)
+{
+    FILE* f = std::fopen(statFile.c_str(), "r");
+    if (!f)
+        return 0;
+    const char* const inactiveName = version1 ? "total_inactive_file" : "inactive_file";
+    const char* const dirtyName = version1 ? "total_dirty" : "file_dirty";
+    const char* const writebackName = version1 ? "total_writeback" : "file_writeback";
+    uint64_t inactive = 0, unwritten = 0;
+    char name[64];
+    unsigned long long value = 0;
+    while (std::fscanf(f, "%63s %llu", name, &value) == 2) {
+        const std::string key(name);
+        if (key == inactiveName)
+            inactive = value;
+        else if (key == dirtyName || key == writebackName)
+            unwritten = Add(unwritten, value);
+    }
+    std::fclose(f);
+    return inactive > unwritten ? inactive - unwritten : 0;
+}
+
 // What the memory limits of the process's control group and of the groups
 // above it leave (version 2), or of its memory group (version 1).
 uint64_t ControlGroupLeft()
@@ -154,8 +181,11 @@ uint64_t ControlGroupLeft()
         while (true) {
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
-            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current))
-                left = std::min(left, max > current ? max - current : 0);
+            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)) {
+                const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
+                const uint64_t used = current > cache ? current - cache : 0;
+                left = std::min(left, max > used ? max - used : 0);
+            }
             if (group.empty() || group == "/")
                 break;
             const std::size_t slash = group.rfind('/');

@@ -55,8 +55,9 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
-// limit or its control group's memory limit leaves. The largest value where
-// none of them can be asked.
+// limit or its control group's memory limit leaves (of which the group's
+// page cache it has not used lately counts as free: the kernel takes it back
+// before it runs out). The largest value where none of them can be asked.
 uint64_t AvailableBytes();
 
 // What the machine itself can still give, as AvailableBytes says, whatever

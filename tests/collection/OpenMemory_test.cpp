@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,20 +32,50 @@ constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr char kChild[] = "VANTOREL_OPEN_IN_GROUP";
 
 // What became of an open.
-enum Outcome { Opened = 0, Refused = 1, Failed = 2, NotRun = 3, Killed = 4 };
+enum Outcome { Opened = 0, Refused = 1, Failed = 2, NotRun = 3, NoCache = 4, Killed = 5 };
 
 const char* Name(int outcome)
 {
-    static const char* const names[] = {"opened", "refused", "failed otherwise", "not run", "killed"};
+    static const char* const names[] = {"opened", "refused", "failed otherwise", "not run",
+                                        "left no page cache", "killed"};
     return outcome >= 0 && outcome <= Killed ? names[outcome] : "?";
+}
+
+// The group's file pages it has not used lately.
+uint64_t InactiveFile(const fs::path& group)
+{
+    std::ifstream in(group / "memory.stat");
+    std::string name;
+    uint64_t value = 0;
+    while (in >> name >> value)
+        if (name == "total_inactive_file" || (name == "inactive_file" && !fs::exists(group / "memory.limit_in_bytes")))
+            return value;
+    return 0;
 }
 
 // How the child's group is limited: to `limit` bytes set before it starts,
 // or, with `edge`, to what it holds once ready to open plus `edge` bytes.
+// `cache`: bytes of a file it writes first, left in its page cache.
 struct Run {
     uint64_t limit = 0;
     uint64_t edge = 0;
+    uint64_t cache = 0;
 };
+
+// Writes `bytes` to `path` and to the disk, so that its pages stay in the
+// cache, clean, where the kernel may take them back.
+bool WriteCache(const fs::path& path, uint64_t bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const std::vector<char> block(kMiB, 'c');
+    bool written = true;
+    for (uint64_t done = 0; written && done < bytes; done += block.size())
+        written = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    written = written && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
 
 // The child: joins the group, sets it up as `run` says and opens the document.
 [[noreturn]] void OpenInGroup(const std::string& spec)
@@ -54,11 +85,16 @@ struct Run {
     Run run;
     std::getline(in, group, '\n');
     std::getline(in, file, '\n');
-    in >> run.edge;
+    in >> run.edge >> run.cache;
     FillTables();
     const CollectionConditions c = ChartCollection::Conditions(0, 2);
     if (!WriteTo(fs::path(group) / "cgroup.procs", std::to_string(::getpid())))
         std::_Exit(NotRun);
+    if (run.cache && !WriteCache(file + ".cache", run.cache))
+        std::_Exit(NotRun);
+    // A temporary folder in memory (tmpfs) keeps its files as shared memory.
+    if (run.cache && InactiveFile(group) < run.cache / 2)
+        std::_Exit(NoCache);
     if (run.edge) {
         const uint64_t held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
         if (!WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(held + run.edge)))
@@ -85,7 +121,7 @@ int Open(const fs::path& file, const Run& run)
                                + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "."
                                + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string variable = std::string(kChild) + "=" + group.string() + "\n" + file.string() + "\n"
-                           + std::to_string(run.edge);
+                           + std::to_string(run.edge) + " " + std::to_string(run.cache);
     std::vector<char*> envp{variable.data()};
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
@@ -168,4 +204,17 @@ TEST_F(OpenMemory, WhatTheGuardAdmitsOpensAndWhatCannotFitIsRefused)
             outcome = Open(file, {.edge = figure + slack});
         EXPECT_STREQ(Name(outcome), Name(Opened));
     }
+}
+
+// Files read in the group leave their pages in its page cache, which the
+// kernel takes back before the group runs out: they do not keep out a
+// document that fits beside what the group holds.
+TEST_F(OpenMemory, PageCacheTheGroupHasReadLeavesRoomForADocument)
+{
+    const fs::path file = Document(50000, 0);
+    ASSERT_STREQ(Name(Open(file, {.limit = 256 * kMiB})), Name(Opened));
+    const int outcome = Open(file, {.limit = 256 * kMiB, .cache = 160 * kMiB});
+    if (outcome == NoCache)
+        GTEST_SKIP() << "the temporary folder keeps no page cache";
+    EXPECT_STREQ(Name(outcome), Name(Opened));
 }
