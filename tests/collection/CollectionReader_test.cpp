@@ -575,20 +575,28 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
     }
 }
 
+// What the `count` records of a version-50 document, all of its records,
+// are asked of the memory together.
+uint64_t RecordsAsked(const std::vector<uint8_t>& bytes, int count)
+{
+    BinaryReader r(bytes.data(), bytes.size());
+    r.ReadInt16();
+    r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = 0;
+    for (int i = 0; i < count; ++i)
+        asked += CollectionFormat::SkipRecord(r, 50);
+    EXPECT_EQ(r.remaining(), 0u);
+    return asked;
+}
+
 // A damaged count's records are read side by side where each, asked for in
 // turn, fits: kept where the memory holds exactly what they are asked for,
 // refused as a whole one byte below that, on one thread and on four alike.
 TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(3000);
-    BinaryReader r(bytes.data(), bytes.size());
-    r.ReadInt16();
-    r.ReadInt32();
-    r.ReadPString();
-    uint64_t asked = 0;
-    for (int i = 0; i < 3000; ++i)
-        asked += CollectionFormat::SkipRecord(r, 50);
-    EXPECT_EQ(r.remaining(), 0u);
+    const uint64_t asked = RecordsAsked(bytes, 3000);
     const CollectionConditions c = UnderD50();
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
         for (const uint64_t machine : {asked, asked - 1}) {
@@ -629,13 +637,7 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
     ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
                                         {ChartCollection::Description(chart)}, bytes, error))
         << error;
-    BinaryReader r(bytes.data(), bytes.size());
-    r.ReadInt16();
-    r.ReadInt32();
-    r.ReadPString();
-    uint64_t asked = 0;
-    for (int i = 0; i < 3000; ++i)
-        asked += CollectionFormat::SkipRecord(r, 50);
+    const uint64_t asked = RecordsAsked(bytes, 3000);
     const CollectionConditions c = UnderD50();
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
         for (const uint64_t machine : {asked, asked - 1}) {
