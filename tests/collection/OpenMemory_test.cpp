@@ -6,6 +6,7 @@
 #include "collection/CollectionRecords.h"
 #include "collection/CollectionSession.h"
 #include "common/BinaryIO.h"
+#include "common/Sanitizers.h"
 #include "specimen/SpecimenMemory.h"
 #include "support/MemoryGroup.h"
 #include "support/Tables.h"
@@ -55,11 +56,13 @@ uint64_t InactiveFile(const fs::path& group)
 
 // How the child's group is limited: to `limit` bytes set before it starts,
 // or, with `edge`, to what it holds once ready to open plus `edge` bytes.
-// `cache`: bytes of a file it writes first, left in its page cache.
+// `cache`: bytes of a file it writes first, left in its page cache. `work`:
+// once open, the document is computed under another illuminant and saved.
 struct Run {
     uint64_t limit = 0;
     uint64_t edge = 0;
     uint64_t cache = 0;
+    bool work = false;
 };
 
 // Writes `bytes` to `path` and to the disk, so that its pages stay in the
@@ -85,7 +88,7 @@ bool WriteCache(const fs::path& path, uint64_t bytes)
     Run run;
     std::getline(in, group, '\n');
     std::getline(in, file, '\n');
-    in >> run.edge >> run.cache;
+    in >> run.edge >> run.cache >> run.work;
     FillTables();
     const CollectionConditions c = ChartCollection::Conditions(0, 2);
     if (!WriteTo(fs::path(group) / "cgroup.procs", std::to_string(::getpid())))
@@ -105,6 +108,11 @@ bool WriteCache(const fs::path& path, uint64_t bytes)
     options.Conditions = &c;
     std::string error;
     const bool opened = session.Open(file, error, options);
+    if (opened && run.work) {
+        const ConditionsChange change = session.ChangeConditions(ChartCollection::Conditions(0, 3));
+        if (!change.Recalculated || !change.Failure.empty() || !session.Save(50, error))
+            std::_Exit(Failed);
+    }
     std::_Exit(opened ? Opened : error == SpecimenMemory::kStorageMessage ? Refused : Failed);
 }
 
@@ -121,7 +129,7 @@ int Open(const fs::path& file, const Run& run)
                                + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "."
                                + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string variable = std::string(kChild) + "=" + group.string() + "\n" + file.string() + "\n"
-                           + std::to_string(run.edge) + " " + std::to_string(run.cache);
+                           + std::to_string(run.edge) + " " + std::to_string(run.cache) + " " + std::to_string(run.work);
     std::vector<char*> envp{variable.data()};
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
@@ -166,7 +174,7 @@ protected:
 #endif
         const fs::path probe = NewMemoryGroup();
         if (probe.empty())
-            GTEST_SKIP() << "no memory control group can be made here";
+            GTEST_SKIP() << "no memory control group can be made here: that takes root, or a group handed down";
         fs::remove(probe);
     }
 
@@ -208,12 +216,13 @@ TEST_F(OpenMemory, WhatTheGuardAdmitsOpensAndWhatCannotFitIsRefused)
 
 // Files read in the group leave their pages in its page cache, which the
 // kernel takes back before the group runs out: they do not keep out a
-// document that fits beside what the group holds.
+// document that fits beside what the group holds, nor its computing under
+// another illuminant and its save.
 TEST_F(OpenMemory, PageCacheTheGroupHasReadLeavesRoomForADocument)
 {
     const fs::path file = Document(50000, 0);
     ASSERT_STREQ(Name(Open(file, {.limit = 256 * kMiB})), Name(Opened));
-    const int outcome = Open(file, {.limit = 256 * kMiB, .cache = 160 * kMiB});
+    const int outcome = Open(file, {.limit = 256 * kMiB, .cache = 160 * kMiB, .work = true});
     if (outcome == NoCache)
         GTEST_SKIP() << "the temporary folder keeps no page cache";
     EXPECT_STREQ(Name(outcome), Name(Opened));
