@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -656,6 +657,59 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
                 EXPECT_TRUE(doc.Specimens.empty());
             }
         }
+}
+
+// The resident memory of the process, in bytes.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// What the guard counts for each computed specimen of a document, lights
+// with their metrics and patches alike, is what reading it takes of the
+// process's memory, within a tenth either way (the thread's cache of locus
+// points among what the lights' read takes).
+TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's allocator takes memory of its own";
+#endif
+    const CollectionConditions c = UnderD50();
+    const CollectionReadThreads one{.Threads = 1};
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    options.Threads = &one;
+    for (const auto& [reflective, emissive] : {std::pair{20000, 0}, std::pair{0, 20000}}) {
+        SCOPED_TRACE(reflective ? "patches" : "lights");
+        ChartCollection::Options chart;
+        chart.Reflective = reflective;
+        chart.Emissive = emissive;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
+                                            {ChartCollection::Description(chart)}, bytes, error))
+            << error;
+        // The heap freed before goes back, so that the read's own shows.
+        CollectionDocument doc;
+        ::malloc_trim(0);
+        const double before = ResidentBytes();
+        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
+        const double taken = ResidentBytes() - before;
+        // Without the window's list row and its array's place, which a read
+        // makes none of.
+        double counted = 0;
+        for (const auto& s : doc.Specimens)
+            counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
+                                           - sizeof(std::shared_ptr<Specimen>));
+        EXPECT_GE(counted, 0.9 * taken);
+        EXPECT_LE(counted, 1.1 * taken);
+    }
 }
 
 // Versions 32 and 2 lay their records' samples in the document's storage as
