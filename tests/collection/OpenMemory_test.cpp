@@ -81,9 +81,9 @@ bool WriteCache(const fs::path& path, uint64_t bytes)
 }
 
 // The child: joins the group, sets it up as `run` says and opens the document.
-[[noreturn]] void OpenInGroup(const std::string& spec)
+[[noreturn]] void OpenInGroup(const std::string& setup)
 {
-    std::istringstream in(spec);
+    std::istringstream in(setup);
     std::string group, file;
     Run run;
     std::getline(in, group, '\n');
@@ -167,8 +167,8 @@ class OpenMemory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const char* spec = std::getenv(kChild))
-            OpenInGroup(spec);
+        if (const char* setup = std::getenv(kChild))
+            OpenInGroup(setup);
 #if defined(VANTOREL_ASAN)
         GTEST_SKIP() << "the sanitizer's memory is not the program's";
 #endif
