@@ -5,6 +5,7 @@
 #include "collection/CollectionRecords.h"
 #include "collection/CollectionSideBySide.h"
 #include "collection/DocumentBytes.h"
+#include "common/FreedMemory.h"
 #include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
 #include "specimen/SpecimenMemory.h"
@@ -31,7 +32,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -659,18 +659,6 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
         }
 }
 
-// The resident memory of the process, in bytes.
-double ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-}
-
 // What the guard counts for each computed specimen of a document, lights
 // with their metrics and patches alike, is what reading it takes of the
 // process's memory, within a tenth either way (the thread's cache of locus
@@ -697,10 +685,10 @@ TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
             << error;
         // The heap freed before goes back, so that the read's own shows.
         CollectionDocument doc;
-        ::malloc_trim(0);
-        const double before = ResidentBytes();
+        ReturnFreedMemory();
+        const double before = ResidentMegabytes();
         ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
-        const double taken = ResidentBytes() - before;
+        const double taken = (ResidentMegabytes() - before) * 1e6;
         // Without the window's list row and its array's place, which a read
         // makes none of.
         double counted = 0;
