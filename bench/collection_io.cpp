@@ -262,14 +262,11 @@ double ResidentBytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// What each of the chart's patches takes once read and computed, in the
-// resident memory of the process (its record, samples and texts; no list
-// rows), and what the memory guard counts for it: version 50 (0), 32, 2 and
-// version 50 with a damaged count (1).
-void BM_MemoryPerSpecimen(benchmark::State& state)
+// What each specimen of `bytes` takes once read and computed, in the
+// resident memory of the process (its record, samples, texts and, for a
+// light, its metrics; no list rows), and what the memory guard counts for it.
+void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t>& bytes)
 {
-    const int version = static_cast<int>(state.range(0));
-    const std::vector<uint8_t>& bytes = version == 1 ? ChartWithDamagedCount(100000) : ChartBytes(100000, version ? version : 50);
     FillTables();
     CollectionConditions conditions;
     const double* illuminant = ColorModule::gcillum.row(2);
@@ -301,9 +298,32 @@ void BM_MemoryPerSpecimen(benchmark::State& state)
     state.counters["guard_bytes"] = guard;
 }
 
+// The chart's patches: version 50 (0), 32, 2 and version 50 with a damaged
+// count (1).
+void BM_MemoryPerSpecimen(benchmark::State& state)
+{
+    const int version = static_cast<int>(state.range(0));
+    MeasureMemoryPerSpecimen(state, version == 1 ? ChartWithDamagedCount(100000) : ChartBytes(100000, version ? version : 50));
+}
+
+// A document of light sources alone, each with its colour-rendering and
+// TM-30 metrics.
+void BM_MemoryPerLight(benchmark::State& state)
+{
+    ChartCollection::Options options;
+    options.Reflective = 0;
+    options.Emissive = 100000;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options), {ChartCollection::Description(options)}, bytes,
+                            error);
+    MeasureMemoryPerSpecimen(state, bytes);
+}
+
 } // namespace
 
 BENCHMARK(BM_MemoryPerSpecimen)->Arg(0)->Arg(32)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerLight)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartV32WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartV2WithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -5,11 +5,15 @@
 #include "common/GrowVector.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
+
+// The memory guard counts a row at what its record and the list's view take.
+static_assert(sizeof(CollectionRow) <= SpecimenMemory::kListRowBytes / 2);
 
 int64_t CollectionModel::SpecIndex(int64_t row) const
 {

@@ -58,7 +58,7 @@ struct RecordsPlan {
     const ColorModule::IlluminantWeights* matched = nullptr;
     CollectionReadThreads spread;  // the threads the read was given
     std::size_t threads = 1;  // above 1: the records side by side
-    uint64_t memory = 0;  // with a damaged count: what the records may take, asked for one by one
+    uint64_t memory = 0;  // what the records may take, asked for one by one
 };
 
 // Reads the header into `doc` and plans the reading of the records after it.
@@ -118,7 +118,11 @@ bool SettleRead(CollectionDocument& result, std::string& error, Parse&& parse)
     return complete;
 }
 
-// The memory a read on `threads` may count on.
+// What a read's threads keep beside its specimens, at most.
+extern const uint64_t kReadThreadsKeep;
+
+// The memory a read on `threads` may count on: the figure they were given,
+// else what the machine can still give less what the read's threads keep.
 uint64_t ReadMemory(const CollectionReadThreads& threads);
 
 // A document file's bytes; false with `error` set where there are none to read

@@ -103,6 +103,16 @@ std::optional<int64_t> TypeOfV2Code(int64_t code)
     }
 }
 
+std::optional<int64_t> TypeOfV1Code(int64_t code)
+{
+    switch (code) {
+    case 0: return SpectrumType::Light;
+    case 1: return SpectrumType::Reflective;
+    case 2: return SpectrumType::Transmissive;
+    default: return std::nullopt;
+    }
+}
+
 bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
 {
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
@@ -145,12 +155,8 @@ void ReadField(BinaryReader& r, Specimen& s)
         if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
             s.*f.Number = *mapped;
     } else if constexpr (f.Kind == FieldKind::TypeCodeV1) {
-        switch (r.ReadInt16()) {
-        case 0: s.*f.Number = SpectrumType::Light; break;
-        case 1: s.*f.Number = SpectrumType::Reflective; break;
-        case 2: s.*f.Number = SpectrumType::Transmissive; break;
-        default: break;
-        }
+        if (const auto mapped = TypeOfV1Code(r.ReadInt16()))
+            s.*f.Number = *mapped;
     } else {
         const int16_t code = r.ReadInt16();
         if (code >= 0 && code <= 3)
@@ -231,10 +237,9 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 
 namespace {
 
-// One field of `fields` passed over: the sample count it gives, and the
-// bytes of text it holds.
+// One field of `fields` passed over: what it says of the specimen's memory.
 template <const auto& fields, std::size_t i>
-void SkipField(BinaryReader& r, int64_t& samples, uint64_t& text)
+void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
@@ -242,57 +247,71 @@ void SkipField(BinaryReader& r, int64_t& samples, uint64_t& text)
     if constexpr (f.Kind == FieldKind::Text) {
         const std::size_t length = r.ReadUInt8();
         r.skip(length);
-        text += length;
+        shape.Texts += SpecimenMemory::TextBytes(length);
     } else if constexpr (f.Kind == FieldKind::SpareText) {
         r.skip(r.ReadUInt8());
     } else if constexpr (f.Kind == FieldKind::Int16) {
+        const int16_t value = r.ReadInt16();
         if constexpr (f.Number == &Specimen::NumData)
-            samples = r.ReadInt16();
-        else
-            r.skip(2);
-    } else if constexpr (f.Kind == FieldKind::TypeCodeV2 || f.Kind == FieldKind::TypeCodeV1) {
-        r.skip(2);
+            shape.NumData = value;
+        else if constexpr (f.Number == &Specimen::Type)
+            shape.Type = value;
+        else if constexpr (f.Number == &Specimen::DataStart)
+            shape.DataStart = value;
+        else if constexpr (f.Number == &Specimen::DataEnd)
+            shape.DataEnd = value;
+        else if constexpr (f.Number == &Specimen::DataInc)
+            shape.DataInc = value;
+    } else if constexpr (f.Kind == FieldKind::TypeCodeV2) {
+        if (const auto mapped = TypeOfV2Code(r.ReadInt16()))
+            shape.Type = *mapped;
+    } else if constexpr (f.Kind == FieldKind::TypeCodeV1) {
+        if (const auto mapped = TypeOfV1Code(r.ReadInt16()))
+            shape.Type = *mapped;
     } else {
         const int16_t code = r.ReadInt16();
         if (code >= 0 && code <= 3)
-            text += (f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code];
+            shape.Texts += SpecimenMemory::TextBytes((f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code]);
     }
 }
 
 template <const auto& fields, std::size_t... i>
-void SkipFieldsIn(BinaryReader& r, int64_t& samples, uint64_t& text, std::index_sequence<i...>)
+void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, std::index_sequence<i...>)
 {
-    (SkipField<fields, i>(r, samples, text), ...);
+    (SkipField<fields, i>(r, shape), ...);
 }
 
 template <const auto& fields>
-void SkipFields(BinaryReader& r, int64_t& samples, uint64_t& text)
+void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape)
 {
-    SkipFieldsIn<fields>(r, samples, text, std::make_index_sequence<std::size(fields)>());
+    SkipFieldsIn<fields>(r, shape, std::make_index_sequence<std::size(fields)>());
 }
 
 } // namespace
 
 uint64_t SkipRecord(BinaryReader& r, int64_t version)
 {
-    int64_t samples = 0;
-    uint64_t text = 0;
+    SpecimenMemory::RecordShape shape;
     switch (LayoutOf(version)) {
-    case kLayoutV1: SkipFields<kFieldsV1>(r, samples, text); break;
-    case kLayoutV2: SkipFields<kFieldsV2>(r, samples, text); break;
-    case kLayoutV3: SkipFields<kFieldsV3>(r, samples, text); break;
-    case kLayoutV31: SkipFields<kFieldsV31>(r, samples, text); break;
-    case kLayoutV32: SkipFields<kFieldsV32>(r, samples, text); break;
-    case kLayoutV50: SkipFields<kFieldsV50>(r, samples, text); break;
+    case kLayoutV1: SkipFields<kFieldsV1>(r, shape); break;
+    case kLayoutV2: SkipFields<kFieldsV2>(r, shape); break;
+    case kLayoutV3: SkipFields<kFieldsV3>(r, shape); break;
+    case kLayoutV31: SkipFields<kFieldsV31>(r, shape); break;
+    case kLayoutV32: SkipFields<kFieldsV32>(r, shape); break;
+    case kLayoutV50: SkipFields<kFieldsV50>(r, shape); break;
     default: throw DocumentError("unknown version");
     }
-    if (samples > 0) {
-        if (static_cast<std::size_t>(samples) > Specimen::kRawSize)
+    if (shape.NumData > 0) {
+        const auto samples = static_cast<std::size_t>(shape.NumData);
+        if (samples > Specimen::kRawSize)
             throw DocumentError("more samples than a specimen holds");
+        // One value a point, or four: the statistics at most as far as the samples.
         const std::size_t valuesPerPoint = LayoutOf(version) == kLayoutV50 || LayoutOf(version) == kLayoutV1 ? 1 : 4;
-        r.skip(static_cast<std::size_t>(samples) * valuesPerPoint * 4);
+        r.skip(samples * valuesPerPoint * 4);
+        for (std::size_t k = 0; k < valuesPerPoint; ++k)
+            shape.Held[k] = samples;
     }
-    return SpecimenMemory::NeededBytes(1, samples > 0 ? static_cast<uint64_t>(samples) : 0, text, true);
+    return SpecimenMemory::RecordBytes(shape, true);
 }
 
 void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }

@@ -72,6 +72,8 @@ std::size_t MinRecordBytes(int64_t version);
 // The spectrum type a version-2 type code stands for; a code without one
 // leaves the specimen's type as it was.
 std::optional<int64_t> TypeOfV2Code(int64_t code);
+// The same for version 1's codes.
+std::optional<int64_t> TypeOfV1Code(int64_t code);
 
 // Whether the version-2 reader divides a record's samples by 1000.
 bool ScaledOnReadingV2(int64_t type, const std::string& instrument);

@@ -1,5 +1,6 @@
 #include "collection/CollectionSideBySide.h"
 
+#include "collection/CollectionReadSteps.h"
 #include "collection/CollectionRecords.h"
 #include "specimen/SpecimenStorage.h"
 
@@ -75,7 +76,7 @@ void RecordPieces::Abandon()
 }
 
 bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
-                                const std::function<void(std::size_t)>& progress, const uint64_t* memory)
+                                const std::function<void(std::size_t)>& progress, uint64_t memory, bool whole)
 {
     const std::size_t start = r.position();
     version_ = version;
@@ -84,10 +85,11 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     // Sized once: the others read the starts found while the pass goes on.
     starts_.resize(count + 1);
     starts_[0] = start;
-    // Where no memory has to be kept within, the others read each piece as
-    // soon as the pass has found its records, instead of waiting for the
-    // pass over all of them.
-    const bool early = !memory;
+    // Unless the records must be known to fit whole first, the others read
+    // each piece as soon as the pass has found its records, instead of
+    // waiting for the pass over all of them; the pass runs ahead of them and
+    // stops them where the memory runs out.
+    const bool early = !whole;
     if (early) {
         records_ = count;
         out_.resize(records_);
@@ -96,6 +98,7 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     }
     std::size_t found = 0;
     uint64_t asked = 0;
+    bool outgrown = false;
     try {
         // Nothing done yet, first of all: before any other thread reads.
         // Once they read, what they have done shows as each piece is handed
@@ -107,6 +110,10 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
             const std::size_t at = r.position();
             const uint64_t bytes = SkipRecord(r, version);
             asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;
+            if (early && asked > memory) {
+                outgrown = true;
+                break;
+            }
             starts_[++found] = r.position();
             const std::size_t ahead = r.position() + kPassAhead * (r.position() - at);
             if (ahead + 128 <= size_) {  // a record's lengths lie in its first two lines
@@ -137,11 +144,14 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
             feeding_ = false;
         }
         fed_.notify_all();
+        // The pieces begun stop too: none of the read is kept.
+        if (outgrown)
+            Fail(0, std::make_exception_ptr(StorageRefusal("not enough memory for the specimens")));
         asked_ = asked;
         r.seek(starts_[found]);
         return true;
     }
-    if (asked > *memory) {
+    if (asked > memory) {
         // The read in turn asks for each as it comes, and refuses where they stop fitting.
         starts_.clear();
         r.seek(start);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -60,17 +61,20 @@ public:
     RecordPieces& operator=(const RecordPieces&) = delete;
 
     // Finds up to `count` records' starts of `version` from the reader's
-    // position and sets the other threads reading them, without `memory`
-    // each piece as soon as its starts are found; leaves the reader after
-    // the records passed over. `progress`, when given, is called now
-    // and then with the records done so far (Done()): first of all with
-    // none, and without `memory` each time a piece is handed over. With
-    // `memory`, the records are read only where the memory their specimens
-    // are asked for one by one (SpecimenMemory::Budget) stays within it all
-    // along: otherwise nothing is begun, the reader is left where it was and
-    // this gives false.
+    // position and sets the other threads reading them, each piece as soon
+    // as its starts are found unless `whole`; leaves the reader after the
+    // records passed over. `progress`, when given, is called now and then
+    // with the records done so far (Done()): first of all with none, and
+    // without `whole` each time a piece is handed over. `memory` is what the
+    // records' specimens may take, asked for one by one
+    // (SpecimenMemory::Budget): without `whole`, a pass that finds them
+    // taking more stops the read there, its failure a StorageRefusal; with
+    // it, the records are read only where they stay within it all along:
+    // otherwise nothing is begun, the reader is left where it was and this
+    // gives false.
     bool BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
-                      const std::function<void(std::size_t)>& progress, const uint64_t* memory = nullptr);
+                      const std::function<void(std::size_t)>& progress, uint64_t memory = UINT64_MAX,
+                      bool whole = false);
     // The memory the records begun are asked for together.
     uint64_t Asked() const { return asked_; }
     // Sets the other threads computing `records`, read in turn.

@@ -3,6 +3,7 @@
 #include "collection/CollectionNotFinite.h"
 #include "collection/CollectionSideBySide.h"
 #include "colour/Integration.h"
+#include "colour/LightMetrics.h"
 #include "common/AtomicFile.h"
 #include "specimen/SpecimenStorage.h"
 
@@ -33,16 +34,16 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     // count beyond that ends in a record cut short, and the ones before it stay.
     const uint64_t room = r.remaining() / minRecord;
     plan.held = static_cast<std::size_t>(std::min<uint64_t>(static_cast<uint64_t>(plan.count), room));
-    // Nor can it ask for more memory than the machine has. A byte of the
-    // records becomes at most four in a specimen (a single widened to a double
-    // and held twice), a text byte fewer.
+    // Nor can it ask for more memory than the machine has: every record takes
+    // at least a specimen's record and its row, and each is asked for what it
+    // takes once computed as the read comes to it, so that a document the
+    // memory cannot hold is refused, keeping none, before it outgrows it.
     // A count the file cannot hold says nothing of the records it does hold:
-    // their storage grows as they are read, and each is asked of the memory as
-    // it comes, so that those before the damage are kept wherever they fit.
+    // their storage grows as they are read, and those before the damage are
+    // kept wherever they fit.
     plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
-    if (plan.damagedCount)
-        plan.memory = ReadMemory(plan.spread);
-    else if (!SpecimenMemory::FitsIn(ReadMemory(plan.spread), plan.held, r.remaining() / 4, 0, true))
+    plan.memory = ReadMemory(plan.spread);
+    if (!plan.damagedCount && !SpecimenMemory::FitsIn(plan.memory, plan.held, 0, 0, true))
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
@@ -68,8 +69,7 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
 bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
                  const std::function<void(std::size_t)>& progress)
 {
-    return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress,
-                               plan.damagedCount ? &plan.memory : nullptr);
+    return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress, plan.memory, plan.damagedCount);
 }
 
 int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
@@ -96,11 +96,8 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     const int64_t count = plan.count;
     const std::size_t held = plan.held;
     const std::optional<CollectionConditions>& absolute = plan.absolute;
-    std::optional<SpecimenMemory::Budget> memory;
-    if (plan.damagedCount) {
-        memory.emplace(plan.memory, true);
-        memory->TakeBytes(asked);
-    }
+    SpecimenMemory::Budget memory(plan.memory, true);
+    memory.TakeBytes(asked);
     // Where threads pay, each piece read is computed on the others while this
     // thread reads on; else each record is computed as it is read.
     const std::size_t threads = absolute && first == 0 ? RecordPieces::Threads(held, plan.spread) : 1;
@@ -121,7 +118,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
         try {
             std::shared_ptr<Specimen> s = storage->MakeSpecimen();
             ReadRecord(r, *s, doc.Version, storage.get());
-            if (memory && !memory->Take(*s))
+            if (!memory.Take(*s))
                 throw StorageRefusal("not enough memory for the specimens");
             if (absolute) {
                 storage->LayVisibleSamples(*s);
@@ -167,9 +164,18 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     ReadInTurn(r, doc, plan, first, options.Progress, asked);
 }
 
+// Each thread's cache of locus points, and the pages it faults in ahead of
+// its storage.
+const uint64_t kReadThreadsKeep =
+    RecordPieces::kMostThreads
+    * (ColorModule::kPlanckianCachePoints * ColorModule::kPlanckianCachePointBytes + (uint64_t{1} << 20));
+
 uint64_t ReadMemory(const CollectionReadThreads& threads)
 {
-    return threads.MemoryBytes ? threads.MemoryBytes : SpecimenMemory::MachineBytes();
+    if (threads.MemoryBytes)
+        return threads.MemoryBytes;
+    const uint64_t machine = SpecimenMemory::MachineBytes();
+    return machine > kReadThreadsKeep ? machine - kReadThreadsKeep : 0;
 }
 
 bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,

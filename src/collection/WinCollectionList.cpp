@@ -144,17 +144,17 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (dragged != indices)
         return;
     std::vector<std::shared_ptr<Specimen>> originals;
-    uint64_t samples = 0;
+    uint64_t bytes = 0;
     for (int64_t index : indices) {
         std::shared_ptr<Specimen> original = source->Session().SpecimenAt(index);
         if (!original)
             return;
-        samples += static_cast<uint64_t>(std::max<int64_t>(original->NumData, 0));
+        bytes += SpecimenMemory::SpecimenBytes(*original);
         originals.push_back(std::move(original));
     }
     // Refused whole, before the first copy, when the machine has not the
     // memory for all of them.
-    if (!SpecimenMemory::Fits(originals.size(), 4 * samples, 0)) {
+    if (!SpecimenMemory::FitsBytes(bytes)) {
         platform().MsgBox(SpecimenMemory::kStorageMessage);
         platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
         return;

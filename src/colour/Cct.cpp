@@ -53,8 +53,8 @@ void CachedPlanckianUV(double m, double& uT, double& vT)
     struct Point {
         double u, v;
     };
-    constexpr std::size_t kMaxPoints = 1 << 16;
     thread_local std::unordered_map<uint64_t, Point> points;
+    static_assert(sizeof(std::pair<const uint64_t, Point>) + 2 * sizeof(void*) <= kPlanckianCachePointBytes);
     const uint64_t key = std::bit_cast<uint64_t>(m);
     if (const auto it = points.find(key); it != points.end()) {
         uT = it->second.u;
@@ -62,7 +62,7 @@ void CachedPlanckianUV(double m, double& uT, double& vT)
         return;
     }
     PlanckianUV(1.0e6 / m, uT, vT);
-    if (points.size() >= kMaxPoints)
+    if (points.size() >= kPlanckianCachePoints)
         points.clear();
     points.emplace(key, Point{uT, vT});
 }

@@ -2,6 +2,7 @@
 // Light-source metrics: correlated colour temperature and Duv, Planckian and CIE
 // daylight synthesis, CIE 13.3 colour rendering and ANSI/IES TM-30-18 colour rendition.
 // Every spectrum lies on the 1 nm grid, element i at 380 + i nm.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,10 @@ bool xytoCCT(double x, double y, double& cct);
 // cct is the starting guess for the nearest locus temperature; the result is 0 for a
 // cct that is not positive.
 double PlanckianDuv(double up, double vp, double cct);
+// The locus points PlanckianDuv remembers on each thread, at most, and the
+// heap each takes (its node and its share of the buckets).
+inline constexpr std::size_t kPlanckianCachePoints = std::size_t{1} << 16;
+inline constexpr std::size_t kPlanckianCachePointBytes = 64;
 
 // Relative SPDs, 1 at 560 nm. The array must hold at least 401 elements
 // (std::out_of_range otherwise); only elements 0..400 are written.

@@ -73,6 +73,8 @@ public:
     ~SampleArray() { Release(); }
 
     static constexpr std::size_t size() { return N; }
+    // The one block `n` held elements take, their count before them.
+    static constexpr std::size_t BlockBytes(std::size_t n) { return (n + 1) * sizeof(double); }
     // Elements that take memory: 0 .. held() - 1.
     std::size_t held() const { return values_ ? Count(values_) & ~(kBorrowed | kShared) : 0; }
     // The held elements; every later one is zero.
@@ -137,7 +139,7 @@ public:
             return;
         if (from.size() > N)
             throw std::out_of_range("SampleArray: values beyond the array");
-        auto* block = static_cast<double*>(take((from.size() + 1) * sizeof(double), alignof(double)));
+        auto* block = static_cast<double*>(take(BlockBytes(from.size()), alignof(double)));
         double* values = block + 1;
         ::new (static_cast<void*>(block)) std::size_t(from.size() | kBorrowed);
         std::copy(from.begin(), from.end(), values);
@@ -228,7 +230,7 @@ private:
     static double* Allocate(std::size_t n, bool zeroed)
     {
         static_assert(sizeof(std::size_t) == sizeof(double) && alignof(std::size_t) <= alignof(double));
-        auto* block = static_cast<double*>(::operator new((n + 1) * sizeof(double)));
+        auto* block = static_cast<double*>(::operator new(BlockBytes(n)));
         double* values = block + 1;
         ::new (static_cast<void*>(block)) std::size_t(n);
         if (zeroed)

@@ -483,7 +483,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
             CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
-    } else if (Type == SpectrumType::Light || Type == 5) {
+    } else if (GetsLightMetrics(Type)) {
         ComputeLightMetrics(grid(), u1931, v1931);
     }
 
@@ -562,7 +562,7 @@ struct LightOutputs {
                             std::pair{&spdRef, Specimen::kGridSize}, std::pair{&spdTst, Specimen::kGridSize},
                             std::pair{&Rfces, Specimen::kTMSamples}, std::pair{&dEJab, Specimen::kTMSamples}})
             v->assign(n, 0.0);
-        bins.resize(11);
+        bins.resize(Specimen::kTMBinArrays);
         for (auto& bin : bins)
             bin.assign(Specimen::kTMBins, 0.0);
         return *this;
@@ -611,10 +611,11 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
         TMAvailable = true;
         TMRfces.Assign(Rfces);
         TMdEJab.Assign(dEJab);
-        SampleArray<kTMBins>* targets[11] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
-                                            &TMxref, &TMyref, &TMxtst, &TMytst,
-                                            &TMrcs, &TMrhs, &TMlcf};
-        for (int i = 0; i < 11; ++i)
+        SampleArray<kTMBins>* const targets[] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
+                                                  &TMxref, &TMyref, &TMxtst, &TMytst,
+                                                  &TMrcs, &TMrhs, &TMlcf};
+        static_assert(sizeof targets / sizeof targets[0] == kTMBinArrays);
+        for (std::size_t i = 0; i < kTMBinArrays; ++i)
             targets[i]->Assign(bins[i]);
     }
 }

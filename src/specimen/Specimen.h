@@ -28,6 +28,12 @@ public:
     static constexpr std::size_t kTMSamples = 99;
     static constexpr std::size_t kTMBins = 16;
     static constexpr std::size_t kCRISamples = 14;
+    // TM-30's hue-bin arrays, TMhbinaref to TMlcf.
+    static constexpr std::size_t kTMBinArrays = 11;
+
+    // Whether ComputeColorimetry works out a spectrum of `type`'s colour
+    // rendering and TM-30 metrics (type 5 is an old file's light).
+    static constexpr bool GetsLightMetrics(int64_t type) { return type == SpectrumType::Light || type == 5; }
 
     // Fixed-bound arrays that read as zero until written and take memory only
     // for what is written: most spectra use a few dozen of the 3001 raw

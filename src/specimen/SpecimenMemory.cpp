@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <string>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -23,16 +25,38 @@ std::atomic<uint64_t> testAvailable{0};
 
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
-// A computed specimen: the record with its shared-pointer block and the
-// allocator's bookkeeping of its sample blocks, and its list row with a few
-// cells. Its grid spectrum is made from its samples when it is read, not
-// held. A raw sample is held at most three times: the spectrum, its visible
-// part and, outside a document's storage, the grid's own copy of those; a
-// text byte at most twice over (short texts live inside the record).
-constexpr uint64_t kPerSpecimen = sizeof(Specimen) + 32 + 4 * 16 + 512;
+// What the C library's heap takes for a block of `bytes`: a size word before
+// it, in steps of two words, four words at least.
+constexpr uint64_t HeapBlock(uint64_t bytes)
+{
+    constexpr uint64_t word = sizeof(std::size_t);
+    return std::max(4 * word, (bytes + word + 2 * word - 1) / (2 * word) * (2 * word));
+}
+
+// The record with its shared-pointer block: in a document's storage its
+// virtual table, two counts and the storage's pointer; on the heap one block
+// with the first two.
+constexpr uint64_t kLaidRecord = sizeof(Specimen) + 4 * sizeof(void*);
+constexpr uint64_t kHeapRecord = HeapBlock(sizeof(Specimen) + 2 * sizeof(void*));
+// Its place in the document's array and in the window's, and its list row.
+constexpr uint64_t kListed = 2 * sizeof(std::shared_ptr<Specimen>) + kListRowBytes;
+
+// For callers that know only how many samples and text bytes there are: a
+// raw sample is held at most three times (the spectrum, its visible part
+// and, outside a document's storage, the grid's own copy of those), a text
+// byte at most twice over.
 constexpr uint64_t kPerSample = 3 * sizeof(double);
 constexpr uint64_t kPerLaidSample = 2 * sizeof(double);
 constexpr uint64_t kPerTextByte = 2;
+
+// A light's metrics, each array held whole, and its two TM-30 spectra made
+// from what they keep (the test spectrum's copy of the grid aside).
+constexpr uint64_t ArrayBlock(std::size_t n) { return HeapBlock(SampleArray<Specimen::kRawSize>::BlockBytes(n)); }
+uint64_t LightMetricsBytes()
+{
+    return 2 * ArrayBlock(Specimen::kCRISamples) + 2 * ArrayBlock(Specimen::kTMSamples)
+           + Specimen::kTMBinArrays * ArrayBlock(Specimen::kTMBins) + 2 * HeapBlock(TMSpectrum::MadeBytes());
+}
 
 uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
 uint64_t Mul(uint64_t a, uint64_t b) { return b != 0 && a > kMax / b ? kMax : a * b; }
@@ -92,6 +116,33 @@ bool ReadNumberFile(const std::string& path, uint64_t& value)
     return read;
 }
 
+// The page cache a group holds that the kernel takes back at once when the
+// group needs memory: the file pages it has not used lately, less those still
+// to be written out. Pages in use (active_file, the program's own code among
+// them) and shared memory (which version 2's "file" counts too) stay counted:
+// taking them back would cost the program its code or lose data.
+uint64_t ReclaimableCache(const std::string& statFile, bool version1)
+{
+    FILE* f = std::fopen(statFile.c_str(), "r");
+    if (!f)
+        return 0;
+    const char* const inactiveName = version1 ? "total_inactive_file" : "inactive_file";
+    const char* const dirtyName = version1 ? "total_dirty" : "file_dirty";
+    const char* const writebackName = version1 ? "total_writeback" : "file_writeback";
+    uint64_t inactive = 0, unwritten = 0;
+    char name[64];
+    unsigned long long value = 0;
+    while (std::fscanf(f, "%63s %llu", name, &value) == 2) {
+        const std::string key(name);
+        if (key == inactiveName)
+            inactive = value;
+        else if (key == dirtyName || key == writebackName)
+            unwritten = Add(unwritten, value);
+    }
+    std::fclose(f);
+    return inactive > unwritten ? inactive - unwritten : 0;
+}
+
 // What the memory limits of the process's control group and of the groups
 // above it leave (version 2), or of its memory group (version 1).
 uint64_t ControlGroupLeft()
@@ -130,8 +181,11 @@ uint64_t ControlGroupLeft()
         while (true) {
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
-            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current))
-                left = std::min(left, max > current ? max - current : 0);
+            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)) {
+                const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
+                const uint64_t used = current > cache ? current - cache : 0;
+                left = std::min(left, max > used ? max - used : 0);
+            }
             if (group.empty() || group == "/")
                 break;
             const std::size_t slash = group.rfind('/');
@@ -147,8 +201,51 @@ uint64_t ControlGroupLeft()
 
 uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
 {
-    return Add(Add(Mul(count, kPerSpecimen), Mul(samples, laid ? kPerLaidSample : kPerSample)),
+    return Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed),
+                   Mul(samples, laid ? kPerLaidSample : kPerSample)),
                Mul(textBytes, kPerTextByte));
+}
+
+uint64_t TextBytes(std::size_t length)
+{
+    // Beyond the room inside the string a block of its own, grown to at
+    // least twice that room where the text was assigned.
+    static const std::size_t inside = std::string().capacity();
+    return length <= inside ? 0 : HeapBlock(std::max(length, 2 * inside) + 1);
+}
+
+uint64_t RecordBytes(const RecordShape& r, bool laid)
+{
+    const auto block = [laid](uint64_t bytes) { return laid ? bytes : HeapBlock(bytes); };
+    uint64_t bytes = Add((laid ? kLaidRecord : kHeapRecord) + kListed, r.Texts);
+    for (const uint64_t held : r.Held)
+        if (held > 0)
+            bytes = Add(bytes, block(Specimen::RawArray::BlockBytes(std::min<uint64_t>(held, Specimen::kRawSize))));
+    if (r.NumData <= 0)
+        return bytes;
+
+    const auto n = static_cast<uint64_t>(std::min<int64_t>(r.NumData, Specimen::kRawSize));
+    const uint64_t visible = std::min<uint64_t>(n, Specimen::kGridSize);
+    // The visible part is the raw samples themselves where all of them are
+    // visible and laid, else a copy of them.
+    const __int128 last = static_cast<__int128>(r.DataStart) + static_cast<__int128>(n - 1) * r.DataInc;
+    const bool allVisible = r.DataInc > 0 && r.DataStart >= Spectrum1nm::kFirstNm
+                            && last <= std::min<int64_t>(r.DataEnd, Spectrum1nm::kLastNm);
+    if (!(laid && allVisible && r.Held[0] == n))
+        bytes = Add(bytes, block(Specimen::GridArray::BlockBytes(visible)));
+    // The grid is made from the visible part: where it lies when laid, else
+    // from a copy. A grid of a 1 nm step that covers less than the whole
+    // range is held whole once computed again.
+    uint64_t grid = 0;
+    if (r.DataInc == 1 && visible < Spectrum1nm::kSize)
+        grid = HeapBlock(Spectrum1nm::kSize * sizeof(double));
+    else if (!laid)
+        grid = HeapBlock(visible * sizeof(double));
+    bytes = Add(bytes, grid);
+    // The TM-30 test spectrum copies a grid that keeps values of its own.
+    if (Specimen::GetsLightMetrics(r.Type))
+        bytes = Add(bytes, LightMetricsBytes() + grid);
+    return bytes;
 }
 
 uint64_t AvailableBytes()
@@ -203,14 +300,22 @@ bool Budget::TakeBytes(uint64_t bytes)
 
 uint64_t SpecimenBytes(const Specimen& s, bool laid)
 {
-    uint64_t text = 0;
+    RecordShape shape;
+    shape.Type = s.Type;
+    shape.DataStart = s.DataStart;
+    shape.DataEnd = s.DataEnd;
+    shape.DataInc = s.DataInc;
+    shape.NumData = s.NumData;
+    shape.Held[0] = s.DataOriginal.held();
+    shape.Held[1] = s.DataMin.held();
+    shape.Held[2] = s.DataMax.held();
+    shape.Held[3] = s.DataStdDev.held();
     for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate,
                                  &s.ProductionDate, &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber,
                                  &s.Material, &s.Surface, &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry,
                                  &s.Aperture, &s.Filter, &s.InstrIlluminant, &s.Reference})
-        text += t->size();
-    const uint64_t samples = s.NumData > 0 ? static_cast<uint64_t>(s.NumData) : 0;
-    return NeededBytes(1, samples, text, laid);
+        shape.Texts = Add(shape.Texts, TextBytes(t->size()));
+    return RecordBytes(shape, laid);
 }
 
 bool Budget::Take(const Specimen& s) { return TakeBytes(SpecimenBytes(s, laid_)); }

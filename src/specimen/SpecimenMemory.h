@@ -3,6 +3,9 @@
 // before a document, clipboard text or drop makes any of them: a crafted or
 // huge source is refused with a message instead of having the program ended
 // by the system when its memory runs out.
+#include "specimen/SpectrumType.h"
+
+#include <cstddef>
 #include <cstdint>
 
 class Specimen;
@@ -15,19 +18,46 @@ inline constexpr const char* kNotEnoughMessage = "There is not enough memory to 
 // An import that stops because its next specimen would not fit.
 inline constexpr const char* kImportMessage = "** Error ** There is not enough memory to import the file.";
 
+// What a collection window keeps for one row of its list beside the
+// specimen: the row's record (under half of it) and what the list's view
+// keeps for the row, as a window of 100,000 rows takes them.
+inline constexpr uint64_t kListRowBytes = 96;
+
 // Memory that `count` specimens take once computed and listed, holding
-// `samples` raw samples and `textBytes` bytes of texts between them. `laid`:
-// specimens a document read lays in storage of its own, whose grids share
-// their visible samples instead of keeping a copy.
+// `samples` raw samples and `textBytes` bytes of texts between them, for a
+// caller that knows no more of them: at most what specimens of these samples
+// and texts take, lights' metrics aside. `laid`: specimens a document read
+// lays in storage of its own, whose grids share their visible samples
+// instead of keeping a copy.
 uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid = false);
 
-// What one specimen like `s` takes: NeededBytes of its samples and texts.
+// What a record says of the specimen it becomes, as much as its memory
+// depends on.
+struct RecordShape {
+    int64_t Type = SpectrumType::Light;  // a new specimen's, until the record says otherwise
+    int64_t DataStart = 0, DataEnd = 0, DataInc = 0, NumData = 0;
+    // Elements held by DataOriginal, DataMin, DataMax and DataStdDev.
+    uint64_t Held[4] = {};
+    // What its texts take beside the record (TextBytes of each).
+    uint64_t Texts = 0;
+};
+
+// What one specimen of that shape takes once computed (and computed again)
+// and listed: its record, its samples and the visible part and grid made of
+// them, its texts and, for a light, its colour-rendering and TM-30 metrics.
+uint64_t RecordBytes(const RecordShape& shape, bool laid);
+
+// What a text of `length` bytes takes beside the record that holds it.
+uint64_t TextBytes(std::size_t length);
+
+// What one specimen like `s` takes: RecordBytes of its shape.
 uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
-// limit or its control group's memory limit leaves. The largest value where
-// none of them can be asked.
+// limit or its control group's memory limit leaves (of which the group's
+// page cache it has not used lately counts as free: the kernel takes it back
+// before it runs out). The largest value where none of them can be asked.
 uint64_t AvailableBytes();
 
 // What the machine itself can still give, as AvailableBytes says, whatever

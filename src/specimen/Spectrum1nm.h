@@ -22,6 +22,9 @@
 class Spectrum1nm {
 public:
     static constexpr std::size_t kSize = GridValues::kSize;
+    // The wavelengths of its first and last elements.
+    static constexpr int64_t kFirstNm = 380;
+    static constexpr int64_t kLastNm = 780;
 
     using value_type = double;
     using size_type = std::size_t;

@@ -195,3 +195,5 @@ void TMSpectrum::SetTest(const Spectrum1nm& grid)
 bool TMSpectrum::IsMade() const { return state_ && state_->kind != State::Kind::Held; }
 
 std::size_t TMSpectrum::HeapBytes() const { return state_ ? sizeof(State) + state_->grid.HeapBytes() : 0; }
+
+std::size_t TMSpectrum::MadeBytes() { return sizeof(State); }

@@ -83,6 +83,9 @@ public:
     bool IsMade() const;
     // Bytes of the heap this spectrum holds.
     std::size_t HeapBytes() const;
+    // What a spectrum set by SetReference or SetTest holds of the heap
+    // beside the copy of the grid it keeps.
+    static std::size_t MadeBytes();
 
 private:
     friend class GridElement<TMSpectrum>;

@@ -5,6 +5,7 @@
 #include "collection/CollectionRecords.h"
 #include "collection/CollectionSideBySide.h"
 #include "collection/DocumentBytes.h"
+#include "common/FreedMemory.h"
 #include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
 #include "specimen/SpecimenMemory.h"
@@ -511,8 +512,9 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    // Each of the million would need a few kilobytes, together twice 1 GiB.
-    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0), uint64_t{2} << 30);
+    // Each of the million takes over a kilobyte and a half once read, together
+    // more than the 1 GiB.
+    EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0, true), uint64_t{1} << 30);
 
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
@@ -574,20 +576,28 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
     }
 }
 
+// What the `count` records of a version-50 document, all of its records,
+// are asked of the memory together.
+uint64_t RecordsAsked(const std::vector<uint8_t>& bytes, int count)
+{
+    BinaryReader r(bytes.data(), bytes.size());
+    r.ReadInt16();
+    r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = 0;
+    for (int i = 0; i < count; ++i)
+        asked += CollectionFormat::SkipRecord(r, 50);
+    EXPECT_EQ(r.remaining(), 0u);
+    return asked;
+}
+
 // A damaged count's records are read side by side where each, asked for in
 // turn, fits: kept where the memory holds exactly what they are asked for,
 // refused as a whole one byte below that, on one thread and on four alike.
 TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(3000);
-    BinaryReader r(bytes.data(), bytes.size());
-    r.ReadInt16();
-    r.ReadInt32();
-    r.ReadPString();
-    uint64_t asked = 0;
-    for (int i = 0; i < 3000; ++i)
-        asked += CollectionFormat::SkipRecord(r, 50);
-    EXPECT_EQ(r.remaining(), 0u);
+    const uint64_t asked = RecordsAsked(bytes, 3000);
     const CollectionConditions c = UnderD50();
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
         for (const uint64_t machine : {asked, asked - 1}) {
@@ -612,6 +622,82 @@ TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
                 EXPECT_TRUE(doc.Specimens.empty());
             }
         }
+}
+
+// A whole document of patches and lights, whose metrics a light is asked
+// for too, is read where the memory holds exactly what its records are asked
+// for, and refused, keeping none, one byte below that: in turn and side by
+// side, where the records are found ahead of their reading.
+TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 1000;
+    chart.Emissive = 2000;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
+                                        {ChartCollection::Description(chart)}, bytes, error))
+        << error;
+    const uint64_t asked = RecordsAsked(bytes, 3000);
+    const CollectionConditions c = UnderD50();
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
+        for (const uint64_t machine : {asked, asked - 1}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << (machine == asked ? "room" : "a byte short"));
+            const CollectionReadThreads spread{.Threads = threads, .MemoryBytes = machine};
+            CollectionReadOptions options;
+            options.Conditions = &c;
+            options.Threads = &spread;
+            CollectionDocument doc;
+            EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), machine == asked) << error;
+            if (machine == asked) {
+                ASSERT_EQ(doc.Specimens.size(), 3000u);
+                EXPECT_TRUE(doc.Specimens.back()->TMAvailable);
+            } else {
+                EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
+                EXPECT_TRUE(doc.Specimens.empty());
+            }
+        }
+}
+
+// What the guard counts for each computed specimen of a document, lights
+// with their metrics and patches alike, is what reading it takes of the
+// process's memory, within a tenth either way (the thread's cache of locus
+// points among what the lights' read takes).
+TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
+{
+#if defined(VANTOREL_ASAN)
+    GTEST_SKIP() << "the sanitizer's allocator takes memory of its own";
+#endif
+    const CollectionConditions c = UnderD50();
+    const CollectionReadThreads one{.Threads = 1};
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    options.Threads = &one;
+    for (const auto& [reflective, emissive] : {std::pair{20000, 0}, std::pair{0, 20000}}) {
+        SCOPED_TRACE(reflective ? "patches" : "lights");
+        ChartCollection::Options chart;
+        chart.Reflective = reflective;
+        chart.Emissive = emissive;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
+                                            {ChartCollection::Description(chart)}, bytes, error))
+            << error;
+        // The heap freed before goes back, so that the read's own shows.
+        CollectionDocument doc;
+        ReturnFreedMemory();
+        const double before = ResidentMegabytes();
+        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
+        const double taken = (ResidentMegabytes() - before) * 1e6;
+        // Without the window's list row and its array's place, which a read
+        // makes none of.
+        double counted = 0;
+        for (const auto& s : doc.Specimens)
+            counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
+                                           - sizeof(std::shared_ptr<Specimen>));
+        EXPECT_GE(counted, 0.9 * taken);
+        EXPECT_LE(counted, 1.1 * taken);
+    }
 }
 
 // Versions 32 and 2 lay their records' samples in the document's storage as

@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kLimitMs = 60000;
 
-uint64_t NumberIn(const fs::path& file)
-{
-    std::ifstream in(file);
-    uint64_t n = 0;
-    in >> n;
-    return n;
-}
-
 // What became of one import.
 struct Attempt {
     bool begun = false;   // the guard let it begin: the window made for it showed

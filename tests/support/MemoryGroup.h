@@ -3,6 +3,7 @@
 // limit and have the system kill it past the limit.
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +43,15 @@ inline std::filesystem::path NewMemoryGroup()
 inline std::filesystem::path GroupFile(const std::filesystem::path& group, const char* version2, const char* version1)
 {
     return std::filesystem::exists(group / version2) ? group / version2 : group / version1;
+}
+
+// The number a group's file begins with; 0 where there is none.
+inline uint64_t NumberIn(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    uint64_t n = 0;
+    in >> n;
+    return n;
 }
 
 inline bool WriteTo(const std::filesystem::path& file, const std::string& text)

@@ -1,0 +1,229 @@
+// A document opened as a window opens it, in a fresh process of its own held
+// to a memory control group's limit: what the memory guard admits fits, and
+// what it cannot hold is refused, never ended by the system.
+#include "ChartCollection.h"
+#include "collection/CollectionReadSteps.h"
+#include "collection/CollectionRecords.h"
+#include "collection/CollectionSession.h"
+#include "common/BinaryIO.h"
+#include "common/Sanitizers.h"
+#include "specimen/SpecimenMemory.h"
+#include "support/MemoryGroup.h"
+#include "support/Tables.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr char kChild[] = "VANTOREL_OPEN_IN_GROUP";
+
+// What became of an open.
+enum Outcome { Opened = 0, Refused = 1, Failed = 2, NotRun = 3, NoCache = 4, Killed = 5 };
+
+const char* Name(int outcome)
+{
+    static const char* const names[] = {"opened", "refused", "failed otherwise", "not run",
+                                        "left no page cache", "killed"};
+    return outcome >= 0 && outcome <= Killed ? names[outcome] : "?";
+}
+
+// The group's file pages it has not used lately.
+uint64_t InactiveFile(const fs::path& group)
+{
+    std::ifstream in(group / "memory.stat");
+    std::string name;
+    uint64_t value = 0;
+    while (in >> name >> value)
+        if (name == "total_inactive_file" || (name == "inactive_file" && !fs::exists(group / "memory.limit_in_bytes")))
+            return value;
+    return 0;
+}
+
+// How the child's group is limited: to `limit` bytes set before it starts,
+// or, with `edge`, to what it holds once ready to open plus `edge` bytes.
+// `cache`: bytes of a file it writes first, left in its page cache. `work`:
+// once open, the document is computed under another illuminant and saved.
+struct Run {
+    uint64_t limit = 0;
+    uint64_t edge = 0;
+    uint64_t cache = 0;
+    bool work = false;
+};
+
+// Writes `bytes` to `path` and to the disk, so that its pages stay in the
+// cache, clean, where the kernel may take them back.
+bool WriteCache(const fs::path& path, uint64_t bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const std::vector<char> block(kMiB, 'c');
+    bool written = true;
+    for (uint64_t done = 0; written && done < bytes; done += block.size())
+        written = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    written = written && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+// The child: joins the group, sets it up as `run` says and opens the document.
+[[noreturn]] void OpenInGroup(const std::string& setup)
+{
+    std::istringstream in(setup);
+    std::string group, file;
+    Run run;
+    std::getline(in, group, '\n');
+    std::getline(in, file, '\n');
+    in >> run.edge >> run.cache >> run.work;
+    FillTables();
+    const CollectionConditions c = ChartCollection::Conditions(0, 2);
+    if (!WriteTo(fs::path(group) / "cgroup.procs", std::to_string(::getpid())))
+        std::_Exit(NotRun);
+    if (run.cache && !WriteCache(file + ".cache", run.cache))
+        std::_Exit(NotRun);
+    // A temporary folder in memory (tmpfs) keeps its files as shared memory.
+    if (run.cache && InactiveFile(group) < run.cache / 2)
+        std::_Exit(NoCache);
+    if (run.edge) {
+        const uint64_t held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
+        if (!WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(held + run.edge)))
+            std::_Exit(NotRun);
+    }
+    CollectionSession session;
+    CollectionReadOptions options;
+    options.Conditions = &c;
+    std::string error;
+    const bool opened = session.Open(file, error, options);
+    if (opened && run.work) {
+        const ConditionsChange change = session.ChangeConditions(ChartCollection::Conditions(0, 3));
+        if (!change.Recalculated || !change.Failure.empty() || !session.Save(50, error))
+            std::_Exit(Failed);
+    }
+    std::_Exit(opened ? Opened : error == SpecimenMemory::kStorageMessage ? Refused : Failed);
+}
+
+// The open of `file` in a new group, in this test program started afresh:
+// no threads nor memory of the tests before it.
+int Open(const fs::path& file, const Run& run)
+{
+    const fs::path group = NewMemoryGroup();
+    if (group.empty())
+        return NotRun;
+    if (run.limit && !WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(run.limit)))
+        return NotRun;
+    const std::string filter = std::string("--gtest_filter=")
+                               + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "."
+                               + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string variable = std::string(kChild) + "=" + group.string() + "\n" + file.string() + "\n"
+                           + std::to_string(run.edge) + " " + std::to_string(run.cache) + " " + std::to_string(run.work);
+    std::vector<char*> envp{variable.data()};
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::vector<char*> argv{program.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    const bool waited = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0
+                        && ::waitpid(child, &status, 0) == child;
+    std::error_code ec;
+    fs::remove(group, ec);
+    if (!waited)
+        return NotRun;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : Killed;
+}
+
+// What the guard asks of the memory for the document at `file`: its bytes,
+// held while it is read, every record's specimen and what the read's
+// threads keep.
+uint64_t GuardsFigure(const fs::path& file)
+{
+    const std::vector<uint8_t> bytes = ReadWholeFile(file.string(), std::size_t{1} << 30);
+    BinaryReader r(bytes.data(), bytes.size());
+    const int64_t version = r.ReadInt16();
+    const int32_t count = r.ReadInt32();
+    r.ReadPString();
+    uint64_t asked = bytes.size() + CollectionFormat::kReadThreadsKeep;
+    for (int32_t i = 0; i < count; ++i)
+        asked += CollectionFormat::SkipRecord(r, version);
+    return asked;
+}
+
+class OpenMemory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* setup = std::getenv(kChild))
+            OpenInGroup(setup);
+#if defined(VANTOREL_ASAN)
+        GTEST_SKIP() << "the sanitizer's memory is not the program's";
+#endif
+        const fs::path probe = NewMemoryGroup();
+        if (probe.empty())
+            GTEST_SKIP() << "no memory control group can be made here: that takes root, or a group handed down";
+        fs::remove(probe);
+    }
+
+    fs::path Document(int64_t reflective, int64_t emissive)
+    {
+        ChartCollection::Options options;
+        options.Reflective = reflective;
+        options.Emissive = emissive;
+        const fs::path path = folder_ / ("chart-" + std::to_string(reflective) + "-" + std::to_string(emissive));
+        std::string error;
+        EXPECT_TRUE(ChartCollection::SaveDocument(path.string(), options, error)) << error;
+        return path;
+    }
+
+    TempFolder folder_{"open_memory"};
+};
+
+} // namespace
+
+// A document of lights, whose metrics take more than half again what the rest
+// of a specimen does, in a group that cannot hold it: refused. Each kind of
+// specimen at the very least the guard admits: it opens.
+TEST_F(OpenMemory, WhatTheGuardAdmitsOpensAndWhatCannotFitIsRefused)
+{
+    const fs::path lights = Document(0, 50000);
+    EXPECT_STREQ(Name(Open(lights, {.limit = 256 * kMiB})), Name(Refused));
+
+    for (const fs::path& file : {lights, Document(50000, 0)}) {
+        SCOPED_TRACE(file.filename().string());
+        const uint64_t figure = GuardsFigure(file);
+        // The least slack the guard admits the document with: the group's
+        // count moves a little between the limit and the check.
+        int outcome = Refused;
+        for (uint64_t slack = kMiB / 4; outcome == Refused && slack <= 64 * kMiB; slack *= 2)
+            outcome = Open(file, {.edge = figure + slack});
+        EXPECT_STREQ(Name(outcome), Name(Opened));
+    }
+}
+
+// Files read in the group leave their pages in its page cache, which the
+// kernel takes back before the group runs out: they do not keep out a
+// document that fits beside what the group holds, nor its computing under
+// another illuminant and its save.
+TEST_F(OpenMemory, PageCacheTheGroupHasReadLeavesRoomForADocument)
+{
+    const fs::path file = Document(50000, 0);
+    ASSERT_STREQ(Name(Open(file, {.limit = 256 * kMiB})), Name(Opened));
+    const int outcome = Open(file, {.limit = 256 * kMiB, .cache = 160 * kMiB, .work = true});
+    if (outcome == NoCache)
+        GTEST_SKIP() << "the temporary folder keeps no page cache";
+    EXPECT_STREQ(Name(outcome), Name(Opened));
+}
