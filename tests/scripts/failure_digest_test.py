@@ -51,6 +51,21 @@ class FailureDigest(unittest.TestCase):
                      "Unable to find required file", "--- D.Hangs (Timeout)"]:
             self.assertIn(line, out)
 
+    def test_each_skipped_test_is_listed_with_why_and_nothing_else(self):
+        gtest_skip = ("[ RUN      ] B.Skips\nx_test.cpp:40: Skipped\nno memory control group can be made here\n"
+                      "[  SKIPPED ] B.Skips (0 ms)\n" + PASSED + "[  SKIPPED ] 1 test, listed below:\n"
+                      "[  SKIPPED ] B.Skips\n")
+        bare_skip = "[ RUN      ] D.Bare\nx_test.cpp:41: Skipped\n\n[  SKIPPED ] D.Bare (0 ms)\n" + PASSED
+        code, out = ctest_run([("A.Passes", PASSED, "pass"), ("B.Skips", gtest_skip, "skipped"),
+                               ("C.SkipsByItsExitCode", "checking\nno dpkg here\n", "skip"),
+                               ("D.Bare", bare_skip, "skipped"), ("E.Fails", GTEST, "exit"),
+                               # A skip whose output reads as a failure is a failure, not a skip.
+                               ("F.SkipsThenAborts", gtest_skip, "skipped, then aborted")],
+                              tool=TOOL, options=["--skipped"])
+        self.assertEqual(code, 0)
+        self.assertEqual(sorted(out.splitlines()), ["B.Skips: no memory control group can be made here",
+                                                    "C.SkipsByItsExitCode: no dpkg here", "D.Bare: no reason given"])
+
     def test_a_run_that_passed_prints_nothing(self):
         self.assertEqual(ctest_run([("A.Passes", PASSED, "pass")], tool=TOOL), (0, ""))
 
