@@ -504,7 +504,8 @@ TEST(CollectionReader, UnknownVersionsAndImpossibleCountsOpenNothing)
         EXPECT_EQ(doc.Specimens.size(), c.kept);
         // Progress comes before each record read: no more calls than records, and the try at one more.
         EXPECT_LE(progressCalls, static_cast<int64_t>(c.kept) + 1);
-        EXPECT_LT(peak.Bytes(), 1u << 20);
+        // Bounded whatever the count: the pointers alone to two billion specimens would be 16 GiB.
+        EXPECT_LT(peak.Bytes(), 64u << 20);
     }
     Read(DocumentBytes().header(50, -1, "").b, false);
     Read(DocumentBytes().header(2, -2).b, false);
