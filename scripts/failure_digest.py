@@ -15,7 +15,12 @@ ctest's output says how each test ended ("Subprocess aborted", "Timeout",
   failure_digest.py --skipped <ctest JUnit report> <ctest's own output>
 prints instead one line for each test ctest skipped, "<name>: why"
 (GoogleTest's message for its skip, or the output's last line): a run that
-skipped tests has not tested everything, and says which and why."""
+skipped tests has not tested everything, and says which and why.
+
+  failure_digest.py --skipped-summary < lines
+reads such lines, each after a label ("<label>: <name>: why"), and prints
+them grouped: one line for the tests of a label skipped for one reason, the
+first few named and the count of the others."""
 import os
 import re
 import sys
@@ -87,7 +92,30 @@ def skipped(report, ctest_log):
             if c.get("status") != "run" and ended.get(c.get("name")) == SKIPPED_END]
 
 
+NAMED = 3
+
+
+def skipped_summary(lines):
+    groups = {}
+    for line in lines:
+        label, _, rest = line.rstrip("\n").partition(": ")
+        name, _, why = rest.partition(": ")
+        # ctest's name of a parameterised test ends in "  # GetParam() = 3".
+        name = re.sub(r"\s+# GetParam\(\) = .*$", "", name)
+        if name:
+            groups.setdefault((label, why), []).append(name)
+    shown = []
+    for (label, why), names in groups.items():
+        more = f" and {len(names) - NAMED} more" if len(names) > NAMED else ""
+        count = f"{len(names)} tests, " if len(names) > 1 else ""
+        shown.append(f"{label}: {why} ({count}{', '.join(names[:NAMED])}{more})")
+    return shown
+
+
 def main(argv):
+    if len(argv) == 2 and argv[1] == "--skipped-summary":
+        print("\n".join(skipped_summary(sys.stdin)))
+        return 0
     if len(argv) == 4 and argv[1] == "--skipped":
         try:
             found = skipped(argv[2], argv[3])

@@ -24,6 +24,10 @@ note_skipped() {
     skipped_tests+=("$1: $line")
   done < <(python3 "$reports_scripts/failure_digest.py" --skipped "$ctest_report" "$ctest_log")
 }
+# The skipped tests, grouped by their reason, one line a group.
+tell_skipped() {
+  printf '%s\n' "${skipped_tests[@]}" | python3 "$reports_scripts/failure_digest.py" --skipped-summary
+}
 forget_report() {
   rm -f "$ctest_report" "$ctest_log"
 }

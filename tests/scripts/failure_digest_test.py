@@ -4,6 +4,7 @@ names it): for each test that did not pass, Not Run ones too, how it ended
 and the lines that say why, however far above its end they stand; nothing for
 a passed one."""
 import os
+import subprocess
 import sys
 import unittest
 
@@ -65,6 +66,15 @@ class FailureDigest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(sorted(out.splitlines()), ["B.Skips: no memory control group can be made here",
                                                     "C.SkipsByItsExitCode: no dpkg here", "D.Bare: no reason given"])
+
+    def test_the_skipped_tests_are_summed_up_by_run_and_reason(self):
+        lines = ["Release: A.Skips: no spec2cie here\n", "sanitizers: A.Skips: no spec2cie here\n"]
+        lines += [f"sanitizers: B.Limit/{k}: no limit under the sanitizer\n" for k in range(5)]
+        done = subprocess.run([sys.executable, TOOL, "--skipped-summary"], input="".join(lines),
+                              capture_output=True, text=True)
+        self.assertEqual(done.stdout.splitlines(), [
+            "Release: no spec2cie here (A.Skips)", "sanitizers: no spec2cie here (A.Skips)",
+            "sanitizers: no limit under the sanitizer (5 tests, B.Limit/0, B.Limit/1, B.Limit/2 and 2 more)"])
 
     def test_a_run_that_passed_prints_nothing(self):
         self.assertEqual(ctest_run([("A.Passes", PASSED, "pass")], tool=TOOL), (0, ""))
