@@ -254,6 +254,33 @@ void BM_DeleteEveryOtherRow(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteEveryOtherRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Rows added one at a time, each with the refresh a single addition brings,
+// then the list scrolled to its last row and shown.
+void BM_FillList(benchmark::State& state)
+{
+    WinCollection* w = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w) {
+            w->ResetListModified();
+            w->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        w = app()->NewCollectionWindow(QStringLiteral("Filling"));
+        const auto& patches = Patches(state.range(0));
+        state.ResumeTiming();
+        for (const auto& s : patches)
+            w->AddSpecimen(s);
+        w->LstId->scrollToBottom();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->ListModel()->rowCount();
+    w->ResetListModified();
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_FillList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The drag text of the first `n` rows of the window.
 QString DragText(int64_t n)
 {
