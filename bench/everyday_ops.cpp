@@ -224,18 +224,28 @@ void BM_ShowAverages(benchmark::State& state)
 }
 BENCHMARK(BM_ShowAverages)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Closes a window made for a round, its rows left unsaved.
+void CloseUnsaved(WinCollection* w)
+{
+    w->ResetListModified();
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+// An empty window for a round, the one of the round before closed.
+WinCollection* FreshWindow(WinCollection* before, const QString& title)
+{
+    if (before)
+        CloseUnsaved(before);
+    return app()->NewCollectionWindow(title);
+}
+
 // Delete of every other row of 10,000 (5,000 ranges selected).
 void BM_DeleteEveryOtherRow(benchmark::State& state)
 {
     WinCollection* w = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
-        if (w) {
-            w->ResetListModified();
-            w->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        w = app()->NewCollectionWindow(QStringLiteral("Deleting"));
+        w = FreshWindow(w, QStringLiteral("Deleting"));
         w->UpdateInProgress = true;
         for (const auto& s : Patches(10000))
             w->AddSpecimen(s);
@@ -248,11 +258,29 @@ void BM_DeleteEveryOtherRow(benchmark::State& state)
         QApplication::processEvents();
     }
     state.counters["rows"] = w->ListModel()->rowCount();
-    w->ResetListModified();
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseUnsaved(w);
 }
 BENCHMARK(BM_DeleteEveryOtherRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Rows added one at a time, each with the refresh a single addition brings,
+// then the list scrolled to its last row and shown.
+void BM_FillList(benchmark::State& state)
+{
+    WinCollection* w = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w = FreshWindow(w, QStringLiteral("Filling"));
+        const auto& patches = Patches(state.range(0));
+        state.ResumeTiming();
+        for (const auto& s : patches)
+            w->AddSpecimen(s);
+        w->LstId->scrollToBottom();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->ListModel()->rowCount();
+    CloseUnsaved(w);
+}
+BENCHMARK(BM_FillList)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drag text of the first `n` rows of the window.
 QString DragText(int64_t n)

@@ -10,14 +10,24 @@ tail sees it.
 
 Usage: failure_digest.py <ctest JUnit report> <ctest's own output>
 ctest's output says how each test ended ("Subprocess aborted", "Timeout",
-"Not Run")."""
+"Not Run").
+
+  failure_digest.py --skipped <ctest JUnit report> <ctest's own output>
+prints instead one line for each test ctest skipped, "<name>: why"
+(GoogleTest's message for its skip, or the output's last line): a run that
+skipped tests has not tested everything, and says which and why.
+
+  failure_digest.py --skipped-summary < lines
+reads such lines, each after a label ("<label>: <name>: why"), and prints
+them grouped: one line for the tests of a label skipped for one reason, the
+first few named and the count of the others."""
 import os
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tracer_reruns import failed_tests  # noqa: E402
+from tracer_reruns import SKIPPED_END, endings, failed_tests  # noqa: E402
 
 # A line that begins a cause, and how many lines after it belong to it.
 CAUSES = [
@@ -60,9 +70,63 @@ def digest(name, ended, out):
     return shown
 
 
+# GoogleTest's line before a skip's message: "file.cpp:12: Skipped".
+SKIP_HEADING = re.compile(r"^\S+:\d+: Skipped$|^unknown file: Skipped$")
+
+
+def why_skipped(out):
+    lines = [line.strip() for line in out.splitlines()]
+    for i, line in enumerate(lines):
+        if SKIP_HEADING.match(line):
+            message = next((m for m in lines[i + 1:] if m), "")
+            return "no reason given" if not message or message.startswith("[  SKIPPED ]") else message[:300]
+    return next((line[:300] for line in reversed(lines) if line), "no reason given")
+
+
+def skipped(report, ctest_log):
+    """(name, why) of each test ctest says it skipped."""
+    with open(ctest_log, encoding="utf-8", errors="replace") as f:
+        ended = endings(f.read())
+    return [(c.get("name"), why_skipped(c.findtext("system-out") or ""))
+            for c in ElementTree.parse(report).getroot().iter("testcase")
+            if c.get("status") != "run" and ended.get(c.get("name")) == SKIPPED_END]
+
+
+NAMED = 3
+
+
+def skipped_summary(lines):
+    groups = {}
+    for line in lines:
+        label, _, rest = line.rstrip("\n").partition(": ")
+        name, _, why = rest.partition(": ")
+        # ctest's name of a parameterised test ends in "  # GetParam() = 3".
+        name = re.sub(r"\s+# GetParam\(\) = .*$", "", name)
+        if name:
+            groups.setdefault((label, why), []).append(name)
+    shown = []
+    for (label, why), names in groups.items():
+        more = f" and {len(names) - NAMED} more" if len(names) > NAMED else ""
+        count = f"{len(names)} tests, " if len(names) > 1 else ""
+        shown.append(f"{label}: {why} ({count}{', '.join(names[:NAMED])}{more})")
+    return shown
+
+
 def main(argv):
+    if len(argv) == 2 and argv[1] == "--skipped-summary":
+        print("\n".join(skipped_summary(sys.stdin)))
+        return 0
+    if len(argv) == 4 and argv[1] == "--skipped":
+        try:
+            found = skipped(argv[2], argv[3])
+        except (OSError, ElementTree.ParseError) as e:
+            print(f"failure_digest: {e}", file=sys.stderr)
+            return 2
+        for name, why in found:
+            print(f"{name}: {why}")
+        return 0
     if len(argv) != 3:
-        print("usage: failure_digest.py <ctest JUnit report> <ctest's output>", file=sys.stderr)
+        print("usage: failure_digest.py [--skipped] <ctest JUnit report> <ctest's output>", file=sys.stderr)
         return 2
     try:
         failed, ended = failed_tests(argv[1], argv[2])

@@ -14,6 +14,20 @@ reported_ctest() {
   ctest_log=$(mktemp)
   ctest "$@" --output-junit "$ctest_report" --test-output-size-failed 4000000 2>&1 | tee "$ctest_log"
 }
+# The tests ctest skipped in the runs so far, each "<name>: why", with the
+# label note_skipped was given: ctest counts a skip as passed, and the run's
+# end names them.
+skipped_tests=()
+note_skipped() {
+  local line
+  while IFS= read -r line; do
+    skipped_tests+=("$1: $line")
+  done < <(python3 "$reports_scripts/failure_digest.py" --skipped "$ctest_report" "$ctest_log")
+}
+# The skipped tests, grouped by their reason, one line a group.
+tell_skipped() {
+  printf '%s\n' "${skipped_tests[@]}" | python3 "$reports_scripts/failure_digest.py" --skipped-summary
+}
 forget_report() {
   rm -f "$ctest_report" "$ctest_log"
 }
@@ -29,7 +43,7 @@ tell_why() {
 # ctest's own output says how each failed test ended; its report does not.
 sanitizer_ctest() {
   local rerun first_report first_log
-  reported_ctest "$@" && { forget_report; return 0; }
+  reported_ctest "$@" && { note_skipped sanitizers; forget_report; return 0; }
   if rerun=$(python3 "$reports_scripts/tracer_reruns.py" "$ctest_report" "$ctest_log"); then
     first_report=$ctest_report
     first_log=$ctest_log
@@ -38,7 +52,11 @@ sanitizer_ctest() {
     # run again and passed: a rerun of fewer passes nothing.
     if reported_ctest "$@" -R "$rerun" --no-tests=error &&
        python3 "$reports_scripts/tracer_reruns.py" --rerun "$first_report" "$first_log" "$ctest_report"; then
-      rm -f "$first_report" "$first_log"
+      # The first run ran every test: its skips are the phase's.
+      forget_report
+      ctest_report=$first_report
+      ctest_log=$first_log
+      note_skipped sanitizers
       forget_report
       return 0
     fi

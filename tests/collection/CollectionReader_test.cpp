@@ -6,6 +6,7 @@
 #include "collection/CollectionSideBySide.h"
 #include "collection/DocumentBytes.h"
 #include "common/FreedMemory.h"
+#include "formats/AllocationFailure.h"
 #include "common/ThreadPool.h"
 #include "common/Sanitizers.h"
 #include "specimen/SpecimenMemory.h"
@@ -13,7 +14,6 @@
 #include "support/Tables.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
-#include "support/ThreadClock.h"
 
 #include <gtest/gtest.h>
 
@@ -478,22 +478,43 @@ TEST(CollectionReader, UnknownVersionsAndImpossibleCountsOpenNothing)
         RecordV50(d, Labelled("x"));
         Read(d.b, false);
     }
-    // A ten-byte file asking for two billion specimens, and a negative count.
-    const auto start = std::chrono::steady_clock::now();
-    Read(DocumentBytes().i16(50).i32(0x7FFFFFFF).str("abc").b, false);
-    Read(DocumentBytes().i16(1).i32(0x7FFFFFFF).raw({1, 2, 3, 4}).b, false);
+    // A ten-byte file asking for two billion specimens, and one record under
+    // such a count: each is read no further than its bytes go, and what it
+    // holds at its peak is nowhere near what the count would need.
     DocumentBytes one;
     one.header(50, 0x7FFFFFFF, "");
     RecordV50(one, Labelled("only"));
-    Read(one.b, false, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::size_t kept;
+    } counted[] = {
+        {"version 50, two billion", DocumentBytes().i16(50).i32(0x7FFFFFFF).str("abc").b, 0},
+        {"version 1, two billion", DocumentBytes().i16(1).i32(0x7FFFFFFF).raw({1, 2, 3, 4}).b, 0},
+        {"one record of two billion", one.b, 1},
+    };
+    for (const auto& c : counted) {
+        SCOPED_TRACE(c.name);
+        int64_t progressCalls = 0;
+        CollectionReadOptions options;
+        options.Progress = [&](int64_t, int64_t) { ++progressCalls; };
+        const AllocationFailure::PeakBytes peak;
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_FALSE(ReadCollectionDocument(c.bytes, doc, error, options));
+        EXPECT_EQ(doc.Specimens.size(), c.kept);
+        // Progress comes before each record read: no more calls than records, and the try at one more.
+        EXPECT_LE(progressCalls, static_cast<int64_t>(c.kept) + 1);
+        // Bounded whatever the count: the pointers alone to two billion specimens would be 16 GiB.
+        EXPECT_LT(peak.Bytes(), 64u << 20);
+    }
     Read(DocumentBytes().header(50, -1, "").b, false);
     Read(DocumentBytes().header(2, -2).b, false);
 }
 
 // A crafted document of a million one-sample records would take gigabytes
 // once read: on a machine without them it is refused before any specimen is
-// made, quickly, and a small document still opens.
+// made, and a small document still opens.
 TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMade)
 {
     DocumentBytes crafted;
@@ -505,17 +526,26 @@ TEST(CollectionReader, SpecimensTheMachineHasNoMemoryForAreRefusedBeforeAnyIsMad
     const CollectionReadThreads machine{.MemoryBytes = uint64_t{1} << 30};
     CollectionReadOptions options;
     options.Threads = &machine;
-    const auto start = std::chrono::steady_clock::now();
+    int64_t progressCalls = 0;
+    options.Progress = [&](int64_t, int64_t) { ++progressCalls; };
+    const int stored = SpecimenStorage::Alive();
     CollectionDocument doc;
     std::string error;
-    EXPECT_FALSE(ReadCollectionDocument(crafted.b, doc, error, options));
+    {
+        const AllocationFailure::PeakBytes peak;
+        EXPECT_FALSE(ReadCollectionDocument(crafted.b, doc, error, options));
+        // Not one record read, no storage made, and nothing held beside the document's bytes.
+        EXPECT_EQ(progressCalls, 0);
+        EXPECT_EQ(SpecimenStorage::Alive(), stored);
+        EXPECT_LT(peak.Bytes(), 1u << 20);
+    }
     EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
     EXPECT_TRUE(doc.Specimens.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // Each of the million takes over a kilobyte and a half once read, together
     // more than the 1 GiB.
     EXPECT_GT(SpecimenMemory::NeededBytes(1000000, 1000000, 0, true), uint64_t{1} << 30);
 
+    options.Progress = nullptr;
     EXPECT_TRUE(ReadCollectionDocument(small.b, doc, error, options)) << error;
     EXPECT_EQ(doc.Specimens.size(), 3u);
 }
@@ -1316,7 +1346,8 @@ public:
             held_.push_back(pool.Start([this, most](std::stop_token) {
                 ++busy_;
                 std::unique_lock<std::mutex> hold(lock_);
-                released_.wait_for(hold, most, [&] { return release_; });
+                if (!released_.wait_for(hold, most, [&] { return release_; }))
+                    ++timedOut_;
             }));
         EXPECT_TRUE(WaitFor([&] { return busy_.load() == static_cast<int>(threads); }));
     }
@@ -1330,90 +1361,53 @@ public:
         released_.notify_all();
         held_.clear();
     }
+    // The threads that `most` let go before Release did.
+    int TimedOut() const { return timedOut_.load(); }
 
     ThreadPool pool;
 
 private:
     std::atomic<int> busy_{0};
+    std::atomic<int> timedOut_{0};
     std::mutex lock_;
     std::condition_variable released_;
     bool release_ = false;
     std::vector<ThreadPool::Task> held_;
 };
 
-// What a read took, in milliseconds: on the clock, and of the processor on
-// the reading thread, which another process's load does not add to.
-struct ReadCost {
-    double Wall = 1e9;
-    double Cpu = 1e9;
-};
-
-ReadCost ReadMs(const std::vector<uint8_t>& bytes, const CollectionReadOptions& options, bool complete,
-                std::size_t kept)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuMs();
-    CollectionDocument doc;
-    std::string error;
-    EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), complete) << error;
-    const double cpu = ThreadCpuMs() - cpuStart;
-    EXPECT_EQ(doc.Specimens.size(), kept);
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), cpu};
-}
-
-// The least of a few reads of `bytes` in turn and under `options`, taken by
-// turns, so that a moment's load on the machine weighs on neither alone.
-std::pair<ReadCost, ReadCost> FastestReads(const std::vector<uint8_t>& bytes, const CollectionReadOptions& inTurn,
-                                           const CollectionReadOptions& options, bool complete, std::size_t kept)
-{
-    std::pair<ReadCost, ReadCost> fastest;
-    const auto least = [](ReadCost& kept, const ReadCost& read) {
-        kept.Wall = std::min(kept.Wall, read.Wall);
-        kept.Cpu = std::min(kept.Cpu, read.Cpu);
-    };
-    for (int k = 0; k < 5; ++k) {
-        least(fastest.first, ReadMs(bytes, inTurn, complete, kept));
-        least(fastest.second, ReadMs(bytes, options, complete, kept));
-    }
-    return fastest;
-}
-
 } // namespace
 
-// A read whose pool has every thread busy, or none, reads every piece on its
-// own thread and waits for no task that has not started: it costs about
-// what a read in turn costs.
-TEST(CollectionReader, AReadOnABusyPoolOrNoneCostsAboutWhatAReadInTurnCosts)
+// A read whose pool has every thread busy, or none, reads and computes every
+// piece on its own thread and waits for no task that has not started: it
+// ends while the busy pool still holds each of its threads, every specimen
+// computed. (What such a read costs beside one in turn is measured in bench/.)
+TEST(CollectionReader, AReadOnABusyPoolOrNoneDoesAllItsWorkOnItsOwnThread)
 {
     const CollectionConditions c = UnderD50();
     const std::vector<uint8_t> chart = ChartDocument(10000);
-    const CollectionReadThreads one{.Threads = 1};
-    CollectionReadOptions inTurn;
-    inTurn.Conditions = &c;
-    inTurn.Threads = &one;
+    std::vector<uint8_t> damaged = chart;
+    damaged[2] = 0x7F;
 
-    BusyPool busy(3);
+    // Held far longer than any read takes: a read that waited for the pool
+    // would end only once the holders let go by themselves.
+    BusyPool busy(3, std::chrono::seconds(120));
     ThreadPool none(0);
-    for (ThreadPool* pool : {&busy.pool, &none}) {
-        SCOPED_TRACE(pool == &none ? "no threads" : "busy");
-        const CollectionReadThreads four{.Threads = 4, .Pool = pool};
-        CollectionReadOptions options = inTurn;
-        options.Threads = &four;
-        // Every piece is read on the reading thread, so its processor time
-        // is the work; a wait for a held task shows on the clock (the busy
-        // pool holds its threads for five seconds).
-        const auto expectAsInTurn = [](const ReadCost& alone, const ReadCost& pooled) {
-            EXPECT_LT(pooled.Cpu, 1.5 * alone.Cpu + 20) << alone.Cpu << " ms in turn";
-            EXPECT_LT(pooled.Wall, 3 * alone.Wall + 200) << alone.Wall << " ms in turn";
-        };
-        const auto [alone, pooled] = FastestReads(chart, inTurn, options, true, 10000);
-        expectAsInTurn(alone, pooled);
-        // A damaged count: read in turn, computed side by side.
-        std::vector<uint8_t> damaged = chart;
-        damaged[2] = 0x7F;
-        const auto [damagedAlone, damagedPooled] = FastestReads(damaged, inTurn, options, false, 10000);
-        expectAsInTurn(damagedAlone, damagedPooled);
-    }
+    for (ThreadPool* pool : {&busy.pool, &none})
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(std::string(pool == &none ? "no threads" : "busy") + (whole ? "" : ", damaged count"));
+            std::atomic<std::size_t> computed{0};
+            const CollectionReadThreads four{.Threads = 4, .Pool = pool, .Computed = &computed};
+            CollectionReadOptions options;
+            options.Conditions = &c;
+            options.Threads = &four;
+            CollectionDocument doc;
+            std::string error;
+            // A damaged count is read in turn and computed side by side.
+            EXPECT_EQ(ReadCollectionDocument(whole ? chart : damaged, doc, error, options), whole) << error;
+            EXPECT_EQ(doc.Specimens.size(), 10000u);
+            EXPECT_EQ(computed.load(), 10000u);
+            EXPECT_EQ(busy.TimedOut(), 0);
+        }
 }
 
 // A read from inside a pool task whose sibling waits for it ends, though no

@@ -88,22 +88,18 @@ TEST_F(WinCollectionTest, DraggedRowsCarryTheirIndicesAndMoveWithinTheList)
     EXPECT_TRUE(w.ListModified());
 }
 
-TEST_F(WinCollectionTest, TenThousandSpecimensFillTheListQuickly)
+// How long it takes is bench_everyday_ops' BM_FillList.
+TEST_F(WinCollectionTest, TenThousandSpecimensFillTheListInOrder)
 {
     WinCollection w;
     std::vector<std::shared_ptr<Specimen>> made;
     for (int i = 0; i < 10000; ++i)
         made.push_back(NamedSpecimen("S" + std::to_string(i)));
-    QElapsedTimer timer;
-    timer.start();
     for (auto& s : made)
         w.AddSpecimen(std::move(s));
-    const qint64 filled = timer.elapsed();
     w.LstId->scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(w.ListModel()->rowCount(), 10000);
     EXPECT_EQ(w.ListModel()->SpecIndex(9999), 9999);
-    EXPECT_LT(timer.elapsed(), 5000);
-    std::printf("filled in %lld ms, shown in %lld ms\n", static_cast<long long>(filled),
-                static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(w.ListModel()->Cell(9999, 1), "S9999");
 }

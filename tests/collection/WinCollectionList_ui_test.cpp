@@ -1136,6 +1136,15 @@ TEST_F(ListTest, TheInspectorTakesEditsForEverySelectionWhateverCameBefore)
         }
 }
 
+// The inspector's controls top to bottom, which is their Tab order, and the
+// Edit button below them: written out here, not read from the window's own
+// table, so that a row out of place there shows.
+const std::vector<std::string> kInspectorTabOrder = {
+    "FldIdentifier1", "FldIdentifier2", "FldIdentifier3", "FldMaterial",     "FldManufacturer", "FldModel",
+    "FldProdDate",    "FldSerialNum",   "FldOriginator",  "FldCreated",      "CmbSurface",      "FldInfoNotes",
+    "FldInstrument",  "FldInstrSerNum", "PopType",        "FldGeometry",     "FldAperture",     "FldFilter",
+    "FldLightSource", "FldNMeasure",    "CmbBacking",     "FldAcquireNotes", "BtnEdit"};
+
 // Tab from Identifier 1 walks the inspector top to bottom, the panel's order,
 // to the Edit button below it.
 TEST_F(ListTest, TabWalksTheInspectorTopToBottom)
@@ -1147,11 +1156,7 @@ TEST_F(ListTest, TabWalksTheInspectorTopToBottom)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     Select(*w, {0});
     w->BtnEdit_Action();
-    const std::vector<std::string> expected = {
-        "FldIdentifier1", "FldIdentifier2", "FldIdentifier3", "FldMaterial",    "FldManufacturer", "FldModel",
-        "FldProdDate",    "FldSerialNum",   "FldOriginator",  "FldCreated",     "CmbSurface",      "FldInfoNotes",
-        "FldInstrument",  "FldInstrSerNum", "PopType",        "FldGeometry",    "FldAperture",     "FldFilter",
-        "FldLightSource", "FldNMeasure",    "CmbBacking",     "FldAcquireNotes", "BtnEdit"};
+    const std::vector<std::string>& expected = kInspectorTabOrder;
     // The control a focused part belongs to: an editable box's own field.
     const auto control = [&](QWidget* focus) {
         for (QWidget* c = focus; c; c = c->parentWidget())
@@ -1267,11 +1272,13 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
     EXPECT_EQ(before(), unchanged);
 
     w->BtnEdit_Action();
-    std::vector<std::string> walked, rows;
+    const std::vector<std::string>& rows = kInspectorTabOrder;
+    std::vector<std::string> tabled, walked;
     for (const auto& row : table)
-        rows.push_back(row.Control(*w)->objectName().toStdString());
-    rows.push_back("BtnEdit");
-    table.front().Control(*w)->setFocus();
+        tabled.push_back(row.Control(*w)->objectName().toStdString());
+    tabled.push_back("BtnEdit");
+    EXPECT_EQ(tabled, rows);
+    w->FldIdentifier1->setFocus();
     while (walked.size() < rows.size()) {
         QWidget* c = QApplication::focusWidget();
         while (c && std::find(rows.begin(), rows.end(), c->objectName().toStdString()) == rows.end())

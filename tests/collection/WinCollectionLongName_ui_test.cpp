@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,8 +55,6 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     ASSERT_TRUE(w);
     ASSERT_EQ(w->RowCount(), 1);
     w->resize(1200, 800);
-    QElapsedTimer clock;
-    clock.start();
     Select(*w, {0});
     QApplication::processEvents();
     w->SpectrumGraph->WaitForPicture();
@@ -73,7 +70,6 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     w->LstId->resizeRowToContents(0);
     w->LstId->resizeColumnToContents(1);
     EXPECT_GT(w->LstId->rowHeight(0), 0);
-    EXPECT_LT(clock.elapsed(), 20000);
 
     // The inspector's field shows a line's worth and the mark of the rest.
     EXPECT_EQ(w->FldIdentifier1->text(), ShownText(name) + LongTextFields::Mark());

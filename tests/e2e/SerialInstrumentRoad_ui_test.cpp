@@ -54,7 +54,6 @@ protected:
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
         pty->UseDynamicLoader = true;
         setPlatform(pty.get());
-        elapsed.start();
     }
     // The same, and the connection window as the palette's "Measure
     // Specimens" or "Measure Chart" opens it.
@@ -93,13 +92,10 @@ protected:
         pty.reset();
         sim.Quit();
         unsetenv("VANTOREL_FRAMEWORKS");
-        // Nothing hangs: each road is a few seconds of the scaled clock.
-        EXPECT_LT(elapsed.elapsed(), 15000);
     }
 
     SerialSimProcess sim;
     std::unique_ptr<PtyPlatform> pty;
-    QElapsedTimer elapsed;
     int scale = 1;
 };
 

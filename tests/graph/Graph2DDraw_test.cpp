@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -166,9 +165,7 @@ TEST_F(GraphDrawing, UnworkableStepsDrawNoTicksAndReturn)
     for (double step : {0.0, NaN, 1e-12, std::numeric_limits<double>::infinity()}) {
         Scales(380, 780, step, step, 0, 1, 0.5, 0.1);
         g.ShowGridH = true;
-        const auto start = std::chrono::steady_clock::now();
         const auto rec = Draw();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << step;
         EXPECT_TRUE(Vertical(Ticks(rec)).empty()) << step;
         EXPECT_TRUE(TextsWithAlign(rec, AlignCentre, AlignStartTop).empty()) << step;
         EXPECT_EQ(LinesOfColorCountImpl(rec, Grid), 0) << step;

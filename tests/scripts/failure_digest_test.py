@@ -4,6 +4,7 @@ names it): for each test that did not pass, Not Run ones too, how it ended
 and the lines that say why, however far above its end they stand; nothing for
 a passed one."""
 import os
+import subprocess
 import sys
 import unittest
 
@@ -50,6 +51,30 @@ class FailureDigest(unittest.TestCase):
         for line in ["--- B.NoProgram (Not Run)", "Unable to find executable", "--- C.NoFile (Not Run)",
                      "Unable to find required file", "--- D.Hangs (Timeout)"]:
             self.assertIn(line, out)
+
+    def test_each_skipped_test_is_listed_with_why_and_nothing_else(self):
+        gtest_skip = ("[ RUN      ] B.Skips\nx_test.cpp:40: Skipped\nno memory control group can be made here\n"
+                      "[  SKIPPED ] B.Skips (0 ms)\n" + PASSED + "[  SKIPPED ] 1 test, listed below:\n"
+                      "[  SKIPPED ] B.Skips\n")
+        bare_skip = "[ RUN      ] D.Bare\nx_test.cpp:41: Skipped\n\n[  SKIPPED ] D.Bare (0 ms)\n" + PASSED
+        code, out = ctest_run([("A.Passes", PASSED, "pass"), ("B.Skips", gtest_skip, "skipped"),
+                               ("C.SkipsByItsExitCode", "checking\nno dpkg here\n", "skip"),
+                               ("D.Bare", bare_skip, "skipped"), ("E.Fails", GTEST, "exit"),
+                               # A skip whose output reads as a failure is a failure, not a skip.
+                               ("F.SkipsThenAborts", gtest_skip, "skipped, then aborted")],
+                              tool=TOOL, options=["--skipped"])
+        self.assertEqual(code, 0)
+        self.assertEqual(sorted(out.splitlines()), ["B.Skips: no memory control group can be made here",
+                                                    "C.SkipsByItsExitCode: no dpkg here", "D.Bare: no reason given"])
+
+    def test_the_skipped_tests_are_summed_up_by_run_and_reason(self):
+        lines = ["Release: A.Skips: no spec2cie here\n", "sanitizers: A.Skips: no spec2cie here\n"]
+        lines += [f"sanitizers: B.Limit/{k}: no limit under the sanitizer\n" for k in range(5)]
+        done = subprocess.run([sys.executable, TOOL, "--skipped-summary"], input="".join(lines),
+                              capture_output=True, text=True)
+        self.assertEqual(done.stdout.splitlines(), [
+            "Release: no spec2cie here (A.Skips)", "sanitizers: no spec2cie here (A.Skips)",
+            "sanitizers: no limit under the sanitizer (5 tests, B.Limit/0, B.Limit/1, B.Limit/2 and 2 more)"])
 
     def test_a_run_that_passed_prints_nothing(self):
         self.assertEqual(ctest_run([("A.Passes", PASSED, "pass")], tool=TOOL), (0, ""))

@@ -93,10 +93,11 @@ def write_tests(folder, tests):
         f.write("\n".join(tiny_test(folder, *test) for test in tests) + "\n")
 
 
-def ctest_run(tests, tool=TOOL):
+def ctest_run(tests, tool=TOOL, options=()):
     """tests: tiny_test's (name, output, how it ends). Runs them with the
-    installed ctest and returns what the tool (scripts/tracer_reruns.py)
-    makes of its report and output: its exit code and what it printed."""
+    installed ctest and returns what the tool (scripts/tracer_reruns.py,
+    given `options` first) makes of its report and output: its exit code and
+    what it printed."""
     with tempfile.TemporaryDirectory(prefix="tracer_reruns_") as folder:
         write_tests(folder, tests)
         report = os.path.join(folder, "report.xml")
@@ -105,7 +106,7 @@ def ctest_run(tests, tool=TOOL):
                               "--test-output-size-failed", "4000000"], capture_output=True, text=True)
         with open(log, "w") as f:
             f.write(ran.stdout + ran.stderr)
-        done = subprocess.run([sys.executable, tool, report, log], capture_output=True, text=True)
+        done = subprocess.run([sys.executable, tool, *options, report, log], capture_output=True, text=True)
         return done.returncode, done.stdout.strip()
 
 
@@ -203,14 +204,15 @@ class TracerReruns(unittest.TestCase):
 def sanitizer_phase(tests):
     """scripts/test's sanitizer phase (sanitizer_ctest) over `tests`, each
     tiny_test's with what it does when run again. Returns the phase's exit
-    code and output."""
+    code and output, then a line "noted: ..." for each skip it noted."""
     with tempfile.TemporaryDirectory(prefix="tracer_reruns_") as folder:
         write_tests(folder, tests)
         env = dict(os.environ)
         if os.path.dirname(CTEST):
             env["PATH"] = os.path.dirname(CTEST) + os.pathsep + env["PATH"]
         done = subprocess.run(
-            ["bash", "-c", '. "$1" && sanitizer_ctest --test-dir "$2" -j 4 --output-on-failure --timeout 600',
+            ["bash", "-c", '. "$1" && sanitizer_ctest --test-dir "$2" -j 4 --output-on-failure --timeout 600; '
+             'code=$?; for s in "${skipped_tests[@]}"; do echo "noted: $s"; done; exit $code',
              "bash", os.path.join(SCRIPTS, "reported_ctest.sh"), folder],
             capture_output=True, text=True, env=env, cwd=folder)
         return done.returncode, done.stdout + done.stderr
@@ -240,6 +242,20 @@ class SanitizerPhase(unittest.TestCase):
         digest = out[out.index("Why each test that did not pass"):]
         self.assertIn("--- A.Fails (Failed)", digest)
         self.assertNotIn("B.Skipped", digest)
+
+    def test_the_phase_notes_each_skipped_test_with_why_the_rerun_too(self):
+        skipped = SKIPPED.replace("[  SKIPPED ] A.Skips (0 ms)", "x_test.cpp:9: Skipped\nno control group here\n"
+                                  "[  SKIPPED ] A.Skips (0 ms)")
+        for tests in ([("B.Skipped", skipped, "skipped"), ("C.Passes", PASSED, "pass")],
+                      [("A.CrashedAtExit", self.TRACER, "abort", "passes"), ("B.Skipped", skipped, "skipped")]):
+            with self.subTest(tests[0][0]):
+                code, out = sanitizer_phase(tests)
+                self.assertEqual(code, 0, out)
+                noted = [line for line in out.splitlines() if line.startswith("noted: ")]
+                self.assertEqual(noted, ["noted: sanitizers: B.Skipped: no control group here"], out)
+        code, out = sanitizer_phase([("A.Fails", "[  FAILED  ] A.One\n", "exit"), ("B.Skipped", skipped, "skipped")])
+        self.assertNotEqual(code, 0, out)
+        self.assertNotIn("noted: ", out)
 
     def test_a_rerun_passes_the_phase_only_when_every_test_ran_again_and_passed(self):
         cases = {

@@ -182,14 +182,13 @@ TEST_F(SimControlTest, FD7CalibrationEndsWhenSimctlPressesTheButton)
     clock.UseDynamicLoader = true;
     setPlatform(&clock);
     std::unique_ptr<ChildProcess> press;
-    const auto start = std::chrono::steady_clock::now();
     // The press comes while the calibration waits for it, as a person's would.
     const bool calibrated = FD7Module::Calibrate(true, 0, [&] {
         press = std::make_unique<ChildProcess>(std::vector<std::string>{SIMCTL_PATH, "fd7", "press"});
     }, message);
     setPlatform(&rec);
+    // Unpressed, the calibration ends at its time limit, with a message.
     EXPECT_TRUE(calibrated) << message;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     ASSERT_TRUE(press);
     EXPECT_EQ(press->ReadLine(), "ok");
 

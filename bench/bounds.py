@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks bench/bounds.txt names and holds each to its bound:
+what unit tests must not time (a loaded machine crosses any bound on the
+clock) is timed here, on a quiet machine.
+
+  bench/bounds.py [--build build/release] [--bounds bench/bounds.txt]
+                  [--repetitions 5] [--busy-ok]
+
+Each program runs once, its benchmarks repeated; a benchmark's time is the
+least of its repetitions, so that a moment's load weighs on no bound. Exits 0
+when every bound holds, 1 when one does not, 2 when a program, a benchmark or
+a line of the bounds cannot be read, 3 when the machine is not quiet (its
+load over the last minute above a quarter of a core) and --busy-ok was not
+given."""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LINE = re.compile(r"^(\S+)\s+(\S+)\s+(real|cpu)\s*<\s*(.+?)\s*$")
+# "<factor> * <benchmark> + <milliseconds>"
+RELATIVE = re.compile(r"^([0-9.]+)\s*\*\s*(\S+)\s*\+\s*([0-9.]+)$")
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+QUIET_LOAD = 0.25
+
+
+class Unreadable(Exception):
+    pass
+
+
+def read_bounds(path):
+    """(program, benchmark, measure, factor, of, milliseconds) per line; `of`
+    is None for a plain number of milliseconds."""
+    bounds = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            m = LINE.match(line)
+            if not m:
+                raise Unreadable(f"{path}:{number}: not <program> <benchmark> <real|cpu> < <bound>: {line}")
+            program, benchmark, measure, bound = m.groups()
+            relative = RELATIVE.match(bound)
+            try:
+                if relative:
+                    bounds.append((program, benchmark, measure, float(relative[1]), relative[2], float(relative[3])))
+                else:
+                    bounds.append((program, benchmark, measure, 0.0, None, float(bound)))
+            except ValueError:
+                raise Unreadable(f"{path}:{number}: not a bound: {bound}") from None
+    return bounds
+
+
+def least_times(executable, names, repetitions):
+    """{benchmark: {"real": ms, "cpu": ms}}, the least of the repetitions."""
+    pattern = "^(" + "|".join(re.escape(n) for n in sorted(names)) + ")$"
+    try:
+        ran = subprocess.run([executable, "--benchmark_filter=" + pattern, "--benchmark_format=json",
+                              f"--benchmark_repetitions={repetitions}"], capture_output=True, text=True)
+    except OSError as e:
+        raise Unreadable(f"{executable}: {e}") from None
+    if ran.returncode != 0:
+        raise Unreadable(f"{executable} ended with {ran.returncode}: {ran.stderr.strip()[-500:]}")
+    try:
+        runs = json.loads(ran.stdout)["benchmarks"]
+    except (ValueError, KeyError) as e:
+        raise Unreadable(f"{executable}: no benchmark report ({e})") from None
+    times = {}
+    for run in runs:
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        if run.get("error_occurred"):
+            raise Unreadable(f"{executable}: {run.get('run_name')}: {run.get('error_message')}")
+        scale = TO_MS[run.get("time_unit", "ns")]
+        kept = times.setdefault(run.get("run_name", run["name"]), {"real": float("inf"), "cpu": float("inf")})
+        kept["real"] = min(kept["real"], run["real_time"] * scale)
+        kept["cpu"] = min(kept["cpu"], run["cpu_time"] * scale)
+    missing = sorted(set(names) - set(times))
+    if missing:
+        raise Unreadable(f"{executable} has no benchmark {', '.join(missing)}")
+    return times
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Holds the benchmarks of bench/bounds.txt to their bounds.")
+    parser.add_argument("--build", default="build/release", help="the build whose bench/ programs run")
+    parser.add_argument("--bounds", default=os.path.join(HERE, "bounds.txt"))
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--busy-ok", action="store_true", help="run on a machine that is not quiet all the same")
+    args = parser.parse_args(argv)
+
+    load = os.getloadavg()[0]
+    if load > QUIET_LOAD and not args.busy_ok:
+        print(f"bounds: the machine is not quiet (a load of {load:.2f} over the last minute): the bounds are "
+              "for a quiet machine; --busy-ok runs them all the same", file=sys.stderr)
+        return 3
+    try:
+        bounds = read_bounds(args.bounds)
+        needed = {}
+        for program, benchmark, _, _, of, _ in bounds:
+            needed.setdefault(program, set()).add(benchmark)
+            if of:
+                needed[program].add(of)
+        times = {program: least_times(os.path.join(args.build, "bench", "bench_" + program), names,
+                                      args.repetitions)
+                 for program, names in sorted(needed.items())}
+    except (OSError, Unreadable) as e:
+        print(f"bounds: {e}", file=sys.stderr)
+        return 2
+
+    over = 0
+    for program, benchmark, measure, factor, of, ms in bounds:
+        took = times[program][benchmark][measure]
+        limit = factor * times[program][of][measure] + ms if of else ms
+        said = f"{factor:g} * {of} ({times[program][of][measure]:.3f} ms) + {ms:g} = {limit:.3f}" if of else f"{ms:g}"
+        held = took < limit
+        over += not held
+        print(f"{'ok  ' if held else 'OVER'} {program} {benchmark} {measure} {took:.3f} ms < {said} ms")
+    if load > QUIET_LOAD:
+        print(f"bounds: measured at a load of {load:.2f}, not on a quiet machine")
+    print(f"bounds: {len(bounds) - over} of {len(bounds)} held")
+    return 1 if over else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

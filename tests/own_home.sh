@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs a test program with a home folder of its own, made fresh and removed
+# after: HOME and the XDG folders (configuration, cache, data, state,
+# runtime) all point into it, so that nothing a test or the toolkit writes
+# (Qt's own file dialog history, our preferences and window places) reaches
+# the user's files, and no test sees what another left there:
+#   own_home.sh <program> [arguments...]
+# The program's end comes back as it was: an exit code, or the signal that
+# ended it.
+set -eu
+home=$(mktemp -d "${TMPDIR:-/tmp}/vantorel_home_XXXXXX")
+child=
+# A test may leave a folder read-only there: made writable, it goes too.
+remove_home() { chmod -R u+rwx "$home" 2>/dev/null || true; rm -rf "$home" 2>/dev/null || true; }
+ends() {
+  [ -z "$child" ] || kill "$child" 2>/dev/null || true
+  remove_home
+}
+trap ends EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
+export XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/.runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# In the background, so that the shell does not report a signal's end in the
+# program's output; its input stays the caller's.
+"$@" 0<&0 &
+child=$!
+status=0
+wait "$child" || status=$?
+child=
+trap - EXIT TERM INT
+remove_home
+if [ "$status" -gt 128 ]; then
+  kill -s "$(kill -l "$status")" $$
+fi
+exit "$status"
