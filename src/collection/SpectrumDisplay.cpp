@@ -224,7 +224,7 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
             plotFactor = 1;
             c.Linear(0, M, M / 2, M / 10);
         } else if (o.ScaleEmissiveLight == 2) {
-            const double v = s->Data1nm[180];  // 560 nm
+            const double v = s->Data1nm.Read()[180];  // 560 nm
             plotFactor = v > 1e-08 ? 1 / v : 1;
             c.Linear(0, 1, 0.5, 0.1);
         }
