@@ -98,20 +98,12 @@ public:
     {
         return kind_ == Kind::Made && start_ == startNm && step_ == step;
     }
-    // The wavelengths a made grid's samples stand at: Make of MadeFrom() with
-    // these gives its values. Zeros when not made.
-    struct MadeShape {
-        int64_t startNm = 0, endNm = 0, step = 0;
-    };
-    MadeShape Shape() const
-    {
-        return kind_ == Kind::Made ? MadeShape{start_, end_, step_} : MadeShape{};
-    }
     // Whether its samples lie where whoever shared them keeps them (SetMade).
     bool SharesSamples() const { return kind_ == Kind::Made && shared_; }
     // This grid becomes a copy of `other` that reads `other`'s shared samples
-    // where they lie rather than copying them: for a grid kept in the same
-    // record as `other`, whose samples live as long as it does.
+    // where they lie rather than copying them: for a grid that lives no
+    // longer than whoever keeps those samples (the record `other` is in, or
+    // what holds that record alive for it). A move of it copies them.
     void CopySharing(const Spectrum1nm& other);
     // Bytes of the heap this grid holds.
     std::size_t HeapBytes() const;
