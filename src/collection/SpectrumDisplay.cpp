@@ -190,7 +190,7 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 
 SpectraPlot::~SpectraPlot() = default;
 
-SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
+SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor) const
 {
     const double F = F_;
     const double logMin = logMin_;
@@ -220,7 +220,7 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
             plotFactor = 1;
             c.Linear(0, M, M / 2, M / 10);
         } else if (o.ScaleEmissiveLight == 2) {
-            const double v = s->Data1nm.Read()[180];  // 560 nm
+            const double v = withFactor ? s->Data1nm.Read()[180] : 0;  // 560 nm
             plotFactor = v > 1e-08 ? 1 / v : 1;
             c.Linear(0, 1, 0.5, 0.1);
         }
@@ -378,7 +378,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
     const double logFloor = logMin_ > 0 ? logMin_ : std::numeric_limits<double>::min();
     std::optional<CurveScale> applied;
     const auto applyScale = [&](const Specimen* s) {
-        CurveScale c = ScaleOf(s);
+        CurveScale c = ScaleOf(s, false);
         if (!applied || !c.SetsAs(*applied)) {
             c.ApplyTo(g);
             applied = std::move(c);

@@ -8,6 +8,11 @@
 // grids make each of them once an element). Read() makes it once; its values
 // live as long as the Values it gave, which cannot become a std::span or
 // hand out a pointer while it is a temporary.
+//
+// A made grid may read the samples it is made from where their owner laid
+// them (shared) rather than keep a copy: such a grid lives no longer than
+// that owner keeps them, so a copy or a move of it takes a copy of the
+// samples, and only a grid that lives within the owner shares them again.
 
 #include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
