@@ -75,9 +75,21 @@ std::vector<const Specimen*> Chosen(const std::vector<std::shared_ptr<Specimen>>
     return out;
 }
 
+const std::string kDate = "2026-01-01 00:00:00";
+
+std::function<void(const std::vector<std::shared_ptr<Specimen>>&)> Normalize(Calculator::NormReference ref)
+{
+    return [ref](const std::vector<std::shared_ptr<Specimen>>& list) {
+        Calculator::Plan plan;
+        std::string message;
+        ASSERT_TRUE(Calculator::PlanNormalize(Operands(list), ref, 0, "", kDate, plan, message)) << message;
+        RunPlan(plan);
+    };
+}
+
 TEST(GridReaders, EachReaderOfManyGridsMakesEachOnce)
 {
-    const std::string date = "2026-01-01 00:00:00";
+    const std::string& date = kDate;
     const Reader readers[] = {
         {"spectral search, three references", kCount + 3,
          [](const auto& list) {
@@ -108,24 +120,8 @@ TEST(GridReaders, EachReaderOfManyGridsMakesEachOnce)
              std::string text, message;
              ASSERT_TRUE(Vantorel5::ExportText(list, rows, c, o, text, message)) << message;
          }},
-        {"Normalize by maximum", kCount,
-         [&](const auto& list) {
-             Calculator::Plan plan;
-             std::string message;
-             ASSERT_TRUE(Calculator::PlanNormalize(Operands(list), Calculator::NormReference::Maximum, 0, "", date,
-                                                   plan, message))
-                 << message;
-             RunPlan(plan);
-         }},
-        {"Normalize by 560 nm", kCount,
-         [&](const auto& list) {
-             Calculator::Plan plan;
-             std::string message;
-             ASSERT_TRUE(Calculator::PlanNormalize(Operands(list), Calculator::NormReference::At560, 0, "", date,
-                                                   plan, message))
-                 << message;
-             RunPlan(plan);
-         }},
+        {"Normalize by maximum", kCount, Normalize(Calculator::NormReference::Maximum)},
+        {"Normalize by 560 nm", kCount, Normalize(Calculator::NormReference::At560)},
         {"Average", kCount,
          [&](const auto& list) {
              Calculator::Plan plan;
