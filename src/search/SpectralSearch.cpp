@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -150,11 +149,11 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         std::size_t reference, candidate;
         double rmse;
     };
-    std::vector<std::vector<Match>> foundByRun;
-    std::mutex foundLock;
     constexpr std::size_t kPiece = 64;  // 200 KB of grids
-    ParallelFor(candidates.size(), 256, [&](std::size_t begin, std::size_t end) {
-        std::vector<Match> local;
+    // The matches of each piece, by reference.
+    std::vector<std::vector<Match>> foundByPiece((candidates.size() + kPiece - 1) / kPiece);
+    ParallelFor(candidates.size(), kPiece, [&](std::size_t begin, std::size_t end) {
+        std::vector<Match>& local = foundByPiece[begin / kPiece];
         std::vector<Grid> grids(std::min(kPiece, end - begin));
         std::vector<Summary> byMean;
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
@@ -203,21 +202,28 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                     tryCandidate(m, c);
             }
         }
-        const std::lock_guard<std::mutex> hold(foundLock);
-        foundByRun.push_back(std::move(local));
+        std::sort(local.begin(), local.end(),
+                  [](const Match& a, const Match& b) { return a.reference < b.reference; });
     });
 
+    // Each reference's matches gathered from every piece, in the found order
+    // (pieces and their candidates as the candidates stand), then by RMSE
+    // keeping that order among equals as the group's own sort does (a
+    // match's RMSE is a number), so that sort has nothing left to move.
     std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
-    for (const std::vector<Match>& run : foundByRun)
-        for (const Match& m : run)
-            found[m.reference].emplace_back(m.candidate, m.rmse);
-    // The found order, as the candidates stand, then by RMSE keeping that
-    // order among equals as the group's own sort does (a match's RMSE is a
-    // number), so that sort has nothing left to move.
-    for (auto& f : found) {
-        std::sort(f.begin(), f.end());
-        std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    }
+    ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
+        for (const std::vector<Match>& piece : foundByPiece) {
+            auto it = std::lower_bound(piece.begin(), piece.end(), begin,
+                                       [](const Match& m, std::size_t r) { return m.reference < r; });
+            for (; it != piece.end() && it->reference < end; ++it)
+                found[it->reference].emplace_back(it->candidate, it->rmse);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            auto& f = found[i];
+            std::sort(f.begin(), f.end());
+            std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        }
+    });
 
     std::size_t lost = 0;
     for (std::size_t i = 0; i < references.size(); ++i) {
