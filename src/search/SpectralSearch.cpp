@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -145,8 +146,9 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // a reference looks only at the candidates within its reach.
     std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
 
+    // As small as it can be: a search of thousands of references finds millions.
     struct Match {
-        std::size_t reference, candidate;
+        uint32_t reference, candidate;
         double rmse;
     };
     constexpr std::size_t kPiece = 64;  // 200 KB of grids
@@ -183,7 +185,7 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                     return;
                 const double r = ColorModule::RMSE(referenceGrids[m.Index], g);
                 if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
-                    local.push_back({m.Index, c, r});
+                    local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
             };
             for (const Summary& m : refs) {
                 if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
@@ -204,6 +206,7 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         }
         std::sort(local.begin(), local.end(),
                   [](const Match& a, const Match& b) { return a.reference < b.reference; });
+        local.shrink_to_fit();
     });
 
     // Each reference's matches gathered from every piece, in the found order
@@ -212,12 +215,20 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // match's RMSE is a number), so that sort has nothing left to move.
     std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
     ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
-        for (const std::vector<Match>& piece : foundByPiece) {
-            auto it = std::lower_bound(piece.begin(), piece.end(), begin,
-                                       [](const Match& m, std::size_t r) { return m.reference < r; });
-            for (; it != piece.end() && it->reference < end; ++it)
+        const auto inBlock = [&](const std::vector<Match>& piece) {
+            const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
+            return std::pair(std::lower_bound(piece.begin(), piece.end(), begin, below),
+                             std::lower_bound(piece.begin(), piece.end(), end, below));
+        };
+        std::vector<std::size_t> counts(end - begin, 0);
+        for (const std::vector<Match>& piece : foundByPiece)
+            for (auto [it, last] = inBlock(piece); it != last; ++it)
+                ++counts[it->reference - begin];
+        for (std::size_t i = begin; i < end; ++i)
+            found[i].reserve(counts[i - begin]);
+        for (const std::vector<Match>& piece : foundByPiece)
+            for (auto [it, last] = inBlock(piece); it != last; ++it)
                 found[it->reference].emplace_back(it->candidate, it->rmse);
-        }
         for (std::size_t i = begin; i < end; ++i) {
             auto& f = found[i];
             std::sort(f.begin(), f.end());
