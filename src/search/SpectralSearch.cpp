@@ -135,13 +135,17 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // exist at once, however many candidates there are.
     using Grid = std::array<double, Specimen::kGridSize>;
     std::vector<Grid> referenceGrids(references.size());
+    ParallelFor(references.size(), 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const Specimen* ref = references[i].get()) {
+                const Spectrum1nm::Values v = ref->Data1nm.Read();
+                std::copy(v.begin(), v.end(), referenceGrids[i].begin());
+            }
+    });
     std::vector<Summary> refs;
     for (std::size_t i = 0; i < references.size(); ++i)
-        if (const Specimen* ref = references[i].get()) {
-            const Spectrum1nm::Values v = ref->Data1nm.Read();
-            std::copy(v.begin(), v.end(), referenceGrids[i].begin());
+        if (references[i])
             refs.push_back(Summarise(referenceGrids[i].data(), i));
-        }
     // References in the order of their means, each piece's candidates too:
     // a reference looks only at the candidates within its reach.
     std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
@@ -151,16 +155,20 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         uint32_t reference, candidate;
         double rmse;
     };
-    constexpr std::size_t kPiece = 64;  // 200 KB of grids
+    // Each piece goes through every reference: with many references a
+    // piece grows (64 to 512 grids, 200 KB to 1.6 MB a thread) so that the
+    // references are not read again for every few candidates, while the
+    // pieces at hand on all threads hold no more grids than the references.
+    const std::size_t piece = std::clamp<std::size_t>(references.size() / UsableCores(), 64, 512);
     // The matches of each piece, by reference.
-    std::vector<std::vector<Match>> foundByPiece((candidates.size() + kPiece - 1) / kPiece);
-    ParallelFor(candidates.size(), kPiece, [&](std::size_t begin, std::size_t end) {
-        std::vector<Match>& local = foundByPiece[begin / kPiece];
-        std::vector<Grid> grids(std::min(kPiece, end - begin));
+    std::vector<std::vector<Match>> foundByPiece((candidates.size() + piece - 1) / piece);
+    ParallelFor(candidates.size(), piece, [&](std::size_t begin, std::size_t end) {
+        std::vector<Match>& local = foundByPiece[begin / piece];
+        std::vector<Grid> grids(std::min(piece, end - begin));
         std::vector<Summary> byMean;
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
-        for (std::size_t from = begin; from < end; from += kPiece) {
-            const std::size_t to = std::min(end, from + kPiece);
+        for (std::size_t from = begin; from < end; from += piece) {
+            const std::size_t to = std::min(end, from + piece);
             byMean.clear();
             unordered.clear();
             double largest = 0;
