@@ -223,19 +223,19 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // match's RMSE is a number), so that sort has nothing left to move.
     std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
     ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
-        const auto inBlock = [&](const std::vector<Match>& piece) {
+        const auto inBlock = [&](const std::vector<Match>& ofPiece) {
             const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
-            return std::pair(std::lower_bound(piece.begin(), piece.end(), begin, below),
-                             std::lower_bound(piece.begin(), piece.end(), end, below));
+            return std::pair(std::lower_bound(ofPiece.begin(), ofPiece.end(), begin, below),
+                             std::lower_bound(ofPiece.begin(), ofPiece.end(), end, below));
         };
         std::vector<std::size_t> counts(end - begin, 0);
-        for (const std::vector<Match>& piece : foundByPiece)
-            for (auto [it, last] = inBlock(piece); it != last; ++it)
+        for (const std::vector<Match>& ofPiece : foundByPiece)
+            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
                 ++counts[it->reference - begin];
         for (std::size_t i = begin; i < end; ++i)
             found[i].reserve(counts[i - begin]);
-        for (const std::vector<Match>& piece : foundByPiece)
-            for (auto [it, last] = inBlock(piece); it != last; ++it)
+        for (const std::vector<Match>& ofPiece : foundByPiece)
+            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
                 found[it->reference].emplace_back(it->candidate, it->rmse);
         for (std::size_t i = begin; i < end; ++i) {
             auto& f = found[i];
