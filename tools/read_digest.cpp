@@ -70,6 +70,9 @@ struct Digest {
         for (std::size_t i = 0; i < last; ++i)
             Add(static_cast<double>(c[i]));
     }
+    // The grids read whole.
+    void Array(const Spectrum1nm& a) { Array(a.Read()); }
+    void Array(const TMSpectrum& a) { Array(a.Read()); }
 };
 
 void AddSpecimen(Digest& d, const Specimen& s)

@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace Calculator {
 
@@ -55,6 +58,42 @@ bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
     return true;
 }
 
+// The grids of a list of operands read twice, each made once: the values
+// the first look made are kept for the second, up to a bound (13 MB), past
+// which a second look makes a grid again rather than hold more.
+class KeptGrids {
+public:
+    static constexpr std::size_t kMostKept = 4096;
+
+    explicit KeptGrids(std::size_t count)
+        : kept_(std::min(count, kMostKept)), values_(kept_ * kGrid), filled_(kept_, false)
+    {
+    }
+
+    // Calls use(values) with the grid of operand k, `s`.
+    template <class Use>
+    void With(std::size_t k, const Specimen& s, Use&& use)
+    {
+        if (k >= kept_) {
+            const Spectrum1nm::Values x = s.Data1nm.Read();
+            use(x.span());
+            return;
+        }
+        const std::span<double> room(values_.data() + k * kGrid, kGrid);
+        if (!filled_[k]) {
+            const Spectrum1nm::Values x = s.Data1nm.Read();
+            std::copy(x.begin(), x.end(), room.begin());
+            filled_[k] = true;
+        }
+        use(std::span<const double>(room));
+    }
+
+private:
+    std::size_t kept_;
+    std::vector<double> values_;
+    std::vector<bool> filled_;
+};
+
 // Mean, minimum, maximum and sample standard deviation of the operands'
 // spectra at every grid index, into the result's four arrays. The deviations
 // are taken from the mean, so rounding cannot make a variance negative; a
@@ -63,29 +102,32 @@ void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
 {
     // Specimen by specimen, every wavelength at once: each spectrum is read
     // straight through, and each wavelength still adds its operands in list
-    // order, so the sums are the same to the last bit.
+    // order, so the sums are the same to the last bit. The deviations need
+    // the mean first: the grids made for the sums are kept for them.
     const auto k = static_cast<double>(operands.size());
     std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
-    const auto& first = operands.front()->Data1nm;
-    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), lo.begin());
-    std::copy(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(kGrid), hi.begin());
-    for (const Specimen* s : operands) {
-        const Spectrum1nm::Values x = s->Data1nm.Read();
-        for (std::size_t i = 0; i < kGrid; ++i) {
-            sum[i] += x[i];
-            lo[i] = std::min(lo[i], x[i]);
-            hi[i] = std::max(hi[i], x[i]);
-        }
-    }
+    KeptGrids grids(operands.size());
+    for (std::size_t o = 0; o < operands.size(); ++o)
+        grids.With(o, *operands[o], [&](std::span<const double> x) {
+            if (o == 0) {
+                std::copy(x.begin(), x.end(), lo.begin());
+                std::copy(x.begin(), x.end(), hi.begin());
+            }
+            for (std::size_t i = 0; i < kGrid; ++i) {
+                sum[i] += x[i];
+                lo[i] = std::min(lo[i], x[i]);
+                hi[i] = std::max(hi[i], x[i]);
+            }
+        });
     for (std::size_t i = 0; i < kGrid; ++i)
         mean[i] = sum[i] / k;
-    for (const Specimen* s : operands) {
-        const Spectrum1nm::Values x = s->Data1nm.Read();
-        for (std::size_t i = 0; i < kGrid; ++i) {
-            const double d = x[i] - mean[i];
-            squares[i] += d * d;
-        }
-    }
+    for (std::size_t o = 0; o < operands.size(); ++o)
+        grids.With(o, *operands[o], [&](std::span<const double> x) {
+            for (std::size_t i = 0; i < kGrid; ++i) {
+                const double d = x[i] - mean[i];
+                squares[i] += d * d;
+            }
+        });
     for (std::size_t i = 0; i < kGrid; ++i) {
         r.DataOriginal[i] = mean[i];
         r.DataMin[i] = lo[i];
@@ -210,12 +252,16 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
         suffix = " norm. by " + valueText;
         break;
     }
-    // The largest signed sample, not the largest magnitude.
-    auto divisor = [ref, at](const Specimen& s) {
-        return ref == NormReference::Maximum ? *std::max_element(s.Data1nm.begin(), s.Data1nm.end()) : s.Data1nm[at];
-    };
+    // The largest signed sample, not the largest magnitude; each worked out
+    // once, from the grid the result is then made of.
+    const auto grids = std::make_shared<KeptGrids>(list1.size());
+    const auto divisors = std::make_shared<std::vector<double>>(list1.size());
     for (std::size_t r = 0; r < list1.size(); ++r) {
-        const double d = divisor(*list1[r]);
+        double d = 0;
+        grids->With(r, *list1[r], [&](std::span<const double> x) {
+            d = ref == NormReference::Maximum ? *std::max_element(x.begin(), x.end()) : x[at];
+        });
+        (*divisors)[r] = d;
         if (d == 0 || !std::isfinite(d)) {
             message = "\"" + list1[r]->Id1 + "\" in row " + std::to_string(r + 1) + " of List 1 cannot be normalised: " +
                       (ref == NormReference::Maximum ? std::string("its maximum") : "its value at " +
@@ -226,13 +272,15 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
     }
     plan = Plan{};
     plan.Count = static_cast<int64_t>(list1.size());
-    plan.Make = [list1, date, suffix, divisor](int64_t k, std::string& msg) {
-        const Specimen& s = *list1[static_cast<std::size_t>(k)];
+    plan.Make = [list1, date, suffix, grids, divisors](int64_t k, std::string& msg) {
+        const auto row = static_cast<std::size_t>(k);
+        const Specimen& s = *list1[row];
         auto r = NewResult(s.Type, date, 1);
-        const double d = divisor(s);
-        const Spectrum1nm::Values x = s.Data1nm.Read();
-        for (std::size_t i = 0; i < kGrid; ++i)
-            r->DataOriginal[i] = x[i] / d;
+        const double d = (*divisors)[row];
+        grids->With(row, s, [&](std::span<const double> x) {
+            for (std::size_t i = 0; i < kGrid; ++i)
+                r->DataOriginal[i] = x[i] / d;
+        });
         r->Id1 = s.Id1 + suffix;
         return Finish(std::move(r), msg);
     };

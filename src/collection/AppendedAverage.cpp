@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -83,9 +84,12 @@ bool MakeAppendedAverage(const std::vector<const Specimen*>& selected, Specimen&
     const auto count = static_cast<std::size_t>(points);
     std::vector<double> mean(count, 0.0), lo(count, 9e99), hi(count, -9e99), sum(count, 0.0), sumSq(count, 0.0);
     for (const Specimen* s : selected) {
-        const auto valueAt = [s, shared](std::size_t j) { return shared ? s->DataOriginal.at(j) : s->Data1nm.at(j); };
+        // A grid is read whole, once.
+        std::optional<Spectrum1nm::Values> grid;
+        if (!shared)
+            grid.emplace(s->Data1nm);
         for (std::size_t j = 0; j < count; ++j) {
-            const double v = valueAt(j);
+            const double v = shared ? s->DataOriginal.at(j) : (*grid)[j];
             mean[j] += v;
             lo[j] = std::min(lo[j], v);
             hi[j] = std::max(hi[j], v);

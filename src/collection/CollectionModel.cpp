@@ -179,7 +179,7 @@ void CollectionModel::PutIlluminantInForce(CollectionConditions& c)
 {
     c.CurrentIlluminant.assign(Specimen::kGridSize, 0.0);
     if (c.illuminantindex == 30 && c.CustomIlluminantDefined && c.CustomIlluminant) {
-        const auto& grid = c.CustomIlluminant->Data1nm;
+        const Spectrum1nm::Values grid = c.CustomIlluminant->Data1nm.Read();
         std::copy_n(grid.begin(), std::min(grid.size(), Specimen::kGridSize), c.CurrentIlluminant.begin());
         return;
     }

@@ -271,7 +271,8 @@ std::vector<double> GridSpectrum(const Specimen& s)
     } catch (const std::out_of_range&) {
         return {};
     }
-    return {scratch.Data1nm.begin(), scratch.Data1nm.end()};
+    const Spectrum1nm::Values grid = scratch.Data1nm.Read();
+    return {grid.begin(), grid.end()};
 }
 
 void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)

@@ -110,12 +110,10 @@ public:
     std::size_t size() const override { return count; }
     void Make(std::span<double> out) const override
     {
-        if (made) {
-            std::array<double, Spectrum1nm::kSize> grid;
-            bool linear = false;
-            Spectrum1nm::Make({values, samples}, startNm, endNm, step, grid, linear);
+        if (grid.IsMade()) {
+            const Spectrum1nm::Values made = grid.Read();
             for (std::size_t j = 0; j < count; ++j)
-                out[j] = grid[j] * factor;
+                out[j] = made[j] * factor;
         } else {
             for (std::size_t j = 0; j < count; ++j)
                 out[j] = values[j] * factor;
@@ -126,14 +124,12 @@ public:
                     out[j] = logFloor;
     }
 
-    // A grid made from `samples` values, or the `count` values themselves.
+    // The specimen's grid where it is made when read, else the `count` values themselves.
+    Spectrum1nm grid;
     const double* values = nullptr;
     double factor = 0;
     double logFloor = 0;
     uint32_t count = 0;
-    uint32_t samples = 0;
-    int16_t startNm = 0, endNm = 0, step = 0;
-    bool made = false;
     bool floor = false;
 };
 
@@ -194,7 +190,7 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 
 SpectraPlot::~SpectraPlot() = default;
 
-SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
+SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor) const
 {
     const double F = F_;
     const double logMin = logMin_;
@@ -224,7 +220,7 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
             plotFactor = 1;
             c.Linear(0, M, M / 2, M / 10);
         } else if (o.ScaleEmissiveLight == 2) {
-            const double v = s->Data1nm[180];  // 560 nm
+            const double v = withFactor ? s->Data1nm.Read()[180] : 0;  // 560 nm
             plotFactor = v > 1e-08 ? 1 / v : 1;
             c.Linear(0, 1, 0.5, 0.1);
         }
@@ -300,37 +296,30 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s) const
 
 bool SpectraPlot::Step(std::size_t count)
 {
-    // Each curve keeps what it is made from: the samples a specimen's grid is
-    // made from, or its grid's or measured values, in a block of this step's
-    // own unless they lie where the specimen's document keeps them.
+    // Each curve keeps what it is made from: a made grid as the specimen's
+    // grid keeps it (its samples read where the specimen's document keeps
+    // them, the specimen kept alive for it), or its grid's or measured values
+    // in a block of this step's own.
     const std::size_t begin = made_;
     const std::size_t end = begin + std::min(count, plotted_.size() - begin);
     std::size_t copied = 0;
-    std::vector<std::span<const double>> from(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
         const Specimen* s = plotted_[i];
         SpectrumCurve& c = book_->curves[i];
         c.factor = ScaleOf(s).factor;
-        std::span<const double>& source = from[i - begin];
         if (!o_.OriginalData) {
             c.count = static_cast<uint32_t>(std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size()));
             const Spectrum1nm& grid = s->Data1nm;
             if (grid.IsMade()) {
-                const Spectrum1nm::MadeShape shape = grid.Shape();
-                c.made = true;
-                c.startNm = static_cast<int16_t>(shape.startNm);
-                c.endNm = static_cast<int16_t>(shape.endNm);
-                c.step = static_cast<int16_t>(shape.step);
-                source = grid.MadeFrom();
-                c.samples = static_cast<uint32_t>(source.size());
                 if (grid.SharesSamples() && !owners_.empty()) {
-                    c.values = source.data();
+                    c.grid.CopySharing(grid);
                     book_->kept.push_back(owners_[i]);
-                    source = {};
-                    continue;
+                } else {
+                    c.grid = grid;
                 }
+                continue;
             }
-            copied += c.made ? c.samples : c.count;
+            copied += c.count;
         } else if (s->DataInc != 0) {
             const double span = static_cast<double>(s->DataEnd - s->DataStart) / static_cast<double>(s->DataInc);
             // No more samples than the measured spectrum holds.
@@ -347,14 +336,9 @@ bool SpectraPlot::Step(std::size_t count)
     for (std::size_t i = begin; i < end; ++i) {
         const Specimen* s = plotted_[i];
         SpectrumCurve& c = book_->curves[i];
-        if (c.values)
+        if (c.grid.IsMade())
             continue;
-        if (c.made) {
-            const std::span<const double> samples = from[i - begin];
-            std::copy(samples.begin(), samples.end(), at);
-            c.values = at;
-            at += samples.size();
-        } else if (!o_.OriginalData) {
+        if (!o_.OriginalData) {
             const Spectrum1nm::Values grid = s->Data1nm.Read();
             std::copy_n(grid.begin(), c.count, at);
             c.values = at;
@@ -394,7 +378,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
     const double logFloor = logMin_ > 0 ? logMin_ : std::numeric_limits<double>::min();
     std::optional<CurveScale> applied;
     const auto applyScale = [&](const Specimen* s) {
-        CurveScale c = ScaleOf(s);
+        CurveScale c = ScaleOf(s, false);
         if (!applied || !c.SetsAs(*applied)) {
             c.ApplyTo(g);
             applied = std::move(c);

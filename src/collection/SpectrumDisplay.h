@@ -69,7 +69,8 @@ private:
     struct Wavelengths {
         int64_t start = 380, step = 1;
     };
-    CurveScale ScaleOf(const Specimen* s) const;
+    // `withFactor` false leaves the plot factor out, and the grid unread.
+    CurveScale ScaleOf(const Specimen* s, bool withFactor = true) const;
     void Plot(const std::vector<const Specimen*>& specimens);
 
     SpectrumDisplayOptions o_;

@@ -387,8 +387,10 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
         // reference when one is loaded) or the light source. It divides only
         // this file's later measurements.
         const InstrumentSession& state = *appInstrumentSession();
-        if (state.PR_RefSpecDefined && state.PR_RefSpecimen)
-            PRxxxImport::DivideByReference(*s, state.PR_RefSpecimen->Data1nm.Read());
+        if (state.PR_RefSpecDefined && state.PR_RefSpecimen) {
+            const Spectrum1nm::Values white = state.PR_RefSpecimen->Data1nm.Read();
+            PRxxxImport::DivideByReference(*s, white);
+        }
         s->Init1nmData();
         run.Reference = s;
         return true;
@@ -399,7 +401,8 @@ bool WinImportPRxxx::ImportMeasurement(FileRun& run, int64_t i, const std::strin
                       " has no reference measurement before it.";
             return false;
         }
-        PRxxxImport::DivideByReference(*s, run.Reference->Data1nm.Read());
+        const Spectrum1nm::Values reference = run.Reference->Data1nm.Read();
+        PRxxxImport::DivideByReference(*s, reference);
     }
     if (!run.Collection) {
         message = "The collection window of " + PRxxxImport::StoredTitle(run.Name) + " was closed.";

@@ -322,10 +322,10 @@ void WinDifference::SelectTest(int64_t row)
     curve.LineWidth = static_cast<double>(LineWidth);
     G2DPoint p;
     p.FillColor = p.OutlineColor = LineColor;
-    const std::size_t n = std::min(t->Data1nm.size(), rs->Data1nm.size());
-    for (std::size_t k = 0; k < n; ++k) {
+    const Spectrum1nm::Values test = t->Data1nm.Read(), reference = rs->Data1nm.Read();
+    for (std::size_t k = 0; k < test.size(); ++k) {
         p.X = 380.0 + static_cast<double>(k);
-        p.Y = 100.0 * (t->Data1nm[k] - rs->Data1nm[k]);
+        p.Y = 100.0 * (test[k] - reference[k]);
         curve.AddPoint(p);
     }
     DiffGraph->DeleteAllGroups();

@@ -73,7 +73,8 @@ double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm)
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch)
 {
     if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize) {
-        scratch.assign(s.Data1nm.begin(), s.Data1nm.end());
+        const Spectrum1nm::Values grid = s.Data1nm.Read();
+        scratch.assign(grid.begin(), grid.end());
         return scratch;
     }
     Specimen copy = s;
@@ -83,7 +84,8 @@ const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& 
     } catch (const std::exception&) {
         copy.Data1nm.fill(0.0);
     }
-    scratch.assign(copy.Data1nm.begin(), copy.Data1nm.end());
+    const Spectrum1nm::Values grid = copy.Data1nm.Read();
+    scratch.assign(grid.begin(), grid.end());
     return scratch;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
@@ -157,9 +158,12 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
         const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
                                              grid ? s.Data1nm.size() : s.DataOriginal.size());
         const NumberMask& value = MaskOf("0.000000");
+        std::optional<Spectrum1nm::Values> values;
+        if (grid)
+            values.emplace(s.Data1nm);
         for (std::size_t k = 0; k < n; ++k) {
             out += '\t';
-            value.AppendTo(out, grid ? s.Data1nm[k] : std::as_const(s.DataOriginal)[k]);
+            value.AppendTo(out, grid ? (*values)[k] : std::as_const(s.DataOriginal)[k]);
         }
     }
     out += kCRLF;

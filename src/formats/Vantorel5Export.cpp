@@ -175,10 +175,11 @@ void AppendRecord(std::string& out, const Specimen& s, const std::vector<Prepare
     if (!spectrum)
         return;
     if (!ownSampling) {
+        const Spectrum1nm::Values grid = s.Data1nm.Read();
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
             kWavelength.AppendTo(out, static_cast<double>(380 + k));
             out += '\t';
-            kSpectralValue.AppendTo(out, s.Data1nm.at(k));
+            kSpectralValue.AppendTo(out, grid[k]);
             out += k + 1 < Specimen::kGridSize ? "\t" : "\r\n";
         }
         return;

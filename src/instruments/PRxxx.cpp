@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace PRxxx {
 
@@ -332,17 +333,19 @@ bool Calibrate(InstrumentSession& session, bool reflective, std::string& message
     const std::size_t n = static_cast<std::size_t>(first.Points);
     std::vector<double> value(n), min(n), max(n), sd(n);
     const bool divide = reflective && session.PR_RefSpecDefined && session.PR_RefSpecimen;
+    std::optional<Spectrum1nm::Values> white;
+    if (divide)
+        white.emplace(session.PR_RefSpecimen->Data1nm);
     for (std::size_t i = 0; i < n; ++i) {
         SpecModule::CalculateStatistics4(readings[0].Values[i], readings[1].Values[i], readings[2].Values[i],
                                          readings[3].Values[i], value[i], min[i], max[i], sd[i]);
         if (divide) {
             const std::size_t nm = i * static_cast<std::size_t>(first.Increment);
-            const auto& white = session.PR_RefSpecimen->Data1nm;
-            if (nm >= white.size() || white[nm] == 0.0)
+            if (nm >= white->size() || (*white)[nm] == 0.0)
                 return Fail(session,
                             "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) + " nm.",
                             message);
-            value[i] /= white[nm];
+            value[i] /= (*white)[nm];
         }
         platform().WaitTicks(0);
     }

@@ -12,7 +12,8 @@ namespace {
 void Put1931Values(Specimen& s)
 {
     double X = 0, Y = 0, Z = 0;
-    ColorModule::SpectrumToXYZIllumAbs(s.Data1nm.Read(), 0, X, Y, Z);
+    const Spectrum1nm::Values grid = s.Data1nm.Read();
+    ColorModule::SpectrumToXYZIllumAbs(grid, 0, X, Y, Z);
     s.Xt = X;
     s.Yt = Y;
     s.Zt = Z;

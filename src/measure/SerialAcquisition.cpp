@@ -75,11 +75,12 @@ std::vector<double> PRxxxRelativeReading(const std::vector<double>& values, int6
     if (!session.RelSpecimen)
         return x;
     const Specimen& ref = *session.RelSpecimen;
+    const Spectrum1nm::Values grid = ref.Data1nm.Read();
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::size_t nm = i * static_cast<std::size_t>(increment);
-        if (nm >= ref.Data1nm.size())
+        if (nm >= grid.size())
             break;
-        const double refValue = ref.Data1nm[nm];
+        const double refValue = grid[nm];
         const double refStdDev = ref.DataStdDev[i];
         if (type == SpectrumType::Transmissive)
             x[i] = RelativeTransmittance(values[i], 1, refValue, refStdDev, session.RelSpecimenThreshold);

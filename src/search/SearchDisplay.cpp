@@ -55,9 +55,10 @@ G2DGroup SpectrumCurve(const Specimen& s, double factor, Color colour)
     G2DGroup group;
     G2DPoint point;
     point.Size = 2;
-    for (std::size_t i = 0; i < Specimen::kGridSize && i < s.Data1nm.size(); ++i) {
+    const Spectrum1nm::Values grid = s.Data1nm.Read();
+    for (std::size_t i = 0; i < Specimen::kGridSize && i < grid.size(); ++i) {
         point.X = 380.0 + static_cast<double>(i);
-        point.Y = s.Data1nm[i] * factor;
+        point.Y = grid[i] * factor;
         group.AddPoint(point);
     }
     group.LineWidth = 2;

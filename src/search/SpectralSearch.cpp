@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,81 +129,116 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // candidates whose mean lies within the tolerance of the reference's can
     // match. The window is widened by the same relative margin as the bound
     // and by what rounding can do to a mean of 401 samples.
-    // Each grid spectrum is read once for the search, the candidates' and
-    // the references' side by side.
+    // The references' grids are read once and kept; the candidates' are read
+    // once each, a piece at a time on each thread, and tried against every
+    // reference while they are at hand, so no more than a few pieces of grids
+    // exist at once, however many candidates there are.
     using Grid = std::array<double, Specimen::kGridSize>;
-    const auto gridsOf = [](const auto& specimenAt, std::size_t n) {
-        std::vector<Grid> grids(n);
-        ParallelFor(n, 256, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
-                if (const Specimen* s = specimenAt(i)) {
-                    const Spectrum1nm::Values v = s->Data1nm.Read();
-                    std::copy(v.begin(), v.end(), grids[i].begin());
-                }
-        });
-        return grids;
-    };
-    const std::vector<Grid> candidateGrids =
-        gridsOf([&](std::size_t c) { return candidates[c].specimen->get(); }, candidates.size());
-    const std::vector<Grid> referenceGrids =
-        gridsOf([&](std::size_t i) { return references[i].get(); }, references.size());
-
-    std::vector<Summary> byMean;
-    std::vector<std::size_t> unordered;  // means that are not numbers: always tried
-    byMean.reserve(candidates.size());
-    double largest = 0;
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-        const Summary m = Summarise(candidateGrids[c].data(), c);
-        if (std::isnan(m.Mean) || std::isnan(m.Largest))
-            unordered.push_back(c);
-        else {
-            byMean.push_back(m);
-            largest = std::max(largest, m.Largest);
-        }
-    }
-    std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
-
-    // References in the order of their means: the windows of neighbours
-    // overlap, so the candidates they read are still in the cache.
+    std::vector<Grid> referenceGrids(references.size());
+    ParallelFor(references.size(), 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const Specimen* ref = references[i].get()) {
+                const Spectrum1nm::Values v = ref->Data1nm.Read();
+                std::copy(v.begin(), v.end(), referenceGrids[i].begin());
+            }
+    });
     std::vector<Summary> refs;
-    for (std::size_t i = 0; i < references.size(); ++i) {
-        const Specimen* ref = references[i].get();
-        if (ref)
+    for (std::size_t i = 0; i < references.size(); ++i)
+        if (references[i])
             refs.push_back(Summarise(referenceGrids[i].data(), i));
-    }
+    // References in the order of their means, each piece's candidates too:
+    // a reference looks only at the candidates within its reach.
     std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
 
-    std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
-    auto tryCandidate = [&](const Specimen& ref, std::size_t i, std::size_t c) {
-        const Specimen& candidate = **candidates[c].specimen;
-        if (ClearlyApart(referenceGrids[i].data(), candidateGrids[c].data(), bound))
-            return;
-        const double r = ColorModule::RMSE(referenceGrids[i], candidateGrids[c]);
-        if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
-            found[i].emplace_back(c, r);
+    // As small as it can be: a search of thousands of references finds millions.
+    struct Match {
+        uint32_t reference, candidate;
+        double rmse;
     };
-    // Neighbouring references on one thread; each fills its own groups.
-    ParallelFor(refs.size(), 32, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const Summary& m = refs[k];
-            const Specimen& ref = *references[m.Index];
-            if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
-                for (const Summary& c : byMean)
-                    tryCandidate(ref, m.Index, c.Index);
-            } else {
-                const double reach = tolerance * (1 + 1e-9) + 1e-12 * (m.Largest + largest);
-                auto first = std::lower_bound(byMean.begin(), byMean.end(), m.Mean - reach,
-                                              [](const Summary& a, double v) { return a.Mean < v; });
-                for (auto it = first; it != byMean.end() && it->Mean <= m.Mean + reach; ++it)
-                    if (!BandsApart(m, *it, bound))
-                        tryCandidate(ref, m.Index, it->Index);
+    // Each piece goes through every reference: with many references a
+    // piece grows (64 to 512 grids, 200 KB to 1.6 MB a thread) so that the
+    // references are not read again for every few candidates, while the
+    // pieces at hand on all threads hold no more grids than the references.
+    const std::size_t piece = std::clamp<std::size_t>(references.size() / UsableCores(), 64, 512);
+    // The matches of each piece, by reference.
+    std::vector<std::vector<Match>> foundByPiece((candidates.size() + piece - 1) / piece);
+    ParallelFor(candidates.size(), piece, [&](std::size_t begin, std::size_t end) {
+        std::vector<Match>& local = foundByPiece[begin / piece];
+        std::vector<Grid> grids(std::min(piece, end - begin));
+        std::vector<Summary> byMean;
+        std::vector<std::size_t> unordered;  // means that are not numbers: always tried
+        for (std::size_t from = begin; from < end; from += piece) {
+            const std::size_t to = std::min(end, from + piece);
+            byMean.clear();
+            unordered.clear();
+            double largest = 0;
+            for (std::size_t c = from; c < to; ++c) {
+                Grid& g = grids[c - from];
+                const Spectrum1nm::Values v = (*candidates[c].specimen)->Data1nm.Read();
+                std::copy(v.begin(), v.end(), g.begin());
+                const Summary m = Summarise(g.data(), c);
+                if (std::isnan(m.Mean) || std::isnan(m.Largest))
+                    unordered.push_back(c);
+                else {
+                    byMean.push_back(m);
+                    largest = std::max(largest, m.Largest);
+                }
             }
-            for (std::size_t c : unordered)
-                tryCandidate(ref, m.Index, c);
-            // The found order, as the candidates stand, then by RMSE keeping
-            // that order among equals as the group's own sort does (a match's
-            // RMSE is a number), so that sort has nothing left to move.
-            auto& f = found[m.Index];
+            std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
+            const auto tryCandidate = [&](const Summary& m, std::size_t c) {
+                const Specimen& ref = *references[m.Index];
+                const Specimen& candidate = **candidates[c].specimen;
+                const Grid& g = grids[c - from];
+                if (ClearlyApart(referenceGrids[m.Index].data(), g.data(), bound))
+                    return;
+                const double r = ColorModule::RMSE(referenceGrids[m.Index], g);
+                if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
+                    local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
+            };
+            for (const Summary& m : refs) {
+                if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
+                    for (const Summary& c : byMean)
+                        tryCandidate(m, c.Index);
+                } else {
+                    // The largest of this piece bounds the rounding of each of its means.
+                    const double reach = tolerance * (1 + 1e-9) + 1e-12 * (m.Largest + largest);
+                    auto first = std::lower_bound(byMean.begin(), byMean.end(), m.Mean - reach,
+                                                  [](const Summary& a, double v) { return a.Mean < v; });
+                    for (auto it = first; it != byMean.end() && it->Mean <= m.Mean + reach; ++it)
+                        if (!BandsApart(m, *it, bound))
+                            tryCandidate(m, it->Index);
+                }
+                for (std::size_t c : unordered)
+                    tryCandidate(m, c);
+            }
+        }
+        std::sort(local.begin(), local.end(),
+                  [](const Match& a, const Match& b) { return a.reference < b.reference; });
+        local.shrink_to_fit();
+    });
+
+    // Each reference's matches gathered from every piece, in the found order
+    // (pieces and their candidates as the candidates stand), then by RMSE
+    // keeping that order among equals as the group's own sort does (a
+    // match's RMSE is a number), so that sort has nothing left to move.
+    std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
+    ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
+        const auto inBlock = [&](const std::vector<Match>& ofPiece) {
+            const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
+            return std::pair(std::lower_bound(ofPiece.begin(), ofPiece.end(), begin, below),
+                             std::lower_bound(ofPiece.begin(), ofPiece.end(), end, below));
+        };
+        std::vector<std::size_t> counts(end - begin, 0);
+        for (const std::vector<Match>& ofPiece : foundByPiece)
+            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
+                ++counts[it->reference - begin];
+        for (std::size_t i = begin; i < end; ++i)
+            found[i].reserve(counts[i - begin]);
+        for (const std::vector<Match>& ofPiece : foundByPiece)
+            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
+                found[it->reference].emplace_back(it->candidate, it->rmse);
+        for (std::size_t i = begin; i < end; ++i) {
+            auto& f = found[i];
             std::sort(f.begin(), f.end());
             std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         }

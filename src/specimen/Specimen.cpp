@@ -398,7 +398,8 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
         CM::SpectrumToXYZ(grid(), Type, observerCode, illuminant, X, Y, Z);
-        CM::SpectrumToXYZ(reference->Data1nm.Read(), reference->Type, observerCode, illuminant, Xr, Yr, Zr);
+        const Spectrum1nm::Values referenceGrid = reference->Data1nm.Read();
+        CM::SpectrumToXYZ(referenceGrid, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
         if (relativeValues) {
             Xt = 100.0 * X / Yr;
@@ -622,5 +623,7 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)
 {
-    return RMSE(first.Data1nm.Read(), second.Data1nm.Read());
+    const Spectrum1nm::Values a = first.Data1nm.Read();
+    const Spectrum1nm::Values b = second.Data1nm.Read();
+    return RMSE(a, b);
 }

@@ -3,59 +3,13 @@
 #include "colour/Resampling.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <utility>
 
 namespace {
 
 constexpr int64_t kFirstNm = 380;
-
-// Names for made grids, taken from the shared counter a batch at a time so
-// that the readers' threads do not queue on it.
-uint64_t NewId()
-{
-    static std::atomic<uint64_t> next{1};
-    constexpr uint64_t kBatch = 4096;
-    thread_local uint64_t at = 0, end = 0;
-    if (at == end) {
-        at = next.fetch_add(kBatch, std::memory_order_relaxed);
-        end = at + kBatch;
-    }
-    return at++;
-}
-
-// The last few made grids read one element at a time on this thread: a
-// loop over a grid, or over two side by side, makes each once.
-struct MadeCache {
-    static constexpr int kSlots = 4;
-    uint64_t id[kSlots] = {};
-    std::array<double, Spectrum1nm::kSize> values[kSlots];
-    int next = 0;
-
-    double* Find(uint64_t want)
-    {
-        for (int k = 0; k < kSlots; ++k)
-            if (id[k] == want)
-                return values[k].data();
-        return nullptr;
-    }
-    double* Take(uint64_t want)
-    {
-        const int k = next;
-        next = (next + 1) % kSlots;
-        id[k] = want;
-        return values[k].data();
-    }
-};
-
-MadeCache& Cache()
-{
-    thread_local MadeCache cache;
-    return cache;
-}
 
 double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n * sizeof(double))); }
 
@@ -65,19 +19,17 @@ Spectrum1nm::Values::Values(const Spectrum1nm& grid)
 {
     switch (grid.kind_) {
     case Kind::Held:
-        p_ = grid.p_;
+        Lie(grid.p_);
         return;
-    case Kind::Zero:
-        room_.fill(0.0);
-        break;
-    case Kind::Made:
-        if (const double* cached = Cache().Find(grid.id_))
-            std::memcpy(room_.data(), cached, sizeof room_);
-        else
-            grid.MakeInto(room_);
-        break;
+    case Kind::Zero: {
+        const std::span<double, kSize> room = Room();
+        std::fill(room.begin(), room.end(), 0.0);
+        return;
     }
-    p_ = room_.data();
+    case Kind::Made:
+        MakeOrFind(grid.id_, [&](std::span<double, kSize> out) { grid.MakeInto(out); });
+        return;
+    }
 }
 
 bool Spectrum1nm::Makes(int64_t step)
@@ -110,16 +62,6 @@ void Spectrum1nm::MakeInto(std::span<double, kSize> out) const
     Make({p_, count_}, start_, end_, step_, out, linear);
 }
 
-const double* Spectrum1nm::Cached() const
-{
-    MadeCache& cache = Cache();
-    if (const double* found = cache.Find(id_))
-        return found;
-    double* made = cache.Take(id_);
-    MakeInto(std::span<double, kSize>(made, kSize));
-    return made;
-}
-
 void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
                           bool shared, std::span<const double, kSize> values)
 {
@@ -130,7 +72,7 @@ void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int6
     }
     Release();
     p_ = shared ? const_cast<double*>(samples.data()) : kept;
-    id_ = NewId();
+    id_ = MadeGrids::NewId();
     start_ = static_cast<int16_t>(startNm);
     end_ = static_cast<int16_t>(endNm);
     count_ = static_cast<uint16_t>(samples.size());
@@ -138,16 +80,17 @@ void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int6
     kind_ = Kind::Made;
     shared_ = shared;
     // Read again soon, by the colorimetry that follows.
-    MadeCache& cache = Cache();
-    std::copy(values.begin(), values.end(), cache.Take(id_));
+    MadeGrids::Keep(id_, values);
 }
 
 std::span<double, Spectrum1nm::kSize> Spectrum1nm::Hold()
 {
     if (kind_ != Kind::Held) {
         double* values = NewValues(kSize);
-        if (kind_ == Kind::Made)
+        if (kind_ == Kind::Made) {
             MakeInto(std::span<double, kSize>(values, kSize));
+            MadeGrids::CountMade();
+        }
         else
             std::fill_n(values, kSize, 0.0);
         Release();

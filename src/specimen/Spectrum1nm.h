@@ -4,12 +4,11 @@
 // what it was made from (the samples, their first and last wavelength and
 // step) and makes its values again whenever they are read: a specimen then
 // holds no 3.2 KB of grid it can make itself. A grid written element by
-// element keeps its values. Either way it reads and writes as 401 doubles:
-// reading never changes what is held, and the first write keeps the values.
+// element keeps its values. Either way it writes as 401 doubles and reads
+// whole, through Read(): reading never changes what is held, and the first
+// write keeps the values.
 //
-// A new one is all zeros. Copies are independent. Reading one element of a
-// made grid makes the whole grid once into a small cache of the thread's
-// own; whoever reads every value takes them at once with Read().
+// A new one is all zeros. Copies are independent.
 #include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
 #include "specimen/GridParts.h"
@@ -39,10 +38,8 @@ public:
 
     using Element = GridElement<Spectrum1nm>;
 
-    // Random access over the 401 elements: doubles for reading, Elements
-    // for writing.
+    // Random access over the 401 elements, for writing.
     using iterator = IndexIterator<Spectrum1nm, Element>;
-    using const_iterator = IndexIterator<const Spectrum1nm, double>;
 
     Spectrum1nm() = default;
     Spectrum1nm(const Spectrum1nm& other);
@@ -54,20 +51,10 @@ public:
     static constexpr std::size_t size() { return kSize; }
     static constexpr bool empty() { return false; }
 
-    double operator[](std::size_t i) const
-    {
-        StopOutsideBounds(i >= kSize);
-        return Get(i);
-    }
     Element operator[](std::size_t i)
     {
         StopOutsideBounds(i >= kSize);
         return Element(*this, i);
-    }
-    double at(std::size_t i) const
-    {
-        Check(i);
-        return Get(i);
     }
     Element at(std::size_t i)
     {
@@ -75,10 +62,6 @@ public:
         return Element(*this, i);
     }
 
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, kSize}; }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, kSize}; }
 
@@ -118,20 +101,12 @@ public:
     {
         return kind_ == Kind::Made && start_ == startNm && step_ == step;
     }
-    // The wavelengths a made grid's samples stand at: Make of MadeFrom() with
-    // these gives its values. Zeros when not made.
-    struct MadeShape {
-        int64_t startNm = 0, endNm = 0, step = 0;
-    };
-    MadeShape Shape() const
-    {
-        return kind_ == Kind::Made ? MadeShape{start_, end_, step_} : MadeShape{};
-    }
     // Whether its samples lie where whoever shared them keeps them (SetMade).
     bool SharesSamples() const { return kind_ == Kind::Made && shared_; }
     // This grid becomes a copy of `other` that reads `other`'s shared samples
-    // where they lie rather than copying them: for a grid kept in the same
-    // record as `other`, whose samples live as long as it does.
+    // where they lie rather than copying them: for a grid that lives no
+    // longer than whoever keeps those samples (the record `other` is in, or
+    // what holds that record alive for it). A move of it copies them.
     void CopySharing(const Spectrum1nm& other);
     // Bytes of the heap this grid holds.
     std::size_t HeapBytes() const;
@@ -149,17 +124,6 @@ private:
             throw std::out_of_range("Spectrum1nm: index beyond the grid");
     }
 
-    double Get(std::size_t i) const
-    {
-        switch (kind_) {
-        case Kind::Zero: return 0.0;
-        case Kind::Held: return p_[i];
-        case Kind::Made: break;
-        }
-        return Cached()[i];
-    }
-    // The made values, from the thread's cache, made there where they are not.
-    const double* Cached() const;
     void MakeInto(std::span<double, kSize> out) const;
     void CopyFrom(const Spectrum1nm& other);
     void TakeFrom(Spectrum1nm& other);
@@ -169,7 +133,7 @@ private:
 
     // Held: kSize values; Made: count_ samples, owned unless shared_.
     double* p_ = nullptr;
-    // Names the made values, the same in every copy; never reused.
+    // Names the made values, the same in every copy (MadeGrids::NewId).
     uint64_t id_ = 0;
     int16_t start_ = 0;
     int16_t end_ = 0;

@@ -5,12 +5,10 @@
 // they were made from (the CCT, or the grid as it was) and they are made
 // again, by TM-30's own code, whenever they are read: 6.4 KB of values a
 // light that nearly nobody reads are not held. A spectrum written element by
-// element keeps its values. Either way it reads and writes as 401 doubles.
+// element keeps its values. Either way it writes as 401 doubles and reads
+// whole, through Read().
 //
-// A new one is all zeros and holds nothing. Copies are independent. Reading
-// one element of a made spectrum makes it once into a small cache of the
-// thread's own; whoever reads every value takes them at once with Read().
-#include "common/IndexIterator.h"
+// A new one is all zeros and holds nothing. Copies are independent.
 #include "common/StrictBounds.h"
 #include "specimen/GridParts.h"
 #include "specimen/Spectrum1nm.h"
@@ -34,9 +32,6 @@ public:
 
     using Element = GridElement<TMSpectrum>;
 
-    // Random access over the 401 values, read-only.
-    using const_iterator = IndexIterator<const TMSpectrum, double>;
-
     TMSpectrum() = default;
     TMSpectrum(const TMSpectrum& other);
     TMSpectrum(TMSpectrum&& other);
@@ -47,21 +42,12 @@ public:
     static constexpr std::size_t size() { return kSize; }
     static constexpr bool empty() { return false; }
 
-    double operator[](std::size_t i) const
-    {
-        StopOutsideBounds(i >= kSize);
-        return Get(i);
-    }
     Element operator[](std::size_t i)
     {
         StopOutsideBounds(i >= kSize);
         return Element(*this, i);
     }
-    double at(std::size_t i) const;
     Element at(std::size_t i);
-
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, kSize}; }
 
     Values Read() const { return Values(*this); }
 
@@ -92,10 +78,7 @@ private:
 
     struct State;
 
-    double Get(std::size_t i) const;
     std::span<double, kSize> Hold();
-    // The made values, from the thread's cache, made there where they are not.
-    const double* Cached() const;
     void MakeInto(std::span<double, kSize> out) const;
 
     struct Drop {

@@ -74,7 +74,7 @@ void ExpectResultShape(const Specimen& r, int64_t type, int64_t measurements)
     EXPECT_TRUE(r.Instrument.empty());
     EXPECT_TRUE(r.Data1nmAvailable);
     for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
-        ASSERT_EQ(r.Data1nm[i], r.DataOriginal[i]) << i;
+        ASSERT_EQ(r.Data1nm.Read()[i], r.DataOriginal[i]) << i;
     for (std::size_t i = Specimen::kGridSize; i < Specimen::kRawSize; i += 100) {
         EXPECT_EQ(r.DataOriginal[i], 0.0);
         EXPECT_EQ(r.DataStdDev[i], 0.0);
@@ -128,16 +128,16 @@ TEST(CalculatorAverage, ManyOperandsGiveTheSumsOfListOrderToTheLastBit)
     const auto r = MakeAll(plan).front();
     const double n = static_cast<double>(list.size());
     for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-        double sum = 0, lo = list.front()->Data1nm[i], hi = lo;
+        double sum = 0, lo = list.front()->Data1nm.Read()[i], hi = lo;
         for (const auto& s : list) {
-            sum += s->Data1nm[i];
-            lo = std::min<double>(lo, s->Data1nm[i]);
-            hi = std::max<double>(hi, s->Data1nm[i]);
+            sum += s->Data1nm.Read()[i];
+            lo = std::min<double>(lo, s->Data1nm.Read()[i]);
+            hi = std::max<double>(hi, s->Data1nm.Read()[i]);
         }
         const double mean = sum / n;
         double squares = 0;
         for (const auto& s : list)
-            squares += (s->Data1nm[i] - mean) * (s->Data1nm[i] - mean);
+            squares += (s->Data1nm.Read()[i] - mean) * (s->Data1nm.Read()[i] - mean);
         ASSERT_EQ(r->DataOriginal[i], mean) << i;
         ASSERT_EQ(r->DataMin[i], lo) << i;
         ASSERT_EQ(r->DataMax[i], hi) << i;
@@ -182,7 +182,7 @@ TEST(CalculatorScale, EachSpecimenTimesTheFactorNamedAsTyped)
     // Each result keeps its own operand's type.
     ExpectResultShape(*results[0], 3, 1);
     ExpectResultShape(*results[1], 0, 1);
-    EXPECT_EQ(list[0]->Data1nm[270], 0.9);  // the operand is only read
+    EXPECT_EQ(list[0]->Data1nm.Read()[270], 0.9);  // the operand is only read
 
     for (double bad : {0.0, -2.0, std::nan("")})
         EXPECT_FALSE(PlanScale(list, bad, "x", kDate, plan, message)) << bad;

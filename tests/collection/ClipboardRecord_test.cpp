@@ -467,7 +467,7 @@ TEST_F(CustIllumRef, FirstRecordIsComputedUnderItsOwnConditions)
         EXPECT_DOUBLE_EQ(slot->CIECAM02Nc, 0.9);
         EXPECT_TRUE(slot->Data1nmAvailable);
         // 500 nm is sample 28 of the 360..730 nm grid at 5 nm.
-        EXPECT_NEAR(slot->Data1nm[120], 0.75, 1e-9);
+        EXPECT_NEAR(slot->Data1nm.Read()[120], 0.75, 1e-9);
     }
 }
 

@@ -233,7 +233,8 @@ TEST(CollectionModel, CustomIlluminantCountsOnlyOnceChosen)
     c = m.ChangeConditions(next);
     EXPECT_TRUE(c.Illuminant && c.Recalculated);
     EXPECT_EQ(white->Computed, 1);
-    EXPECT_EQ(m.Conditions.CurrentIlluminant, std::vector<double>(lamp->Data1nm.begin(), lamp->Data1nm.end()));
+    const Spectrum1nm::Values lampGrid = lamp->Data1nm.Read();
+    EXPECT_EQ(m.Conditions.CurrentIlluminant, std::vector<double>(lampGrid.begin(), lampGrid.end()));
     // Equal energy: the white's chromaticity is (1/3, 1/3).
     EXPECT_NEAR(white->xc, 1.0 / 3.0, 2e-4);
     EXPECT_NEAR(white->yc, 1.0 / 3.0, 2e-4);

@@ -980,7 +980,7 @@ TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead
         EXPECT_TRUE(got->DrawWithSpecColor);
         EXPECT_TRUE(got->Data1nmAvailable);
         EXPECT_GT(got->Yt, 0.0);
-        EXPECT_NEAR(got->Data1nm[0], Mean(0), 1e-12);
+        EXPECT_NEAR(got->Data1nm.Read()[0], Mean(0), 1e-12);
     }
 }
 

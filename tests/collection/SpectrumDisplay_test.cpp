@@ -156,7 +156,7 @@ TEST(SpectrumDisplay, ACurveReadsTheGridItsSpecimenHadWhenPlotted)
         changed.DataOriginal[3] = 0.99;
         changed.DataVOriginal[3] = 0.98;
         changed.Init1nmData();
-        ASSERT_NE(changed.Data1nm[30], grids[0][30]);
+        ASSERT_NE(changed.Data1nm.Read()[30], grids[0][30]);
     }
     EXPECT_GT(SpecimenStorage::Alive(), 0);
 

@@ -125,7 +125,7 @@ TEST_F(SpectrumGraphTest, OneNanometreDataRunOverTheWholeGrid)
     ASSERT_EQ(N(group), 401u);
     EXPECT_DOUBLE_EQ(X(group, 0), 380);
     EXPECT_DOUBLE_EQ(X(group, 400), 780);
-    EXPECT_DOUBLE_EQ(Y(group, 180), w->Collection().spec[0]->Data1nm[180] * 100);
+    EXPECT_DOUBLE_EQ(Y(group, 180), w->Collection().spec[0]->Data1nm.Read()[180] * 100);
     EXPECT_DOUBLE_EQ(g->ScaleMinH, 380);
     EXPECT_DOUBLE_EQ(g->ScaleMaxH, 780);
 }

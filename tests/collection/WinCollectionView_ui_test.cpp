@@ -181,13 +181,13 @@ TEST_F(ViewTest, CustomIlluminantIsRefusedUntilOneIsDroppedThenUsedAsACopy)
     win->PopIlluminant->setCurrentIndex(30);
     EXPECT_EQ(win->Conditions().illuminantindex, 30);
     EXPECT_EQ(win->ObsIllum, "2\u00B0/Cust. Abs.");
-    EXPECT_DOUBLE_EQ(win->Conditions().CurrentIlluminant[200], Spec(2).Data1nm[200]);
+    EXPECT_DOUBLE_EQ(win->Conditions().CurrentIlluminant[200], Spec(2).Data1nm.Read()[200]);
     // Under an equal-energy light the perfect diffuser is X = Y = Z = 100.
     EXPECT_NEAR(Spec(0).Xt, 100.0, 0.05);
     EXPECT_NEAR(Spec(0).Zt, 100.0, 0.05);
 
     Spec(2).Data1nm[200] = 42;
-    EXPECT_NE(win->Conditions().CustomIlluminant->Data1nm[200], 42);
+    EXPECT_NE(win->Conditions().CustomIlluminant->Data1nm.Read()[200], 42);
 }
 
 TEST_F(ViewTest, ReferenceDropSwitchesRelativeOnAndRefusesObservers)

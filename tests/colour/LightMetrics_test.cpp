@@ -34,8 +34,12 @@ struct Digest {
     template <class A>
     void AddAll(const A& a)
     {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            Add(static_cast<double>(a[i]));
+        if constexpr (requires { a.Read(); }) {
+            AddAll(a.Read());
+        } else {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                Add(static_cast<double>(a[i]));
+        }
     }
 };
 

@@ -98,8 +98,9 @@ TEST_F(PRxxxStoredReading, RelativeValuesAreWhiteTimesSampleOverTile)
     ASSERT_TRUE(PRxxx::ParseReading(StoredReply(10, 780, 0.2), r, message, true));
     auto sample = PRxxxImport::StoredSpecimen(r, {"2", ""}, 3, true, "", "");
     auto bare = PRxxxImport::StoredSpecimen(r, {"2", ""}, 3, true, "", "");
-    PRxxxImport::DivideByReference(*sample, tile->Data1nm.Read());
-    PRxxxImport::DivideByReference(*bare, bareTile->Data1nm.Read());
+    const Spectrum1nm::Values tileGrid = tile->Data1nm.Read(), bareGrid = bareTile->Data1nm.Read();
+    PRxxxImport::DivideByReference(*sample, tileGrid);
+    PRxxxImport::DivideByReference(*bare, bareGrid);
     EXPECT_NEAR(sample->DataOriginal[20], 0.8 * 0.2 / 0.4, 1e-12); // Rw x S / W
     EXPECT_NEAR(bare->DataOriginal[20], 0.2 / 0.4, 1e-12);         // S / W
 

@@ -270,9 +270,10 @@ void RoundTrip(int64_t start, int64_t end, int64_t inc, bool asDecimal, char dec
         EXPECT_EQ(out.Geometry, "45/0");
         EXPECT_EQ(out.Originator, "QC");
         EXPECT_EQ(out.AcquireDate, "2024-05-06 08:09:10");
+        const Spectrum1nm::Values grid = in.Data1nm.Read();
         for (int64_t k = 0; k < out.NumData; ++k)
-            EXPECT_NEAR(out.DataOriginal[static_cast<std::size_t>(k)],
-                        ExportSample(in, in.Data1nm.Read(), out.DataStart + k * inc), tolerance);
+            EXPECT_NEAR(out.DataOriginal[static_cast<std::size_t>(k)], ExportSample(in, grid, out.DataStart + k * inc),
+                        tolerance);
         EXPECT_NEAR(out.Lstar, in.Lstar, 1e-4);
         EXPECT_NEAR(out.bstar, in.bstar, 1e-4);
     }

@@ -328,7 +328,7 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
     EXPECT_EQ(b.DataInc, 2);
     EXPECT_EQ(b.NumData, 201);
     EXPECT_DOUBLE_EQ(At(b, 500), 1000.0);
-    EXPECT_DOUBLE_EQ(b.Data1nm[121], 1002.0);
+    EXPECT_DOUBLE_EQ(b.Data1nm.Read()[121], 1002.0);
 
     const auto below = Import(&ImportRadInstText, header + "370\t1\n375\t1\n");
     EXPECT_TRUE(below.Specimens.empty());

@@ -74,7 +74,7 @@ TEST(Vantorel5Import, TwoRunsGiveTheirRecordsWithTheKeywordsInForce)
     EXPECT_EQ(a1.NumData, 31);
     EXPECT_DOUBLE_EQ(a1.DataOriginal[0], 0.1);
     EXPECT_DOUBLE_EQ(a1.DataOriginal[30], 0.9);
-    EXPECT_NEAR(a1.Data1nm[570 - 380], 0.5533, 1e-9);  // a measured wavelength keeps its value on the grid
+    EXPECT_NEAR(a1.Data1nm.Read()[570 - 380], 0.5533, 1e-9);  // a measured wavelength keeps its value on the grid
     EXPECT_EQ(a1.AcquireDate, "2024-03-01 10:00:00");
     EXPECT_EQ(a1.Instrument, "i1Pro");
     EXPECT_EQ(a1.NMeasurements, 2);
@@ -479,7 +479,7 @@ TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
         const Specimen& out = *r.Specimens[i];
         EXPECT_EQ(out.DataInc, 10);
         for (int64_t k = 0; k < out.NumData; ++k)
-            EXPECT_NEAR(out.DataOriginal[k], spec[i]->Data1nm[out.DataStart - 380 + 10 * k], 5e-7);
+            EXPECT_NEAR(out.DataOriginal[k], spec[i]->Data1nm.Read()[out.DataStart - 380 + 10 * k], 5e-7);
     }
     // The ramp on its own 10 nm grid gives the same colour (the step of the
     // second one resamples differently from 5 nm and from 10 nm).

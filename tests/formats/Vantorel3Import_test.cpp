@@ -88,7 +88,7 @@ void ExpectSameSpecimen(const Specimen& got, const Specimen& want, bool onGrid, 
         EXPECT_EQ(got.DataInc, 1);
         ASSERT_EQ(got.NumData, 401);
         for (int k = 0; k < 401; ++k)
-            ASSERT_NEAR(got.DataOriginal[k], want.Data1nm[k], 5e-7) << k;
+            ASSERT_NEAR(got.DataOriginal[k], want.Data1nm.Read()[k], 5e-7) << k;
     } else {
         EXPECT_EQ(got.DataStart, want.DataStart);
         EXPECT_EQ(got.DataEnd, want.DataEnd);

@@ -101,9 +101,9 @@ TEST_F(PRxxxWhiteReferenceTest, EveryVersionGivesAReflectiveFirstRecordOnThe1nmG
             EXPECT_EQ(ref.Id1, "Tile");
             EXPECT_EQ(ref.NumData, 41);
             EXPECT_TRUE(ref.Data1nmAvailable);
-            EXPECT_NEAR(ref.Data1nm[0], 0.9, 1e-6);
-            EXPECT_NEAR(ref.Data1nm[175], 0.9, 1e-6);
-            EXPECT_NEAR(ref.Data1nm[400], 0.9, 1e-6);
+            EXPECT_NEAR(ref.Data1nm.Read()[0], 0.9, 1e-6);
+            EXPECT_NEAR(ref.Data1nm.Read()[175], 0.9, 1e-6);
+            EXPECT_NEAR(ref.Data1nm.Read()[400], 0.9, 1e-6);
         } else {
             EXPECT_EQ(message, kWhiteReferenceNotReflective) << c.Version << " " << c.Code;
             EXPECT_FALSE(state.PR_RefSpecDefined);
@@ -117,7 +117,7 @@ TEST_F(PRxxxWhiteReferenceTest, OnlyTheFirstRecordCountsWhateverTheHeaderSays)
     // A header that gives 0 records still has its first record read; 1 nm steps copy straight.
     Write(Document(50, 3, 1, 401, 0.85f, 0));
     EXPECT_EQ(LoadPRxxxWhiteReference(path, state), "");
-    EXPECT_NEAR(state.PR_RefSpecimen->Data1nm[123], 0.85, 1e-6);
+    EXPECT_NEAR(state.PR_RefSpecimen->Data1nm.Read()[123], 0.85, 1e-6);
     // A version without a layout is refused as not reflective, reading nothing further.
     DocumentBytes unknown;
     unknown.header(4, 1).raw({1, 2, 3});
@@ -189,7 +189,7 @@ TEST_F(PRxxxWhiteReferenceTest, ALoadedReferenceSurvivesThePreferencesFile)
     EXPECT_EQ(next.PR_RefSpecimen->Id1, "Tile");
     EXPECT_EQ(next.PR_RefSpecimen->NumData, 81);
     EXPECT_EQ(next.PR_RefSpecimen->DataInc, 5);
-    EXPECT_NEAR(next.PR_RefSpecimen->Data1nm[222], 0.875, 1e-6);
+    EXPECT_NEAR(next.PR_RefSpecimen->Data1nm.Read()[222], 0.875, 1e-6);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(WhiteReferenceTest, OpenLoadsTheFirstSpecimenAndTheLabelNamesIt)
     Open(w)->click();
     EXPECT_EQ(Label(w)->text(), "White tile 12");
     EXPECT_TRUE(application->PR_RefSpecDefined);
-    EXPECT_NEAR(application->PR_RefSpecimen->Data1nm[100], 0.9, 1e-6);
+    EXPECT_NEAR(application->PR_RefSpecimen->Data1nm.Read()[100], 0.9, 1e-6);
 
     // A transmissive first specimen is refused; the label keeps the earlier name.
     WriteDocument(4, "Filter");

@@ -710,7 +710,7 @@ TEST_F(PreferencesTest, PhotoResearchReferenceRoundTripsAndItsCountIsChecked)
     EXPECT_EQ(back.NumData, 401);
     for (int i = 0; i < 401; ++i)
         ASSERT_NEAR(back.DataOriginal[i], ref.DataOriginal[i], 1e-6 * std::fabs(ref.DataOriginal[i])) << i;
-    EXPECT_NEAR(back.Data1nm[200], ref.DataOriginal[200], 1e-6);
+    EXPECT_NEAR(back.Data1nm.Read()[200], ref.DataOriginal[200], 1e-6);
 
     const std::string head = "PRxxx_REF_START\t400\nPRxxx_REF_END\t700\nPRxxx_REF_INC\t100\nPRxxx_REF_NPTS\t4\n";
     const AppState fewer = ReadText(head + "PRxxx_REF_DEC\t1\t2\t");

@@ -199,8 +199,9 @@ TEST(SampleSums, TheProcessorsBuildsGiveThePlainBits)
             const auto [wide, plain] = WideAndPlain([&] { return Compute(s, c); });
             for (auto [a, b] : {std::pair{&wide.folded, &plain.folded}, std::pair{&wide.grid, &plain.grid}}) {
                 std::vector<double> x = Sums(*a), y = Sums(*b);
-                x.insert(x.end(), a->Data1nm.begin(), a->Data1nm.end());
-                y.insert(y.end(), b->Data1nm.begin(), b->Data1nm.end());
+                const Spectrum1nm::Values ga = a->Data1nm.Read(), gb = b->Data1nm.Read();
+                x.insert(x.end(), ga.begin(), ga.end());
+                y.insert(y.end(), gb.begin(), gb.end());
                 x.insert(x.end(), {a->MaxVal1nm, a->NmMax1nm});
                 y.insert(y.end(), {b->MaxVal1nm, b->NmMax1nm});
                 ASSERT_EQ(x.size(), y.size());

@@ -96,8 +96,8 @@ TEST(CopySpecimen, CopiesStoredValuesAndLeavesTheDerivedStateOfTheDestination)
     EXPECT_EQ(dst.DataMax[35], 35.6);
     EXPECT_EQ(dst.DataStdDev[35], src.DataStdDev[35]);
     EXPECT_EQ(dst.DataOriginal[36], 0.0);  // only the valid samples travel
-    EXPECT_EQ(dst.Data1nm[400], 400.0);
-    EXPECT_EQ(dst.TMSPDTst[400], 1200.0);
+    EXPECT_EQ(dst.Data1nm.Read()[400], 400.0);
+    EXPECT_EQ(dst.TMSPDTst.Read()[400], 1200.0);
     EXPECT_EQ(dst.TMRfces[98], 88.0);
     EXPECT_EQ(dst.TMlcf[15], 91.0);
     EXPECT_EQ(dst.CRIR[13], 97.0);
@@ -129,7 +129,7 @@ TEST(CopySpecimen, CopiesStoredValuesAndLeavesTheDerivedStateOfTheDestination)
     dst.Id1 = "changed";
     dst.Data1nm[0] = -1.0;
     EXPECT_EQ(src.Id1, "Patch 1");
-    EXPECT_EQ(src.Data1nm[0], 0.0);
+    EXPECT_EQ(src.Data1nm.Read()[0], 0.0);
 }
 
 TEST(CopySpecimen, RawCountDecidesHowManySamplesTravel)
@@ -307,7 +307,7 @@ TEST_F(WithRecordingPlatform, SpecimenGroupHoldsItsOwnCopies)
     source.Data1nm[5] = -2.0;
     EXPECT_EQ(group.Specimens[1]->Id1, "Patch 1");
     EXPECT_EQ(source.Id1, "Patch 1");
-    EXPECT_EQ(group.Specimens[1]->Data1nm[5], 5.0);
+    EXPECT_EQ(group.Specimens[1]->Data1nm.Read()[5], 5.0);
 
     // A failed add returns false for the window to say and leaves no half-made element behind.
     Specimen bad = FilledSpecimen();

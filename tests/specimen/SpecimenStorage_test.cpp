@@ -43,8 +43,8 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
         const auto s = storage->MakeSpecimen();
         EXPECT_EQ(s->Type, fresh.Type);
         EXPECT_EQ(s->Data1nm, fresh.Data1nm);
-        EXPECT_EQ(s->Data1nm[0], 0.0);
-        EXPECT_EQ(s->Data1nm[400], 0.0);
+        EXPECT_EQ(s->Data1nm.Read()[0], 0.0);
+        EXPECT_EQ(s->Data1nm.Read()[400], 0.0);
         EXPECT_EQ(s->DataOriginal.held(), 0u);
         kept = {made.front(), made[1234], made.back()};
     }
@@ -59,7 +59,7 @@ TEST(SpecimenStorage, SpecimensOutliveTheHandleAndTheStorageGoesWithTheLast)
     kept.clear();
     EXPECT_EQ(SpecimenStorage::Alive(), before);
     EXPECT_EQ(copy->DataOriginal[35], 1999.0);
-    EXPECT_EQ(copy->Data1nm[400], 1999.0);
+    EXPECT_EQ(copy->Data1nm.Read()[400], 1999.0);
 
     // Without any specimen the handle alone frees it.
     SpecimenStorage::Make(10).reset();
@@ -140,7 +140,7 @@ TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNo
 
     storage.reset();
     EXPECT_EQ(Resident(block, span), further);
-    EXPECT_EQ(made[12345]->Data1nm[400], 0.0);
+    EXPECT_EQ(made[12345]->Data1nm.Read()[400], 0.0);
 }
 #endif
 
@@ -171,7 +171,7 @@ TEST(SpecimenStorage, AReaderFaultingItsOwnPagesTakesThemJustAheadOfWhatItLays)
         const std::size_t samplesHeld = Resident(blockOf(samples), 2 * kMiB);
         EXPECT_GE(samplesHeld, 4096u);
         EXPECT_LE(samplesHeld, kMiB);
-        EXPECT_EQ(made[321]->Data1nm[400], 0.0);
+        EXPECT_EQ(made[321]->Data1nm.Read()[400], 0.0);
         EXPECT_EQ(samples[99], 0.0);
     }
 }

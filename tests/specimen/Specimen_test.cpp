@@ -76,8 +76,9 @@ TEST(SpecimenResampling, OneNanometreDataIsCopiedOntoItsGridPositions)
     Specimen full;
     SetRaw(full, 380, 1, 401, [](double nm) { return nm; });
     full.Init1nmData();
+    const Spectrum1nm::Values fullGrid = full.Data1nm.Read();
     for (int k = 0; k <= 400; ++k)
-        ASSERT_EQ(full.Data1nm[k], 380.0 + k);
+        ASSERT_EQ(fullGrid[k], 380.0 + k);
     EXPECT_TRUE(full.Data1nmAvailable);
     EXPECT_EQ(full.MaxVal1nm, 780.0);
     EXPECT_EQ(full.NmMax1nm, 780.0);
@@ -87,18 +88,18 @@ TEST(SpecimenResampling, OneNanometreDataIsCopiedOntoItsGridPositions)
     std::fill(part.Data1nm.begin(), part.Data1nm.end(), 7.0);
     SetRaw(part, 400, 1, 301, [](double nm) { return nm / 1000; });
     part.Init1nmData();
-    EXPECT_EQ(part.Data1nm[20], 0.4);
-    EXPECT_EQ(part.Data1nm[320], 0.7);
-    EXPECT_EQ(part.Data1nm[19], 7.0);
-    EXPECT_EQ(part.Data1nm[321], 7.0);
+    EXPECT_EQ(part.Data1nm.Read()[20], 0.4);
+    EXPECT_EQ(part.Data1nm.Read()[320], 0.7);
+    EXPECT_EQ(part.Data1nm.Read()[19], 7.0);
+    EXPECT_EQ(part.Data1nm.Read()[321], 7.0);
 
     // Entirely below 380 nm: nothing reaches the grid.
     Specimen below;
     std::fill(below.Data1nm.begin(), below.Data1nm.end(), 3.0);
     SetRaw(below, 300, 1, 71, [](double) { return 1.0; });
     below.Init1nmData();
-    EXPECT_EQ(below.Data1nm[0], 3.0);
-    EXPECT_EQ(below.Data1nm[400], 3.0);
+    EXPECT_EQ(below.Data1nm.Read()[0], 3.0);
+    EXPECT_EQ(below.Data1nm.Read()[400], 3.0);
 }
 
 TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
@@ -131,13 +132,14 @@ TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
         EXPECT_DOUBLE_EQ(s.DataVOriginal[c.vNum - 1], c.vEnd / 1000.0);
         // Sprague interpolation reproduces a straight line: every grid value inside
         // the measured range sits at its own wavelength, none shifted.
+        const Spectrum1nm::Values grid = s.Data1nm.Read();
         for (int64_t nm = c.vStart; nm <= c.vEnd; ++nm)
-            ASSERT_NEAR(s.Data1nm[nm - 380], nm / 1000.0, 1e-9) << nm;
+            ASSERT_NEAR(grid[nm - 380], nm / 1000.0, 1e-9) << nm;
         if (c.vStart > 380) {
-            EXPECT_EQ(s.Data1nm[c.vStart - 381], 0.0);
+            EXPECT_EQ(s.Data1nm.Read()[c.vStart - 381], 0.0);
         }
         if (c.vEnd < 780) {
-            EXPECT_EQ(s.Data1nm[c.vEnd - 379], 0.0);
+            EXPECT_EQ(s.Data1nm.Read()[c.vEnd - 379], 0.0);
         }
         // The raw peak is the last visible sample, at its own wavelength.
         EXPECT_DOUBLE_EQ(s.MaxVal, c.vEnd / 1000.0);
@@ -158,8 +160,8 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     EXPECT_EQ(s.DataVEnd, 778);
     EXPECT_EQ(s.DataVNumData, 200);
     EXPECT_EQ(s.MaxVal, 0.5);
-    EXPECT_EQ(s.Data1nm[398], 0.5);
-    EXPECT_EQ(s.Data1nm[400], 0.0);
+    EXPECT_EQ(s.Data1nm.Read()[398], 0.5);
+    EXPECT_EQ(s.Data1nm.Read()[400], 0.0);
 
     // A header claiming 380..780 nm over 36 samples at 10 nm covers 380..730 only.
     Specimen t;
@@ -229,7 +231,7 @@ TEST(SpecimenResampling, PeakSentinelsAndUnsupportedSteps)
     seven.Data1nm[50] = 2.0;
     SetRaw(seven, 380, 7, 50, [](double) { return 5.0; });
     seven.Init1nmData();
-    EXPECT_EQ(seven.Data1nm[0], 0.0);
+    EXPECT_EQ(seven.Data1nm.Read()[0], 0.0);
     EXPECT_EQ(seven.MaxVal1nm, 2.0);
     EXPECT_EQ(seven.NmMax1nm, 430.0);
     EXPECT_TRUE(seven.Data1nmAvailable);
@@ -393,8 +395,9 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     EXPECT_NEAR(s.ustar, 0.0, 1e-9);
     EXPECT_NEAR(s.vstar, 0.0, 1e-9);
     double sumY = 0;
+    const Spectrum1nm::Values grid = s.Data1nm.Read();
     for (int k = 0; k <= 400; ++k)
-        sumY += s.Data1nm[k] * ColorModule::gy31[k];
+        sumY += grid[k] * ColorModule::gy31[k];
     EXPECT_NEAR(s.Photometric, 683.002 * sumY, 1e-6 * s.Photometric);
 
     // Relative mode without a reference is refused before anything is computed.
@@ -680,7 +683,8 @@ TEST(SpectralRmse, DistanceBetweenTwoSpecimens)
     b.Data1nm = a.Data1nm;
     b.Data1nm[200] += 1.0;
     EXPECT_NEAR(ColorModule::RMSE(a, b), std::sqrt(1.0 / 401), 1e-12);
-    EXPECT_THROW(ColorModule::RMSE(a.Data1nm.Read(), std::vector<double>(400, 0.0)), std::out_of_range);
+    const Spectrum1nm::Values grid = a.Data1nm.Read();
+    EXPECT_THROW(ColorModule::RMSE(grid, std::vector<double>(400, 0.0)), std::out_of_range);
 }
 
 // Fewer than six samples are too few for Sprague's polynomial: each sample
@@ -699,8 +703,9 @@ TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
         one.Type = SpectrumType::Reflective;
         SetRaw(one, 550, step, 1, [](double) { return 0.5; });
         Compute(one, 0, Illuminant(4));
-        EXPECT_EQ(one.Data1nm[170], 0.5);
-        EXPECT_EQ(std::count(one.Data1nm.begin(), one.Data1nm.end(), 0.0), 400);
+        const Spectrum1nm::Values grid = one.Data1nm.Read();
+        EXPECT_EQ(grid[170], 0.5);
+        EXPECT_EQ(std::count(grid.begin(), grid.end(), 0.0), 400);
         EXPECT_NEAR(one.Xt, X, 1e-6);
         EXPECT_NEAR(one.Yt, Y, 1e-6);
         EXPECT_NEAR(one.Zt, Z, 1e-6);
@@ -724,7 +729,7 @@ TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
         Specimen s;
         SetRaw(s, c.start, c.step, c.count, f);
         s.Init1nmData();
-        EXPECT_NEAR(s.Data1nm[static_cast<std::size_t>(c.nm - 380)], c.value, 1e-12);
+        EXPECT_NEAR(s.Data1nm.Read()[static_cast<std::size_t>(c.nm - 380)], c.value, 1e-12);
     }
 
     // Three samples 0.2, 0.5, 0.8 at 540, 550, 560 nm: the sums over the straight
@@ -742,5 +747,6 @@ TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
     Specimen seven;
     SetRaw(seven, 550, 7, 1, [](double) { return 0.5; });
     seven.Init1nmData();
-    EXPECT_EQ(std::count(seven.Data1nm.begin(), seven.Data1nm.end(), 0.0), 401);
+    const Spectrum1nm::Values grid = seven.Data1nm.Read();
+    EXPECT_EQ(std::count(grid.begin(), grid.end(), 0.0), 401);
 }

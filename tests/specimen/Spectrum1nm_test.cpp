@@ -6,6 +6,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenStorage.h"
+#include "specimen/TMSpectrum.h"
 #include "support/ReadBack.h"
 #include "support/Tables.h"
 
@@ -16,7 +17,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,25 +48,71 @@ std::shared_ptr<Specimen> Make(const Raw& r)
     return s;
 }
 
-// The grid the resampling gives into a grid of zeros, where Init1nmData
-// wrote a new specimen's grid before.
+// The grid a specimen's samples give, worked out here apart from the
+// resampling: Sprague's fifth-degree polynomial through the six samples
+// around each interval, two samples extrapolated beyond each end (CIE
+// 167:2005), straight lines between fewer than six samples, and a step of
+// 1 copied; values below 0 raised to 0 but for the last sample's.
 Grid Expected(const Specimen& s)
 {
     Grid g{};
-    const int64_t first = std::max<int64_t>(0, (380 - s.DataStart + s.DataInc - 1) / s.DataInc);
-    const int64_t last = std::min<int64_t>(s.NumData - 1, (std::min<int64_t>(s.DataEnd, 780) - s.DataStart) / s.DataInc);
-    std::vector<double> visible;
+    const int64_t step = s.DataInc;
+    const int64_t first = std::max<int64_t>(0, (380 - s.DataStart + step - 1) / step);
+    const int64_t last = std::min<int64_t>(s.NumData - 1, (std::min<int64_t>(s.DataEnd, 780) - s.DataStart) / step);
+    std::vector<double> v;
     for (int64_t k = first; k <= last; ++k)
-        visible.push_back(std::as_const(s.DataOriginal)[static_cast<std::size_t>(k)]);
-    const int64_t start = s.DataStart + first * s.DataInc, end = s.DataStart + last * s.DataInc;
-    if (s.DataInc == 1) {
-        std::copy(visible.begin(), visible.end(), g.begin() + (start - 380));
+        v.push_back(std::as_const(s.DataOriginal)[static_cast<std::size_t>(k)]);
+    const auto n = static_cast<int64_t>(v.size());
+    if (n == 0)
+        return g;
+    const int64_t start = s.DataStart + first * step;
+    const auto at = [&](int64_t nm) -> double& { return g[static_cast<std::size_t>(nm - 380)]; };
+    if (step == 1) {
+        for (int64_t j = 0; j < n; ++j)
+            at(start + j) = v[static_cast<std::size_t>(j)];
         return g;
     }
-    bool clipped = false;
-    if (!ColorModule::ResampleTo1nm(visible, start, end, s.DataInc, static_cast<int64_t>(visible.size()), g, true,
-                                    clipped))
-        ColorModule::LinearTo1nm(visible, start, s.DataInc, static_cast<int64_t>(visible.size()), g);
+    const auto raised = [](double x) { return x < 0 ? 0.0 : x; };
+    if (n < 6) {
+        for (int64_t j = 0; j + 1 < n; ++j)
+            for (int64_t t = 0; t < step; ++t) {
+                const double f = static_cast<double>(t) / static_cast<double>(step);
+                at(start + j * step + t) = raised(v[j] + f * (v[j + 1] - v[j]));
+            }
+        at(start + (n - 1) * step) = v.back();
+        return g;
+    }
+    // p[i + 2] is sample i; two extrapolated on each side.
+    std::vector<double> p(static_cast<std::size_t>(n + 4));
+    std::copy(v.begin(), v.end(), p.begin() + 2);
+    const double* a = v.data();
+    const double* e = v.data() + n - 6;
+    p[0] = (884 * a[0] - 1960 * a[1] + 3033 * a[2] - 2648 * a[3] + 1080 * a[4] - 180 * a[5]) / 209;
+    p[1] = (508 * a[0] - 540 * a[1] + 488 * a[2] - 367 * a[3] + 144 * a[4] - 24 * a[5]) / 209;
+    p[n + 2] = (-24 * e[0] + 144 * e[1] - 367 * e[2] + 488 * e[3] - 540 * e[4] + 508 * e[5]) / 209;
+    p[n + 3] = (-180 * e[0] + 1080 * e[1] - 2648 * e[2] + 3033 * e[3] - 1960 * e[4] + 884 * e[5]) / 209;
+    for (int64_t j = 0; j + 1 < n; ++j) {
+        const double* q = p.data() + j + 2;  // q[0] is sample j
+        const double c0 = q[0];
+        const double c1 = (2 * q[-2] - 16 * q[-1] + 16 * q[1] - 2 * q[2]) / 24;
+        const double c2 = (-q[-2] + 16 * q[-1] - 30 * q[0] + 16 * q[1] - q[2]) / 24;
+        const double c3 = (-9 * q[-2] + 39 * q[-1] - 70 * q[0] + 66 * q[1] - 33 * q[2] + 7 * q[3]) / 24;
+        const double c4 = (13 * q[-2] - 64 * q[-1] + 126 * q[0] - 124 * q[1] + 61 * q[2] - 12 * q[3]) / 24;
+        const double c5 = (-5 * q[-2] + 25 * q[-1] - 50 * q[0] + 50 * q[1] - 25 * q[2] + 5 * q[3]) / 24;
+        for (int64_t t = 0; t < step; ++t) {
+            const double f = static_cast<double>(t) / static_cast<double>(step);
+            at(start + j * step + t) = raised(c0 + f * (c1 + f * (c2 + f * (c3 + f * (c4 + f * c5)))));
+        }
+    }
+    at(start + (n - 1) * step) = v.back();
+    return g;
+}
+
+Grid Values(const Specimen& s)
+{
+    Grid g;
+    const Spectrum1nm::Values v = s.Data1nm.Read();
+    std::copy(v.begin(), v.end(), g.begin());
     return g;
 }
 
@@ -80,10 +129,9 @@ const Raw kRaws[] = {
     {"below the grid", 300, 370, 10, 0.6},
 };
 
-// Element by element (one grid and several side by side, more than the
-// thread keeps), all at once, through iterators and in a copy: each read
-// gives the values the resampling gives, to the bit, and reading holds no
-// grid.
+// Read whole, indexed and iterated, in a copy, one grid after another and
+// all side by side (more than the thread keeps), on other threads too: the
+// values of the resampling, each way the same bits, and reading holds no grid.
 TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
 {
     std::vector<std::shared_ptr<Specimen>> specimens;
@@ -93,39 +141,74 @@ TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
         specimens.back()->Init1nmData();
         expected.push_back(Expected(*specimens.back()));
     }
+    std::vector<Grid> first;
     for (std::size_t i = 0; i < specimens.size(); ++i) {
         SCOPED_TRACE(kRaws[i].name);
         const Specimen& s = *specimens[i];
         EXPECT_TRUE(s.Data1nm.IsMade());
         const Spectrum1nm::Values all = s.Data1nm.Read();
         const Specimen copy = s;
+        const Spectrum1nm::Values copied = copy.Data1nm.Read();
+        first.push_back({});
+        std::copy(all.begin(), all.end(), first.back().begin());
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
-            ASSERT_TRUE(SameBits(s.Data1nm[k], expected[i][k])) << k;
-            ASSERT_TRUE(SameBits(all[k], expected[i][k])) << k;
-            ASSERT_TRUE(SameBits(s.Data1nm.begin()[static_cast<std::ptrdiff_t>(k)], expected[i][k])) << k;
-            ASSERT_TRUE(SameBits(copy.Data1nm[k], expected[i][k])) << k;
+            ASSERT_NEAR(all[k], expected[i][k], 1e-12) << k;
+            ASSERT_TRUE(SameBits(all.data()[k], all[k])) << k;
+            ASSERT_TRUE(SameBits(copied[k], all[k])) << k;
         }
-        EXPECT_TRUE(SameBits(s.MaxVal1nm, *std::max_element(expected[i].begin(), expected[i].end())));
+        EXPECT_TRUE(SameBits(s.MaxVal1nm, *std::max_element(all.begin(), all.end())));
     }
-    // Every grid's element k before any grid's element k + 1.
+    std::vector<std::unique_ptr<Spectrum1nm::Values>> together;
+    for (const auto& s : specimens)
+        together.push_back(std::make_unique<Spectrum1nm::Values>(s->Data1nm));
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
         for (std::size_t i = 0; i < specimens.size(); ++i)
-            ASSERT_TRUE(SameBits(std::as_const(*specimens[i]).Data1nm[k], expected[i][k])) << i << " " << k;
+            ASSERT_TRUE(SameBits((*together[i])[k], first[i][k])) << i << " " << k;
     // On other threads, each with its own.
     std::vector<std::thread> threads;
     std::vector<int> wrong(4, 0);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round)
-                for (std::size_t i = 0; i < specimens.size(); ++i)
-                    for (std::size_t k = static_cast<std::size_t>(t); k < Specimen::kGridSize; k += 7)
-                        wrong[static_cast<std::size_t>(t)] += !SameBits(std::as_const(*specimens[i]).Data1nm[k], expected[i][k]);
+                for (std::size_t i = 0; i < specimens.size(); ++i) {
+                    std::size_t k = 0;
+                    for (const double v : std::as_const(*specimens[i]).Data1nm.Read())
+                        wrong[static_cast<std::size_t>(t)] += !SameBits(v, first[i][k++]);
+                }
         });
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
     for (const auto& s : specimens)
         EXPECT_TRUE(s->Data1nm.IsMade());
+}
+
+// A grid is read whole or not at all, and what a read gives lives as long as
+// the Values it is in: no element read, no std::span or pointer of a
+// temporary Values.
+template <class G>
+concept ReadsAnElement = requires(const G& g) { g[0]; };
+template <class G>
+concept ReadsAt = requires(const G& g) { g.at(0); };
+template <class G>
+concept Iterates = requires(const G& g) { g.begin(); };
+template <class V>
+concept TemporaryGivesPointer = requires { std::declval<V>().data(); };
+template <class V>
+concept TemporaryIterates = requires { std::declval<V>().begin(); };
+
+TEST(Spectrum1nm, AGridIsReadWholeAndItsValuesCannotOutliveTheRead)
+{
+    static_assert(!ReadsAnElement<Spectrum1nm> && !ReadsAt<Spectrum1nm> && !Iterates<Spectrum1nm>);
+    static_assert(!ReadsAnElement<TMSpectrum> && !Iterates<TMSpectrum>);
+    static_assert(!std::is_convertible_v<Spectrum1nm::Element, double>);
+    static_assert(!std::is_convertible_v<TMSpectrum::Element, double>);
+    static_assert(!std::is_convertible_v<Spectrum1nm::Values, std::span<const double>>);
+    static_assert(!std::is_constructible_v<std::span<const double>, Spectrum1nm::Values>);
+    static_assert(!TemporaryGivesPointer<Spectrum1nm::Values> && !TemporaryIterates<Spectrum1nm::Values>);
+    static_assert(std::is_convertible_v<const Spectrum1nm::Values&, std::span<const double>>);
+    static_assert(ReadsAnElement<Spectrum1nm::Values>);
+    SUCCEED();
 }
 
 // A grid is kept as written: a write of one element keeps every other value;
@@ -137,17 +220,18 @@ TEST(Spectrum1nm, AGridIsKeptAsWritten)
     FillTables();
     const auto s = Make(kRaws[0]);
     s->Init1nmData();
-    const Grid before = Expected(*s);
+    const Grid before = Values(*s);
     s->Data1nm[100] = 5.0;
     s->Data1nm[101] += 1.0;
     EXPECT_FALSE(s->Data1nm.IsMade());
+    const Grid after = Values(*s);
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
         if (k != 100 && k != 101) {
-            ASSERT_TRUE(SameBits(s->Data1nm[k], before[k])) << k;
+            ASSERT_TRUE(SameBits(after[k], before[k])) << k;
         }
     }
-    EXPECT_EQ(s->Data1nm[100], 5.0);
-    EXPECT_TRUE(SameBits(s->Data1nm[101], before[101] + 1.0));
+    EXPECT_EQ(after[100], 5.0);
+    EXPECT_TRUE(SameBits(after[101], before[101] + 1.0));
 
     // Written whole, as the spectral calculator writes it.
     Specimen written;
@@ -171,16 +255,16 @@ TEST(Spectrum1nm, AGridIsKeptAsWritten)
     written.DataInc = 1;
     written.NumData = 301;
     written.Init1nmData();
-    EXPECT_EQ(written.Data1nm[0], 1.0);
-    EXPECT_EQ(written.Data1nm[400], 1.0);
-    EXPECT_EQ(written.Data1nm[20], 0.25);
+    EXPECT_EQ(written.Data1nm.Read()[0], 1.0);
+    EXPECT_EQ(written.Data1nm.Read()[400], 1.0);
+    EXPECT_EQ(written.Data1nm.Read()[20], 0.25);
     // A step of 7 nm: nothing changes, the peak is taken again.
     const auto made = Make(kRaws[0]);
     made->Init1nmData();
     made->DataInc = 7;
     made->DataOriginal[0] = 9.0;
     made->Init1nmData();
-    EXPECT_TRUE(SameBits(made->Data1nm[0], before[0]));
+    EXPECT_TRUE(SameBits(made->Data1nm.Read()[0], before[0]));
     EXPECT_TRUE(SameBits(made->MaxVal1nm, *std::max_element(before.begin(), before.end())));
 }
 
@@ -209,9 +293,7 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
             EXPECT_EQ(s->Data1nm.MadeFrom().data(), s->DataVOriginal.values().data());
             copies.push_back(*s);
             EXPECT_EQ(copies.back().Data1nm.HeapBytes(), s->Data1nm.MadeFrom().size() * sizeof(double));
-            const Spectrum1nm::Values v = s->Data1nm.Read();
-            grids.push_back({});
-            std::copy(v.begin(), v.end(), grids.back().begin());
+            grids.push_back(Values(*s));
         }
         Specimen& s = *doc.Specimens[6];  // 380..730 nm at 10 nm
         const double L = s.Lstar;
@@ -219,22 +301,22 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
         s.DataVOriginal[3] = 0.98;
         EXPECT_EQ(std::as_const(s.DataVOriginal)[3], 0.98);
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-            ASSERT_TRUE(SameBits(s.Data1nm[k], grids[6][k])) << k;
+            ASSERT_TRUE(SameBits(s.Data1nm.Read()[k], grids[6][k])) << k;
         s.ComputeColorimetry(c);
         EXPECT_TRUE(SameBits(s.Lstar, L));
         s.Init1nmData();
-        EXPECT_FALSE(SameBits(s.Data1nm[30], grids[6][30]));  // 410 nm, sample 3 at 410 nm
-        EXPECT_EQ(s.Data1nm[30], 0.99);
+        EXPECT_FALSE(SameBits(s.Data1nm.Read()[30], grids[6][30]));  // 410 nm, sample 3 at 410 nm
+        EXPECT_EQ(s.Data1nm.Read()[30], 0.99);
     }
     EXPECT_EQ(SpecimenStorage::Alive(), 0);
     for (std::size_t i = 0; i < copies.size(); ++i)
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-            ASSERT_TRUE(SameBits(copies[i].Data1nm[k], grids[i][k])) << i << " " << k;
+            ASSERT_TRUE(SameBits(copies[i].Data1nm.Read()[k], grids[i][k])) << i << " " << k;
     // A specimen copy (the Data Editor's, a graph set's) holds the values it was given.
     Specimen edited;
     SpecModule::CopySpecimen(copies[0], edited);
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-        ASSERT_TRUE(SameBits(edited.Data1nm[k], grids[0][k])) << k;
+        ASSERT_TRUE(SameBits(edited.Data1nm.Read()[k], grids[0][k])) << k;
 }
 
 } // namespace

@@ -73,21 +73,21 @@ Spectra TM30Of(const Specimen& s)
     return out;
 }
 
-// Element by element (both side by side, and more spectra than the thread
-// keeps), all at once, through iterators and at(): the same bits.
+// Read whole, indexed and iterated, one spectrum after another and all
+// read side by side (more than the thread keeps): the same bits.
 void ExpectReads(const std::vector<const TMSpectrum*>& spectra, const std::vector<const std::vector<double>*>& values,
                  const std::string& what)
 {
+    std::vector<std::unique_ptr<TMSpectrum::Values>> all;
+    for (const TMSpectrum* s : spectra)
+        all.push_back(std::make_unique<TMSpectrum::Values>(*s));
     for (std::size_t k = 0; k < TMSpectrum::kSize; ++k)
         for (std::size_t i = 0; i < spectra.size(); ++i)
-            ASSERT_TRUE(SameBits((*spectra[i])[k], (*values[i])[k])) << what << " " << i << " at " << k;
+            ASSERT_TRUE(SameBits((*all[i])[k], (*values[i])[k])) << what << " " << i << " at " << k;
     for (std::size_t i = 0; i < spectra.size(); ++i) {
-        const TMSpectrum::Values all = spectra[i]->Read();
         std::size_t k = 0;
-        for (double v : *spectra[i]) {
+        for (double v : spectra[i]->Read()) {
             ASSERT_TRUE(SameBits(v, (*values[i])[k])) << what << " " << i << " iterated at " << k;
-            ASSERT_TRUE(SameBits(all[k], v)) << what << " " << i << " read at " << k;
-            ASSERT_TRUE(SameBits(spectra[i]->at(k), v)) << what << " " << i << " at() at " << k;
             ++k;
         }
     }
@@ -147,7 +147,7 @@ TEST(TMSpectrum, ASpectrumStaysAsMadeUntilTM30RunsAgain)
         for (std::size_t k = 0; k < static_cast<std::size_t>(s.NumData); ++k)
             s.DataOriginal[k] = 2.0 * std::as_const(s.DataOriginal)[k] + 1.0;
         s.Init1nmData();
-        ASSERT_FALSE(SameBits(s.Data1nm[200], light->Data1nm[200]));
+        ASSERT_FALSE(SameBits(s.Data1nm.Read()[200], light->Data1nm.Read()[200]));
         ExpectReads({&s.TMSPDRef, &s.TMSPDTst}, {&before.ref, &before.tst}, "samples changed");
         copied = s;
         SpecModule::CopySpecimen(s, edited);
@@ -155,7 +155,7 @@ TEST(TMSpectrum, ASpectrumStaysAsMadeUntilTM30RunsAgain)
         s.ComputeColorimetry(c);
         const Spectra after = TM30Of(s);
         ExpectReads({&s.TMSPDRef, &s.TMSPDTst}, {&after.ref, &after.tst}, "computed again");
-        EXPECT_FALSE(SameBits(s.TMSPDTst[200], before.tst[200]));
+        EXPECT_FALSE(SameBits(s.TMSPDTst.Read()[200], before.tst[200]));
     }
     EXPECT_EQ(SpecimenStorage::Alive(), 0);
     ExpectReads({&copied.TMSPDRef, &copied.TMSPDTst, &edited.TMSPDRef, &edited.TMSPDTst, &moved},
@@ -178,15 +178,15 @@ TEST(TMSpectrum, ASpectrumIsKeptAsWritten)
     EXPECT_FALSE(light->TMSPDRef.IsMade());
     ExpectReads({&light->TMSPDRef, &light->TMSPDTst}, {&made.ref, &made.tst}, "written");
     EXPECT_THROW(light->TMSPDTst.Assign(std::vector<double>{1.0, 2.0}, 400), std::out_of_range);
-    EXPECT_THROW(std::as_const(light->TMSPDTst).at(401), std::out_of_range);
+    EXPECT_THROW(light->TMSPDTst.at(401) = 1.0, std::out_of_range);
 
     TMSpectrum fresh;
     EXPECT_EQ(fresh.HeapBytes(), 0u);
     fresh[7] = -0.0;
-    EXPECT_TRUE(std::signbit(std::as_const(fresh)[7]));
+    EXPECT_TRUE(std::signbit(fresh.Read()[7]));
     fresh.fill(0.0);
     EXPECT_EQ(fresh.HeapBytes(), 0u);
-    for (double v : fresh)
+    for (double v : fresh.Read())
         ASSERT_TRUE(SameBits(v, 0.0));
 }
 

@@ -43,9 +43,12 @@ struct Digest {
     template <class A>
     void AddAll(const A& a)
     {
-        const auto& c = a;
-        for (std::size_t i = 0; i < c.size(); ++i)
-            Add(static_cast<double>(c[i]));
+        if constexpr (requires { a.Read(); }) {
+            AddAll(a.Read());
+        } else {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                Add(static_cast<double>(a[i]));
+        }
     }
 };
 

@@ -137,8 +137,9 @@ void CheckVersion2(const Specimen& want, const Specimen& got)
     }
     if (want.DataInc < 1 || want.DataInc > 5)
         return;
+    const Spectrum1nm::Values values = grid.Data1nm.Read();
     for (int64_t j = 0; j <= 40; ++j)
-        if (!SameSample(grid.Data1nm[static_cast<std::size_t>(10 * j)], got.DataOriginal[j]))
+        if (!SameSample(values[static_cast<std::size_t>(10 * j)], got.DataOriginal[j]))
             std::abort();
 }
 

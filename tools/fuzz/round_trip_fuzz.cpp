@@ -56,8 +56,8 @@ void Compare(const char* format, Carries carries, const Specimen& in, const Spec
     case Carries::Grid:
         if (out.NumData != static_cast<int64_t>(Specimen::kGridSize) || out.DataStart != 380 || out.DataInc != 1)
             Finding(format, "the 1 nm grid changed", in.Id1);
-        for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-            if (!Near(out.DataOriginal[k], in.Data1nm[k]))
+        for (std::size_t k = 0; const double v : in.Data1nm.Read())
+            if (!Near(out.DataOriginal[k++], v))
                 Finding(format, "a 1 nm value changed", in.Id1);
         break;
     case Carries::Sampled: {
