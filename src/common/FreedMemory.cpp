@@ -14,6 +14,19 @@ void ReturnFreedMemory()
 #endif
 }
 
+void ReturnFreedHeapEndsAtOnce()
+{
+#if defined(__GLIBC__)
+    // glibc raises the size a heap's free end must reach before it goes back
+    // after every large block freed (up to 64 MB), and malloc_trim shrinks
+    // only the main thread's heap: the reader's threads kept what each closed
+    // document had left in theirs. A fixed threshold (glibc's own start
+    // value) stops the rise; bounding the threads to fewer heaps did as well
+    // but slowed the threaded read.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 double ResidentMegabytes()
 {
     long pages = 0, resident = 0;
