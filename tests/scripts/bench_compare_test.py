@@ -52,10 +52,14 @@ class Table(unittest.TestCase):
         self.assertEqual(row.split(), ["p/Fast", "11", "ms", "5.5", "ms", "0.500"])
 
     def test_counters_are_compared_and_a_grown_one_named(self):
-        before = {"p/Search": [ms(1, peak_MB=100, matches=7), ms(1, peak_MB=102, matches=7)]}
-        after = {"p/Search": [ms(1, peak_MB=150, matches=7), ms(1, peak_MB=154, matches=7), ms(1, matches=7)]}
+        before = {"p/Search": [ms(1, peak_MB=100, matches=7, after10=3, after2=2),
+                               ms(1, peak_MB=102, matches=7, after10=3, after2=2)]}
+        after = {"p/Search": [ms(1, peak_MB=150, matches=7, after10=3, after2=2),
+                              ms(1, peak_MB=154, matches=7, after10=3, after2=2), ms(1, matches=7)]}
         _, counters, _, _, _ = compare.compare(before, after)
-        self.assertEqual(counters, [("p/Search", "peak_MB", 101, 152, 152 / 101), ("p/Search", "matches", 7, 7, 1.0)])
+        # In the order of their names, numbers by their value.
+        self.assertEqual(counters, [("p/Search", "after2", 2, 2, 1.0), ("p/Search", "after10", 3, 3, 1.0),
+                                    ("p/Search", "matches", 7, 7, 1.0), ("p/Search", "peak_MB", 101, 152, 152 / 101)])
         text = compare.report(before, after, "old", "new", 3)
         self.assertIn("Above 1.1: none", text)
         self.assertIn("Counters above 1.1: p/Search peak_MB (1.505)", text)
