@@ -1,6 +1,7 @@
 // A long session gives back what each closed document held: opening a large
 // document (read on the reader's threads), Select All, Copy and Close, again
-// and again, leaves the process no larger than after the first close.
+// and again, leaves the process no larger after any close than after the
+// first.
 #include "app/App.h"
 #include "ChartCollection.h"
 #include "collection/CustomListBoxCollection.h"
@@ -29,7 +30,7 @@ constexpr char kAlone[] = "VANTOREL_MEMORY_TEST_ALONE";
 } // namespace
 
 // Measured in a process of its own: what earlier tests left would count.
-TEST(AppMemory, TwelveOpenCopyCloseCyclesEndWithinTenMegabytesOfTheFirstClose)
+TEST(AppMemory, TwelveOpenCopyCloseCyclesStayWithinTenMegabytesOfTheFirstClose)
 {
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
@@ -75,6 +76,8 @@ TEST(AppMemory, TwelveOpenCopyCloseCyclesEndWithinTenMegabytesOfTheFirstClose)
     setPlatform(nullptr);
     // Kept by the reader's threads' heaps, the last close stood about 55 MB
     // above the first here; given back, about 6.
-    EXPECT_LT(afterClose.back() - afterClose.front(), 10) << "first close " << afterClose.front() << " MB, last "
-                                                          << afterClose.back() << " MB";
+    ASSERT_EQ(afterClose.size(), 12u);
+    for (size_t cycle = 1; cycle < afterClose.size(); ++cycle)
+        EXPECT_LT(afterClose[cycle] - afterClose.front(), 10)
+            << "first close " << afterClose.front() << " MB, close " << cycle + 1 << " " << afterClose[cycle] << " MB";
 }
