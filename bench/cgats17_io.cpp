@@ -3,7 +3,8 @@
 // import command does (reading, colorimetry, list rows and swatches, first
 // paint), and exporting the window's specimens with their spectra (building
 // the text and writing it through a temporary file). The core halves alone
-// show where the time goes.
+// show where the time goes; the export also of the same patches measured at
+// 1 nm (380..780 nm, 401 values each).
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
@@ -18,10 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -108,6 +112,35 @@ void BM_ExportFromWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ExportFromWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The chart's patches as a 1 nm instrument gives them: their 10 nm samples
+// joined by straight lines, the last held to 780 nm; colorimetry computed.
+const std::vector<std::shared_ptr<Specimen>>& OneNanometreChart()
+{
+    static const std::vector<std::shared_ptr<Specimen>> specimens = [] {
+        std::vector<std::shared_ptr<Specimen>> v;
+        for (const auto& patch : TheChart().specimens) {
+            auto s = std::make_shared<Specimen>(*patch);
+            const int64_t last = patch->NumData - 1;
+            for (int64_t nm = 380; nm <= 780; ++nm) {
+                const double at = static_cast<double>(nm - patch->DataStart) / static_cast<double>(patch->DataInc);
+                const auto i = std::clamp<int64_t>(static_cast<int64_t>(at), 0, last);
+                const double t = std::clamp(at - static_cast<double>(i), 0.0, 1.0);
+                const double here = patch->DataOriginal[static_cast<std::size_t>(i)];
+                const double next = patch->DataOriginal[static_cast<std::size_t>(std::min(i + 1, last))];
+                s->DataOriginal[static_cast<std::size_t>(nm - 380)] = here + t * (next - here);
+            }
+            s->DataStart = 380;
+            s->DataEnd = 780;
+            s->DataInc = 1;
+            s->NumData = 401;
+            s->ComputeColorimetry(TheChart().conditions);
+            v.push_back(std::move(s));
+        }
+        return v;
+    }();
+    return specimens;
+}
+
 // The core halves: text to computed specimens, and specimens to text.
 void BM_ImportTextOnly(benchmark::State& state)
 {
@@ -133,6 +166,22 @@ void BM_ExportTextOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Export1nmTextOnly(benchmark::State& state)
+{
+    std::vector<const Specimen*> chosen;
+    for (const auto& s : OneNanometreChart())
+        chosen.push_back(s.get());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text, message;
+        if (!BuildCGATS17Text(chosen, Cgats17ExportOptions{}, ExportHeaderInfo{}, text, message))
+            state.SkipWithError(message.c_str());
+        bytes = text.size();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_Export1nmTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // the bytes alone, the save through the temporary file, and the read with and
 // without the colorimetry that opening a window computes for every specimen.
 #include "ChartCollection.h"
+#include "ProcessMeasures.h"
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 #include "common/BinaryIO.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -132,14 +132,6 @@ void BM_ReadV50(benchmark::State& state)
 
 // Every record read and its colorimetry under a standard illuminant and the
 // 2-degree observer, as opening a window computes it.
-// Processor time of the whole process, every thread counted.
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 void ReadWithColorimetry(benchmark::State& state, const std::vector<uint8_t>& bytes, std::size_t illuminantRow,
                          std::chrono::milliseconds idleBefore = {})
 {

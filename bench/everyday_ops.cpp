@@ -2,8 +2,9 @@
 // application's own handlers (offscreen, one thread unless the code itself
 // uses more): Select All with its spectrum graph, selections of many separate
 // ranges, deleting every other row, dropping rows into the Difference window
-// and changing its conditions, the spectral search and the calculator's
-// average. The specimens are the printed-chart patches of make_collection.
+// and changing its conditions, the spectral search, the calculator's average
+// and normalising, and a long session of opening and closing. The specimens
+// are the printed-chart patches of make_collection.
 #include "AppBench.h"
 #include "ChartCollection.h"
 #include "app/App.h"
@@ -387,7 +388,7 @@ void BM_SpectralSearch(benchmark::State& state)
 }
 BENCHMARK(BM_SpectralSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The calculator's Average of 100,000 specimens.
+// The calculator's Average of 1,000 and 100,000 specimens.
 void BM_CalculatorAverage(benchmark::State& state)
 {
     const Calculator::SpecimenList& list = Patches(state.range(0));
@@ -399,13 +400,34 @@ void BM_CalculatorAverage(benchmark::State& state)
         benchmark::DoNotOptimize(plan.Make(0, message));
     }
 }
-BENCHMARK(BM_CalculatorAverage)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalculatorAverage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A long session: four cycles of opening a document of 10,000 specimens,
-// Select All, Copy and closing. The counters are the resident memory before
-// the first cycle and after each close (MB), freed memory left as it is.
+// The calculator's Normalize of 1,000 specimens, every result made: by each
+// one's largest sample (0) and by its sample at 560 nm (1).
+void BM_CalculatorNormalize(benchmark::State& state)
+{
+    const Calculator::SpecimenList& list = Patches(1000);
+    const auto by = state.range(0) == 0 ? Calculator::NormReference::Maximum : Calculator::NormReference::At560;
+    for (auto _ : state) {
+        Calculator::Plan plan;
+        std::string message;
+        if (!Calculator::PlanNormalize(list, by, 560, "", "2026-01-01 00:00:00", plan, message)) {
+            state.SkipWithError(message.c_str());
+            break;
+        }
+        for (int64_t k = 0; k < plan.Count; ++k)
+            benchmark::DoNotOptimize(plan.Make(k, message));
+    }
+}
+BENCHMARK(BM_CalculatorNormalize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A long session: cycles of opening a document of 10,000 specimens (its
+// colorimetry computed on the reader's threads), Select All, Copy and
+// closing. The counters are the resident memory before the first cycle and
+// after each close (MB), and how much the last close holds above the first.
 void BM_LongSession(benchmark::State& state)
 {
+    const int cycles = static_cast<int>(state.range(0));
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("vantorel_bench_" + std::to_string(::getpid()) + "_session.vc5");
     ChartCollection::Options options;
@@ -419,7 +441,7 @@ void BM_LongSession(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state) {
         state.counters["start"] = ResidentMegabytes();
-        for (int cycle = 1; cycle <= 4; ++cycle) {
+        for (int cycle = 1; cycle <= cycles; ++cycle) {
             WinCollection* w = app()->OpenDocumentInNewWindow(QString::fromStdString(file.string()),
                                                               QStringLiteral("Session"));
             if (!w) {
@@ -439,10 +461,12 @@ void BM_LongSession(benchmark::State& state)
             QApplication::processEvents();
             state.counters["after" + std::to_string(cycle)] = ResidentMegabytes();
         }
+        state.counters["last_above_first"] =
+            state.counters["after" + std::to_string(cycles)] - state.counters["after1"];
     }
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_LongSession)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongSession)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

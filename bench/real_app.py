@@ -9,8 +9,9 @@ openbox, say), presses its keys with xdotool and reads /proc of its process:
              and the longest the window's thread was kept from its event
              loop meanwhile (sampled every few milliseconds)
   session    open a document with File > Open, Ctrl+A, Ctrl+C, close the
-             window, four times: the resident memory before the first open
-             and after each close, once the process is idle
+             window, four times (--cycles): the resident memory before the first open
+             and after each close, once the process is idle, and how far the
+             highest close stands above the first
   open       open a document from the command line (from the start of the
              process, which an application started without one shows apart)
              and with File > Open (from the Return that closes the dialog):
@@ -613,8 +614,8 @@ def bar_first_move(app, document, cores, limit=60.0):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("what", choices=["selectall", "session", "open", "idle", "spec2cie", "bar", "dialog", "again"])
-    parser.add_argument("app", nargs="+", help="the application; for open, idle, spec2cie, bar, dialog and again, more than one "
-                        "are measured in turn, round after round")
+    parser.add_argument("app", nargs="+", help="the application; more than one are measured in turn, round after "
+                        "round")
     parser.add_argument("--cores", default="14,15", help="bar: the cores the application and the busy loops share")
     parser.add_argument("document")
     parser.add_argument("--runs", type=int, default=3)
@@ -623,15 +624,19 @@ def main():
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("real_app.py: no DISPLAY")
-    app = options.app[0]
     if options.what == "selectall":
-        runs = [select_all(app, options.document, options.shot if k == options.runs - 1 else None)
-                for k in range(options.runs)]
-        for cpu, wall, held in runs:
-            print(f"select all: cpu {cpu:.2f} s  wall {wall:.2f} s  window thread held at most {held * 1000:.0f} ms")
-        for name, k in (("cpu", 0), ("wall", 1), ("held", 2)):
-            values = [r[k] for r in runs]
-            print(f"{name}: median {statistics.median(values):.3f} s, range {min(values):.3f}-{max(values):.3f} s")
+        figures = {a: [] for a in options.app}
+        for k in range(options.runs):
+            for a in options.app:
+                cpu, wall, held = select_all(a, options.document, options.shot if k == options.runs - 1 else None)
+                figures[a].append((cpu, wall, held))
+                print(f"{a}: select all: cpu {cpu:.2f} s  wall {wall:.2f} s  window thread held at most "
+                      f"{held * 1000:.0f} ms")
+        for a, runs in figures.items():
+            for name, k in (("cpu", 0), ("wall", 1), ("held", 2)):
+                values = [r[k] for r in runs]
+                print(f"{a}: {name}: median {statistics.median(values):.3f} s, range {min(values):.3f}-"
+                      f"{max(values):.3f} s")
     elif options.what == "open":
         kinds = (("started without a document", lambda a: command_line_open(a, None)),
                  ("started with the document", lambda a: command_line_open(a, options.document)),
@@ -728,10 +733,16 @@ def main():
                   f"{statistics.median(ms):.0f} ms, 3rd quartile {ms[len(ms) * 3 // 4]:.0f} ms, "
                   f"at most {ms[-1]:.0f} ms ({sum(v > 25 for v in ms)} of {len(ms)} over 25 ms)")
     else:
+        above = {a: [] for a in options.app}
         for _ in range(options.runs):
-            figures = session(app, options.document, options.cycles)
-            print("resident MB: start " + f"{figures[0]:.0f}, after each close " +
-                  ", ".join(f"{v:.0f}" for v in figures[1:]))
+            for a in options.app:
+                figures = session(a, options.document, options.cycles)
+                above[a].append(max(figures[1:]) - figures[1])
+                print(f"{a}: resident MB: start {figures[0]:.0f}, after each close " +
+                      ", ".join(f"{v:.0f}" for v in figures[1:]))
+        for a, runs in above.items():
+            print(f"{a}: most above the first close: median {statistics.median(runs):.0f} MB "
+                  f"({min(runs):.0f}-{max(runs):.0f})")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,11 @@
 //   Window the Search button of the search window over three collection
 //          windows: gathering their rows, the search, the first reference's
 //          results list and plots.
+//   Candidates/N  SpectralSearch of the 10 references over one document of
+//          N patches, with the processor time of every thread and the most
+//          resident memory the search adds.
 #include "AppBench.h"
+#include "ProcessMeasures.h"
 #include "app/App.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
@@ -23,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +108,48 @@ void Plain(benchmark::State& state)
     }
 }
 BENCHMARK(Plain)->Unit(benchmark::kMillisecond);
+
+// N patches of another chart, their grids made as a window's are.
+const std::vector<SearchSource>& Document(int64_t n)
+{
+    static std::map<int64_t, std::vector<SearchSource>> made;
+    std::vector<SearchSource>& v = made[n];
+    if (v.empty()) {
+        ChartCollection::Options options;
+        options.Reflective = n;
+        options.Emissive = 0;
+        options.Seed = 20240601;
+        v.push_back({"Document", ChartCollection::MakeSpecimens(options)});
+        for (auto& s : v[0].Specimens)
+            s->Init1nmData();
+    }
+    return v;
+}
+
+void Candidates(benchmark::State& state)
+{
+    const Fixture& f = Data();
+    const std::vector<SearchSource>& sources = Document(state.range(0));
+    const std::vector<SearchCollectionRow> rows{{"Document", true}};
+    std::vector<SearchResultGroup> matches;
+    double cpu = 0, peak = 0;
+    PeakResident resident;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resident.Start();
+        state.ResumeTiming();
+        const double cpuBefore = ProcessCpuSeconds();
+        SpectralSearch(f.references, rows, sources, kTolerance, matches);
+        cpu += ProcessCpuSeconds() - cpuBefore;
+        state.PauseTiming();
+        peak = std::max(peak, resident.AboveStart());
+        matches.clear();
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(Candidates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Window(benchmark::State& state)
 {

@@ -14,6 +14,7 @@
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
 #include "colour/RgbSpaces.h"
+#include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "dialogs/WinImportPRxxx.h"
@@ -94,6 +95,8 @@ void App::Event_Open()
 
 void App::InitProgram()
 {
+    // A closed document's pages leave the process, whichever thread made them.
+    ReturnFreedHeapEndsAtOnce();
     ColorModule::FillStandardTables();
 
     // The user's decimal separator: the second character of 1.1 as "0.0".
