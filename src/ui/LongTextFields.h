@@ -98,6 +98,7 @@ public:
     std::shared_ptr<const class QTextDocumentFragment> Fragment;
     QString Before, After;  // of a line field: its selection around the mark
     qsizetype MarkAt = 0;   // of a text area: the mark's place in the selection
+    bool FromLine = false;  // Before and After hold the text, not Fragment
     std::shared_ptr<const std::string> Rest;
 
 protected:
@@ -140,4 +141,38 @@ class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {
     Q_OBJECT
 public:
     using LongTextArea::LongTextArea;
+};
+
+// A line field that holds its mark as the text areas do: one line of a
+// plain text area, looking and acting as a QLineEdit does. A line break the
+// user's text holds stays in it, drawn as a space.
+class LineTextField : public LongPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LineTextField(QWidget* parent = nullptr);
+
+    // The text as a QLineEdit would hold it, the mark as its character.
+    QString text() const;
+    // A short text, shown whole; a field LongTextFields shows gets its text
+    // only through them.
+    void setText(const QString& text);
+    int cursorPosition() const;
+    void setCursorPosition(int position);
+    bool hasSelectedText() const;
+    QString selectedText() const;
+    void setAlignment(Qt::Alignment alignment);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void returnPressed();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void FitLine();
 };
