@@ -136,12 +136,18 @@ public:
     explicit AreaGiven(QTextDocument* document) : QObject(document)
     {
         QObject::connect(document, &QTextDocument::contentsChange, this, [this] {
-            if (!Showing && !Record.Edited) {
-                Record.Edited = true;
-                if (Record.Cut)
-                    Record.TakeRest();
-            }
+            if (!Showing)
+                Edited();
         });
+    }
+    // Also within an edit block, which tells of its changes at its end.
+    void Edited()
+    {
+        if (!Record.Edited) {
+            Record.Edited = true;
+            if (Record.Cut)
+                Record.TakeRest();
+        }
     }
     Given Record;
     bool Showing = false;
@@ -482,9 +488,11 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     }
     InsertLine(cursor, text, format);
     QTextDocument* document = cursor.document();
-    const AreaGiven* given = GivenOf(document);
+    AreaGiven* given = GivenOf(document);
     const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
     if (document->characterCount() - 1 > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars) {
+        if (given)
+            given->Edited();
         const std::string whole = AreaText(document);
         const std::string_view part = LinePart(whole, limits.LineUnits, limits.LineChars);
         QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
@@ -1109,6 +1117,13 @@ LineTextField::LineTextField(QWidget* parent) : LongPlainTextEdit(parent)
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(0);
     FitLine();
+    const auto moved = [this] {
+        if (!editing_)
+            separated_ = true;
+    };
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, moved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, moved);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) { changeEnd_ = at + added; });
 }
 
 QString LineTextField::text() const { return LinePlain(document(), 0, document()->characterCount() - 1); }
@@ -1128,6 +1143,13 @@ void LineTextField::setCursorPosition(int position)
     QTextCursor c = textCursor();
     c.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
     setTextCursor(c);
+}
+
+void LineTextField::insert(const QString& text)
+{
+    QMimeData pasted;
+    pasted.setText(text);
+    insertFromMimeData(&pasted);
 }
 
 bool LineTextField::hasSelectedText() const { return textCursor().hasSelection(); }
@@ -1241,7 +1263,39 @@ void LineTextField::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Undo and Redo leave the cursor after what they brought back or at
+    // what they took away, as in a QLineEdit.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        changeEnd_ = -1;
+        LongPlainTextEdit::keyPressEvent(e);
+        if (changeEnd_ >= 0)
+            setCursorPosition(changeEnd_);
+        return;
+    }
+    // Typing and deleting join the undo step of the same kind before them
+    // until the cursor moves, even back to where it was; Qt's document would
+    // join any typing next to the last.
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int kind = !plain || isReadOnly()                                      ? 0
+                     : e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? 2
+                     : !e->text().isEmpty() && e->text().at(0).isPrint()           ? 1
+                                                                                   : 0;
+    if (kind == 0) {
+        LongPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    QTextCursor block(document());
+    if (separated_ || document()->revision() != revision_ || kind != lastKind_)
+        block.beginEditBlock();
+    else
+        block.joinPreviousEditBlock();
+    editing_ = true;
     LongPlainTextEdit::keyPressEvent(e);
+    editing_ = false;
+    block.endEditBlock();
+    separated_ = false;
+    lastKind_ = kind;
+    revision_ = document()->revision();
 }
 
 void LineTextField::resizeEvent(QResizeEvent* e)

@@ -161,6 +161,8 @@ public:
     bool hasSelectedText() const;
     QString selectedText() const;
     void setAlignment(Qt::Alignment alignment);
+    // Puts `text` at the cursor as a paste does.
+    void insert(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -175,4 +177,11 @@ protected:
 
 private:
     void FitLine();
+    // Whether the cursor moved since the last edit by a key, and the
+    // document's revision after that edit.
+    bool separated_ = true;
+    bool editing_ = false;
+    int revision_ = -1;
+    int lastKind_ = 0;    // typing or deleting
+    int changeEnd_ = -1;  // where the document's last change ended
 };

@@ -81,6 +81,8 @@ protected:
 
 const QString kEllipsis = QStringLiteral("\u2026");
 const std::string kEllipsisBytes = "\xE2\x80\xA6";
+// The mark as the fields hold it: an object character.
+const std::string kObjectBytes = "\xEF\xBF\xBC";
 
 using Keys = std::function<void(QWidget*)>;
 
@@ -905,7 +907,7 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     QTest::keyClick(w->FldMaterial, Qt::Key_Backspace);  // the mark: the field holds what it shows
     const QString typed = w->FldMaterial->text();
     Paste(QString::fromStdString(pasted + material))(w->FldMaterial);
-    EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::MarkOf(w->FldMaterial)));
     EXPECT_LT(w->FldMaterial->text().size(), limits.LineUnits);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->FldMaterial->text(), typed);
@@ -1056,8 +1058,8 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
 TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
 {
     WinCollection* w = EditWindow();
-    const std::pair<QLineEdit*, QLineEdit*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
-                                                       {w->FldIdentifier2, w->FldIdentifier1}};
+    const std::pair<LineTextField*, LineTextField*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
+                                                               {w->FldIdentifier2, w->FldIdentifier1}};
     Specimen& s = *w->Collection().spec[0];
     for (const auto& [from, to] : moves) {
         SCOPED_TRACE(from->objectName().toStdString());
@@ -1086,7 +1088,8 @@ class OtherLanguage : public QTranslator {
 public:
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (qstrcmp(context, "QLineEdit") != 0)
+        // A line field's menu and a text area's.
+        if (qstrcmp(context, "QLineEdit") != 0 && qstrcmp(context, "QWidgetTextControl") != 0)
             return {};
         if (qstrcmp(source, "&Copy") == 0)
             return QStringLiteral("&Kopieren");
@@ -1117,6 +1120,8 @@ void ChooseFromContextMenu(QWidget* field, const QString& caption)
     const QPoint at = field->rect().center();
     QContextMenuEvent open(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
     QApplication::sendEvent(field, &open);
+    // A text area's menu pops up without waiting for a choice.
+    QApplication::processEvents();
 }
 
 // A line field's context menu in another language: Copy and Cut of the mark
@@ -1130,7 +1135,7 @@ TEST_F(LongTextTest, ALineFieldsContextMenuInAnotherLanguageCopiesTheRest)
         const char* Caption;
         std::function<std::string(const Seen&)> Shown;
     };
-    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kEllipsisBytes; }},
+    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kObjectBytes; }},
                           {"&Ausschneiden", [](const Seen& s) { return s.Start; }}};
     const MarkField f = MarkFields(*w).front();
     for (const Case& c : cases) {
@@ -1236,7 +1241,7 @@ TEST_F(LongTextTest, ALongLineFieldsUndoStepsAreThoseOfAPlainLineField)
         plain.setText(w->FldMaterial->text());
         plain.setCursorPosition(0);
         w->FldMaterial->setFocus();
-        for (QLineEdit* line : {w->FldMaterial, &plain}) {
+        for (QWidget* line : {static_cast<QWidget*>(w->FldMaterial), static_cast<QWidget*>(&plain)}) {
             c.Do(line);
             QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
         }
@@ -1269,9 +1274,9 @@ TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeep
     w->ShowInField(w->FldIdentifier1, text);
     QLineEdit plain;
     plain.setText(QString::fromStdString(text));
-    const auto kept = [](QLineEdit* line) {
+    const auto kept = [](QWidget* line) {
         line->setFocus();
-        line->end(false);
+        QTest::keyClick(line, Qt::Key_End);
         QApplication::processEvents();
         const std::size_t before = HeapHeld();
         for (int i = 0; i < 400; ++i)

@@ -133,7 +133,7 @@ TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRe
     ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->hasSelectedText(); }, 5000));
     desktop::RunFor(100);
     // At the far end of Identifier 3's one character.
-    QLineEdit* target = w->FldIdentifier3;
+    LineTextField* target = w->FldIdentifier3;
     input.Click(target->mapToGlobal(QPoint(target->width() - 6, target->height() / 2)), 2);
     ASSERT_TRUE(desktop::RunUntil([&] { return target->text().size() > 1; }, 5000));
     w->FldIdentifier1->setFocus();
