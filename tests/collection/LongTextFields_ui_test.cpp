@@ -964,14 +964,17 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
         const char* What;
         Keys Do;
         std::function<std::string(const Seen&)> Copied, Written;
+        bool PopUpsEverywhere = false;
     };
     std::vector<Case> cases = {
         {"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
-         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }},
+         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }, true},
     };
     // Ctrl+K where the platform's keys delete to the end of the line with it
-    // (X11's; not the offscreen platform's).
-    if (const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine); !k.isEmpty()) {
+    // (X11's; not the offscreen platform's). A QLineEdit takes Ctrl+U there
+    // only; a pop-up's line takes it everywhere.
+    const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
+    if (!k.isEmpty()) {
         const Keys toEndOfLine = [key = k.first()[0]](QWidget* f) { QTest::keyClick(f, key.key(), key.keyboardModifiers()); };
         cases.push_back({"Home, Ctrl+K", Then({Press({{Qt::Key_Home, none}}), toEndOfLine}), [](const Seen& s) { return s.Text; },
                          [](const Seen&) { return std::string(); }});
@@ -979,9 +982,12 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
                          [](const Seen& s) { return s.Text.substr(s.Start.size() - 1); }, [](const Seen& s) { return s.Shorter(); }});
     }
     for (const MarkField& f : MarkFields(*w)) {
-        if (qobject_cast<QAbstractScrollArea*>(f.Widget))
+        const bool line = qobject_cast<LineTextField*>(f.Widget) != nullptr;
+        if (qobject_cast<QAbstractScrollArea*>(f.Widget) && !line)
             continue;
         for (const Case& c : cases) {
+            if (line && c.PopUpsEverywhere && k.isEmpty())
+                continue;
             SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + c.What);
             const Seen shown = ShowMarked(*w, f);
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
