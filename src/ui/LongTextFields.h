@@ -1,12 +1,13 @@
 #pragma once
 // Fields that show the start of a stored text too long to lay out whole.
 // Such a field shows that start followed by the mark "…", which stands for
-// the rest. The control carries the mark itself: a text area's document keeps
-// it as an object character of a type of its own, drawn as "…", which Qt
-// moves, deletes and brings back with every edit, undo, redo and move, and
-// which nothing the user types, pastes or drops can be; a line field (or an
-// editable pop-up's line) has an object of ours that sees each edit where it
-// is made and keeps its own undo history. A "…" typed, pasted, dropped or
+// the rest. The control carries the mark itself: the document of a text area
+// or of a one-line field (LineTextField) keeps it as an object character of a
+// type of its own, drawn as "…", which Qt moves, deletes and brings back with
+// every edit, undo, redo and move, and which nothing the user types, pastes
+// or drops can be; a QLineEdit (an editable pop-up's line) has an object of
+// ours that sees each edit where it is made and keeps its own undo history.
+// A "…" typed, pasted, dropped or
 // committed by an input method is a character like any other. While the
 // field holds the mark the rest is written where it stands; a field whose
 // mark is gone holds its whole shown text. A copy, cut or drag of a selection

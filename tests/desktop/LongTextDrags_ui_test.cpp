@@ -31,6 +31,19 @@ protected:
         CollectionWindowTest::SetUp();
         ASSERT_WINDOW_MANAGER();
     }
+
+    // A window active on the screen, in edit mode, showing `s`.
+    WinCollection* EditWindow(const QString& title, std::shared_ptr<Specimen> s)
+    {
+        WinCollection* w = NewWindow(title);
+        w->AddSpecimen(std::move(s));
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        Select(*w, {0});
+        w->BtnEdit_Action();
+        return w;
+    }
 };
 
 // Where the position `at` of the area's text stands on the screen.
@@ -116,16 +129,10 @@ TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherF
 TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRestByAMiddleClick)
 {
     const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
-    WinCollection* w = NewWindow(QStringLiteral("primary"));
     auto s = std::make_shared<Specimen>();
     s->Id2 = text;
     s->Id3 = "x";
-    w->AddSpecimen(s);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    Select(*w, {0});
-    w->BtnEdit_Action();
+    WinCollection* w = EditWindow(QStringLiteral("primary"), s);
     ASSERT_TRUE(w->FldIdentifier2->text().endsWith(LongTextFields::MarkOf(w->FldIdentifier2)));
     desktop::FakeInput input;
     input.Click(desktop::Centre(w->FldIdentifier2));
@@ -151,14 +158,8 @@ TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRe
 TEST_F(LongTextDragsOnTheDesktop, CtrlKAndCtrlUInALongLineFieldCopyTheWholeTextTheyDelete)
 {
     const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
-    WinCollection* w = NewWindow(QStringLiteral("keys"));
     auto s = std::make_shared<Specimen>();
-    w->AddSpecimen(s);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    Select(*w, {0});
-    w->BtnEdit_Action();
+    WinCollection* w = EditWindow(QStringLiteral("keys"), s);
     desktop::FakeInput input;
     struct Case {
         const char* What;
