@@ -1194,9 +1194,8 @@ QSize LineTextField::sizeHint() const
     ensurePolished();
     const QFontMetrics metrics(font());
     const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
-    const int frame = 2 * option.lineWidth;
-    const QSize inner(metrics.horizontalAdvance(u'x') * 17 + 2 * kLineMarginX + frame,
-                      std::max(metrics.height(), 14) + 2 * kLineMarginY + frame);
+    // The style adds the frame.
+    const QSize inner(metrics.horizontalAdvance(u'x') * 17 + 2 * kLineMarginX, std::max(metrics.height(), 14) + 2 * kLineMarginY);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
 }
 
@@ -1205,8 +1204,7 @@ QSize LineTextField::minimumSizeHint() const
     ensurePolished();
     const QFontMetrics metrics(font());
     const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
-    const int frame = 2 * option.lineWidth;
-    const QSize inner(metrics.maxWidth() + 2 * kLineMarginX + frame, metrics.height() + 2 * kLineMarginY + frame);
+    const QSize inner(metrics.maxWidth() + 2 * kLineMarginX, metrics.height() + 2 * kLineMarginY);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
 }
 
