@@ -716,6 +716,51 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
     }
 }
 
+// A line field keeps the line breaks of its text in its one line, as a
+// QLineEdit does: stored, pasted or dropped, each is written as it came, a
+// copy carries it, and Return inserts none.
+TEST_F(LongTextTest, ALineFieldKeepsItsLineBreaksInItsOneLine)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    const std::string stored = "a\r\nb\rc";
+    struct Case {
+        const char* What;
+        Keys Do;
+        std::string Written;
+        QString Copied;  // the clipboard after, if it copies
+    };
+    const std::vector<Case> cases = {
+        {"Z typed at the end", Then({Press({{Qt::Key_End, none}}), Type("Z")}), "a\r\nb\rcZ", {}},
+        {"x LF y CR LF pasted after the b", Then({Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none},
+                                                          {Qt::Key_Right, none}}), Paste("x\ny\r\n")}),
+         "a\r\nbx\ny\r\n\rc", {}},
+        {"LF dropped at the start", Then({Press({{Qt::Key_Home, none}}), Drop("\n")}), "\na\r\nb\rc", {}},
+        {"Return, Enter typed", Press({{Qt::Key_End, none}, {Qt::Key_Return, none}, {Qt::Key_Enter, Qt::KeypadModifier}}), "a\r\nb\rc", {}},
+        {"the CR LF deleted", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}), "ab\rc", {}},
+        {"all copied", Press({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_C, ctrl}}), stored,
+         QString::fromStdString(stored)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // An unchanged field writes nothing: the stored text stands.
+        w->Collection().spec[0]->Material = stored;
+        w->ShowInField(w->FldMaterial, stored);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w->FldMaterial->setFocus();
+        c.Do(w->FldMaterial);
+        EXPECT_EQ(w->FldMaterial->document()->blockCount(), 1);
+        if (!c.Copied.isNull()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Copied);
+        }
+        Leave(*w);
+        const std::string& got = w->Collection().spec[0]->Material;
+        EXPECT_EQ(QByteArray::fromStdString(got).toHex(' '), QByteArray::fromStdString(c.Written).toHex(' '));
+    }
+}
+
 // With another long field's selection standing, in the same window and in
 // another one, a copy or cut gives what the copying field stands for.
 TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelectedElsewhere)
