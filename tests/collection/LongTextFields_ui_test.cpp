@@ -50,18 +50,9 @@ protected:
     // is shown; its fields at the table limits unless `real`.
     WinCollection* EditWindow(const QString& title = QStringLiteral("long"), bool real = false)
     {
-        WinCollection* w = NewWindow(title);
-        if (!real)
-            w->LongTexts().SetLimits(kTableLimits);
         auto s = std::make_shared<Specimen>();
         s->Type = SpectrumType::Reflective;
-        w->AddSpecimen(s);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        Select(*w, {0});
-        w->BtnEdit_Action();
-        return w;
+        return EditWindowShowing(title, std::move(s), real ? nullptr : &kTableLimits);
     }
 
     // Where keys go: a pop-up's line.

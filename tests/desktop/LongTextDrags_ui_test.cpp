@@ -31,19 +31,6 @@ protected:
         CollectionWindowTest::SetUp();
         ASSERT_WINDOW_MANAGER();
     }
-
-    // A window active on the screen, in edit mode, showing `s`.
-    WinCollection* EditWindow(const QString& title, std::shared_ptr<Specimen> s)
-    {
-        WinCollection* w = NewWindow(title);
-        w->AddSpecimen(std::move(s));
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        Select(*w, {0});
-        w->BtnEdit_Action();
-        return w;
-    }
 };
 
 // Where the position `at` of the area's text stands on the screen.
@@ -132,7 +119,7 @@ TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRe
     auto s = std::make_shared<Specimen>();
     s->Id2 = text;
     s->Id3 = "x";
-    WinCollection* w = EditWindow(QStringLiteral("primary"), s);
+    WinCollection* w = EditWindowShowing(QStringLiteral("primary"), s);
     ASSERT_TRUE(w->FldIdentifier2->text().endsWith(LongTextFields::MarkOf(w->FldIdentifier2)));
     desktop::FakeInput input;
     input.Click(desktop::Centre(w->FldIdentifier2));
@@ -159,7 +146,7 @@ TEST_F(LongTextDragsOnTheDesktop, CtrlKAndCtrlUInALongLineFieldCopyTheWholeTextT
 {
     const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
     auto s = std::make_shared<Specimen>();
-    WinCollection* w = EditWindow(QStringLiteral("keys"), s);
+    WinCollection* w = EditWindowShowing(QStringLiteral("keys"), s);
     desktop::FakeInput input;
     struct Case {
         const char* What;
