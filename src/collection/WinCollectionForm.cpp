@@ -81,14 +81,19 @@ void WinCollection::CreateStep(int step)
         case FormKind::PopupMenu:
             return MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, rows(r.Text), r.Value);
         case FormKind::TextField: {
+            const auto fill = [&r](auto* f) {
+                f->setFont(FontOf(r, 10, false));
+                f->setText(QString::fromUtf8(r.Text));
+                if (r.Alignment >= 0)
+                    f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignLeft));
+                f->setReadOnly(r.Style & kReadOnly);
+                return f;
+            };
+            // A record's text: a line that carries the mark of a long text as the areas do.
+            if (r.Value == 1)
+                return fill(Make<LineTextField>(parent, r.Name, origin, L, T, W, H));
             // The plain platform field, without the narrow fields' padding of the shared make.
-            QLineEdit* f = MakeField(parent, r.Name, origin, L, T, W, H);
-            f->setFont(FontOf(r, 10, false));
-            f->setText(QString::fromUtf8(r.Text));
-            if (r.Alignment >= 0)
-                f->setAlignment(AlignmentOf(r.Alignment, Qt::AlignLeft));
-            f->setReadOnly(r.Style & kReadOnly);
-            return f;
+            return fill(MakeField(parent, r.Name, origin, L, T, W, H));
         }
         case FormKind::TextArea: {
             // Areas that copy, cut and drag the mark of a long text with what it stands for.
@@ -284,6 +289,8 @@ void WinCollection::ConnectEvents()
             connect(p, &QComboBox::currentIndexChanged, this, run);
         else if (auto* f = qobject_cast<QLineEdit*>(w))
             connect(f, &QLineEdit::textChanged, this, run);
+        else if (auto* l = qobject_cast<LineTextField*>(w))
+            connect(l, &QPlainTextEdit::textChanged, this, run);
     }
     connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
     connect(UpDownArrows3, &UpDownArrows::Down, this, [this] { UpDownArrows3_Down(); });

@@ -248,7 +248,7 @@ namespace {
 
 // A date field's "YYYY-MM-DD" shows grey until the field is entered, which
 // clears it for typing.
-void DateFieldFocused(QLineEdit* field)
+void DateFieldFocused(LineTextField* field)
 {
     QPalette pal = field->palette();
     pal.setColor(QPalette::Text, Qt::black);
@@ -257,7 +257,7 @@ void DateFieldFocused(QLineEdit* field)
         field->clear();
 }
 
-void DateFieldOpened(QLineEdit* field)
+void DateFieldOpened(LineTextField* field)
 {
     QPalette pal = field->palette();
     pal.setColor(QPalette::Text, field->text() == QLatin1String("YYYY-MM-DD") ? QColor(160, 160, 160) : Qt::black);
@@ -266,7 +266,7 @@ void DateFieldOpened(QLineEdit* field)
 
 // The text field's and the stored date's part in a date commit.
 struct DateCommit {
-    QLineEdit* Field;
+    LineTextField* Field;
     bool* NotProcessed;
     bool KeepLongText;  // a creation date with a time keeps the text as typed
 };

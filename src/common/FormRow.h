@@ -7,7 +7,7 @@
 
 enum class FormKind {
     Label,
-    TextField,
+    TextField,      // Value 1: holds a text of a record, which may be long
     Separator,
     PopupMenu,
     PushButton,

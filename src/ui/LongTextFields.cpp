@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -30,6 +33,11 @@
 #include <optional>
 #include <vector>
 
+// A mark a long paste made carries the rest it stands for in its format, so
+// that Qt's undo brings back each mark with its own rest.
+using RestOfMark = std::shared_ptr<const std::string>;
+Q_DECLARE_METATYPE(RestOfMark)
+
 namespace {
 
 // A text area's mark is an object character whose format carries this object
@@ -41,6 +49,9 @@ constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
 // stored characters as a property; a break the user types carries neither.
 constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
 constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
+constexpr int kMarkRest = QTextFormat::UserProperty + 0x4c55;
+// A line field holds each line break of its text as an object character of
+// the stored break's type, drawn as a space, so that the line stays one.
 
 const QChar kMarkChar(0x2026);
 const QChar kAreaMarkChar(QChar::ObjectReplacementCharacter);
@@ -125,15 +136,22 @@ public:
     explicit AreaGiven(QTextDocument* document) : QObject(document)
     {
         QObject::connect(document, &QTextDocument::contentsChange, this, [this] {
-            if (!Showing && !Record.Edited) {
-                Record.Edited = true;
-                if (Record.Cut)
-                    Record.TakeRest();
-            }
+            if (!Showing)
+                Edited();
         });
+    }
+    // Also within an edit block, which tells of its changes at its end.
+    void Edited()
+    {
+        if (!Record.Edited) {
+            Record.Edited = true;
+            if (Record.Cut)
+                Record.TakeRest();
+        }
     }
     Given Record;
     bool Showing = false;
+    LongTextFields::Limits Limits;
 };
 
 // Draws a text area's mark as "…" in the font of the text around it, on its
@@ -145,14 +163,18 @@ public:
     explicit MarkGlyph(QTextDocument* document) : QObject(document)
     {
         document->documentLayout()->registerHandler(kMarkObject, this);
+        document->documentLayout()->registerHandler(kStoredBreak, this);
     }
     QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
     {
         const QFontMetricsF metrics(FontOf(document, format));
-        return {metrics.horizontalAdvance(kMarkChar), metrics.ascent()};
+        const bool space = format.objectType() == kStoredBreak;
+        return {metrics.horizontalAdvance(space ? QChar(u' ') : kMarkChar), metrics.ascent()};
     }
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format) override
     {
+        if (format.objectType() == kStoredBreak)
+            return;
         painter->save();
         painter->setFont(FontOf(document, format));
         painter->drawText(QPointF(rect.left(), rect.bottom()), QString(kMarkChar));
@@ -212,18 +234,133 @@ void WrapInserted(Area* area)
     });
 }
 
+bool IsLine(const QWidget* field) { return qobject_cast<const LineTextField*>(field) != nullptr; }
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+
+// Puts `text` into a line field as one line: each line break (CR LF as one)
+// an object character that holds it.
+void InsertLine(QTextCursor& c, const QString& text, const QTextCharFormat& format)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsLineBreak(text.at(i)))
+            continue;
+        c.insertText(text.mid(from, i - from), format);
+        const bool crlf = text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n';
+        QTextCharFormat held = format;
+        held.setObjectType(kStoredBreak);
+        held.setProperty(kBreakBytes, text.mid(i, crlf ? 2 : 1));
+        c.insertText(QString(kAreaMarkChar), held);
+        i += crlf ? 1 : 0;
+        from = i + 1;
+    }
+    c.insertText(text.mid(from), format);
+}
+
+// What of [from, to) a line field's document holds, its line breaks as
+// held; the mark stays its character.
+QString LinePlain(const QTextDocument* document, int from, int to)
+{
+    QString text;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (b != document->begin() && b.position() - 1 >= from && b.position() - 1 < to)
+            text += u'\n';
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int start = std::max(from, f.position());
+            const int end = std::min(to, f.position() + f.length());
+            if (start >= end)
+                continue;
+            if (f.charFormat().objectType() == kStoredBreak)
+                text += f.charFormat().stringProperty(kBreakBytes).repeated(end - start);
+            else
+                text += f.text().mid(start - f.position(), end - start);
+        }
+    }
+    return text;
+}
+
+// The start of `text` a line field shows: whole where it is at most `limit`
+// UTF-16 units.
+std::string_view LinePart(std::string_view text, int limit, std::size_t chars)
+{
+    const auto units = static_cast<std::size_t>(std::max(limit, 0));
+    if (text.size() <= units)
+        return text;
+    if (const std::string_view part = ShownPart(text, units); part.size() == text.size()
+        && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= units)
+        return text;
+    return ShownPart(text, std::min(chars, units / 2));
+}
+
+// The rest a mark stands for: its own if a long paste made it, otherwise the
+// rest of the text the field was shown with.
+std::shared_ptr<const std::string> RestOf(const QTextFormat& mark, const Given& given)
+{
+    const QVariant held = mark.property(kMarkRest);
+    return held.isValid() ? held.value<RestOfMark>() : given.TakeRest();
+}
+
+QTextCharFormat PlainFormat(QTextCharFormat format)
+{
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(kBreakBytes);
+    format.clearProperty(kMarkRest);
+    return format;
+}
+
+// Puts the start of `whole` and the mark standing for the rest at `c`.
+void InsertShown(QTextCursor& c, const QString& shown, bool line, const QTextCharFormat& format,
+                 std::shared_ptr<const std::string> ownRest)
+{
+    const bool cut = shown.endsWith(kAreaMarkChar);
+    const qsizetype end = cut ? shown.size() - 1 : shown.size();
+    if (line) {
+        InsertLine(c, shown.left(end), format);
+    } else {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < end; ++i) {
+            const QChar ch = shown.at(i);
+            if (ch != u'\r' && ch != u'\n' && ch != QChar::ParagraphSeparator)
+                continue;
+            c.insertText(shown.mid(from, i - from), format);
+            QTextCharFormat separator = format;
+            if (ch != u'\n') {
+                const bool crlf = ch == u'\r' && i + 1 < end && shown.at(i + 1) == u'\n';
+                separator.setObjectType(kStoredBreak);
+                separator.setProperty(kBreakBytes, crlf ? QStringLiteral("\r\n") : QString(ch));
+                i += crlf ? 1 : 0;
+            }
+            c.insertBlock(QTextBlockFormat(), separator);
+            from = i + 1;
+        }
+        c.insertText(shown.mid(from, end - from), format);
+    }
+    if (cut) {
+        QTextCharFormat mark = format;
+        mark.setObjectType(kMarkObject);
+        if (ownRest)
+            mark.setProperty(kMarkRest, QVariant::fromValue(RestOfMark(std::move(ownRest))));
+        c.insertText(QString(kAreaMarkChar), mark);
+    }
+}
+
 template <class Area>
-void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t areaChars)
+void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits)
 {
     QTextDocument* document = area->document();
+    const bool line = IsLine(area);
     AreaGiven* given = GivenOf(document);
     if (!given) {
         given = new AreaGiven(document);
         new MarkGlyph(document);
-        WrapInserted(area);
+        if (!line)
+            WrapInserted(area);
     }
+    given->Limits = limits;
     const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-    const std::string_view part = ShownPart(whole, areaChars);
+    const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
     const bool cut = part.size() < whole.size();
     QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
     if (cut)
@@ -235,13 +372,11 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t
     } done{given->Showing};
     // Qt gives the whole new text the format at the cursor, which may be the
     // mark's or a stored break's.
-    QTextCharFormat format = area->currentCharFormat();
-    format.clearProperty(QTextFormat::ObjectType);
-    format.clearProperty(kBreakBytes);
+    const QTextCharFormat format = PlainFormat(area->currentCharFormat());
     area->setCurrentCharFormat(format);
     // Not the old text laid out again first.
     area->clear();
-    if (const QTextOption::WrapMode wrap = WrapFor(shown); area->wordWrapMode() != wrap)
+    if (const QTextOption::WrapMode wrap = WrapFor(shown); !line && area->wordWrapMode() != wrap)
         area->setWordWrapMode(wrap);
     // One edit, laid out once, with the stored line breaks and the mark in
     // their formats: formats set afterwards would be laid out again. Part of
@@ -249,29 +384,7 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, std::size_t
     document->setUndoRedoEnabled(false);
     QTextCursor c(document);
     c.beginEditBlock();
-    const qsizetype end = cut ? shown.size() - 1 : shown.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar ch = shown.at(i);
-        if (ch != u'\r' && ch != u'\n' && ch != QChar::ParagraphSeparator)
-            continue;
-        c.insertText(shown.mid(from, i - from), format);
-        QTextCharFormat separator = format;
-        if (ch != u'\n') {
-            const bool crlf = ch == u'\r' && i + 1 < end && shown.at(i + 1) == u'\n';
-            separator.setObjectType(kStoredBreak);
-            separator.setProperty(kBreakBytes, crlf ? QStringLiteral("\r\n") : QString(ch));
-            i += crlf ? 1 : 0;
-        }
-        c.insertBlock(QTextBlockFormat(), separator);
-        from = i + 1;
-    }
-    c.insertText(shown.mid(from, end - from), format);
-    if (cut) {
-        QTextCharFormat mark = format;
-        mark.setObjectType(kMarkObject);
-        c.insertText(QString(kAreaMarkChar), mark);
-    }
+    InsertShown(c, shown, line, format, nullptr);
     c.endEditBlock();
     document->setUndoRedoEnabled(true);
     area->setTextCursor(QTextCursor(document));
@@ -287,7 +400,7 @@ std::string AreaText(const QTextDocument* document)
     if (!g.Edited)
         return std::string(g.Whole());
     std::string text;
-    bool restWritten = !g.Cut;
+    bool restWritten = false;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         if (b != document->begin()) {
             // The separator before this block carries the format of the break.
@@ -297,13 +410,19 @@ std::string AreaText(const QTextDocument* document)
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QString s = f.text();
-            const qsizetype at = restWritten || f.charFormat().objectType() != kMarkObject ? -1 : s.indexOf(kAreaMarkChar);
+            const QTextCharFormat format = f.charFormat();
+            // A line field's line break, held by an object character.
+            if (format.objectType() == kStoredBreak) {
+                text += format.stringProperty(kBreakBytes).repeated(s.size()).toStdString();
+                continue;
+            }
+            const qsizetype at = restWritten || format.objectType() != kMarkObject ? -1 : s.indexOf(kAreaMarkChar);
             if (at < 0) {
                 text += s.toStdString();
                 continue;
             }
             text += QStringView(s).left(at).toUtf8().toStdString();
-            text += *g.TakeRest();
+            text += *RestOf(format, g);
             text += QStringView(s).mid(at + 1).toUtf8().toStdString();
             restWritten = true;
         }
@@ -316,23 +435,38 @@ std::string AreaText(const QTextDocument* document)
 LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const QTextCursor& selection)
 {
     const AreaGiven* given = GivenOf(document);
-    if (!given || !given->Record.Cut || !selection.hasSelection())
+    if (!given || !selection.hasSelection())
         return nullptr;
     const std::optional<int> mark = MarkIn(document);
-    if (!mark || *mark < selection.selectionStart() || *mark >= selection.selectionEnd())
+    const bool holds = mark && *mark >= selection.selectionStart() && *mark < selection.selectionEnd();
+    // A line field's line breaks are objects Qt's copy would give as such.
+    const bool line = IsLine(area);
+    if (!holds && !line)
         return nullptr;
     auto* copy = new LongTextCopy;
     copy->Source = area;
     copy->Fragment = std::make_shared<const QTextDocumentFragment>(selection.selection());
-    copy->MarkAt = *mark - selection.selectionStart();
-    copy->Rest = given->Record.TakeRest();
+    if (holds) {
+        QTextCursor at(const_cast<QTextDocument*>(document));
+        at.setPosition(*mark + 1);
+        copy->Rest = RestOf(at.charFormat(), given->Record);
+        copy->MarkAt = *mark - selection.selectionStart();
+    }
+    if (line) {
+        copy->FromLine = true;
+        const int end = selection.selectionEnd();
+        copy->Before = LinePlain(document, selection.selectionStart(), holds ? *mark : end);
+        if (holds)
+            copy->After = LinePlain(document, *mark + 1, end);
+    }
     return copy;
 }
 
 // A drop of the area's own selection moved within it keeps the mark it holds;
 // every other paste or drop of a copy is the text it carries, inserted as if
 // typed: Qt would give plain text the format before the cursor, which may be
-// the mark's or a stored line break's.
+// the mark's or a stored line break's. A line field shows a paste past what
+// it shows whole as any long text, in the same step of undo.
 bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* source, bool moving)
 {
     const auto* copy = dynamic_cast<const LongTextCopy*>(source);
@@ -342,13 +476,36 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     }
     if (!source || !source->hasText())
         return false;
+    const QString text = source->text();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    QTextCharFormat format = cursor.charFormat();
-    format.clearProperty(QTextFormat::ObjectType);
-    format.clearProperty(kBreakBytes);
+    const QTextCharFormat format = PlainFormat(cursor.charFormat());
     cursor.setCharFormat(format);
-    cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+    if (!IsLine(area)) {
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+        cursor.endEditBlock();
+        return true;
+    }
+    InsertLine(cursor, text, format);
+    QTextDocument* document = cursor.document();
+    AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    if (document->characterCount() - 1 > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars) {
+        if (given)
+            given->Edited();
+        const std::string whole = AreaText(document);
+        const std::string_view part = LinePart(whole, limits.LineUnits, limits.LineChars);
+        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+        std::shared_ptr<const std::string> rest;
+        if (part.size() < whole.size()) {
+            shown += kAreaMarkChar;
+            rest = std::make_shared<const std::string>(whole.substr(part.size()));
+        }
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        InsertShown(cursor, shown, true, format, std::move(rest));
+        cursor.setPosition(0);
+    }
     cursor.endEditBlock();
     return true;
 }
@@ -501,14 +658,7 @@ private:
 
     std::string_view ShownPartOf(std::string_view text) const
     {
-        // Whole where the field lays it out whole, counted in UTF-16 units.
-        const auto limit = static_cast<std::size_t>(std::clamp(line_->maxLength(), 0, limits_.LineUnits));
-        if (text.size() <= limit)
-            return text;
-        if (const std::string_view part = ShownPart(text, limit); part.size() == text.size()
-            && static_cast<std::size_t>(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).size()) <= limit)
-            return text;
-        return ShownPart(text, std::min(limits_.LineChars, limit / 2));
+        return LinePart(text, std::clamp(line_->maxLength(), 0, limits_.LineUnits), limits_.LineChars);
     }
 
     std::shared_ptr<const std::string> Rest() const { return rest_ ? rest_ : given_.TakeRest(); }
@@ -799,7 +949,9 @@ QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) con
         return QMimeData::retrieveData(mimeType, type);
     if (!made_) {
         const QString rest = Rest ? QString::fromUtf8(Rest->data(), static_cast<qsizetype>(Rest->size())) : QString();
-        if (Fragment) {
+        if (FromLine) {
+            text_ = Before + (Rest ? rest : QString()) + After;
+        } else if (Fragment) {
             // A text area's plain text has the selection's characters one for one.
             const QString plain = Fragment->toPlainText();
             text_ = MarkAt < plain.size() ? plain.left(MarkAt) + rest + plain.mid(MarkAt + 1) : plain;
@@ -899,9 +1051,9 @@ void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> tex
             mark = new LineMark(line);
         mark->Show(field, std::move(text), limits_);
     } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
-        ShowInArea(area, std::move(text), limits_.AreaChars);
+        ShowInArea(area, std::move(text), limits_);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        ShowInArea(plain, std::move(text), limits_.AreaChars);
+        ShowInArea(plain, std::move(text), limits_);
     }
 }
 
@@ -941,5 +1093,224 @@ bool LongTextFields::MarkTaken(const QWidget* field) const
     }
     const QTextDocument* document = DocumentOf(field);
     const AreaGiven* given = GivenOf(document);
-    return given && given->Record.Cut && !MarkIn(document);
+    if (!given)
+        return false;
+    const std::optional<int> mark = MarkIn(document);
+    if (!mark)
+        return given->Record.Cut;
+    QTextCursor at(const_cast<QTextDocument*>(document));
+    at.setPosition(*mark + 1);
+    return at.charFormat().property(kMarkRest).isValid();
+}
+
+// --- The one-line field ---
+
+LineTextField::LineTextField(QWidget* parent) : LongPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The style draws the frame a line field has; the text sits inside it.
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(0);
+    FitLine();
+    const auto moved = [this] {
+        if (!editing_)
+            separated_ = true;
+    };
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, moved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, moved);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) { changeEnd_ = at + added; });
+}
+
+QString LineTextField::text() const { return LinePlain(document(), 0, document()->characterCount() - 1); }
+
+void LineTextField::setText(const QString& text)
+{
+    const AreaGiven* given = GivenOf(document());
+    LongTextFields::Limits whole = given ? given->Limits : LongTextFields::Limits{};
+    whole.LineUnits = std::numeric_limits<int>::max();
+    ShowInArea(this, std::make_shared<const std::string>(text.toStdString()), whole);
+}
+
+int LineTextField::cursorPosition() const { return textCursor().position(); }
+
+void LineTextField::setCursorPosition(int position)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    setTextCursor(c);
+}
+
+void LineTextField::insert(const QString& text)
+{
+    QMimeData pasted;
+    pasted.setText(text);
+    insertFromMimeData(&pasted);
+}
+
+bool LineTextField::hasSelectedText() const { return textCursor().hasSelection(); }
+
+QString LineTextField::selectedText() const
+{
+    const QTextCursor c = textCursor();
+    return LinePlain(document(), c.selectionStart(), c.selectionEnd());
+}
+
+void LineTextField::setAlignment(Qt::Alignment alignment)
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+}
+
+namespace {
+
+QStyleOptionFrame LineFrameOption(const QWidget* field, bool readOnly)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (readOnly)
+        option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+// A line field's margins inside its frame, as Qt's own has them.
+constexpr int kLineMarginX = 2;
+constexpr int kLineMarginY = 1;
+
+} // namespace
+
+QSize LineTextField::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+    // The style adds the frame.
+    const QSize inner(metrics.horizontalAdvance(u'x') * 17 + 2 * kLineMarginX, std::max(metrics.height(), 14) + 2 * kLineMarginY);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
+}
+
+QSize LineTextField::minimumSizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(font());
+    const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+    const QSize inner(metrics.maxWidth() + 2 * kLineMarginX, metrics.height() + 2 * kLineMarginY);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
+}
+
+bool LineTextField::event(QEvent* e)
+{
+    // The frame of a line field, not of a text area.
+    if (e->type() == QEvent::Paint) {
+        QPainter painter(this);
+        const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        return true;
+    }
+    return LongPlainTextEdit::event(e);
+}
+
+void LineTextField::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Not a line break: on to the window's default button.
+        emit returnPressed();
+        e->ignore();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!(modifiers & ~Qt::ShiftModifier)) {
+            e->ignore();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Where the keys of X11 desktops apply, Ctrl+K copies and deletes to the
+    // end and Ctrl+U the whole line, as in a QLineEdit.
+    const bool toEnd = e->matches(QKeySequence::DeleteEndOfLine);
+    const bool whole = e->key() == Qt::Key_U && modifiers == Qt::ControlModifier
+                       && QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_K));
+    if (toEnd || whole) {
+        if (!isReadOnly()) {
+            QTextCursor c = textCursor();
+            if (whole)
+                c.movePosition(QTextCursor::Start);
+            else
+                c.setPosition(c.position());
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            setTextCursor(c);
+            cut();
+        }
+        e->accept();
+        return;
+    }
+    // Undo and Redo leave the cursor after what they brought back or at
+    // what they took away, as in a QLineEdit.
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        changeEnd_ = -1;
+        LongPlainTextEdit::keyPressEvent(e);
+        if (changeEnd_ >= 0)
+            setCursorPosition(changeEnd_);
+        return;
+    }
+    // Typing and deleting join the undo step of the same kind before them
+    // until the cursor moves, even back to where it was; Qt's document would
+    // join any typing next to the last.
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int kind = !plain || isReadOnly()                                      ? 0
+                     : e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? 2
+                     : !e->text().isEmpty() && e->text().at(0).isPrint()           ? 1
+                                                                                   : 0;
+    if (kind == 0) {
+        LongPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    QTextCursor block(document());
+    if (separated_ || document()->revision() != revision_ || kind != lastKind_)
+        block.beginEditBlock();
+    else
+        block.joinPreviousEditBlock();
+    editing_ = true;
+    LongPlainTextEdit::keyPressEvent(e);
+    editing_ = false;
+    block.endEditBlock();
+    separated_ = false;
+    lastKind_ = kind;
+    revision_ = document()->revision();
+}
+
+void LineTextField::resizeEvent(QResizeEvent* e)
+{
+    LongPlainTextEdit::resizeEvent(e);
+    FitLine();
+}
+
+void LineTextField::FitLine()
+{
+    // The line centred in the frame, as a line field sets it.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int line = QFontMetrics(font()).height();
+    const int room = height() - 2 * frame - 2 * kLineMarginY - line;
+    const int top = frame + kLineMarginY + std::max(room, 0) / 2;
+    const int bottom = std::max(height() - top - line, 0);
+    const int side = frame + kLineMarginX;
+    if (viewportMargins() != QMargins(side, top, side, bottom))
+        setViewportMargins(side, top, side, bottom);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Fields that show the start of a stored text too long to lay out whole.
 // Such a field shows that start followed by the mark "…", which stands for
-// the rest. The control carries the mark itself: a text area's document keeps
-// it as an object character of a type of its own, drawn as "…", which Qt
-// moves, deletes and brings back with every edit, undo, redo and move, and
-// which nothing the user types, pastes or drops can be; a line field (or an
-// editable pop-up's line) has an object of ours that sees each edit where it
-// is made and keeps its own undo history. A "…" typed, pasted, dropped or
+// the rest. The control carries the mark itself: the document of a text area
+// or of a one-line field (LineTextField) keeps it as an object character of a
+// type of its own, drawn as "…", which Qt moves, deletes and brings back with
+// every edit, undo, redo and move, and which nothing the user types, pastes
+// or drops can be; a QLineEdit (an editable pop-up's line) has an object of
+// ours that sees each edit where it is made and keeps its own undo history.
+// A "…" typed, pasted, dropped or
 // committed by an input method is a character like any other. While the
 // field holds the mark the rest is written where it stands; a field whose
 // mark is gone holds its whole shown text. A copy, cut or drag of a selection
@@ -98,6 +99,7 @@ public:
     std::shared_ptr<const class QTextDocumentFragment> Fragment;
     QString Before, After;  // of a line field: its selection around the mark
     qsizetype MarkAt = 0;   // of a text area: the mark's place in the selection
+    bool FromLine = false;  // Before and After hold the text, not Fragment
     std::shared_ptr<const std::string> Rest;
 
 protected:
@@ -140,4 +142,47 @@ class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {
     Q_OBJECT
 public:
     using LongTextArea::LongTextArea;
+};
+
+// A line field that holds its mark as the text areas do: one line of a
+// plain text area, looking and acting as a QLineEdit does. A line break the
+// user's text holds stays in it, drawn as a space.
+class LineTextField : public LongPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LineTextField(QWidget* parent = nullptr);
+
+    // The text as a QLineEdit would hold it, the mark as its character.
+    QString text() const;
+    // A short text, shown whole; a field LongTextFields shows gets its text
+    // only through them.
+    void setText(const QString& text);
+    int cursorPosition() const;
+    void setCursorPosition(int position);
+    bool hasSelectedText() const;
+    QString selectedText() const;
+    void setAlignment(Qt::Alignment alignment);
+    // Puts `text` at the cursor as a paste does.
+    void insert(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void returnPressed();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void FitLine();
+    // Whether the cursor moved since the last edit by a key, and the
+    // document's revision after that edit.
+    bool separated_ = true;
+    bool editing_ = false;
+    int revision_ = -1;
+    int lastKind_ = 0;    // typing or deleting
+    int changeEnd_ = -1;  // where the document's last change ended
 };

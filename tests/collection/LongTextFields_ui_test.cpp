@@ -50,18 +50,9 @@ protected:
     // is shown; its fields at the table limits unless `real`.
     WinCollection* EditWindow(const QString& title = QStringLiteral("long"), bool real = false)
     {
-        WinCollection* w = NewWindow(title);
-        if (!real)
-            w->LongTexts().SetLimits(kTableLimits);
         auto s = std::make_shared<Specimen>();
         s->Type = SpectrumType::Reflective;
-        w->AddSpecimen(s);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        Select(*w, {0});
-        w->BtnEdit_Action();
-        return w;
+        return EditWindowShowing(title, std::move(s), real ? nullptr : &kTableLimits);
     }
 
     // Where keys go: a pop-up's line.
@@ -81,6 +72,8 @@ protected:
 
 const QString kEllipsis = QStringLiteral("\u2026");
 const std::string kEllipsisBytes = "\xE2\x80\xA6";
+// The mark as the fields hold it: an object character.
+const std::string kObjectBytes = "\xEF\xBF\xBC";
 
 using Keys = std::function<void(QWidget*)>;
 
@@ -714,6 +707,51 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
     }
 }
 
+// A line field keeps the line breaks of its text in its one line, as a
+// QLineEdit does: stored, pasted or dropped, each is written as it came, a
+// copy carries it, and Return inserts none.
+TEST_F(LongTextTest, ALineFieldKeepsItsLineBreaksInItsOneLine)
+{
+    WinCollection* w = EditWindow();
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    const std::string stored = "a\r\nb\rc";
+    struct Case {
+        const char* What;
+        Keys Do;
+        std::string Written;
+        QString Copied;  // the clipboard after, if it copies
+    };
+    const std::vector<Case> cases = {
+        {"Z typed at the end", Then({Press({{Qt::Key_End, none}}), Type("Z")}), "a\r\nb\rcZ", {}},
+        {"x LF y CR LF pasted after the b", Then({Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none},
+                                                          {Qt::Key_Right, none}}), Paste("x\ny\r\n")}),
+         "a\r\nbx\ny\r\n\rc", {}},
+        {"LF dropped at the start", Then({Press({{Qt::Key_Home, none}}), Drop("\n")}), "\na\r\nb\rc", {}},
+        {"Return, Enter typed", Press({{Qt::Key_End, none}, {Qt::Key_Return, none}, {Qt::Key_Enter, Qt::KeypadModifier}}), "a\r\nb\rc", {}},
+        {"the CR LF deleted", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}}), "ab\rc", {}},
+        {"all copied", Press({{Qt::Key_Home, none}, {Qt::Key_End, shift}, {Qt::Key_C, ctrl}}), stored,
+         QString::fromStdString(stored)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // An unchanged field writes nothing: the stored text stands.
+        w->Collection().spec[0]->Material = stored;
+        w->ShowInField(w->FldMaterial, stored);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        w->FldMaterial->setFocus();
+        c.Do(w->FldMaterial);
+        EXPECT_EQ(w->FldMaterial->document()->blockCount(), 1);
+        if (!c.Copied.isNull()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Copied);
+        }
+        Leave(*w);
+        const std::string& got = w->Collection().spec[0]->Material;
+        EXPECT_EQ(QByteArray::fromStdString(got).toHex(' '), QByteArray::fromStdString(c.Written).toHex(' '));
+    }
+}
+
 // With another long field's selection standing, in the same window and in
 // another one, a copy or cut gives what the copying field stands for.
 TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelectedElsewhere)
@@ -905,7 +943,7 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     QTest::keyClick(w->FldMaterial, Qt::Key_Backspace);  // the mark: the field holds what it shows
     const QString typed = w->FldMaterial->text();
     Paste(QString::fromStdString(pasted + material))(w->FldMaterial);
-    EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::Mark()));
+    EXPECT_TRUE(w->FldMaterial->text().endsWith(LongTextFields::MarkOf(w->FldMaterial)));
     EXPECT_LT(w->FldMaterial->text().size(), limits.LineUnits);
     QTest::keyClick(w->FldMaterial, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->FldMaterial->text(), typed);
@@ -962,14 +1000,17 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
         const char* What;
         Keys Do;
         std::function<std::string(const Seen&)> Copied, Written;
+        bool PopUpsEverywhere = false;
     };
     std::vector<Case> cases = {
         {"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
-         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }},
+         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }, true},
     };
     // Ctrl+K where the platform's keys delete to the end of the line with it
-    // (X11's; not the offscreen platform's).
-    if (const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine); !k.isEmpty()) {
+    // (X11's; not the offscreen platform's). A QLineEdit takes Ctrl+U there
+    // only; a pop-up's line takes it everywhere.
+    const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
+    if (!k.isEmpty()) {
         const Keys toEndOfLine = [key = k.first()[0]](QWidget* f) { QTest::keyClick(f, key.key(), key.keyboardModifiers()); };
         cases.push_back({"Home, Ctrl+K", Then({Press({{Qt::Key_Home, none}}), toEndOfLine}), [](const Seen& s) { return s.Text; },
                          [](const Seen&) { return std::string(); }});
@@ -977,9 +1018,12 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
                          [](const Seen& s) { return s.Text.substr(s.Start.size() - 1); }, [](const Seen& s) { return s.Shorter(); }});
     }
     for (const MarkField& f : MarkFields(*w)) {
-        if (qobject_cast<QAbstractScrollArea*>(f.Widget))
+        const bool line = qobject_cast<LineTextField*>(f.Widget) != nullptr;
+        if (qobject_cast<QAbstractScrollArea*>(f.Widget) && !line)
             continue;
         for (const Case& c : cases) {
+            if (line && c.PopUpsEverywhere && k.isEmpty())
+                continue;
             SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + c.What);
             const Seen shown = ShowMarked(*w, f);
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -1056,8 +1100,8 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
 TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
 {
     WinCollection* w = EditWindow();
-    const std::pair<QLineEdit*, QLineEdit*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
-                                                       {w->FldIdentifier2, w->FldIdentifier1}};
+    const std::pair<LineTextField*, LineTextField*> moves[] = {{w->FldIdentifier1, w->FldIdentifier2},
+                                                               {w->FldIdentifier2, w->FldIdentifier1}};
     Specimen& s = *w->Collection().spec[0];
     for (const auto& [from, to] : moves) {
         SCOPED_TRACE(from->objectName().toStdString());
@@ -1086,7 +1130,8 @@ class OtherLanguage : public QTranslator {
 public:
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (qstrcmp(context, "QLineEdit") != 0)
+        // A line field's menu and a text area's.
+        if (qstrcmp(context, "QLineEdit") != 0 && qstrcmp(context, "QWidgetTextControl") != 0)
             return {};
         if (qstrcmp(source, "&Copy") == 0)
             return QStringLiteral("&Kopieren");
@@ -1117,6 +1162,8 @@ void ChooseFromContextMenu(QWidget* field, const QString& caption)
     const QPoint at = field->rect().center();
     QContextMenuEvent open(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
     QApplication::sendEvent(field, &open);
+    // A text area's menu pops up without waiting for a choice.
+    QApplication::processEvents();
 }
 
 // A line field's context menu in another language: Copy and Cut of the mark
@@ -1130,7 +1177,7 @@ TEST_F(LongTextTest, ALineFieldsContextMenuInAnotherLanguageCopiesTheRest)
         const char* Caption;
         std::function<std::string(const Seen&)> Shown;
     };
-    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kEllipsisBytes; }},
+    const Case cases[] = {{"&Kopieren", [](const Seen& s) { return s.Start + kObjectBytes; }},
                           {"&Ausschneiden", [](const Seen& s) { return s.Start; }}};
     const MarkField f = MarkFields(*w).front();
     for (const Case& c : cases) {
@@ -1236,7 +1283,7 @@ TEST_F(LongTextTest, ALongLineFieldsUndoStepsAreThoseOfAPlainLineField)
         plain.setText(w->FldMaterial->text());
         plain.setCursorPosition(0);
         w->FldMaterial->setFocus();
-        for (QLineEdit* line : {w->FldMaterial, &plain}) {
+        for (QWidget* line : {static_cast<QWidget*>(w->FldMaterial), static_cast<QWidget*>(&plain)}) {
             c.Do(line);
             QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
         }
@@ -1269,9 +1316,9 @@ TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeep
     w->ShowInField(w->FldIdentifier1, text);
     QLineEdit plain;
     plain.setText(QString::fromStdString(text));
-    const auto kept = [](QLineEdit* line) {
+    const auto kept = [](QWidget* line) {
         line->setFocus();
-        line->end(false);
+        QTest::keyClick(line, Qt::Key_End);
         QApplication::processEvents();
         const std::size_t before = HeapHeld();
         for (int i = 0; i < 400; ++i)

@@ -20,7 +20,7 @@ TEST_F(WinCollectionTest, LeavingAFieldWritesOnlyWhatTheUserChanged)
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(field, &in);
         if (!typed.isNull())
-            static_cast<QLineEdit*>(field)->setText(typed);
+            static_cast<LineTextField*>(field)->setText(typed);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field, &out);
     };

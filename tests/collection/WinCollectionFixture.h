@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,23 @@ protected:
             selection.select(w.ListModel()->index(r, 0), w.ListModel()->index(r, 0));
         w.LstId->selectionModel()->select(selection,
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // A new window, active, showing `s` alone in edit mode; at `limits`
+    // where given.
+    WinCollection* EditWindowShowing(const QString& title, std::shared_ptr<Specimen> s,
+                                     const LongTextFields::Limits* limits = nullptr)
+    {
+        WinCollection* w = NewWindow(title);
+        if (limits)
+            w->LongTexts().SetLimits(*limits);
+        w->AddSpecimen(std::move(s));
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        Select(*w, {0});
+        w->BtnEdit_Action();
+        return w;
     }
 
     std::vector<QPointer<WinCollection>> windows;

@@ -72,6 +72,8 @@ void Leave(QWidget* field, const QString& typed = QString())
     if (!typed.isNull()) {
         if (auto* e = qobject_cast<QLineEdit*>(field))
             e->setText(typed);
+        else if (auto* l = qobject_cast<LineTextField*>(field))
+            l->setText(typed);
         else if (auto* c = qobject_cast<QComboBox*>(field))
             c->setCurrentText(typed);
     }
@@ -341,7 +343,7 @@ TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
     w->show();
     auto s = Measured("Press check chart, sheet 1 of the spring proofs");
     const std::string tail = ", a text much longer than its field is wide";
-    const std::pair<std::string Specimen::*, QLineEdit*> fields[] = {
+    const std::pair<std::string Specimen::*, QWidget*> fields[] = {
         {&Specimen::Id1, w->FldIdentifier1},       {&Specimen::Id2, w->FldIdentifier2},
         {&Specimen::Id3, w->FldIdentifier3},       {&Specimen::Material, w->FldMaterial},
         {&Specimen::Manufacturer, w->FldManufacturer}, {&Specimen::Model, w->FldModel},
@@ -360,8 +362,11 @@ TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
     Select(*w, {0});
     for (const auto& [property, field] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
-        EXPECT_EQ(field->text().toStdString(), (*s).*property);  // the whole text is kept
-        EXPECT_EQ(field->cursorPosition(), 0);
+        // A pop-up's line or the inspector's own line field.
+        auto* line = qobject_cast<QLineEdit*>(field);
+        auto* own = qobject_cast<LineTextField*>(field);
+        EXPECT_EQ((line ? line->text() : own->text()).toStdString(), (*s).*property);  // the whole text is kept
+        EXPECT_EQ(line ? line->cursorPosition() : own->cursorPosition(), 0);
         // Drawn, the field shows its first characters: the cursor stands at its left edge.
         field->grab();
         EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
@@ -571,7 +576,7 @@ TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
     w->BtnEdit_Action();
 
     struct Case {
-        QLineEdit* field;
+        LineTextField* field;
         const char* typed;
         std::string Specimen::*property;
         const char* stored;
@@ -615,7 +620,7 @@ TEST_F(ListTest, LeavingEditModeWithTheButtonCommitsOrRefusesTheFieldBeingTyped)
     w->SelectSpecimen();
     w->BtnEdit_Action();
 
-    const auto typeThenClickEdit = [&](QLineEdit* field, const QString& typed) {
+    const auto typeThenClickEdit = [&](LineTextField* field, const QString& typed) {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(field, &in);
         field->setText(typed);

@@ -72,7 +72,7 @@ TEST_F(LongNameTest, TheListAndTheGraphShowAScreensWorthAndTheSpecimenKeepsItsWh
     EXPECT_GT(w->LstId->rowHeight(0), 0);
 
     // The inspector's field shows a line's worth and the mark of the rest.
-    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(name) + LongTextFields::Mark());
+    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(name) + LongTextFields::MarkOf(w->FldIdentifier1));
     EXPECT_EQ(w->Collection().spec[0]->Id1, name);
 
     // Editing another field writes that field only.
@@ -306,7 +306,7 @@ TEST_F(LongNameTest, ALongPasteIsKeptWholeAndAFullFieldTakesTyping)
     const std::string pasted = Repeated("Tile \xC3\xA9 ", 100000);
     w->FldIdentifier1->setFocus();
     w->FldIdentifier1->insert(QString::fromStdString(pasted));  // the road of Ctrl+V and a drop
-    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(pasted) + LongTextFields::Mark());
+    EXPECT_EQ(w->FldIdentifier1->text(), ShownText(pasted) + LongTextFields::MarkOf(w->FldIdentifier1));
     w->FldIdentifier2->setFocus();
     EXPECT_TRUE(w->Collection().spec[0]->Id1 == pasted) << w->Collection().spec[0]->Id1.size();
 

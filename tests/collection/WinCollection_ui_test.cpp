@@ -185,7 +185,7 @@ TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
     for (const auto& [label, text] : labels)
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
 
-    for (QLineEdit* f : {w.FldIdentifier1, w.FldIdentifier2, w.FldIdentifier3, w.FldMaterial, w.FldManufacturer,
+    for (LineTextField* f : {w.FldIdentifier1, w.FldIdentifier2, w.FldIdentifier3, w.FldMaterial, w.FldManufacturer,
                          w.FldModel, w.FldProdDate, w.FldSerialNum, w.FldOriginator, w.FldCreated, w.FldInstrument,
                          w.FldInstrSerNum, w.FldGeometry, w.FldAperture, w.FldFilter, w.FldLightSource,
                          w.FldNMeasure}) {

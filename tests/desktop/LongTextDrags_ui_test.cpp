@@ -2,7 +2,8 @@
 // Qt runs them: within the note across its mark and back, the mark moving
 // with what is around it, and onto another field, which did not have the
 // focus: both fields are written. A line field's mark selected by keys is
-// the X selection's, which a middle click pastes with the rest.
+// the X selection's, which a middle click pastes with the rest; its Ctrl+K
+// and Ctrl+U copy the rest they delete.
 #include "Desktop.h"
 
 #include "collection/WinCollectionFixture.h"
@@ -10,6 +11,7 @@
 #include "support/RepeatedText.h"
 #include "ui/LongTextFields.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -114,16 +116,10 @@ TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherF
 TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRestByAMiddleClick)
 {
     const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
-    WinCollection* w = NewWindow(QStringLiteral("primary"));
     auto s = std::make_shared<Specimen>();
     s->Id2 = text;
     s->Id3 = "x";
-    w->AddSpecimen(s);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    Select(*w, {0});
-    w->BtnEdit_Action();
+    WinCollection* w = EditWindowShowing(QStringLiteral("primary"), s);
     ASSERT_TRUE(w->FldIdentifier2->text().endsWith(LongTextFields::MarkOf(w->FldIdentifier2)));
     desktop::FakeInput input;
     input.Click(desktop::Centre(w->FldIdentifier2));
@@ -133,7 +129,7 @@ TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRe
     ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->hasSelectedText(); }, 5000));
     desktop::RunFor(100);
     // At the far end of Identifier 3's one character.
-    QLineEdit* target = w->FldIdentifier3;
+    LineTextField* target = w->FldIdentifier3;
     input.Click(target->mapToGlobal(QPoint(target->width() - 6, target->height() / 2)), 2);
     ASSERT_TRUE(desktop::RunUntil([&] { return target->text().size() > 1; }, 5000));
     w->FldIdentifier1->setFocus();
@@ -141,4 +137,39 @@ TEST_F(LongTextDragsOnTheDesktop, ALineFieldsMarkSelectedByKeysIsPastedWithItsRe
     const std::string start(ShownPart(text, ShownChars));
     EXPECT_TRUE(s->Id2 == text) << s->Id2.size() << " bytes written";
     EXPECT_TRUE(s->Id3 == "x" + text.substr(start.size())) << s->Id3.size() << " bytes written";
+}
+
+// Ctrl+K from the start and Ctrl+U inside a long line field, with the keys
+// of the X server: each empties the field and copies the whole text, the
+// rest in the mark's place, as a QLineEdit copies what it deletes.
+TEST_F(LongTextDragsOnTheDesktop, CtrlKAndCtrlUInALongLineFieldCopyTheWholeTextTheyDelete)
+{
+    const std::string text = std::string(LongTextFields::kLineUnits + 7000, 'a') + "REST";
+    auto s = std::make_shared<Specimen>();
+    WinCollection* w = EditWindowShowing(QStringLiteral("keys"), s);
+    desktop::FakeInput input;
+    struct Case {
+        const char* What;
+        std::vector<uint32_t> Before;  // keys before the deleting one
+        uint32_t Deletes;
+    };
+    const Case cases[] = {{"Home, Ctrl+K", {XK_Home}, XK_k}, {"Home, Right, Ctrl+U", {XK_Home, XK_Right}, XK_u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        s->Id2 = text;
+        w->SelectSpecimen();
+        ASSERT_TRUE(w->FldIdentifier2->text().endsWith(LongTextFields::MarkOf(w->FldIdentifier2)));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        input.Click(desktop::Centre(w->FldIdentifier2));
+        ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->hasFocus(); }, 5000));
+        for (const uint32_t key : c.Before)
+            input.Key(key);
+        input.Key(c.Deletes, {XK_Control_L});
+        ASSERT_TRUE(desktop::RunUntil([&] { return w->FldIdentifier2->text().isEmpty(); }, 5000));
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == text) << copied.size() << " bytes copied";
+        w->FldIdentifier3->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(s->Id2, "");
+    }
 }
