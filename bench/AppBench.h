@@ -3,6 +3,7 @@
 // filled as at start-up, a platform that shows no dialog, and every window
 // closed again before the platform goes.
 #include "app/App.h"
+#include "collection/WinCollection.h"
 #include "common/Platform.h"
 
 #include <QApplication>
@@ -11,6 +12,14 @@
 
 #include <cstdlib>
 #include <functional>
+
+// Closing asks nothing about the collections a benchmark made or changed.
+inline void ForgetCollectionChanges()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<WinCollection*>(w))
+            c->ResetListModified();
+}
 
 inline int RunAppBenchmarks(int argc, char** argv, Platform& platform,
                             const std::function<void()>& prepare = {},

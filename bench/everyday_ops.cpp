@@ -473,9 +473,5 @@ BENCHMARK(BM_LongSession)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    return RunAppBenchmarks(argc, argv, rec, {}, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<WinCollection*>(w))
-                c->ResetListModified();
-    });
+    return RunAppBenchmarks(argc, argv, rec, {}, ForgetCollectionChanges);
 }

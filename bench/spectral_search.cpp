@@ -181,10 +181,5 @@ BENCHMARK(Window)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RecordingPlatform rec;  // no dialogs, preferences in a scratch folder
-    return RunAppBenchmarks(argc, argv, rec, {}, [] {
-        // Closing asks nothing about the collections the benchmark made.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* c = qobject_cast<WinCollection*>(w))
-                c->Session().SetModified(false);
-    });
+    return RunAppBenchmarks(argc, argv, rec, {}, ForgetCollectionChanges);
 }
