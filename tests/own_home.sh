@@ -19,7 +19,8 @@ ends() {
 trap ends EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
-export HOME="$home"
+# Named apart too, so a test can tell its own home without asking HOME.
+export VANTOREL_TEST_HOME="$home" HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 export XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/.runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"

@@ -241,20 +241,28 @@ TEST(AtomicFile, TheTemporaryFileOfASaveInProgressIsKept)
         }
         ::_exit(1);
     }
+    // Once a temporary file holds bytes its save has locked it.
+    const auto writtenTemp = [&]() -> std::string {
+        for (const std::string& name : dir.Names()) {
+            std::error_code ec;
+            if (name != "set.vantorel" && fs::file_size(dir.path / name, ec) > 0 && !ec)
+                return name;
+        }
+        return {};
+    };
     bool caught = false;
-    for (int attempt = 0; attempt < 2000 && !caught; ++attempt) {
-        ::usleep(1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!caught && std::chrono::steady_clock::now() < deadline) {
+        if (writtenTemp().empty())
+            continue;
         ASSERT_EQ(::kill(child, SIGSTOP), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
         ASSERT_TRUE(WIFSTOPPED(status));
-        for (const std::string& name : dir.Names()) {
-            const fs::path temp = dir.path / name;
-            std::error_code ec;
-            // Once it holds bytes its save has locked it.
-            if (name == "set.vantorel" || fs::file_size(temp, ec) == 0 || ec)
-                continue;
+        // Still there now that the save stands still, or it ended meanwhile.
+        if (const std::string name = writtenTemp(); !name.empty()) {
             caught = true;
+            const fs::path temp = dir.path / name;
             fs::last_write_time(temp, fs::file_time_type::clock::now() - std::chrono::hours(2));
             RemoveStaleTemps(doc);
             EXPECT_TRUE(fs::exists(temp)) << name;

@@ -35,10 +35,11 @@ TEST(TestProcess, WritesUnderAHomeOfItsOwnNotTheUsers)
     const passwd* user = ::getpwuid(::getuid());
     ASSERT_TRUE(user && user->pw_dir && *user->pw_dir);
     const fs::path users = user->pw_dir;
-    const char* home = std::getenv("HOME");
-    ASSERT_TRUE(home && *home);
-    // Run by hand, a test program needs tests/own_home.sh in front of it, as ctest runs it.
-    ASSERT_FALSE(Within(users, home)) << "HOME is " << home << ", the home of " << user->pw_name;
+    // The folder tests/own_home.sh made for this process; run by hand, a test
+    // program needs the launcher in front of it, as ctest runs it.
+    const char* home = std::getenv("VANTOREL_TEST_HOME");
+    ASSERT_TRUE(home && *home) << "not run through tests/own_home.sh";
+    ASSERT_FALSE(Within(users, home)) << "the test's home " << home << " lies in the home of " << user->pw_name;
 
     for (const auto location : {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation,
                                 QStandardPaths::AppConfigLocation, QStandardPaths::GenericDataLocation,
