@@ -285,7 +285,7 @@ std::string CopierName(const testing::TestParamInfo<int>& info)
 // stands while the field holds it.
 TEST_F(LongTextTest, ATypedOrPastedEllipsisIsACharacterAndTheRestStaysWhereTheMarkStands)
 {
-    WinCollection* w = EditWindow(QStringLiteral("long"), true);
+    WinCollection* w = EditWindow();
     const auto none = Qt::NoModifier;
     const auto ctrl = Qt::ControlModifier;
     const Keys toEnd = Press({{Qt::Key_End, ctrl}, {Qt::Key_End, none}});
@@ -494,9 +494,10 @@ TEST_F(LongTextTest, ANoteWithoutSpacesShowsAsMuchAndPastesWholeAsOneWithSpaces)
 // or start: every stored byte is written as it was, with what was typed.
 TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
 {
-    WinCollection* w = EditWindow(QStringLiteral("long"), true);
+    WinCollection* w = EditWindow();
+    const std::size_t areaChars = w->LongTexts().ShownLimits().AreaChars;
     const std::string odd = "a\xC2\xA0" "b\r\nc\rd\xE2\x80\xA8" "e\r\n";
-    const std::string longNote = Repeated(odd, LongTextFields::kAreaChars + 20);
+    const std::string longNote = Repeated(odd, areaChars + 20);
     const auto none = Qt::NoModifier;
     const auto ctrl = Qt::ControlModifier;
     struct Case {
@@ -516,8 +517,8 @@ TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
         {"a long note typed at the start", &longNote, Then({Press({{Qt::Key_Home, ctrl}}), Type("Z")}),
          [](const std::string& n) { return "Z" + n; }},
         {"a long note typed before its mark", &longNote,
-         Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Left, none}}), Type("Z")}), [](const std::string& n) {
-             const std::size_t shown = ShownPart(n, LongTextFields::kAreaChars).size();
+         Then({Press({{Qt::Key_End, ctrl}, {Qt::Key_Left, none}}), Type("Z")}), [areaChars](const std::string& n) {
+             const std::size_t shown = ShownPart(n, areaChars).size();
              return n.substr(0, shown) + "Z" + n.substr(shown);
          }},
     };
