@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -830,6 +831,16 @@ void LineTextField::keyPressEvent(QKeyEvent* e)
     separated_ = false;
     lastKind_ = kind;
     revision_ = document()->revision();
+}
+
+void LineTextField::focusInEvent(QFocusEvent* e)
+{
+    LongPlainTextEdit::focusInEvent(e);
+    // Entered by the keyboard, the whole text is selected, as in a QLineEdit.
+    const Qt::FocusReason reason = e->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        && !textCursor().hasSelection())
+        selectAll();
 }
 
 void LineTextField::resizeEvent(QResizeEvent* e)

@@ -1450,3 +1450,40 @@ TEST_F(LongTextTest, AnItemChosenInAPopUpIsOneEditOfItsLineWrittenIntoEachSelect
             EXPECT_TRUE(first.*property == text) << (first.*property).size() << " bytes";
         }
 }
+
+// Entered with Tab or Shift+Tab, a line field and a pop-up select their whole
+// text, the mark among it, as a QLineEdit does: a letter typed replaces it.
+TEST_F(LongTextTest, TabIntoALineFieldOrAPopUpSelectsItsWholeText)
+{
+    WinCollection* w = EditWindow();
+    const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
+    const std::string text = "a" + kEllipsisBytes + "b" + std::string(static_cast<std::size_t>(limits.LineUnits) + 7233, 't');
+    struct Case {
+        QWidget* From;
+        Qt::KeyboardModifiers Modifiers;
+        QWidget* To;
+        std::string Specimen::*Property;
+    };
+    const Case cases[] = {{w->FldIdentifier1, Qt::NoModifier, w->FldIdentifier2, &Specimen::Id2},
+                          {w->FldCreated, Qt::NoModifier, w->CmbSurface, &Specimen::Surface},
+                          {w->CmbBacking, Qt::ShiftModifier, w->FldNMeasure, nullptr},
+                          {w->FldAcquireNotes, Qt::ShiftModifier, w->CmbBacking, &Specimen::Backing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.To->objectName().toStdString());
+        if (c.Property) {
+            (*w->Collection().spec[0]).*c.Property = text;
+            w->ShowInField(c.To, text);
+        }
+        c.From->setFocus();
+        QTest::keyClick(c.From, Qt::Key_Tab, c.Modifiers);
+        ASSERT_TRUE(c.To->hasFocus());
+        QTest::keyClick(c.To, Qt::Key_9);
+        EXPECT_EQ(FocusWatcher::Text(c.To), "9");
+        Leave(*w);
+        if (c.Property) {
+            EXPECT_EQ((*w->Collection().spec[0]).*c.Property, "9");
+        } else {
+            EXPECT_EQ(w->Collection().spec[0]->NMeasurements, 9);
+        }
+    }
+}
