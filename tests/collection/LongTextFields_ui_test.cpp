@@ -1487,3 +1487,28 @@ TEST_F(LongTextTest, TabIntoALineFieldOrAPopUpSelectsItsWholeText)
         }
     }
 }
+
+// What reaches an editable pop-up as the focused control, an input method's
+// commit and the menu key, goes to its line, as an editable box hands it on.
+TEST_F(LongTextTest, AnInputMethodAndTheMenuKeyReachAPopUpsLine)
+{
+    WinCollection* w = EditWindow();
+    const MarkField f = MarkFields(*w).back();
+    ASSERT_EQ(f.Widget, w->CmbSurface);
+    const Seen shown = ShowMarked(*w, f);
+    w->CmbSurface->setFocus();
+    ASSERT_EQ(QGuiApplication::focusObject(), w->CmbSurface);
+    QTest::keyClick(w->CmbSurface, Qt::Key_End);
+    EXPECT_TRUE(w->CmbSurface->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(w->CmbSurface->rect().intersects(w->CmbSurface->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QInputMethodEvent commit;
+    commit.setCommitString(kEllipsis);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    EXPECT_EQ(FocusWatcher::Text(w->CmbSurface), QString::fromStdString(shown.Start) + LongTextFields::MarkOf(w->CmbSurface) + kEllipsis);
+
+    // The menu key: the line's own menu, its Undo taking the commit back.
+    ChooseFromContextMenu(w->CmbSurface, QCoreApplication::translate("QWidgetTextControl", "&Undo"));
+    EXPECT_EQ(FocusWatcher::Text(w->CmbSurface), QString::fromStdString(shown.Start) + LongTextFields::MarkOf(w->CmbSurface));
+    Leave(*w);
+    EXPECT_TRUE(w->Collection().spec[0]->Surface == shown.Text) << w->Collection().spec[0]->Surface.size();
+}
