@@ -600,8 +600,6 @@ template class LongTextArea<QPlainTextEdit>;
 
 // --- The fields ---
 
-QString LongTextFields::Mark() { return QString(kMarkChar); }
-
 QString LongTextFields::MarkOf(const QWidget*) { return QString(kAreaMarkChar); }
 
 void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)

@@ -35,8 +35,6 @@ public:
     // length Qt gives a line field by default); the fields these show take
     // longer texts as well, so that nothing pasted or typed is cut.
     static constexpr int kLineUnits = 32767;
-    // What follows the shown start of a longer text.
-    static QString Mark();
     // The character standing for the mark in the text of `field` as Qt holds
     // it: an object character.
     static QString MarkOf(const QWidget* field);
