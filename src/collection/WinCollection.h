@@ -165,7 +165,7 @@ public:
     LineTextField* FldFilter = nullptr;
     LineTextField* FldLightSource = nullptr;
     LineTextField* FldNMeasure = nullptr;
-    QComboBox* CmbBacking = nullptr;
+    LineTextPopup* CmbBacking = nullptr;
     QLabel* StaticText8612 = nullptr;
     QLabel* StaticText861213 = nullptr;
     QLabel* StaticText86121 = nullptr;
@@ -177,7 +177,7 @@ public:
     QLabel* StaticText86121111111 = nullptr;
     QLabel* StaticText861211111111 = nullptr;
     LineTextField* FldIdentifier1 = nullptr;
-    QComboBox* CmbSurface = nullptr;
+    LineTextPopup* CmbSurface = nullptr;
     LineTextField* FldCreated = nullptr;
     LineTextField* FldOriginator = nullptr;
     LineTextField* FldSerialNum = nullptr;

@@ -105,9 +105,12 @@ void WinCollection::CreateStep(int step)
             return a;
         }
         case FormKind::ComboBox: {
-            QComboBox* p = MakePopupInParentFont(parent, r.Name, origin, L, T, W, H, PopupRowsOf(r.Text), 0);
-            p->setEditable(true);
-            p->setCurrentIndex(0);
+            // An editable pop-up whose line carries the mark of a long text as the line fields do.
+            auto* p = new LineTextPopup(PopupRowsOf(r.Text), parent);
+            p->setObjectName(QString::fromUtf8(r.Name));
+            p->setGeometry(L - origin.x(), T - origin.y(), W, H);
+            if (parent->font() != SmallSystem(10))
+                p->setFont(SmallSystem(10));
             return p;
         }
         case FormKind::CustomListBoxCollection: {

@@ -180,7 +180,8 @@ void WinEditData::CreateControls()
     };
 
     Label5 = label("Id1", 6, 14, 50, 20);
-    TxtId1 = field("", 68, 14, 200, 22);
+    TxtId1 = new LineTextField(c);
+    TxtId1->setGeometry(68, 14, 200, 22);
     LblType = label("Type", 6, 48, 50, 20);
     PopType = new QComboBox(c);
     PopType->addItems({QStringLiteral("Emissive-Light"), QStringLiteral("Emissive-Monitor"),
@@ -224,11 +225,13 @@ void WinEditData::CreateControls()
     BtnDone = button("Done", 230, 320);
 
     // Return in a text field presses the default button while it is shown.
-    for (QLineEdit* f : {TxtId1, TxtNmStart, TxtNmEnd, TxtNmInc, TxtDefaultValue})
-        connect(f, &QLineEdit::returnPressed, this, [this] {
-            if (!BtnEnter->isHidden())
-                BtnEnter->click();
-        });
+    const auto enter = [this] {
+        if (!BtnEnter->isHidden())
+            BtnEnter->click();
+    };
+    connect(TxtId1, &LineTextField::returnPressed, this, enter);
+    for (QLineEdit* f : {TxtNmStart, TxtNmEnd, TxtNmInc, TxtDefaultValue})
+        connect(f, &QLineEdit::returnPressed, this, enter);
     connect(BtnEnter, &QPushButton::clicked, this, &WinEditData::BtnEnter_Action);
     connect(BtnDone, &QPushButton::clicked, this, &WinEditData::BtnDone_Action);
     connect(BtnCancel, &QPushButton::clicked, this, &WinEditData::BtnCancel_Action);

@@ -51,7 +51,7 @@ public:
     QComboBox* PopType = nullptr;
     QLabel* LblType = nullptr;
     QLabel* Label5 = nullptr;
-    QLineEdit* TxtId1 = nullptr;
+    LineTextField* TxtId1 = nullptr;  // carries the mark of a long name
     QPushButton* BtnDone = nullptr;
     QPushButton* BtnCancel = nullptr;
     QPushButton* BtnEnter = nullptr;

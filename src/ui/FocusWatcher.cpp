@@ -1,5 +1,7 @@
 #include "ui/FocusWatcher.h"
 
+#include "ui/LongTextFields.h"
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDrag>
@@ -12,17 +14,33 @@
 
 #include <utility>
 
+namespace {
+
+// Where a field takes drops: a text area's viewport, an editable pop-up's
+// line's.
+QWidget* DropsOf(QWidget* field)
+{
+    if (auto* popup = qobject_cast<LineTextPopup*>(field))
+        return popup->Field()->viewport();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        return area->viewport();
+    return nullptr;
+}
+
+} // namespace
+
 void FocusWatcher::Watch(QWidget* field, Handler lost, Handler got)
 {
     field->installEventFilter(this);
-    // A text area takes drops on its viewport.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
-        area->viewport()->installEventFilter(this);
+    if (QWidget* drops = DropsOf(field))
+        drops->installEventFilter(this);
     fields_.push_back({field, std::move(lost), std::move(got), {}, false, false});
 }
 
 QString FocusWatcher::Text(const QWidget* field)
 {
+    if (auto* f = qobject_cast<const LineTextPopup*>(field))
+        return f->Field()->toPlainText();
     if (auto* f = qobject_cast<const QLineEdit*>(field))
         return f->text();
     if (auto* f = qobject_cast<const QPlainTextEdit*>(field))
@@ -40,7 +58,7 @@ FocusWatcher::Field* FocusWatcher::Find(const QObject* w)
         if (f.Widget == w)
             return &f;
     for (Field& f : fields_)
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(f.Widget); area && area->viewport() == w)
+        if (DropsOf(f.Widget) == w)
             return &f;
     return nullptr;
 }

@@ -3,16 +3,14 @@
 #include "ui/ShownText.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -56,17 +54,10 @@ constexpr int kMarkRest = QTextFormat::UserProperty + 0x4c55;
 const QChar kMarkChar(0x2026);
 const QChar kAreaMarkChar(QChar::ObjectReplacementCharacter);
 
-QLineEdit* LineOf(QWidget* field)
-{
-    if (auto* box = qobject_cast<QComboBox*>(field))
-        return box->lineEdit();
-    return qobject_cast<QLineEdit*>(field);
-}
-
-const QLineEdit* LineOf(const QWidget* field) { return LineOf(const_cast<QWidget*>(field)); }
-
 QTextDocument* DocumentOf(const QWidget* field)
 {
+    if (auto* popup = qobject_cast<const LineTextPopup*>(field))
+        return popup->Field()->document();
     if (auto* area = qobject_cast<const QTextEdit*>(field))
         return area->document();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(field))
@@ -510,431 +501,6 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     return true;
 }
 
-// --- Line fields ---
-
-// Follows a line field's edits, each where Qt makes it, and keeps the
-// field's undo history with the mark and rest of each step: each step holds
-// what its edit took out and put in, not the whole text, which a long line
-// would hold once for every key.
-class LineMark : public QObject {
-public:
-    explicit LineMark(QLineEdit* line) : QObject(line), line_(line)
-    {
-        // Qt's default limit would cut a long paste without a word, and a
-        // field filled to it would take no more typing.
-        if (line->maxLength() == LongTextFields::kLineUnits)
-            line->setMaxLength(std::numeric_limits<int>::max());
-        QObject::connect(line, &QLineEdit::textChanged, this, [this](const QString& now) { Changed(now); });
-        // Where the cursor and selection stood when they last moved with the
-        // text as told is where the next edit is made, whichever way its
-        // event came (a pop-up hands its line some itself); an input method's
-        // commit moves them before Qt tells of its text.
-        const auto moved = [this] {
-            if (setting_ || committing_ || line_->text() != previous_)
-                return;
-            before_ = Now(Kind::Other);
-            // A move away from where the last edit left the cursor ends its
-            // undo step, as in Qt, even when the cursor comes back.
-            if (!history_.empty() && line_->cursorPosition() != history_[at_].Cursor)
-                separated_ = true;
-        };
-        QObject::connect(line, &QLineEdit::cursorPositionChanged, this, moved);
-        QObject::connect(line, &QLineEdit::selectionChanged, this, moved);
-        line->installEventFilter(this);
-        if (auto* box = qobject_cast<QComboBox*>(line->parentWidget()))
-            box->installEventFilter(this);
-    }
-
-    static LineMark* Of(const QLineEdit* line)
-    {
-        return OwnChild<LineMark>(line);
-    }
-
-    void Show(QWidget* field, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits)
-    {
-        limits_ = limits;
-        const std::string_view whole = text ? std::string_view(*text) : std::string_view();
-        const std::string_view part = ShownPartOf(whole);
-        const bool cut = part.size() < whole.size();
-        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-        if (cut)
-            shown += kMarkChar;
-        {
-            Setting s(setting_);
-            if (auto* box = qobject_cast<QComboBox*>(field))
-                box->setCurrentText(shown);
-            else
-                line_->setText(shown);
-            line_->setCursorPosition(0);
-        }
-        given_ = {std::move(text), part.size(), cut, false, nullptr};
-        mark_ = cut ? shown.size() - 1 : -1;
-        rest_ = nullptr;
-        previous_ = line_->text();
-        history_.assign(1, Step{{}, {}, 0, mark_, nullptr, 0, 0, 0, false, 0, Kind::Other, false});
-        at_ = 0;
-        separated_ = false;
-        before_ = Now(Kind::Other);
-    }
-
-    std::string Text() const
-    {
-        if (!given_.Edited)
-            return std::string(given_.Whole());
-        const QString now = line_->text();
-        if (mark_ < 0 || mark_ >= now.size() || now.at(mark_) != kMarkChar)
-            return now.toStdString();
-        return QStringView(now).left(mark_).toUtf8().toStdString() + *Rest()
-               + QStringView(now).mid(mark_ + 1).toUtf8().toStdString();
-    }
-
-    bool MarkTaken() const { return (given_.Cut && mark_ < 0) || (mark_ >= 0 && rest_ && rest_ != given_.Rest); }
-
-    // Copy or Cut as the keys give them; false when Qt's own will do.
-    bool CopySelection(bool cut)
-    {
-        if (!HoldsMark())
-            return false;
-        Copy(QClipboard::Clipboard);
-        if (cut && !line_->isReadOnly())
-            Cut();
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return Key(static_cast<QKeyEvent*>(event));
-        case QEvent::InputMethod:
-            before_ = Now(Kind::Other);
-            // What the input method replaces beside the cursor goes too.
-            if (auto* im = static_cast<QInputMethodEvent*>(event); im->replacementLength() > 0)
-                before_.Start = std::min(before_.Start, line_->cursorPosition() + im->replacementStart());
-            // Qt moves the cursor past a commit before it tells of the new
-            // text, which may look as it did ("…" over the mark).
-            committing_ = true;
-            QMetaObject::invokeMethod(this, [this] { committing_ = false; }, Qt::QueuedConnection);
-            return false;
-        case QEvent::MouseButtonRelease:
-            KeepSelectionLater();
-            return false;
-        case QEvent::ContextMenu:
-            if (watched != line_)
-                return false;
-            ContextMenu(static_cast<QContextMenuEvent*>(event));
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    enum class Kind { Typing, Deleting, Other };
-    struct Before {
-        int Start = 0, End = 0, Cursor = 0;  // the selection (or the cursor) and the cursor
-        Kind What = Kind::Other;
-    };
-    // One state of the undo history and the edit that led to it.
-    struct Step {
-        QString Was, Is;  // the text the edit replaced at From, and what it put there
-        qsizetype From;
-        qsizetype Mark;
-        std::shared_ptr<const std::string> Rest;
-        qsizetype At, Removed, Added;
-        bool Selected;      // the edit replaced a selection
-        qsizetype Cursor;   // after the edit
-        Kind What;
-        bool Joins;         // one undo step with the edit before, as Qt joins typing
-    };
-    struct Setting {
-        explicit Setting(bool& f) : flag(f) { flag = true; }
-        ~Setting() { flag = false; }
-        bool& flag;
-    };
-    // About a few hundred states of a long line: older ones are let go.
-    static constexpr qsizetype kHistoryUnits = qsizetype{8} << 20;
-
-    std::string_view ShownPartOf(std::string_view text) const
-    {
-        return LinePart(text, std::clamp(line_->maxLength(), 0, limits_.LineUnits), limits_.LineChars);
-    }
-
-    std::shared_ptr<const std::string> Rest() const { return rest_ ? rest_ : given_.TakeRest(); }
-
-    Before Now(Kind kind) const
-    {
-        if (line_->hasSelectedText())
-            return {line_->selectionStart(), line_->selectionEnd(), line_->cursorPosition(), kind};
-        return {line_->cursorPosition(), line_->cursorPosition(), line_->cursorPosition(), kind};
-    }
-
-    bool HoldsMark() const
-    {
-        return mark_ >= 0 && line_->hasSelectedText() && mark_ >= line_->selectionStart() && mark_ < line_->selectionEnd();
-    }
-
-    bool Key(QKeyEvent* key)
-    {
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            if (!line_->isReadOnly())
-                (key->matches(QKeySequence::Undo) ? Undo() : Redo());
-            key->accept();
-            return true;
-        }
-        if ((key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
-            && CopySelection(key->matches(QKeySequence::Cut))) {
-            key->accept();
-            return true;
-        }
-        // Ctrl+K and Ctrl+U copy what they delete, as a cut would.
-        const bool toEnd = key->matches(QKeySequence::DeleteEndOfLine);
-        const bool wholeLine = key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_U;
-        if ((toEnd || wholeLine) && !line_->isReadOnly() && mark_ >= 0) {
-            const int from = wholeLine ? 0 : line_->cursorPosition();
-            if (mark_ >= from) {
-                line_->setSelection(from, static_cast<int>(line_->text().size()) - from);
-                before_ = Now(Kind::Other);
-                CopySelection(true);
-                key->accept();
-                return true;
-            }
-        }
-        before_ = Now(Kind::Other);
-        // Typing and deleting join the undo step before them, as in Qt.
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete))
-            before_.What = Kind::Deleting;
-        else if (plain && !key->text().isEmpty() && key->text().at(0).isPrint())
-            before_.What = Kind::Typing;
-        else
-            before_.What = Kind::Other;
-        KeepSelectionLater();
-        return false;
-    }
-
-    void Cut() { line_->del(); }
-
-    LongTextCopy* CopyOfSelection() const
-    {
-        auto* copy = new LongTextCopy;
-        copy->Source = line_;
-        const QString now = line_->text();
-        copy->Before = now.mid(line_->selectionStart(), mark_ - line_->selectionStart());
-        copy->After = now.mid(mark_ + 1, line_->selectionEnd() - mark_ - 1);
-        copy->Rest = Rest();
-        return copy;
-    }
-
-    void Copy(QClipboard::Mode mode)
-    {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setMimeData(CopyOfSelection(), mode);
-    }
-
-    // X11's selection takes what is selected as a copy would, once the field
-    // has given it the selection as it shows it.
-    void KeepSelectionLater()
-    {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard || !clipboard->supportsSelection())
-            return;
-        QMetaObject::invokeMethod(this, [this] {
-            if (HoldsMark())
-                Copy(QClipboard::Selection);
-        }, Qt::QueuedConnection);
-    }
-
-    void ContextMenu(QContextMenuEvent* event)
-    {
-        std::unique_ptr<QMenu> menu(line_->createStandardContextMenu());
-        const bool holds = HoldsMark();
-        // The menu's items by their captions in the language Qt gave them.
-        for (QAction* action : menu->actions()) {
-            const QString name = action->text().section(u'\t', 0, 0);
-            const auto take = [action](auto&& run) {
-                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-                QObject::connect(action, &QAction::triggered, action, run);
-            };
-            const bool editable = !line_->isReadOnly();
-            if (name == QLineEdit::tr("&Undo")) {
-                take([this] { Undo(); });
-                action->setEnabled(editable && at_ > 0);
-            } else if (name == QLineEdit::tr("&Redo")) {
-                take([this] { Redo(); });
-                action->setEnabled(editable && at_ + 1 < history_.size());
-            } else if (holds && name == QLineEdit::tr("&Copy")) {
-                take([this] { Copy(QClipboard::Clipboard); });
-            } else if (holds && name == QLineEdit::tr("Cu&t")) {
-                take([this] {
-                    Copy(QClipboard::Clipboard);
-                    Cut();
-                });
-            }
-        }
-        menu->exec(event->globalPos());
-    }
-
-    void Changed(const QString& now)
-    {
-        if (setting_)
-            return;
-        committing_ = false;
-        if (!given_.Edited) {
-            given_.Edited = true;
-            if (given_.Cut)
-                rest_ = given_.TakeRest();
-        }
-        // Qt makes each edit of a line field at the selection or the cursor it
-        // had: what stood from there is replaced, and the cursor ends after
-        // what came in (a deletion leaves it where the text went).
-        const qsizetype cursor = line_->cursorPosition();
-        qsizetype at = std::min<qsizetype>(before_.Start, cursor);
-        qsizetype added = cursor - at;
-        qsizetype removed = added - (now.size() - previous_.size());
-        const bool found = at >= 0 && added >= 0 && removed >= 0 && at + removed <= previous_.size()
-                           && QStringView(now).left(at) == QStringView(previous_).left(at)
-                           && QStringView(now).mid(at + added) == QStringView(previous_).mid(at + removed);
-        if (!found) {
-            // Not an edit at the cursor: a new text.
-            at = 0;
-            removed = previous_.size();
-            added = now.size();
-        }
-        if (mark_ >= at + removed)
-            mark_ += added - removed;
-        else if (mark_ >= at)
-            mark_ = -1;
-        const QString old = std::exchange(previous_, now);
-        const Kind kind = found ? before_.What : Kind::Other;
-        const Step& last = history_[at_];
-        const bool moved = separated_ || before_.Cursor != last.Cursor;
-        separated_ = false;
-        const bool joins = found && !moved && kind == last.What
-                           && ((kind == Kind::Typing && removed == 0 && at == last.At + last.Added)
-                               || (kind == Kind::Deleting && added == 0 && last.Added == 0
-                                   && (at + removed == last.At || at == last.At)));
-        Step step{old.mid(at, removed), now.mid(at, added), at, mark_, rest_, at, removed, added,
-                  before_.Start != before_.End, cursor, kind, joins};
-        before_ = Now(Kind::Other);
-        // A paste past what the field shows whole, longer than the start such
-        // a field shows, is shown as any long text is, in the same step.
-        if (now.size() > limits_.LineUnits && added > static_cast<qsizetype>(limits_.LineChars))
-            ShowLong(step, old);
-        Push(std::move(step));
-    }
-
-    void ShowLong(Step& step, const QString& old)
-    {
-        auto whole = std::make_shared<const std::string>(Text());
-        const std::string_view part = ShownPartOf(*whole);
-        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-        shown += kMarkChar;
-        {
-            Setting s(setting_);
-            line_->setText(shown);
-            line_->setCursorPosition(0);
-        }
-        mark_ = shown.size() - 1;
-        rest_ = std::make_shared<const std::string>(whole->substr(part.size()));
-        previous_ = shown;
-        step.From = 0;
-        step.Was = old;
-        step.Is = shown;
-        step.Mark = mark_;
-        step.Rest = rest_;
-        step.Cursor = 0;
-        step.Joins = false;
-        before_ = Now(Kind::Other);
-    }
-
-    void Push(Step step)
-    {
-        history_.resize(at_ + 1);
-        history_.push_back(std::move(step));
-        at_ = history_.size() - 1;
-        qsizetype units = 0;
-        for (const Step& s : history_)
-            units += s.Was.size() + s.Is.size();
-        std::size_t drop = 0;
-        while (units > kHistoryUnits && drop + 1 < at_) {
-            ++drop;
-            units -= history_[drop].Was.size() + history_[drop].Is.size();
-        }
-        if (drop > 0) {
-            history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
-            at_ -= drop;
-            // The first state kept is where Undo stops: its edit is not needed.
-            Step& first = history_.front();
-            first.Was.clear();
-            first.Is.clear();
-            first.Joins = false;
-        }
-    }
-
-    void Restore(const QString& text, const Step& s)
-    {
-        {
-            Setting set(setting_);
-            line_->setText(text);
-        }
-        mark_ = s.Mark;
-        rest_ = s.Rest;
-        previous_ = text;
-    }
-
-    void Undo()
-    {
-        std::size_t first = at_;
-        while (first > 0 && history_[first].Joins)
-            --first;
-        if (first == 0)
-            return;
-        const Step& undone = history_[first];
-        QString text = line_->text();
-        for (std::size_t i = at_ + 1; i-- > first;)
-            text.replace(history_[i].From, history_[i].Is.size(), history_[i].Was);
-        Restore(text, history_[first - 1]);
-        if (undone.Selected)
-            line_->setSelection(static_cast<int>(undone.At), static_cast<int>(undone.Removed));
-        else
-            line_->setCursorPosition(static_cast<int>(undone.At + undone.Removed));
-        at_ = first - 1;
-        history_[at_].Cursor = line_->cursorPosition();
-        before_ = Now(Kind::Other);
-    }
-
-    void Redo()
-    {
-        std::size_t last = at_ + 1;
-        if (last >= history_.size())
-            return;
-        while (last + 1 < history_.size() && history_[last + 1].Joins)
-            ++last;
-        QString text = line_->text();
-        for (std::size_t i = at_ + 1; i <= last; ++i)
-            text.replace(history_[i].From, history_[i].Was.size(), history_[i].Is);
-        Restore(text, history_[last]);
-        line_->setCursorPosition(static_cast<int>(history_[last].Cursor));
-        at_ = last;
-        before_ = Now(Kind::Other);
-    }
-
-    QLineEdit* line_;
-    LongTextFields::Limits limits_;
-    Given given_;
-    qsizetype mark_ = -1;  // where the mark stands; -1 once gone
-    std::shared_ptr<const std::string> rest_;  // what the mark stands for now
-    QString previous_;
-    Before before_;  // the selection and cursor before the next edit, and its kind
-    bool setting_ = false;
-    bool committing_ = false;  // an input method's commit, until its text is told
-    bool separated_ = false;   // the cursor moved since the last edit
-    std::vector<Step> history_;
-    std::size_t at_ = 0;
-};
-
 } // namespace
 
 // --- The copy ---
@@ -955,8 +521,6 @@ QVariant LongTextCopy::retrieveData(const QString& mimeType, QMetaType type) con
             // A text area's plain text has the selection's characters one for one.
             const QString plain = Fragment->toPlainText();
             text_ = MarkAt < plain.size() ? plain.left(MarkAt) + rest + plain.mid(MarkAt + 1) : plain;
-        } else {
-            text_ = Before + rest + After;
         }
         made_ = true;
     }
@@ -1036,25 +600,16 @@ template class LongTextArea<QPlainTextEdit>;
 
 // --- The fields ---
 
-QString LongTextFields::Mark() { return QString(kMarkChar); }
-
-QString LongTextFields::MarkOf(const QWidget* field)
-{
-    return QString(DocumentOf(field) ? kAreaMarkChar : kMarkChar);
-}
+QString LongTextFields::MarkOf(const QWidget*) { return QString(kAreaMarkChar); }
 
 void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)
 {
-    if (QLineEdit* line = LineOf(field)) {
-        LineMark* mark = LineMark::Of(line);
-        if (!mark)
-            mark = new LineMark(line);
-        mark->Show(field, std::move(text), limits_);
-    } else if (auto* area = qobject_cast<QTextEdit*>(field)) {
+    if (auto* popup = qobject_cast<LineTextPopup*>(field))
+        ShowInArea(popup->Field(), std::move(text), limits_);
+    else if (auto* area = qobject_cast<QTextEdit*>(field))
         ShowInArea(area, std::move(text), limits_);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         ShowInArea(plain, std::move(text), limits_);
-    }
 }
 
 void LongTextFields::Show(QWidget* field, std::string text)
@@ -1064,35 +619,15 @@ void LongTextFields::Show(QWidget* field, std::string text)
 
 std::string LongTextFields::Text(const QWidget* field) const
 {
-    if (const QLineEdit* line = LineOf(field))
-        if (const LineMark* mark = LineMark::Of(line))
-            return mark->Text();
     if (const QTextDocument* document = DocumentOf(field))
         return AreaText(document);
-    if (const QLineEdit* line = LineOf(field))
-        return line->text().toStdString();
     return {};
-}
-
-void LongTextFields::CopyFromLine(QLineEdit* line, bool cut)
-{
-    LineMark* mark = LineMark::Of(line);
-    if (mark && mark->CopySelection(cut))
-        return;
-    if (cut)
-        line->cut();
-    else
-        line->copy();
 }
 
 bool LongTextFields::MarkTaken(const QWidget* field) const
 {
-    if (const QLineEdit* line = LineOf(field)) {
-        const LineMark* mark = LineMark::Of(line);
-        return mark && mark->MarkTaken();
-    }
     const QTextDocument* document = DocumentOf(field);
-    const AreaGiven* given = GivenOf(document);
+    const AreaGiven* given = document ? GivenOf(document) : nullptr;
     if (!given)
         return false;
     const std::optional<int> mark = MarkIn(document);
@@ -1169,15 +704,15 @@ void LineTextField::setAlignment(Qt::Alignment alignment)
 
 namespace {
 
-QStyleOptionFrame LineFrameOption(const QWidget* field, bool readOnly)
+QStyleOptionFrame LineFrameOption(const LineTextField* field)
 {
     QStyleOptionFrame option;
     option.initFrom(field);
     option.rect = field->rect();
-    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
-    if (readOnly)
+    if (field->isReadOnly())
         option.state |= QStyle::State_ReadOnly;
     option.features = QStyleOptionFrame::None;
     return option;
@@ -1193,7 +728,7 @@ QSize LineTextField::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics metrics(font());
-    const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+    const QStyleOptionFrame option = LineFrameOption(this);
     // The style adds the frame.
     const QSize inner(metrics.horizontalAdvance(u'x') * 17 + 2 * kLineMarginX, std::max(metrics.height(), 14) + 2 * kLineMarginY);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
@@ -1203,7 +738,7 @@ QSize LineTextField::minimumSizeHint() const
 {
     ensurePolished();
     const QFontMetrics metrics(font());
-    const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+    const QStyleOptionFrame option = LineFrameOption(this);
     const QSize inner(metrics.maxWidth() + 2 * kLineMarginX, metrics.height() + 2 * kLineMarginY);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
 }
@@ -1213,7 +748,7 @@ bool LineTextField::event(QEvent* e)
     // The frame of a line field, not of a text area.
     if (e->type() == QEvent::Paint) {
         QPainter painter(this);
-        const QStyleOptionFrame option = LineFrameOption(this, isReadOnly());
+        const QStyleOptionFrame option = LineFrameOption(this);
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
         return true;
     }
@@ -1296,16 +831,33 @@ void LineTextField::keyPressEvent(QKeyEvent* e)
     revision_ = document()->revision();
 }
 
+void LineTextField::focusInEvent(QFocusEvent* e)
+{
+    LongPlainTextEdit::focusInEvent(e);
+    // Entered by the keyboard, the whole text is selected, as in a QLineEdit.
+    const Qt::FocusReason reason = e->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        && !textCursor().hasSelection())
+        selectAll();
+}
+
 void LineTextField::resizeEvent(QResizeEvent* e)
 {
     LongPlainTextEdit::resizeEvent(e);
     FitLine();
 }
 
+void LineTextField::setFrame(bool frame)
+{
+    frame_ = frame;
+    FitLine();
+    update();
+}
+
 void LineTextField::FitLine()
 {
     // The line centred in the frame, as a line field sets it.
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int frame = frame_ ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
     const int line = QFontMetrics(font()).height();
     const int room = height() - 2 * frame - 2 * kLineMarginY - line;
     const int top = frame + kLineMarginY + std::max(room, 0) / 2;
@@ -1313,4 +865,184 @@ void LineTextField::FitLine()
     const int side = frame + kLineMarginX;
     if (viewportMargins() != QMargins(side, top, side, bottom))
         setViewportMargins(side, top, side, bottom);
+}
+
+// --- The editable pop-up ---
+
+LineTextPopup::LineTextPopup(const QStringList& items, QWidget* parent) : ListOnShowPopup(parent), field_(new LineTextField(this))
+{
+    field_->setFrame(false);
+    // The box has the focus and hands the line its keys, as an editable box does.
+    field_->setFocusProxy(this);
+    field_->installEventFilter(this);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    addItems(items);
+    if (!items.isEmpty())
+        field_->setText(items.first());
+    connect(this, &QComboBox::currentIndexChanged, this, &LineTextPopup::Choose);
+    // The current item chosen again over another text.
+    connect(this, &QComboBox::activated, this, &LineTextPopup::Choose);
+    PlaceField();
+}
+
+void LineTextPopup::initStyleOption(QStyleOptionComboBox* option) const
+{
+    ListOnShowPopup::initStyleOption(option);
+    // Drawn as an editable box: the line shows the text.
+    option->editable = true;
+    option->state &= ~QStyle::State_Selected;
+    option->currentText.clear();
+}
+
+void LineTextPopup::Choose(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const QString item = itemText(index);
+    if (field_->text() == item)
+        return;
+    field_->selectAll();
+    field_->insert(item);
+}
+
+void LineTextPopup::PlaceField()
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    field_->setGeometry(style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this));
+}
+
+bool LineTextPopup::ToField(QEvent* e)
+{
+    return static_cast<QObject*>(field_)->event(e);
+}
+
+bool LineTextPopup::event(QEvent* e)
+{
+    // The line takes the keys it edits with before any shortcut.
+    if (e->type() == QEvent::ShortcutOverride)
+        return ToField(e);
+    return ListOnShowPopup::event(e);
+}
+
+bool LineTextPopup::eventFilter(QObject* watched, QEvent* e)
+{
+    // A key sent to the line itself goes the way of the box's keys; the box
+    // has passed on what it does not take.
+    if (watched == field_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        QCoreApplication::sendEvent(this, e);
+        e->accept();
+        return true;
+    }
+    return ListOnShowPopup::eventFilter(watched, e);
+}
+
+void LineTextPopup::focusInEvent(QFocusEvent* e)
+{
+    update();
+    ToField(e);
+}
+
+void LineTextPopup::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    ToField(e);
+}
+
+void LineTextPopup::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        if (modifiers & Qt::ControlModifier)
+            break;
+        step = -1;
+        break;
+    case Qt::Key_PageUp:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        if (modifiers & Qt::AltModifier) {
+            showPopup();
+            return;
+        }
+        if (modifiers & Qt::ControlModifier)
+            break;
+        step = 1;
+        break;
+    case Qt::Key_PageDown:
+        step = 1;
+        break;
+    case Qt::Key_F4:
+        if (!modifiers) {
+            showPopup();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (step == 0) {
+        ToField(e);
+        return;
+    }
+    // The next enabled item from the current one, as an editable box steps.
+    e->accept();
+    int index = currentIndex() + step;
+    while (index >= 0 && index < count() && !(model()->flags(model()->index(index, modelColumn(), rootModelIndex())) & Qt::ItemIsEnabled))
+        index += step;
+    if (index >= 0 && index < count() && index != currentIndex()) {
+        setCurrentIndex(index);
+        emit activated(index);
+    }
+}
+
+void LineTextPopup::keyReleaseEvent(QKeyEvent* e) { ToField(e); }
+
+void LineTextPopup::mousePressEvent(QMouseEvent* e)
+{
+    // Only the arrow opens the list.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, e->position().toPoint(), this) != QStyle::SC_ComboBoxArrow) {
+        e->ignore();
+        return;
+    }
+    ListOnShowPopup::mousePressEvent(e);
+}
+
+void LineTextPopup::inputMethodEvent(QInputMethodEvent* e) { ToField(e); }
+
+QVariant LineTextPopup::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant v = field_->inputMethodQuery(query);
+    // The line's places, in the box.
+    if (v.userType() == QMetaType::QRectF)
+        return v.toRectF().translated(field_->pos());
+    if (v.userType() == QMetaType::QRect)
+        return v.toRect().translated(field_->pos());
+    return v;
+}
+
+void LineTextPopup::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The menu key opens the line's menu at its cursor; a click opens it on the line.
+    if (e->reason() == QContextMenuEvent::Keyboard)
+        ToField(e);
+    else
+        e->ignore();
+}
+
+void LineTextPopup::resizeEvent(QResizeEvent* e)
+{
+    ListOnShowPopup::resizeEvent(e);
+    PlaceField();
+}
+
+void LineTextPopup::changeEvent(QEvent* e)
+{
+    ListOnShowPopup::changeEvent(e);
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange)
+        PlaceField();
 }

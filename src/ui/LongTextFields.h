@@ -1,13 +1,12 @@
 #pragma once
 // Fields that show the start of a stored text too long to lay out whole.
 // Such a field shows that start followed by the mark "…", which stands for
-// the rest. The control carries the mark itself: the document of a text area
-// or of a one-line field (LineTextField) keeps it as an object character of a
-// type of its own, drawn as "…", which Qt moves, deletes and brings back with
-// every edit, undo, redo and move, and which nothing the user types, pastes
-// or drops can be; a QLineEdit (an editable pop-up's line) has an object of
-// ours that sees each edit where it is made and keeps its own undo history.
-// A "…" typed, pasted, dropped or
+// the rest. The control carries the mark itself: the document of a text
+// area, of a one-line field (LineTextField) or of an editable pop-up's line
+// (LineTextPopup) keeps it as an object character of a type of its own,
+// drawn as "…", which Qt moves, deletes and brings back with every edit,
+// undo, redo and move, and which nothing the user types, pastes or drops
+// can be; Qt's own undo is the only one. A "…" typed, pasted, dropped or
 // committed by an input method is a character like any other. While the
 // field holds the mark the rest is written where it stands; a field whose
 // mark is gone holds its whole shown text. A copy, cut or drag of a selection
@@ -19,12 +18,13 @@
 #include <QTextEdit>
 
 #include "common/ShownText.h"
+#include "ui/FormControls.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
-class QLineEdit;
+class QStyleOptionComboBox;
 class QWidget;
 
 class LongTextFields {
@@ -35,10 +35,8 @@ public:
     // length Qt gives a line field by default); the fields these show take
     // longer texts as well, so that nothing pasted or typed is cut.
     static constexpr int kLineUnits = 32767;
-    // What follows the shown start of a longer text.
-    static QString Mark();
     // The character standing for the mark in the text of `field` as Qt holds
-    // it: a line field's "…", a text area's object character.
+    // it: an object character.
     static QString MarkOf(const QWidget* field);
 
     // What the fields of a set lay out of a text. Lower limits lay out less
@@ -56,8 +54,8 @@ public:
     LongTextFields(const LongTextFields&) = delete;
     LongTextFields& operator=(const LongTextFields&) = delete;
 
-    // Shows `text` from its start in a line field, an editable box or a text
-    // area: whole where the field holds it, otherwise its first characters
+    // Shows `text` from its start in a line field, an editable pop-up or a
+    // text area: whole where the field holds it, otherwise its first characters
     // (a line field's first ShownChars) and the mark, the rest kept with the
     // text, which is held rather than copied until the field is edited. A
     // field these show gets its text only through them. A paste that takes a
@@ -77,10 +75,6 @@ public:
     // showed the mark and no longer holds it, or a long paste gave it a mark
     // of another rest (it may look as it did).
     bool MarkTaken(const QWidget* field) const;
-
-    // A line field's Copy (or Cut) as its key gives it: the selection, with
-    // the rest in place of a mark it holds.
-    static void CopyFromLine(QLineEdit* line, bool cut);
 
 private:
     Limits limits_;
@@ -164,6 +158,9 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Puts `text` at the cursor as a paste does.
     void insert(const QString& text);
+    // Without a frame, the line of an editable pop-up, which draws its own.
+    void setFrame(bool frame);
+    bool hasFrame() const { return frame_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -174,10 +171,12 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     void FitLine();
+    bool frame_ = true;
     // Whether the cursor moved since the last edit by a key, and the
     // document's revision after that edit.
     bool separated_ = true;
@@ -185,4 +184,45 @@ private:
     int revision_ = -1;
     int lastKind_ = 0;    // typing or deleting
     int changeEnd_ = -1;  // where the document's last change ended
+};
+
+// An editable pop-up whose line is a LineTextField, so that it carries the
+// mark of a long text as the line fields do. It looks and takes keys as an
+// editable QComboBox: the arrow, F4 and Alt+Down open its list, Up, Down,
+// Page Up and Page Down step through its items, every other key goes to the
+// line. An item chosen, from the list, by those keys or by setCurrentIndex,
+// replaces the line's text as one edit that Undo takes back. A typed text is
+// never added to the items.
+class LineTextPopup : public ListOnShowPopup {
+    Q_OBJECT
+public:
+    // The items, the first of them shown.
+    explicit LineTextPopup(const QStringList& items, QWidget* parent = nullptr);
+
+    LineTextField* Field() const { return field_; }
+    // What the line holds, as an editable box's current text.
+    QString currentText() const { return field_->text(); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void Choose(int index);
+    void PlaceField();
+    // Hands an event to the line as the box's own, past its filters.
+    bool ToField(QEvent* e);
+    LineTextField* field_;
 };

@@ -16,6 +16,8 @@ namespace {
 // Where the field takes its keys: an editable pop-up's line.
 QWidget* KeysOf(QWidget* field)
 {
+    if (auto* popup = qobject_cast<LineTextPopup*>(field))
+        return popup->Field();
     if (auto* box = qobject_cast<QComboBox*>(field))
         return box->isEditable() ? box->lineEdit() : nullptr;
     if (qobject_cast<QLineEdit*>(field) || qobject_cast<QTextEdit*>(field) || qobject_cast<QPlainTextEdit*>(field))
@@ -47,13 +49,6 @@ enum class Command { Cut, Copy, Paste };
 // menu's own shortcut first.
 void Run(QWidget* keys, Command command)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(keys)) {
-        if (command == Command::Paste)
-            line->paste();
-        else
-            LongTextFields::CopyFromLine(line, command == Command::Cut);
-        return;
-    }
     const auto run = [command](auto* area) {
         if (command == Command::Cut)
             area->cut();
@@ -62,7 +57,9 @@ void Run(QWidget* keys, Command command)
         else
             area->paste();
     };
-    if (auto* area = qobject_cast<QTextEdit*>(keys))
+    if (auto* line = qobject_cast<QLineEdit*>(keys))
+        run(line);
+    else if (auto* area = qobject_cast<QTextEdit*>(keys))
         run(area);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(keys))
         run(plain);

@@ -229,6 +229,20 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
         {"a line field", lineField, [this] { return windows.back()->FldMaterial->text().toStdString(); },
          {"text: abc, clipboard: abc", "text: , clipboard: abc", "text: kept", "text: abc, clipboard: abc",
           "text: kept", "text: , clipboard: abc", "text: ", "text: "}},
+        // The box has the focus and hands its line the keys.
+        {"an editable pop-up",
+         [this]() -> QWidget* {
+             WinCollection* w = ThreeSpecimens();
+             w->BtnEdit_Action();
+             w->ShowInField(w->CmbSurface, "abc");
+             if (!Focus(w->CmbSurface))
+                 return nullptr;
+             w->CmbSurface->Field()->selectAll();
+             return w->CmbSurface;
+         },
+         [this] { return windows.back()->CmbSurface->currentText().toStdString(); },
+         {"text: abc, clipboard: abc", "text: , clipboard: abc", "text: kept", "text: abc, clipboard: abc",
+          "text: kept", "text: , clipboard: abc", "text: ", "text: "}},
         {"a text area",
          [this]() -> QWidget* {
              WinCollection* w = ThreeSpecimens();

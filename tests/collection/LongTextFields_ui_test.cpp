@@ -23,10 +23,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -58,8 +61,8 @@ protected:
     // Where keys go: a pop-up's line.
     static QWidget* Typed(QWidget* field)
     {
-        auto* box = qobject_cast<QComboBox*>(field);
-        return box ? box->lineEdit() : field;
+        auto* popup = qobject_cast<LineTextPopup*>(field);
+        return popup ? popup->Field() : field;
     }
 
     // The focus moved on, as Tab takes it, writes what the field holds.
@@ -855,6 +858,9 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
         {"a long note's end onto Model", w->FldInfoNotes, &Specimen::Note, longNote, w->FldModel, &Specimen::Model, 2},
         {"a long note's end onto Identifier 1", w->FldInfoNotes, &Specimen::Note, longNote, w->FldIdentifier1,
          &Specimen::Id1, 2},
+        {"a short note onto Surface", w->FldInfoNotes, &Specimen::Note, note, w->CmbSurface, &Specimen::Surface, 4},
+        {"a long note's end onto Backing", w->FldInfoNotes, &Specimen::Note, longNote, w->CmbBacking,
+         &Specimen::Backing, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -872,7 +878,7 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
         QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
         const QString carried = QGuiApplication::clipboard()->text();
         QTest::keyClick(Typed(c.To), Qt::Key_End);  // not focused: the cursor stays where it was shown
-        DropAt(c.To, carried, Qt::MoveAction);
+        DropAt(Typed(c.To), carried, Qt::MoveAction);
         from->textCursor().removeSelectedText();
         QApplication::processEvents();
         Leave(*w);
@@ -959,7 +965,7 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     EXPECT_TRUE(w->Collection().spec[0]->Material == shown.Start + pasted + material) << w->Collection().spec[0]->Material.size();
 }
 
-// Beside a "…" the user pasted after the mark, in the text areas: the mark
+// Beside a "…" the user pasted after the mark, in each kind of field: the mark
 // alone copies what it stands for, a copy of all holds the rest where the
 // mark stands, and the text is written so.
 TEST_F(LongTextTest, ACopyOfTheMarkBesideAPastedEllipsisCarriesTheRest)
@@ -970,7 +976,7 @@ TEST_F(LongTextTest, ACopyOfTheMarkBesideAPastedEllipsisCarriesTheRest)
     const QString pasted = "x\n" + kEllipsis + "y";
     const std::string pastedBytes = pasted.toStdString();
     for (const MarkField& f : MarkFields(*w)) {
-        if (!qobject_cast<QAbstractScrollArea*>(f.Widget))
+        if (!qobject_cast<QAbstractScrollArea*>(Typed(f.Widget)))
             continue;
         SCOPED_TRACE(f.Widget->objectName().toStdString());
         const Seen shown = ShowMarked(*w, f);
@@ -1001,17 +1007,15 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
         const char* What;
         Keys Do;
         std::function<std::string(const Seen&)> Copied, Written;
-        bool PopUpsEverywhere = false;
     };
-    std::vector<Case> cases = {
-        {"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
-         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }, true},
-    };
+    std::vector<Case> cases;
     // Ctrl+K where the platform's keys delete to the end of the line with it
-    // (X11's; not the offscreen platform's). A QLineEdit takes Ctrl+U there
-    // only; a pop-up's line takes it everywhere.
+    // (X11's; not the offscreen platform's), and Ctrl+U there only, as a
+    // QLineEdit takes them.
     const QList<QKeySequence> k = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
     if (!k.isEmpty()) {
+        cases.push_back({"Ctrl+U inside", Press({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_U, ctrl}}),
+                         [](const Seen& s) { return s.Text; }, [](const Seen&) { return std::string(); }});
         const Keys toEndOfLine = [key = k.first()[0]](QWidget* f) { QTest::keyClick(f, key.key(), key.keyboardModifiers()); };
         cases.push_back({"Home, Ctrl+K", Then({Press({{Qt::Key_Home, none}}), toEndOfLine}), [](const Seen& s) { return s.Text; },
                          [](const Seen&) { return std::string(); }});
@@ -1019,12 +1023,9 @@ TEST_F(LongTextTest, CtrlKAndCtrlUInALongLineFieldCopyTheRestTheyDelete)
                          [](const Seen& s) { return s.Text.substr(s.Start.size() - 1); }, [](const Seen& s) { return s.Shorter(); }});
     }
     for (const MarkField& f : MarkFields(*w)) {
-        const bool line = qobject_cast<LineTextField*>(f.Widget) != nullptr;
-        if (qobject_cast<QAbstractScrollArea*>(f.Widget) && !line)
+        if (!qobject_cast<LineTextField*>(Typed(f.Widget)))
             continue;
         for (const Case& c : cases) {
-            if (line && c.PopUpsEverywhere && k.isEmpty())
-                continue;
             SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + c.What);
             const Seen shown = ShowMarked(*w, f);
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -1068,7 +1069,9 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
         std::string Specimen::*ToText;
     };
     const Pair pairs[] = {{w->FldInfoNotes, w->FldAcquireNotes, &Specimen::Note, &Specimen::AcquireNote},
-                          {w->FldMaterial, w->FldModel, &Specimen::Material, &Specimen::Model}};
+                          {w->FldMaterial, w->FldModel, &Specimen::Material, &Specimen::Model},
+                          {w->FldMaterial, w->CmbSurface, &Specimen::Material, &Specimen::Surface},
+                          {w->CmbBacking, w->FldModel, &Specimen::Backing, &Specimen::Model}};
     for (const Pair& p : pairs)
         for (const Case& c : cases) {
             SCOPED_TRACE(p.From->objectName().toStdString() + ": " + c.What);
@@ -1080,9 +1083,9 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
             Press({{Qt::Key_Home, ctrl}, {Qt::Key_Home, Qt::NoModifier}})(p.From);
             Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(p.From);
             Press({{Qt::Key_End, ctrl}, {Qt::Key_End, Qt::NoModifier}})(p.To);  // not focused: where the drop lands
-            DropAt(p.To, QStringLiteral("second"), Qt::MoveAction);
+            DropAt(Typed(p.To), QStringLiteral("second"), Qt::MoveAction);
             // The move's end in the source.
-            EndMove(p.From);
+            EndMove(Typed(p.From));
             QApplication::processEvents();
             ASSERT_EQ(s.*p.FromText, " note");
             ASSERT_EQ(s.*p.ToText, "tosecond");
@@ -1313,10 +1316,6 @@ TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeep
 {
     WinCollection* w = EditWindow(QStringLiteral("long"), true);
     const std::string text(32000, 'i');
-    w->Collection().spec[0]->Id1 = text;
-    w->ShowInField(w->FldIdentifier1, text);
-    QLineEdit plain;
-    plain.setText(QString::fromStdString(text));
     const auto kept = [](QWidget* line) {
         line->setFocus();
         QTest::keyClick(line, Qt::Key_End);
@@ -1327,10 +1326,189 @@ TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeep
         const std::size_t after = HeapHeld();
         return after > before ? after - before : 0;
     };
-    const std::size_t ours = kept(w->FldIdentifier1);
-    const std::size_t qts = kept(&plain);
-    EXPECT_LT(ours, qts + (std::size_t{1} << 20)) << ours << " bytes kept, " << qts << " by a plain QLineEdit";
-    Leave(*w);
-    EXPECT_EQ(w->Collection().spec[0]->Id1.size(), text.size() + 400);
+    // A line field, and an editable pop-up's line.
+    const std::pair<QWidget*, std::string Specimen::*> fields[] = {{w->FldIdentifier1, &Specimen::Id1},
+                                                                   {w->CmbSurface, &Specimen::Surface}};
+    for (const auto& [field, property] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        (*w->Collection().spec[0]).*property = text;
+        w->ShowInField(field, text);
+        QLineEdit plain;
+        plain.setText(QString::fromStdString(text));
+        const std::size_t ours = kept(field);
+        const std::size_t qts = kept(&plain);
+        EXPECT_LT(ours, qts + (std::size_t{1} << 20)) << ours << " bytes kept, " << qts << " by a plain QLineEdit";
+        Leave(*w);
+        EXPECT_EQ(((*w->Collection().spec[0]).*property).size(), text.size() + 400);
+    }
 }
 #endif
+
+// An item chosen in an editable pop-up over a long text, from its list or by
+// the pop-up's own keys, with two specimens selected: one edit of the line,
+// which Undo takes back with the mark and Redo brings again, and which the
+// focus moving on writes into both.
+TEST_F(LongTextTest, AnItemChosenInAPopUpIsOneEditOfItsLineWrittenIntoEachSelectedSpecimen)
+{
+    WinCollection* w = EditWindow();
+    auto second = std::make_shared<Specimen>();
+    second->Type = SpectrumType::Reflective;
+    w->AddSpecimen(second);
+    Select(*w, {0, 1});
+    const auto none = Qt::NoModifier;
+    const auto ctrl = Qt::ControlModifier;
+    using Presses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    using Choice = std::function<void(LineTextPopup*)>;
+    const auto byKeys = [](Presses presses) -> Choice {
+        return [presses](LineTextPopup* box) {
+            for (const auto& [key, modifiers] : presses)
+                QTest::keyClick(box, key, modifiers);
+        };
+    };
+    // Keys to the open list, then Return on its highlighted item. Offscreen
+    // the closed list leaves no window active: the collection is made so again.
+    const auto inList = [w](Choice open, Presses presses) -> Choice {
+        return [w, open, presses](LineTextPopup* box) {
+            open(box);
+            ASSERT_TRUE(box->view()->isVisible());
+            for (const auto& [key, modifiers] : presses)
+                QTest::keyClick(box->view(), key, modifiers);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            EXPECT_FALSE(box->view()->isVisible());
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            box->setFocus();
+        };
+    };
+    const Choice arrow = [](LineTextPopup* box) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QPoint at = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).center();
+        QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    struct Case {
+        const char* What;
+        Choice Choose;
+        int Item;  // from the first item current
+    };
+    const std::vector<Case> cases = {
+        {"Down", byKeys({{Qt::Key_Down, none}}), 1},
+        {"Page Down", byKeys({{Qt::Key_PageDown, none}}), 1},
+        {"the wheel",
+         [](LineTextPopup* box) {
+             const QPointF at = box->rect().center();
+             QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(box, &wheel);
+         },
+         1},
+        {"F4, Down, Return", inList(byKeys({{Qt::Key_F4, none}}), {{Qt::Key_Down, none}}), 1},
+        {"Alt+Down, Return on the current item", inList(byKeys({{Qt::Key_Down, Qt::AltModifier}}), {}), 0},
+        {"the arrow clicked, Down, Return", inList(arrow, {{Qt::Key_Down, none}}), 1},
+    };
+    const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
+    const std::string text = "a" + kEllipsisBytes + "b" + std::string(static_cast<std::size_t>(limits.LineUnits) + 7233, 's') + "REST";
+    const std::pair<LineTextPopup*, std::string Specimen::*> popups[] = {{w->CmbSurface, &Specimen::Surface},
+                                                                         {w->CmbBacking, &Specimen::Backing}};
+    for (const auto& [box, property] : popups)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + ": " + c.What);
+            Specimen& first = *w->Collection().spec[0];
+            Specimen& other = *w->Collection().spec[1];
+            const QString item = box->itemText(c.Item);
+            const auto chosen = [&] {
+                other.*property = "other";
+                {
+                    const QSignalBlocker quiet(box);
+                    box->setCurrentIndex(0);
+                }
+                ShowMarked(*w, {box, property, text, limits.LineChars});
+                const QString before = FocusWatcher::Text(box);
+                box->setFocus();
+                c.Choose(box);
+                EXPECT_EQ(FocusWatcher::Text(box), item);
+                EXPECT_EQ(box->currentText(), item);
+                return before;
+            };
+
+            // Taken back and brought again, then written into both.
+            const QString before = chosen();
+            QTest::keyClick(box, Qt::Key_Z, ctrl);
+            EXPECT_EQ(FocusWatcher::Text(box), before);
+            QTest::keyClick(box, Qt::Key_Z, ctrl | Qt::ShiftModifier);
+            EXPECT_EQ(FocusWatcher::Text(box), item);
+            Leave(*w);
+            EXPECT_EQ(first.*property, item.toStdString());
+            EXPECT_EQ(other.*property, item.toStdString());
+
+            // Taken back, the mark stands for the rest again.
+            chosen();
+            QTest::keyClick(box, Qt::Key_Z, ctrl);
+            Leave(*w);
+            EXPECT_TRUE(first.*property == text) << (first.*property).size() << " bytes";
+        }
+}
+
+// Entered with Tab or Shift+Tab, a line field and a pop-up select their whole
+// text, the mark among it, as a QLineEdit does: a letter typed replaces it.
+TEST_F(LongTextTest, TabIntoALineFieldOrAPopUpSelectsItsWholeText)
+{
+    WinCollection* w = EditWindow();
+    const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
+    const std::string text = "a" + kEllipsisBytes + "b" + std::string(static_cast<std::size_t>(limits.LineUnits) + 7233, 't');
+    struct Case {
+        QWidget* From;
+        Qt::KeyboardModifiers Modifiers;
+        QWidget* To;
+        std::string Specimen::*Property;
+    };
+    const Case cases[] = {{w->FldIdentifier1, Qt::NoModifier, w->FldIdentifier2, &Specimen::Id2},
+                          {w->FldCreated, Qt::NoModifier, w->CmbSurface, &Specimen::Surface},
+                          {w->CmbBacking, Qt::ShiftModifier, w->FldNMeasure, nullptr},
+                          {w->FldAcquireNotes, Qt::ShiftModifier, w->CmbBacking, &Specimen::Backing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.To->objectName().toStdString());
+        if (c.Property) {
+            (*w->Collection().spec[0]).*c.Property = text;
+            w->ShowInField(c.To, text);
+        }
+        c.From->setFocus();
+        QTest::keyClick(c.From, Qt::Key_Tab, c.Modifiers);
+        ASSERT_TRUE(c.To->hasFocus());
+        QTest::keyClick(c.To, Qt::Key_9);
+        EXPECT_EQ(FocusWatcher::Text(c.To), "9");
+        Leave(*w);
+        if (c.Property) {
+            EXPECT_EQ((*w->Collection().spec[0]).*c.Property, "9");
+        } else {
+            EXPECT_EQ(w->Collection().spec[0]->NMeasurements, 9);
+        }
+    }
+}
+
+// What reaches an editable pop-up as the focused control, an input method's
+// commit and the menu key, goes to its line, as an editable box hands it on.
+TEST_F(LongTextTest, AnInputMethodAndTheMenuKeyReachAPopUpsLine)
+{
+    WinCollection* w = EditWindow();
+    const MarkField f = MarkFields(*w).back();
+    ASSERT_EQ(f.Widget, w->CmbSurface);
+    const Seen shown = ShowMarked(*w, f);
+    w->CmbSurface->setFocus();
+    ASSERT_EQ(QGuiApplication::focusObject(), w->CmbSurface);
+    QTest::keyClick(w->CmbSurface, Qt::Key_End);
+    EXPECT_TRUE(w->CmbSurface->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(w->CmbSurface->rect().intersects(w->CmbSurface->inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QInputMethodEvent commit;
+    commit.setCommitString(kEllipsis);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    EXPECT_EQ(FocusWatcher::Text(w->CmbSurface), QString::fromStdString(shown.Start) + LongTextFields::MarkOf(w->CmbSurface) + kEllipsis);
+
+    // The menu key: the line's own menu, its Undo taking the commit back.
+    ChooseFromContextMenu(w->CmbSurface, QCoreApplication::translate("QWidgetTextControl", "&Undo"));
+    EXPECT_EQ(FocusWatcher::Text(w->CmbSurface), QString::fromStdString(shown.Start) + LongTextFields::MarkOf(w->CmbSurface));
+    Leave(*w);
+    EXPECT_TRUE(w->Collection().spec[0]->Surface == shown.Text) << w->Collection().spec[0]->Surface.size();
+}

@@ -74,6 +74,8 @@ void Leave(QWidget* field, const QString& typed = QString())
             e->setText(typed);
         else if (auto* l = qobject_cast<LineTextField*>(field))
             l->setText(typed);
+        else if (auto* p = qobject_cast<LineTextPopup*>(field))
+            p->Field()->setText(typed);
         else if (auto* c = qobject_cast<QComboBox*>(field))
             c->setCurrentText(typed);
     }
@@ -352,7 +354,7 @@ TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
         {&Specimen::Instrument, w->FldInstrument}, {&Specimen::InstrSerNum, w->FldInstrSerNum},
         {&Specimen::Geometry, w->FldGeometry},     {&Specimen::Aperture, w->FldAperture},
         {&Specimen::Filter, w->FldFilter},         {&Specimen::InstrIlluminant, w->FldLightSource},
-        {&Specimen::Surface, w->CmbSurface->lineEdit()}, {&Specimen::Backing, w->CmbBacking->lineEdit()},
+        {&Specimen::Surface, w->CmbSurface->Field()}, {&Specimen::Backing, w->CmbBacking->Field()},
     };
     for (const auto& [property, field] : fields)
         (*s).*property = field->objectName().toStdString() + tail;
@@ -1255,8 +1257,8 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
     const auto selectAll = [](QWidget* c) {
         if (auto* e = qobject_cast<QLineEdit*>(c))
             e->selectAll();
-        else if (auto* box = qobject_cast<QComboBox*>(c); box && box->isEditable())
-            box->lineEdit()->selectAll();
+        else if (auto* popup = qobject_cast<LineTextPopup*>(c))
+            popup->Field()->selectAll();
         else if (auto* t = qobject_cast<QTextEdit*>(c))
             t->selectAll();
         else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
@@ -1326,8 +1328,8 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
         c->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(c))
             e->setCursorPosition(0);
-        else if (auto* box = qobject_cast<QComboBox*>(c))
-            box->lineEdit()->setCursorPosition(0);
+        else if (auto* popup = qobject_cast<LineTextPopup*>(c))
+            popup->Field()->setCursorPosition(0);
         else
             QTest::keyClick(c, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(c, "^");

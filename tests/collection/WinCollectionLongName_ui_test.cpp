@@ -276,7 +276,7 @@ TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesid
             SCOPED_TRACE(f.Widget->objectName().toStdString() + ": " + e.What);
             (*w->Collection().spec[0]).*f.Property = f.Text;
             w->SelectSpecimen();
-            QWidget* typed = f.Widget == w->CmbSurface ? static_cast<QComboBox*>(f.Widget)->lineEdit() : f.Widget;
+            QWidget* typed = f.Widget == w->CmbSurface ? w->CmbSurface->Field() : f.Widget;
             const QString field = FocusWatcher::Text(f.Widget);
             ASSERT_TRUE(field.endsWith(LongTextFields::MarkOf(f.Widget)));
             const std::string shown = field.chopped(1).toStdString();

@@ -203,7 +203,7 @@ TEST_F(WinCollectionTest, SpecimenInformationStartsEmptyAndLocked)
     EXPECT_EQ(w.CmbSurface->currentText(), "Matte");
     EXPECT_EQ(Rows(w.CmbBacking), QStringList({"White", "Black", "Self", "N/A"}));
     EXPECT_EQ(w.CmbBacking->currentText(), "White");
-    for (QComboBox* p : {w.PopType, w.CmbSurface, w.CmbBacking})
+    for (QComboBox* p : std::initializer_list<QComboBox*>{w.PopType, w.CmbSurface, w.CmbBacking})
         EXPECT_FALSE(p->isEnabled());
     EXPECT_EQ(w.BtnEdit->text(), "Edit");
     EXPECT_FALSE(w.BtnEdit->isChecked());

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -530,7 +531,7 @@ TEST_F(DataEditorExisting, ACopyOfALongNamedSpecimenKeepsTheWholeName)
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "a character typed" : "unchanged");
         ASSERT_TRUE(OpenRow(0));
-        ASSERT_TRUE(win->TxtId1->text().endsWith(LongTextFields::Mark()));
+        ASSERT_TRUE(win->TxtId1->text().endsWith(LongTextFields::MarkOf(win->TxtId1)));
         EXPECT_TRUE(QString::fromStdString(name).startsWith(win->TxtId1->text().chopped(1)));
         if (typed) {
             win->TxtId1->setCursorPosition(0);
@@ -608,4 +609,30 @@ TEST_F(DataEditor, AValueCellTakesAClickAfterARefusedValue)
         }
         Type("0.5");
     }
+}
+
+// The name field takes Return as a line field does, pressing Enter while it
+// is shown, and a copy of a long name's mark carries the whole name.
+TEST_F(DataEditorExisting, TheNameFieldPressesEnterOnReturnAndCopiesALongNameWhole)
+{
+    OpenNew();
+    win->PopType->setCurrentIndex(3);
+    win->TxtId1->setFocus();
+    QTest::keyClick(win->TxtId1, Qt::Key_Return);
+    EXPECT_EQ(win->LstData->rowCount(), 41);  // 380 to 780 nm by 10
+    EXPECT_EQ(win->TxtId1->text(), "Untitled");
+    win->close();
+
+    std::string name;
+    while (name.size() < 100000)
+        name += "Tile \xC3\xA9 ";
+    AddSample(name, 3);
+    ASSERT_TRUE(OpenRow(0));
+    ASSERT_TRUE(win->TxtId1->text().endsWith(LongTextFields::MarkOf(win->TxtId1)));
+    win->TxtId1->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(win->TxtId1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(win->TxtId1, Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(copied == name + " copy") << copied.size() << " bytes copied";
 }

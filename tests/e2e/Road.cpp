@@ -113,7 +113,7 @@ void RoadTest::TypeSpectrum(WinCollection& w, const std::string& id, const QStri
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
 
-    auto retype = [](QLineEdit* f, const QString& text) {
+    auto retype = [](auto* f, const QString& text) {
         f->selectAll();
         QTest::keyClicks(f, text);
     };
