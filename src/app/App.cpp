@@ -95,8 +95,7 @@ void App::Event_Open()
 
 void App::InitProgram()
 {
-    // A closed document's pages leave the process, whichever thread made them.
-    ReturnFreedHeapEndsAtOnce();
+    KeepFreedHeapsForReuse();
     ColorModule::FillStandardTables();
 
     // The user's decimal separator: the second character of 1.1 as "0.0".

@@ -3,6 +3,7 @@
 #include "collection/CollectionNotFinite.h"
 #include "collection/CollectionReadSteps.h"
 #include "collection/CollectionSideBySide.h"
+#include "common/FreedMemory.h"
 #include "common/ThreadPool.h"
 
 #include <optional>
@@ -13,6 +14,9 @@ using namespace CollectionFormat;
 
 
 struct BegunCollectionRead::State {
+    // The read's threads give back what they free as they go; first, so it
+    // ends last.
+    GivingBackFreedHeapEnds givingBack;
     std::string path;
     CollectionConditions conditions;
     CollectionReadThreads threads;

@@ -42,6 +42,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 
 WinCollection::WinCollection(bool showNow)
@@ -59,6 +60,8 @@ WinCollection::WinCollection(bool showNow)
 
 WinCollection::~WinCollection()
 {
+    // What the window held leaves the process, whichever thread made it.
+    auto givingBack = std::make_shared<GivingBackFreedHeapEnds>(true);
     // A window destroyed without closing must not leave its entry behind.
     RemoveWindowMenuEntry();
     session_.RemoveListener(this);
@@ -70,7 +73,7 @@ WinCollection::~WinCollection()
     listModel_ = nullptr;
     // The specimens, rows, graphs and pictures are freed once the window's
     // members and children have gone; their pages then go back to the system.
-    QTimer::singleShot(0, qApp, [] { ReturnFreedMemory(); });
+    QTimer::singleShot(0, qApp, [givingBack]() mutable { givingBack.reset(); });
 }
 
 // --- Opening ---

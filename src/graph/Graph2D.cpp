@@ -451,6 +451,9 @@ QSize Graph2D::Backing(const QPainter& surface, int surfaceWidth, int surfaceHei
 // ------------------------------------------------ drawing away from the window
 
 struct Graph2D::PictureJob {
+    // The drawing threads' layers go back to the system as they are freed;
+    // first, so it ends once the rest has gone.
+    GivingBackFreedHeapEnds givingBack;
     std::uint64_t generation = 0;
     PictureInputs inputs;  // read by the worker, kept as they were drawn
     // Groups asked for since that draw as the job's do, kept in their place

@@ -58,6 +58,14 @@ uint64_t LightMetricsBytes()
            + Specimen::kTMBinArrays * ArrayBlock(Specimen::kTMBins) + 2 * HeapBlock(TMSpectrum::MadeBytes());
 }
 
+// Beyond the room inside the string a block of its own, grown to at least
+// twice that room where the text was assigned.
+constexpr std::size_t kInsideString = std::string().capacity();
+constexpr uint64_t TextBlock(std::size_t length)
+{
+    return length <= kInsideString ? 0 : HeapBlock(std::max(length, 2 * kInsideString) + 1);
+}
+
 uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
 uint64_t Mul(uint64_t a, uint64_t b) { return b != 0 && a > kMax / b ? kMax : a * b; }
 
@@ -144,8 +152,11 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1)
 }
 
 // What the memory limits of the process's control group and of the groups
-// above it leave (version 2), or of its memory group (version 1).
-uint64_t ControlGroupLeft()
+// above it leave (version 2), or of its memory group (version 1), exact
+// where it is below `bound`: a group whose limit leaves `bound` even with
+// all its page cache counted as used cannot bring the figure below it, and
+// is not asked for its cache (its memory.stat costs more than the rest).
+uint64_t ControlGroupLeft(uint64_t bound)
 {
     uint64_t left = kMax;
     FILE* f = std::fopen("/proc/self/cgroup", "r");
@@ -181,7 +192,8 @@ uint64_t ControlGroupLeft()
         while (true) {
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
-            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)) {
+            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)
+                && (max > current ? max - current : 0) < std::min(left, bound)) {
                 const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
                 const uint64_t used = current > cache ? current - cache : 0;
                 left = std::min(left, max > used ? max - used : 0);
@@ -206,13 +218,7 @@ uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool 
                Mul(textBytes, kPerTextByte));
 }
 
-uint64_t TextBytes(std::size_t length)
-{
-    // Beyond the room inside the string a block of its own, grown to at
-    // least twice that room where the text was assigned.
-    static const std::size_t inside = std::string().capacity();
-    return length <= inside ? 0 : HeapBlock(std::max(length, 2 * inside) + 1);
-}
+uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
 
 uint64_t RecordBytes(const RecordShape& r, bool laid)
 {
@@ -259,9 +265,12 @@ uint64_t MachineBytes()
 {
 #if defined(__linux__)
     uint64_t available = 0;
-    if (ReadMeminfo(available))
-        return std::min({available, AddressSpaceLeft(), ControlGroupLeft()});
-    const uint64_t limited = std::min(AddressSpaceLeft(), ControlGroupLeft());
+    if (ReadMeminfo(available)) {
+        const uint64_t bound = std::min(available, AddressSpaceLeft());
+        return std::min(bound, ControlGroupLeft(bound));
+    }
+    const uint64_t addressSpace = AddressSpaceLeft();
+    const uint64_t limited = std::min(addressSpace, ControlGroupLeft(addressSpace));
     if (limited != kMax)
         return limited;
 #endif
@@ -310,11 +319,15 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid)
     shape.Held[1] = s.DataMin.held();
     shape.Held[2] = s.DataMax.held();
     shape.Held[3] = s.DataStdDev.held();
-    for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate,
-                                 &s.ProductionDate, &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber,
-                                 &s.Material, &s.Surface, &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry,
-                                 &s.Aperture, &s.Filter, &s.InstrIlluminant, &s.Reference})
-        shape.Texts = Add(shape.Texts, TextBytes(t->size()));
+    // Asked for every record a document read: the list is laid out once.
+    static constexpr std::string Specimen::*kTexts[] = {
+        &Specimen::Id1, &Specimen::Id2, &Specimen::Id3, &Specimen::Note, &Specimen::AcquireNote,
+        &Specimen::AcquireDate, &Specimen::ProductionDate, &Specimen::Originator, &Specimen::Manufacturer,
+        &Specimen::Model, &Specimen::SerialNumber, &Specimen::Material, &Specimen::Surface, &Specimen::Backing,
+        &Specimen::Instrument, &Specimen::InstrSerNum, &Specimen::Geometry, &Specimen::Aperture, &Specimen::Filter,
+        &Specimen::InstrIlluminant, &Specimen::Reference};
+    for (const auto text : kTexts)
+        shape.Texts = Add(shape.Texts, TextBlock((s.*text).size()));
     return RecordBytes(shape, laid);
 }
 
