@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -143,6 +144,11 @@ public:
     Given Record;
     bool Showing = false;
     LongTextFields::Limits Limits;
+    // A copy of a short text as it was shown: the record's source may be the
+    // stored string itself, changed in place since.
+    static constexpr std::size_t kKeptBytes = 4096;
+    std::string Shown;
+    bool ShownKept = false;
 };
 
 // Draws a text area's mark as "…" in the font of the text around it, on its
@@ -343,6 +349,20 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongT
     QTextDocument* document = area->document();
     const bool line = IsLine(area);
     AreaGiven* given = GivenOf(document);
+    const std::string_view whole = text ? std::string_view(*text) : std::string_view();
+    // The text it shows already, untouched since and at the same limits (a
+    // selection's empty fields, mostly): laying it out again would show the
+    // same, so only the cursor and the view go back to its start.
+    if (given && !given->Record.Edited && given->Limits.AreaChars == limits.AreaChars
+        && given->Limits.LineUnits == limits.LineUnits && given->Limits.LineChars == limits.LineChars
+        && given->ShownKept && given->Shown == whole && !document->isUndoAvailable() && !document->isRedoAvailable()) {
+        if (area->textCursor().position() != 0 || area->textCursor().hasSelection())
+            area->setTextCursor(QTextCursor(document));
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        given->Record = {std::move(text), given->Record.ShownBytes, given->Record.Cut, false, nullptr};
+        return;
+    }
     if (!given) {
         given = new AreaGiven(document);
         new MarkGlyph(document);
@@ -350,7 +370,6 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongT
             WrapInserted(area);
     }
     given->Limits = limits;
-    const std::string_view whole = text ? std::string_view(*text) : std::string_view();
     const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
     const bool cut = part.size() < whole.size();
     QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
@@ -365,20 +384,42 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongT
     // mark's or a stored break's.
     const QTextCharFormat format = PlainFormat(area->currentCharFormat());
     area->setCurrentCharFormat(format);
-    // Not the old text laid out again first.
-    area->clear();
-    if (const QTextOption::WrapMode wrap = WrapFor(shown); !line && area->wordWrapMode() != wrap)
+    // Not the old text laid out again first. An empty field with nothing to
+    // undo has nothing to clear: clearing builds its document anew.
+    // A short text is taken out in the same edit that puts the new one in,
+    // which is laid out once; clearing builds the document anew.
+    const bool blank = document->isEmpty() && !document->isUndoAvailable() && !document->isRedoAvailable();
+    const QTextOption::WrapMode wrap = WrapFor(shown);
+    const bool rewrap = !line && area->wordWrapMode() != wrap;
+    const bool replace = !blank && !rewrap && document->characterCount() <= static_cast<int>(AreaGiven::kKeptBytes);
+    if (!blank && !replace)
+        area->clear();
+    if (rewrap)
         area->setWordWrapMode(wrap);
     // One edit, laid out once, with the stored line breaks and the mark in
     // their formats: formats set afterwards would be laid out again. Part of
     // the text as shown, not an edit to take back.
-    document->setUndoRedoEnabled(false);
-    QTextCursor c(document);
-    c.beginEditBlock();
-    InsertShown(c, shown, line, format, nullptr);
-    c.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    area->setTextCursor(QTextCursor(document));
+    if (!shown.isEmpty() || replace) {
+        document->setUndoRedoEnabled(false);
+        QTextCursor c(document);
+        c.beginEditBlock();
+        if (replace) {
+            c.select(QTextCursor::Document);
+            c.removeSelectedText();
+            c.setBlockFormat(QTextBlockFormat());
+            c.setBlockCharFormat(format);
+        }
+        InsertShown(c, shown, line, format, nullptr);
+        c.endEditBlock();
+        document->setUndoRedoEnabled(true);
+    }
+    if (!blank || !shown.isEmpty() || area->textCursor().position() != 0 || area->textCursor().hasSelection())
+        area->setTextCursor(QTextCursor(document));
+    given->ShownKept = whole.size() <= AreaGiven::kKeptBytes;
+    if (given->ShownKept)
+        given->Shown.assign(whole);
+    else
+        given->Shown.clear();
     given->Record = {std::move(text), part.size(), cut, false, nullptr};
 }
 

@@ -1512,3 +1512,41 @@ TEST_F(LongTextTest, AnInputMethodAndTheMenuKeyReachAPopUpsLine)
     Leave(*w);
     EXPECT_TRUE(w->Collection().spec[0]->Surface == shown.Text) << w->Collection().spec[0]->Surface.size();
 }
+
+// A field shown the text it already shows, or a short text over another one,
+// looks as if shown afresh: the text from its start, the cursor there, nothing
+// selected and nothing to undo; a stored string changed in place since is
+// shown as it is now.
+TEST(LongTextShownAgain, ShowsTheTextFromItsStartWhateverTheFieldShowedBefore)
+{
+    LongTextFields fields;
+    LineTextField line;
+    LongPlainTextEdit area;
+    for (QWidget* field : {static_cast<QWidget*>(&line), static_cast<QWidget*>(&area)}) {
+        auto* plain = static_cast<QPlainTextEdit*>(field);
+        SCOPED_TRACE(field->metaObject()->className());
+        auto stored = std::make_shared<std::string>("abc def");
+        fields.Show(field, stored);
+        QTextCursor c = plain->textCursor();
+        c.setPosition(2);
+        c.setPosition(5, QTextCursor::KeepAnchor);
+        plain->setTextCursor(c);
+        fields.Show(field, stored);
+        EXPECT_EQ(plain->textCursor().position(), 0);
+        EXPECT_FALSE(plain->textCursor().hasSelection());
+        EXPECT_EQ(fields.Text(field), "abc def");
+        *stored = "xyz";
+        fields.Show(field, stored);
+        EXPECT_EQ(plain->toPlainText(), QStringLiteral("xyz"));
+        EXPECT_EQ(fields.Text(field), "xyz");
+        plain->setTextCursor(QTextCursor(plain->document()));
+        QTest::keyClicks(plain, "Q");
+        fields.Show(field, std::string("a\r\nb"));
+        EXPECT_EQ(fields.Text(field), "a\r\nb");
+        EXPECT_FALSE(plain->document()->isUndoAvailable());
+        EXPECT_EQ(plain->textCursor().position(), 0);
+        fields.Show(field, std::string());
+        EXPECT_TRUE(plain->document()->isEmpty());
+        EXPECT_EQ(fields.Text(field), "");
+    }
+}
