@@ -17,6 +17,10 @@ prints instead one line for each test ctest skipped, "<name>: why"
 (GoogleTest's message for its skip, or the output's last line): a run that
 skipped tests has not tested everything, and says which and why.
 
+  failure_digest.py --skipped-gtest <GoogleTest XML report>...
+prints the same for each test a test program run whole skipped
+(--gtest_output=xml), where the message is GoogleTest's own.
+
   failure_digest.py --skipped-summary < lines
 reads such lines, each after a label ("<label>: <name>: why"), and prints
 them grouped: one line for the tests of a label skipped for one reason, the
@@ -92,6 +96,20 @@ def skipped(report, ctest_log):
             if c.get("status") != "run" and ended.get(c.get("name")) == SKIPPED_END]
 
 
+def skipped_in_gtest(report):
+    """(name, why) of each test a GoogleTest XML report says was skipped."""
+    found = []
+    for case in ElementTree.parse(report).getroot().iter("testcase"):
+        if case.get("result") != "skipped":
+            continue
+        skip = case.find("skipped")
+        # Its message: "file:line", then what the test gave.
+        lines = [line.strip() for line in (skip.get("message", "") if skip is not None else "").splitlines()]
+        why = next((line for line in lines[1:] if line), "")
+        found.append((f"{case.get('classname')}.{case.get('name')}", why[:300] or "no reason given"))
+    return found
+
+
 NAMED = 3
 
 
@@ -119,6 +137,17 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "--skipped":
         try:
             found = skipped(argv[2], argv[3])
+        except (OSError, ElementTree.ParseError) as e:
+            print(f"failure_digest: {e}", file=sys.stderr)
+            return 2
+        for name, why in found:
+            print(f"{name}: {why}")
+        return 0
+    if len(argv) >= 2 and argv[1] == "--skipped-gtest":
+        found = []
+        try:
+            for report in argv[2:]:
+                found += skipped_in_gtest(report)
         except (OSError, ElementTree.ParseError) as e:
             print(f"failure_digest: {e}", file=sys.stderr)
             return 2

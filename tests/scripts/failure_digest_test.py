@@ -6,6 +6,7 @@ a passed one."""
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -66,6 +67,36 @@ class FailureDigest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(sorted(out.splitlines()), ["B.Skips: no memory control group can be made here",
                                                     "C.SkipsByItsExitCode: no dpkg here", "D.Bare: no reason given"])
+
+    def test_each_test_a_whole_program_skipped_is_listed_with_why(self):
+        report = """<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="4" failures="0" disabled="1" errors="0" name="AllTests">
+  <testsuite name="A" tests="4" failures="0" disabled="1" skipped="2" errors="0">
+    <testcase name="Skips" file="a.cpp" line="2" status="run" result="skipped" classname="A">
+      <skipped message="a.cpp:2&#x0A;no screen here"><![CDATA[a.cpp:2
+no screen here]]></skipped>
+    </testcase>
+    <testcase name="Bare/0" value_param="3" status="run" result="skipped" classname="In/B">
+      <skipped message="a.cpp:3&#x0A;"><![CDATA[a.cpp:3
+]]></skipped>
+    </testcase>
+    <testcase name="Runs" status="run" result="completed" classname="A" />
+    <testcase name="DISABLED_Off" status="notrun" result="suppressed" classname="A" />
+  </testsuite>
+</testsuites>
+"""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "part.xml")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(report)
+            done = subprocess.run([sys.executable, TOOL, "--skipped-gtest", path], capture_output=True, text=True)
+            broken = os.path.join(folder, "broken.xml")
+            with open(broken, "w", encoding="utf-8") as f:
+                f.write(report[:200])
+            refused = subprocess.run([sys.executable, TOOL, "--skipped-gtest", broken], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout.splitlines(), ["A.Skips: no screen here", "In/B.Bare/0: no reason given"])
+        self.assertEqual(refused.returncode, 2)
 
     def test_the_skipped_tests_are_summed_up_by_run_and_reason(self):
         lines = ["Release: A.Skips: no spec2cie here\n", "sanitizers: A.Skips: no spec2cie here\n"]

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""The parts in which scripts/test runs each test program of a build whole,
+one a line, longest first: "<part> <parts> <program> <index> <gtest filter>",
+<part> numbering them, <index> the part's shard of the program's <parts>.
+
+A test of tests/LongTests.cmake that takes LONG seconds or more in the
+Release build runs as a part of its own, started first: in a part with
+others it would end the phase well after the rest. The other tests of each
+program run in PARTS[program] parts (GoogleTest's shards), each without the
+tests run on their own.
+
+Usage: whole_parts.py <build folder> <tests/LongTests.cmake>"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+LONG = 5
+# Programs that, whole, take far longer than the others: parts of about
+# twenty seconds each.
+PARTS = {"test_formats": 10, "test_desktop_ui": 6, "test_collection_ui": 6, "test_instruments_ui": 4,
+         "test_app_ui": 2, "test_collection": 2, "test_tools": 2}
+
+
+def long_tests(path):
+    """{name: Release seconds} of the list in LongTests.cmake."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    listed = re.search(r"set\(vantorel_long_tests\s+(.*?)\)", text, re.S)
+    found = {}
+    for line in (listed.group(1) if listed else "").splitlines():
+        words = line.split()
+        if len(words) == 3 and words[1].isdigit():
+            found[words[0]] = int(words[1])
+    return found
+
+
+def program_of_each_test(build):
+    """{test name: program file name} of the tests ctest found in a GoogleTest program."""
+    listed = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], capture_output=True, text=True,
+                            check=True)
+    found = {}
+    for t in json.loads(listed.stdout).get("tests", []):
+        command = t.get("command", [])
+        if "--gtest_also_run_disabled_tests" not in command:
+            continue
+        program = next((os.path.basename(c) for c in command if os.path.basename(c).startswith("test_")), None)
+        if program:
+            found[t["name"]] = program
+    return found
+
+
+def parts(build, long_list):
+    folder = os.path.join(build, "tests")
+    programs = sorted(f for f in os.listdir(folder)
+                      if f.startswith("test_") and os.path.isfile(os.path.join(folder, f))
+                      and os.access(os.path.join(folder, f), os.X_OK))
+    owner = program_of_each_test(build)
+    alone = sorted(((secs, name) for name, secs in long_list.items()
+                    if secs >= LONG and owner.get(name) in programs), reverse=True)
+    lines = [f"1 {owner[name]} 0 {name}" for _, name in alone]
+    apart = {}
+    for _, name in alone:
+        apart.setdefault(owner[name], []).append(name)
+    rest = []
+    for p in programs:
+        n = PARTS.get(p, 1)
+        rule = "-" + ":".join(apart[p]) if p in apart else "*"
+        rest += [(n, p, k, rule) for k in range(n)]
+    rest.sort(key=lambda r: -r[0])
+    lines += [f"{n} {p} {k} {rule}" for n, p, k, rule in rest]
+    return [f"{i} {line}" for i, line in enumerate(lines, 1)]
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    print("\n".join(parts(argv[1], long_tests(argv[2]))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
