@@ -141,7 +141,7 @@ std::vector<LongField> LongFields(WinCollection& w)
     const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
     return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST"},
             {w.FldInfoNotes, &Specimen::Note,
-             "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", limits.AreaChars + 20) + "REST"},
+             "a" + kEllipsisBytes + "b" + RepeatedToLength("A line of the note.\n", limits.AreaChars + 20) + "REST"},
             {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST"}};
 }
 
@@ -229,9 +229,9 @@ std::vector<MarkField> MarkFields(WinCollection& w)
     const std::size_t area = limits.AreaChars;
     const std::size_t line = static_cast<std::size_t>(limits.LineUnits) + 7233;
     return {{w.FldMaterial, &Specimen::Material, "a" + kEllipsisBytes + "b" + std::string(line, 'a') + "REST", limits.LineChars},
-            {w.FldInfoNotes, &Specimen::Note, "a" + kEllipsisBytes + "b" + Repeated("A line of the note.\n", area + 20) + "REST", area},
+            {w.FldInfoNotes, &Specimen::Note, "a" + kEllipsisBytes + "b" + RepeatedToLength("A line of the note.\n", area + 20) + "REST", area},
             {w.FldAcquireNotes, &Specimen::AcquireNote,
-             "a" + kEllipsisBytes + "b" + Repeated("Meas \xC2\xA0line\r\n", area + 20) + "REST", area},
+             "a" + kEllipsisBytes + "b" + RepeatedToLength("Meas \xC2\xA0line\r\n", area + 20) + "REST", area},
             {w.CmbSurface, &Specimen::Surface, "a" + kEllipsisBytes + "b" + std::string(line, 's') + "REST", limits.LineChars}};
 }
 
@@ -394,7 +394,7 @@ TEST_F(LongTextTest, ACopyOrCutOfTheMarkCarriesTheTextItStandsFor)
     }
 
     // Pasted into another field, the copy is the whole text.
-    const Shown id = ShowIn(*w, {w->FldIdentifier1, &Specimen::Id1, Repeated("Tile \xC3\xA9 ", 100000)});
+    const Shown id = ShowIn(*w, {w->FldIdentifier1, &Specimen::Id1, RepeatedToLength("Tile \xC3\xA9 ", 100000)});
     w->FldIdentifier1->setFocus();
     QTest::keyClick(w->FldIdentifier1, Qt::Key_A, ctrl);
     QTest::keyClick(w->FldIdentifier1, Qt::Key_C, ctrl);
@@ -500,7 +500,7 @@ TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
     WinCollection* w = EditWindow();
     const std::size_t areaChars = w->LongTexts().ShownLimits().AreaChars;
     const std::string odd = "a\xC2\xA0" "b\r\nc\rd\xE2\x80\xA8" "e\r\n";
-    const std::string longNote = Repeated(odd, areaChars + 20);
+    const std::string longNote = RepeatedToLength(odd, areaChars + 20);
     const auto none = Qt::NoModifier;
     const auto ctrl = Qt::ControlModifier;
     struct Case {
@@ -763,18 +763,18 @@ TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelect
     WinCollection* first = EditWindow(QStringLiteral("first"));
     WinCollection* second = EditWindow(QStringLiteral("second"));
     const std::size_t area = first->LongTexts().ShownLimits().AreaChars;
-    const std::string note = Repeated("Note \xC3\xA9 ", area + area / 5);
-    const std::string measNote = Repeated("Meas ", area + 10);
-    const std::string id = Repeated("Tile ", 20000);
-    const std::string otherId = Repeated("Other ", 30000);
-    const std::string material = Repeated("Paper ", 10000);
+    const std::string note = RepeatedToLength("Note \xC3\xA9 ", area + area / 5);
+    const std::string measNote = RepeatedToLength("Meas ", area + 10);
+    const std::string id = RepeatedToLength("Tile ", 20000);
+    const std::string otherId = RepeatedToLength("Other ", 30000);
+    const std::string material = RepeatedToLength("Paper ", 10000);
     for (WinCollection* w : {first, second}) {
         Specimen& s = *w->Collection().spec[0];
         s.Note = note;
         s.AcquireNote = measNote;
         s.Id1 = w == first ? id : otherId;
         s.Material = material;
-        s.Surface = Repeated("Gloss ", 10000);
+        s.Surface = RepeatedToLength("Gloss ", 10000);
         w->SelectSpecimen();
     }
     const auto selectAll = [](QWidget* f) {
@@ -840,7 +840,7 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
     WinCollection* w = EditWindow();
     const std::string note = "Short note";
     const std::size_t area = w->LongTexts().ShownLimits().AreaChars;
-    const std::string longNote = Repeated("A line of the note.\n", area + 40);
+    const std::string longNote = RepeatedToLength("A line of the note.\n", area + 40);
     struct Case {
         const char* What;
         QWidget* From;
@@ -901,7 +901,7 @@ TEST_F(LongTextTest, AReadOnlyNoteCopiesItsSelection)
     WinCollection* w = EditWindow();
     w->BtnEdit_Action();  // off again
     ASSERT_FALSE(w->ToolEditValue);
-    const std::string longNote = Repeated("Note line.\n", w->LongTexts().ShownLimits().AreaChars + 30);
+    const std::string longNote = RepeatedToLength("Note line.\n", w->LongTexts().ShownLimits().AreaChars + 30);
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
         for (const bool menu : {false, true}) {
             for (const std::string* text : {static_cast<const std::string*>(nullptr), &longNote}) {
@@ -940,8 +940,8 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     WinCollection* w = EditWindow();
     // The long text shown after the paste begins as the one shown before it:
     // the field looks the same and stands for another text.
-    const std::string material = Repeated("paper ", 40000);
-    const std::string pasted = Repeated("Pasted ", 6000);
+    const std::string material = RepeatedToLength("paper ", 40000);
+    const std::string pasted = RepeatedToLength("Pasted ", 6000);
     const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
     const Seen shown = ShowMarked(*w, {w->FldMaterial, &Specimen::Material, material, limits.LineChars});
     const QString before = w->FldMaterial->text();

@@ -218,10 +218,10 @@ TEST_F(LongNameTest, ALongNameImportsIntoAShownWindowWithinAFewTimesTheFilesSize
 // an edit beside the mark keeps the rest in the mark's place.
 TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesideTheMarkKeepsTheRest)
 {
-    const std::string id = Repeated("Tile \xC3\xA9 ", 100000);
-    const std::string material = Repeated("paper ", 36000);
-    const std::string note = Repeated("A line \xC3\xA9 of the note.\n", LongTextFields::kAreaChars + 20000);
-    const std::string surface = Repeated("semi ", 40006);
+    const std::string id = RepeatedToLength("Tile \xC3\xA9 ", 100000);
+    const std::string material = RepeatedToLength("paper ", 36000);
+    const std::string note = RepeatedToLength("A line \xC3\xA9 of the note.\n", LongTextFields::kAreaChars + 20000);
+    const std::string surface = RepeatedToLength("semi ", 40006);
     WinCollection* w = NewWindow("long");
     auto reflective = std::make_shared<Specimen>();
     reflective->Type = SpectrumType::Reflective;  // the surface is shown
@@ -303,7 +303,7 @@ TEST_F(LongNameTest, ALongPasteIsKeptWholeAndAFullFieldTakesTyping)
     Select(*w, {0});
     w->BtnEdit_Action();
 
-    const std::string pasted = Repeated("Tile \xC3\xA9 ", 100000);
+    const std::string pasted = RepeatedToLength("Tile \xC3\xA9 ", 100000);
     w->FldIdentifier1->setFocus();
     w->FldIdentifier1->insert(QString::fromStdString(pasted));  // the road of Ctrl+V and a drop
     EXPECT_EQ(w->FldIdentifier1->text(), ShownText(pasted) + LongTextFields::MarkOf(w->FldIdentifier1));

@@ -56,7 +56,7 @@ void SelectIn(Area* area, int from, int to)
 
 TEST_F(LongTextDragsOnTheDesktop, ADragWithinANoteMovesItsMarkAndOneOntoAnotherFieldWritesBoth)
 {
-    const std::string note = Repeated("abcd ", LongTextFields::kAreaChars + 5000);
+    const std::string note = RepeatedToLength("abcd ", LongTextFields::kAreaChars + 5000);
     const std::string start(ShownPart(note, LongTextFields::kAreaChars));  // ends "abcd "
     const std::string rest = note.substr(start.size());
     WinCollection* w = NewWindow(QStringLiteral("drags"));

@@ -269,7 +269,7 @@ TEST(Vantorel3Row, SpectrumOnEitherGridWithTheBlocksCount)
 
 TEST(Vantorel3Export, RunsBlocksAndRowsInListOrder)
 {
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     std::vector<std::shared_ptr<Specimen>> spec;
     for (int i = 0; i < 6; ++i)
         spec.push_back(Sample(3, "P" + std::to_string(i), cc));

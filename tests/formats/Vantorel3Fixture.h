@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-inline CollectionConditions D65Conditions()
+inline CollectionConditions D65SrgbConditions()
 {
     FillTables();
     CollectionConditions c;

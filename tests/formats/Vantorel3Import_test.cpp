@@ -30,7 +30,7 @@ std::string Lines(const std::vector<std::string>& lines)
 
 ImportResult Import(const std::string& text)
 {
-    return Vantorel3::ImportVantorel3(text, D65Conditions());
+    return Vantorel3::ImportVantorel3(text, D65SrgbConditions());
 }
 
 // A file of reflective rows: header, keywords, a format of ids and a
@@ -109,7 +109,7 @@ void ExpectSameSpecimen(const Specimen& got, const Specimen& want, bool onGrid, 
 
 TEST(Vantorel3RoundTrip, EveryTypeReadsBackAsWrittenUnderEveryOption)
 {
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     const auto spec = EveryType(cc);
     const std::vector<int64_t> rows = {0, 1, 2, 3, 4};
     Vantorel3::ExportConditions ec = ExportConditionsOf(cc);
@@ -352,7 +352,7 @@ TEST(Vantorel3Import, AnUnknownTypeWordGivesTheRowsTypeZero)
 // as written.
 TEST(Vantorel3Import, EveryCutOfAnExportKeepsWholeRecordsOrSaysHowManyWereKept)
 {
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     const auto spec = EveryType(cc);
     const std::string text = Vantorel3::ExportText(spec, {0, 1, 2, 3, 4}, ExportConditionsOf(cc), ExportOptions::All());
     ExpectEveryCutKeepsWholeRecords(text, spec, Import, [](std::size_t kept) {
@@ -379,7 +379,7 @@ namespace {
 // with the text of an earlier block.
 TEST(Vantorel3RoundTrip, EmptyTextsAfterStatedOnesReadBackEmpty)
 {
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     std::vector<std::shared_ptr<Specimen>> spec = {Sample(3, "A", cc), Sample(3, "B", cc), Sample(3, "C", cc)};
     for (auto field : {&Specimen::Manufacturer, &Specimen::ProductionDate, &Specimen::Material, &Specimen::Model,
                        &Specimen::SerialNumber, &Specimen::Surface, &Specimen::Note, &Specimen::AcquireNote})
@@ -402,7 +402,7 @@ TEST(Vantorel3RoundTrip, FuzzInputReadsBackAsWritten)
 {
     const std::string input = Slurp(TestDataDir() / "fuzz" / "vantorel3_empty_note_after_stated_note.txt");
     ASSERT_FALSE(input.empty());
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     const ImportResult first = Vantorel3::ImportVantorel3(input, cc);
     ASSERT_EQ(first.Specimens.size(), 2u) << first.Message;
     std::vector<int64_t> rows = {0, 1};
@@ -423,7 +423,7 @@ namespace {
 
 TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
 {
-    CollectionConditions relative = D65Conditions();
+    CollectionConditions relative = D65SrgbConditions();
     const auto spec = EveryType(relative);
     const std::string text = Vantorel3::ExportText(spec, {0, 1}, ExportConditionsOf(relative), ExportOptions::All());
     relative.RelCalculate = true;  // with no reference specimen
@@ -440,7 +440,7 @@ TEST(Vantorel3Import, ComputesWithoutAReferenceWhateverTheWindowsMode)
 // a spectrum of one zero, and the specimens before it are kept.
 TEST(Vantorel3RoundTrip, ASpecimenWithoutSamplesIsNotReadBackAsAZero)
 {
-    const CollectionConditions cc = D65Conditions();
+    const CollectionConditions cc = D65SrgbConditions();
     std::vector<std::shared_ptr<Specimen>> spec = {Sample(3, "A", cc), Sample(3, "B", cc)};
     spec[1]->NumData = 0;
     spec[1]->DataEnd = spec[1]->DataStart;

@@ -6,7 +6,7 @@
 #include <string>
 
 // At least `chars` characters of `piece` over and over.
-inline std::string Repeated(const std::string& piece, std::size_t chars)
+inline std::string RepeatedToLength(const std::string& piece, std::size_t chars)
 {
     const auto each = static_cast<std::size_t>(QString::fromStdString(piece).size());
     std::string text;
