@@ -7,7 +7,7 @@
 namespace {
 SingleWindow<WinAbout> gWinAbout;
 
-QLabel* MakeLabel(QWidget* parent, int top, int height, int points, bool bold, const QString& text)
+QLabel* AboutLabel(QWidget* parent, int top, int height, int points, bool bold, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(10, top, 380, height);
@@ -39,10 +39,10 @@ WinAbout::WinAbout()
     Content()->setPalette(pal);
     SetContentSize(400, 240, false);
 
-    StaticText1 = MakeLabel(Content(), 14, 33, 24, true, QString::fromUtf8("Vantorel\u2122 6"));
-    TxtVersion = MakeLabel(Content(), 60, 20, 11, false, QStringLiteral("Version 6.0.0"));
-    StaticText4 = MakeLabel(Content(), 140, 20, 14, false, QStringLiteral("Acquire, store and analyze color spectra."));
-    StaticText2 = MakeLabel(Content(), 200, 20, 13, false,
+    StaticText1 = AboutLabel(Content(), 14, 33, 24, true, QString::fromUtf8("Vantorel\u2122 6"));
+    TxtVersion = AboutLabel(Content(), 60, 20, 11, false, QStringLiteral("Version 6.0.0"));
+    StaticText4 = AboutLabel(Content(), 140, 20, 14, false, QStringLiteral("Acquire, store and analyze color spectra."));
+    StaticText2 = AboutLabel(Content(), 200, 20, 13, false,
                             QString::fromUtf8("Copyright \u00a9 The Vantorel developers. All rights reserved."));
     Event_Open();
 }

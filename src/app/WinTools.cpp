@@ -32,7 +32,7 @@
 namespace {
 SingleWindow<WinTools> gWinTools;
 
-void BringToFront(QWidget* w) { ShowInFront(w); }
+void ToolWindowToFront(QWidget* w) { ShowInFront(w); }
 } // namespace
 
 WinTools* WinTools::Instance()
@@ -94,7 +94,7 @@ WinTools::WinTools() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::Wind
 
 void WinTools::BvlPaper_Action() {}
 
-void WinTools::BvlMetamerism_Action() { BringToFront(WinMetamerism::Instance()); }
+void WinTools::BvlMetamerism_Action() { ToolWindowToFront(WinMetamerism::Instance()); }
 
 bool WinTools::BvlGamut_MouseDown(int, int) { return false; }
 
@@ -112,18 +112,18 @@ void WinTools::BvlMeasChart_Action()
     ShowMeasuringWindows(true);
 }
 
-void WinTools::BvlDefChart_Action() { BringToFront(WinDefineChart::Instance()); }
-void WinTools::BvlGraph2D_Action() { BringToFront(WinGraph2D::Instance()); }
-void WinTools::BvlLight_Action() { BringToFront(WinLighting::Instance()); }
-void WinTools::BvlCalculate_Action() { BringToFront(WinCalculate::Instance()); }
-void WinTools::BvlDifference_Action() { BringToFront(WinDifference::Instance()); }
-void WinTools::BvlSearch_Action() { BringToFront(WinSearch::Instance()); }
-void WinTools::BvlMakeChartImage_Action() { BringToFront(WinMakeImageFromSpecimens::Instance()); }
+void WinTools::BvlDefChart_Action() { ToolWindowToFront(WinDefineChart::Instance()); }
+void WinTools::BvlGraph2D_Action() { ToolWindowToFront(WinGraph2D::Instance()); }
+void WinTools::BvlLight_Action() { ToolWindowToFront(WinLighting::Instance()); }
+void WinTools::BvlCalculate_Action() { ToolWindowToFront(WinCalculate::Instance()); }
+void WinTools::BvlDifference_Action() { ToolWindowToFront(WinDifference::Instance()); }
+void WinTools::BvlSearch_Action() { ToolWindowToFront(WinSearch::Instance()); }
+void WinTools::BvlMakeChartImage_Action() { ToolWindowToFront(WinMakeImageFromSpecimens::Instance()); }
 
 void WinTools::BvlMakeLightSource_Action()
 {
     app()->NewCollectionWindow();
-    BringToFront(WinMakeLightSource::Instance());
+    ToolWindowToFront(WinMakeLightSource::Instance());
 }
 
 void WinTools::ShowMeasuringWindows(bool chart)
@@ -131,11 +131,11 @@ void WinTools::ShowMeasuringWindows(bool chart)
     App* a = app();
     WinInstrument* connection = WinInstrument::Instance();
     if (chart ? a->MeasSpecSelected : a->MeasChartSelected) {
-        BringToFront(connection);
+        ToolWindowToFront(connection);
         return;
     }
     if (a->InstrumentConnected) {
-        BringToFront(connection);
+        ToolWindowToFront(connection);
         if (chart) {
             switch (a->SpectrumType) {
             case 1: WinMeasChartEmisMon::Instance()->ShowAt(a->WMeasChartEmisMonLeft, a->WMeasChartEmisMonTop); break;

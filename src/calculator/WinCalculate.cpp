@@ -34,20 +34,20 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinCalculate> gInstance;
+SingleWindow<WinCalculate> gWinCalculateInstance;
 
-const QPoint kWindow(0, 0);
+const QPoint kWinCalculateWindow(0, 0);
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int ProgressValue(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
 
 } // namespace
 
-WinCalculate* WinCalculate::Instance() { return gInstance.Instance([] { return new WinCalculate; }); }
+WinCalculate* WinCalculate::Instance() { return gWinCalculateInstance.Instance([] { return new WinCalculate; }); }
 
 WinCalculate::WinCalculate() : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
@@ -74,30 +74,30 @@ void WinCalculate::CreateControls()
     const QStringList arithmetic = {QStringLiteral("Add"), QStringLiteral("Subtract"), QStringLiteral("Multiply"),
                                     QStringLiteral("Divide")};
     auto popup = [&](const char* name, int left, int top, const QStringList& rows) {
-        QComboBox* p = MakePopup(c, name, kWindow, left, top, 90, 20, rows, -1);
+        QComboBox* p = MakePopup(c, name, kWinCalculateWindow, left, top, 90, 20, rows, -1);
         p->hide();
         return p;
     };
     auto field = [&](const char* name, int left, int top) {
-        QLineEdit* f = MakeField(c, name, kWindow, left, top, 50, 18);
+        QLineEdit* f = MakeField(c, name, kWinCalculateWindow, left, top, 50, 18);
         f->hide();
         return f;
     };
     auto button = [&](const char* name, int left, int top, const char* caption) {
-        auto* b = Make<QPushButton>(c, name, kWindow, left, top, 80, 20);
+        auto* b = Make<QPushButton>(c, name, kWinCalculateWindow, left, top, 80, 20);
         b->setText(QString::fromUtf8(caption));
         b->setEnabled(false);
         return b;
     };
     auto label = [&](const char* name, int left, int top, int width, const char* text, bool bold) {
-        QLabel* l = MakeLabel(c, name, kWindow, left, top, width, 20, text,
+        QLabel* l = MakeLabel(c, name, kWinCalculateWindow, left, top, width, 20, text,
                               bold ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter, bold);
         l->hide();
         return l;
     };
     auto group = [&](const char* name, int left, const char* caption, CustomListBoxCalculate*& list,
                      const char* listName) {
-        auto* g = Make<QGroupBox>(c, name, kWindow, left, 10, 110, 150);
+        auto* g = Make<QGroupBox>(c, name, kWinCalculateWindow, left, 10, 110, 150);
         g->setTitle(QString::fromUtf8(caption));
         g->setFont(SmallSystem(10, true));
         list = Make<CustomListBoxCalculate>(g, listName, QPoint(left, 10), left + 5, 28, 100, 125);
@@ -115,7 +115,7 @@ void WinCalculate::CreateControls()
         return g;
     };
 
-    PopOp1 = Make<ElidingPopup>(c, "PopOp1", kWindow, 125, 32, 90, 20);
+    PopOp1 = Make<ElidingPopup>(c, "PopOp1", kWinCalculateWindow, 125, 32, 90, 20);
     PopOp1->hide();
     PopOp1->addItems(arithmetic + QStringList{QStringLiteral("Average"), QStringLiteral("Normalize"),
                                             QStringLiteral("Scale by"), QStringLiteral("Average by rows Lists 1, 2"),
@@ -671,7 +671,6 @@ void WinCalculate::ProcessPasteString(const QString& text)
 }
 
 namespace {
-MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
 } // namespace
 
 MenuItemData* WinCalculate::EditCopy() const { return MenuItem("EditCopy"); }

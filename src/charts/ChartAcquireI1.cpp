@@ -19,7 +19,7 @@ namespace {
 
 // One reading of the plan in the window's mode (or the plan's own); false
 // after the beep when a call refused it.
-bool Read(WinMeasChartRefl& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan,
+bool ReadChartI1(WinMeasChartRefl& w, const I1Functions& lib, void* device, const I1ReadingPlan& plan,
           std::vector<std::vector<double>>& spectra)
 {
     int64_t code = plan.Mode.empty() ? EnterI1Mode(lib, w.Session(), w.SpectrumTypeCode()) : 0;
@@ -33,7 +33,7 @@ void Single(WinMeasChartRefl& w, Member member, const I1Functions& lib, void* de
 {
     ChartAcquisition::Paused(w, [&] {
         std::vector<std::vector<double>> spectra;
-        if (!Read(w, lib, device, plan, spectra))
+        if (!ReadChartI1(w, lib, device, plan, spectra))
             return;
         const ChartMembers::Row& row = ChartMembers::RowOf(member);
         ChartAcquisition::TakeReading(w, row, spectra.front(), row.Grid);
@@ -45,7 +45,7 @@ void Conditions(WinMeasChartRefl& w, Member member, const I1Functions& lib, void
     ChartAcquisition::Paused(w, [&] {
         const ChartMembers::Row& row = ChartMembers::RowOf(member);
         std::vector<std::vector<double>> spectra;
-        if (!Read(w, lib, device, ConditionPlan(*row.Conditions), spectra))
+        if (!ReadChartI1(w, lib, device, ConditionPlan(*row.Conditions), spectra))
             return;
         w.TakeConditions(row, spectra);
     });

@@ -17,7 +17,7 @@ using ChartMembers::Member;
 
 // One triggered reading at sample index 0, refused (a beep, nothing counted)
 // when any call of it fails.
-void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
+void ChartI1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void* device, const I1ReadingPlan& plan)
 {
     ChartAcquisition::Paused(w, [&] {
         if (!I1Acquisition::LightBoxReady(w.Session()))
@@ -38,12 +38,12 @@ void I1Reading(WinMeasChartTrans& w, Member member, const I1Functions& lib, void
 // The window's mode is entered first: the plan is the trigger and one fetch.
 void WinMeasChartTrans::GetSpecimeni1(Specimen&)
 {
-    I1Reading(*this, Member::TransI1, I1ProFunctions(), Session().i1Device, I1ReadingPlan{{}, {std::string()}, false});
+    ChartI1Reading(*this, Member::TransI1, I1ProFunctions(), Session().i1Device, I1ReadingPlan{{}, {std::string()}, false});
 }
 
 void WinMeasChartTrans::GetSpecimeni1Pro3(Specimen&)
 {
-    I1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), Session().i1Pro3Device,
+    ChartI1Reading(*this, Member::TransI1Pro3, I1Pro3Functions(), Session().i1Pro3Device,
               I1ReadingPlan{{}, {std::string()}, false});
 }
 

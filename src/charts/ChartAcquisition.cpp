@@ -13,12 +13,12 @@
 #include <QPlainTextEdit>
 
 #include <stdexcept>
+#include "ui/QtText.h"
 
 namespace ChartAcquisition {
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
 
 void RequireValues(const std::vector<double>& values, int64_t points)
 {

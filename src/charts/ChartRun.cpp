@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr Color kWhite{255, 255, 255};
+constexpr Color kChartWhite{255, 255, 255};
 
 void ZeroLeading(std::vector<double>& sums)
 {
     std::fill_n(sums.begin(), std::min(sums.size(), ChartRun::kClearedSamples), 0.0);
 }
 
-double Number(const std::string& text) { return ValAnySeparator(text); }
+double ChartNumber(const std::string& text) { return ValAnySeparator(text); }
 
 } // namespace
 
@@ -53,9 +53,9 @@ std::string ChartRun::CurrentSurface() const
 int64_t ChartRun::LoadChart(const ChartFile::ChartData& chart, ChartFile::ChartType type)
 {
     if (chart.Width)
-        chartxmax = Number(*chart.Width);
+        chartxmax = ChartNumber(*chart.Width);
     if (chart.Height)
-        chartymax = Number(*chart.Height);
+        chartymax = ChartNumber(*chart.Height);
 
     // A chart that never says how many patches it has, or says none, stores
     // none: patches without a row would have no place on the map.
@@ -65,7 +65,7 @@ int64_t ChartRun::LoadChart(const ChartFile::ChartData& chart, ChartFile::ChartT
         v->assign(stored, std::string());
     for (auto* v : {&pleft, &ptop, &pwidth, &pheight})
         v->assign(stored, 0.0);
-    prgb.assign(stored, kWhite);
+    prgb.assign(stored, kChartWhite);
 
     // Reflective rows: ID, surface, left, top, width, height; transmissive
     // rows have no surface.
@@ -76,10 +76,10 @@ int64_t ChartRun::LoadChart(const ChartFile::ChartData& chart, ChartFile::ChartT
         pid[i] = field(0);
         if (geometry == 2)
             psurface[i] = field(1);
-        pleft[i] = Number(field(geometry));
-        ptop[i] = Number(field(geometry + 1));
-        pwidth[i] = Number(field(geometry + 2));
-        pheight[i] = Number(field(geometry + 3));
+        pleft[i] = ChartNumber(field(geometry));
+        ptop[i] = ChartNumber(field(geometry + 1));
+        pwidth[i] = ChartNumber(field(geometry + 2));
+        pheight[i] = ChartNumber(field(geometry + 3));
     }
 
     if (npatches > 0) {

@@ -16,7 +16,7 @@
 using namespace FormControls;
 
 namespace {
-SingleWindow<WinDefineChart> gInstance;
+SingleWindow<WinDefineChart> gWinDefineChartInstance;
 
 void ShowEditor(QWidget* w)
 {
@@ -26,7 +26,7 @@ void ShowEditor(QWidget* w)
 }
 } // namespace
 
-WinDefineChart* WinDefineChart::Instance() { return gInstance.Instance([] { return new WinDefineChart; }); }
+WinDefineChart* WinDefineChart::Instance() { return gWinDefineChartInstance.Instance([] { return new WinDefineChart; }); }
 
 WinDefineChart::WinDefineChart() : AppWindow(Qt::Window)
 {

@@ -28,6 +28,7 @@
 #include "ui/FormControls.h"
 #include "ui/Pictures.h"
 #include "ui/RowReorder.h"
+#include "ui/QtText.h"
 
 using namespace FormControls;
 
@@ -35,9 +36,8 @@ namespace {
 
 constexpr char kSaveFailed[] = "** Error ** Unable to open chart file.";
 
-std::string Text(const QLineEdit* f) { return f->text().toStdString(); }
-std::string Text(const QPlainTextEdit* f) { return f->toPlainText().toStdString(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string EditorText(const QLineEdit* f) { return f->text().toStdString(); }
+std::string EditorText(const QPlainTextEdit* f) { return f->toPlainText().toStdString(); }
 
 // Lets the window see the keys typed into a cell editor before the list
 // acts on them (Tab and Return move the editor).
@@ -472,7 +472,7 @@ void WinDefineChartEditor::Event_Open()
 
 void WinDefineChartEditor::NamingChanged()
 {
-    const auto id = ChartLayout::ExampleId(Text(FldIdRoot), SeparatorString, Text(FldIdNum),
+    const auto id = ChartLayout::ExampleId(EditorText(FldIdRoot), SeparatorString, EditorText(FldIdNum),
                                            PopNumDigits->currentText().toStdString());
     if (id)
         TxtExampleId->setText(Q(*id));
@@ -504,7 +504,7 @@ void WinDefineChartEditor::BvlByColumns_Action()
 
 void WinDefineChartEditor::FldChartSizeH_LostFocus()
 {
-    ChartWidthDefined = ValLocal(Text(FldChartSizeH)) > 0;
+    ChartWidthDefined = ValLocal(EditorText(FldChartSizeH)) > 0;
     if (!ChartWidthDefined)
         BtnAddPatches->setEnabled(false);
     else if (ChartHeightDefined)
@@ -513,7 +513,7 @@ void WinDefineChartEditor::FldChartSizeH_LostFocus()
 
 void WinDefineChartEditor::FldChartSizeV_LostFocus()
 {
-    ChartHeightDefined = ValLocal(Text(FldChartSizeV)) > 0;
+    ChartHeightDefined = ValLocal(EditorText(FldChartSizeV)) > 0;
     if (!ChartHeightDefined)
         BtnAddPatches->setEnabled(false);
     else if (ChartWidthDefined)
@@ -544,12 +544,12 @@ void WinDefineChartEditor::BtnAddPatches_Action()
         AppendRow(cells);
     };
     if (TabLayout->currentIndex() == 0) {
-        const auto request = ChartLayout::ReadGridRequest(Text(FldRectNumH), Text(FldRectNumV), Text(FldRectP1ULX),
-                                                          Text(FldRectP1ULY), Text(FldRectSizeW), Text(FldRectSizeH),
-                                                          Text(FldRectSpaceH), Text(FldRectSpaceV));
+        const auto request = ChartLayout::ReadGridRequest(EditorText(FldRectNumH), EditorText(FldRectNumV), EditorText(FldRectP1ULX),
+                                                          EditorText(FldRectP1ULY), EditorText(FldRectSizeW), EditorText(FldRectSizeH),
+                                                          EditorText(FldRectSpaceH), EditorText(FldRectSpaceV));
         std::vector<ChartLayout::GridCell> cells;
         const auto status =
-            ChartLayout::GenerateGrid(request, TruncateToInt64(ValLocal(Text(FldIdNum))), ByRows, cells);
+            ChartLayout::GenerateGrid(request, TruncateToInt64(ValLocal(EditorText(FldIdNum))), ByRows, cells);
         if (status == ChartLayout::GridStatus::TooMany) {
             platform().MsgBox("** Error ** One press of \"+\" adds at most " +
                               std::to_string(ChartLayout::kMaxGridPatches) + " patches.");
@@ -558,13 +558,13 @@ void WinDefineChartEditor::BtnAddPatches_Action()
             for (const auto& cell : cells) {
                 FldIdNum->setText(QString::number(cell.Number));
                 row(TxtExampleId->text().toStdString(), ChartLayout::GeneralText(cell.Left),
-                    ChartLayout::GeneralText(cell.Top), Text(FldRectSizeW), Text(FldRectSizeH));
+                    ChartLayout::GeneralText(cell.Top), EditorText(FldRectSizeW), EditorText(FldRectSizeH));
             }
             LstPatches->setUpdatesEnabled(true);
             CanChart->update();
         }
     } else {
-        row(Text(FldId), Text(FldArbLocX), Text(FldArbLocY), Text(FldArbSizeH), Text(FldArbSizeV));
+        row(EditorText(FldId), EditorText(FldArbLocX), EditorText(FldArbLocY), EditorText(FldArbSizeH), EditorText(FldArbSizeV));
         FldId->selectAll();
         CanChart->update();
     }
@@ -630,8 +630,8 @@ bool WinDefineChartEditor::LstPatches_KeyDown(const QString& key)
 void WinDefineChartEditor::CanChart_Paint(QPainter& g)
 {
     g.fillRect(CanChart->rect(), palette().color(QPalette::Window));
-    const auto scale = ChartLayout::PreviewScale(CanChart->width(), CanChart->height(), ValLocal(Text(FldChartSizeH)),
-                                                 ValLocal(Text(FldChartSizeV)));
+    const auto scale = ChartLayout::PreviewScale(CanChart->width(), CanChart->height(), ValLocal(EditorText(FldChartSizeH)),
+                                                 ValLocal(EditorText(FldChartSizeV)));
     if (!scale)
         return;
     g.setPen(QPen(Qt::black, 1));
@@ -650,8 +650,8 @@ void WinDefineChartEditor::CanChart_Paint(QPainter& g)
             g.fillRect(x, y, w, h, Qt::white);
         frame(x, y, w, h);
     }
-    frame(0, 0, ChartLayout::ToPixels(ValLocal(Text(FldChartSizeH)), *scale),
-          ChartLayout::ToPixels(ValLocal(Text(FldChartSizeV)), *scale));
+    frame(0, 0, ChartLayout::ToPixels(ValLocal(EditorText(FldChartSizeH)), *scale),
+          ChartLayout::ToPixels(ValLocal(EditorText(FldChartSizeV)), *scale));
 }
 
 void WinDefineChartEditor::SetModified()
@@ -685,16 +685,16 @@ bool WinDefineChartEditor::ChartSave()
 {
     const int rows = LstPatches->rowCount();
     ChartFile::ChartInfo info;
-    info.Name = Text(FldChartName);
+    info.Name = EditorText(FldChartName);
     info.Units = PopUnits->currentText().toStdString();
-    info.Width = Text(FldChartSizeH);
-    info.Height = Text(FldChartSizeV);
-    info.DescribeUL = Text(FldDescribeUL);
-    info.DescribeUR = Text(FldDescribeUR);
-    info.DescribeLL = Text(FldDescribeLL);
-    info.DescribeLR = Text(FldDescribeLR);
-    info.Manufacturer = Text(FldManufacturer);
-    info.Material = Text(FldMaterial);
+    info.Width = EditorText(FldChartSizeH);
+    info.Height = EditorText(FldChartSizeV);
+    info.DescribeUL = EditorText(FldDescribeUL);
+    info.DescribeUR = EditorText(FldDescribeUR);
+    info.DescribeLL = EditorText(FldDescribeLL);
+    info.DescribeLR = EditorText(FldDescribeLR);
+    info.Manufacturer = EditorText(FldManufacturer);
+    info.Material = EditorText(FldMaterial);
     std::vector<ChartFile::Row> data;
     data.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
@@ -762,7 +762,7 @@ ChartEditing::Document WinDefineChartEditor::AsDocument()
             [this] { return LstPatches->rowCount(); }};
 }
 
-void WinDefineChartEditor::BtnDone_Action() { ChartEditing::Done(AsDocument(), Text(FldChartName)); }
+void WinDefineChartEditor::BtnDone_Action() { ChartEditing::Done(AsDocument(), EditorText(FldChartName)); }
 
 bool WinDefineChartEditor::Event_CancelClose(bool) { return ChartEditing::CancelClose(AsDocument()); }
 

@@ -30,15 +30,14 @@
 #include "ui/Pictures.h"
 #include "ui/RowReorder.h"
 #include "ui/SingleWindow.h"
+#include "ui/QtText.h"
 
 using namespace FormControls;
 
 namespace {
 
-SingleWindow<WinDefineChartEmisMon> gInstance;
+SingleWindow<WinDefineChartEmisMon> gWinDefineChartEmisMonInstance;
 
-std::string Text(const QLineEdit* f) { return f->text().toStdString(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Decimal(int64_t v) { return QString::number(v); }
 
 QIcon Swatch(int64_t r, int64_t g, int64_t b)
@@ -63,7 +62,7 @@ QComboBox* SeparatorBox(QWidget* parent, const char* name, QPoint origin, int le
     return box;
 }
 
-QSlider* MakeSlider(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int max,
+QSlider* MakePageSlider(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int max,
                     int pageStep, bool tracking)
 {
     auto* s = Make<QSlider>(parent, name, origin, left, top, width, 16);
@@ -87,10 +86,10 @@ void SetBackground(QLineEdit* field, QColor color)
 
 WinDefineChartEmisMon* WinDefineChartEmisMon::Instance()
 {
-    return gInstance.Instance([] { return new WinDefineChartEmisMon; });
+    return gWinDefineChartEmisMonInstance.Instance([] { return new WinDefineChartEmisMon; });
 }
 
-WinDefineChartEmisMon* WinDefineChartEmisMon::Existing() { return gInstance.Existing(); }
+WinDefineChartEmisMon* WinDefineChartEmisMon::Existing() { return gWinDefineChartEmisMonInstance.Existing(); }
 
 WinDefineChartEmisMon::WinDefineChartEmisMon() : AppWindow(Qt::Window)
 {
@@ -180,11 +179,11 @@ void WinDefineChartEmisMon::CreateControls()
     Bvl3DChart = bevel("Bvl3DChart", 40, chart3D_icon());
     Bvl1DChart = bevel("Bvl1DChart", 120, chart1D_icon());
     Bvl3DChart->setChecked(true);
-    SldSamples = MakeSlider(autoPage, "SldSamples", page, 220, 131, 128, 17, 2, true);
+    SldSamples = MakePageSlider(autoPage, "SldSamples", page, 220, 131, 128, 17, 2, true);
     SldSamples->setValue(2);
-    SldBlu = MakeSlider(manualPage, "SldBlu", page, 101, 129, 256, 255, 20, false);
-    SldGrn = MakeSlider(manualPage, "SldGrn", page, 101, 102, 256, 255, 20, false);
-    SldRed = MakeSlider(manualPage, "SldRed", page, 101, 77, 256, 255, 20, false);
+    SldBlu = MakePageSlider(manualPage, "SldBlu", page, 101, 129, 256, 255, 20, false);
+    SldGrn = MakePageSlider(manualPage, "SldGrn", page, 101, 102, 256, 255, 20, false);
+    SldRed = MakePageSlider(manualPage, "SldRed", page, 101, 77, 256, 255, 20, false);
     FldBlu = MakeField(manualPage, "FldBlu", page, 55, 122, 40, 18);
     FldGrn = MakeField(manualPage, "FldGrn", page, 55, 95, 40, 18);
     FldRed = MakeField(manualPage, "FldRed", page, 55, 70, 40, 18);

@@ -2,15 +2,15 @@
 #include "ui/SingleWindow.h"
 
 namespace {
-SingleWindow<WinDefineChartRefl> gInstance;
+SingleWindow<WinDefineChartRefl> gWinDefineChartReflInstance;
 }
 
 WinDefineChartRefl* WinDefineChartRefl::Instance()
 {
-    return gInstance.Instance([] { return new WinDefineChartRefl; });
+    return gWinDefineChartReflInstance.Instance([] { return new WinDefineChartRefl; });
 }
 
-WinDefineChartRefl* WinDefineChartRefl::Existing() { return gInstance.Existing(); }
+WinDefineChartRefl* WinDefineChartRefl::Existing() { return gWinDefineChartReflInstance.Existing(); }
 
 WinDefineChartRefl::WinDefineChartRefl()
     : WinDefineChartEditor(ChartFile::ChartType::Reflective, "WinDefineChartRefl", "Define Reflective Chart")

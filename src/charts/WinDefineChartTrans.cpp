@@ -2,15 +2,15 @@
 #include "ui/SingleWindow.h"
 
 namespace {
-SingleWindow<WinDefineChartTrans> gInstance;
+SingleWindow<WinDefineChartTrans> gWinDefineChartTransInstance;
 }
 
 WinDefineChartTrans* WinDefineChartTrans::Instance()
 {
-    return gInstance.Instance([] { return new WinDefineChartTrans; });
+    return gWinDefineChartTransInstance.Instance([] { return new WinDefineChartTrans; });
 }
 
-WinDefineChartTrans* WinDefineChartTrans::Existing() { return gInstance.Existing(); }
+WinDefineChartTrans* WinDefineChartTrans::Existing() { return gWinDefineChartTransInstance.Existing(); }
 
 WinDefineChartTrans::WinDefineChartTrans()
     : WinDefineChartEditor(ChartFile::ChartType::Transmissive, "WinDefineChartTrans", "Define Transmissive Chart")

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include "ui/QtText.h"
 
 using namespace FormControls;
 
@@ -35,9 +36,7 @@ namespace {
 
 const QColor kFrameBlue(46, 111, 253);
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height, const char* title)
 {

@@ -30,13 +30,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinMeasChartEmisMon> gInstance;
+SingleWindow<WinMeasChartEmisMon> gWinMeasChartEmisMonInstance;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 const QPoint kChartOrigin(8, 4);
 const QPoint kInfoOrigin(8, 78);
@@ -53,15 +52,15 @@ bool IsCancelKey(const QKeyEvent& key)
 
 WinMeasChartEmisMon* WinMeasChartEmisMon::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasChartEmisMon; },
+    return gWinMeasChartEmisMonInstance.Instance([] { return new WinMeasChartEmisMon; },
                               [](WinMeasChartEmisMon& w) { w.Event_Open(); });
 }
 
-WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() { return gInstance.Existing(); }
+WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() { return gWinMeasChartEmisMonInstance.Existing(); }
 
 WinMeasChartEmisMon::WinMeasChartEmisMon()
 {
-    gInstance = this;
+    gWinMeasChartEmisMonInstance = this;
     setObjectName(QStringLiteral("WinMeasChartEmisMon"));
     setWindowTitle(QStringLiteral("Measure Monitor Chart"));
     SetContentSize(334, 500, false);

@@ -23,7 +23,7 @@ using MeasureRules::TickQuery;
 
 namespace {
 
-SingleWindow<WinMeasChartRefl> gInstance;
+SingleWindow<WinMeasChartRefl> gWinMeasChartReflInstance;
 
 const WinMeasChart::Form kForm{
     "Measure Reflective Chart Patches Individually",
@@ -44,9 +44,9 @@ const WinMeasChart::Form kForm{
 
 } // namespace
 
-WinMeasChartRefl* WinMeasChartRefl::Instance() { return gInstance.Instance([] { return new WinMeasChartRefl; }); }
+WinMeasChartRefl* WinMeasChartRefl::Instance() { return gWinMeasChartReflInstance.Instance([] { return new WinMeasChartRefl; }); }
 
-WinMeasChartRefl* WinMeasChartRefl::Existing() { return gInstance.Existing(); }
+WinMeasChartRefl* WinMeasChartRefl::Existing() { return gWinMeasChartReflInstance.Existing(); }
 
 WinMeasChartRefl::WinMeasChartRefl()
     : WinMeasChart(kForm), avgdataM0(36), avgdataM1(36), avgdataM2(36), avgdataM3(36)

@@ -16,9 +16,9 @@ using MeasureRules::TickQuery;
 
 namespace {
 
-SingleWindow<WinMeasChartTrans> gInstance;
+SingleWindow<WinMeasChartTrans> gWinMeasChartTransInstance;
 
-const WinMeasChart::Form kForm{
+const WinMeasChart::Form kTransForm{
     "Measure Transmissive Chart",
     ChartFile::ChartType::Transmissive,
     785, 520,
@@ -39,12 +39,12 @@ const WinMeasChart::Form kForm{
 
 WinMeasChartTrans* WinMeasChartTrans::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasChartTrans; });
+    return gWinMeasChartTransInstance.Instance([] { return new WinMeasChartTrans; });
 }
 
-WinMeasChartTrans* WinMeasChartTrans::Existing() { return gInstance.Existing(); }
+WinMeasChartTrans* WinMeasChartTrans::Existing() { return gWinMeasChartTransInstance.Existing(); }
 
-WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kForm)
+WinMeasChartTrans::WinMeasChartTrans() : WinMeasChart(kTransForm)
 {
     setObjectName(QStringLiteral("WinMeasChartTrans"));
 }

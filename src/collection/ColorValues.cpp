@@ -85,7 +85,7 @@ void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensi
                        "B/Y", Format(b, "-#0.000")));
 }
 
-void AppendGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
+void AppendColorGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
                  std::vector<PanelRow>& rows)
 {
     const bool tristimulus = HasTristimulusValues(s);
@@ -253,7 +253,7 @@ std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionV
     if (!HasColourValues(specimen))
         return rows;
     for (int64_t i = 0; i <= last; ++i)
-        AppendGroup(names[static_cast<std::size_t>(i)], specimen, view, rows);
+        AppendColorGroup(names[static_cast<std::size_t>(i)], specimen, view, rows);
     return rows;
 }
 

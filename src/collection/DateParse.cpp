@@ -28,8 +28,8 @@ std::size_t Utf8CharCount(std::string_view text)
     return n;
 }
 
-// Field `index` (from 1) of `text` split at `sep`; empty when it does not exist.
-std::string_view Field(std::string_view text, char sep, int index)
+// DateField `index` (from 1) of `text` split at `sep`; empty when it does not exist.
+std::string_view DateField(std::string_view text, char sep, int index)
 {
     std::size_t start = 0;
     for (int i = 1; i < index; ++i) {
@@ -94,7 +94,7 @@ bool ParseDateISO8601(const std::string& text, std::string& normalised)
 {
     const std::string_view all(text);
     const std::string_view date = all.substr(0, Utf8CharsLength(all, 10));
-    const std::string_view time = Utf8CharCount(all) > 10 ? Field(all, ' ', 2) : std::string_view{};
+    const std::string_view time = Utf8CharCount(all) > 10 ? DateField(all, ' ', 2) : std::string_view{};
 
     std::string n(date);
     bool ok = false;
@@ -112,8 +112,8 @@ bool ParseDateISO8601(const std::string& text, std::string& normalised)
         break;  // nothing to split: the empty year is refused
     case 6:
         if (hyphen) {
-            year = Field(date, '-', 1);
-            month = Field(date, '-', 2);
+            year = DateField(date, '-', 1);
+            month = DateField(date, '-', 2);
         } else {
             year = date.substr(0, 4);
             month = date.substr(4, 2);
@@ -122,8 +122,8 @@ bool ParseDateISO8601(const std::string& text, std::string& normalised)
         break;
     case 7:
         if (hyphen) {
-            year = Field(date, '-', 1);
-            month = Field(date, '-', 2);
+            year = DateField(date, '-', 1);
+            month = DateField(date, '-', 2);
             day = "0";
         } else {
             split = false;
@@ -131,9 +131,9 @@ bool ParseDateISO8601(const std::string& text, std::string& normalised)
         break;
     case 8:
         if (hyphen) {
-            year = Field(date, '-', 1);
-            month = Field(date, '-', 2);
-            day = Field(date, '-', 3);
+            year = DateField(date, '-', 1);
+            month = DateField(date, '-', 2);
+            day = DateField(date, '-', 3);
         } else {
             year = date.substr(0, 4);
             month = date.substr(4, 2);
@@ -143,9 +143,9 @@ bool ParseDateISO8601(const std::string& text, std::string& normalised)
     case 9:
     case 10:
         if (hyphen) {
-            year = Field(date, '-', 1);
-            month = Field(date, '-', 2);
-            day = Field(date, '-', 3);
+            year = DateField(date, '-', 1);
+            month = DateField(date, '-', 2);
+            day = DateField(date, '-', 3);
         } else {
             split = false;
         }

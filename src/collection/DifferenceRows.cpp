@@ -17,11 +17,11 @@ namespace {
 using PanelText::Row;
 
 using Quantity = std::optional<double> PanelQuantities::*;
-using Field = double Specimen::*;
+using QuantityField = double Specimen::*;
 
 // The quantities that are plain numbers: difference second minus first, mean
 // over the selection. Hue angles and the CCT have rules of their own.
-constexpr std::array<std::pair<Quantity, Field>, 41> kPlainQuantities = {{
+constexpr std::array<std::pair<Quantity, QuantityField>, 41> kPlainQuantities = {{
     {&PanelQuantities::SumSpectrum, &Specimen::SumSpectrum},
     {&PanelQuantities::Xt, &Specimen::Xt},
     {&PanelQuantities::Yt, &Specimen::Yt},
@@ -99,7 +99,7 @@ bool HasCCT(const Specimen& s)
 
 // Value text of a quantity; empty where it is not available. A negative
 // difference keeps its minus sign under every mask.
-std::string Text(const std::optional<double>& value, const char* mask)
+std::string MaskedText(const std::optional<double>& value, const char* mask)
 {
     return value ? Format(*value, mask) : std::string();
 }
@@ -112,7 +112,7 @@ std::string CCTCell(const PanelQuantities& q)
 }
 
 // The panel's quantity of a specimen's field.
-constexpr Quantity QuantityOf(Field field)
+constexpr Quantity QuantityOf(QuantityField field)
 {
     for (const auto& [quantity, f] : kPlainQuantities)
         if (f == field)
@@ -123,70 +123,70 @@ constexpr Quantity QuantityOf(Field field)
 constexpr bool EveryColourStatusHasItsQuantities()
 {
     for (const StatusDensity& status : std::span(kStatusDensities).first<5>())
-        for (Field field : status.Densities)
+        for (QuantityField field : status.Densities)
             if (QuantityOf(field) == nullptr)
                 return false;
     return true;
 }
 static_assert(EveryColourStatusHasItsQuantities(), "a colour status density without its panel quantity");
 
-void StatusRow(std::vector<PanelRow>& rows, bool d, const PanelQuantities& q, const StatusDensity& status)
+void DifferenceStatusRow(std::vector<PanelRow>& rows, bool d, const PanelQuantities& q, const StatusDensity& status)
 {
     const auto& [r, g, b] = status.Densities;
-    rows.push_back(Row(std::string(status.Caption), d ? "\u2206R/C" : "\u00B5R/C", Text(q.*QuantityOf(r), "-#0.000"),
-                       d ? "\u2206G/M" : "\u00B5G/M", Text(q.*QuantityOf(g), "-#0.000"),
-                       d ? "\u2206B/Y" : "\u00B5B/Y", Text(q.*QuantityOf(b), "-#0.000")));
+    rows.push_back(Row(std::string(status.Caption), d ? "\u2206R/C" : "\u00B5R/C", MaskedText(q.*QuantityOf(r), "-#0.000"),
+                       d ? "\u2206G/M" : "\u00B5G/M", MaskedText(q.*QuantityOf(g), "-#0.000"),
+                       d ? "\u2206B/Y" : "\u00B5B/Y", MaskedText(q.*QuantityOf(b), "-#0.000")));
 }
 
 // Label characters differ by row: Δ U+0394 and ∆ U+2206 in the differences
 // panel, µ U+00B5 and μ U+03BC in the averages panel.
-void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
+void AppendDifferenceGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
                  const Specimen& deciding, const CollectionViewSettings& view,
                  std::vector<PanelRow>& rows)
 {
     const bool d = kind == PanelKind::Differences;
     const bool colourSpace = ShowsRelativeValues(deciding.Type, view.RelCalculate);
     if (EqualsIgnoringCase(key, "Spectrum")) {
-        rows.push_back(Row("Spectrum", d ? "\u2206\u2211" : "\u00B5\u2211", Text(q.SumSpectrum, "#0.00")));
+        rows.push_back(Row("Spectrum", d ? "\u2206\u2211" : "\u00B5\u2211", MaskedText(q.SumSpectrum, "#0.00")));
     } else if (EqualsIgnoringCase(key, "CIEXYZ")) {
-        const std::string y = Text(q.Yt, "-#0.00");
-        rows.push_back(Row("XYZ", d ? "\u0394X" : "\u00B5X", Text(q.Xt, "-#0.00"), d ? "\u0394Y" : "\u00B5Y", y,
-                           d ? "\u0394Z" : "\u00B5Z", Text(q.Zt, "-#0.00")));
-        rows.push_back(Row("xyY", d ? "\u0394x" : "\u00B5x", Text(q.xc, "-0.00000"), d ? "\u0394y" : "\u00B5y",
-                           Text(q.yc, "-0.00000"), d ? "\u0394Y" : "\u00B5Y", y));
+        const std::string y = MaskedText(q.Yt, "-#0.00");
+        rows.push_back(Row("XYZ", d ? "\u0394X" : "\u00B5X", MaskedText(q.Xt, "-#0.00"), d ? "\u0394Y" : "\u00B5Y", y,
+                           d ? "\u0394Z" : "\u00B5Z", MaskedText(q.Zt, "-#0.00")));
+        rows.push_back(Row("xyY", d ? "\u0394x" : "\u00B5x", MaskedText(q.xc, "-0.00000"), d ? "\u0394y" : "\u00B5y",
+                           MaskedText(q.yc, "-0.00000"), d ? "\u0394Y" : "\u00B5Y", y));
     } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (!colourSpace)
             return;
-        const std::string L = Text(q.Lstar, "-#0.00");
+        const std::string L = MaskedText(q.Lstar, "-#0.00");
         rows.push_back(Row("L*a*b*", d ? "\u0394L*" : "\u00B5L*", L, d ? "\u0394a*" : "\u00B5a*",
-                           Text(q.astar, "-#0.00"), d ? "\u0394b*" : "\u00B5b*", Text(q.bstar, "-#0.00")));
+                           MaskedText(q.astar, "-#0.00"), d ? "\u0394b*" : "\u00B5b*", MaskedText(q.bstar, "-#0.00")));
         rows.push_back(Row(d ? "L*C*H*(ab)" : "L*C*h(ab)", d ? "\u0394L*" : "\u00B5L*", L,
-                           d ? "\u0394C*" : "\u00B5C*", Text(q.Cstarab, "-#0.00"),
-                           d ? "\u0394H*" : "\u00B5h", Text(q.Hab, "-#0.00")));
+                           d ? "\u0394C*" : "\u00B5C*", MaskedText(q.Cstarab, "-#0.00"),
+                           d ? "\u0394H*" : "\u00B5h", MaskedText(q.Hab, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "CIELUV")) {
         if (!colourSpace)
             return;
-        const std::string L = Text(q.Lstar, "-#0.00");
+        const std::string L = MaskedText(q.Lstar, "-#0.00");
         rows.push_back(Row("L*u*v*", d ? "\u0394L*" : "\u03BCL*", L, d ? "\u0394u*" : "\u03BCu*",
-                           Text(q.ustar, "-#0.00"), d ? "\u0394v*" : "\u03BCv*", Text(q.vstar, "-#0.00")));
+                           MaskedText(q.ustar, "-#0.00"), d ? "\u0394v*" : "\u03BCv*", MaskedText(q.vstar, "-#0.00")));
         rows.push_back(Row(d ? "L*C*H*s(uv)" : "L*C*hs(uv)", d ? "\u0394L*" : "\u03BCL*", L,
-                           d ? "\u0394C*" : "\u03BCC*", Text(q.Cstaruv, "-#0.00"),
-                           d ? "\u0394H*" : "\u03BCh", Text(q.Huv, "-#0.00")));
+                           d ? "\u0394C*" : "\u03BCC*", MaskedText(q.Cstaruv, "-#0.00"),
+                           d ? "\u0394H*" : "\u03BCh", MaskedText(q.Huv, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "CIECAM02")) {
         if (!colourSpace)
             return;
-        const std::string J = Text(q.JCAM02, "-#0.00");
+        const std::string J = MaskedText(q.JCAM02, "-#0.00");
         rows.push_back(Row("CAM02 JCH", d ? "\u0394J" : "\u00B5J", J, d ? "\u0394C" : "\u00B5C",
-                           Text(q.CCAM02, "-#0.00"), d ? "\u0394H" : "\u00B5H", Text(q.HCAM02, "-#0.00")));
+                           MaskedText(q.CCAM02, "-#0.00"), d ? "\u0394H" : "\u00B5H", MaskedText(q.HCAM02, "-#0.00")));
         rows.push_back(Row("CAM02 Jab", d ? "\u0394J" : "\u00B5J", J, d ? "\u0394ac" : "\u00B5ac",
-                           Text(q.aCAM02, "-#0.00"), d ? "\u0394bc" : "\u00B5bc", Text(q.bCAM02, "-#0.00")));
+                           MaskedText(q.aCAM02, "-#0.00"), d ? "\u0394bc" : "\u00B5bc", MaskedText(q.bCAM02, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (!colourSpace)
             return;
-        rows.push_back(Row("UCS", d ? "\u0394u'" : "\u00B5u'", Text(q.uprime, "-#0.00000"),
-                           d ? "\u0394v'" : "\u00B5v'", Text(q.vprime, "-#0.00000")));
+        rows.push_back(Row("UCS", d ? "\u0394u'" : "\u00B5u'", MaskedText(q.uprime, "-#0.00000"),
+                           d ? "\u0394v'" : "\u00B5v'", MaskedText(q.vprime, "-#0.00000")));
     } else if (EqualsIgnoringCase(key, "Indices")) {
-        rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", Text(q.SNI, "-#0.00")));
+        rows.push_back(Row("SNI", d ? "\u0394SNI" : "\u00B5SNI", MaskedText(q.SNI, "-#0.00")));
     } else if (EqualsIgnoringCase(key, "Photometry")) {
         if (deciding.Type != SpectrumType::Light && deciding.Type != SpectrumType::Monitor)
             return;
@@ -197,12 +197,12 @@ void AppendGroup(std::string_view key, PanelKind kind, const PanelQuantities& q,
             unit = radiometric ? (d ? "\u0394W/(m^2)" : "\u03BCW/(m^2):") : (d ? "\u0394lux" : "\u03BClux:");
         else
             unit = radiometric ? (d ? "\u0394W/(m^2 sr)" : "\u03BCW/(m^2 sr):") : (d ? "\u0394cd/m^2" : "\u03BCcd/m^2:");
-        rows.push_back(Row(unit, radiometric ? Text(q.Radiometric, "#0.000") : Text(q.Photometric, "#0.0")));
+        rows.push_back(Row(unit, radiometric ? MaskedText(q.Radiometric, "#0.000") : MaskedText(q.Photometric, "#0.0")));
         rows.push_back(Row(d ? "\u0394CCT:" : "\u03BCCCT:", CCTCell(q)));
     } else if (EqualsIgnoringCase(key, "Status_V")) {
-        rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", Text(q.Vdens, "-#0.000")));
+        rows.push_back(Row("Status V", d ? "\u2206V" : "\u00B5V", MaskedText(q.Vdens, "-#0.000")));
     } else if (const StatusDensity* status = ColourStatusOf(key)) {
-        StatusRow(rows, d, q, *status);
+        DifferenceStatusRow(rows, d, q, *status);
     }
     // "DomPurity", "RGB", "Rendering", "Status_ISO1" and "Status_ISO2" have no
     // difference or mean rows.
@@ -350,7 +350,7 @@ std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const 
     int64_t last = -1;
     CopyDisplayItemsIntoList(deciding->Type, flags, keys, last);
     for (int64_t i = 0; i <= last; ++i)
-        AppendGroup(keys[static_cast<std::size_t>(i)], kind, q, *deciding, view, rows);
+        AppendDifferenceGroup(keys[static_cast<std::size_t>(i)], kind, q, *deciding, view, rows);
     return rows;
 }
 

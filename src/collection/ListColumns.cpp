@@ -34,7 +34,7 @@ std::string Relative(const Specimen& s, const CollectionViewSettings& view, doub
     return ShowsRelativeValues(s.Type, view.RelCalculate) ? Tristimulus(s, value, mask) : std::string();
 }
 
-std::string Component(const Specimen& s, uint8_t c)
+std::string ColumnComponent(const Specimen& s, uint8_t c)
 {
     if (!HasTristimulusValues(s))
         return {};
@@ -143,9 +143,9 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     case ListColumn::pe: return Chromatic(s, s.pe, "#0.0");
     case ListColumn::uprime: return RelativeChromatic(s, view, s.uprime, "-#0.00000");
     case ListColumn::vprime: return RelativeChromatic(s, view, s.vprime, "-#0.00000");
-    case ListColumn::R: return Component(s, s.SpecColor.r);
-    case ListColumn::G: return Component(s, s.SpecColor.g);
-    case ListColumn::B: return Component(s, s.SpecColor.b);
+    case ListColumn::R: return ColumnComponent(s, s.SpecColor.r);
+    case ListColumn::G: return ColumnComponent(s, s.SpecColor.g);
+    case ListColumn::B: return ColumnComponent(s, s.SpecColor.b);
 
     // Only reflective and transmissive spectra have an SNI; other types hold 0
     // or a value left from before.

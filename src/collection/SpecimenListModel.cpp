@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
+#include "ui/QtText.h"
 
 const char* const SpecimenListModel::RowsMimeType = "application/x-vantorel-list-rows";
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<RGBSpaceParams, 14> kSpaces = {{
+constexpr std::array<RGBSpaceParams, 14> kViewSpaces = {{
     {"Adobe 1998", 0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.329, 2.2, 0},
     {"Apple", 0.625, 0.34, 0.28, 0.595, 0.155, 0.07, 0.3127, 0.329, 1.8, 0},
     {"Beta", 0.6888, 0.3112, 0.1986, 0.7551, 0.1265, 0.0352, 0.3457, 0.3585, 2.2, 0},
@@ -51,7 +51,7 @@ std::vector<std::string> Split(std::string_view list)
 
 const RGBSpaceParams* FindRGBSpace(std::string_view name)
 {
-    for (const RGBSpaceParams& s : kSpaces)
+    for (const RGBSpaceParams& s : kViewSpaces)
         if (EqualsIgnoringCase(s.Name, name))
             return &s;
     return nullptr;

@@ -268,7 +268,6 @@ void WinCollection::changeEvent(QEvent* event)
 // --- Menus ---
 
 namespace {
-MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
 } // namespace
 
 MenuItemData* WinCollection::HelpMenu() const { return MenuItem("HelpMenu"); }

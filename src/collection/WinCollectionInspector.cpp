@@ -35,7 +35,7 @@ QWidget* ControlOf(const WinCollection& w)
     return w.*Control;
 }
 
-constexpr Field Text(QWidget* (*control)(const WinCollection&), std::string Specimen::* member, const char* record,
+constexpr Field TextField(QWidget* (*control)(const WinCollection&), std::string Specimen::* member, const char* record,
                      int filling, void (W::*lost)(), void (W::*got)() = nullptr)
 {
     return {control, member, nullptr, record, filling, true, lost, got};
@@ -44,34 +44,34 @@ constexpr Field Text(QWidget* (*control)(const WinCollection&), std::string Spec
 // Filling is the order a specimen's values are put into the fields in,
 // which is not the panel's.
 constexpr Field kInspector[] = {
-    Text(ControlOf<&W::FldIdentifier1>, &Specimen::Id1, "first identifier", 1, &W::FldIdentifier1_LostFocus),
-    Text(ControlOf<&W::FldIdentifier2>, &Specimen::Id2, "second identifier", 2, &W::FldIdentifier2_LostFocus),
-    Text(ControlOf<&W::FldIdentifier3>, &Specimen::Id3, "third identifier", 3, &W::FldIdentifier3_LostFocus),
-    Text(ControlOf<&W::FldMaterial>, &Specimen::Material, "material", 5, &W::FldMaterial_LostFocus),
-    Text(ControlOf<&W::FldManufacturer>, &Specimen::Manufacturer, "manufacturer", 6, &W::FldManufacturer_LostFocus),
-    Text(ControlOf<&W::FldModel>, &Specimen::Model, "model", 7, &W::FldModel_LostFocus),
-    Text(ControlOf<&W::FldProdDate>, &Specimen::ProductionDate, "production date", 9, &W::FldProdDate_LostFocus,
+    TextField(ControlOf<&W::FldIdentifier1>, &Specimen::Id1, "first identifier", 1, &W::FldIdentifier1_LostFocus),
+    TextField(ControlOf<&W::FldIdentifier2>, &Specimen::Id2, "second identifier", 2, &W::FldIdentifier2_LostFocus),
+    TextField(ControlOf<&W::FldIdentifier3>, &Specimen::Id3, "third identifier", 3, &W::FldIdentifier3_LostFocus),
+    TextField(ControlOf<&W::FldMaterial>, &Specimen::Material, "material", 5, &W::FldMaterial_LostFocus),
+    TextField(ControlOf<&W::FldManufacturer>, &Specimen::Manufacturer, "manufacturer", 6, &W::FldManufacturer_LostFocus),
+    TextField(ControlOf<&W::FldModel>, &Specimen::Model, "model", 7, &W::FldModel_LostFocus),
+    TextField(ControlOf<&W::FldProdDate>, &Specimen::ProductionDate, "production date", 9, &W::FldProdDate_LostFocus,
          &W::FldProdDate_GotFocus),
-    Text(ControlOf<&W::FldSerialNum>, &Specimen::SerialNumber, "serial number", 8, &W::FldSerialNum_LostFocus),
-    Text(ControlOf<&W::FldOriginator>, &Specimen::Originator, "originator", 10, &W::FldOriginator_LostFocus),
-    Text(ControlOf<&W::FldCreated>, &Specimen::AcquireDate, "acquisition date", 4, &W::FldCreated_LostFocus,
+    TextField(ControlOf<&W::FldSerialNum>, &Specimen::SerialNumber, "serial number", 8, &W::FldSerialNum_LostFocus),
+    TextField(ControlOf<&W::FldOriginator>, &Specimen::Originator, "originator", 10, &W::FldOriginator_LostFocus),
+    TextField(ControlOf<&W::FldCreated>, &Specimen::AcquireDate, "acquisition date", 4, &W::FldCreated_LostFocus,
          &W::FldCreated_GotFocus),
-    Text(ControlOf<&W::CmbSurface>, &Specimen::Surface, "surface", 12, &W::CmbSurface_LostFocus),
-    Text(ControlOf<&W::FldInfoNotes>, &Specimen::Note, "note", 11, &W::FldInfoNotes_LostFocus),
-    Text(ControlOf<&W::FldInstrument>, &Specimen::Instrument, "instrument", 13, &W::FldInstrument_LostFocus),
-    Text(ControlOf<&W::FldInstrSerNum>, &Specimen::InstrSerNum, "instrument serial number", 14,
+    TextField(ControlOf<&W::CmbSurface>, &Specimen::Surface, "surface", 12, &W::CmbSurface_LostFocus),
+    TextField(ControlOf<&W::FldInfoNotes>, &Specimen::Note, "note", 11, &W::FldInfoNotes_LostFocus),
+    TextField(ControlOf<&W::FldInstrument>, &Specimen::Instrument, "instrument", 13, &W::FldInstrument_LostFocus),
+    TextField(ControlOf<&W::FldInstrSerNum>, &Specimen::InstrSerNum, "instrument serial number", 14,
          &W::FldInstrSerNum_LostFocus),
     {ControlOf<&W::PopType>, nullptr, &Specimen::Type, "spectrum type", 0, false, nullptr, nullptr},
-    Text(ControlOf<&W::FldGeometry>, &Specimen::Geometry, "geometry", 16, &W::FldGeometry_LostFocus),
-    Text(ControlOf<&W::FldAperture>, &Specimen::Aperture, "aperture", 17, &W::FldAperture_LostFocus),
-    Text(ControlOf<&W::FldFilter>, &Specimen::Filter, "filter", 15, &W::FldFilter_LostFocus),
-    Text(ControlOf<&W::FldLightSource>, &Specimen::InstrIlluminant, "instrument illuminant", 18,
+    TextField(ControlOf<&W::FldGeometry>, &Specimen::Geometry, "geometry", 16, &W::FldGeometry_LostFocus),
+    TextField(ControlOf<&W::FldAperture>, &Specimen::Aperture, "aperture", 17, &W::FldAperture_LostFocus),
+    TextField(ControlOf<&W::FldFilter>, &Specimen::Filter, "filter", 15, &W::FldFilter_LostFocus),
+    TextField(ControlOf<&W::FldLightSource>, &Specimen::InstrIlluminant, "instrument illuminant", 18,
          &W::FldLightSource_LostFocus),
     // The count is shown in decimal digits, and a paste is kept as any field's.
     {ControlOf<&W::FldNMeasure>, nullptr, &Specimen::NMeasurements, "number of readings", 20, true,
      &W::FldNMeasure_LostFocus, nullptr},
-    Text(ControlOf<&W::CmbBacking>, &Specimen::Backing, "backing", 19, &W::CmbBacking_LostFocus),
-    Text(ControlOf<&W::FldAcquireNotes>, &Specimen::AcquireNote, "acquisition note", 21, &W::FldAcquireNotes_LostFocus),
+    TextField(ControlOf<&W::CmbBacking>, &Specimen::Backing, "backing", 19, &W::CmbBacking_LostFocus),
+    TextField(ControlOf<&W::FldAcquireNotes>, &Specimen::AcquireNote, "acquisition note", 21, &W::FldAcquireNotes_LostFocus),
 };
 constexpr std::size_t kFields = std::size(kInspector);
 

@@ -24,10 +24,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include "ui/QtText.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A text wider than its cell spreads over the empty cells to its right, and
 // where they are not enough it is drawn smaller: no digit is cut off.

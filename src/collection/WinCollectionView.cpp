@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/QtText.h"
 
 namespace {
 
@@ -45,9 +46,6 @@ QString LuminanceText(double la)
     return text;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 void SetSingleRow(QTableWidget* field, const std::string& text)
 {

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include "ui/QtText.h"
 
 namespace {
 
@@ -84,7 +85,6 @@ void AddRow(QTableWidget* list, const QString& nm, const QString& value)
     list->setItem(row, 1, valueItem);
 }
 
-std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 } // namespace
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-SingleWindow<WinExport> gInstance;
+SingleWindow<WinExport> gWinExportInstance;
 
 enum class Kind { Push, Group, Radio, Popup, Label, Pages, Check, Field };
 
@@ -165,7 +165,7 @@ constexpr FormatState kStates[] = {
     {"ExportVantorel5", nullptr, 0, "", true, true, false, true, Boxes::Every},
 };
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
+QString FromUtf8(const char* s) { return QString::fromUtf8(s); }
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -193,7 +193,7 @@ std::vector<int64_t> AllTypes(const WinCollection& w)
 WinExport* WinExport::Instance()
 {
     // A closed one, its deletion still pending, is replaced.
-    return gInstance.Instance(
+    return gWinExportInstance.Instance(
         [] { return new WinExport; },
         [](WinExport& w) {
             w.Event_Open();
@@ -202,7 +202,7 @@ WinExport* WinExport::Instance()
         &WinExport::closing_);
 }
 
-WinExport* WinExport::Existing() { return gInstance.Existing(&WinExport::closing_); }
+WinExport* WinExport::Existing() { return gWinExportInstance.Existing(&WinExport::closing_); }
 
 WinExport::WinExport()
     : AppWindow(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
@@ -298,7 +298,7 @@ void WinExport::CreateControls()
                 kids.push_back(&r);
         std::stable_sort(kids.begin(), kids.end(), [](const Row* a, const Row* b) { return a->Tab < b->Tab; });
         for (const Row* r : kids) {
-            auto* w = c->findChild<QWidget*>(Q(r->Name));
+            auto* w = c->findChild<QWidget*>(FromUtf8(r->Name));
             if (r->Type != Kind::Group && r->Type != Kind::Pages)
                 order.push_back(w);
             self(self, r->Name);
@@ -331,14 +331,14 @@ void WinExport::CreateRows(int first, int end)
         switch (r.Type) {
         case Kind::Push: {
             auto* b = Make<QPushButton>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
-            b->setText(Q(r.Text));
+            b->setText(FromUtf8(r.Text));
             b->setAutoDefault(false);
             made = b;
             break;
         }
         case Kind::Group: {
             auto* g = Make<QGroupBox>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
-            g->setTitle(Q(r.Text));
+            g->setTitle(FromUtf8(r.Text));
             // Only the caption is bold: the contents set their own font.
             g->setFont(SmallSystem(10, true));
             made = g;
@@ -351,7 +351,7 @@ void WinExport::CreateRows(int first, int end)
                 b = Make<QRadioButton>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
             else
                 b = Make<QCheckBox>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
-            b->setText(Q(r.Text));
+            b->setText(FromUtf8(r.Text));
             b->setChecked(r.Value != 0);
             made = b;
             break;
@@ -359,13 +359,13 @@ void WinExport::CreateRows(int first, int end)
         case Kind::Popup: {
             if (!Is(r.Name, "PopFileFormat")) {
                 made = MakePopup(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height,
-                                 Q(r.Text).split(QLatin1Char('\n')), r.Value);
+                                 FromUtf8(r.Text).split(QLatin1Char('\n')), r.Value);
                 break;
             }
             // The two spreadsheet rows are wider than the popup and differ at their end.
             auto* p = Make<ElidingPopup>(parent, r.Name, origin, r.Left, r.Top, r.Width, r.Height);
             for (const FileFormat* f : ExportFormats())
-                p->addItem(Q(f->Name));
+                p->addItem(FromUtf8(f->Name));
             p->setCurrentIndex(r.Value);
             made = p;
             break;
@@ -445,7 +445,7 @@ void WinExport::PopFileFormat_Change()
                 state = &s;
     if (state) {
         PagePanel1->setCurrentIndex(state->Page);
-        TxtMessage->setText(Q(state->Note));
+        TxtMessage->setText(FromUtf8(state->Note));
         GrpDataToExport->setVisible(state->DataToExport);
         GrpDataReference->setVisible(state->DataReference);
         GrpDataFormat->setVisible(state->DataFormat);

@@ -27,18 +27,17 @@
 
 namespace {
 
-SingleWindow<WinGraph2D> gInstance;
+SingleWindow<WinGraph2D> gWinGraph2DInstance;
 
 // A field's text as a number in the user's locale; 0 for none.
 double FieldNumber(const QLineEdit* f) { return ValLocal(f->text().toStdString()); }
 
-MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
 
 } // namespace
 
-WinGraph2D* WinGraph2D::Instance() { return gInstance.Instance([] { return new WinGraph2D; }); }
+WinGraph2D* WinGraph2D::Instance() { return gWinGraph2DInstance.Instance([] { return new WinGraph2D; }); }
 
-WinGraph2D* WinGraph2D::Existing() { return gInstance.Existing(); }
+WinGraph2D* WinGraph2D::Existing() { return gWinGraph2DInstance.Existing(); }
 
 WinGraph2D::WinGraph2D() : AppWindow(Qt::Window)
 {

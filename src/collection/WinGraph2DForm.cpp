@@ -23,7 +23,7 @@ using namespace FormControls;
 
 namespace {
 
-constexpr QPoint kWindow(0, 0);
+constexpr QPoint kWinGraph2DFormWindow(0, 0);
 constexpr QPoint kPanel(565, 320);
 
 QStringList QuantityRows()
@@ -50,7 +50,7 @@ QLineEdit* NumberField(QWidget* page, const char* name, int left, int top, int w
 template <typename List>
 List* GraphList(QWidget* w, const char* name, int left, int width, const QStringList& headings, const char* widths)
 {
-    auto* list = Make<List>(w, name, kWindow, left, 20, width, 250);
+    auto* list = Make<List>(w, name, kWinGraph2DFormWindow, left, 20, width, 250);
     list->setColumnCount(static_cast<int>(headings.size()));
     list->setHorizontalHeaderLabels(headings);
     SetListDesign(list);
@@ -100,8 +100,8 @@ void WinGraph2D::CreateControls()
         return MakeLabel(parent, name, kPanel, left, top, width, 20, text, Qt::AlignHCenter);
     };
 
-    StaticText2 = MakeLabel(w, "StaticText2", kWindow, 745, 0, 100, 20, "Specimen", Qt::AlignLeft, true);
-    Pnl2DProperties = Make<QStackedWidget>(w, "Pnl2DProperties", kWindow, 565, 320, 375, 220);
+    StaticText2 = MakeLabel(w, "StaticText2", kWinGraph2DFormWindow, 745, 0, 100, 20, "Specimen", Qt::AlignLeft, true);
+    Pnl2DProperties = Make<QStackedWidget>(w, "Pnl2DProperties", kWinGraph2DFormWindow, 565, 320, 375, 220);
     QWidget* page[3];
     for (QWidget*& p : page) {
         p = new QWidget(Pnl2DProperties);
@@ -178,9 +178,9 @@ void WinGraph2D::CreateControls()
     PopPolarType->hide();
     PopPolarType->setEnabled(false);
     Separator7 = MakeSeparator(page[0], "Separator7", kPanel, 575, 411, 350, 4);
-    StaticText1 = MakeLabel(w, "StaticText1", kWindow, 560, 0, 54, 20, "Group", Qt::AlignLeft, true);
+    StaticText1 = MakeLabel(w, "StaticText1", kWinGraph2DFormWindow, 560, 0, 54, 20, "Group", Qt::AlignLeft, true);
 
-    ClrGraph = Make<Graph2DWindowGraph>(w, "ClrGraph", kWindow, 20, 13, 527, 527);
+    ClrGraph = Make<Graph2DWindowGraph>(w, "ClrGraph", kWinGraph2DFormWindow, 20, 13, 527, 527);
     SetGraphDesign(ClrGraph);
     ClrGraph->Settings = &PrintSettings;
 

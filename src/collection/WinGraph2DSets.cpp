@@ -28,10 +28,10 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include "ui/QtText.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A number in its general form, which the option fields read back.
 QString NumberText(double v) { return Q(Format(v, "-0.##########")); }

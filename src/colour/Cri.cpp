@@ -41,16 +41,16 @@ struct Illuminants {
 
 // Room a thread's lights reuse one after another, rather than fresh heap
 // memory for each light.
-struct Work {
+struct CriWork {
     std::vector<double> reference = std::vector<double>(kGridSize);
     Illuminants illuminants;
 };
 
 // Made by each thread that computes a light, on its first: a thread_local
 // of this size would lie in every thread's own storage, touched as it starts.
-Work& ThreadWork()
+CriWork& CriThreadWork()
 {
-    thread_local const std::unique_ptr<Work> work = std::make_unique<Work>();
+    thread_local const std::unique_ptr<CriWork> work = std::make_unique<CriWork>();
     return *work;
 }
 
@@ -90,7 +90,7 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
         return false;
     if (spd.size() < static_cast<std::size_t>(kGridSize) || sample.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
-    Work& work = ThreadWork();
+    CriWork& work = CriThreadWork();
     ReferenceIlluminant(cct, work.reference);
     const Illuminants& il = MakeIlluminants(work.reference, spd, work.illuminants);
     XYZPair xyz;
@@ -165,7 +165,7 @@ bool CRI(std::span<const double> spd, double cct, double up, double vp,
     const Illuminants* il = nullptr;
     XYZPair samples[14];
     if (inRange) {
-        Work& work = ThreadWork();
+        CriWork& work = CriThreadWork();
         ReferenceIlluminant(rounded, work.reference);
         il = &MakeIlluminants(work.reference, spd, work.illuminants);
         SamplesToXYZRefl(il->ref, il->spd, gcrisampleColumns, samples);

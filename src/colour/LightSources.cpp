@@ -13,7 +13,7 @@ namespace ColorModule {
 
 namespace {
 
-void RequireGrid(const std::vector<double>& spd)
+void RequireSpectrumGrid(const std::vector<double>& spd)
 {
     if (spd.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
@@ -37,7 +37,7 @@ const PlanckGrid& GridWavelengths()
 // Planck's law with c1 = 3.74183e-16 W m^2 and c2 = 0.014388 m K, scaled to 1 at 560 nm.
 bool CreatePlanckianIlluminant(double T, std::vector<double>& spd)
 {
-    RequireGrid(spd);
+    RequireSpectrumGrid(spd);
     // The last temperature's spectrum, kept: a light source's colour rendering
     // and its TM-30 reference both ask for the one of its CCT.
     struct Last {
@@ -66,7 +66,7 @@ bool CreatePlanckianIlluminant(double T, std::vector<double>& spd)
 // The basis tables are held divided by 100, so the result is 1 at 560 nm.
 bool CreateDIlluminant(double T, std::vector<double>& spd)
 {
-    RequireGrid(spd);
+    RequireSpectrumGrid(spd);
     const double T2 = T * T;
     const double T3 = T2 * T;
     double xD;

@@ -11,7 +11,7 @@
 namespace ColorModule {
 
 namespace {
-constexpr int64_t kD65Row = 4;
+constexpr int64_t kWhitenessD65Row = 4;
 } // namespace
 
 // CIE 15 whiteness and tint under D65. The tint's factor on the x difference is
@@ -28,7 +28,7 @@ bool WhitenessAndTint(int64_t observer, double xn, double yn, double X, double Y
 
 bool CIEWTI(int64_t observer, std::span<const double> spectrum, double& W, double& T)
 {
-    const std::span<const double> d65(gcillum.row(kD65Row), kGridSize);
+    const std::span<const double> d65(gcillum.row(kWhitenessD65Row), kGridSize);
     double Xn, Yn, Zn, xn, yn;
     SpectrumToXYZRefl(observer, d65, gperfectdiffuser, Xn, Yn, Zn);
     XYZtoxy(Xn, Yn, Zn, xn, yn);

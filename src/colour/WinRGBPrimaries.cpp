@@ -24,7 +24,7 @@ QFont SmallFont(const QWidget* w, bool bold)
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int height, Qt::Alignment align,
+QLabel* PrimariesLabel(QWidget* parent, const char* text, int left, int top, int height, Qt::Alignment align,
                   const QColor& colour)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -39,7 +39,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int heig
     return label;
 }
 
-QLineEdit* MakeField(QWidget* parent, const char* text, int left, int top)
+QLineEdit* PrimariesField(QWidget* parent, const char* text, int left, int top)
 {
     auto* field = new QLineEdit(QString::fromUtf8(text), parent);
     field->setGeometry(left, top, 45, 18);
@@ -74,28 +74,28 @@ WinRGBPrimaries::WinRGBPrimaries()
 
     QWidget* c = Content();
     const QColor black(0, 0, 0);
-    StaticText7 = MakeLabel(c, "x", 75, 9, 16, Qt::AlignHCenter, black);
-    StaticText6 = MakeLabel(c, "y", 135, 9, 16, Qt::AlignHCenter, black);
-    StaticText5 = MakeLabel(c, "Red:", 20, 30, 18, Qt::AlignRight, QColor(239, 0, 0));
-    FldRx = MakeField(c, "0.0000", 75, 30);
-    FldRy = MakeField(c, "0.0000", 135, 30);
-    StaticText4 = MakeLabel(c, "Green:", 20, 55, 18, Qt::AlignRight, QColor(0, 192, 0));
-    FldGx = MakeField(c, "0.0000", 75, 55);
-    FldGy = MakeField(c, "0.0000", 135, 55);
-    StaticText3 = MakeLabel(c, "Blue:", 20, 80, 18, Qt::AlignRight, QColor(0, 0, 255));
-    FldBx = MakeField(c, "0.0000", 75, 80);
-    FldBy = MakeField(c, "0.0000", 135, 80);
-    StaticText2 = MakeLabel(c, "White:", 20, 105, 18, Qt::AlignRight, black);
-    FldWx = MakeField(c, "0.0000", 75, 105);
-    FldWy = MakeField(c, "0.0000", 135, 105);
+    StaticText7 = PrimariesLabel(c, "x", 75, 9, 16, Qt::AlignHCenter, black);
+    StaticText6 = PrimariesLabel(c, "y", 135, 9, 16, Qt::AlignHCenter, black);
+    StaticText5 = PrimariesLabel(c, "Red:", 20, 30, 18, Qt::AlignRight, QColor(239, 0, 0));
+    FldRx = PrimariesField(c, "0.0000", 75, 30);
+    FldRy = PrimariesField(c, "0.0000", 135, 30);
+    StaticText4 = PrimariesLabel(c, "Green:", 20, 55, 18, Qt::AlignRight, QColor(0, 192, 0));
+    FldGx = PrimariesField(c, "0.0000", 75, 55);
+    FldGy = PrimariesField(c, "0.0000", 135, 55);
+    StaticText3 = PrimariesLabel(c, "Blue:", 20, 80, 18, Qt::AlignRight, QColor(0, 0, 255));
+    FldBx = PrimariesField(c, "0.0000", 75, 80);
+    FldBy = PrimariesField(c, "0.0000", 135, 80);
+    StaticText2 = PrimariesLabel(c, "White:", 20, 105, 18, Qt::AlignRight, black);
+    FldWx = PrimariesField(c, "0.0000", 75, 105);
+    FldWy = PrimariesField(c, "0.0000", 135, 105);
 
     Separator1 = new QFrame(c);
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
     Separator1->setGeometry(10, 130, 180, 4);
 
-    StaticText1 = MakeLabel(c, "Gamma:", 50, 140, 18, Qt::AlignRight, black);
-    FldGamma = MakeField(c, "2.2", 105, 140);
+    StaticText1 = PrimariesLabel(c, "Gamma:", 50, 140, 18, Qt::AlignRight, black);
+    FldGamma = PrimariesField(c, "2.2", 105, 140);
     FldGamma->setAlignment(Qt::AlignRight);
 
     BtnDone = new QPushButton(QStringLiteral("Done"), c);

@@ -10,7 +10,7 @@ namespace PRxxxImport {
 
 namespace {
 
-std::string TwoDigits(const std::string& field)
+std::string TwoDigitField(const std::string& field)
 {
     return field.size() < 2 ? "0" + field : field;
 }
@@ -72,7 +72,7 @@ std::string StoredAcquireDate(const std::string& dateText)
     const std::string month = NthField(day, "-", 1);
     const std::string dayOfMonth = NthField(day, "-", 2);
     const std::string year = day.size() >= 4 ? day.substr(day.size() - 4) : day;
-    return year + "-" + TwoDigits(month) + "-" + TwoDigits(dayOfMonth) + " " + time;
+    return year + "-" + TwoDigitField(month) + "-" + TwoDigitField(dayOfMonth) + " " + time;
 }
 
 bool IsLens(const std::string& accessoryName)

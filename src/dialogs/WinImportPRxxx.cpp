@@ -30,12 +30,12 @@
 
 namespace {
 
-SingleWindow<WinImportPRxxx> gInstance;
+SingleWindow<WinImportPRxxx> gWinImportPRxxxInstance;
 
 const QColor kRed(224, 0, 0);
 const QColor kGreen(0, 160, 0);
 
-void SetTextColor(QLabel* label, const QColor& color)
+void SetLabelColor(QLabel* label, const QColor& color)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
@@ -53,10 +53,10 @@ void ShowProgress(QWidget* w)
 
 WinImportPRxxx* WinImportPRxxx::Instance()
 {
-    return gInstance.Instance([] { return new WinImportPRxxx; }, [](WinImportPRxxx& w) { w.Event_Open(); });
+    return gWinImportPRxxxInstance.Instance([] { return new WinImportPRxxx; }, [](WinImportPRxxx& w) { w.Event_Open(); });
 }
 
-WinImportPRxxx* WinImportPRxxx::Existing() { return gInstance.Existing(); }
+WinImportPRxxx* WinImportPRxxx::Existing() { return gWinImportPRxxxInstance.Existing(); }
 
 WinImportPRxxx::WinImportPRxxx()
     : AppWindow(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
@@ -95,7 +95,7 @@ void WinImportPRxxx::CreateControls()
                                       "Select the USB port for the PR-xxx");
     TxtConnect = MakeLabel(GrpConnection, "TxtConnect", inConnection, 115, 61, 180, 20, "No PR instrument connected",
                            Qt::AlignLeft, true);
-    SetTextColor(TxtConnect, kRed);
+    SetLabelColor(TxtConnect, kRed);
 
     GrpConnection1 = Make<QGroupBox>(c, "GrpConnection1", window, 10, 106, 300, 240);
     GrpConnection1->setTitle(QStringLiteral("PR  File Directory"));
@@ -180,7 +180,7 @@ void WinImportPRxxx::BtnConnect_Action()
             return;
         }
         BtnConnect->setText(QStringLiteral("Disconnect"));
-        SetTextColor(TxtConnect, kGreen);
+        SetLabelColor(TxtConnect, kGreen);
         try {
             SetStatus(QStringLiteral("Getting serial number..."));
             PRxxx::PRxxx_GetSerial();
@@ -219,7 +219,7 @@ void WinImportPRxxx::Disconnect()
         PRxxx::PRxxx_Close();
     } catch (const SerialReplyError&) {
     }
-    SetTextColor(TxtConnect, kRed);
+    SetLabelColor(TxtConnect, kRed);
     TxtConnect->setText(QStringLiteral("No PR-xxx connected"));
     BtnConnect->setText(QStringLiteral("Connect"));
     BtnConnect->setEnabled(false);

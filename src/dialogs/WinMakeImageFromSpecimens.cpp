@@ -23,11 +23,11 @@
 
 namespace {
 
-SingleWindow<WinMakeImageFromSpecimens> gInstance;
+SingleWindow<WinMakeImageFromSpecimens> gWinMakeImageFromSpecimensInstance;
 
 using namespace FormControls;
 
-const QPoint kWindow(0, 0);
+const QPoint kWinMakeImageFromSpecimensWindow(0, 0);
 
 QLabel* Caption(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, const char* text,
                 Qt::Alignment align = Qt::AlignRight, bool bold = false)
@@ -73,14 +73,14 @@ QToolButton* OrderButton(QWidget* parent, const char* name, QPoint origin, int l
 WinMakeImageFromSpecimens* WinMakeImageFromSpecimens::Instance()
 {
     // A closed one, its deletion still pending, is replaced.
-    return gInstance.Instance([] { return new WinMakeImageFromSpecimens; },
+    return gWinMakeImageFromSpecimensInstance.Instance([] { return new WinMakeImageFromSpecimens; },
                               [](WinMakeImageFromSpecimens& w) { w.Event_Open(); },
                               &WinMakeImageFromSpecimens::closing_);
 }
 
 WinMakeImageFromSpecimens* WinMakeImageFromSpecimens::Existing()
 {
-    return gInstance.Existing(&WinMakeImageFromSpecimens::closing_);
+    return gWinMakeImageFromSpecimensInstance.Existing(&WinMakeImageFromSpecimens::closing_);
 }
 
 WinMakeImageFromSpecimens::WinMakeImageFromSpecimens()
@@ -118,7 +118,7 @@ void WinMakeImageFromSpecimens::CreateControls()
 void WinMakeImageFromSpecimens::_CreateControls0()
 {
     QWidget* c = Content();
-    GroupBox1 = Make<QGroupBox>(c, "GroupBox1", kWindow, 10, 450, 260, 190);
+    GroupBox1 = Make<QGroupBox>(c, "GroupBox1", kWinMakeImageFromSpecimensWindow, 10, 450, 260, 190);
     GroupBox1->setTitle(QStringLiteral("Specimens"));
     GroupBox1->setFont(SmallSystem(10, true));
     LstPatches = Make<QTableWidget>(GroupBox1, "LstPatches", QPoint(10, 450), 20, 470, 240, 150);
@@ -140,7 +140,7 @@ void WinMakeImageFromSpecimens::_CreateControls0()
         LstPatches_CellClick(row, column, at.x(), at.y());
     });
 
-    TabLayout = Make<QTabWidget>(c, "TabLayout", kWindow, 10, 240, 260, 170);
+    TabLayout = Make<QTabWidget>(c, "TabLayout", kWinMakeImageFromSpecimensWindow, 10, 240, 260, 170);
     QWidget* automatic = new QWidget(TabLayout);
     QWidget* manual = new QWidget(TabLayout);
     TabLayout->addTab(automatic, QStringLiteral("Automatic"));
@@ -198,19 +198,19 @@ void WinMakeImageFromSpecimens::_CreateControls1()
     connect(BvlByRows, &QToolButton::clicked, this, &WinMakeImageFromSpecimens::BvlByRows_Action);
 
     // An empty area until charts are drawn; the window's grey shows through.
-    CanChart = Make<QWidget>(c, "CanChart", kWindow, 280, 10, 580, 580);
+    CanChart = Make<QWidget>(c, "CanChart", kWinMakeImageFromSpecimensWindow, 280, 10, 580, 580);
     // Top-aligned: the tab row of TabLayout begins 10 points lower.
-    Caption(c, "StaticText251", kWindow, 20, 230, 200, "Patch Generation", Qt::AlignLeft, true)
+    Caption(c, "StaticText251", kWinMakeImageFromSpecimensWindow, 20, 230, 200, "Patch Generation", Qt::AlignLeft, true)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BtnAddPatches = Push(c, "BtnAddPatches", kWindow, 40, 419, 60, "+", "Adds the patches to the chart");
+    BtnAddPatches = Push(c, "BtnAddPatches", kWinMakeImageFromSpecimensWindow, 40, 419, 60, "+", "Adds the patches to the chart");
     BtnAddPatches->setFont(SmallSystem(14, true));
     BtnAddPatches->setEnabled(false);
     connect(BtnAddPatches, &QPushButton::clicked, this, &WinMakeImageFromSpecimens::BtnAddPatches_Action);
-    BtnCreate = Push(c, "BtnCreate", kWindow, 534, 610, 60, "Create", "Click here when finished defining the chart");
+    BtnCreate = Push(c, "BtnCreate", kWinMakeImageFromSpecimensWindow, 534, 610, 60, "Create", "Click here when finished defining the chart");
     connect(BtnCreate, &QPushButton::clicked, this, &WinMakeImageFromSpecimens::BtnCreate_Action);
 
-    GroupBox2 = Make<QGroupBox>(c, "GroupBox2", kWindow, 10, 10, 260, 215);
+    GroupBox2 = Make<QGroupBox>(c, "GroupBox2", kWinMakeImageFromSpecimensWindow, 10, 10, 260, 215);
     GroupBox2->setTitle(QStringLiteral("Chart Information"));
     GroupBox2->setFont(SmallSystem(10, true));
     const QPoint group(10, 10);
@@ -251,7 +251,7 @@ void WinMakeImageFromSpecimens::_CreateControls1()
     CSelSurround = Make<ColorSelector>(GroupBox2, "CSelSurround", group, 80, 198, 40, 20);
     connect(CSelSurround, &ColorSelector::MouseDown, this, &WinMakeImageFromSpecimens::CSelSurround_MouseDown);
 
-    BtnClear = Push(c, "BtnClear", kWindow, 178, 419, 60, "Clear", "Adds the patches to the chart");
+    BtnClear = Push(c, "BtnClear", kWinMakeImageFromSpecimensWindow, 178, 419, 60, "Clear", "Adds the patches to the chart");
     BtnClear->setFont(SmallSystem(10, true));
     BtnClear->setEnabled(false);
     connect(BtnClear, &QPushButton::clicked, this, &WinMakeImageFromSpecimens::BtnClear_Action);

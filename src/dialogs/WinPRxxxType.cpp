@@ -11,15 +11,15 @@
 #include <QRadioButton>
 
 namespace {
-SingleWindow<WinPRxxxType> gInstance;
+SingleWindow<WinPRxxxType> gWinPRxxxTypeInstance;
 }
 
 WinPRxxxType* WinPRxxxType::Instance()
 {
-    return gInstance.Instance([] { return new WinPRxxxType; }, [](WinPRxxxType& w) { w.Event_Open(); });
+    return gWinPRxxxTypeInstance.Instance([] { return new WinPRxxxType; }, [](WinPRxxxType& w) { w.Event_Open(); });
 }
 
-WinPRxxxType* WinPRxxxType::Existing() { return gInstance.Existing(); }
+WinPRxxxType* WinPRxxxType::Existing() { return gWinPRxxxTypeInstance.Existing(); }
 
 WinPRxxxType::WinPRxxxType()
     : AppWindow(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

@@ -22,7 +22,7 @@ void ClearSlot(DifferenceState& d, std::size_t i)
         (*a)[i] = kNone;
 }
 
-double Value(const std::optional<double>& v) { return v ? *v : kNone; }
+double ValueOrNone(const std::optional<double>& v) { return v ? *v : kNone; }
 
 } // namespace
 
@@ -59,49 +59,49 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     // Test minus reference; the CIECAM02 hue the short way round, a CCT only
     // where both have one.
     const PanelQuantities q = DifferenceQuantities(R, T);
-    d.dXt[i] = Value(q.Xt);
-    d.dYt[i] = Value(q.Yt);
-    d.dZt[i] = Value(q.Zt);
-    d.dxc[i] = Value(q.xc);
-    d.dyc[i] = Value(q.yc);
-    d.dSum[i] = Value(q.SumSpectrum);
-    d.dLstar[i] = Value(q.Lstar);
-    d.dastar[i] = Value(q.astar);
-    d.dbstar[i] = Value(q.bstar);
-    d.dCstarab[i] = Value(q.Cstarab);
+    d.dXt[i] = ValueOrNone(q.Xt);
+    d.dYt[i] = ValueOrNone(q.Yt);
+    d.dZt[i] = ValueOrNone(q.Zt);
+    d.dxc[i] = ValueOrNone(q.xc);
+    d.dyc[i] = ValueOrNone(q.yc);
+    d.dSum[i] = ValueOrNone(q.SumSpectrum);
+    d.dLstar[i] = ValueOrNone(q.Lstar);
+    d.dastar[i] = ValueOrNone(q.astar);
+    d.dbstar[i] = ValueOrNone(q.bstar);
+    d.dCstarab[i] = ValueOrNone(q.Cstarab);
     // Positive when the test's hue angle is the larger.
     d.dhab[i] = ColorModule::DeltaHab(R.astar, R.bstar, T.astar, T.bstar);
     d.dEc[i] = ColorModule::DeltaEc(T.astar, T.bstar, R.astar, R.bstar);
-    d.dustar[i] = Value(q.ustar);
-    d.dvstar[i] = Value(q.vstar);
-    d.dCstaruv[i] = Value(q.Cstaruv);
+    d.dustar[i] = ValueOrNone(q.ustar);
+    d.dvstar[i] = ValueOrNone(q.vstar);
+    d.dCstaruv[i] = ValueOrNone(q.Cstaruv);
     d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(R.ustar, R.vstar, T.ustar, T.vstar) : kNone;
-    d.dsuv[i] = Value(q.suv);
-    d.dJCIE[i] = Value(q.JCAM02);
-    d.dCCIE[i] = Value(q.CCAM02);
-    d.dhCIE[i] = Value(q.HCAM02);
-    d.dacCIE[i] = Value(q.aCAM02);
-    d.dbcCIE[i] = Value(q.bCAM02);
-    d.dPhoto[i] = d.LightUnits == 0 ? Value(q.Photometric) : d.LightUnits == 1 ? Value(q.Radiometric) : kNone;
-    d.dCCT[i] = Value(q.CCT);
-    d.dVdens[i] = Value(q.Vdens);
-    d.dISO1[i] = Value(q.ISO1dens);
-    d.dISO2[i] = Value(q.ISO2dens);
-    d.dAdensR[i] = Value(q.AdensR);
-    d.dAdensG[i] = Value(q.AdensG);
-    d.dAdensB[i] = Value(q.AdensB);
-    d.dEdensR[i] = Value(q.EdensR);
-    d.dEdensG[i] = Value(q.EdensG);
-    d.dEdensB[i] = Value(q.EdensB);
-    d.dIdensR[i] = Value(q.IdensR);
-    d.dIdensG[i] = Value(q.IdensG);
-    d.dIdensB[i] = Value(q.IdensB);
-    d.dMdensR[i] = Value(q.MdensR);
-    d.dMdensG[i] = Value(q.MdensG);
-    d.dMdensB[i] = Value(q.MdensB);
-    d.dTdensR[i] = Value(q.TdensR);
-    d.dTdensG[i] = Value(q.TdensG);
-    d.dTdensB[i] = Value(q.TdensB);
+    d.dsuv[i] = ValueOrNone(q.suv);
+    d.dJCIE[i] = ValueOrNone(q.JCAM02);
+    d.dCCIE[i] = ValueOrNone(q.CCAM02);
+    d.dhCIE[i] = ValueOrNone(q.HCAM02);
+    d.dacCIE[i] = ValueOrNone(q.aCAM02);
+    d.dbcCIE[i] = ValueOrNone(q.bCAM02);
+    d.dPhoto[i] = d.LightUnits == 0 ? ValueOrNone(q.Photometric) : d.LightUnits == 1 ? ValueOrNone(q.Radiometric) : kNone;
+    d.dCCT[i] = ValueOrNone(q.CCT);
+    d.dVdens[i] = ValueOrNone(q.Vdens);
+    d.dISO1[i] = ValueOrNone(q.ISO1dens);
+    d.dISO2[i] = ValueOrNone(q.ISO2dens);
+    d.dAdensR[i] = ValueOrNone(q.AdensR);
+    d.dAdensG[i] = ValueOrNone(q.AdensG);
+    d.dAdensB[i] = ValueOrNone(q.AdensB);
+    d.dEdensR[i] = ValueOrNone(q.EdensR);
+    d.dEdensG[i] = ValueOrNone(q.EdensG);
+    d.dEdensB[i] = ValueOrNone(q.EdensB);
+    d.dIdensR[i] = ValueOrNone(q.IdensR);
+    d.dIdensG[i] = ValueOrNone(q.IdensG);
+    d.dIdensB[i] = ValueOrNone(q.IdensB);
+    d.dMdensR[i] = ValueOrNone(q.MdensR);
+    d.dMdensG[i] = ValueOrNone(q.MdensG);
+    d.dMdensB[i] = ValueOrNone(q.MdensB);
+    d.dTdensR[i] = ValueOrNone(q.TdensR);
+    d.dTdensG[i] = ValueOrNone(q.TdensG);
+    d.dTdensB[i] = ValueOrNone(q.TdensB);
     // The reference is the standard of CMC(l:c).
     d.dEab[i] = ColorModule::DeltaE1976(T.Lstar, T.astar, T.bstar, R.Lstar, R.astar, R.bstar);
     d.dECMC[i] = ColorModule::DeltaECMC(R.Lstar, R.astar, R.bstar, R.Cstarab, R.hab, T.Lstar, T.astar, T.bstar,

@@ -14,7 +14,7 @@
 
 namespace {
 
-SingleWindow<WinDiffExport> gInstance;
+SingleWindow<WinDiffExport> gWinDiffExportInstance;
 
 // Place of each check box in window coordinates: left, top, width.
 struct CheckPlace {
@@ -44,9 +44,9 @@ bool SelectAllTicks(const char* name)
 
 } // namespace
 
-WinDiffExport* WinDiffExport::Instance() { return gInstance.Instance([] { return new WinDiffExport; }); }
+WinDiffExport* WinDiffExport::Instance() { return gWinDiffExportInstance.Instance([] { return new WinDiffExport; }); }
 
-WinDiffExport* WinDiffExport::Existing() { return gInstance.Existing(); }
+WinDiffExport* WinDiffExport::Existing() { return gWinDiffExportInstance.Existing(); }
 
 WinDiffExport::WinDiffExport()
     : AppWindow(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |

@@ -27,27 +27,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/QtText.h"
 
 using namespace FormControls;
 
 namespace {
 
-SingleWindow<WinDiffGraphChart> gInstance;
+SingleWindow<WinDiffGraphChart> gWinDiffGraphChartInstance;
 
 constexpr int kControlColumn = 250;
 // A chart file is a few kilobytes; anything near this is not one.
 constexpr qint64 kMaxChartBytes = 64LL * 1024 * 1024;
 
-QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 } // namespace
 
 WinDiffGraphChart* WinDiffGraphChart::Instance()
 {
-    return gInstance.Instance([] { return new WinDiffGraphChart; }, [](WinDiffGraphChart& w) { w.show(); });
+    return gWinDiffGraphChartInstance.Instance([] { return new WinDiffGraphChart; }, [](WinDiffGraphChart& w) { w.show(); });
 }
 
-WinDiffGraphChart* WinDiffGraphChart::Existing() { return gInstance.Existing(); }
+WinDiffGraphChart* WinDiffGraphChart::Existing() { return gWinDiffGraphChartInstance.Existing(); }
 
 WinDiffGraphChart::WinDiffGraphChart() : AppWindow(Qt::Window)
 {

@@ -48,25 +48,23 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinDifference> gInstance;
+SingleWindow<WinDifference> gWinDifferenceInstance;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string S(const QString& s) { return s.toStdString(); }
 
-MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }
 
 } // namespace
 
 WinDifference* WinDifference::Instance()
 {
-    return gInstance.Instance([] { return new WinDifference; }, [](WinDifference& w) { w.show(); });
+    return gWinDifferenceInstance.Instance([] { return new WinDifference; }, [](WinDifference& w) { w.show(); });
 }
 
-WinDifference* WinDifference::Existing() { return gInstance.Existing(); }
+WinDifference* WinDifference::Existing() { return gWinDifferenceInstance.Existing(); }
 
 WinDifference::WinDifference() : AppWindow(Qt::Window)
 {

@@ -25,10 +25,10 @@
 #include <cctype>
 #include <new>
 #include <stdexcept>
+#include "ui/QtText.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The colour a list row shows for its specimen.
 QColor RowSwatch(const Specimen& s)

@@ -34,9 +34,9 @@ std::string FifthWord(std::string_view text)
     return std::string(text.substr(start, text.find(' ', start) - start));
 }
 
-class Importer {
+class FlavourImporter {
 public:
-    Importer(const Flavour& flavour, std::string_view text, const CollectionConditions& conditions,
+    FlavourImporter(const Flavour& flavour, std::string_view text, const CollectionConditions& conditions,
              TextImportResult& result)
         : flavour_(flavour), text_(text), lines_(text), conditions_(AbsoluteConditions(conditions)), result_(result)
     {
@@ -186,7 +186,7 @@ void ImportFlavour(const Flavour& flavour, std::string_view text, const Collecti
                    TextImportResult& result)
 {
     result = TextImportResult{};
-    RunImport(result, [&] { Importer(flavour, text, conditions, result).Run(); });
+    RunImport(result, [&] { FlavourImporter(flavour, text, conditions, result).Run(); });
 }
 
 } // namespace

@@ -32,7 +32,7 @@ CollectionExport Built(bool ok, std::string text, std::string message, std::stri
     return out;
 }
 
-ExportHeaderInfo Header(const CollectionSession& session, const CollectionExportRequest& request)
+ExportHeaderInfo HeaderInfoOf(const CollectionSession& session, const CollectionExportRequest& request)
 {
     ExportHeaderInfo info;
     info.Description = session.Description();
@@ -97,12 +97,12 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
     std::string text, message;
     switch (kind) {
     case ExportKind::CGATS17: {
-        const bool ok = BuildCGATS17Text(chosen, request.Cgats, Header(session, request), text, message);
+        const bool ok = BuildCGATS17Text(chosen, request.Cgats, HeaderInfoOf(session, request), text, message);
         return Built(ok, std::move(text), std::move(message));
     }
     case ExportKind::XRiteCGATS: {
         const bool ok =
-            BuildXRiteCGATSText(chosen, request.XRite, Header(session, request), Reference(session), text, message);
+            BuildXRiteCGATSText(chosen, request.XRite, HeaderInfoOf(session, request), Reference(session), text, message);
         return Built(ok, std::move(text), std::move(message));
     }
     case ExportKind::DataOnly: {

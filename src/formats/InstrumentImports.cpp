@@ -81,7 +81,7 @@ namespace {
 // A header is read to one field past the most a spectrum's columns can be.
 constexpr std::size_t kHeaderFields = Specimen::kRawSize + 2;
 
-std::string_view Field(const std::vector<std::string>& fields, std::size_t number)
+std::string_view NumberedField(const std::vector<std::string>& fields, std::size_t number)
 {
     return number >= 1 && number <= fields.size() ? std::string_view(fields[number - 1]) : std::string_view();
 }
@@ -98,7 +98,7 @@ void ReadValues(Specimen& s, const std::vector<std::string>& fields, std::size_t
 {
     for (int64_t k = 0; k < s.NumData; ++k)
         s.DataOriginal[static_cast<std::size_t>(k)] =
-            SpectralValue(Field(fields, first + static_cast<std::size_t>(k)), what);
+            SpectralValue(NumberedField(fields, first + static_cast<std::size_t>(k)), what);
 }
 
 void SetGrid(Specimen& s, int64_t type, int64_t start, int64_t end, int64_t inc)
@@ -210,7 +210,7 @@ void ImportSpreadsheetHText(std::string_view text, const CollectionConditions& c
             s.Id1 = TakeField(fields, 1);
             SetGrid(s, 3, grid.Start, grid.End, grid.Inc);
             for (std::size_t k = 0; k < grid.Fields.size(); ++k)
-                s.DataOriginal[k] = SpectralValue(Field(fields, static_cast<std::size_t>(grid.Fields[k])), What(s));
+                s.DataOriginal[k] = SpectralValue(NumberedField(fields, static_cast<std::size_t>(grid.Fields[k])), What(s));
             SetInstrument(s, "Unknown", "Unknown", "Unknown", "Unknown", "Unknown");
         });
 }
@@ -223,7 +223,7 @@ void ImportMurakamiExcelText(std::string_view text, const CollectionConditions& 
                    s.Id2 = TakeField(fields, 2);
                    SetGrid(s, 3, 390, 730, 10);
                    for (int64_t j = 0; j < s.NumData; ++j) {
-                       const std::string_view field = Field(fields, 3 + static_cast<std::size_t>(j));
+                       const std::string_view field = NumberedField(fields, 3 + static_cast<std::size_t>(j));
                        // The spreadsheet's mark of a missing value.
                        s.DataOriginal[static_cast<std::size_t>(j)] =
                            field == "----.----" ? 0.0 : SpectralValue(field, What(s));
@@ -256,7 +256,7 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
             lines.ReadLine();
         for (int64_t k = 0; k < s->NumData; ++k)
             s->DataOriginal[static_cast<std::size_t>(k)] =
-                SpectralValue(Field(SplitSeparated(lines.ReadLine(), ',', 2), 2), What(*s));
+                SpectralValue(NumberedField(SplitSeparated(lines.ReadLine(), ',', 2), 2), What(*s));
         CompleteSpecimen(*s, absolute, What(*s));
         KeepSpecimen(result, std::move(s));
     });

@@ -22,7 +22,7 @@ constexpr double kNmTolerance = 1e-6;
 
 using Grid = std::array<double, kGridSize>;
 
-struct Samples {
+struct LightSamples {
     std::vector<double> Nm, Value;
 };
 
@@ -68,7 +68,7 @@ double Wavelength(std::string_view field, const std::string& what) { return Fini
 
 // The spectrum on the 1 nm grid, each point on the straight line through the
 // two samples around it; points outside the samples stay 0. The wavelengths
-// must rise. Samples are taken one at a time, so a file of any length keeps
+// must rise. LightSamples are taken one at a time, so a file of any length keeps
 // only the grid.
 class LinearGridBuilder {
 public:
@@ -104,7 +104,7 @@ private:
     double lastNm_ = 0, lastValue_ = 0;
 };
 
-Grid LinearGrid(const Samples& samples, const std::string& what)
+Grid LinearGrid(const LightSamples& samples, const std::string& what)
 {
     LinearGridBuilder builder(what);
     for (std::size_t j = 0; j < samples.Nm.size(); ++j)
@@ -269,7 +269,7 @@ void ImportSolarLaserSDHText(std::string_view text, const CollectionConditions& 
                              + std::to_string(kChannels) + "."};
         TextLineReader lines(text);
         lines.ReadLine();
-        Samples samples;
+        LightSamples samples;
         for (std::size_t j = 0; j < kChannels; ++j) {
             const auto fields = InstrumentFields(lines.ReadLine(), 3);
             samples.Nm.push_back(Wavelength(FieldOf(fields, 2), what));

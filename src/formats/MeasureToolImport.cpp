@@ -26,7 +26,7 @@ std::vector<std::string_view> TabFields(std::string_view line, std::size_t maxFi
     return fields;
 }
 
-std::string_view FieldAt(const std::vector<std::string_view>& fields, int64_t number)
+std::string_view MeasureToolField(const std::vector<std::string_view>& fields, int64_t number)
 {
     return number >= 1 && number <= static_cast<int64_t>(fields.size()) ? fields[static_cast<std::size_t>(number - 1)]
                                                                          : std::string_view();
@@ -53,9 +53,9 @@ std::string MeasureToolDate(std::string value)
     return std::string(parts[2]) + "-" + two(parts[0]) + "-" + two(parts[1]);
 }
 
-class Importer {
+class MeasureToolImporter {
 public:
-    Importer(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+    MeasureToolImporter(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
         : text_(text), lines_(text), conditions_(AbsoluteConditions(conditions)), result_(result)
     {
     }
@@ -115,7 +115,7 @@ private:
         while (!scan.AtEnd()) {
             const std::vector<std::string_view> fields = TabFields(scan.ReadLine(), 2);
             if (SameKeyword(fields.front(), "NUMBER_OF_SETS") && !scan.AtEnd()) {
-                sets_ = TruncateToInt64(ValAnySeparator(FieldAt(fields, 2)));
+                sets_ = TruncateToInt64(ValAnySeparator(MeasureToolField(fields, 2)));
                 CheckAnnouncedRows(sets_, static_cast<int64_t>(TextLineReader::CountLines(text_)), "NUMBER_OF_SETS");
                 return true;
             }
@@ -181,7 +181,7 @@ private:
         const std::vector<std::string_view> names = TabFields(line, std::string_view::npos);
         std::vector<std::pair<int64_t, int64_t>> spectral;
         for (auto number = firstSpectral_; number <= static_cast<int64_t>(names.size()); ++number) {
-            const std::string_view name = FieldAt(names, number);
+            const std::string_view name = MeasureToolField(names, number);
             int64_t nm = 0;
             if (!SameKeyword(name.substr(0, 2), "nm") || !WavelengthAfterPrefix(name, 2, nm))
                 throw ImportStop{"** Error ** The spectral column \"" + std::string(name) + "\" names no wavelength."};
@@ -211,14 +211,14 @@ private:
     void Row(const std::vector<std::string_view>& fields)
     {
         auto s = std::make_shared<Specimen>();
-        s->Id1 = std::string(FieldAt(fields, 2));
+        s->Id1 = std::string(MeasureToolField(fields, 2));
         s->DataStart = grid_.Start;
         s->DataEnd = grid_.End;
         s->DataInc = grid_.Inc;
         s->NumData = static_cast<int64_t>(grid_.Fields.size());
         s->Type = SpectrumType::Reflective;
         for (std::size_t k = 0; k < grid_.Fields.size(); ++k) {
-            const double v = ValAnySeparator(FieldAt(fields, grid_.Fields[k]));
+            const double v = ValAnySeparator(MeasureToolField(fields, grid_.Fields[k]));
             if (!KeepableSample(v))
                 throw ImportStop{"The file could not be processed due to a format conversion error for " + s->Id1
                                  + " value " + std::to_string(k)};
@@ -246,5 +246,5 @@ private:
 void ImportMeasureToolText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ApplyKeywordLines(); });
+    RunImporter<MeasureToolImporter>(result, text, conditions, [](MeasureToolImporter& importer) { importer.ApplyKeywordLines(); });
 }

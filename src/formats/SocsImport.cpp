@@ -17,25 +17,25 @@ constexpr int64_t kSocsRows = (kSocsEnd - kSocsStart) / kSocsInc + 1;
 
 // The texts of the CGATS.17 importers, and the record's own; MATERIAL is
 // not among them.
-struct Pending {
+struct SocsPending {
     CgatsHeaderTexts Common;
     std::string SampleLoc, Source, Sex, ObjectCondition;
 };
 
-std::string* PendingText(Pending& p, std::string_view keyword)
+std::string* SocsPendingText(SocsPending& p, std::string_view keyword)
 {
-    static const std::pair<const char*, std::string Pending::*> slots[] = {
-        {"SAMPLE_LOC", &Pending::SampleLoc}, {"MEASUREMENT_SOURCE", &Pending::Source},
-        {"SEX", &Pending::Sex}, {"OBJECT_CONDITION", &Pending::ObjectCondition}};
+    static const std::pair<const char*, std::string SocsPending::*> slots[] = {
+        {"SAMPLE_LOC", &SocsPending::SampleLoc}, {"MEASUREMENT_SOURCE", &SocsPending::Source},
+        {"SEX", &SocsPending::Sex}, {"OBJECT_CONDITION", &SocsPending::ObjectCondition}};
     for (const auto& [name, member] : slots)
         if (SameKeyword(keyword, name))
             return &(p.*member);
     return SameKeyword(keyword, "MATERIAL") ? nullptr : CgatsHeaderText(p.Common, keyword);
 }
 
-class Importer {
+class SocsImporter {
 public:
-    Importer(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+    SocsImporter(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
         : text_(text), lines_(text), conditions_(AbsoluteConditions(conditions)), result_(result)
     {
     }
@@ -55,7 +55,7 @@ private:
     void KeywordLine(const std::string& line)
     {
         const std::string_view keyword = FirstField(line);
-        if (std::string* text = PendingText(pending_, keyword)) {
+        if (std::string* text = SocsPendingText(pending_, keyword)) {
             *text = GetQuotedString(line);
         } else if (SameKeyword(keyword, "DESCRIPTOR")) {
             result_.Description = GetQuotedString(line);
@@ -131,7 +131,7 @@ private:
 
     int64_t fieldCount_ = 0;
     int64_t rowCount_ = 0;
-    Pending pending_;
+    SocsPending pending_;
 };
 
 } // namespace
@@ -139,5 +139,5 @@ private:
 void ImportSOCSText(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    RunImport(result, [&] { Importer(text, conditions, result).Run(); });
+    RunImport(result, [&] { SocsImporter(text, conditions, result).Run(); });
 }

@@ -9,14 +9,14 @@
 namespace {
 
 // The samples a specimen holds: NumData, within its sample array.
-int64_t SampleCount(const Specimen& s)
+int64_t SpectrumSampleCount(const Specimen& s)
 {
     return std::clamp<int64_t>(s.NumData, 0, static_cast<int64_t>(s.DataOriginal.size()));
 }
 
 // The wavelength of sample k, in floating point so that no start or step
 // can overflow.
-double Wavelength(const Specimen& s, int64_t k)
+double SampleWavelength(const Specimen& s, int64_t k)
 {
     return static_cast<double>(s.DataStart) + static_cast<double>(k) * static_cast<double>(s.DataInc);
 }
@@ -33,9 +33,9 @@ bool BuildDataOnlyText(const std::vector<const Specimen*>& chosen, int64_t colle
     const char sep = DecimalSeparator();
     std::string out;
     for (const Specimen* s : chosen) {
-        const int64_t n = SampleCount(*s);
+        const int64_t n = SpectrumSampleCount(*s);
         for (int64_t k = 0; k < n; ++k) {
-            out += Format(Wavelength(*s, k), "000", sep);
+            out += Format(SampleWavelength(*s, k), "000", sep);
             out += '\t';
             out += Format(s->DataOriginal[static_cast<std::size_t>(k)], "0.00000000E+", sep);
             out += kCRLF;
@@ -61,9 +61,9 @@ bool BuildSpreadsheetHText(const std::vector<const Specimen*>& chosen, const std
 
     const Specimen& first = *chosen.front();
     std::string out = "ID";
-    for (int64_t k = 0; k < SampleCount(first); ++k) {
+    for (int64_t k = 0; k < SpectrumSampleCount(first); ++k) {
         out += fieldSep;
-        out += Format(Wavelength(first, k), "0", '.');
+        out += Format(SampleWavelength(first, k), "0", '.');
     }
     out += kCRLF;
 
@@ -75,7 +75,7 @@ bool BuildSpreadsheetHText(const std::vector<const Specimen*>& chosen, const std
         }
         const bool quote = comma && s->Id1.find_first_of(",\"") != std::string::npos;
         out += quote ? Quoted(s->Id1) : CleanText(s->Id1);
-        for (int64_t k = 0; k < SampleCount(*s); ++k) {
+        for (int64_t k = 0; k < SpectrumSampleCount(*s); ++k) {
             out += fieldSep;
             out += Format(s->DataOriginal[static_cast<std::size_t>(k)], "0.0#######E-##", decimalSep);
         }

@@ -86,9 +86,9 @@ std::string AtLine(int64_t line)
     return " on line " + std::to_string(line) + ".";
 }
 
-class Importer {
+class Vantorel3Importer {
 public:
-    Importer(std::string_view text, const CollectionConditions& conditions, ImportResult& result)
+    Vantorel3Importer(std::string_view text, const CollectionConditions& conditions, ImportResult& result)
         : text_(text), reader_(text), conditions_(conditions), result_(result)
     {
     }
@@ -405,7 +405,7 @@ ImportResult ImportVantorel3(std::string_view fileText, const CollectionConditio
     RunStoppable(result, [&] {
         // Imported specimens are computed without a reference, whatever the window's mode.
         const CollectionConditions absolute = AbsoluteConditions(conditions);
-        Importer(fileText, absolute, result).Run();
+        Vantorel3Importer(fileText, absolute, result).Run();
     });
     return result;
 }

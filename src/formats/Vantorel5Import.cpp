@@ -62,9 +62,9 @@ int64_t IlluminantCode(std::string_view name)
     return -1;
 }
 
-class Importer {
+class Vantorel5Importer {
 public:
-    Importer(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
+    Vantorel5Importer(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
         : text_(text), lines_(text), initial_(AbsoluteConditions(conditions)), conditions_(initial_), result_(result)
     {
     }
@@ -304,5 +304,5 @@ private:
 void ImportVantorel5Text(std::string_view text, const CollectionConditions& conditions, TextImportResult& result)
 {
     result = TextImportResult{};
-    RunImporter<Importer>(result, text, conditions, [](Importer& importer) { importer.ComputeUnderLastIlluminant(); });
+    RunImporter<Vantorel5Importer>(result, text, conditions, [](Vantorel5Importer& importer) { importer.ComputeUnderLastIlluminant(); });
 }

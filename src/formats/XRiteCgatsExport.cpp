@@ -18,7 +18,7 @@ std::string GroupLetters(int64_t group)
     return letters;
 }
 
-std::string Header(const Specimen& first, const XRiteExportOptions& options, int64_t rowLength,
+std::string XRiteHeader(const Specimen& first, const XRiteExportOptions& options, int64_t rowLength,
                    const ExportHeaderInfo& info, const std::vector<int64_t>& nm, std::size_t count)
 {
     const std::string illuminant = IlluminantShortName(info.illuminantindex);
@@ -91,7 +91,7 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
             return false;
     }
 
-    std::string out = Header(first, options, rowLength, header, nm, set.size());
+    std::string out = XRiteHeader(first, options, rowLength, header, nm, set.size());
     std::vector<double> scratch;
     int64_t sampleNumber = 1;
     for (const Specimen* s : set) {

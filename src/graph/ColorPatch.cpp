@@ -9,10 +9,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include "ui/QtText.h"
 
 namespace {
 
-QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 std::function<const MonitorProfile*()>& CurrentMonitor()
 {

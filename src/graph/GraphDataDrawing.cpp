@@ -150,9 +150,9 @@ void DrawArrowHead(GraphPainter& painter, double onePoint, double x1, double y1,
 namespace {
 
 // The samples of a group, whether held as points or as a curve.
-class Samples {
+class GroupSamples {
 public:
-    explicit Samples(const G2DGroup& g)
+    explicit GroupSamples(const G2DGroup& g)
         : g_(g), curve_(g.HasCurve()), n_(curve_ ? g.CurveSize() : g.Group.size())
     {
         if (curve_)
@@ -188,7 +188,7 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
                bool barsAllowed)
 {
     const G2DGroup& g = list[index];
-    const Samples pts(g);
+    const GroupSamples pts(g);
     const double onePoint = f.OnePoint;
 
     // Each sample inside window 1 is mapped once, for its lines and its marker.
@@ -231,7 +231,7 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
 
     // A pair group past the end of the list has no points to pair with.
     if (g.Pair && g.PairGroup >= 0 && g.PairGroup < static_cast<int64_t>(list.size())) {
-        const Samples other(list[static_cast<std::size_t>(g.PairGroup)]);
+        const GroupSamples other(list[static_cast<std::size_t>(g.PairGroup)]);
         std::size_t a = pts.NextVisible(0);
         std::size_t b = other.NextVisible(0);
         while (a < pts.size() && b < other.size()) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-QColor ToQColor(Color c, double opacity = 100)
+QColor PenQColor(Color c, double opacity = 100)
 {
     const int alpha = static_cast<int>(std::lround(std::clamp(opacity, 0.0, 100.0) * 2.55));
     return QColor(c.r, c.g, c.b, alpha);
@@ -29,7 +29,7 @@ QPen Pen(Color c, double width, double opacity)
 {
     if (!(width > 0) || !(opacity > 0))
         return Qt::NoPen;
-    QPen pen(ToQColor(c, opacity));
+    QPen pen(PenQColor(c, opacity));
     pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -146,13 +146,13 @@ struct GraphPainterQt::PixelDevice {
 
 void GraphPainterQt::FillRect(double x, double y, double w, double h, Color fill)
 {
-    p_.fillRect(QRectF(x, y, w, h), ToQColor(fill));
+    p_.fillRect(QRectF(x, y, w, h), PenQColor(fill));
 }
 
 void GraphPainterQt::DrawRect(double cx, double cy, double w, double h, Color fill, Color border, double borderWidth)
 {
     p_.setPen(Pen(border, borderWidth, 100));
-    p_.setBrush(ToQColor(fill));
+    p_.setBrush(PenQColor(fill));
     p_.drawRect(QRectF(cx - w / 2, cy - h / 2, w, h));
 }
 
@@ -173,7 +173,7 @@ void GraphPainterQt::DrawLines(const std::vector<GraphLine>& lines, Color color,
         p_.testRenderHint(QPainter::Antialiasing)) {
         const LineRaster::Target target{device.bits, device.stride, static_cast<int>(device.width),
                                         static_cast<int>(device.height)};
-        const std::uint32_t colour = qPremultiply(ToQColor(color, opacity).rgba());
+        const std::uint32_t colour = qPremultiply(PenQColor(color, opacity).rgba());
         raster_->DrawAll(target, lines.data(), lines.size(), device.scale, device.dx, device.dy, across, colour);
         return;
     }
@@ -327,7 +327,7 @@ inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double
         m.setRenderHint(QPainter::Antialiasing, true);
         const Stamps::Look& l = s.look;
         m.setPen(Pen(l.border, l.borderWidth * l.scale, l.borderOpacity));
-        m.setBrush(l.fillOpacity > 0 ? QBrush(ToQColor(l.fill, l.fillOpacity)) : QBrush(Qt::NoBrush));
+        m.setBrush(l.fillOpacity > 0 ? QBrush(PenQColor(l.fill, l.fillOpacity)) : QBrush(Qt::NoBrush));
         m.drawEllipse(QPointF(s.origin + subX / 4.0, s.origin + subY / 4.0), l.w * l.scale / 2, l.h * l.scale / 2);
         m.end();
         QRect ink;
@@ -387,7 +387,7 @@ void GraphPainterQt::DrawOvals(const std::vector<std::pair<double, double>>& cen
         const auto [cx, cy] = centres[k];
         if (!penSet) {
             p_.setPen(Pen(border, borderWidth, borderOpacity));
-            p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+            p_.setBrush(fillOpacity > 0 ? QBrush(PenQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
             penSet = true;
         }
         p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
@@ -406,7 +406,7 @@ void GraphPainterQt::DrawOval(double cx, double cy, double w, double h, Color fi
     if (look)
         look->seen = true;
     p_.setPen(Pen(border, borderWidth, borderOpacity));
-    p_.setBrush(fillOpacity > 0 ? QBrush(ToQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
+    p_.setBrush(fillOpacity > 0 ? QBrush(PenQColor(fill, fillOpacity)) : QBrush(Qt::NoBrush));
     p_.drawEllipse(QPointF(cx, cy), w / 2, h / 2);
 }
 
@@ -416,7 +416,7 @@ void GraphPainterQt::DrawPolygon(const std::vector<std::pair<double, double>>& c
     for (const auto& [x, y] : corners)
         polygon << QPointF(x, y);
     p_.setPen(Pen(border, 1, 100));
-    p_.setBrush(ToQColor(fill));
+    p_.setBrush(PenQColor(fill));
     p_.drawPolygon(polygon);
 }
 
@@ -489,7 +489,7 @@ void GraphPainterQt::DrawText(const GraphText& t)
     p_.save();
     p_.setTransform(l.toPicture, true);
     p_.setFont(l.font);
-    p_.setPen(ToQColor(t.FillColor, t.FillOpacity));
+    p_.setPen(PenQColor(t.FillColor, t.FillOpacity));
     p_.drawText(l.start, l.text);
     p_.restore();
 }

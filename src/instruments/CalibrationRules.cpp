@@ -10,7 +10,7 @@ using InstrumentRules::IsI1Pro3;
 
 namespace {
 
-bool Is(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
+bool SameWord(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 } // namespace
 
@@ -27,7 +27,7 @@ Flow FlowFor(bool hasInstrumentObject, std::string_view instrumentName)
                  {"i1Pro", Flow::I1Pro},              {"i1Pro3(LA)", Flow::I1Pro3},     {"i1Pro3(SA)", Flow::I1Pro3},
                  {"Spectrolino", Flow::Spectrolino}};
     for (const auto& f : flows)
-        if (Is(instrumentName, f.name))
+        if (SameWord(instrumentName, f.name))
             return f.flow;
     return Flow::None;
 }
@@ -37,12 +37,12 @@ std::optional<std::string> I1Pro3MeasurementMode(std::string_view instrumentName
 {
     if (!IsI1Pro3(instrumentName))
         return std::nullopt;
-    if (Is(specimenType, "Emissive-Monitor") || Is(specimenType, "Transmissive"))
+    if (SameWord(specimenType, "Emissive-Monitor") || SameWord(specimenType, "Transmissive"))
         return "EmissionSpot";
-    if (Is(specimenType, "Emissive-Light"))
+    if (SameWord(specimenType, "Emissive-Light"))
         return "AmbientLightSpot";
-    if (Is(specimenType, "Reflective"))
-        return Is(instrumentName, "i1Pro3(LA)") && Is(condition, "M3 (Polarized)") ? "ReflectanceM3Spot"
+    if (SameWord(specimenType, "Reflective"))
+        return SameWord(instrumentName, "i1Pro3(LA)") && SameWord(condition, "M3 (Polarized)") ? "ReflectanceM3Spot"
                                                                                     : "ReflectanceSpot";
     return std::nullopt;
 }
@@ -56,31 +56,31 @@ Condition ConditionAfterCalibration(bool hasInstrumentObject, std::string_view i
     };
     // The three single conditions read the same wherever a column lists them.
     auto single = [&]() -> std::optional<Condition> {
-        if (Is(condition, "M0 (Illum. A)"))
+        if (SameWord(condition, "M0 (Illum. A)"))
             return both("A", "None");
-        if (Is(condition, "M1 (D50)"))
+        if (SameWord(condition, "M1 (D50)"))
             return both("D50", "None");
-        if (Is(condition, "M2 (UV Cut)"))
+        if (SameWord(condition, "M2 (UV Cut)"))
             return both("A", "UV-Cut");
         return std::nullopt;
     };
-    if (hasInstrumentObject || Is(instrumentName, "FD-7"))
+    if (hasInstrumentObject || SameWord(instrumentName, "FD-7"))
         return single().value_or(Condition{});
-    if (Is(instrumentName, "i1Pro")) {
+    if (SameWord(instrumentName, "i1Pro")) {
         if (i1Revision != "E")
             return Condition{std::string("A"), std::nullopt};
-        if (Is(condition, "M0+M1+M2"))
+        if (SameWord(condition, "M0+M1+M2"))
             return both("M0+M1+M2", "None");
         return single().value_or(Condition{});
     }
     if (IsI1Pro3(instrumentName)) {
-        if (Is(instrumentName, "i1Pro3(LA)") && Is(condition, "M3 (Polarized)"))
+        if (SameWord(instrumentName, "i1Pro3(LA)") && SameWord(condition, "M3 (Polarized)"))
             return both("M3", "Polarizer");
-        if (single() || Is(condition, "M0+M1+M2"))
+        if (single() || SameWord(condition, "M0+M1+M2"))
             return Condition{std::nullopt, std::string("None")};
         return {};
     }
-    if (Is(instrumentName, "eXact")) {
+    if (SameWord(instrumentName, "eXact")) {
         Condition c;
         std::string illuminant, filter;
         if (eXactModule::ConditionSettings(std::string(condition), illuminant, filter))
@@ -92,17 +92,17 @@ Condition ConditionAfterCalibration(bool hasInstrumentObject, std::string_view i
 
 std::string_view AmbientFilterPrompt(std::string_view specimenType, std::string_view instrumentName)
 {
-    if (Is(specimenType, "Emissive-Flash"))
-        return Is(instrumentName, "i1Pro") ? "Attach the ambient filter to the i1Pro" : "";
-    if (!Is(specimenType, "Emissive-Light"))
+    if (SameWord(specimenType, "Emissive-Flash"))
+        return SameWord(instrumentName, "i1Pro") ? "Attach the ambient filter to the i1Pro" : "";
+    if (!SameWord(specimenType, "Emissive-Light"))
         return {};
-    if (Is(instrumentName, "i1Pro"))
+    if (SameWord(instrumentName, "i1Pro"))
         return "Attach the ambient filter to the i1Pro";
     if (IsI1Pro3(instrumentName))
         return "Attach the ambient filter to the i1Pro3";
-    if (Is(instrumentName, "FD-7"))
+    if (SameWord(instrumentName, "FD-7"))
         return "Attach the ambient filter to the FD-7";
-    if (Is(instrumentName, "MYIRO-1"))
+    if (SameWord(instrumentName, "MYIRO-1"))
         return "Attach the ambient filter to the MYIRO";
     return {};
 }
@@ -117,7 +117,7 @@ MeasuringWindow WindowAfterCalibration(std::string_view specimenType, bool speci
                    {"Emissive-Flash", W::SpecEmis, W::None},           {"Reflective", W::SpecRefl, W::ChartRefl},
                    {"Transmissive", W::SpecTrans, W::ChartTrans}};
     for (const auto& w : windows) {
-        if (!Is(specimenType, w.type))
+        if (!SameWord(specimenType, w.type))
             continue;
         return specimensSelected ? w.specimens : chartSelected ? w.chart : W::None;
     }

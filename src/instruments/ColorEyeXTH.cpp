@@ -13,14 +13,14 @@ namespace {
 
 int64_t triggerReplyStart = -1; // tick of the trigger reply's first bytes
 
-SerialTransport& port()
+SerialTransport& ColorEyePort()
 {
     return LinkPort(SerConXTH, kInstrument);
 }
 
 void Send(const std::string& command)
 {
-    SerialTransport& link = port();
+    SerialTransport& link = ColorEyePort();
     // A late answer to an earlier command must not pass for this one's.
     link.ClearInput();
     link.Write(command + "\r");
@@ -64,7 +64,7 @@ bool CalibrateWith(const char* command, int64_t waitTicks, std::size_t tested)
     SpecModule::Wait(waitTicks);
     std::string reply;
     // The reply may come in pieces; it counts once 16 characters are in.
-    GatherReply(port(), reply, [](const std::string& r) { return r.size() >= 16; }, kReplyLimit, kMaxReply,
+    GatherReply(ColorEyePort(), reply, [](const std::string& r) { return r.size() >= 16; }, kReplyLimit, kMaxReply,
                 kInstrument, command);
     return reply[tested] == '1';
 }
@@ -144,7 +144,7 @@ std::string ColorEyeXTH_Reset()
     SpecModule::Wait(120);
     std::string reply;
     try {
-        GatherReply(port(), reply, EndsLine, kReplyLimit, 4096, kInstrument, "R");
+        GatherReply(ColorEyePort(), reply, EndsLine, kReplyLimit, 4096, kInstrument, "R");
     } catch (const SerialReplyError&) {
         // Whatever came is the answer; empty means no connection.
     }
@@ -164,7 +164,7 @@ bool ColorEyeXTH_CalibrateB()
 void ColorEyeXTH_Trigger(int64_t condition)
 {
     Send("T " + std::to_string(condition));
-    // Whatever a reply cut off by a Stop, a lost port or a new connection left
+    // Whatever a reply cut off by a Stop, a lost ColorEyePort or a new connection left
     // would be parsed in front of this one's lines.
     xthbuf.clear();
     triggerReplyStart = -1;
@@ -177,7 +177,7 @@ void ColorEyeXTH_Measure(int64_t condition)
     const std::string command = "M " + std::to_string(condition);
     Send(command);
     std::string reply;
-    GatherReply(port(), reply, [](const std::string& r) { return !r.empty() && r.back() == '>'; }, kReplyLimit,
+    GatherReply(ColorEyePort(), reply, [](const std::string& r) { return !r.empty() && r.back() == '>'; }, kReplyLimit,
                 kMaxReply, kInstrument, command);
     if (ParseReply(reply, condition) < ValuesExpected(condition))
         throw SerialReplyError("The ColorEye XTH sent a reading that cannot be read.");
@@ -191,7 +191,7 @@ int64_t ColorEyeXTH_GetTriggerData(int64_t condition)
 
 bool ColorEyeXTH_CollectTrigger()
 {
-    const std::string arrived = port().ReadAvailable();
+    const std::string arrived = ColorEyePort().ReadAvailable();
     const int64_t now = platform().Ticks();
     if (!arrived.empty() && triggerReplyStart < 0)
         triggerReplyStart = now;

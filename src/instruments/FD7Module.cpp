@@ -10,7 +10,7 @@ namespace FD7Module {
 namespace {
 
 template <typename Fn>
-Fn Lookup(const char* function)
+Fn FD7Lookup(const char* function)
 {
     return VendorFn<Fn>(kLibrary, function);
 }
@@ -31,7 +31,7 @@ uint32_t Word(const uint8_t* bytes)
 
 int64_t FD_OpenDevice(void*& handle)
 {
-    auto fn = Lookup<uint32_t (*)(void**)>("DIEnumDevice");
+    auto fn = FD7Lookup<uint32_t (*)(void**)>("DIEnumDevice");
     void* cell = nullptr;
     const uint32_t status = fn(&cell);
     if (cell)
@@ -41,7 +41,7 @@ int64_t FD_OpenDevice(void*& handle)
 
 int64_t FD_CloseDevice(void*& handle)
 {
-    auto fn = Lookup<uint32_t (*)(void**)>("DICloseDevice");
+    auto fn = FD7Lookup<uint32_t (*)(void**)>("DICloseDevice");
     const uint32_t status = fn(&handle);
     handle = nullptr;
     return Widen(status);
@@ -49,22 +49,22 @@ int64_t FD_CloseDevice(void*& handle)
 
 int64_t FD_GetDevInfo(void* handle, uint8_t* record)
 {
-    return Widen(Lookup<uint32_t (*)(void*, uint8_t*)>("DIGetDevInfo")(handle, record));
+    return Widen(FD7Lookup<uint32_t (*)(void*, uint8_t*)>("DIGetDevInfo")(handle, record));
 }
 
 int64_t FD_SetProperty(void* handle, int64_t id, int64_t& value)
 {
-    return Widen(Lookup<uint32_t (*)(void*, int64_t, int64_t*)>("DISetProperty")(handle, id, &value));
+    return Widen(FD7Lookup<uint32_t (*)(void*, int64_t, int64_t*)>("DISetProperty")(handle, id, &value));
 }
 
 int64_t FD_GetProperty(void* handle, int64_t id, int64_t& value)
 {
-    return Widen(Lookup<uint32_t (*)(void*, int64_t, int64_t*)>("DIGetProperty")(handle, id, &value));
+    return Widen(FD7Lookup<uint32_t (*)(void*, int64_t, int64_t*)>("DIGetProperty")(handle, id, &value));
 }
 
 int64_t FD_GetButtonStatus(void* handle, std::array<int64_t, 4>& words)
 {
-    auto fn = Lookup<uint32_t (*)(void*, uint8_t*)>("DIGetButtonStatus");
+    auto fn = FD7Lookup<uint32_t (*)(void*, uint8_t*)>("DIGetButtonStatus");
     uint8_t buffer[16] = {};
     const uint32_t status = fn(handle, buffer);
     for (std::size_t k = 0; k < 4; ++k)
@@ -74,17 +74,17 @@ int64_t FD_GetButtonStatus(void* handle, std::array<int64_t, 4>& words)
 
 int64_t FD_DoCalibration(void* handle, int64_t mode)
 {
-    return Widen(Lookup<uint32_t (*)(void*, int64_t)>("DIDoCalibration")(handle, mode));
+    return Widen(FD7Lookup<uint32_t (*)(void*, int64_t)>("DIDoCalibration")(handle, mode));
 }
 
 int64_t FD_DoMeasurement(void* handle)
 {
-    return Widen(Lookup<uint32_t (*)(void*)>("DIDoMeasurement")(handle));
+    return Widen(FD7Lookup<uint32_t (*)(void*)>("DIDoMeasurement")(handle));
 }
 
 int64_t FD_GetSpectrum(void* handle, int64_t kind, std::vector<double>& values, int64_t count)
 {
-    auto fn = Lookup<uint32_t (*)(void*, int64_t, float*, int64_t)>("DIGetSpectrum");
+    auto fn = FD7Lookup<uint32_t (*)(void*, int64_t, float*, int64_t)>("DIGetSpectrum");
     if (count < 0 || static_cast<std::size_t>(count) > values.size())
         throw std::out_of_range("spectrum array shorter than the count asked for");
     std::vector<float> buffer(static_cast<std::size_t>(count), 0.0f);

@@ -17,12 +17,12 @@ namespace PRxxx {
 namespace {
 
 // Replies hold at most a few thousand spectral lines.
-constexpr std::size_t kMaxReply = 256 * 1024;
+constexpr std::size_t kPRxxxMaxReply = 256 * 1024;
 // More accessories or apertures than an instrument carries means a garbled reply.
 constexpr int64_t kMaxAccessories = 100;
 constexpr int64_t kMaxDirectoryCount = 100000;
 
-SerialTransport& port()
+SerialTransport& PRxxxPort()
 {
     return LinkPort(SerConPR, kInstrument);
 }
@@ -76,7 +76,7 @@ std::vector<std::string> NumberedNames(const std::string& reply, int64_t count, 
 
 void PRxxx_Send(const std::string& text, int64_t ticks)
 {
-    SerialTransport& link = port();
+    SerialTransport& link = PRxxxPort();
     for (char c : text) {
         link.Write(std::string(1, c));
         SpecModule::Wait(ticks);
@@ -123,7 +123,7 @@ void PRxxx_Close()
 {
     if (!SerConPR || !SerConPR->IsOpen())
         return;
-    // A device that went away takes no "Q"; its port is only let go.
+    // A device that went away takes no "Q"; its PRxxxPort is only let go.
     if (!SerConPR->Lost())
         PRxxx_Send("Q", 20);
     SerConPR->Close();
@@ -154,7 +154,7 @@ std::string PRxxx_Error(int64_t code)
 
 std::string PRxxx_Exchange(const std::string& command, int64_t limitTicks, int64_t ticks)
 {
-    SerialTransport& link = port();
+    SerialTransport& link = PRxxxPort();
     // A late answer to an earlier command must not pass for this one's.
     link.ClearInput();
     PRxxx_Send(command + "\r", ticks);
@@ -163,7 +163,7 @@ std::string PRxxx_Exchange(const std::string& command, int64_t limitTicks, int64
     GatherReply(
         link, reply,
         [&echo](const std::string& r) { return !r.empty() && r.back() == '>' && r.find(echo) != std::string::npos; },
-        limitTicks, kMaxReply, kInstrument, command);
+        limitTicks, kPRxxxMaxReply, kInstrument, command);
     return reply.substr(reply.find(echo));
 }
 
@@ -302,7 +302,7 @@ bool ParseReading(const std::string& reply, Reading& reading, std::string& messa
 
 namespace {
 
-bool Fail(InstrumentSession& session, const std::string& text, std::string& message)
+bool FailSession(InstrumentSession& session, const std::string& text, std::string& message)
 {
     message = text;
     session.RelSpecDefined = false;
@@ -319,13 +319,13 @@ bool Calibrate(InstrumentSession& session, bool reflective, std::string& message
         std::string problem;
         const bool parsed = ParseReading(PRxxx_Exchange("M5", kReadingLimit), r, problem);
         if (r.Status != 0)
-            return Fail(session, PRxxx_Error(r.Status), message);
+            return FailSession(session, PRxxx_Error(r.Status), message);
         if (k == 0 && AccessoryName(r.Accessory) != "MS-75")
-            return Fail(session, "The MS-75 lens must be mounted and selected for reflective measurements.", message);
+            return FailSession(session, "The MS-75 lens must be mounted and selected for reflective measurements.", message);
         if (!parsed)
-            return Fail(session, problem, message);
+            return FailSession(session, problem, message);
         if (k > 0 && (r.Increment != readings[0].Increment || r.Points != readings[0].Points))
-            return Fail(session, "** Error ** The instrument changed its wavelengths between the readings.", message);
+            return FailSession(session, "** Error ** The instrument changed its wavelengths between the readings.", message);
         prnminc = r.Increment;
         prnpts = r.Points;
     }
@@ -342,7 +342,7 @@ bool Calibrate(InstrumentSession& session, bool reflective, std::string& message
         if (divide) {
             const std::size_t nm = i * static_cast<std::size_t>(first.Increment);
             if (nm >= white->size() || (*white)[nm] == 0.0)
-                return Fail(session,
+                return FailSession(session,
                             "** Error ** The white tile reference has no value at " + std::to_string(380 + nm) + " nm.",
                             message);
             value[i] /= (*white)[nm];

@@ -31,7 +31,7 @@ using namespace InstrumentRules;
 
 namespace {
 
-SingleWindow<WinInstrument> gInstance;
+SingleWindow<WinInstrument> gWinInstrumentInstance;
 
 // The instruments the Connect button connects; the others connect when chosen.
 bool ConnectsWithTheButton(const std::string& key)
@@ -43,7 +43,7 @@ bool ConnectsWithTheButton(const std::string& key)
 
 WinInstrument* WinInstrument::Instance()
 {
-    return gInstance.Instance([] { return new WinInstrument; }, [](WinInstrument& w) {
+    return gWinInstrumentInstance.Instance([] { return new WinInstrument; }, [](WinInstrument& w) {
         // Placed before it is ever shown, so showing it records no other place.
         if (const WindowPositions* a = appWindowPositions())
             w.MoveTo(a->WInstrumentLeft, a->WInstrumentTop);
@@ -51,7 +51,7 @@ WinInstrument* WinInstrument::Instance()
     });
 }
 
-WinInstrument* WinInstrument::Existing() { return gInstance.Existing(); }
+WinInstrument* WinInstrument::Existing() { return gWinInstrumentInstance.Existing(); }
 
 WinInstrument::WinInstrument() : AppWindow(Qt::Window)
 {

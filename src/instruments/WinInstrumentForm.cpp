@@ -14,19 +14,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include "ui/QtText.h"
 
 using namespace FormControls;
 using namespace InstrumentRules;
 
 namespace {
 
-constexpr QPoint kWindow(0, 0);
+constexpr QPoint kWinInstrumentFormWindow(0, 0);
 constexpr QPoint kInstrument(10, 5);
 constexpr QPoint kConnection(10, 60);
 constexpr QPoint kOptions(10, 169);
 constexpr QPoint kCalibration(10, 325);
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
@@ -37,7 +37,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left,
     return c;
 }
 
-void SetTextColor(QLabel* label, int r, int g, int b)
+void SetLabelRgb(QLabel* label, int r, int g, int b)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(r, g, b));
@@ -57,7 +57,7 @@ void WinInstrument::CreateControls()
 {
     QWidget* w = Content();
 
-    GrpConnection = MakeBox(w, "GrpConnection", kWindow, 10, 60, 310, 104, "Connection", 10);
+    GrpConnection = MakeBox(w, "GrpConnection", kWinInstrumentFormWindow, 10, 60, 310, 104, "Connection", 10);
     GrpConnection->hide();
     TxtPort = MakeLabel(GrpConnection, "TxtPort", kConnection, 20, 81, 90, 18, "Port:", Qt::AlignRight);
     TxtPort->hide();
@@ -69,7 +69,7 @@ void WinInstrument::CreateControls()
     TxtConnect = MakeLabel(GrpConnection, "TxtConnect", kConnection, 130, 132, 180, 20, "No instrument connected",
                            Qt::AlignLeft, true);
     TxtConnect->setWordWrap(true);
-    SetTextColor(TxtConnect, 224, 0, 0);
+    SetLabelRgb(TxtConnect, 224, 0, 0);
     Separator1 = MakeSeparator(GrpConnection, "Separator1", kConnection, 20, 122, 290, 4);
     TxtBaud = MakeLabel(GrpConnection, "TxtBaud", kConnection, 20, 102, 90, 18, "Baud:", Qt::AlignRight);
     TxtBaud->hide();
@@ -79,12 +79,12 @@ void WinInstrument::CreateControls()
                         8);
     PopBaud->hide();
 
-    GrpInstrument = MakeBox(w, "GrpInstrument", kWindow, 10, 5, 310, 50, "Instrument", 10);
+    GrpInstrument = MakeBox(w, "GrpInstrument", kWinInstrumentFormWindow, 10, 5, 310, 50, "Instrument", 10);
     PopInstrument = MakePopup(GrpInstrument, "PopInstrument", kInstrument, 125, 26, 175, 18,
                               {"i1Pro", "eXact", "FD-7", "Spectrolino", "ColorEye XTH", "Photo Research"}, -1);
     StaticText1 = MakeLabel(GrpInstrument, "StaticText1", kInstrument, 20, 25, 90, 20, "Spectrometer:", Qt::AlignRight);
 
-    GrpOptions = MakeBox(w, "GrpOptions", kWindow, 10, 169, 310, 152, "Instrument Options", 10);
+    GrpOptions = MakeBox(w, "GrpOptions", kWinInstrumentFormWindow, 10, 169, 310, 152, "Instrument Options", 10);
     GrpOptions->hide();
     TxtGeometry = MakeLabel(GrpOptions, "TxtGeometry", kOptions, 125, 293, 180, 18, "");
     TxtGeometry->hide();
@@ -113,7 +113,7 @@ void WinInstrument::CreateControls()
     TxtFilter->hide();
     CmbGeometry = MakeCombo(GrpOptions, "CmbGeometry", kOptions, 125, 292, 175, 20);
 
-    GrpCalibration = MakeBox(w, "GrpCalibration", kWindow, 10, 325, 310, 80, "Calibration", 10);
+    GrpCalibration = MakeBox(w, "GrpCalibration", kWinInstrumentFormWindow, 10, 325, 310, 80, "Calibration", 10);
     GrpCalibration->hide();
     TxtCalibrate = MakeLabel(GrpCalibration, "TxtCalibrate", kCalibration, 130, 345, 180, 56, "");
     TxtCalibrate->setWordWrap(true);
@@ -211,7 +211,7 @@ void WinInstrument::InitSerialNumber(const std::string& serialNumber)
 
 void WinInstrument::ShowCalibrationSuccess()
 {
-    SetTextColor(TxtCalibrate, 0, 160, 0);
+    SetLabelRgb(TxtCalibrate, 0, 160, 0);
     SetBold(TxtCalibrate, true);
     TxtCalibrate->setText(QStringLiteral("Calibrated"));
     TxtCalibrate->repaint();
@@ -219,7 +219,7 @@ void WinInstrument::ShowCalibrationSuccess()
 
 void WinInstrument::ShowCalibrationFailed(const std::string& message)
 {
-    SetTextColor(TxtCalibrate, 224, 0, 0);
+    SetLabelRgb(TxtCalibrate, 224, 0, 0);
     SetBold(TxtCalibrate, true);
     TxtCalibrate->setText(Q(message));
 }
@@ -289,7 +289,7 @@ void WinInstrument::ClearPort()
 void WinInstrument::SetConnectText(const std::string& text, std::optional<Tone> tone)
 {
     if (tone)
-        *tone == Tone::Green ? SetTextColor(TxtConnect, 0, 160, 0) : SetTextColor(TxtConnect, 0, 0, 0);
+        *tone == Tone::Green ? SetLabelRgb(TxtConnect, 0, 160, 0) : SetLabelRgb(TxtConnect, 0, 0, 0);
     TxtConnect->setText(Q(text));
     TxtConnect->repaint();
 }
@@ -329,17 +329,17 @@ void WinInstrument::SetCalibrateText(const std::string& text) { TxtCalibrate->se
 
 void WinInstrument::SetCalibratePrompt(const std::string& text)
 {
-    SetTextColor(TxtCalibrate, 0, 0, 0);
+    SetLabelRgb(TxtCalibrate, 0, 0, 0);
     SetBold(TxtCalibrate, false);
     TxtCalibrate->setText(Q(text));
 }
 
-void WinInstrument::ResetCalibrateColour() { SetTextColor(TxtCalibrate, 0, 0, 0); }
+void WinInstrument::ResetCalibrateColour() { SetLabelRgb(TxtCalibrate, 0, 0, 0); }
 
 void WinInstrument::ShowCalibrating(bool black)
 {
     if (black)
-        SetTextColor(TxtCalibrate, 0, 0, 0);
+        SetLabelRgb(TxtCalibrate, 0, 0, 0);
     TxtCalibrate->setText(QStringLiteral("Calibrating..."));
     TxtCalibrate->repaint();
 }

@@ -8,48 +8,48 @@ namespace eXactModule {
 namespace {
 
 template <typename Fn>
-Fn Lookup(const char* function)
+Fn ExactLookup(const char* function)
 {
     return VendorFn<Fn>(kLibrary, function);
 }
 
-std::string Text(const char* reply)
+std::string ReplyText(const char* reply)
 {
     return reply ? std::string(reply) : std::string();
 }
 
 } // namespace
 
-bool eXact_Connect() { return Lookup<uint8_t (*)()>("Connect")() != 0; }
-bool eXact_Disconnect() { return Lookup<uint8_t (*)()>("Disconnect")() != 0; }
-std::string eXact_GetSerialNum() { return Text(Lookup<const char* (*)()>("GetSerialNum")()); }
+bool eXact_Connect() { return ExactLookup<uint8_t (*)()>("Connect")() != 0; }
+bool eXact_Disconnect() { return ExactLookup<uint8_t (*)()>("Disconnect")() != 0; }
+std::string eXact_GetSerialNum() { return ReplyText(ExactLookup<const char* (*)()>("GetSerialNum")()); }
 
 std::string eXact_GetOption(const std::string& key)
 {
-    return Text(Lookup<const char* (*)(const char*)>("GetOption")(key.c_str()));
+    return ReplyText(ExactLookup<const char* (*)(const char*)>("GetOption")(key.c_str()));
 }
 
 bool eXact_SetOption(const std::string& key, const std::string& value)
 {
-    return Lookup<uint8_t (*)(const char*, const char*)>("SetOption")(key.c_str(), value.c_str()) != 0;
+    return ExactLookup<uint8_t (*)(const char*, const char*)>("SetOption")(key.c_str(), value.c_str()) != 0;
 }
 
 std::string eXact_Execute(const std::string& command)
 {
-    return Text(Lookup<const char* (*)(const char*)>("Execute")(command.c_str()));
+    return ReplyText(ExactLookup<const char* (*)(const char*)>("Execute")(command.c_str()));
 }
 
 bool eXact_CalibrateStep(const std::string& step)
 {
-    return Lookup<uint8_t (*)(const char*)>("CalibrateStep")(step.c_str()) != 0;
+    return ExactLookup<uint8_t (*)(const char*)>("CalibrateStep")(step.c_str()) != 0;
 }
 
-bool eXact_IsDataReady() { return Lookup<uint8_t (*)()>("IsDataReady")() != 0; }
-int64_t eXact_GetSpectralSetCount() { return Lookup<int64_t (*)()>("GetSpectralSetCount")(); }
+bool eXact_IsDataReady() { return ExactLookup<uint8_t (*)()>("IsDataReady")() != 0; }
+int64_t eXact_GetSpectralSetCount() { return ExactLookup<int64_t (*)()>("GetSpectralSetCount")(); }
 
 double eXact_GetSpectralData(int64_t set, int64_t index)
 {
-    return static_cast<double>(Lookup<float (*)(int64_t, int64_t)>("GetSpectralData")(set, index));
+    return static_cast<double>(ExactLookup<float (*)(int64_t, int64_t)>("GetSpectralData")(set, index));
 }
 
 void eXact_GetSpectrum(int64_t set, std::vector<double>& values)

@@ -13,7 +13,7 @@ namespace {
 
 // A light without tristimulus values, or without a chromaticity, has no
 // temperature and no rendering.
-std::string Value(double v, const char* mask, bool chromatic)
+std::string CriValue(double v, const char* mask, bool chromatic)
 {
     return chromatic && std::isfinite(v) ? Format(v, mask) : std::string(kNotComputed);
 }
@@ -47,10 +47,10 @@ std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources,
             continue;
         t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);
         const bool c = HasChromaticity(*s);
-        t += "\t" + Value(s->CCT, "#####", c) + "\t" + Value(s->CRI8, "###", c) + "\t" + Value(s->CRI14, "###", c);
+        t += "\t" + CriValue(s->CCT, "#####", c) + "\t" + CriValue(s->CRI8, "###", c) + "\t" + CriValue(s->CRI14, "###", c);
         if (withSamples)
             for (std::size_t n = 0; n < Specimen::kCRISamples; ++n)
-                t += "\t" + Value(s->CRIR[n], "-###", c) + "\t" + Value(s->CRIdEab[n], "-#0.00", c);
+                t += "\t" + CriValue(s->CRIR[n], "-###", c) + "\t" + CriValue(s->CRIdEab[n], "-#0.00", c);
         t += kCRLF;
     }
     t += "END_DATA";

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0};
+constexpr Color kTm30Black{0, 0, 0};
 constexpr double kNoteTop = 684;
 // The last note baseline that stays clear of the footer at 756.
 constexpr double kNoteBottom = 744;
@@ -39,7 +39,7 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
                         const std::string& date, const std::string& version)
 {
     pdf.SetFont("Helvetica", 14, true);
-    pdf.SetForeColor(kBlack);
+    pdf.SetForeColor(kTm30Black);
     Centred(pdf, "ANSI/IES TM-30-20 Color Rendition Report", pdf.PageWidth() / 2, 50);
 
     // A light that cannot be rated has no rendering indices, and every graph,
@@ -71,7 +71,7 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
             pdf.DrawString(Format(s.*values[i], "0.0000"), 378, 684 + 12 * i);
     }
 
-    pdf.SetForeColor(kBlack);
+    pdf.SetForeColor(kTm30Black);
     pdf.DrawRect(450, 666, 117, 79, false);
     Centred(pdf, "CIE 13.3-1995", 508.5, 684);
     Centred(pdf, "(CRI)", 508.5, 696);

@@ -40,24 +40,24 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinLighting> gInstance;
+SingleWindow<WinLighting> gWinLightingInstance;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
 WinLighting* WinLighting::Instance()
 {
-    return gInstance.Instance([] { return new WinLighting; }, [](WinLighting& w) {
+    return gWinLightingInstance.Instance([] { return new WinLighting; }, [](WinLighting& w) {
         w.show();
         w.Event_Open();
     });
 }
 
-WinLighting* WinLighting::Existing() { return gInstance.Existing(); }
+WinLighting* WinLighting::Existing() { return gWinLightingInstance.Existing(); }
 
 WinLighting::WinLighting() : AppWindow(Qt::Window)
 {

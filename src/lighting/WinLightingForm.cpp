@@ -20,7 +20,7 @@ using namespace FormControls;
 
 namespace {
 
-constexpr QPoint kWindow(0, 0);
+constexpr QPoint kWinLightingFormWindow(0, 0);
 constexpr QPoint kGroup(10, 10);
 constexpr QPoint kRect(20, 540);
 
@@ -43,7 +43,7 @@ void WinLighting::CreateControls()
 {
     QWidget* w = Content();
 
-    GroupBox3 = Make<QGroupBox>(w, "GroupBox3", kWindow, 10, 10, 226, 509);
+    GroupBox3 = Make<QGroupBox>(w, "GroupBox3", kWinLightingFormWindow, 10, 10, 226, 509);
     GroupBox3->setTitle(QStringLiteral("Test Light Sources"));
     GroupBox3->setFont(SmallSystem(10, true));
     PushButton1 = Make<QPushButton>(GroupBox3, "PushButton1", kGroup, 83, 480, 80, 20);
@@ -69,7 +69,7 @@ void WinLighting::CreateControls()
     LstTestSrc_Open();
 
     auto graph = [w](const char* name, int left, int top, int width, int height) {
-        auto* g = Make<Graph2D>(w, name, kWindow, left, top, width, height);
+        auto* g = Make<Graph2D>(w, name, kWinLightingFormWindow, left, top, width, height);
         SetGraphDesign(g);
         g->TickMarkLabelFormatH = "-0.0";
         g->TickMarkLabelFormatV = "-0.0";
@@ -82,7 +82,7 @@ void WinLighting::CreateControls()
     GraphLHS = graph("GraphLHS", 605, 265, 340, 130);
     GraphLCF = graph("GraphLCF", 605, 400, 340, 130);
 
-    TxtNote = Make<QTextEdit>(w, "TxtNote", kWindow, 605, 70, 308, 45);
+    TxtNote = Make<QTextEdit>(w, "TxtNote", kWinLightingFormWindow, 605, 70, 308, 45);
     TxtNote->setEnabled(false);
     TxtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -90,17 +90,17 @@ void WinLighting::CreateControls()
     notePalette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
     notePalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     TxtNote->setPalette(notePalette);
-    Label34 = MakeLabel(w, "Label34", kWindow, 605, 55, 40, 20, "Note:", Qt::AlignLeft, true);
-    Lblvprime = Value(w, "Lblvprime", kWindow, 872, 31, "Untitled");
-    Label33 = MakeLabel(w, "Label33", kWindow, 847, 31, 20, 20, "v':", Qt::AlignRight, true);
-    Lbluprime = Value(w, "Lbluprime", kWindow, 787, 31, "Untitled");
-    Label31 = MakeLabel(w, "Label31", kWindow, 762, 31, 20, 20, "u':", Qt::AlignRight, true);
-    Lbly = Value(w, "Lbly", kWindow, 704, 31, "Untitled");
-    Label32 = MakeLabel(w, "Label32", kWindow, 679, 31, 20, 20, "y:", Qt::AlignRight, true);
-    Lblx = Value(w, "Lblx", kWindow, 619, 31, "Untitled");
-    Label30 = MakeLabel(w, "Label30", kWindow, 594, 31, 20, 20, "x:", Qt::AlignRight, true);
+    Label34 = MakeLabel(w, "Label34", kWinLightingFormWindow, 605, 55, 40, 20, "Note:", Qt::AlignLeft, true);
+    Lblvprime = Value(w, "Lblvprime", kWinLightingFormWindow, 872, 31, "Untitled");
+    Label33 = MakeLabel(w, "Label33", kWinLightingFormWindow, 847, 31, 20, 20, "v':", Qt::AlignRight, true);
+    Lbluprime = Value(w, "Lbluprime", kWinLightingFormWindow, 787, 31, "Untitled");
+    Label31 = MakeLabel(w, "Label31", kWinLightingFormWindow, 762, 31, 20, 20, "u':", Qt::AlignRight, true);
+    Lbly = Value(w, "Lbly", kWinLightingFormWindow, 704, 31, "Untitled");
+    Label32 = MakeLabel(w, "Label32", kWinLightingFormWindow, 679, 31, 20, 20, "y:", Qt::AlignRight, true);
+    Lblx = Value(w, "Lblx", kWinLightingFormWindow, 619, 31, "Untitled");
+    Label30 = MakeLabel(w, "Label30", kWinLightingFormWindow, 594, 31, 20, 20, "x:", Qt::AlignRight, true);
 
-    Rectangle1 = Make<QFrame>(w, "Rectangle1", kWindow, 20, 540, 216, 150);
+    Rectangle1 = Make<QFrame>(w, "Rectangle1", kWinLightingFormWindow, 20, 540, 216, 150);
     Rectangle1->setFrameShape(QFrame::Box);
     Rectangle1->setLineWidth(1);
     Rectangle1->setAutoFillBackground(true);
@@ -119,7 +119,7 @@ void WinLighting::CreateControls()
     LblCRIR12 = Value(Rectangle1, "LblCRIR12", kRect, 120, 660, "");
     Label6 = MakeLabel(Rectangle1, "Label6", kRect, 78, 560, 100, 20, "(CRI)", Qt::AlignHCenter, true);
 
-    LbLOOR = MakeLabel(w, "LbLOOR", kWindow, 255, 20, 327, 20, kAnalysisUnavailable,
+    LbLOOR = MakeLabel(w, "LbLOOR", kWinLightingFormWindow, 255, 20, 327, 20, kAnalysisUnavailable,
                        Qt::AlignLeft, true);
     QFont system = QApplication::font();
     system.setBold(true);

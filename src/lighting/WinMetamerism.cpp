@@ -16,15 +16,15 @@ using namespace FormControls;
 
 namespace {
 
-SingleWindow<WinMetamerism> gInstance;
+SingleWindow<WinMetamerism> gWinMetamerismInstance;
 
 // Controls are placed in window coordinates; the group boxes' origins.
-constexpr QPoint kWindow(0, 0);
+constexpr QPoint kWinMetamerismWindow(0, 0);
 constexpr QPoint kSpecimens(20, 294);
 constexpr QPoint kConditions(20, 14);
 constexpr QPoint kIlluminant(20, 94);
 
-QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
+QTableWidget* MakeSpecimenTable(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height,
                        const char* heading)
 {
     auto* list = Make<QTableWidget>(parent, name, origin, left, top, width, height);
@@ -50,7 +50,7 @@ QTableWidget* MakeList(QWidget* parent, const char* name, QPoint origin, int lef
 
 } // namespace
 
-WinMetamerism* WinMetamerism::Instance() { return gInstance.Instance([] { return new WinMetamerism; }); }
+WinMetamerism* WinMetamerism::Instance() { return gWinMetamerismInstance.Instance([] { return new WinMetamerism; }); }
 
 WinMetamerism::WinMetamerism() : AppWindow(Qt::Window)
 {
@@ -72,11 +72,11 @@ void WinMetamerism::Layout()
 void WinMetamerism::CreateControls()
 {
     QWidget* w = Content();
-    GroupBox4 = MakeBox(w, "GroupBox4", kWindow, 20, 294, 490, 190, "Specimens", 10);
-    Listbox1 = MakeList(GroupBox4, "Listbox1", kSpecimens, 30, 329, 200, 120, "Id");
+    GroupBox4 = MakeBox(w, "GroupBox4", kWinMetamerismWindow, 20, 294, 490, 190, "Specimens", 10);
+    Listbox1 = MakeSpecimenTable(GroupBox4, "Listbox1", kSpecimens, 30, 329, 200, 120, "Id");
     Label3 = MakeLabel(GroupBox4, "Label3", kSpecimens, 30, 309, 200, 20, "Reference");
     Label4 = MakeLabel(GroupBox4, "Label4", kSpecimens, 300, 309, 200, 20, "Test");
-    Listbox4 = MakeList(GroupBox4, "Listbox4", kSpecimens, 300, 329, 200, 120, "Id");
+    Listbox4 = MakeSpecimenTable(GroupBox4, "Listbox4", kSpecimens, 300, 329, 200, 120, "Id");
     BtnClearObsSpec1 = MakeButton(GroupBox4, "BtnClearObsSpec1", kSpecimens, 110, 454, 69, 20, "Clear", 11);
     BtnClearObsSpec11 = MakeButton(GroupBox4, "BtnClearObsSpec11", kSpecimens, 350, 454, 69, 20, "Clear", 11);
     ColorPatch1 = Make<ColorPatch>(GroupBox4, "ColorPatch1", kSpecimens, 235, 330, 60, 60);
@@ -86,7 +86,7 @@ void WinMetamerism::CreateControls()
     ColorPatch1->setFocusPolicy(Qt::NoFocus);
     ColorPatch1->setAttribute(Qt::WA_TranslucentBackground);
 
-    GroupBox3 = MakeBox(w, "GroupBox3", kWindow, 20, 14, 490, 65, "Conditions", 10);
+    GroupBox3 = MakeBox(w, "GroupBox3", kWinMetamerismWindow, 20, 14, 490, 65, "Conditions", 10);
     PopMI = MakePopup(GroupBox3, "PopMI", kConditions, 25, 50, 110, 16,
                       {"MI CIELAB 1976", "MI CIELUV 1976", "MI CIECAM02", "MI CIE 1994", "CII CIELAB 1976",
                        "CII CIELUV 1976", "CII CIECAM02", "CII CMCCON02"},
@@ -107,14 +107,14 @@ void WinMetamerism::CreateControls()
     TextField2->setText(QStringLiteral("1.0"));
     TextField2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    GroupBox1 = MakeBox(w, "GroupBox1", kWindow, 20, 94, 490, 190, "Illuminant", 10);
-    Listbox2 = MakeList(GroupBox1, "Listbox2", kIlluminant, 30, 129, 150, 20, nullptr);
-    Listbox3 = MakeList(GroupBox1, "Listbox3", kIlluminant, 270, 129, 150, 20, nullptr);
+    GroupBox1 = MakeBox(w, "GroupBox1", kWinMetamerismWindow, 20, 94, 490, 190, "Illuminant", 10);
+    Listbox2 = MakeSpecimenTable(GroupBox1, "Listbox2", kIlluminant, 30, 129, 150, 20, nullptr);
+    Listbox3 = MakeSpecimenTable(GroupBox1, "Listbox3", kIlluminant, 270, 129, 150, 20, nullptr);
     Label1 = MakeLabel(GroupBox1, "Label1", kIlluminant, 30, 109, 230, 20, "Reference");
     Label2 = MakeLabel(GroupBox1, "Label2", kIlluminant, 270, 109, 230, 20, "Test");
     PushButton1 = MakeButton(GroupBox1, "PushButton1", kIlluminant, 110, 254, 69, 20, "Reset", 10);
     PushButton2 = MakeButton(GroupBox1, "PushButton2", kIlluminant, 350, 254, 69, 20, "Reset", 10);
-    BtnCalcObs1 = MakeButton(w, "BtnCalcObs1", kWindow, 225, 494, 69, 20, "Calculate", 11);
+    BtnCalcObs1 = MakeButton(w, "BtnCalcObs1", kWinMetamerismWindow, 225, 494, 69, 20, "Calculate", 11);
 
     setTabOrder(Listbox1, Listbox4);
     setTabOrder(Listbox4, BtnClearObsSpec1);

@@ -16,7 +16,7 @@ namespace {
 
 // The press word the window reads: the light window the first, the reflective the second.
 constexpr int64_t kLightButton = 0;
-constexpr int64_t kReflectiveButton = 1;
+constexpr int64_t kFD7ReflectiveButton = 1;
 
 // One press: the reading, or nothing (no press; a failed trigger or fetch,
 // which beeps). A failed fetch is no reading of zeros.
@@ -58,7 +58,7 @@ void WinMeasSpecRefl::GetSpecimenFD7(std::shared_ptr<Specimen>&)
 {
     Run(*this, [this] {
         std::vector<double> reading;
-        if (!ReadFD7(kReflectiveButton, ReadingKind::FD7Reflective, reading))
+        if (!ReadFD7(kFD7ReflectiveButton, ReadingKind::FD7Reflective, reading))
             return;
         const MeasuringConditions conditions = OwnConditions();
         if (AcquisitionGrids::CutsUV(conditions.InstrumentIlluminant, conditions.InstrumentFilter, false))

@@ -26,7 +26,7 @@ namespace {
 // Trigger and the spectrum at sample index 0, in the mode the window's
 // calibration left, conditioned for the window's spectrum type; false after
 // the beep.
-bool Read(MeasureWindow& w, int64_t type, std::vector<double>& x)
+bool ReadI1Pro(MeasureWindow& w, int64_t type, std::vector<double>& x)
 {
     InstrumentSession& a = w.Session();
     std::vector<std::vector<double>> spectra;
@@ -56,7 +56,7 @@ void WinMeasSpecRefl::GetSpecimeni1()
 {
     Run(*this, [&] {
         std::vector<double> x;
-        if (!Read(*this, SpectrumType::Reflective, x))
+        if (!ReadI1Pro(*this, SpectrumType::Reflective, x))
             return;
         TakeReading(*this, series, x, WindowCompletion(SpectrumType::Reflective));
     });
@@ -65,13 +65,13 @@ void WinMeasSpecRefl::GetSpecimeni1()
 void WinMeasSpecTrans::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(*this, SpectrumType::Transmissive, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return ReadI1Pro(*this, SpectrumType::Transmissive, x); }, specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(*this, SpectrumType::Monitor, x); }, specimen);
+        *this, [&](std::vector<double>& x) { return ReadI1Pro(*this, SpectrumType::Monitor, x); }, specimen);
 }
 
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen>& specimen)

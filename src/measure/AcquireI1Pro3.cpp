@@ -31,7 +31,7 @@ void Refused(int64_t code, bool withMessage)
 }
 
 // One reading at sample index 0 as the window takes it; false when refused.
-bool Read(const MeasureWindow& w, I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
+bool ReadI1Pro3(const MeasureWindow& w, I1Pro3Reading reading, bool withMessage, std::vector<double>& x)
 {
     const MeasuringConditions c = w.OwnConditions();
     std::vector<std::vector<double>> spectra;
@@ -49,7 +49,7 @@ void Reflective(WinMeasSpecRefl& w, I1Pro3Reading reading)
 {
     Run(w, [&] {
         std::vector<double> x;
-        if (!Read(w, reading, true, x))
+        if (!ReadI1Pro3(w, reading, true, x))
             return;
         TakeReading(w, w.series, x, WindowCompletion(SpectrumType::Reflective));
     });
@@ -65,14 +65,14 @@ void WinMeasSpecRefl::GetSpecimeni1Pro3_M3() { Reflective(*this, I1Pro3Reading::
 void WinMeasSpecTrans::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(*this, I1Pro3Reading::Transmissive, false, x); },
+        *this, [&](std::vector<double>& x) { return ReadI1Pro3(*this, I1Pro3Reading::Transmissive, false, x); },
         specimen);
 }
 
 void WinMeasSpecEmisMon::GetSpecimeni1Pro3(std::shared_ptr<Specimen>& specimen)
 {
     I1Acquisition::TakeRecordReading(
-        *this, [&](std::vector<double>& x) { return Read(*this, I1Pro3Reading::Monitor, false, x); },
+        *this, [&](std::vector<double>& x) { return ReadI1Pro3(*this, I1Pro3Reading::Monitor, false, x); },
         specimen);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include "ui/QtText.h"
 
 namespace MeasureControls {
 
@@ -14,8 +15,6 @@ namespace {
 const QColor kPlaceholderGrey(160, 160, 160);
 constexpr int64_t kSignalTicks = 30;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 QString Placeholder()
 {
@@ -23,7 +22,7 @@ QString Placeholder()
                              static_cast<qsizetype>(MeasureRules::kDatePlaceholder.size()));
 }
 
-void SetTextColor(QLineEdit* field, const QColor& color)
+void SetFieldColor(QLineEdit* field, const QColor& color)
 {
     QPalette p = field->palette();
     p.setColor(QPalette::Text, color);
@@ -59,18 +58,18 @@ void CountUp(QLineEdit* count) { count->setText(Q(MeasureRules::CountAfterUp(S(c
 void PrepareDateField(QLineEdit* date)
 {
     date->setPlaceholderText(Placeholder());
-    SetTextColor(date, kPlaceholderGrey);
+    SetFieldColor(date, kPlaceholderGrey);
 }
 
 void DateFieldOpened(QLineEdit* date)
 {
     if (!MeasureRules::IsDatePlaceholder(S(date->text())))
-        SetTextColor(date, Qt::black);
+        SetFieldColor(date, Qt::black);
 }
 
 void DateFieldFocused(QLineEdit* date)
 {
-    SetTextColor(date, Qt::black);
+    SetFieldColor(date, Qt::black);
     if (MeasureRules::IsDatePlaceholder(S(date->text())))
         date->clear();
 }
@@ -81,7 +80,7 @@ void DateFieldLeft(QLineEdit* date)
         date->setText(Q(*normalised));
         return;
     }
-    SetTextColor(date, kPlaceholderGrey);
+    SetFieldColor(date, kPlaceholderGrey);
     date->setText(Placeholder());
 }
 

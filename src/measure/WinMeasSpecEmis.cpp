@@ -13,28 +13,28 @@
 
 namespace {
 
-SingleWindow<WinMeasSpecEmis> gInstance;
-constexpr auto kKind = WindowPolicy::MeasureWindowKind::Light;
+SingleWindow<WinMeasSpecEmis> gWinMeasSpecEmisInstance;
+constexpr auto kWinMeasSpecEmisKind = WindowPolicy::MeasureWindowKind::Light;
 
 } // namespace
 
 WinMeasSpecEmis* WinMeasSpecEmis::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasSpecEmis; }, [](WinMeasSpecEmis& w) { w.Event_Open(); });
+    return gWinMeasSpecEmisInstance.Instance([] { return new WinMeasSpecEmis; }, [](WinMeasSpecEmis& w) { w.Event_Open(); });
 }
 
-WinMeasSpecEmis* WinMeasSpecEmis::Existing() { return gInstance.Existing(); }
+WinMeasSpecEmis* WinMeasSpecEmis::Existing() { return gWinMeasSpecEmisInstance.Existing(); }
 
 WinMeasSpecEmis::WinMeasSpecEmis()
 {
-    gInstance = this;
+    gWinMeasSpecEmisInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecEmis"));
     setWindowTitle(QStringLiteral("Measure Light Specimens"));
     SetContentSize(340, 615, false);
     CreateSpecimenForm({105, 250, 360, 108, 470, 110, 585, false});
     WindowControl::PlaceInfoColumns(GroupBox1, 22, 100, 126, 194);
     TxtExampleId->setText(QStringLiteral("Untitled-0"));
-    TxtMeasureNum->setText(QString::fromUtf8(WindowPolicy::PolicyOf(kKind).initialProgress));
+    TxtMeasureNum->setText(QString::fromUtf8(WindowPolicy::PolicyOf(kWinMeasSpecEmisKind).initialProgress));
 
     // Routing: the Lighting window's test light sources sit between the
     // current collection and the Difference window.
@@ -52,10 +52,10 @@ WinMeasSpecEmis::WinMeasSpecEmis()
 void WinMeasSpecEmis::Event_Open()
 {
     OpenNamingAndCount();
-    WindowControl::Open(*this, kKind);
+    WindowControl::Open(*this, kWinMeasSpecEmisKind);
 }
 
-void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kKind); }
+void WinMeasSpecEmis::Event_Close() { WindowControl::Close(*this, kWinMeasSpecEmisKind); }
 
 void WinMeasSpecEmis::Event_Moved()
 {
@@ -64,8 +64,8 @@ void WinMeasSpecEmis::Event_Moved()
     a->WMeasSpecEmisTop = y();
 }
 
-void WinMeasSpecEmis::BtnStartStop_Action() { WindowControl::StartStop(*this, kKind); }
+void WinMeasSpecEmis::BtnStartStop_Action() { WindowControl::StartStop(*this, kWinMeasSpecEmisKind); }
 
-void WinMeasSpecEmis::BtnMeasure_Action() { WindowControl::Measure(*this, kKind); }
+void WinMeasSpecEmis::BtnMeasure_Action() { WindowControl::Measure(*this, kWinMeasSpecEmisKind); }
 
-void WinMeasSpecEmis::Timer1_Action() { WindowControl::Tick(*this, kKind); }
+void WinMeasSpecEmis::Timer1_Action() { WindowControl::Tick(*this, kWinMeasSpecEmisKind); }

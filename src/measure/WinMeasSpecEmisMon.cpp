@@ -19,14 +19,13 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinMeasSpecEmisMon> gInstance;
-constexpr auto kKind = WindowPolicy::MeasureWindowKind::Monitor;
+SingleWindow<WinMeasSpecEmisMon> gWinMeasSpecEmisMonInstance;
+constexpr auto kWinMeasSpecEmisMonKind = WindowPolicy::MeasureWindowKind::Monitor;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Window coordinates of the naming group and of its page panel.
 const QPoint kNamingOrigin(10, 26);
@@ -52,20 +51,20 @@ QSlider* MakeSlider(QWidget* parent, const char* name, int left, int top)
 
 WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasSpecEmisMon; }, [](WinMeasSpecEmisMon& w) { w.Event_Open(); });
+    return gWinMeasSpecEmisMonInstance.Instance([] { return new WinMeasSpecEmisMon; }, [](WinMeasSpecEmisMon& w) { w.Event_Open(); });
 }
 
-WinMeasSpecEmisMon* WinMeasSpecEmisMon::Existing() { return gInstance.Existing(); }
+WinMeasSpecEmisMon* WinMeasSpecEmisMon::Existing() { return gWinMeasSpecEmisMonInstance.Existing(); }
 
 WinMeasSpecEmisMon::WinMeasSpecEmisMon()
 {
-    gInstance = this;
+    gWinMeasSpecEmisMonInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecEmisMon"));
     setWindowTitle(QStringLiteral("Measure Monitor Specimens"));
     SetContentSize(340, 660, false);
     CreateSpecimenForm({122, 250, 378, 104, 488, 130, 627, false});
     WindowControl::PlaceInfoColumns(GroupBox1, 16, 114, 134, 182);
-    TxtMeasureNum->setText(QString::fromUtf8(WindowPolicy::PolicyOf(kKind).initialProgress));
+    TxtMeasureNum->setText(QString::fromUtf8(WindowPolicy::PolicyOf(kWinMeasSpecEmisMonKind).initialProgress));
     CreateNamingPages();
     CreatePatchGroup();
 
@@ -198,7 +197,7 @@ void WinMeasSpecEmisMon::CmbSeparatorGB_TextChanged()
 void WinMeasSpecEmisMon::ClearSpecimen()
 {
     // This window drops its sums over the whole spectral range.
-    const auto last = static_cast<std::ptrdiff_t>(WindowPolicy::PolicyOf(kKind).clearLast);
+    const auto last = static_cast<std::ptrdiff_t>(WindowPolicy::PolicyOf(kWinMeasSpecEmisMonKind).clearLast);
     for (std::vector<double>* sums : {&sumx, &sumx2, &avgdata})
         std::fill(sums->begin(), sums->begin() + std::min<std::ptrdiff_t>(last + 1, std::ssize(*sums)), 0.0);
     MeasureWindow::ClearSpecimen();
@@ -270,7 +269,7 @@ void WinMeasSpecEmisMon::Event_Open()
     SeparatorStringRG = "-";
     SeparatorStringGB = "-";
     OpenNamingAndCount();
-    WindowControl::Open(*this, kKind);
+    WindowControl::Open(*this, kWinMeasSpecEmisMonKind);
     if (Session().SpectrumType == WindowPolicy::kMonitorSpectrumType) {
         WinMonitorSpec* swatch = WinMonitorSpec::Instance();
         swatch->show();
@@ -278,7 +277,7 @@ void WinMeasSpecEmisMon::Event_Open()
     }
 }
 
-void WinMeasSpecEmisMon::Event_Close() { WindowControl::Close(*this, kKind); }
+void WinMeasSpecEmisMon::Event_Close() { WindowControl::Close(*this, kWinMeasSpecEmisMonKind); }
 
 void WinMeasSpecEmisMon::Event_Moved()
 {
@@ -287,8 +286,8 @@ void WinMeasSpecEmisMon::Event_Moved()
     a->WMeasSpecEmisMonTop = y();
 }
 
-void WinMeasSpecEmisMon::BtnStartStop_Action() { WindowControl::StartStop(*this, kKind); }
+void WinMeasSpecEmisMon::BtnStartStop_Action() { WindowControl::StartStop(*this, kWinMeasSpecEmisMonKind); }
 
-void WinMeasSpecEmisMon::BtnMeasure_Action() { WindowControl::Measure(*this, kKind); }
+void WinMeasSpecEmisMon::BtnMeasure_Action() { WindowControl::Measure(*this, kWinMeasSpecEmisMonKind); }
 
-void WinMeasSpecEmisMon::Timer1_Action() { WindowControl::Tick(*this, kKind); }
+void WinMeasSpecEmisMon::Timer1_Action() { WindowControl::Tick(*this, kWinMeasSpecEmisMonKind); }

@@ -24,20 +24,20 @@ using namespace MeasureRules;
 
 namespace {
 
-SingleWindow<WinMeasSpecRefl> gInstance;
+SingleWindow<WinMeasSpecRefl> gWinMeasSpecReflInstance;
 
 } // namespace
 
 WinMeasSpecRefl* WinMeasSpecRefl::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasSpecRefl; }, [](WinMeasSpecRefl& w) { w.Event_Open(); });
+    return gWinMeasSpecReflInstance.Instance([] { return new WinMeasSpecRefl; }, [](WinMeasSpecRefl& w) { w.Event_Open(); });
 }
 
-WinMeasSpecRefl* WinMeasSpecRefl::Existing() { return gInstance.Existing(); }
+WinMeasSpecRefl* WinMeasSpecRefl::Existing() { return gWinMeasSpecReflInstance.Existing(); }
 
 WinMeasSpecRefl::WinMeasSpecRefl()
 {
-    gInstance = this;
+    gWinMeasSpecReflInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecRefl"));
     setWindowTitle(QStringLiteral("Measure Reflective Specimens"));
     SetContentSize(340, 635, false);

@@ -7,20 +7,20 @@
 #include <QPointer>
 
 namespace {
-SingleWindow<WinMeasSpecTrans> gInstance;
-constexpr auto kKind = WindowPolicy::MeasureWindowKind::Transmissive;
+SingleWindow<WinMeasSpecTrans> gWinMeasSpecTransInstance;
+constexpr auto kWinMeasSpecTransKind = WindowPolicy::MeasureWindowKind::Transmissive;
 }
 
 WinMeasSpecTrans* WinMeasSpecTrans::Instance()
 {
-    return gInstance.Instance([] { return new WinMeasSpecTrans; }, [](WinMeasSpecTrans& w) { w.Event_Open(); });
+    return gWinMeasSpecTransInstance.Instance([] { return new WinMeasSpecTrans; }, [](WinMeasSpecTrans& w) { w.Event_Open(); });
 }
 
-WinMeasSpecTrans* WinMeasSpecTrans::Existing() { return gInstance.Existing(); }
+WinMeasSpecTrans* WinMeasSpecTrans::Existing() { return gWinMeasSpecTransInstance.Existing(); }
 
 WinMeasSpecTrans::WinMeasSpecTrans()
 {
-    gInstance = this;
+    gWinMeasSpecTransInstance = this;
     setObjectName(QStringLiteral("WinMeasSpecTrans"));
     setWindowTitle(QStringLiteral("Measure Transmissive Specimens"));
     SetContentSize(340, 622, false);
@@ -30,10 +30,10 @@ WinMeasSpecTrans::WinMeasSpecTrans()
 void WinMeasSpecTrans::Event_Open()
 {
     OpenNamingAndCount();
-    WindowControl::Open(*this, kKind);
+    WindowControl::Open(*this, kWinMeasSpecTransKind);
 }
 
-void WinMeasSpecTrans::Event_Close() { WindowControl::Close(*this, kKind); }
+void WinMeasSpecTrans::Event_Close() { WindowControl::Close(*this, kWinMeasSpecTransKind); }
 
 void WinMeasSpecTrans::Event_Moved()
 {
@@ -42,8 +42,8 @@ void WinMeasSpecTrans::Event_Moved()
     a->WMeasSpecTransTop = y();
 }
 
-void WinMeasSpecTrans::BtnStartStop_Action() { WindowControl::StartStop(*this, kKind); }
+void WinMeasSpecTrans::BtnStartStop_Action() { WindowControl::StartStop(*this, kWinMeasSpecTransKind); }
 
-void WinMeasSpecTrans::BtnMeasure_Action() { WindowControl::Measure(*this, kKind); }
+void WinMeasSpecTrans::BtnMeasure_Action() { WindowControl::Measure(*this, kWinMeasSpecTransKind); }
 
-void WinMeasSpecTrans::Timer1_Action() { WindowControl::Tick(*this, kKind); }
+void WinMeasSpecTrans::Timer1_Action() { WindowControl::Tick(*this, kWinMeasSpecTransKind); }

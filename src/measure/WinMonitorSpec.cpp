@@ -10,7 +10,7 @@
 
 namespace {
 
-SingleWindow<WinMonitorSpec> gInstance;
+SingleWindow<WinMonitorSpec> gWinMonitorSpecInstance;
 
 class SwatchCanvas : public QWidget {
 public:
@@ -31,15 +31,15 @@ private:
 
 WinMonitorSpec* WinMonitorSpec::Instance()
 {
-    return gInstance.Instance([] { return new WinMonitorSpec; }, [](WinMonitorSpec& w) { w.show(); });
+    return gWinMonitorSpecInstance.Instance([] { return new WinMonitorSpec; }, [](WinMonitorSpec& w) { w.show(); });
 }
 
-WinMonitorSpec* WinMonitorSpec::Existing() { return gInstance.Existing(); }
+WinMonitorSpec* WinMonitorSpec::Existing() { return gWinMonitorSpecInstance.Existing(); }
 
 void WinMonitorSpec::HideIfBuilt()
 {
-    if (gInstance)
-        gInstance->hide();
+    if (gWinMonitorSpecInstance)
+        gWinMonitorSpecInstance->hide();
 }
 
 WinMonitorSpec::WinMonitorSpec()

@@ -32,7 +32,7 @@ using namespace WinPreferencesFields;
 
 namespace {
 
-SingleWindow<WinPreferences> gInstance;
+SingleWindow<WinPreferences> gWinPreferencesInstance;
 
 // Selects a popup row only where the popup has it: a stored code out of
 // range leaves the design row.
@@ -63,10 +63,10 @@ void StoreNumber(const QLineEdit* f, double& setting, bool positive)
 
 WinPreferences* WinPreferences::Instance()
 {
-    return gInstance.Instance([] { return new WinPreferences; }, [](WinPreferences& w) { w.Event_Open(); });
+    return gWinPreferencesInstance.Instance([] { return new WinPreferences; }, [](WinPreferences& w) { w.Event_Open(); });
 }
 
-WinPreferences* WinPreferences::Existing() { return gInstance.Existing(); }
+WinPreferences* WinPreferences::Existing() { return gWinPreferencesInstance.Existing(); }
 
 WinPreferences::WinPreferences() : AppWindow(Qt::Window)
 {

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include "ui/QtText.h"
 
 namespace WinPreferencesFields {
 
@@ -23,7 +24,6 @@ inline AppState& State()
     return *a;
 }
 
-inline std::string Text(const QLineEdit* f) { return f->text().toStdString(); }
 inline QString QText(const std::string& s) { return QString::fromStdString(s); }
 
 // The default number-to-text form: as many decimals as the number needs.

@@ -16,11 +16,11 @@ using namespace FormControls;
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
 
 QStringList RowsOf(const char* text)
 {
-    const QString t = Q(text);
+    const QString t = FromUtf8(text);
     if (t == QLatin1String("@AXES")) {
         QStringList rows;
         for (std::string_view label : Preferences::GraphAxisLabels)
@@ -90,7 +90,7 @@ void WinPreferences::CreateRows(int first, int count)
             auto* f = Make<QFrame>(parent, r.Name, origin, L, T, W, H);
             const bool outer = std::string_view(r.Name) == "RoundRectangle3";
             f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #CCCCCC; border: 2px solid %2; border-radius: 8px; }")
-                                 .arg(Q(r.Name), outer ? QStringLiteral("#606060") : QStringLiteral("#909090")));
+                                 .arg(FromUtf8(r.Name), outer ? QStringLiteral("#606060") : QStringLiteral("#909090")));
             return f;
         }
         if (r.Kind == FormKind::SegmentedControl) {

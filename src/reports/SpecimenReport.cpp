@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0};
+constexpr Color kReportBlack{0, 0, 0};
 constexpr const char* kFont = "Helvetica";
 constexpr int64_t kFooterLine = 756;
 // The lowest baseline whose descenders stay clear of the footer's capitals.
 constexpr int64_t kLastLine = 744;
 // Where content continued from the page before starts.
-constexpr int64_t kContinuedTop = 72;
+constexpr int64_t kReportContinuedTop = 72;
 constexpr double kLogoRoomWidth = 468;  // between the side margins
 constexpr double kLogoRoomHeight = 144;
 
@@ -45,7 +45,7 @@ SpecimenReport::SpecimenReport(PdfDocument& pdf, const DisplayItems& flags, Spec
 {
     // Apex at the origin, base 8 points wide 8 points below it.
     triangle_.Points = {{0, 0}, {4, 8}, {-4, 8}};
-    triangle_.Outline = kBlack;
+    triangle_.Outline = kReportBlack;
     triangle_.Fill = Color{255, 255, 0};
 }
 
@@ -63,8 +63,8 @@ int64_t SpecimenReport::Place(int64_t line)
         const bool bold = bold_;
         Footer();
         pdf_.NextPage();
-        shift_ = line - kContinuedTop;
-        y = kContinuedTop;
+        shift_ = line - kReportContinuedTop;
+        y = kReportContinuedTop;
         SetText(9, bold);
     }
     return y;
@@ -99,7 +99,7 @@ int64_t SpecimenReport::Header(const Specimen& s, const PdfPicture& graph)
     }
 
     SetText(14, true);
-    pdf_.SetForeColor(kBlack);
+    pdf_.SetForeColor(kReportBlack);
     const std::string title = CleanText(s.Id1);
     pdf_.DrawString(title, static_cast<double>(Trunc(pdf_.PageWidth() / 2.0 - pdf_.StringWidth(title) / 2.0)),
                     static_cast<double>(72 + L));
@@ -111,7 +111,7 @@ int64_t SpecimenReport::Header(const Specimen& s, const PdfPicture& graph)
     pdf_.DrawRoundRect(477, static_cast<double>(swatchTop), 90, 126, 16, 16, true);
 
     SetText(9, true);
-    pdf_.SetForeColor(kBlack);
+    pdf_.SetForeColor(kReportBlack);
     return swatchTop;
 }
 
@@ -308,7 +308,7 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
 void SpecimenReport::Footer()
 {
     SetText(9, false);
-    pdf_.SetForeColor(kBlack);
+    pdf_.SetForeColor(kReportBlack);
     const std::string text = ReportFooterText(settings_.Version);
     pdf_.DrawString(text, static_cast<double>(Trunc(pdf_.PageWidth() / 2.0 - pdf_.StringWidth(text) / 2.0)),
                     static_cast<double>(kFooterLine));

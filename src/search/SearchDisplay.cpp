@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kRed{255, 0, 0};
+constexpr Color kSearchBlack{0, 0, 0};
+constexpr Color kSearchRed{255, 0, 0};
 
 void SetEmissiveAxis(Graph2DCore& g, double maxVal, const char* label)
 {
@@ -78,7 +78,7 @@ void PlotReference(Graph2DCore& g, const Specimen& reference)
 {
     g.DeleteAllGroups();
     const double factor = SetReferenceAxis(g, reference);
-    const G2DGroup curve = SpectrumCurve(reference, factor, kBlack);
+    const G2DGroup curve = SpectrumCurve(reference, factor, kSearchBlack);
     g.TitleFontBold = true;
     g.SetTitleFontSize(12);
     g.SetTitleSpacing(0.25);
@@ -90,8 +90,8 @@ void PlotMatch(Graph2DCore& g, const Specimen& reference, const Specimen& match)
     g.DeleteAllGroups();
     const double factor = SetReferenceAxis(g, reference);
     g.Initialize();
-    g.AddGroup(SpectrumCurve(reference, factor, kBlack));
-    g.AddGroup(SpectrumCurve(match, factor, kRed));
+    g.AddGroup(SpectrumCurve(reference, factor, kSearchBlack));
+    g.AddGroup(SpectrumCurve(match, factor, kSearchRed));
 }
 
 std::string NumberText(double value)

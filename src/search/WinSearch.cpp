@@ -44,12 +44,12 @@
 #include <QToolButton>
 
 #include <exception>
+#include "ui/QtText.h"
 
 namespace {
 
-SingleWindow<WinSearch> gInstance;
+SingleWindow<WinSearch> gWinSearchInstance;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QIcon SwatchIcon(const Specimen& s)
 {
@@ -80,13 +80,13 @@ int SelectedRow(const QTableWidget* list)
 
 WinSearch* WinSearch::Instance()
 {
-    return gInstance.Instance([] { return new WinSearch; }, [](WinSearch& w) {
+    return gWinSearchInstance.Instance([] { return new WinSearch; }, [](WinSearch& w) {
         w.show();
         w.Event_Open();
     });
 }
 
-WinSearch* WinSearch::Existing() { return gInstance.Existing(); }
+WinSearch* WinSearch::Existing() { return gWinSearchInstance.Existing(); }
 
 WinSearch::WinSearch() : AppWindow(Qt::Window)
 {

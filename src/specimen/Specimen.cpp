@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int64_t kFirstNm = 380;
-constexpr int64_t kLastNm = 780;
+constexpr int64_t kGridFirstNm = 380;
+constexpr int64_t kGridLastNm = 780;
 
 // The raw samples that lie inside 380..780 nm: indices first..last of DataOriginal,
 // at startNm..endNm. Samples keep their own wavelengths: a start that is not on
@@ -27,8 +27,8 @@ constexpr int64_t kLastNm = 780;
 struct VisiblePart {
     int64_t first = 0;    // index of the first visible raw sample
     int64_t last = -1;    // index of the last one; below first when none is visible
-    int64_t startNm = kFirstNm;
-    int64_t endNm = kFirstNm - 1;
+    int64_t startNm = kGridFirstNm;
+    int64_t endNm = kGridFirstNm - 1;
 
     int64_t count() const { return last >= first ? last - first + 1 : 0; }
 };
@@ -55,8 +55,8 @@ VisiblePart FindVisiblePart(const Specimen& s)
     using Wide = __int128;
     const Wide start = s.DataStart;
     const Wide inc = s.DataInc;
-    const Wide end = std::min<int64_t>(s.DataEnd, kLastNm);
-    const Wide first = start >= kFirstNm ? 0 : (kFirstNm - start + inc - 1) / inc;
+    const Wide end = std::min<int64_t>(s.DataEnd, kGridLastNm);
+    const Wide first = start >= kGridFirstNm ? 0 : (kGridFirstNm - start + inc - 1) / inc;
     const Wide lastByEnd = end < start ? -1 : (end - start) / inc;
     // Samples beyond NumData - 1 are not part of the spectrum, whatever DataEnd says.
     const Wide last = std::min<Wide>(lastByEnd, s.NumData - 1);
@@ -110,7 +110,7 @@ std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, c
                                    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
                                });
     for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t at = static_cast<std::size_t>(v.startNm - kFirstNm) + j * static_cast<std::size_t>(s.DataInc);
+        const std::size_t at = static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
         if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
             return nullptr;
         if (madeOfThem ? j + 1 < n && samples[j] < 0.0 : grid()[at] != samples[j])
@@ -228,14 +228,14 @@ void Specimen::Init1nmData()
         Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared, grid);
     } else {
         if (DataInc == 1 && n > 0)
-            std::copy_n(visible.begin(), n, Data1nm.Hold().begin() + (v.startNm - kFirstNm));
+            std::copy_n(visible.begin(), n, Data1nm.Hold().begin() + (v.startNm - kGridFirstNm));
         const Spectrum1nm::Values held = Data1nm.Read();
         std::copy(held.begin(), held.end(), grid.begin());
     }
 
     const std::size_t peak = FirstGreatest(grid.data(), kGridSize, kMaxVal1nmNone);
     MaxVal1nm = peak < kGridSize ? grid[peak] : kMaxVal1nmNone;
-    NmMax1nm = peak < kGridSize ? static_cast<double>(kFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
+    NmMax1nm = peak < kGridSize ? static_cast<double>(kGridFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
     Data1nmAvailable = true;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int64_t kFirstNm = 380;
+constexpr int64_t kSpectrum1nmFirstNm = 380;
 
 double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n * sizeof(double))); }
 
@@ -44,7 +44,7 @@ void Spectrum1nm::Make(std::span<const double> samples, int64_t startNm, int64_t
     const auto n = static_cast<int64_t>(samples.size());
     if (step == 1) {
         std::fill(out.begin(), out.end(), 0.0);
-        std::copy(samples.begin(), samples.end(), out.begin() + (startNm - kFirstNm));
+        std::copy(samples.begin(), samples.end(), out.begin() + (startNm - kSpectrum1nmFirstNm));
         return;
     }
     // A part too short for Sprague's polynomial is drawn straight between its

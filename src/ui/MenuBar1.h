@@ -84,3 +84,6 @@ private:
     std::vector<std::unique_ptr<WindowMenuItem>> entries_;
     std::vector<QPointer<QMenuBar>> bars_;
 };
+
+// The application menu's item of that name, as the windows look their items up.
+inline MenuItemData* MenuItem(const char* name) { return MenuBar1::Instance().Model().FindItem(name); }

@@ -65,7 +65,7 @@ void Run(QWidget* keys, Command command)
         run(plain);
 }
 
-bool Declares(const QObject* target, const char* signature)
+bool DeclaresSignature(const QObject* target, const char* signature)
 {
     return target && target->metaObject()->indexOfMethod(signature) >= 0;
 }
@@ -75,7 +75,7 @@ bool Declares(const QObject* target, const char* signature)
 QObject* ListCopyOf(const QWidget* field)
 {
     for (QAbstractItemView* list : field->window()->findChildren<QAbstractItemView*>())
-        if (Declares(list, "_EditCopy_Action()"))
+        if (DeclaresSignature(list, "_EditCopy_Action()"))
             return list;
     return nullptr;
 }
@@ -133,12 +133,12 @@ void TextFieldCommands::Event_EnableMenuItems()
     const QWidget* window = field_->window();
     const bool selected = HasSelection(keys);
     const bool editable = !IsReadOnly(keys);
-    if (!Declares(window, "_EditCut_Action()"))
+    if (!DeclaresSignature(window, "_EditCut_Action()"))
         m.SetEnabled("EditCut", editable && selected);
-    if (!Declares(window, "_EditCopy_Action()")) {
+    if (!DeclaresSignature(window, "_EditCopy_Action()")) {
         const MenuItemData* copy = m.FindItem("EditCopy");
         m.SetEnabled("EditCopy", selected || (copy && copy->Enabled && ListCopyOf(field_)));
     }
-    if (!Declares(window, "_EditPaste_Action()"))
+    if (!DeclaresSignature(window, "_EditPaste_Action()"))
         m.SetEnabled("EditPaste", editable);
 }

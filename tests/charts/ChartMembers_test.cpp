@@ -58,7 +58,7 @@ TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
     app.InstrumentName = "i1Pro3(LA)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Row& row = RowOf(c.member);
+        const ChartMembers::Row& row = RowOf(c.member);
         EXPECT_STREQ(row.Name, c.name);
         EXPECT_EQ(ModelOf(row, app), c.modelIsInstrument ? "i1Pro3(LA)" : "");
         EXPECT_EQ(row.WithSerialNumber, c.withSerial);

@@ -29,7 +29,7 @@ std::vector<std::string> Split(const std::string& text, char sep)
 
 // A specimen whose every text names its field and whose numbers all differ,
 // so a field read into the wrong place shows at once.
-std::shared_ptr<Specimen> Labelled(const std::string& tag, int64_t type, int64_t start,
+std::shared_ptr<Specimen> LabelledSpecimen(const std::string& tag, int64_t type, int64_t start,
                                    int64_t inc, int64_t count, double scale)
 {
     auto s = std::make_shared<Specimen>();
@@ -75,11 +75,11 @@ std::shared_ptr<Specimen> Labelled(const std::string& tag, int64_t type, int64_t
 // One specimen of every type, with the grids their instruments use.
 std::vector<std::shared_ptr<Specimen>> EveryType()
 {
-    return {Labelled("light", 0, 360, 5, 75, 2.5e-3),    // FD-7 emissive light
-            Labelled("monitor", 1, 380, 1, 401, 1.7e2),  // 1 nm display spectrum
-            Labelled("observer", 2, 380, 10, 41, 1.0),
-            Labelled("refl", 3, 380, 10, 36, 0.8),       // i1Pro reflective
-            Labelled("trans", 4, 400, 10, 31, 0.5)};     // eXact grid
+    return {LabelledSpecimen("light", 0, 360, 5, 75, 2.5e-3),    // FD-7 emissive light
+            LabelledSpecimen("monitor", 1, 380, 1, 401, 1.7e2),  // 1 nm display spectrum
+            LabelledSpecimen("observer", 2, 380, 10, 41, 1.0),
+            LabelledSpecimen("refl", 3, 380, 10, 36, 0.8),       // i1Pro reflective
+            LabelledSpecimen("trans", 4, 400, 10, 31, 0.5)};     // eXact grid
 }
 
 // Seven significant digits survive, nothing else is lost.

@@ -11,14 +11,14 @@
 
 namespace {
 
-using Cells = std::array<std::string, 7>;
+using DifferenceCells = std::array<std::string, 7>;
 
-void ExpectRows(const std::vector<PanelRow>& rows, const std::vector<Cells>& expected)
+void ExpectDifferenceRows(const std::vector<PanelRow>& rows, const std::vector<DifferenceCells>& expected)
 {
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r].Cells, expected[r]) << "row " << r << " " << expected[r][0];
-        EXPECT_EQ(rows[r].Tags, Cells{}) << "row " << r;
+        EXPECT_EQ(rows[r].Tags, DifferenceCells{}) << "row " << r;
     }
 }
 
@@ -59,7 +59,7 @@ TEST(DifferenceRows, ReflectivePairShowsSignedDifferencesAcrossZeroDegrees)
 {
     CollectionViewSettings view;
     view.ObsIllum = "2°/D65 Abs.";
-    ExpectRows(ShowDifferencesRows(FirstReflective(), SecondReflective(), view, AppState{}), {
+    ExpectDifferenceRows(ShowDifferencesRows(FirstReflective(), SecondReflective(), view, AppState{}), {
         {"Differences", "2°/D65 Abs.", "", "", "", "", ""},
         {"", "", "", "", "", "", ""},
         {"Spectrum", "\u2206\u2211", "-9.50", "", "", "", ""},
@@ -129,8 +129,8 @@ TEST(DifferenceRows, DifferentSpectrumTypesCannotBeCompared)
     // The first specimen's groups with their labels, and no value at all.
     const auto rows = ShowDifferencesRows(FirstReflective(), second, {}, AppState{});
     ASSERT_EQ(rows.size(), 18u);
-    EXPECT_EQ(rows[3].Cells, (Cells{"XYZ", "\u0394X", "", "\u0394Y", "", "\u0394Z", ""}));
-    EXPECT_EQ(rows[14].Cells, (Cells{"Status A", "\u2206R/C", "", "\u2206G/M", "", "\u2206B/Y", ""}));
+    EXPECT_EQ(rows[3].Cells, (DifferenceCells{"XYZ", "\u0394X", "", "\u0394Y", "", "\u0394Z", ""}));
+    EXPECT_EQ(rows[14].Cells, (DifferenceCells{"Status A", "\u2206R/C", "", "\u2206G/M", "", "\u2206B/Y", ""}));
     for (std::size_t r = 2; r < rows.size(); ++r)
         for (std::size_t c : {2u, 4u, 6u})
             EXPECT_EQ(rows[r].Cells[c], "") << rows[r].Cells[0];
@@ -139,7 +139,7 @@ TEST(DifferenceRows, DifferentSpectrumTypesCannotBeCompared)
     light.Type = 0; light.CCT = 5000;
     monitor.Type = 1; monitor.CCT = 6500;
     const auto emissive = ShowDifferencesRows(light, monitor, {}, AppState{});
-    EXPECT_EQ(emissive.back().Cells, (Cells{"\u0394CCT:", "", "", "", "", "", ""}));
+    EXPECT_EQ(emissive.back().Cells, (DifferenceCells{"\u0394CCT:", "", "", "", "", "", ""}));
 }
 
 Specimen Light(double lux, double watts, double cct, double sum)
@@ -159,7 +159,7 @@ TEST(DifferenceRows, EmissivePairWithoutRelativeColorimetry)
     CollectionViewSettings view;
     view.ObsIllum = "10°/A Abs.";
     const Specimen a = Light(100, 2.5, 5000, 3.0), b = Light(50, 1.25, 6500, 2.0);
-    ExpectRows(ShowDifferencesRows(a, b, view, AppState{}), {
+    ExpectDifferenceRows(ShowDifferencesRows(a, b, view, AppState{}), {
         {"Differences", "10°/A Abs.", "", "", "", "", ""},
         {"", "", "", "", "", "", ""},
         {"Spectrum", "\u2206\u2211", "-1.00", "", "", "", ""},
@@ -228,7 +228,7 @@ TEST(AverageRows, ThreeLightsUnderRelativeColorimetryAverageHuesOnTheCircle)
     CollectionViewSettings view;
     view.RelCalculate = true;
     view.ObsIllum = "2°/A Rel.";
-    ExpectRows(ShowAveragesRows({&s1, &s2, &s3}, view, AppState{}), {
+    ExpectDifferenceRows(ShowAveragesRows({&s1, &s2, &s3}, view, AppState{}), {
         {"Averages", "2°/A Rel.", "", "", "", "", ""},
         {"", "", "", "", "", "", ""},
         {"Spectrum", "\u00B5\u2211", "3.00", "", "", "", ""},
@@ -267,7 +267,7 @@ TEST(AverageRows, LastSelectedSpecimenDecidesTheGroupsAndEveryoneEntersTheMeans)
     r2.MdensR = 0.4; r2.MdensG = 0.5; r2.MdensB = 0.6;
     t.MdensR = 0.7; t.MdensG = 0.8; t.MdensB = 0.9;
     const auto rows = ShowAveragesRows({&r1, &r2, &t}, {}, AppState{});
-    EXPECT_EQ(rows.back().Cells, (Cells{"Status M", "\u00B5R/C", "0.400", "\u00B5G/M", "0.500", "\u00B5B/Y", "0.600"}));
+    EXPECT_EQ(rows.back().Cells, (DifferenceCells{"Status M", "\u00B5R/C", "0.400", "\u00B5G/M", "0.500", "\u00B5B/Y", "0.600"}));
     for (const auto& row : rows)
         EXPECT_NE(row.Cells[0], "Status E");
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int kD65 = 4;
 
 // A flat reflective spectrum at `level`, computed for 10°/D65.
-Specimen Flat(double level)
+Specimen FlatSpectrum(double level)
 {
     Array2D<double> m(3, 3);
     double invGamma = 0;
@@ -55,26 +55,26 @@ protected:
 
 TEST_F(SpectrumWithoutLight, KeepsItsComputedValues)
 {
-    const Specimen black = Flat(0);
+    const Specimen black = FlatSpectrum(0);
     EXPECT_EQ(black.Yt, 0);
     EXPECT_EQ(black.xc, 0);  // what the exports write
     EXPECT_EQ(black.yc, 0);
     EXPECT_FALSE(HasChromaticity(black));
-    EXPECT_FALSE(HasChromaticity(Flat(-0.5)));
-    EXPECT_TRUE(HasChromaticity(Flat(0.5)));
+    EXPECT_FALSE(HasChromaticity(FlatSpectrum(-0.5)));
+    EXPECT_TRUE(HasChromaticity(FlatSpectrum(0.5)));
 }
 
 TEST_F(SpectrumWithoutLight, PanelShowsNoRowBuiltOnChromaticity)
 {
     AppState flags;
     flags.ShowReflStatusE = flags.ShowReflStatusI = flags.ShowReflStatusT = true;
-    const std::vector<std::string> grey = Titles(ColorValueRows(Flat(0.5), {}, flags));
+    const std::vector<std::string> grey = Titles(ColorValueRows(FlatSpectrum(0.5), {}, flags));
     for (const char* title : {"xyY", "CAM02 JCh", "Dom. wl.", "UCS 1976", "L*u*v*", "Status V", "Status A"})
         EXPECT_NE(std::find(grey.begin(), grey.end(), title), grey.end()) << title;
 
     for (double level : {0.0, -0.5}) {
         SCOPED_TRACE(level);
-        const std::vector<std::string> titles = Titles(ColorValueRows(Flat(level), {}, flags));
+        const std::vector<std::string> titles = Titles(ColorValueRows(FlatSpectrum(level), {}, flags));
         for (const char* gone : {"xyY", "CAM02 JCh", "CAM02 Jab", "Dom. wl.", "UCS 1976", "L*u*v*",
                                  "L*C*h(uv)", "Status V", "Status A", "Status E", "Status I", "Status T"})
             EXPECT_EQ(std::find(titles.begin(), titles.end(), gone), titles.end()) << gone;
@@ -89,7 +89,7 @@ TEST_F(SpectrumWithoutLight, ListCellsBuiltOnChromaticityAreEmpty)
                                             "CIECAM02 h", "V", "A:R/C", "T:B/Y", "ISO1"};
     for (double level : {0.0, -0.5}) {
         SCOPED_TRACE(level);
-        const Specimen s = Flat(level);
+        const Specimen s = FlatSpectrum(level);
         const auto texts = FillColumnTexts(empty, s, {});
         for (std::size_t i = 0; i < empty.size(); ++i)
             EXPECT_EQ(texts[i].value_or("<untouched>"), "") << empty[i];
@@ -98,16 +98,16 @@ TEST_F(SpectrumWithoutLight, ListCellsBuiltOnChromaticityAreEmpty)
             EXPECT_TRUE(text && !text->empty() && NoNumberThatIsNone(*text)) << text.value_or("");
     }
     // A grey spectrum has them all.
-    const auto grey = FillColumnTexts(empty, Flat(0.5), {});
+    const auto grey = FillColumnTexts(empty, FlatSpectrum(0.5), {});
     for (std::size_t i = 0; i < empty.size(); ++i)
         EXPECT_NE(grey[i].value_or(""), "") << empty[i];
 }
 
 TEST_F(SpectrumWithoutLight, DifferencesAndMeansWithItLeaveThoseCellsEmpty)
 {
-    const Specimen grey = Flat(0.5);
-    const Specimen black = Flat(0);
-    const Specimen negative = Flat(-0.5);
+    const Specimen grey = FlatSpectrum(0.5);
+    const Specimen black = FlatSpectrum(0);
+    const Specimen negative = FlatSpectrum(-0.5);
     const PanelQuantities d = DifferenceQuantities(grey, black);
     EXPECT_TRUE(d.Yt.has_value());
     EXPECT_TRUE(d.Lstar.has_value());

@@ -23,7 +23,7 @@ protected:
     }
 };
 
-double At(int code, int nm)
+double IlluminantAt(int code, int nm)
 {
     return gcillum.at(code, nm - 380);
 }
@@ -90,15 +90,15 @@ TEST_F(IlluminantTables, TellingValuesAndChromaticityOfEveryRow)
     for (const Case& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
         const double f = c.led ? 0.01 : 1.0;
-        EXPECT_EQ(At(c.code, 380), c.v380 * f);
-        EXPECT_EQ(At(c.code, 560), c.v560 * f);
-        EXPECT_EQ(At(c.code, 780), c.v780 * f);
+        EXPECT_EQ(IlluminantAt(c.code, 380), c.v380 * f);
+        EXPECT_EQ(IlluminantAt(c.code, 560), c.v560 * f);
+        EXPECT_EQ(IlluminantAt(c.code, 780), c.v780 * f);
         int largestNm = 380;
         for (int nm = 381; nm <= 780; ++nm)
-            if (At(c.code, nm) > At(c.code, largestNm))
+            if (IlluminantAt(c.code, nm) > IlluminantAt(c.code, largestNm))
                 largestNm = nm;
         EXPECT_EQ(largestNm, c.largestNm);
-        EXPECT_EQ(At(c.code, largestNm), c.largest * f);
+        EXPECT_EQ(IlluminantAt(c.code, largestNm), c.largest * f);
         const Sums s = Cie1931(c.code);
         EXPECT_NEAR(s.X / (s.X + s.Y + s.Z), c.x, 5e-5);
         EXPECT_NEAR(s.Y / (s.X + s.Y + s.Z), c.y, 5e-5);
@@ -117,12 +117,12 @@ TEST_F(IlluminantTables, InterpolatedValuesOfTheTabulatedRows)
         {9, 428, 0.0003467}, {15, 428, 0.0048101}, {10, 430, 0.021}, {12, 428, 0.0122248},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(At(c.code, c.nm), c.value) << "code " << c.code << " at " << c.nm << " nm";
+        EXPECT_EQ(IlluminantAt(c.code, c.nm), c.value) << "code " << c.code << " at " << c.nm << " nm";
 
     // D65 and D75 are smallest at 760 nm.
     for (int code : {4, 5})
         for (int nm = 380; nm <= 780; ++nm)
-            EXPECT_GE(At(code, nm), At(code, 760)) << code << " " << nm;
+            EXPECT_GE(IlluminantAt(code, nm), IlluminantAt(code, 760)) << code << " " << nm;
 }
 
 TEST_F(IlluminantTables, TabulatedRowsHoldTheir5nmValuesBitForBitAndZerosOnlyWhereTheInterpolationDips)
@@ -131,7 +131,7 @@ TEST_F(IlluminantTables, TabulatedRowsHoldTheir5nmValuesBitForBitAndZerosOnlyWhe
     auto codeOf = [](int c) { return c <= 6 ? c - 1 : c; };
     for (int c = 1; c <= 18; ++c)
         for (int j = 0; j < 81; ++j)
-            ASSERT_EQ(At(codeOf(c), 380 + 5 * j), NearestDouble(ColorData::kIlluminants5nm[j][c], -2))
+            ASSERT_EQ(IlluminantAt(codeOf(c), 380 + 5 * j), NearestDouble(ColorData::kIlluminants5nm[j][c], -2))
                 << "code " << codeOf(c) << " at " << 380 + 5 * j << " nm";
 
     const std::set<std::pair<int, int>> zeros = {
@@ -141,9 +141,9 @@ TEST_F(IlluminantTables, TabulatedRowsHoldTheir5nmValuesBitForBitAndZerosOnlyWhe
     for (int code = 0; code <= 18; ++code)
         for (int nm = 380; nm <= 780; ++nm) {
             if (zeros.count({code, nm}))
-                EXPECT_EQ(At(code, nm), 0.0) << code << " " << nm;
+                EXPECT_EQ(IlluminantAt(code, nm), 0.0) << code << " " << nm;
             else
-                EXPECT_GT(At(code, nm), 0.0) << code << " " << nm;
+                EXPECT_GT(IlluminantAt(code, nm), 0.0) << code << " " << nm;
         }
 }
 
@@ -195,18 +195,18 @@ TEST_F(IlluminantTables, IlluminantAAt5nmIsItsDefiningFunctionToSixSignificantFi
     for (int nm = 380; nm <= 780; nm += 5) {
         const double f = a(nm);
         const double unit = std::pow(10.0, std::floor(std::log10(f)) - 5);
-        EXPECT_NEAR(At(0, nm), std::round(f / unit) * unit / 100, 1e-12) << nm;
+        EXPECT_NEAR(IlluminantAt(0, nm), std::round(f / unit) * unit / 100, 1e-12) << nm;
     }
     // Between the 5 nm points the row holds the interpolation, not the function.
     EXPECT_NEAR(a(382) / 100, 0.1022727, 5e-8);
-    EXPECT_EQ(At(0, 382), 0.1023113);
+    EXPECT_EQ(IlluminantAt(0, 382), 0.1023113);
 }
 
 TEST_F(IlluminantTables, LedRowsAreProductsWithOneHundredthAndShareOneLuminousLevel)
 {
     // 0.3471750993 x 0.01 is one Double above 0.3471750993 / 100.
-    EXPECT_EQ(At(27, 391), 0.0034717509930000004);
-    EXPECT_NE(At(27, 391), 0.3471750993 / 100);
+    EXPECT_EQ(IlluminantAt(27, 391), 0.0034717509930000004);
+    EXPECT_NE(IlluminantAt(27, 391), 0.3471750993 / 100);
 
     for (int code = 7; code <= 27; ++code) {
         const double sumY = Cie1931(code).Y;
@@ -217,19 +217,19 @@ TEST_F(IlluminantTables, LedRowsAreProductsWithOneHundredthAndShareOneLuminousLe
     }
     for (int code = 19; code <= 27; ++code)
         for (int nm = 381; nm <= 780; ++nm)
-            EXPECT_GT(At(code, nm), At(code, 380)) << code << " " << nm;
+            EXPECT_GT(IlluminantAt(code, nm), IlluminantAt(code, 380)) << code << " " << nm;
 }
 
 TEST_F(IlluminantTables, IndoorDaylightRowsAreResampledAndScaled)
 {
-    EXPECT_EQ(At(28, 560), 1.0);
-    EXPECT_EQ(At(29, 560), 1.0);
-    EXPECT_EQ(At(28, 380), 22.55 * 0.01);
-    EXPECT_EQ(At(28, 780), 0.6706000000000001);
-    EXPECT_EQ(At(29, 380), 46.01 * 0.01);
-    EXPECT_EQ(At(29, 460), 117.08 * 0.01);
-    EXPECT_EQ(At(29, 760), 40.41 * 0.01);
-    EXPECT_EQ(At(29, 780), 54.3 * 0.01);
+    EXPECT_EQ(IlluminantAt(28, 560), 1.0);
+    EXPECT_EQ(IlluminantAt(29, 560), 1.0);
+    EXPECT_EQ(IlluminantAt(28, 380), 22.55 * 0.01);
+    EXPECT_EQ(IlluminantAt(28, 780), 0.6706000000000001);
+    EXPECT_EQ(IlluminantAt(29, 380), 46.01 * 0.01);
+    EXPECT_EQ(IlluminantAt(29, 460), 117.08 * 0.01);
+    EXPECT_EQ(IlluminantAt(29, 760), 40.41 * 0.01);
+    EXPECT_EQ(IlluminantAt(29, 780), 54.3 * 0.01);
 
     // First/last interval use two extrapolated points, the second/last but one one.
     const struct { int code, nm; double value; } tenDecimals[] = {
@@ -237,18 +237,18 @@ TEST_F(IlluminantTables, IndoorDaylightRowsAreResampledAndScaled)
         {28, 386, 0.2598576283}, {28, 771, 0.7210502691}, {29, 386, 0.4952470775}, {29, 771, 0.5811028486},
     };
     for (const auto& c : tenDecimals)
-        EXPECT_NEAR(At(c.code, c.nm), c.value, 5e-11) << c.code << " " << c.nm;
+        EXPECT_NEAR(IlluminantAt(c.code, c.nm), c.value, 5e-11) << c.code << " " << c.nm;
 
     int largest = 380, smallest28 = 380, smallest29 = 380;
     for (int nm = 380; nm <= 780; ++nm) {
-        if (At(28, nm) > At(28, largest)) largest = nm;
-        if (At(28, nm) < At(28, smallest28)) smallest28 = nm;
-        if (At(29, nm) < At(29, smallest29)) smallest29 = nm;
-        EXPECT_GT(At(28, nm), 0.0);
-        EXPECT_GT(At(29, nm), 0.0);
+        if (IlluminantAt(28, nm) > IlluminantAt(28, largest)) largest = nm;
+        if (IlluminantAt(28, nm) < IlluminantAt(28, smallest28)) smallest28 = nm;
+        if (IlluminantAt(29, nm) < IlluminantAt(29, smallest29)) smallest29 = nm;
+        EXPECT_GT(IlluminantAt(28, nm), 0.0);
+        EXPECT_GT(IlluminantAt(29, nm), 0.0);
     }
     EXPECT_EQ(largest, 531);
-    EXPECT_NEAR(At(28, 531), 1.02715248, 5e-9);
+    EXPECT_NEAR(IlluminantAt(28, 531), 1.02715248, 5e-9);
     EXPECT_EQ(smallest28, 380);
     EXPECT_EQ(smallest29, 760);
 

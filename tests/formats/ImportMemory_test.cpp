@@ -96,14 +96,14 @@ std::string RadInstText()
     return text;
 }
 
-struct Case {
+struct MemoryCase {
     const char* name;
     Reader read;
     std::string text;
 };
 
 // Every text importer with a file it reads whole.
-std::vector<Case> Importers()
+std::vector<MemoryCase> Importers()
 {
     return {
         {"CGATS.17", &Cgats17, Fixture("tests/data/cgats17/two_blocks.txt")},
@@ -129,7 +129,7 @@ std::vector<Case> Importers()
 
 TEST(ImportMemory, EachImporterStopsAtTheSpecimenThatWouldNotFitAndKeepsThoseBefore)
 {
-    for (const Case& c : Importers()) {
+    for (const MemoryCase& c : Importers()) {
         const Imported whole = c.read(c.text);
         ASSERT_FALSE(whole.Specimens.empty()) << c.name << ": " << whole.Message;
         const Specimen& first = *whole.Specimens[0];
@@ -176,7 +176,7 @@ TEST(ImportMemory, AnAllocationFailingAnywhereEndsEveryImportWithTheMemoryMessag
     // Allocations spread over each import fail one at a time: the import
     // either absorbs it and reads the whole file, or stops with the memory
     // message; nothing escapes.
-    for (const Case& c : Importers()) {
+    for (const MemoryCase& c : Importers()) {
         const int64_t before = AllocationFailure::Count();
         const Imported whole = c.read(c.text);
         const int64_t total = AllocationFailure::Count() - before;
@@ -324,7 +324,7 @@ std::string CgatsText(const std::string& afterRecord)
 
 // Files that make one specimen of a few hundred values and bury it in
 // millions of blank lines or unread fields.
-std::vector<Case> HugeFiles()
+std::vector<MemoryCase> HugeFiles()
 {
     constexpr std::size_t kMillions = 16'000'000;
     std::string stellarNet = "\" File: lamp\nAvg: 1\n";
@@ -363,7 +363,7 @@ TEST(ImportMemory, MillionsOfLinesOrFieldsImportWithinAnAddressSpaceLimit)
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
 #endif
-    for (const Case& c : HugeFiles())
+    for (const MemoryCase& c : HugeFiles())
         EXPECT_EQ(RunLimited(Limit::AddressSpace, kRoom, c.read, c.text), Kept) << c.name;
 }
 
@@ -376,7 +376,7 @@ TEST(ImportMemory, MillionsOfLinesOrFieldsImportInASmallMemoryControlGroup)
     if (probe.empty())
         GTEST_SKIP() << "no memory control group can be made here";
     std::filesystem::remove(probe);
-    for (const Case& c : HugeFiles()) {
+    for (const MemoryCase& c : HugeFiles()) {
         const Outcome outcome = RunLimited(Limit::ControlGroup, kRoom, c.read, c.text);
         ASSERT_NE(outcome, NotRun) << c.name;
         EXPECT_EQ(outcome, Kept) << c.name;

@@ -21,21 +21,21 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TextImportResult Import(TextImporter importer, const std::string& text)
+TextImportResult ImportInstrument(TextImporter importer, const std::string& text)
 {
     TextImportResult r;
     importer(text, D65Conditions(), r);
     return r;
 }
 
-TextImportResult ImportFixture(TextImporter importer, const std::string& name)
+TextImportResult ImportInstrumentFixture(TextImporter importer, const std::string& name)
 {
-    return Import(importer, Slurp(TestDataDir() / "imports" / name));
+    return ImportInstrument(importer, Slurp(TestDataDir() / "imports" / name));
 }
 
 double At(const Specimen& s, int64_t nm) { return s.DataOriginal[static_cast<std::size_t>((nm - s.DataStart) / s.DataInc)]; }
 
-std::string Lines(int64_t count, const std::function<std::string(int64_t)>& line)
+std::string InstrumentLines(int64_t count, const std::function<std::string(int64_t)>& line)
 {
     std::string text;
     for (int64_t i = 0; i < count; ++i)
@@ -47,7 +47,7 @@ std::string Lines(int64_t count, const std::function<std::string(int64_t)>& line
 
 TEST(ColorMunkiImport, SpecimensFromTheFixtureAndAQuotedNameHoldingAComma)
 {
-    const TextImportResult r = ImportFixture(&ImportColorMunkiText, "colormunki_two.csv");
+    const TextImportResult r = ImportInstrumentFixture(&ImportColorMunkiText, "colormunki_two.csv");
     ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
     EXPECT_TRUE(r.Message.empty());
     const Specimen& a = *r.Specimens[0];
@@ -76,10 +76,10 @@ TEST(ColorMunkiImport, SpecimensFromTheFixtureAndAQuotedNameHoldingAComma)
 TEST(ColorMunkiImport, HeaderAloneSaysSoAndAFaultKeepsTheSpecimensBefore)
 {
     const std::string header = "Name,L*,a*,b*,380 nm,390 nm\n";
-    EXPECT_EQ(Import(&ImportColorMunkiText, header).Message, kNoDataInImportFile);
+    EXPECT_EQ(ImportInstrument(&ImportColorMunkiText, header).Message, kNoDataInImportFile);
 
     const TextImportResult r =
-        Import(&ImportColorMunkiText, header + "one,0,0,0,0.5,0.5\r\n\r\ntwo,0,0,0,1e999\nthree,0,0,0,0.5\n");
+        ImportInstrument(&ImportColorMunkiText, header + "one,0,0,0,0.5,0.5\r\n\r\ntwo,0,0,0,1e999\nthree,0,0,0,0.5\n");
     ASSERT_EQ(r.Specimens.size(), 2u);
     EXPECT_EQ(r.Specimens[0]->Id1, "one");
     // An empty line is a specimen of zeros with no name.
@@ -110,7 +110,7 @@ TEST(FramedImports, AFailureWithoutAMessageOfItsOwnIsTheUnknownErrorWithTheCount
 
 TEST(Spectro1Import, DatesNamesAndValuesFromTheLastColumns)
 {
-    const TextImportResult r = ImportFixture(&ImportSpectro1Text, "spectro1_two.csv");
+    const TextImportResult r = ImportInstrumentFixture(&ImportSpectro1Text, "spectro1_two.csv");
     ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
     const Specimen& a = *r.Specimens[0];
     EXPECT_EQ(a.Id1, "Untitled-0");
@@ -133,7 +133,7 @@ TEST(Spectro1Import, DatesNamesAndValuesFromTheLastColumns)
 
 TEST(MurakamiImport, TwoHeaderLinesTabFieldsAndTheMissingValueMark)
 {
-    const TextImportResult r = ImportFixture(&ImportMurakamiExcelText, "murakami_one.txt");
+    const TextImportResult r = ImportInstrumentFixture(&ImportMurakamiExcelText, "murakami_one.txt");
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     const Specimen& s = *r.Specimens[0];
     EXPECT_EQ(s.Id1, "Sample 1");
@@ -145,7 +145,7 @@ TEST(MurakamiImport, TwoHeaderLinesTabFieldsAndTheMissingValueMark)
     EXPECT_DOUBLE_EQ(At(s, 460), 0.0);
     EXPECT_DOUBLE_EQ(At(s, 470), 0.18);
     EXPECT_DOUBLE_EQ(At(s, 730), 0.44);
-    EXPECT_EQ(Import(&ImportMurakamiExcelText, "Murakami/Excel\nsecond\n").Message, kNoDataInImportFile);
+    EXPECT_EQ(ImportInstrument(&ImportMurakamiExcelText, "Murakami/Excel\nsecond\n").Message, kNoDataInImportFile);
 }
 
 TEST(SpreadsheetHImport, GridFromTheHeaderAndQuotedNames)
@@ -157,7 +157,7 @@ TEST(SpreadsheetHImport, GridFromTheHeaderAndQuotedNames)
         row += "," + Format(static_cast<double>(nm) / 1000.0, "0.0#######E-##", '.');
     }
     const TextImportResult r =
-        Import(&ImportSpreadsheetHText, header + "\n" + row + "\n5\" \"\"tile\"\",0.5\n\"a \"\"b\"\"\",0.25\n");
+        ImportInstrument(&ImportSpreadsheetHText, header + "\n" + row + "\n5\" \"\"tile\"\",0.5\n\"a \"\"b\"\"\",0.25\n");
     ASSERT_EQ(r.Specimens.size(), 3u) << r.Message;
     const Specimen& s = *r.Specimens[0];
     EXPECT_EQ(s.Id1, "Patch, 1");
@@ -182,7 +182,7 @@ TEST(SpreadsheetHImport, HeadersThatGiveNoGridAreRefused)
         wide += "," + std::to_string(1000 + k);
     for (const std::string& header : {std::string("ID,400,400,400"), std::string("ID,380,385,390,400"),
                                       std::string("ID"), wide}) {
-        const TextImportResult r = Import(&ImportSpreadsheetHText, header + "\nname,1,2,3,4\n");
+        const TextImportResult r = ImportInstrument(&ImportSpreadsheetHText, header + "\nname,1,2,3,4\n");
         EXPECT_TRUE(r.Specimens.empty()) << header.substr(0, 30);
         EXPECT_THAT(r.Message, HasSubstr("** Error **")) << header.substr(0, 30);
     }
@@ -192,7 +192,7 @@ TEST(SpreadsheetHImport, HeadersThatGiveNoGridAreRefused)
 
 std::string SekonicText(int64_t lines)
 {
-    return Lines(lines, [](int64_t i) {
+    return InstrumentLines(lines, [](int64_t i) {
         if (i == 0)
             return std::string("Date,2021/03/04 10:11:12");
         if (i == 1)
@@ -205,7 +205,7 @@ std::string SekonicText(int64_t lines)
 
 TEST(SekonicC7000Import, FixedLinesGiveTheSpectrumAndAShortFileIsRefused)
 {
-    const TextImportResult r = Import(&ImportSekonicC7000Text, SekonicText(540));
+    const TextImportResult r = ImportInstrument(&ImportSekonicC7000Text, SekonicText(540));
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     const Specimen& s = *r.Specimens[0];
     EXPECT_EQ(s.Id1, "Lamp 3");
@@ -217,7 +217,7 @@ TEST(SekonicC7000Import, FixedLinesGiveTheSpectrumAndAShortFileIsRefused)
     EXPECT_EQ(s.Instrument, "Sekonic C-7000");
     EXPECT_EQ(s.Geometry, "d/0");
 
-    const TextImportResult shortFile = Import(&ImportSekonicC7000Text, SekonicText(200));
+    const TextImportResult shortFile = ImportInstrument(&ImportSekonicC7000Text, SekonicText(200));
     EXPECT_TRUE(shortFile.Specimens.empty());
     EXPECT_THAT(shortFile.Message, HasSubstr("200"));
 }
@@ -236,7 +236,7 @@ std::string StellarNet(const std::string& avgLine, double first, double step, in
 TEST(StellarNetImport, SpacingsReadOntoTheOneNanometreGrid)
 {
     // 1 nm from 385: each sample at its own wavelength, 380 to 384 nm stay 0.
-    const auto oneNm = Import(&ImportStellarNetText,
+    const auto oneNm = ImportInstrument(&ImportStellarNetText,
                               StellarNet("Int:10 Avg:100 Smooth", 385, 1, 500, [](double nm) { return nm; }, ": 9\n"));
     ASSERT_EQ(oneNm.Specimens.size(), 1u) << oneNm.Message;
     const Specimen& s = *oneNm.Specimens[0];
@@ -249,7 +249,7 @@ TEST(StellarNetImport, SpacingsReadOntoTheOneNanometreGrid)
     EXPECT_NEAR(At(s, 780), 7.80, 1e-12);
 
     // Finer than 1 nm: straight lines between the samples around each point.
-    const auto fine = Import(&ImportStellarNetText,
+    const auto fine = ImportInstrument(&ImportStellarNetText,
                              StellarNet("Avg:3 ", 350.25, 0.5, 1000, [](double nm) { return 2 * nm; }, ": 1\n"));
     ASSERT_EQ(fine.Specimens.size(), 1u) << fine.Message;
     EXPECT_EQ(fine.Specimens[0]->NMeasurements, 3);
@@ -257,12 +257,12 @@ TEST(StellarNetImport, SpacingsReadOntoTheOneNanometreGrid)
     EXPECT_NEAR(At(*fine.Specimens[0], 600), 1200.0, 1e-9);
 
     // 1.3 nm written with a few decimals is 1.3 nm despite rounding noise.
-    const auto pointThree = Import(&ImportStellarNetText,
+    const auto pointThree = ImportInstrument(&ImportStellarNetText,
                                    StellarNet("Avg:1", 380, 1.3, 309, [](double) { return 5.0; }, ""));
     ASSERT_EQ(pointThree.Specimens.size(), 1u) << pointThree.Message;
     EXPECT_NEAR(At(*pointThree.Specimens[0], 500), 5.0, 1e-9);
 
-    const auto twoNm = Import(&ImportStellarNetText,
+    const auto twoNm = ImportInstrument(&ImportStellarNetText,
                               StellarNet("Avg:1", 380, 2, 201, [](double) { return 4.0; }, ""));
     ASSERT_EQ(twoNm.Specimens.size(), 1u) << twoNm.Message;
     EXPECT_NEAR(At(*twoNm.Specimens[0], 381), 4.0, 1e-9);
@@ -271,16 +271,16 @@ TEST(StellarNetImport, SpacingsReadOntoTheOneNanometreGrid)
 TEST(StellarNetImport, UnsupportedSpacingAndTooFewLinesSaySo)
 {
     SetDecimalSeparator('.');
-    const auto odd = Import(&ImportStellarNetText, StellarNet("Avg:1", 380, 1.25, 100, [](double) { return 1.0; }, ""));
+    const auto odd = ImportInstrument(&ImportStellarNetText, StellarNet("Avg:1", 380, 1.25, 100, [](double) { return 1.0; }, ""));
     EXPECT_TRUE(odd.Specimens.empty());
     EXPECT_THAT(odd.Message, StartsWith("Unable to import data, bandwidth of 1.2 not supported."));
-    const auto one = Import(&ImportStellarNetText, StellarNet("Avg:1", 380, 1, 1, [](double) { return 1.0; }, ": 9\n"));
+    const auto one = ImportInstrument(&ImportStellarNetText, StellarNet("Avg:1", 380, 1, 1, [](double) { return 1.0; }, ": 9\n"));
     EXPECT_THAT(one.Message, StartsWith(kStellarNetNoData));
 }
 
 std::string SdhText(int64_t dataLines, double first, double step, const std::function<double(double)>& value)
 {
-    return "Channel\tWavelength\tIntensity\n" + Lines(dataLines, [&](int64_t j) {
+    return "Channel\tWavelength\tIntensity\n" + InstrumentLines(dataLines, [&](int64_t j) {
                const double nm = first + step * static_cast<double>(j);
                return std::to_string(j + 1) + "  " + Format(nm, "0.0##", '.') + "\t" + Format(value(nm), "0.0###", '.');
            });
@@ -289,7 +289,7 @@ std::string SdhText(int64_t dataLines, double first, double step, const std::fun
 TEST(SolarLaserSDHImport, EachPointLiesOnTheLineThroughTheChannelsAroundIt)
 {
     // 2 nm channels from 300 nm: a channel per grid point would fall behind.
-    const auto r = Import(&ImportSolarLaserSDHText, SdhText(1024, 300.5, 2, [](double nm) { return 10 * nm; }));
+    const auto r = ImportInstrument(&ImportSolarLaserSDHText, SdhText(1024, 300.5, 2, [](double nm) { return 10 * nm; }));
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     const Specimen& s = *r.Specimens[0];
     EXPECT_EQ(s.Instrument, "SpectraStar SDH-I");
@@ -297,7 +297,7 @@ TEST(SolarLaserSDHImport, EachPointLiesOnTheLineThroughTheChannelsAroundIt)
     EXPECT_NEAR(At(s, 380), 3800.0 / 16383.0, 1e-12);
     EXPECT_NEAR(At(s, 781 - 1), 7800.0 / 16383.0, 1e-12);
 
-    const auto shortFile = Import(&ImportSolarLaserSDHText, SdhText(1000, 300, 1, [](double) { return 1.0; }));
+    const auto shortFile = ImportInstrument(&ImportSolarLaserSDHText, SdhText(1000, 300, 1, [](double) { return 1.0; }));
     EXPECT_TRUE(shortFile.Specimens.empty());
     EXPECT_THAT(shortFile.Message, HasSubstr("1000"));
 }
@@ -306,12 +306,12 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
 {
     const std::string header = "Radiometer\n  Lamp A  \n";
     auto data = [](bool blankBetween) {
-        return Lines(431, [blankBetween](int64_t i) {
+        return InstrumentLines(431, [blankBetween](int64_t i) {
             const int64_t nm = 370 + i;
             return std::to_string(nm) + "\t" + std::to_string(nm * 2) + (blankBetween ? "\n" : "");
         });
     };
-    const auto everyNm = Import(&ImportRadInstText, header + data(true));
+    const auto everyNm = ImportInstrument(&ImportRadInstText, header + data(true));
     ASSERT_EQ(everyNm.Specimens.size(), 1u) << everyNm.Message;
     const Specimen& a = *everyNm.Specimens[0];
     EXPECT_EQ(a.Id1, "Lamp A");
@@ -322,7 +322,7 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
     EXPECT_DOUBLE_EQ(At(a, 781 - 1), 1560.0);
 
     // Without the lines between, every second line is a data line: 2 nm.
-    const auto everySecond = Import(&ImportRadInstText, header + data(false));
+    const auto everySecond = ImportInstrument(&ImportRadInstText, header + data(false));
     ASSERT_EQ(everySecond.Specimens.size(), 1u) << everySecond.Message;
     const Specimen& b = *everySecond.Specimens[0];
     EXPECT_EQ(b.DataInc, 2);
@@ -330,7 +330,7 @@ TEST(RadInstImport, TheGridComesFromTheFileWavelengths)
     EXPECT_DOUBLE_EQ(At(b, 500), 1000.0);
     EXPECT_DOUBLE_EQ(b.Data1nm.Read()[121], 1002.0);
 
-    const auto below = Import(&ImportRadInstText, header + "370\t1\n375\t1\n");
+    const auto below = ImportInstrument(&ImportRadInstText, header + "370\t1\n375\t1\n");
     EXPECT_TRUE(below.Specimens.empty());
     EXPECT_THAT(below.Message, StartsWith(kRadInstNoData));
 }
@@ -349,12 +349,12 @@ TEST(RadInstImport, AWavelengthOutOfStepStopsWithTheFileText)
         {"200\t1", "(200 nm after 381 nm)"},
     };
     for (const auto& c : cases) {
-        const auto r = Import(&ImportRadInstText, header + c.line + "\n");
+        const auto r = ImportInstrument(&ImportRadInstText, header + c.line + "\n");
         EXPECT_TRUE(r.Specimens.empty()) << c.line;
         EXPECT_THAT(r.Message, HasSubstr("not evenly spaced " + c.named)) << c.line;
     }
     // A first wavelength beyond the range, then one below it.
-    const auto high = Import(&ImportRadInstText, "Radiometer\nLamp\n1e19\t1\n\n-1e19\t1\n");
+    const auto high = ImportInstrument(&ImportRadInstText, "Radiometer\nLamp\n1e19\t1\n\n-1e19\t1\n");
     EXPECT_TRUE(high.Specimens.empty());
     EXPECT_THAT(high.Message, HasSubstr("(-1e19 nm after 9223372036854775807 nm)"));
 }
@@ -364,18 +364,18 @@ TEST(RadInstImport, AWavelengthOutOfStepStopsWithTheFileText)
 TEST(RadInstImport, ASampleNoDocumentKeepsIsRefused)
 {
     for (const char* value : {"1e308", "3.5e38"}) {
-        const auto r = Import(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t" + std::string(value) + "\n");
+        const auto r = ImportInstrument(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t" + std::string(value) + "\n");
         EXPECT_TRUE(r.Specimens.empty()) << value;
         EXPECT_THAT(r.Message, HasSubstr("holds a spectral value that is too large")) << value;
     }
-    EXPECT_EQ(Import(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t3.4e38\n").Specimens.size(), 1u);
+    EXPECT_EQ(ImportInstrument(&ImportRadInstText, "Radiometer\nLamp\n380\t1\n\n381\t3.4e38\n").Specimens.size(), 1u);
 }
 
 TEST(LinePerValueImport, BlocksGiveSpecimensWithTheirTypesAndGrids)
 {
     const std::string text = "2\nTile 7\nReflective\n400\n430\n10\n4\n0.12\n0.25\n0.4\n0.5\n"
                              "Lamp\nEMISSIVE-LIGHT\n380\n400\n10\n3\n1.5\n2\n2.5\n";
-    const auto r = Import(&ImportLinePerValueText, text);
+    const auto r = ImportInstrument(&ImportLinePerValueText, text);
     ASSERT_EQ(r.Specimens.size(), 2u) << r.Message;
     EXPECT_EQ(r.Specimens[0]->Id1, "Tile 7");
     EXPECT_EQ(r.Specimens[0]->Type, 3);
@@ -403,7 +403,7 @@ TEST(LinePerValueImport, CountsAndStepsFromTheFileAreChecked)
         {"2\n" + block + "Cut\nreflective\n400\n420\n10\n5\n1\n2\n", 1},        // ends inside the values
     };
     for (const Case& c : cases) {
-        const auto r = Import(&ImportLinePerValueText, c.text);
+        const auto r = ImportInstrument(&ImportLinePerValueText, c.text);
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.text;
         EXPECT_THAT(r.Message, HasSubstr("** Error **")) << c.text;
     }

@@ -25,7 +25,7 @@ std::shared_ptr<Specimen> Base()
     return s;
 }
 
-struct Case {
+struct MetadataCase {
     const char* what;
     std::function<void(Specimen&)> change;
     bool changed;
@@ -33,7 +33,7 @@ struct Case {
 
 TEST(MetadataChanged, ComparesMetadataSamplingAndTypeOnly)
 {
-    const std::vector<Case> cases = {
+    const std::vector<MetadataCase> cases = {
         {"nothing", [](Specimen&) {}, false},
         {"letter case of a text", [](Specimen& s) { s.Surface = "MATTE"; }, false},
         {"a trailing blank", [](Specimen& s) { s.Model = "Chart "; }, true},
@@ -56,7 +56,7 @@ TEST(MetadataChanged, ComparesMetadataSamplingAndTypeOnly)
         {"step", [](Specimen& s) { s.DataInc = 5; }, true},
         {"type", [](Specimen& s) { s.Type = 4; }, true},
     };
-    for (const Case& c : cases) {
+    for (const MetadataCase& c : cases) {
         auto b = Base();
         c.change(*b);
         const std::vector<std::shared_ptr<Specimen>> spec = {Base(), b};

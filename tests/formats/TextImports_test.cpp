@@ -27,12 +27,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Pointwise;
 
-std::filesystem::path DataDir()
+std::filesystem::path TextDataDir()
 {
     return TestDataDir() / "imports";
 }
 
-TextImportResult Import(TextImporter importer, const std::string& text)
+TextImportResult ImportText(TextImporter importer, const std::string& text)
 {
     TextImportResult r;
     importer(text, D65Conditions(), r);
@@ -41,10 +41,10 @@ TextImportResult Import(TextImporter importer, const std::string& text)
 
 TextImportResult ImportFixture(TextImporter importer, const std::string& name)
 {
-    return Import(importer, Slurp(DataDir() / name));
+    return ImportText(importer, Slurp(TextDataDir() / name));
 }
 
-std::vector<double> Values(const Specimen& s)
+std::vector<double> TextValues(const Specimen& s)
 {
     return std::vector<double>(s.DataOriginal.begin(), s.DataOriginal.begin() + s.NumData);
 }
@@ -120,7 +120,7 @@ TEST(Vantorel5Import, IlluminantNamesAndSpectrumTypeWords)
                                  + "\"\nNUMBER_OF_FIELDS\t7\nBEGIN_DATA_FORMAT\nSAMPLE_ID1 SPECTRAL_NM SPECTRAL_VAL "
                                    "SPECTRAL_NM SPECTRAL_VAL SPECTRAL_NM SPECTRAL_VAL\nEND_DATA_FORMAT\nBEGIN_DATA\n"
                                    "\"s\" 400 0.5 410 0.5 420 0.5\nEND_DATA\n";
-        const TextImportResult r = Import(&ImportVantorel5Text, text);
+        const TextImportResult r = ImportText(&ImportVantorel5Text, text);
         ASSERT_EQ(r.Specimens.size(), 1u) << c.illuminantLine << r.Message;
         EXPECT_EQ(r.IlluminantIndex, c.index) << c.illuminantLine;
         EXPECT_EQ(r.Specimens[0]->Type, c.type) << c.typeWord;
@@ -150,7 +150,7 @@ TEST(Vantorel5Import, FaultsStopWithAMessageAndKeepWhatWasRead)
         {"Vantorel\t5.0\nNOTE\t\"SPECTRAL_NM\"", 0, "does not contain spectral data."},
     };
     for (const Case& c : cases) {
-        const TextImportResult r = Import(&ImportVantorel5Text, c.text);
+        const TextImportResult r = ImportText(&ImportVantorel5Text, c.text);
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.text;
         EXPECT_THAT(r.Message, HasSubstr(c.message)) << c.text;
         if (c.kept == 1) {
@@ -166,11 +166,11 @@ TEST(Vantorel5Import, EndDataBeforeTheAnnouncedRowsEndsTheBlockAndMakesNoSpecime
                              "BEGIN_DATA\n\"a\" 400 1\nEND_DATA\nBEGIN_DATA\n\"b\" 400 1 410 2\nEND_DATA\n";
     // A later block goes on where the first ended: no message while the total is reached.
     const TextImportResult full =
-        Import(&ImportVantorel5Text, head + "BEGIN_DATA\n\"c\" 400 1 410 2\n\"d\" 400 1 410 2\nEND_DATA\n");
+        ImportText(&ImportVantorel5Text, head + "BEGIN_DATA\n\"c\" 400 1 410 2\n\"d\" 400 1 410 2\nEND_DATA\n");
     EXPECT_EQ(full.Message, "");
     EXPECT_THAT(Ids(full), ElementsAre("b", "c", "d"));
     // The end of the file before it says how many of them were read.
-    const TextImportResult r = Import(&ImportVantorel5Text, head);
+    const TextImportResult r = ImportText(&ImportVantorel5Text, head);
     EXPECT_EQ(r.Message, "** Error ** The file ends after 1 of the 3 records that its NUMBER_OF_SETS announced. "
                          "1 specimen was read and is kept.");
     EXPECT_THAT(Ids(r), ElementsAre("b"));
@@ -181,11 +181,11 @@ TEST(Vantorel5Import, ARecordCutByTheEndOfTheFileIsNoSpecimen)
     const std::string head = "Vantorel\t5.0\nNUMBER_OF_SETS\t2\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
                              "SAMPLE_ID1 SPECTRAL_NM SPECTRAL_VAL SPECTRAL_NM SPECTRAL_VAL\nEND_DATA_FORMAT\n"
                              "BEGIN_DATA\n\"a\" 400 1 410 2\n\"b\" 400 1 410 0.1";
-    const TextImportResult cut = Import(&ImportVantorel5Text, head);
+    const TextImportResult cut = ImportText(&ImportVantorel5Text, head);
     EXPECT_EQ(cut.Message, "** Error ** The file ends inside the record on line 9: no line end and no END_DATA "
                            "follow it, so it is not imported. 1 specimen was read and is kept.");
     EXPECT_THAT(Ids(cut), ElementsAre("a"));
-    const TextImportResult whole = Import(&ImportVantorel5Text, head + "80704\r\n");
+    const TextImportResult whole = ImportText(&ImportVantorel5Text, head + "80704\r\n");
     EXPECT_EQ(whole.Message, "");
     ASSERT_THAT(Ids(whole), ElementsAre("a", "b"));
     EXPECT_DOUBLE_EQ(whole.Specimens[1]->DataOriginal[1], 0.180704);
@@ -211,7 +211,7 @@ TEST(Vantorel5Import, EveryCutOfAnExportKeepsWholeRecordsOrSaysHowManyWereKept)
     std::string text, message;
     ASSERT_TRUE(Vantorel5::ExportText(spec, {0, 1, 2, 3}, ec, options, text, message)) << message;
     ExpectEveryCutKeepsWholeRecords(
-        text, spec, [](const std::string& cut) { return Import(&ImportVantorel5Text, cut); }, &ImportedCountText);
+        text, spec, [](const std::string& cut) { return ImportText(&ImportVantorel5Text, cut); }, &ImportedCountText);
 }
 
 // Our own export read back gives the same specimens, on their own sampling
@@ -352,7 +352,7 @@ TEST(OneSampleSpectra, ReadBackFromVersion5AndSpreadsheetText)
         std::string text, message;
         const auto a = one("a", 0.5), b = one("b", 0.75);
         ASSERT_TRUE(BuildSpreadsheetHText({a.get(), b.get()}, ",", text, message)) << message;
-        const TextImportResult r = Import(&ImportSpreadsheetHText, text);
+        const TextImportResult r = ImportText(&ImportSpreadsheetHText, text);
         EXPECT_EQ(r.Message, "");
         ASSERT_EQ(Ids(r), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(r.Specimens[1]->NumData, 1);
@@ -428,7 +428,7 @@ TEST(XRiteCgatsImport, WavelengthGrids)
         {"SAMPLE_NAME LAB_L LAB_A LAB_B", "a 1 2 3", 0, 0, 0, {}, "spectral data"},
     };
     for (const Case& c : cases) {
-        const TextImportResult r = Import(&ImportXRiteCGATS17Text, file(c.names, c.row));
+        const TextImportResult r = ImportText(&ImportXRiteCGATS17Text, file(c.names, c.row));
         if (!c.message.empty()) {
             EXPECT_THAT(r.Message, HasSubstr(c.message)) << c.names;
             EXPECT_TRUE(r.Specimens.empty());
@@ -440,7 +440,7 @@ TEST(XRiteCgatsImport, WavelengthGrids)
         EXPECT_EQ(s.DataStart, c.start) << c.names;
         EXPECT_EQ(s.DataInc, c.inc) << c.names;
         EXPECT_EQ(s.DataEnd, c.end) << c.names;
-        EXPECT_EQ(Values(s), c.values) << c.names;
+        EXPECT_EQ(TextValues(s), c.values) << c.names;
     }
 }
 
@@ -448,14 +448,14 @@ TEST(XRiteCgatsImport, TruncatedAndOverlongCountsStopWithTheRowsRead)
 {
     const std::string head = "CGATS.17\nNUMBER_OF_FIELDS\t3\nBEGIN_DATA_FORMAT\nSAMPLE_NAME SPECTRAL_NM400 "
                              "SPECTRAL_NM410\nEND_DATA_FORMAT\n";
-    TextImportResult r = Import(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t3\nBEGIN_DATA\na 1 2\nb 1 2");
+    TextImportResult r = ImportText(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t3\nBEGIN_DATA\na 1 2\nb 1 2");
     EXPECT_THAT(Ids(r), ElementsAre("a", "b"));
     EXPECT_EQ(r.Message, "** Error ** The file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced. "
                          "2 specimens were read and are kept.");
-    r = Import(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t1000000000\nBEGIN_DATA\na 1 2\n");
+    r = ImportText(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t1000000000\nBEGIN_DATA\na 1 2\n");
     EXPECT_TRUE(r.Specimens.empty());
     EXPECT_THAT(r.Message, HasSubstr("announces more rows than the file can hold"));
-    r = Import(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t2\nBEGIN_DATA\na 1 2\nEND_RECORD\n");
+    r = ImportText(&ImportXRiteCGATS17Text, head + "NUMBER_OF_SETS\t2\nBEGIN_DATA\na 1 2\nEND_RECORD\n");
     EXPECT_THAT(Ids(r), ElementsAre("a"));
     EXPECT_EQ(r.Message, "");
 }
@@ -472,7 +472,7 @@ TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
     std::string text, message;
     ASSERT_TRUE(BuildXRiteCGATSText(Pointers(spec), options, ExportHeaderInfo{}, nullptr, text, message)) << message;
     ASSERT_EQ(RecogniseImportFile(text), ImportKind::XRiteCGATS17);
-    const TextImportResult r = Import(&ImportXRiteCGATS17Text, text);
+    const TextImportResult r = ImportText(&ImportXRiteCGATS17Text, text);
     EXPECT_EQ(r.Message, "");
     ASSERT_THAT(Ids(r), ElementsAre("A1", "A2"));
     for (std::size_t i = 0; i < spec.size(); ++i) {
@@ -489,7 +489,7 @@ TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
 TEST(ColorBurstCgatsImport, NoNmColumnBeforeTheLastLineIsNoSpectralData)
 {
     for (const char* text : {"CGATS.17\nORIGINATOR\t\"ColorBurst\"\n", "CGATS.17\nColorBurst\nnm_380"}) {
-        const TextImportResult r = Import(&ImportColorBurstCGATS17Text, text);
+        const TextImportResult r = ImportText(&ImportColorBurstCGATS17Text, text);
         EXPECT_EQ(r.Message, "Unable to process the CGATS.17 file because it does not contain spectral data.");
         EXPECT_TRUE(r.Specimens.empty());
     }
@@ -523,7 +523,7 @@ TEST(SocsImport, RecordsGiveReflectancesFrom400To700Nm)
 // records before it stay.
 TEST(SocsImport, RecordsOffTheGridAreRefusedByName)
 {
-    const std::string good = Slurp(DataDir() / "socs_two_records.txt");
+    const std::string good = Slurp(TextDataDir() / "socs_two_records.txt");
     auto record = [](int rows, int firstNm, const char* end) {
         std::string r = "SAMPLE_LOC\t\"odd\"\nNUMBER_OF_SETS\t" + std::to_string(rows) + "\nBEGIN_DATA\n";
         for (int k = 0; k < rows; ++k)
@@ -539,7 +539,7 @@ TEST(SocsImport, RecordsOffTheGridAreRefusedByName)
         {"SAMPLE_LOC\t\"odd\"\nBEGIN_DATA\n400\t50\n", "The SOCS record \"odd\" ends with the file after 1 rows"},
     };
     for (const Case& c : cases) {
-        const TextImportResult r = Import(&ImportSOCSText, good + c.tail);
+        const TextImportResult r = ImportText(&ImportSOCSText, good + c.tail);
         EXPECT_THAT(Ids(r), ElementsAre("forehead", "cheek")) << c.message;
         EXPECT_THAT(r.Message, HasSubstr(c.message));
         EXPECT_THAT(r.Message, HasSubstr("2 specimens were read and are kept."));
@@ -588,9 +588,9 @@ TEST(MeasureToolImport, ChartKindsKeywordsAfterTheDataAndDates)
          {0.1, 0.2, 0.3}, "2010-05-12 10:00", "None", "A"},
     };
     for (const Case& c : cases) {
-        const TextImportResult r = Import(&ImportMeasureToolText, c.text);
+        const TextImportResult r = ImportText(&ImportMeasureToolText, c.text);
         ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
-        EXPECT_EQ(Values(*r.Specimens[0]), c.values);
+        EXPECT_EQ(TextValues(*r.Specimens[0]), c.values);
         EXPECT_EQ(r.Specimens[0]->AcquireDate, c.date);
         EXPECT_EQ(r.Specimens[0]->Filter, c.filter);
         EXPECT_EQ(r.Specimens[0]->InstrIlluminant, c.instrIlluminant);
@@ -617,7 +617,7 @@ TEST(MeasureToolImport, Refusals)
          "not on one regular wavelength grid", 0},
     };
     for (const Case& c : cases) {
-        const TextImportResult r = Import(&ImportMeasureToolText, c.text);
+        const TextImportResult r = ImportText(&ImportMeasureToolText, c.text);
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.message;
         EXPECT_THAT(r.Message, HasSubstr(c.message));
     }

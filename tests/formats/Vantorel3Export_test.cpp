@@ -23,7 +23,7 @@ ExportConditions Plain()
     return c;
 }
 
-std::string Block(const Specimen& s, const ExportConditions& c, const ExportOptions& o)
+std::string Vantorel3BlockText(const Specimen& s, const ExportConditions& c, const ExportOptions& o)
 {
     std::string out;
     Vantorel3::WriteMetadataBlock(out, s, c, o);
@@ -56,7 +56,7 @@ TEST(Vantorel3Block, SpecimenWithoutTextsWritesTheAlwaysLines)
 {
     Specimen s;
     s.Type = 3;
-    EXPECT_EQ(Block(s, Plain(), {}),
+    EXPECT_EQ(Vantorel3BlockText(s, Plain(), {}),
               "ORIGINATOR\t\"\"\r\n"
               "CREATED\t\"2026-12-17 22:00:00\"\r\n"
               "SPECTRUM_TYPE\t\"Reflective\"\r\n"
@@ -108,7 +108,7 @@ TEST(Vantorel3Block, FieldCountEqualsTheNamesDeclared)
         s.NumData = c.numData;
         ExportConditions cond = Plain();
         cond.DrawWithOriginalData = c.original;
-        const std::string block = Block(s, cond, c.options);
+        const std::string block = Vantorel3BlockText(s, cond, c.options);
         EXPECT_EQ(DeclaredFields(block), c.fields) << "type " << c.type << " N " << c.numData;
         EXPECT_EQ(static_cast<int64_t>(FormatNames(block).size()), c.fields) << "type " << c.type;
     }
@@ -121,14 +121,14 @@ TEST(Vantorel3Block, ConditionsAndTheTypesOwnLines)
     c.illuminantindex = 19;
     Specimen s;
     s.Type = 0;
-    EXPECT_NE(Block(s, c, {}).find("OBSERVER\t\"10 degree\"\r\nILLUMINANT\t\"LEDB1\"\r\n"), std::string::npos);
+    EXPECT_NE(Vantorel3BlockText(s, c, {}).find("OBSERVER\t\"10 degree\"\r\nILLUMINANT\t\"LEDB1\"\r\n"), std::string::npos);
 
     c.illuminantindex = 30;
-    EXPECT_NE(Block(s, c, {}).find("ILLUMINANT\t\"\"\r\n"), std::string::npos);
+    EXPECT_NE(Vantorel3BlockText(s, c, {}).find("ILLUMINANT\t\"\"\r\n"), std::string::npos);
     c.CustomIlluminantName = "Lamp \"7\"";
-    EXPECT_NE(Block(s, c, {}).find("ILLUMINANT\t\"Lamp '7'\"\r\n"), std::string::npos);
+    EXPECT_NE(Vantorel3BlockText(s, c, {}).find("ILLUMINANT\t\"Lamp '7'\"\r\n"), std::string::npos);
     c.illuminantindex = 31;
-    EXPECT_NE(Block(s, c, {}).find("ILLUMINANT\t\"\"\r\n"), std::string::npos);
+    EXPECT_NE(Vantorel3BlockText(s, c, {}).find("ILLUMINANT\t\"\"\r\n"), std::string::npos);
 
     ExportOptions rgb;
     rgb.ChkRGB = true;
@@ -140,7 +140,7 @@ TEST(Vantorel3Block, ConditionsAndTheTypesOwnLines)
                   {3, false, true},  {4, false, true}};
     for (const auto& sp : spaces) {
         s.Type = sp.type;
-        EXPECT_EQ(Block(s, c, sp.withRgb ? rgb : ExportOptions{}).find("RGB_SPACE\t\"sRGB\"") != std::string::npos,
+        EXPECT_EQ(Vantorel3BlockText(s, c, sp.withRgb ? rgb : ExportOptions{}).find("RGB_SPACE\t\"sRGB\"") != std::string::npos,
                   sp.written)
             << "type " << sp.type;
     }
@@ -149,7 +149,7 @@ TEST(Vantorel3Block, ConditionsAndTheTypesOwnLines)
     s.Type = 4;
     s.Note = " ";
     s.Material = "Film \"A\"\tcut";
-    const std::string block = Block(s, c, {});
+    const std::string block = Vantorel3BlockText(s, c, {});
     EXPECT_NE(block.find("SPECTRUM_TYPE\t\"Transmissive\"\r\nMATERIAL\t\"Film 'A' cut\"\r\nNOTE\t\" \"\r\n"),
               std::string::npos)
         << block;
@@ -213,14 +213,14 @@ TEST(Vantorel3Row, LuminanceAndCctByLightUnits)
         s.CCT = k.cct;
         s.Type = 0;
         EXPECT_EQ(Row(s, c, o), "\"\"\t\"\"\t\"\"\t" + k.values + "\r\n");
-        const std::vector<std::string> names = FormatNames(Block(s, c, o));
+        const std::vector<std::string> names = FormatNames(Vantorel3BlockText(s, c, o));
         EXPECT_EQ(names, (std::vector<std::string>{"SAMPLE_ID1", "SAMPLE_ID2", "SAMPLE_ID3", k.name, "CCT"}));
     }
     c.LightUnits = 0;
     s.Type = 1;
-    EXPECT_EQ(FormatNames(Block(s, c, o))[3], "CD");
+    EXPECT_EQ(FormatNames(Vantorel3BlockText(s, c, o))[3], "CD");
     s.Type = 2;
-    EXPECT_EQ(FormatNames(Block(s, c, o))[3], "POWER");
+    EXPECT_EQ(FormatNames(Vantorel3BlockText(s, c, o))[3], "POWER");
     // Surfaces have no "I,CCT" group.
     s.Type = 3;
     EXPECT_EQ(Row(s, c, o), "\"\"\t\"\"\t\"\"\t\r\n");
@@ -315,7 +315,7 @@ TEST(Vantorel3Export, OptionsReachOnlyTheTypesThatHaveThem)
     const auto names = [&](int64_t type, bool relative) {
         Specimen s;
         s.Type = type;
-        std::vector<std::string> n = FormatNames(Block(s, Plain(), Vantorel3::OptionsForType(o, type, relative)));
+        std::vector<std::string> n = FormatNames(Vantorel3BlockText(s, Plain(), Vantorel3::OptionsForType(o, type, relative)));
         return std::vector<std::string>(n.begin() + 3, n.end());
     };
     using V = std::vector<std::string>;

@@ -27,7 +27,7 @@ std::vector<std::shared_ptr<Specimen>> Patches(int n, int64_t start = 380, int64
     return v;
 }
 
-std::string Build(const std::vector<std::shared_ptr<Specimen>>& set, const XRiteExportOptions& o,
+std::string BuildXRite(const std::vector<std::shared_ptr<Specimen>>& set, const XRiteExportOptions& o,
                   const ExportHeaderInfo& h = D50TwoDegree(), const Specimen* reference = nullptr)
 {
     std::string text, message;
@@ -41,7 +41,7 @@ TEST(XRiteCgatsExport, ChartHeader)
     set[0]->Instrument = "eXact";
     set[0]->AcquireDate = "2024-05-06";
     set[1]->AcquireDate = "1999-01-01";
-    const auto lines = CrLfLines(Build(set, {false, "Chart", 24, 6}));
+    const auto lines = CrLfLines(BuildXRite(set, {false, "Chart", 24, 6}));
     std::string names = "SAMPLE_ID\tSAMPLE_NAME\tLAB_L\tLAB_A\tLAB_B";
     for (int nm = 380; nm <= 730; nm += 10)
         names += "\tSPECTRAL_NM" + std::to_string(nm);
@@ -72,7 +72,7 @@ TEST(XRiteCgatsExport, ObserverCustomIlluminantAndSpot)
     ExportHeaderInfo h = D50TwoDegree();
     h.observerindex = 1;
     h.illuminantindex = 30;
-    const auto lines = CrLfLines(Build(Patches(3), {false, "Spot", 3, 0}, h));
+    const auto lines = CrLfLines(BuildXRite(Patches(3), {false, "Spot", 3, 0}, h));
     EXPECT_EQ(lines[2], "LGOROWLENGTH\t1");
     EXPECT_EQ(lines[3], "CREATED\t\"2026-12-17\"");
     EXPECT_EQ(lines[6], "OBSERVER_ANGLE\t\"10\"");
@@ -106,7 +106,7 @@ TEST(XRiteCgatsExport, RecordsSkipOtherTypesAndUseTheMasks)
     auto light = MakeSpectrum("lamp", 0, 380, 780, 5, [](int64_t) { return 1.0; });
     auto film = MakeSpectrum("film", 4, 380, 730, 10, Ramp);
     SetDecimalSeparator(',');
-    const auto lines = CrLfLines(Build({light, set[0], film, set[1]}, {false, "Spot", 2, 0}));
+    const auto lines = CrLfLines(BuildXRite({light, set[0], film, set[1]}, {false, "Spot", 2, 0}));
     SetDecimalSeparator('.');
     ASSERT_EQ(lines.size(), 17u + 2u + 2u);
     EXPECT_EQ(lines[15], "NUMBER_OF_SETS\t2");
@@ -126,7 +126,7 @@ TEST(XRiteCgatsExport, RelativeSpectraAreDividedByTheReference)
     EXPECT_FALSE(BuildXRiteCGATSText(Pointers(set), {true, "Spot", 1, 0}, D50TwoDegree(), nullptr, text, message));
     EXPECT_EQ(message, kXRiteRelativeWithoutReference);
 
-    const auto lines = CrLfLines(Build(set, {true, "Spot", 1, 0}, D50TwoDegree(), white.get()));
+    const auto lines = CrLfLines(BuildXRite(set, {true, "Spot", 1, 0}, D50TwoDegree(), white.get()));
     EXPECT_EQ(lines[5], "MEASUREMENT_SOURCE\t\"WhiteBase=Relative Filter=No\"");
     // Ramp / 0.5; the CIELAB values are those of the absolute export.
     EXPECT_TRUE(lines[17].ends_with("\t0.100000\t0.142500\t0.185000\t0.227500\t0.270000\t0.312500\t0.355000\t"
@@ -136,7 +136,7 @@ TEST(XRiteCgatsExport, RelativeSpectraAreDividedByTheReference)
                                     "1.290000\t1.332500\t1.375000\t1.417500\t1.460000\t1.502500\t1.545000\t"
                                     "1.587500"))
         << lines[17];
-    const auto absolute = CrLfLines(Build(set, {false, "Spot", 1, 0}));
+    const auto absolute = CrLfLines(BuildXRite(set, {false, "Spot", 1, 0}));
     EXPECT_EQ(lines[17].substr(0, lines[17].find("\t0.1")), absolute[17].substr(0, absolute[17].find("\t0.05")));
 
     // A reference that does not cover the wavelengths, or is 0 at one of them.
@@ -154,7 +154,7 @@ TEST(XRiteCgatsExport, WavelengthsEveryTenNanometresFromTheStart)
 {
     // 360 to 730 nm at 5 nm: columns every 10 nm from 360, below the 1 nm grid too.
     auto first = MakeSpectrum("five", 3, 360, 730, 5, Ramp);
-    auto lines = CrLfLines(Build({first}, {false, "Spot", 1, 0}));
+    auto lines = CrLfLines(BuildXRite({first}, {false, "Spot", 1, 0}));
     EXPECT_EQ(lines[11], "NUMBER_OF_FIELDS\t43");
     EXPECT_TRUE(lines[13].ends_with("\tLAB_B\tSPECTRAL_NM360\tSPECTRAL_NM370\tSPECTRAL_NM380\tSPECTRAL_NM390\t"
                                     "SPECTRAL_NM400\tSPECTRAL_NM410\t"
@@ -166,7 +166,7 @@ TEST(XRiteCgatsExport, WavelengthsEveryTenNanometresFromTheStart)
                                     "SPECTRAL_NM620\tSPECTRAL_NM630\tSPECTRAL_NM640\tSPECTRAL_NM650\t"
                                     "SPECTRAL_NM660\tSPECTRAL_NM670\tSPECTRAL_NM680\tSPECTRAL_NM690\t"
                                     "SPECTRAL_NM700\tSPECTRAL_NM710\tSPECTRAL_NM720\tSPECTRAL_NM730"));
-    lines = CrLfLines(Build(Patches(1, 400, 700), {false, "Spot", 1, 0}));
+    lines = CrLfLines(BuildXRite(Patches(1, 400, 700), {false, "Spot", 1, 0}));
     EXPECT_EQ(lines[11], "NUMBER_OF_FIELDS\t36");
 
     // A later specimen that does not reach the first one's last wavelength.

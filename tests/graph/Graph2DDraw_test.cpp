@@ -10,7 +10,7 @@
 
 namespace {
 
-using Shape = GraphPainterRecording::Shape;
+using DrawShape = GraphPainterRecording::Shape;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Color Black{0, 0, 0};
 constexpr Color Red{255, 0, 0};
@@ -47,26 +47,26 @@ struct GraphDrawing : ::testing::Test {
         return rec;
     }
     // Tick lines: black, one point wide.
-    std::vector<Shape> Ticks(const GraphPainterRecording& rec)
+    std::vector<DrawShape> Ticks(const GraphPainterRecording& rec)
     {
-        std::vector<Shape> out;
-        for (const Shape& s : rec.OfKind("line"))
+        std::vector<DrawShape> out;
+        for (const DrawShape& s : rec.OfKind("line"))
             if (s.Border == Black && s.Width == g.OnePoint)
                 out.push_back(s);
         return out;
     }
-    std::vector<Shape> Vertical(const std::vector<Shape>& lines)
+    std::vector<DrawShape> Vertical(const std::vector<DrawShape>& lines)
     {
-        std::vector<Shape> out;
-        for (const Shape& s : lines)
+        std::vector<DrawShape> out;
+        for (const DrawShape& s : lines)
             if (s.X1 == s.X2)
                 out.push_back(s);
         return out;
     }
-    std::vector<Shape> Horizontal(const std::vector<Shape>& lines)
+    std::vector<DrawShape> Horizontal(const std::vector<DrawShape>& lines)
     {
-        std::vector<Shape> out;
-        for (const Shape& s : lines)
+        std::vector<DrawShape> out;
+        for (const DrawShape& s : lines)
             if (s.Y1 == s.Y2 && s.X1 != s.X2)
                 out.push_back(s);
         return out;
@@ -76,7 +76,7 @@ struct GraphDrawing : ::testing::Test {
 std::vector<std::string> TextsWithAlign(const GraphPainterRecording& rec, int h, int v)
 {
     std::vector<std::string> out;
-    for (const Shape& s : rec.OfKind("text"))
+    for (const DrawShape& s : rec.OfKind("text"))
         if (s.Text.HAlign == h && s.Text.VAlign == v)
             out.push_back(s.Text.Text);
     return out;
@@ -85,7 +85,7 @@ std::vector<std::string> TextsWithAlign(const GraphPainterRecording& rec, int h,
 int LinesOfColorCountImpl(const GraphPainterRecording& rec, Color c)
 {
     int n = 0;
-    for (const Shape& s : rec.OfKind("line"))
+    for (const DrawShape& s : rec.OfKind("line"))
         if (s.Border == c)
             ++n;
     return n;
@@ -102,7 +102,7 @@ TEST_F(GraphDrawing, FrameAndTitleFollowTheDataRectangle)
     ASSERT_GE(rec.Shapes.size(), 2u);
     EXPECT_EQ(rec.Shapes[0].Kind, "fill");
     EXPECT_EQ(rec.Shapes[0].X2, 2520);
-    const Shape frame = rec.OfKind("rect").at(0);
+    const DrawShape frame = rec.OfKind("rect").at(0);
     EXPECT_EQ(frame.X2, 2189);
     EXPECT_EQ(frame.Y2, 929);
     double px = 0, py = 0;
@@ -110,7 +110,7 @@ TEST_F(GraphDrawing, FrameAndTitleFollowTheDataRectangle)
     EXPECT_DOUBLE_EQ(frame.X1, px);
     EXPECT_DOUBLE_EQ(frame.Y1, py);
     const auto texts = rec.OfKind("text");
-    const auto title = std::find_if(texts.begin(), texts.end(), [](const Shape& s) { return s.Text.Text == "Spectrum"; });
+    const auto title = std::find_if(texts.begin(), texts.end(), [](const DrawShape& s) { return s.Text.Text == "Spectrum"; });
     ASSERT_NE(title, texts.end());
     EXPECT_EQ(title->Text.Size, 60);
     EXPECT_EQ(title->Text.HAlign, AlignCentre);
@@ -136,7 +136,7 @@ TEST_F(GraphDrawing, LinearTicksLabelsAndGrid)
     const auto left = Horizontal(ticks);
     const double majorLen = g.TickMarkSizeMajor * 360;
     int majors = 0;
-    for (const Shape& s : left)
+    for (const DrawShape& s : left)
         if (std::fabs(std::fabs(s.X2 - s.X1) - majorLen) < 2)
             ++majors;
     EXPECT_EQ(majors, 4); // 0 and 0.5 on both sides
@@ -217,7 +217,7 @@ TEST_F(GraphDrawing, DotAndBarLabelsNameTheFirstGroupsPoints)
     EXPECT_EQ(labels[1], "Exactly twenty chars");
     EXPECT_EQ(labels[2], "CES11");
     EXPECT_EQ(labels[19], "CES96");
-    for (const Shape& s : rec.OfKind("text"))
+    for (const DrawShape& s : rec.OfKind("text"))
         if (s.Text.Text == "CES11") {
             EXPECT_NEAR(s.Text.Rotation, -M_PI / 6, 1e-12);
         }
@@ -297,8 +297,8 @@ TEST_F(GraphDrawing, NotesAreClippedByTheirAnchor)
     g.AddNote(grouped);
 
     const auto rec = Draw();
-    std::vector<Shape> notes;
-    for (const Shape& s : rec.OfKind("text"))
+    std::vector<DrawShape> notes;
+    for (const DrawShape& s : rec.OfKind("text"))
         if (s.Text.Text == "edge" || s.Text.Text == "big" || s.Text.Text == "outside" || s.Text.Text == "nan" ||
             s.Text.Text == "hidden")
             notes.push_back(s);
@@ -338,15 +338,15 @@ TEST_F(GraphDrawing, ConnectingLinesStepOverHiddenAndUnplottablePoints)
     // The point with Y = 0 has no logarithm: segments to and from it are not
     // drawn and it gets no marker; the closing segment 3 -> 0 is drawn.
     const auto lines = [&] {
-        std::vector<Shape> out;
-        for (const Shape& s : rec.OfKind("line"))
+        std::vector<DrawShape> out;
+        for (const DrawShape& s : rec.OfKind("line"))
             if (s.Border == Red)
                 out.push_back(s);
         return out;
     }();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Width, 10);
-    for (const Shape& s : rec.Shapes)
+    for (const DrawShape& s : rec.Shapes)
         for (double v : {s.X1, s.Y1, s.X2, s.Y2})
             EXPECT_TRUE(std::isfinite(v)) << s.Kind;
     EXPECT_EQ(rec.OfKind("oval").size(), 2u);
@@ -397,8 +397,8 @@ TEST_F(GraphDrawing, PairLinesArrowsAndABadPairIndex)
     g.AddGroup(past);
 
     const auto rec = Draw();
-    std::vector<Shape> pairs;
-    for (const Shape& s : rec.OfKind("line"))
+    std::vector<DrawShape> pairs;
+    for (const DrawShape& s : rec.OfKind("line"))
         if (s.Border == Blue)
             pairs.push_back(s);
     ASSERT_EQ(pairs.size(), 2u);
@@ -430,8 +430,8 @@ TEST_F(GraphDrawing, BarsRunFromTheZeroLine)
     g.AddRegion(bars); // regions keep their markers on bar graphs
     const auto rec = Draw();
     const auto red = [&] {
-        std::vector<Shape> out;
-        for (const Shape& s : rec.OfKind("line"))
+        std::vector<DrawShape> out;
+        for (const DrawShape& s : rec.OfKind("line"))
             if (s.Border == Red)
                 out.push_back(s);
         return out;
@@ -451,7 +451,7 @@ TEST_F(GraphDrawing, BarsRunFromTheZeroLine)
     g.SetScaleV("bar", -1, 1, 0.5, 0.5);
     g.DeleteAllRegions();
     const auto across = Draw();
-    for (const Shape& s : across.OfKind("line"))
+    for (const DrawShape& s : across.OfKind("line"))
         if (s.Border == Red) {
             EXPECT_DOUBLE_EQ(s.Y1, s.Y2);
         }

@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kScale = 20;
+constexpr int kPtyScale = 20;
 // The port's watch finds a loss within a quarter of a second; the limit
 // leaves room for a loaded machine, where only a loss left unfound exceeds it.
 constexpr qint64 kSoonMs = 5000;
@@ -97,7 +97,7 @@ protected:
         setenv("VANTOREL_FRAMEWORKS", VANTOREL_SIM_DIR, 1);
     }
     // Starts serialsim and the connection window that lists its port.
-    WinInstrument* Start(const char* instrument, int scale = kScale)
+    WinInstrument* Start(const char* instrument, int scale = kPtyScale)
     {
         sim.Start(instrument, scale);
         device = std::getenv("VANTOREL_SERIAL_PORTS");

@@ -49,7 +49,7 @@ struct Both {
     Specimen folded, grid;
 };
 
-Both Compute(const Specimen& s, const CollectionConditions& c)
+Both ComputeSums(const Specimen& s, const CollectionConditions& c)
 {
     Both b{s, s};
     b.folded.ComputeColorimetry(c);
@@ -86,7 +86,7 @@ TEST(SampleSums, AgreeWithTheGridWithinRounding)
                                        [](double nm) { return 0.5 + 0.4 * std::sin(nm / 37.0); });
             ASSERT_TRUE(ColorModule::FoldedWeights(*c.Weights, {g.inc, g.start, g.start + (g.count - 1) * g.inc,
                                                                 g.count}));
-            const Both b = Compute(s, c);
+            const Both b = ComputeSums(s, c);
             EXPECT_TRUE(b.folded.Data1nmLinear);
             const auto want = Sums(b.grid), got = Sums(b.folded);
             for (std::size_t i = 0; i < want.size(); ++i)
@@ -104,7 +104,7 @@ TEST(SampleSums, OnlyTheVisibleSamplesAreSummed)
     const CollectionConditions c = D65();
     for (const Grid& g : {Grid{350, 5, 91}, Grid{360, 10, 45}}) {
         SCOPED_TRACE(g.start);
-        const Both b = Compute(Surface(3, g.start, g.inc, g.count, [](double nm) { return 0.6 - nm / 2000; }), c);
+        const Both b = ComputeSums(Surface(3, g.start, g.inc, g.count, [](double nm) { return 0.6 - nm / 2000; }), c);
         EXPECT_TRUE(b.folded.Data1nmLinear);
         const auto want = Sums(b.grid), got = Sums(b.folded);
         for (std::size_t i = 0; i < want.size(); ++i)
@@ -126,19 +126,19 @@ TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
     };
     // A narrow peak between zeros: the interpolation dips below 0 beside it and is raised to 0.
     const Specimen peak = Surface(3, 380, 10, 36, [](double nm) { return nm == 550 ? 0.9 : 0.0; });
-    Both b = Compute(peak, c);
+    Both b = ComputeSums(peak, c);
     EXPECT_FALSE(b.folded.Data1nmLinear);
     EXPECT_TRUE(same(b.folded, b.grid));
 
     // A 1 nm spectrum is its own grid.
-    b = Compute(Surface(3, 380, 1, 401, [](double nm) { return 0.3 + nm / 2000; }), c);
+    b = ComputeSums(Surface(3, 380, 1, 401, [](double nm) { return 0.3 + nm / 2000; }), c);
     EXPECT_TRUE(same(b.folded, b.grid));
 
     // A grid spectrum written since it was resampled.
     Specimen written = Surface(3, 380, 10, 36, [](double nm) { return 0.4 + nm / 3000; });
     written.ComputeColorimetry(c);
     written.Data1nm[170] = 0.95;
-    b = Compute(written, c);
+    b = ComputeSums(written, c);
     EXPECT_TRUE(same(b.folded, b.grid));
 
     // Samples changed after the grid was made: the grid in force is summed, as before.
@@ -146,12 +146,12 @@ TEST(SampleSums, TheGridDecidesWhereTheResamplingIsNotLinear)
     edited.ComputeColorimetry(c);
     const double y = edited.Yt;
     edited.DataOriginal[7] = 0.95;
-    b = Compute(edited, c);
+    b = ComputeSums(edited, c);
     EXPECT_NEAR(b.folded.Yt, b.grid.Yt, 1e-12 * y);
     EXPECT_NEAR(b.folded.Yt, y, 1e-12 * y);
 
     // A sample that is not finite.
-    b = Compute(Surface(3, 380, 10, 36, [](double nm) { return nm == 600 ? INFINITY : 0.5; }), c);
+    b = ComputeSums(Surface(3, 380, 10, 36, [](double nm) { return nm == 600 ? INFINITY : 0.5; }), c);
     EXPECT_TRUE(same(b.folded, b.grid));
 }
 
@@ -196,7 +196,7 @@ TEST(SampleSums, TheProcessorsBuildsGiveThePlainBits)
         for (std::size_t k = 0; k < std::size(spectra); ++k) {
             SCOPED_TRACE(testing::Message() << g.start << " nm at " << g.inc << " nm, spectrum " << k);
             const Specimen s = Surface(3, g.start, g.inc, g.count, spectra[k]);
-            const auto [wide, plain] = WideAndPlain([&] { return Compute(s, c); });
+            const auto [wide, plain] = WideAndPlain([&] { return ComputeSums(s, c); });
             for (auto [a, b] : {std::pair{&wide.folded, &plain.folded}, std::pair{&wide.grid, &plain.grid}}) {
                 std::vector<double> x = Sums(*a), y = Sums(*b);
                 const Spectrum1nm::Values ga = a->Data1nm.Read(), gb = b->Data1nm.Read();

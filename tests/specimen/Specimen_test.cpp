@@ -35,7 +35,7 @@ void SetRaw(Specimen& s, int64_t start, int64_t inc, int64_t count, F f)
         s.DataOriginal[i] = f(static_cast<double>(start + i * inc));
 }
 
-void Compute(Specimen& s, int64_t observer, const std::vector<double>& illuminant,
+void ComputeSpecimen(Specimen& s, int64_t observer, const std::vector<double>& illuminant,
              bool relative = false, const Specimen* reference = nullptr)
 {
     static const Array2D<double> m = SRGBMatrix();
@@ -124,7 +124,7 @@ TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
         Specimen s;
         s.Type = 3;
         SetRaw(s, c.start, c.inc, c.count, ramp);
-        Compute(s, 0, Illuminant(4));
+        ComputeSpecimen(s, 0, Illuminant(4));
         EXPECT_EQ(s.DataVStart, c.vStart);
         EXPECT_EQ(s.DataVEnd, c.vEnd);
         EXPECT_EQ(s.DataVNumData, c.vNum);
@@ -156,7 +156,7 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     SetRaw(s, 380, 2, 200, [](double) { return 0.5; });
     s.DataEnd = 779;
     s.DataOriginal[200] = 99.0;  // stale value past the count
-    Compute(s, 0, Illuminant(4));
+    ComputeSpecimen(s, 0, Illuminant(4));
     EXPECT_EQ(s.DataVEnd, 778);
     EXPECT_EQ(s.DataVNumData, 200);
     EXPECT_EQ(s.MaxVal, 0.5);
@@ -169,7 +169,7 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     SetRaw(t, 380, 10, 36, [](double) { return 0.5; });
     t.DataEnd = 780;
     t.DataOriginal[36] = 99.0;
-    Compute(t, 0, Illuminant(4));
+    ComputeSpecimen(t, 0, Illuminant(4));
     EXPECT_EQ(t.DataVEnd, 730);
     EXPECT_EQ(t.MaxVal, 0.5);
 }
@@ -205,7 +205,7 @@ TEST(SpecimenResampling, PeakIsTheFirstGreatestVisibleSample)
         });
         s.NumData = c.count;
         s.DataEnd = c.start + (c.count - 1) * 10;
-        Compute(s, 0, Illuminant(4));
+        ComputeSpecimen(s, 0, Illuminant(4));
         EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(c.maxVal)) << s.MaxVal;
         EXPECT_EQ(s.NmMax, c.nmMax);
     }
@@ -259,7 +259,7 @@ TEST(SpecimenResampling, PeaksAreWhatAPlainScanFinds)
         Specimen s;
         s.Type = 3;
         SetRaw(s, 380, 1, n, [&](double nm) { return values[static_cast<std::size_t>(nm - 380)]; });
-        Compute(s, 0, Illuminant(4));
+        ComputeSpecimen(s, 0, Illuminant(4));
         // The plain scans.
         double maxVal = Specimen::kMaxValNone;
         int64_t peak = 0;
@@ -333,7 +333,7 @@ TEST(SpecimenResampling, RawFieldsThatCannotDescribeASpectrumAreRefused)
         s.NumData = c.count;
         s.Lstar = 42.0;
         EXPECT_THROW(s.Init1nmData(), std::out_of_range);
-        EXPECT_THROW(Compute(s, 0, Illuminant(4)), std::out_of_range);
+        EXPECT_THROW(ComputeSpecimen(s, 0, Illuminant(4)), std::out_of_range);
         EXPECT_FALSE(s.Data1nmAvailable);
         EXPECT_EQ(s.DataVEnd, 0);
         EXPECT_EQ(s.Lstar, 42.0);
@@ -360,7 +360,7 @@ TEST(SpecimenColorimetry, PerfectDiffuserGivesTheIlluminantWhiteAndNeutralLab)
         Specimen s;
         s.Type = 3;
         SetRaw(s, 380, 1, 401, [](double) { return 1.0; });
-        Compute(s, c.observer, Illuminant(c.illuminant));
+        ComputeSpecimen(s, c.observer, Illuminant(c.illuminant));
         EXPECT_NEAR(s.Xn, c.X, 0.05);
         EXPECT_NEAR(s.Yn, 100.0, 1e-9);
         EXPECT_NEAR(s.Zn, c.Z, 0.05);
@@ -387,7 +387,7 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     SetRaw(s, 380, 1, 401, [](double nm) { return 0.01 * nm; });
     const std::vector<double> d65 = Illuminant(4);
     s.Init1nmData();
-    Compute(s, 0, d65, true, &s);
+    ComputeSpecimen(s, 0, d65, true, &s);
     EXPECT_NEAR(s.Yt, 100.0, 1e-9);
     EXPECT_NEAR(s.Lstar, 100.0, 1e-9);
     EXPECT_NEAR(s.astar, 0.0, 1e-9);
@@ -404,7 +404,7 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     Specimen lone;
     lone.Type = 0;
     SetRaw(lone, 380, 1, 401, [](double) { return 1.0; });
-    EXPECT_THROW(Compute(lone, 0, d65, true, nullptr), std::invalid_argument);
+    EXPECT_THROW(ComputeSpecimen(lone, 0, d65, true, nullptr), std::invalid_argument);
     EXPECT_FALSE(lone.Data1nmAvailable);
 }
 
@@ -428,7 +428,7 @@ TEST(SpecimenColorimetry, ARelativeReferenceWithoutLuminanceGivesNoRelativeValue
             Specimen a;
             a.Type = 0;
             SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
-            Compute(a, observer, d65, true, reference);
+            ComputeSpecimen(a, observer, d65, true, reference);
             // No value rather than an infinite one, and nothing built on the
             // missing chromaticity (which would read 0, 0 and give a dominant
             // wavelength of 477 nm), the temperature and colour rendering included.
@@ -456,7 +456,7 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     a.Type = 0;
     const std::vector<double> illumA = Illuminant(0);
     SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
-    Compute(a, 0, Illuminant(4));
+    ComputeSpecimen(a, 0, Illuminant(4));
     EXPECT_NEAR(a.CCT, 2856.0, 1.0);  // CIE 15: illuminant A, 2856 K
     EXPECT_GT(a.CRI8, 99.0);
     EXPECT_GT(a.TMRf, 99.0);
@@ -472,7 +472,7 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     mon.Type = 1;
     SetRaw(mon, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
     mon.CRI8 = 12.0;
-    Compute(mon, 0, Illuminant(4));
+    ComputeSpecimen(mon, 0, Illuminant(4));
     EXPECT_NEAR(mon.CCT, 2856.0, 1.0);
     EXPECT_EQ(mon.CRI8, 12.0);
 
@@ -483,7 +483,7 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     SetRaw(red, 380, 1, 401, [](double nm) { return std::exp(-0.5 * std::pow((nm - 650.0) / 5.0, 2)); });
     red.TMRf = 42.0;
     red.CRIR[3] = 8.0;
-    Compute(red, 0, Illuminant(4));
+    ComputeSpecimen(red, 0, Illuminant(4));
     EXPECT_EQ(red.CCT, -1.0);
     EXPECT_EQ(red.CRI8, 0.0);
     EXPECT_EQ(red.CRI14, 0.0);
@@ -492,7 +492,7 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     EXPECT_EQ(red.TMRf, 42.0);
     // What was not computed says so, so no stale or zero index passes for one.
     red.CRIAvailable = red.TMAvailable = true;
-    Compute(red, 0, Illuminant(4));
+    ComputeSpecimen(red, 0, Illuminant(4));
     EXPECT_FALSE(red.CRIAvailable);
     EXPECT_FALSE(red.TMAvailable);
 }
@@ -508,8 +508,8 @@ TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
             s->Type = 0;
             SetRaw(*s, 380, 1, 401, [&](double nm) { return spd[static_cast<int>(nm) - 380]; });
         }
-        Compute(two, 0, Illuminant(4));
-        Compute(ten, 1, Illuminant(4));
+        ComputeSpecimen(two, 0, Illuminant(4));
+        ComputeSpecimen(ten, 1, Illuminant(4));
         EXPECT_EQ(ten.CCT, two.CCT);
         EXPECT_DOUBLE_EQ(ten.duv, two.duv);
         EXPECT_EQ(ten.CRI8, two.CRI8);
@@ -529,7 +529,7 @@ TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
     a.Type = 0;
     const std::vector<double> illumA = Illuminant(0);
     SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
-    Compute(a, 1, Illuminant(4));
+    ComputeSpecimen(a, 1, Illuminant(4));
     EXPECT_NEAR(a.xc, 0.45117, 5e-5);  // CIE 15: the 10-degree chromaticity of A
     EXPECT_NEAR(a.yc, 0.40594, 5e-5);
     EXPECT_NEAR(a.CCT, 2856.0, 1.0);
@@ -546,7 +546,7 @@ TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
     SetRaw(s, 400, 10, 31, [](double nm) { return 0.2 + 0.6 * std::exp(-0.5 * std::pow((nm - 550) / 40, 2)); });
     s.CCT = 1234.0;
     s.TMRf = 55.0;
-    Compute(s, 0, d65);
+    ComputeSpecimen(s, 0, d65);
     EXPECT_EQ(s.CCT, 1234.0);
     EXPECT_EQ(s.CRI8, 0.0);
     EXPECT_EQ(s.TMRf, 55.0);
@@ -567,7 +567,7 @@ TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
 
     // Now a light source: reflective-only fields stay as they were.
     s.Type = 0;
-    Compute(s, 0, d65);
+    ComputeSpecimen(s, 0, d65);
     EXPECT_EQ(s.AdensR, densR);
     EXPECT_EQ(s.SNI, sni);
     EXPECT_EQ(s.CIEWI, wi);
@@ -580,7 +580,7 @@ TEST(SpecimenColorimetry, IlluminantShorterThanTheGridIsRefused)
     Specimen s;
     s.Type = 3;
     SetRaw(s, 380, 10, 36, [](double) { return 0.5; });
-    EXPECT_THROW(Compute(s, 0, std::vector<double>(81, 1.0)), std::out_of_range);
+    EXPECT_THROW(ComputeSpecimen(s, 0, std::vector<double>(81, 1.0)), std::out_of_range);
     EXPECT_FALSE(s.Data1nmAvailable);
 }
 
@@ -592,7 +592,7 @@ TEST(SpecimenColorimetry, WhitenessOnlyWithinItsLimitsAndObserverDataOnTheEqualE
     SetRaw(grey, 380, 10, 41, [](double) { return 0.5; });
     grey.CIEWI = 5.0;
     grey.CIETI = 6.0;
-    Compute(grey, 0, Illuminant(4));
+    ComputeSpecimen(grey, 0, Illuminant(4));
     EXPECT_FALSE(grey.CIEWIAvailable);  // W = 50 is above 5Y - 280 = -30
     EXPECT_EQ(grey.CIEWI, 0.0);
     EXPECT_EQ(grey.CIETI, 0.0);
@@ -602,7 +602,7 @@ TEST(SpecimenColorimetry, WhitenessOnlyWithinItsLimitsAndObserverDataOnTheEqualE
     Specimen flat;
     flat.Type = 2;
     SetRaw(flat, 380, 5, 81, [](double) { return 1.0; });
-    Compute(flat, 1, Illuminant(0));
+    ComputeSpecimen(flat, 1, Illuminant(0));
     EXPECT_NEAR(flat.Yt, 100.0, 1e-9);
     EXPECT_NEAR(flat.xc, 1.0 / 3.0, 1e-3);  // illuminant E lies near x = y = 1/3
     EXPECT_NEAR(flat.Yn, 100.0, 1e-9);
@@ -634,7 +634,7 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
         s.DataInc = c.inc;
         s.NumData = 4;
         s.Data1nm[7] = 1.0;
-        Compute(s, 0, Illuminant(4));
+        ComputeSpecimen(s, 0, Illuminant(4));
         EXPECT_EQ(s.DataVNumData, 0);
         EXPECT_EQ(s.DataVStart, 380);
         EXPECT_EQ(s.DataVEnd, 379);
@@ -648,7 +648,7 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
         Specimen s;
         s.Type = 0;
         s.DataInc = inc;
-        Compute(s, 0, Illuminant(4));
+        ComputeSpecimen(s, 0, Illuminant(4));
         EXPECT_EQ(s.DataVNumData, 0);
         EXPECT_EQ(s.Yt, 0.0);
         EXPECT_TRUE(s.Data1nmAvailable);
@@ -664,7 +664,7 @@ TEST(SpecimenColorimetry, DominantWavelengthUsesTheLocusOfTheObserverInUse)
             Specimen s;
             s.Type = 3;
             SetRaw(s, 380, 1, 401, [peak](double nm) { return std::exp(-0.5 * std::pow((nm - peak) / 3.0, 2)); });
-            Compute(s, observer, Illuminant(4));
+            ComputeSpecimen(s, observer, Illuminant(4));
             EXPECT_NEAR(s.domwave, peak, 0.5);
             EXPECT_LE(s.pe, 1.001);  // the locus table is rounded to 5 decimals
         }
@@ -702,7 +702,7 @@ TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
         Specimen one;
         one.Type = SpectrumType::Reflective;
         SetRaw(one, 550, step, 1, [](double) { return 0.5; });
-        Compute(one, 0, Illuminant(4));
+        ComputeSpecimen(one, 0, Illuminant(4));
         const Spectrum1nm::Values grid = one.Data1nm.Read();
         EXPECT_EQ(grid[170], 0.5);
         EXPECT_EQ(std::count(grid.begin(), grid.end(), 0.0), 400);
@@ -738,7 +738,7 @@ TEST(SpecimenResampling, ASpectrumOfOneToFiveSamplesIsDrawnStraightBetweenThem)
     three.Type = SpectrumType::Reflective;
     const double v[] = {0.2, 0.5, 0.8};
     SetRaw(three, 540, 10, 3, [&](double nm) { return v[static_cast<int>(nm - 540) / 10]; });
-    Compute(three, 0, Illuminant(4));
+    ComputeSpecimen(three, 0, Illuminant(4));
     EXPECT_NEAR(three.Xt, 4.783532, 1e-5);
     EXPECT_NEAR(three.Yt, 10.115127, 1e-5);
     EXPECT_NEAR(three.Zt, 0.084373, 1e-5);

@@ -25,17 +25,17 @@
 
 namespace {
 
-using Grid = std::array<double, Specimen::kGridSize>;
+using Grid1nm = std::array<double, Specimen::kGridSize>;
 
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits1nm(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-struct Raw {
+struct Raw1nm {
     const char* name;
     int64_t start, end, step;
     double base;  // values base + 0.3 sin(...), some below 0 where base is low
 };
 
-std::shared_ptr<Specimen> Make(const Raw& r)
+std::shared_ptr<Specimen> MakeSpectrum1nm(const Raw1nm& r)
 {
     auto s = std::make_shared<Specimen>();
     s->Type = SpectrumType::Reflective;
@@ -53,9 +53,9 @@ std::shared_ptr<Specimen> Make(const Raw& r)
 // around each interval, two samples extrapolated beyond each end (CIE
 // 167:2005), straight lines between fewer than six samples, and a step of
 // 1 copied; values below 0 raised to 0 but for the last sample's.
-Grid Expected(const Specimen& s)
+Grid1nm Expected(const Specimen& s)
 {
-    Grid g{};
+    Grid1nm g{};
     const int64_t step = s.DataInc;
     const int64_t first = std::max<int64_t>(0, (380 - s.DataStart + step - 1) / step);
     const int64_t last = std::min<int64_t>(s.NumData - 1, (std::min<int64_t>(s.DataEnd, 780) - s.DataStart) / step);
@@ -108,15 +108,15 @@ Grid Expected(const Specimen& s)
     return g;
 }
 
-Grid Values(const Specimen& s)
+Grid1nm Values(const Specimen& s)
 {
-    Grid g;
+    Grid1nm g;
     const Spectrum1nm::Values v = s.Data1nm.Read();
     std::copy(v.begin(), v.end(), g.begin());
     return g;
 }
 
-const Raw kRaws[] = {
+const Raw1nm kRaws[] = {
     {"380..730 at 10 nm", 380, 730, 10, 0.5},
     {"360..750 at 10 nm", 360, 750, 10, 0.5},
     {"380..780 at 5 nm, some below 0", 380, 780, 5, 0.1},
@@ -135,13 +135,13 @@ const Raw kRaws[] = {
 TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
 {
     std::vector<std::shared_ptr<Specimen>> specimens;
-    std::vector<Grid> expected;
-    for (const Raw& r : kRaws) {
-        specimens.push_back(Make(r));
+    std::vector<Grid1nm> expected;
+    for (const Raw1nm& r : kRaws) {
+        specimens.push_back(MakeSpectrum1nm(r));
         specimens.back()->Init1nmData();
         expected.push_back(Expected(*specimens.back()));
     }
-    std::vector<Grid> first;
+    std::vector<Grid1nm> first;
     for (std::size_t i = 0; i < specimens.size(); ++i) {
         SCOPED_TRACE(kRaws[i].name);
         const Specimen& s = *specimens[i];
@@ -153,17 +153,17 @@ TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
         std::copy(all.begin(), all.end(), first.back().begin());
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
             ASSERT_NEAR(all[k], expected[i][k], 1e-12) << k;
-            ASSERT_TRUE(SameBits(all.data()[k], all[k])) << k;
-            ASSERT_TRUE(SameBits(copied[k], all[k])) << k;
+            ASSERT_TRUE(SameBits1nm(all.data()[k], all[k])) << k;
+            ASSERT_TRUE(SameBits1nm(copied[k], all[k])) << k;
         }
-        EXPECT_TRUE(SameBits(s.MaxVal1nm, *std::max_element(all.begin(), all.end())));
+        EXPECT_TRUE(SameBits1nm(s.MaxVal1nm, *std::max_element(all.begin(), all.end())));
     }
     std::vector<std::unique_ptr<Spectrum1nm::Values>> together;
     for (const auto& s : specimens)
         together.push_back(std::make_unique<Spectrum1nm::Values>(s->Data1nm));
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
         for (std::size_t i = 0; i < specimens.size(); ++i)
-            ASSERT_TRUE(SameBits((*together[i])[k], first[i][k])) << i << " " << k;
+            ASSERT_TRUE(SameBits1nm((*together[i])[k], first[i][k])) << i << " " << k;
     // On other threads, each with its own.
     std::vector<std::thread> threads;
     std::vector<int> wrong(4, 0);
@@ -173,7 +173,7 @@ TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
                 for (std::size_t i = 0; i < specimens.size(); ++i) {
                     std::size_t k = 0;
                     for (const double v : std::as_const(*specimens[i]).Data1nm.Read())
-                        wrong[static_cast<std::size_t>(t)] += !SameBits(v, first[i][k++]);
+                        wrong[static_cast<std::size_t>(t)] += !SameBits1nm(v, first[i][k++]);
                 }
         });
     for (std::thread& t : threads)
@@ -218,20 +218,20 @@ TEST(Spectrum1nm, AGridIsReadWholeAndItsValuesCannotOutliveTheRead)
 TEST(Spectrum1nm, AGridIsKeptAsWritten)
 {
     FillTables();
-    const auto s = Make(kRaws[0]);
+    const auto s = MakeSpectrum1nm(kRaws[0]);
     s->Init1nmData();
-    const Grid before = Values(*s);
+    const Grid1nm before = Values(*s);
     s->Data1nm[100] = 5.0;
     s->Data1nm[101] += 1.0;
     EXPECT_FALSE(s->Data1nm.IsMade());
-    const Grid after = Values(*s);
+    const Grid1nm after = Values(*s);
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
         if (k != 100 && k != 101) {
-            ASSERT_TRUE(SameBits(after[k], before[k])) << k;
+            ASSERT_TRUE(SameBits1nm(after[k], before[k])) << k;
         }
     }
     EXPECT_EQ(after[100], 5.0);
-    EXPECT_TRUE(SameBits(after[101], before[101] + 1.0));
+    EXPECT_TRUE(SameBits1nm(after[101], before[101] + 1.0));
 
     // Written whole, as the spectral calculator writes it.
     Specimen written;
@@ -259,13 +259,13 @@ TEST(Spectrum1nm, AGridIsKeptAsWritten)
     EXPECT_EQ(written.Data1nm.Read()[400], 1.0);
     EXPECT_EQ(written.Data1nm.Read()[20], 0.25);
     // A step of 7 nm: nothing changes, the peak is taken again.
-    const auto made = Make(kRaws[0]);
+    const auto made = MakeSpectrum1nm(kRaws[0]);
     made->Init1nmData();
     made->DataInc = 7;
     made->DataOriginal[0] = 9.0;
     made->Init1nmData();
-    EXPECT_TRUE(SameBits(made->Data1nm.Read()[0], before[0]));
-    EXPECT_TRUE(SameBits(made->MaxVal1nm, *std::max_element(before.begin(), before.end())));
+    EXPECT_TRUE(SameBits1nm(made->Data1nm.Read()[0], before[0]));
+    EXPECT_TRUE(SameBits1nm(made->MaxVal1nm, *std::max_element(before.begin(), before.end())));
 }
 
 // A document's specimen shares its visible samples with its grid: the grid
@@ -278,11 +278,11 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
     FillTables();
     std::vector<std::shared_ptr<Specimen>> made;
     for (int i = 0; i < 12; ++i)
-        made.push_back(Make(kRaws[static_cast<std::size_t>(i % 6)]));
+        made.push_back(MakeSpectrum1nm(kRaws[static_cast<std::size_t>(i % 6)]));
     made.back()->Type = SpectrumType::Light;
     const CollectionConditions c = PlainReadConditions();
     std::vector<Specimen> copies;
-    std::vector<Grid> grids;
+    std::vector<Grid1nm> grids;
     {
         CollectionDocument doc;
         std::string error;
@@ -301,22 +301,22 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
         s.DataVOriginal[3] = 0.98;
         EXPECT_EQ(std::as_const(s.DataVOriginal)[3], 0.98);
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-            ASSERT_TRUE(SameBits(s.Data1nm.Read()[k], grids[6][k])) << k;
+            ASSERT_TRUE(SameBits1nm(s.Data1nm.Read()[k], grids[6][k])) << k;
         s.ComputeColorimetry(c);
-        EXPECT_TRUE(SameBits(s.Lstar, L));
+        EXPECT_TRUE(SameBits1nm(s.Lstar, L));
         s.Init1nmData();
-        EXPECT_FALSE(SameBits(s.Data1nm.Read()[30], grids[6][30]));  // 410 nm, sample 3 at 410 nm
+        EXPECT_FALSE(SameBits1nm(s.Data1nm.Read()[30], grids[6][30]));  // 410 nm, sample 3 at 410 nm
         EXPECT_EQ(s.Data1nm.Read()[30], 0.99);
     }
     EXPECT_EQ(SpecimenStorage::Alive(), 0);
     for (std::size_t i = 0; i < copies.size(); ++i)
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-            ASSERT_TRUE(SameBits(copies[i].Data1nm.Read()[k], grids[i][k])) << i << " " << k;
+            ASSERT_TRUE(SameBits1nm(copies[i].Data1nm.Read()[k], grids[i][k])) << i << " " << k;
     // A specimen copy (the Data Editor's, a graph set's) holds the values it was given.
     Specimen edited;
     SpecModule::CopySpecimen(copies[0], edited);
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
-        ASSERT_TRUE(SameBits(edited.Data1nm.Read()[k], grids[0][k])) << k;
+        ASSERT_TRUE(SameBits1nm(edited.Data1nm.Read()[k], grids[0][k])) << k;
 }
 
 } // namespace

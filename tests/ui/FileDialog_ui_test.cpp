@@ -28,7 +28,7 @@ namespace {
 
 // Runs `answer` on the file dialog once it shows inside the call `open`, then
 // gives what `open` returned.
-std::string Answering(const std::function<void(QFileDialog&)>& answer, const std::function<std::string()>& open)
+std::string AnsweringDialog(const std::function<void(QFileDialog&)>& answer, const std::function<std::string()>& open)
 {
     QTimer poll;
     QElapsedTimer waited;
@@ -84,7 +84,7 @@ TEST(FileDialogs, OnlyAFileUsedMovesTheNextDialogToItsFolder)
     std::filesystem::create_directories(temp / "written");
     QtPlatform p;
     QString first, second, third;
-    const std::string chosen = Answering(
+    const std::string chosen = AnsweringDialog(
         [&](QFileDialog& d) {
             first = d.directory().absolutePath();
             d.selectFile(QString::fromStdString((temp / "failed" / "x.txt").string()));
@@ -94,7 +94,7 @@ TEST(FileDialogs, OnlyAFileUsedMovesTheNextDialogToItsFolder)
     EXPECT_EQ(chosen, (temp / "failed" / "x.txt").string());
 
     // Nothing was written there: the next dialog opens where the first did.
-    Answering(
+    AnsweringDialog(
         [&](QFileDialog& d) {
             second = d.directory().absolutePath();
             d.reject();
@@ -103,7 +103,7 @@ TEST(FileDialogs, OnlyAFileUsedMovesTheNextDialogToItsFolder)
     EXPECT_EQ(second.toStdString(), first.toStdString());
 
     p.FileUsed((temp / "written" / "y.txt").string());
-    Answering(
+    AnsweringDialog(
         [&](QFileDialog& d) {
             third = d.directory().absolutePath();
             d.reject();
@@ -164,7 +164,7 @@ TEST(FileDialogs, AnAnsweredDialogGoesWhenTheNextOneIsAskedFor)
     windowRegistry().install();
     auto p = std::make_unique<QtPlatform>();
     QPointer<QFileDialog> first, second;
-    const std::string chosen = Answering(
+    const std::string chosen = AnsweringDialog(
         [&](QFileDialog& d) {
             first = &d;
             // A pop-up of its own is up as the answer comes, as the name
@@ -188,7 +188,7 @@ TEST(FileDialogs, AnAnsweredDialogGoesWhenTheNextOneIsAskedFor)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     bool firstGoneWhenSecondShowed = false;
-    Answering(
+    AnsweringDialog(
         [&](QFileDialog& d) {
             second = &d;
             firstGoneWhenSecondShowed = first.isNull();
@@ -212,7 +212,7 @@ TEST(FileDialogs, TheNextDialogStartsFromWhatTheLastOneRemembered)
     std::filesystem::create_directories(temp / "visited");
     QtPlatform p;
     QFileDialog::ViewMode chosenView = QFileDialog::List;
-    Answering(
+    AnsweringDialog(
         [&](QFileDialog& d) {
             chosenView = d.viewMode() == QFileDialog::List ? QFileDialog::Detail : QFileDialog::List;
             d.setViewMode(chosenView);
@@ -228,7 +228,7 @@ TEST(FileDialogs, TheNextDialogStartsFromWhatTheLastOneRemembered)
     for (const auto& [kind, ask] : next) {
         QFileDialog::ViewMode view = QFileDialog::List;
         QStringList history;
-        Answering(
+        AnsweringDialog(
             [&](QFileDialog& d) {
                 view = d.viewMode();
                 history = d.history();
@@ -260,7 +260,7 @@ TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
         std::filesystem::remove(temp / "b.txt");
         QPointer<QFileDialog> dialog;
         QPointer<QFileSystemModel> model;
-        const std::string chosen = Answering(
+        const std::string chosen = AnsweringDialog(
             [&](QFileDialog& d) {
                 dialog = &d;
                 model = d.findChild<QFileSystemModel*>();
