@@ -1,12 +1,14 @@
 #include "collection/AppendedAverage.h"
 
+#include "specimen/GridPieces.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <optional>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -83,19 +85,24 @@ bool MakeAppendedAverage(const std::vector<const Specimen*>& selected, Specimen&
 
     const auto count = static_cast<std::size_t>(points);
     std::vector<double> mean(count, 0.0), lo(count, 9e99), hi(count, -9e99), sum(count, 0.0), sumSq(count, 0.0);
-    for (const Specimen* s : selected) {
-        // A grid is read whole, once.
-        std::optional<Spectrum1nm::Values> grid;
-        if (!shared)
-            grid.emplace(s->Data1nm);
+    // In the specimens' order either way, so the sums come out alike.
+    const auto add = [&](const auto& values) {
         for (std::size_t j = 0; j < count; ++j) {
-            const double v = shared ? s->DataOriginal.at(j) : (*grid)[j];
+            const double v = values[j];
             mean[j] += v;
             lo[j] = std::min(lo[j], v);
             hi[j] = std::max(hi[j], v);
             sum[j] += v;
             sumSq[j] += v * v;
         }
+    };
+    if (shared) {
+        for (const Specimen* s : selected)
+            add(std::as_const(s->DataOriginal));
+    } else {
+        GridPieces::ForEach(
+            n, [&](std::size_t k) { return &selected[k]->Data1nm; },
+            [&](std::size_t, std::span<const double, Spectrum1nm::kSize> grid) { add(grid); });
     }
 
     const double dn = static_cast<double>(n);

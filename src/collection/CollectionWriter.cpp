@@ -47,14 +47,12 @@ std::string ValueText(double v, int digits = 6)
     return text;
 }
 
-// The nearest single of a sample that goes out `scale` times its value.
-// Refuses one that no finite single holds, which would come back infinite
-// (IEEE rounding makes an infinity of what rounds beyond the largest single).
-float ToSingle(double value, double scale, const char* field, int64_t nm, const Specimen& s)
+// The refusal of a sample that goes out `scale` times its value when no
+// finite single holds that: it would come back infinite (IEEE rounding makes
+// an infinity of what rounds beyond the largest single). Apart from
+// ToSingle, so that each sample's write stays a few instructions.
+[[noreturn]] void RefuseSample(double value, double scale, const char* field, int64_t nm, const Specimen& s)
 {
-    const double v = value * scale;
-    if (std::isfinite(v) && std::fabs(v) < kSingleOverflow)
-        return static_cast<float>(v);
     std::string why = "** Error ** The collection cannot be saved: the " + std::string(field) + " at "
                       + std::to_string(nm) + " nm of specimen " + SpecimenName(s) + " (";
     if (std::isnan(value)) {
@@ -71,6 +69,16 @@ float ToSingle(double value, double scale, const char* field, int64_t nm, const 
                + ").";
     }
     throw WriteRefusal(why);
+}
+
+// The nearest single of a sample that goes out `scale` times its value.
+inline float ToSingle(double value, double scale, const char* field, int64_t nm, const Specimen& s)
+{
+    const double v = value * scale;
+    // False for a NaN and the infinities too.
+    if (std::fabs(v) < kSingleOverflow) [[likely]]
+        return static_cast<float>(v);
+    RefuseSample(value, scale, field, nm, s);
 }
 
 // What the document cannot keep, one line per kind of loss naming the
@@ -216,16 +224,21 @@ void PutFields(BinaryWriter& w, const Specimen& s, Losses& losses)
     }(std::make_index_sequence<std::size(Fields)>{});
 }
 
-// Sample k of the specimen's own grid, with its statistics where the layout has them.
-void PutSample(BinaryWriter& w, const Specimen& s, std::size_t k, bool statistics, double scale)
+// The specimen's first n samples on its own grid, each with its statistics
+// where the layout has them.
+void PutSamples(BinaryWriter& w, const Specimen& s, std::size_t n, bool statistics, double scale)
 {
-    const int64_t nm = s.DataStart + static_cast<int64_t>(k) * s.DataInc;
-    w.WriteSingle(ToSingle(s.DataOriginal[k], scale, "spectral value", nm, s));
-    if (!statistics)
-        return;
-    w.WriteSingle(ToSingle(s.DataMin[k], scale, "minimum", nm, s));
-    w.WriteSingle(ToSingle(s.DataMax[k], scale, "maximum", nm, s));
-    w.WriteSingle(ToSingle(s.DataStdDev[k], scale, "standard deviation", nm, s));
+    const auto put = [&](const Specimen::RawArray& values, std::size_t k, const char* field) {
+        w.WriteSingle(ToSingle(values[k], scale, field, s.DataStart + static_cast<int64_t>(k) * s.DataInc, s));
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        put(s.DataOriginal, k, "spectral value");
+        if (!statistics)
+            continue;
+        put(s.DataMin, k, "minimum");
+        put(s.DataMax, k, "maximum");
+        put(s.DataStdDev, k, "standard deviation");
+    }
 }
 
 // Versions 50 and 32 share one record layout: version 50 adds the instrument's
@@ -240,8 +253,7 @@ void WriteRecordV5x(BinaryWriter& w, const Specimen& s, int version, Losses& los
         PutFields<CollectionFormat::kFieldsV32>(w, s, losses);
     else
         PutFields<CollectionFormat::kFieldsV50>(w, s, losses);
-    for (std::size_t k = 0; k < n; ++k)
-        PutSample(w, s, k, statistics, 1.0);
+    PutSamples(w, s, n, statistics, 1.0);
 }
 
 bool ResamplerHandles(int64_t step)
@@ -331,8 +343,7 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     }
 
     if (ownGrid) {
-        for (std::size_t k = 0; k < n; ++k)
-            PutSample(w, s, k, true, scale);
+        PutSamples(w, s, n, true, scale);
         return;
     }
     for (std::size_t j = 0; j <= 40; ++j) {

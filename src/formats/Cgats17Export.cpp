@@ -110,24 +110,30 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     std::vector<std::string> nmText;
     for (int64_t w : nm)
         nmText.push_back(std::to_string(w) + "\t");
-    std::vector<double> scratch;
-    for (const Specimen* s : set) {
+    // Each mask parsed once, not once a value.
+    std::vector<NumberMask> fieldMasks;
+    for (const Field& f : fields)
+        fieldMasks.emplace_back(f.mask);
+    const NumberMask valueMask(options.asDecimal ? "0.000000" : "##0.0000");
+    ForEachGridSpectrum(set, nm, [&](std::size_t j, std::span<const double> grid) {
+        const Specimen* s = set[j];
         out += Quoted(s->Id1);
         out += '\t';
         // A CGATS.17 data block has no empty value: a black specimen's
         // chromaticity goes out as it holds it, where the text exchange files
         // leave it empty.
-        for (const Field& f : fields)
-            out.append(Format(s->*f.value, f.mask, '.')).append("\t");
-        const std::vector<double>& grid = GridSpectrum(*s, scratch);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            fieldMasks[f].AppendTo(out, s->*fields[f].value, '.');
+            out += '\t';
+        }
         for (std::size_t k = 0; k < nm.size(); ++k) {
             const double v = ExportSample(*s, grid, nm[k]);
             out += nmText[k];
-            out += options.asDecimal ? Format(v, "0.000000", '.') : Format(v * 100.0, "##0.0000", '.');
+            valueMask.AppendTo(out, options.asDecimal ? v : v * 100.0, '.');
             out += '\t';
         }
         out += kCRLF;
-    }
+    });
     out += "END_DATA";
     out += kCRLF;
     text = std::move(out);

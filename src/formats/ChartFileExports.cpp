@@ -47,20 +47,19 @@ bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relat
     out += DataFormatBlock(names, set.size());
 
     const NumberMask mask("0.000000");
-    std::vector<double> scratch;
     int64_t sequence = 1;
-    for (const Specimen* s : set) {
+    ForEachGridSpectrum(set, nm, [&](std::size_t k, std::span<const double> grid) {
+        const Specimen* s = set[k];
         out += std::to_string(sequence++);
         out += '\t';
         out += Quoted(s->Id1);
-        const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (int64_t w : nm) {
             const double v = ExportSample(*s, grid, w);
             out += '\t';
             mask.AppendTo(out, referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v);
         }
         out += kCRLF;
-    }
+    });
     out += "END_DATA";
     out += kCRLF;
     text = std::move(out);

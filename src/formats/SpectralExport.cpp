@@ -1,5 +1,7 @@
 #include "formats/SpectralExport.h"
 
+#include "specimen/GridPieces.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,6 +25,12 @@ __int128 LastSampleNm(const Specimen& s)
     const __int128 bySamples = start + static_cast<__int128>(HeldSamples(s) - 1) * s.DataInc;
     const __int128 byEnd = start + (static_cast<__int128>(s.DataEnd) - start) / s.DataInc * s.DataInc;
     return std::min(bySamples, byEnd);
+}
+
+// Whether GridSpectrum reads the specimen's own grid rather than making one.
+bool HoldsGrid(const Specimen& s)
+{
+    return s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize;
 }
 
 bool GridStep(int64_t step)
@@ -72,7 +80,7 @@ double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm)
 
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch)
 {
-    if (s.Data1nmAvailable && s.Data1nm.size() >= Specimen::kGridSize) {
+    if (HoldsGrid(s)) {
         const Spectrum1nm::Values grid = s.Data1nm.Read();
         scratch.assign(grid.begin(), grid.end());
         return scratch;
@@ -87,6 +95,28 @@ const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& 
     const Spectrum1nm::Values grid = copy.Data1nm.Read();
     scratch.assign(grid.begin(), grid.end());
     return scratch;
+}
+
+void ForEachGridSpectrum(const std::vector<const Specimen*>& set, const std::vector<int64_t>& wavelengths,
+                         const std::function<void(std::size_t k, std::span<const double> grid)>& write)
+{
+    const bool onGrid = std::any_of(wavelengths.begin(), wavelengths.end(),
+                                    [](int64_t nm) { return nm >= kFirstNm && nm <= kLastNm; });
+    if (!onGrid) {
+        for (std::size_t k = 0; k < set.size(); ++k)
+            write(k, {});
+        return;
+    }
+    std::vector<double> scratch;
+    GridPieces::ForEach(
+        set.size(), [&](std::size_t k) { return HoldsGrid(*set[k]) ? &set[k]->Data1nm : nullptr; },
+        [&](std::size_t k, std::span<const double, Spectrum1nm::kSize> grid) {
+            // The rare one without a grid of its own is resampled here.
+            if (HoldsGrid(*set[k]))
+                write(k, grid);
+            else
+                write(k, GridSpectrum(*set[k], scratch));
+        });
 }
 
 bool CoversWavelengths(const Specimen& s, const std::vector<int64_t>& wavelengths)

@@ -4,7 +4,9 @@
 // specimen has a 1 nm spectrum at those wavelengths.
 #include "specimen/Specimen.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ double ExportSample(const Specimen& s, std::span<const double> grid, int64_t nm)
 // The specimen's 1 nm spectrum: Data1nm, or, when it has not been filled,
 // the spectrum resampled into `scratch` (zeros when it cannot be).
 const std::vector<double>& GridSpectrum(const Specimen& s, std::vector<double>& scratch);
+
+// Calls write(k, grid) for each specimen of `set` in order, `grid` its
+// GridSpectrum; the grids of many are made a piece at a time on the pool.
+// `grid` is empty when none of `wavelengths` lies on 380..780 nm, where
+// ExportSample reads no grid.
+void ForEachGridSpectrum(const std::vector<const Specimen*>& set, const std::vector<int64_t>& wavelengths,
+                         const std::function<void(std::size_t k, std::span<const double> grid)>& write);
 
 // True when the specimen's own samples reach from the first to the last of
 // the wavelengths (none is not covered), at a step the 1 nm grid is filled

@@ -3,6 +3,7 @@
 #include "colour/ConditionNames.h"
 #include "formats/MetadataRun.h"
 #include "formats/TextExport.h"
+#include "specimen/GridPieces.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -212,15 +213,23 @@ void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Spec
 {
     int64_t previous = -1;
     int64_t first = -1;
-    for (const int64_t index : rows) {
+    const auto write = [&](int64_t index, std::span<const double> grid) {
         if (MetadataChanged(spec, previous, index) || (writers.Splits && writers.Splits(first, index))) {
             if (first >= 0)
                 out += "END_DATA\r\n";
             writers.OpenBlock(out, index);
             first = index;
         }
-        writers.WriteRecord(out, first, index);
+        writers.WriteRecord(out, first, index, grid);
         previous = index;
+    };
+    if (writers.GridOf) {
+        GridPieces::ForEach(
+            rows.size(), [&](std::size_t k) { return writers.GridOf(rows[k]); },
+            [&](std::size_t k, std::span<const double, Spectrum1nm::kSize> grid) { write(rows[k], grid); });
+    } else {
+        for (const int64_t index : rows)
+            write(index, {});
     }
     out += "END_DATA\r\n";
 }

@@ -139,8 +139,13 @@ std::vector<int64_t> ExportableRows(const std::vector<std::shared_ptr<Specimen>>
 struct ExportBlockWriters {
     // The metadata lines and data-format declaration of a block opened by spec[index].
     std::function<void(std::string& out, int64_t index)> OpenBlock;
-    // The record of spec[index] in the block opened by spec[first].
-    std::function<void(std::string& out, int64_t first, int64_t index)> WriteRecord;
+    // The record of spec[index] in the block opened by spec[first], with the
+    // values of GridOf(index) (empty without GridOf).
+    std::function<void(std::string& out, int64_t first, int64_t index, std::span<const double> grid)> WriteRecord;
+    // The 1 nm grid the record of spec[index] reads (null: none, zeros given);
+    // unset when no record reads one. The grids are made a piece at a time on
+    // the pool's threads, so this may run on any of them.
+    std::function<const Spectrum1nm*(int64_t index)> GridOf;
     // A further reason than changed metadata to open a block at spec[index]
     // in the block opened by spec[first]; may be empty.
     std::function<bool(int64_t first, int64_t index)> Splits;

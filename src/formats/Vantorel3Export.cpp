@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
@@ -114,8 +113,17 @@ void WriteMetadataBlock(std::string& out, const Specimen& s, const ExportConditi
     out += kCRLF;
 }
 
-void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c,
-                  const ExportOptions& o, int64_t spectralCount)
+namespace {
+
+// Whether the row of `s` writes its 1 nm grid.
+bool RowReadsGrid(const Specimen& s, const ExportConditions& c, const ExportOptions& o)
+{
+    return SpectrumType::Known(s.Type) && o.ChkSpectrum && !c.DrawWithOriginalData;
+}
+
+// The row, with `grid` the values of s.Data1nm where RowReadsGrid.
+void AppendDataRow(std::string& out, const Specimen& s, const ExportConditions& c, const ExportOptions& o,
+                   int64_t spectralCount, std::span<const double> grid)
 {
     const int64_t type = s.Type;
     if (!SpectrumType::Known(type))
@@ -151,22 +159,32 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
         if (o.*g->option)
             GroupValues(out, *g, s);
     if (o.ChkSpectrum) {
-        const bool grid = !c.DrawWithOriginalData;
-        Value(out, grid ? 380.0 : static_cast<double>(s.DataStart), "###");
-        Value(out, grid ? 780.0 : static_cast<double>(s.DataEnd), "###");
-        MaskOf("#0").AppendTo(out, grid ? 1.0 : static_cast<double>(s.DataInc));
+        const bool onGrid = !c.DrawWithOriginalData;
+        Value(out, onGrid ? 380.0 : static_cast<double>(s.DataStart), "###");
+        Value(out, onGrid ? 780.0 : static_cast<double>(s.DataEnd), "###");
+        MaskOf("#0").AppendTo(out, onGrid ? 1.0 : static_cast<double>(s.DataInc));
         const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max<int64_t>(spectralCount, 0)),
-                                             grid ? s.Data1nm.size() : s.DataOriginal.size());
+                                             onGrid ? grid.size() : s.DataOriginal.size());
         const NumberMask& value = MaskOf("0.000000");
-        std::optional<Spectrum1nm::Values> values;
-        if (grid)
-            values.emplace(s.Data1nm);
         for (std::size_t k = 0; k < n; ++k) {
             out += '\t';
-            value.AppendTo(out, grid ? (*values)[k] : std::as_const(s.DataOriginal)[k]);
+            value.AppendTo(out, onGrid ? grid[k] : std::as_const(s.DataOriginal)[k]);
         }
     }
     out += kCRLF;
+}
+
+} // namespace
+
+void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c, const ExportOptions& o,
+                  int64_t spectralCount)
+{
+    if (!RowReadsGrid(s, c, o)) {
+        AppendDataRow(out, s, c, o, spectralCount, {});
+        return;
+    }
+    const Spectrum1nm::Values grid = s.Data1nm.Read();
+    AppendDataRow(out, s, c, o, spectralCount, grid);
 }
 
 std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& spec,
@@ -215,17 +233,19 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
         WriteMetadataBlock(o, s, c, OptionsForType(options, s.Type, c.RelCalculate), &history);
     };
     bool reserved = false;
-    writers.WriteRecord = [&](std::string& o, int64_t first, int64_t k) {
+    writers.WriteRecord = [&](std::string& o, int64_t first, int64_t k, std::span<const double> grid) {
         const Specimen& f = at(first);
         const std::size_t before = o.size();
-        WriteDataRow(o, at(k), c, OptionsForType(options, f.Type, c.RelCalculate),
-                     SpectralCount(f, c.DrawWithOriginalData));
+        AppendDataRow(o, at(k), c, OptionsForType(options, f.Type, c.RelCalculate),
+                      SpectralCount(f, c.DrawWithOriginalData), grid);
         // Room for rows like the first, so the text is not copied as it grows.
         if (!reserved) {
             o.reserve(o.size() + (o.size() - before) * rows.size() * 9 / 8);
             reserved = true;
         }
     };
+    if (options.ChkSpectrum && !c.DrawWithOriginalData)
+        writers.GridOf = [&](int64_t k) { return RowReadsGrid(at(k), c, options) ? &at(k).Data1nm : nullptr; };
     AppendExportBlocks(out, spec, rows, writers);
     return out;
 }

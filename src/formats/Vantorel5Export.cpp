@@ -6,6 +6,7 @@
 #include "formats/TextExport.h"
 
 #include <cmath>
+#include <span>
 #include <string_view>
 
 namespace Vantorel5 {
@@ -163,8 +164,9 @@ void AppendDeclaration(std::string& out, const std::vector<PreparedColumn>& colu
     out += "BEGIN_DATA\r\n";
 }
 
+// With `grid` the values of s.Data1nm when the spectrum goes out on the 1 nm grid.
 void AppendRecord(std::string& out, const Specimen& s, const std::vector<PreparedColumn>& columns, bool spectrum,
-                  bool ownSampling)
+                  bool ownSampling, std::span<const double> grid)
 {
     static const NumberMask kWavelength("###");
     static const NumberMask kSpectralValue("0.000000E+");
@@ -175,7 +177,6 @@ void AppendRecord(std::string& out, const Specimen& s, const std::vector<Prepare
     if (!spectrum)
         return;
     if (!ownSampling) {
-        const Spectrum1nm::Values grid = s.Data1nm.Read();
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k) {
             kWavelength.AppendTo(out, static_cast<double>(380 + k));
             out += '\t';
@@ -240,7 +241,13 @@ void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions
 {
     if (!SpectrumType::Known(s.Type))
         return;
-    AppendRecord(out, s, Columns(s.Type, o, c.LightUnits), o.ChkSpectrum, c.DrawWithOriginalData);
+    const std::vector<PreparedColumn> columns = Columns(s.Type, o, c.LightUnits);
+    if (!o.ChkSpectrum || c.DrawWithOriginalData) {
+        AppendRecord(out, s, columns, o.ChkSpectrum, c.DrawWithOriginalData, {});
+        return;
+    }
+    const Spectrum1nm::Values grid = s.Data1nm.Read();
+    AppendRecord(out, s, columns, true, false, grid);
 }
 
 bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
@@ -287,10 +294,12 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
         const Specimen& first = at(k);
         AppendBlockHeader(o, first, c, typeOptions[first.Type], columns[first.Type], &history);
     };
-    writers.WriteRecord = [&](std::string& o, int64_t, int64_t k) {
+    writers.WriteRecord = [&](std::string& o, int64_t, int64_t k, std::span<const double> grid) {
         const Specimen& s = at(k);
-        AppendRecord(o, s, columns[s.Type], options.ChkSpectrum, c.DrawWithOriginalData);
+        AppendRecord(o, s, columns[s.Type], options.ChkSpectrum, c.DrawWithOriginalData, grid);
     };
+    if (options.ChkSpectrum && !c.DrawWithOriginalData)
+        writers.GridOf = [&](int64_t k) { return &at(k).Data1nm; };
     if (ownSampling)
         writers.Splits = [&](int64_t first, int64_t k) { return at(k).NumData != at(first).NumData; };
     AppendExportBlocks(out, spec, exported, writers);

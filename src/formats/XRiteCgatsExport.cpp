@@ -92,25 +92,25 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
     }
 
     std::string out = XRiteHeader(first, options, rowLength, header, nm, set.size());
-    std::vector<double> scratch;
+    const NumberMask labMask("-0.000"), valueMask("0.000000");
     int64_t sampleNumber = 1;
-    for (const Specimen* s : set) {
+    ForEachGridSpectrum(set, nm, [&](std::size_t k, std::span<const double> grid) {
+        const Specimen* s = set[k];
         out += std::to_string(sampleNumber);
         out += '\t';
         out += XRitePatchName(sampleNumber, rowLength, options.columnCount);
         for (double v : {s->Lstar, s->astar, s->bstar}) {
             out += '\t';
-            out += Format(v, "-0.000", '.');
+            labMask.AppendTo(out, v, '.');
         }
-        const std::vector<double>& grid = GridSpectrum(*s, scratch);
         for (int64_t w : nm) {
             const double v = ExportSample(*s, grid, w);
             out += '\t';
-            out += Format(referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v, "0.000000", '.');
+            valueMask.AppendTo(out, referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v, '.');
         }
         out += kCRLF;
         ++sampleNumber;
-    }
+    });
     out += "END_DATA";
     out += kCRLF;
     text = std::move(out);
