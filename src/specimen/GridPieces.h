@@ -10,16 +10,44 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace GridPieces {
 
 constexpr std::size_t kPiece = 256;
 
+using GridOf = std::function<const Spectrum1nm*(std::size_t)>;
+using Values = std::span<const double, Spectrum1nm::kSize>;
+
+// The grids gridOf(0 .. count - 1) (null: all zeros) read by index, mostly
+// in order, each as often as wanted. A reader of no more than `whole` grids
+// makes them all at its first read and holds them while it lives, so a
+// second look makes none again; a longer one holds a piece of kPiece grids
+// at a time, made from the index read when that index lies outside it.
+// gridOf and the reading of its grids run on any of the pool's threads
+// during At: nothing may write those grids meanwhile. One thread at a time.
+class Reader {
+public:
+    Reader(std::size_t count, GridOf gridOf, std::size_t whole = kPiece);
+
+    // Grid k's values, valid until the next At.
+    Values At(std::size_t k);
+
+private:
+    void MakePiece(std::size_t from);
+
+    std::size_t count_;
+    std::size_t piece_;
+    GridOf gridOf_;
+    std::size_t from_ = 0;
+    std::size_t to_ = 0;
+    std::vector<double> values_;
+};
+
 // Calls use(k, values) for k = 0 .. count - 1, in order, on the calling
 // thread, with the values of the grid gridOf(k) gives (null: all zeros).
 // gridOf and the reading of its grids may run on any of the pool's threads:
 // nothing may write those grids meanwhile.
-void ForEach(std::size_t count, const std::function<const Spectrum1nm*(std::size_t)>& gridOf,
-             const std::function<void(std::size_t k, std::span<const double, Spectrum1nm::kSize> values)>& use);
+void ForEach(std::size_t count, const GridOf& gridOf, const std::function<void(std::size_t k, Values values)>& use);
 
 } // namespace GridPieces
