@@ -65,10 +65,11 @@ constexpr std::size_t kMostKept = 4096;
 
 // The grids of `list` read through pieces made on the pool; `list` must
 // stay where it is while the reader lives.
-std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size_t whole = GridPieces::kPiece)
+std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size_t whole = GridPieces::kPiece,
+                                             GridPieces::Reader::Ahead ahead = GridPieces::Reader::Ahead::No)
 {
     return std::make_shared<GridPieces::Reader>(
-        list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole);
+        list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole, ahead);
 }
 
 // Mean, minimum, maximum and sample standard deviation of `count` operands'
@@ -200,7 +201,8 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
     plan.Count = 1;
     plan.Make = [list1, date, type](int64_t, std::string& msg) {
         auto r = NewResult(type, date, static_cast<int64_t>(list1.size()));
-        const auto grids = ReaderOf(list1, kMostKept);
+        // Read through in one go: the next piece is made while one is summed.
+        const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
         FillStatistics(list1.size(), [&](std::size_t o) { return grids->At(o); }, *r);
         r->Id1 = "List1 Average";
         return Finish(std::move(r), msg);

@@ -5,6 +5,7 @@
 // still sees them one by one in their order on the calling thread, so sums
 // and text come out as they would in a plain loop; no more than a piece of
 // grids (kPiece, 800 KB) exists at once.
+#include "common/ThreadPool.h"
 #include "specimen/Spectrum1nm.h"
 
 #include <cstddef>
@@ -26,22 +27,36 @@ using Values = std::span<const double, Spectrum1nm::kSize>;
 // at a time, made from the index read when that index lies outside it.
 // gridOf and the reading of its grids run on any of the pool's threads
 // during At: nothing may write those grids meanwhile. One thread at a time.
+//
+// Ahead::Next also makes the piece after the one read while it is read
+// (1.6 MB then): for a caller that reads all in one go, its grids must stay
+// unwritten for as long as the reader lives.
 class Reader {
 public:
-    Reader(std::size_t count, GridOf gridOf, std::size_t whole = kPiece);
+    enum class Ahead { No, Next };
+
+    Reader(std::size_t count, GridOf gridOf, std::size_t whole = kPiece, Ahead ahead = Ahead::No);
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     // Grid k's values, valid until the next At.
     Values At(std::size_t k);
 
 private:
-    void MakePiece(std::size_t from);
+    void Take(std::size_t from);
+    void Make(std::size_t from, std::vector<double>& room) const;
 
     std::size_t count_;
     std::size_t piece_;
     GridOf gridOf_;
+    Ahead ahead_;
     std::size_t from_ = 0;
     std::size_t to_ = 0;
     std::vector<double> values_;
+    // The piece from nextFrom_ on, being made by making_ into next_.
+    std::size_t nextFrom_ = 0;
+    std::vector<double> next_;
+    ThreadPool::Task making_;  // last: ends (joined) before what it fills
 };
 
 // Calls use(k, values) for k = 0 .. count - 1, in order, on the calling
