@@ -1,5 +1,6 @@
 #include "calculator/CalculatorOperations.h"
 
+#include "common/ParallelFor.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
@@ -72,45 +73,62 @@ std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size
         list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole, ahead);
 }
 
+// Statistics at each grid index.
+struct Statistics {
+    std::vector<double> Mean = std::vector<double>(kGrid), Min = Mean, Max = Mean, StdDev = Mean;
+
+    // Into the result's four arrays (on one thread: they take room as written).
+    void Store(Specimen& r) const
+    {
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            r.DataOriginal[i] = Mean[i];
+            r.DataMin[i] = Min[i];
+            r.DataMax[i] = Max[i];
+            r.DataStdDev[i] = StdDev[i];
+        }
+    }
+};
+
 // Mean, minimum, maximum and sample standard deviation of `count` operands'
-// spectra (grid(o): operand o's values) at every grid index, into the
-// result's four arrays. The deviations are taken from the mean, so rounding
-// cannot make a variance negative; a single operand has a deviation of 0.
+// spectra (grid(o): operand o's values) at grid indexes from .. to - 1. The
+// deviations are taken from the mean, so rounding cannot make a variance
+// negative; a single operand has a deviation of 0.
 template <class Grid>
-void FillStatistics(std::size_t count, Grid&& grid, Specimen& r)
+void FillStatistics(std::size_t count, Grid&& grid, std::size_t from, std::size_t to, Statistics& r)
 {
     // Specimen by specimen, every wavelength at once: each spectrum is read
     // straight through, and each wavelength still adds its operands in list
-    // order, so the sums are the same to the last bit. The deviations need
-    // the mean first, so the operands are looked at twice.
+    // order, so the sums are the same to the last bit whatever range of
+    // wavelengths a call takes. The deviations need the mean first, so the
+    // operands are looked at twice.
     const auto k = static_cast<double>(count);
     std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
     for (std::size_t o = 0; o < count; ++o) {
         const std::span<const double, kGrid> x = grid(o);
         if (o == 0) {
-            std::copy(x.begin(), x.end(), lo.begin());
-            std::copy(x.begin(), x.end(), hi.begin());
+            std::copy(x.begin() + from, x.begin() + to, lo.begin() + from);
+            std::copy(x.begin() + from, x.begin() + to, hi.begin() + from);
         }
-        for (std::size_t i = 0; i < kGrid; ++i) {
+        for (std::size_t i = from; i < to; ++i) {
             sum[i] += x[i];
             lo[i] = std::min(lo[i], x[i]);
             hi[i] = std::max(hi[i], x[i]);
         }
     }
-    for (std::size_t i = 0; i < kGrid; ++i)
+    for (std::size_t i = from; i < to; ++i)
         mean[i] = sum[i] / k;
     for (std::size_t o = 0; o < count; ++o) {
         const std::span<const double, kGrid> x = grid(o);
-        for (std::size_t i = 0; i < kGrid; ++i) {
+        for (std::size_t i = from; i < to; ++i) {
             const double d = x[i] - mean[i];
             squares[i] += d * d;
         }
     }
-    for (std::size_t i = 0; i < kGrid; ++i) {
-        r.DataOriginal[i] = mean[i];
-        r.DataMin[i] = lo[i];
-        r.DataMax[i] = hi[i];
-        r.DataStdDev[i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        r.Mean[i] = mean[i];
+        r.Min[i] = lo[i];
+        r.Max[i] = hi[i];
+        r.StdDev[i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
@@ -201,9 +219,23 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
     plan.Count = 1;
     plan.Make = [list1, date, type](int64_t, std::string& msg) {
         auto r = NewResult(type, date, static_cast<int64_t>(list1.size()));
-        // Read through in one go: the next piece is made while one is summed.
-        const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
-        FillStatistics(list1.size(), [&](std::size_t o) { return grids->At(o); }, *r);
+        const std::size_t count = list1.size();
+        Statistics statistics;
+        if (count <= kMostKept) {
+            // All grids at hand: the wavelengths shared out over the pool,
+            // each still summed in list order.
+            const auto grids = ReaderOf(list1, kMostKept);
+            const std::span<const double> all = grids->All();
+            const auto grid = [&](std::size_t o) { return std::span<const double, kGrid>(all.data() + o * kGrid, kGrid); };
+            ParallelFor(kGrid, count < GridPieces::kPiece ? kGrid : 16, [&](std::size_t from, std::size_t to) {
+                FillStatistics(count, grid, from, to, statistics);
+            });
+        } else {
+            // Read through in one go: the next piece is made while one is summed.
+            const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
+            FillStatistics(count, [&](std::size_t o) { return grids->At(o); }, 0, kGrid, statistics);
+        }
+        statistics.Store(*r);
         r->Id1 = "List1 Average";
         return Finish(std::move(r), msg);
     };
@@ -325,7 +357,9 @@ bool PlanRowAverage(const std::vector<SpecimenList>& lists, const std::string& d
     plan.Make = [operands, grids, date, type](int64_t k, std::string& msg) {
         const auto row = static_cast<std::size_t>(k);
         auto r = NewResult(type, date, static_cast<int64_t>(grids.size()));
-        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row); }, *r);
+        Statistics statistics;
+        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row); }, 0, kGrid, statistics);
+        statistics.Store(*r);
         r->Id1 = operands->front()[row]->Id1 + " averaged";
         return Finish(std::move(r), msg);
     };

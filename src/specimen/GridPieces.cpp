@@ -3,6 +3,7 @@
 #include "common/ParallelFor.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace GridPieces {
@@ -12,23 +13,41 @@ constexpr std::size_t n = Spectrum1nm::kSize;
 }
 
 Reader::Reader(std::size_t count, GridOf gridOf, std::size_t whole, Ahead ahead)
-    : count_(count), piece_(count <= whole ? count : kPiece), gridOf_(std::move(gridOf)), ahead_(ahead)
+    : count_(count), whole_(count <= whole), ahead_(ahead), gridOf_(std::move(gridOf))
 {
 }
 
 Values Reader::At(std::size_t k)
 {
     if (k < from_ || k >= to_)
-        Take(piece_ == count_ ? 0 : k);
-    return Values(values_.data() + (k - from_) * n, n);
+        Take(k);
+    return Values(values_.get() + (k - from_) * n, n);
 }
 
-void Reader::Take(std::size_t from)
+std::span<const double> Reader::All()
+{
+    if (!whole_)
+        throw std::logic_error("GridPieces::Reader: a reader in pieces read whole");
+    if (count_ > 0)
+        At(0);
+    return {values_.get(), count_ * n};
+}
+
+void Reader::Take(std::size_t k)
 {
     from_ = to_ = 0;  // nothing held should a grid's making throw
+    if (whole_) {
+        if (!values_)
+            values_ = std::make_unique_for_overwrite<double[]>(count_ * n);
+        Make(0, count_, values_.get());
+        to_ = count_;
+        return;
+    }
+    if (!values_)
+        values_ = std::make_unique_for_overwrite<double[]>(kPiece * n);
     if (making_.Joinable()) {
         ThreadPool::Task making = std::move(making_);
-        if (from == nextFrom_) {
+        if (k == nextFrom_) {
             making.Join();
             values_.swap(next_);
         } else {
@@ -38,32 +57,38 @@ void Reader::Take(std::size_t from)
                 making.Join();
             } catch (...) {
             }
-            Make(from, values_);
+            Make(k, std::min(count_, k + kPiece), values_.get());
         }
     } else {
-        Make(from, values_);
+        Make(k, std::min(count_, k + kPiece), values_.get());
     }
-    from_ = from;
-    to_ = std::min(count_, from + piece_);
+    from_ = k;
+    to_ = std::min(count_, k + kPiece);
     if (ahead_ == Ahead::Next && to_ < count_) {
-        nextFrom_ = to_;
-        making_ = ThreadPool::Shared().Start([this](std::stop_token) { Make(nextFrom_, next_); });
+        if (!next_)
+            next_ = std::make_unique_for_overwrite<double[]>(kPiece * n);
+        MakeAhead(to_, next_.get());
     }
 }
 
-void Reader::Make(std::size_t from, std::vector<double>& room) const
+void Reader::MakeAhead(std::size_t from, double* out)
 {
-    const std::size_t to = std::min(count_, from + piece_);
-    room.resize(piece_ * n);
+    nextFrom_ = from;
+    const std::size_t to = std::min(count_, from + kPiece);
+    making_ = ThreadPool::Shared().Start([this, from, to, out](std::stop_token) { Make(from, to, out); });
+}
+
+void Reader::Make(std::size_t from, std::size_t to, double* out) const
+{
     // A few grids a chunk: a chunk's making outweighs handing it out.
     ParallelFor(to - from, 16, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            double* out = room.data() + i * n;
+            double* room = out + i * n;
             if (const Spectrum1nm* grid = gridOf_(from + i)) {
                 const Spectrum1nm::Values values = grid->Read();
-                std::copy(values.begin(), values.end(), out);
+                std::copy(values.begin(), values.end(), room);
             } else {
-                std::fill_n(out, n, 0.0);
+                std::fill_n(room, n, 0.0);
             }
         }
     });

@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace GridPieces {
 
@@ -26,11 +26,12 @@ using Values = std::span<const double, Spectrum1nm::kSize>;
 // second look makes none again; a longer one holds a piece of kPiece grids
 // at a time, made from the index read when that index lies outside it.
 // gridOf and the reading of its grids run on any of the pool's threads
-// during At: nothing may write those grids meanwhile. One thread at a time.
+// during At and All: nothing may write those grids meanwhile. One thread at
+// a time.
 //
 // Ahead::Next also makes the piece after the one read while it is read
-// (1.6 MB then): for a caller that reads all in one go, its grids must stay
-// unwritten for as long as the reader lives.
+// (1.6 MB then): for a caller that reads all in one go, as its grids must
+// stay unwritten for as long as the reader lives.
 class Reader {
 public:
     enum class Ahead { No, Next };
@@ -41,21 +42,25 @@ public:
 
     // Grid k's values, valid until the next At.
     Values At(std::size_t k);
+    // A reader of its grids whole: all of them, grid after grid.
+    std::span<const double> All();
 
 private:
-    void Take(std::size_t from);
-    void Make(std::size_t from, std::vector<double>& room) const;
+    void Take(std::size_t k);
+    void Make(std::size_t from, std::size_t to, double* out) const;
+    void MakeAhead(std::size_t from, double* out);
 
     std::size_t count_;
-    std::size_t piece_;
-    GridOf gridOf_;
+    bool whole_;
     Ahead ahead_;
+    GridOf gridOf_;
+    // Grids from_ .. to_ - 1 are held.
     std::size_t from_ = 0;
     std::size_t to_ = 0;
-    std::vector<double> values_;
+    std::unique_ptr<double[]> values_;
     // The piece from nextFrom_ on, being made by making_ into next_.
     std::size_t nextFrom_ = 0;
-    std::vector<double> next_;
+    std::unique_ptr<double[]> next_;
     ThreadPool::Task making_;  // last: ends (joined) before what it fills
 };
 
