@@ -13,8 +13,10 @@ constexpr std::size_t n = Spectrum1nm::kSize;
 }
 
 Reader::Reader(std::size_t count, GridOf gridOf, std::size_t whole, Ahead ahead)
-    : count_(count), whole_(count <= whole), ahead_(ahead), gridOf_(std::move(gridOf))
+    : count_(count), whole_(count <= whole), ahead_(UsableCores() > 1 ? ahead : Ahead::No),
+      gridOf_(std::move(gridOf))
 {
+    // On one core nothing is made meanwhile: the caller would only wait.
 }
 
 Values Reader::At(std::size_t k)
