@@ -1,9 +1,10 @@
 #include "calculator/CalculatorOperations.h"
 
+#include "common/ParallelFor.h"
+#include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -58,81 +59,76 @@ bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
     return true;
 }
 
-// The grids of a list of operands read twice, each made once: the values
-// the first look made are kept for the second, up to a bound (13 MB), past
-// which a second look makes a grid again rather than hold more.
-class KeptGrids {
-public:
-    static constexpr std::size_t kMostKept = 4096;
+// Grids a calculation holds at most (13 MB): a list up to this long is
+// made once however often it is looked at; a longer one is made again, a
+// piece at a time, at each look.
+constexpr std::size_t kMostKept = 4096;
 
-    explicit KeptGrids(std::size_t count)
-        : kept_(std::min(count, kMostKept)), values_(kept_ * kGrid), filled_(kept_, false)
+// The grids of `list` read through pieces made on the pool; `list` must
+// stay where it is while the reader lives.
+std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size_t whole = GridPieces::kPiece,
+                                             GridPieces::Reader::Ahead ahead = GridPieces::Reader::Ahead::No)
+{
+    return std::make_shared<GridPieces::Reader>(
+        list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole, ahead);
+}
+
+// Statistics at each grid index.
+struct Statistics {
+    std::vector<double> Mean = std::vector<double>(kGrid), Min = Mean, Max = Mean, StdDev = Mean;
+
+    // Into the result's four arrays (on one thread: they take room as written).
+    void Store(Specimen& r) const
     {
-    }
-
-    // Calls use(values) with the grid of operand k, `s`.
-    template <class Use>
-    void With(std::size_t k, const Specimen& s, Use&& use)
-    {
-        if (k >= kept_) {
-            const Spectrum1nm::Values x = s.Data1nm.Read();
-            use(x.span());
-            return;
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            r.DataOriginal[i] = Mean[i];
+            r.DataMin[i] = Min[i];
+            r.DataMax[i] = Max[i];
+            r.DataStdDev[i] = StdDev[i];
         }
-        const std::span<double> room(values_.data() + k * kGrid, kGrid);
-        if (!filled_[k]) {
-            const Spectrum1nm::Values x = s.Data1nm.Read();
-            std::copy(x.begin(), x.end(), room.begin());
-            filled_[k] = true;
-        }
-        use(std::span<const double>(room));
     }
-
-private:
-    std::size_t kept_;
-    std::vector<double> values_;
-    std::vector<bool> filled_;
 };
 
-// Mean, minimum, maximum and sample standard deviation of the operands'
-// spectra at every grid index, into the result's four arrays. The deviations
-// are taken from the mean, so rounding cannot make a variance negative; a
-// single operand has a deviation of 0.
-void FillStatistics(const std::vector<const Specimen*>& operands, Specimen& r)
+// Mean, minimum, maximum and sample standard deviation of `count` operands'
+// spectra (grid(o): operand o's values) at grid indexes from .. to - 1. The
+// deviations are taken from the mean, so rounding cannot make a variance
+// negative; a single operand has a deviation of 0.
+template <class Grid>
+void FillStatistics(std::size_t count, Grid&& grid, std::size_t from, std::size_t to, Statistics& r)
 {
     // Specimen by specimen, every wavelength at once: each spectrum is read
     // straight through, and each wavelength still adds its operands in list
-    // order, so the sums are the same to the last bit. The deviations need
-    // the mean first: the grids made for the sums are kept for them.
-    const auto k = static_cast<double>(operands.size());
+    // order, so the sums are the same to the last bit whatever range of
+    // wavelengths a call takes. The deviations need the mean first, so the
+    // operands are looked at twice.
+    const auto k = static_cast<double>(count);
     std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
-    KeptGrids grids(operands.size());
-    for (std::size_t o = 0; o < operands.size(); ++o)
-        grids.With(o, *operands[o], [&](std::span<const double> x) {
-            if (o == 0) {
-                std::copy(x.begin(), x.end(), lo.begin());
-                std::copy(x.begin(), x.end(), hi.begin());
-            }
-            for (std::size_t i = 0; i < kGrid; ++i) {
-                sum[i] += x[i];
-                lo[i] = std::min(lo[i], x[i]);
-                hi[i] = std::max(hi[i], x[i]);
-            }
-        });
-    for (std::size_t i = 0; i < kGrid; ++i)
+    for (std::size_t o = 0; o < count; ++o) {
+        const std::span<const double, kGrid> x = grid(o);
+        if (o == 0) {
+            std::copy(x.begin() + from, x.begin() + to, lo.begin() + from);
+            std::copy(x.begin() + from, x.begin() + to, hi.begin() + from);
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            sum[i] += x[i];
+            lo[i] = std::min(lo[i], x[i]);
+            hi[i] = std::max(hi[i], x[i]);
+        }
+    }
+    for (std::size_t i = from; i < to; ++i)
         mean[i] = sum[i] / k;
-    for (std::size_t o = 0; o < operands.size(); ++o)
-        grids.With(o, *operands[o], [&](std::span<const double> x) {
-            for (std::size_t i = 0; i < kGrid; ++i) {
-                const double d = x[i] - mean[i];
-                squares[i] += d * d;
-            }
-        });
-    for (std::size_t i = 0; i < kGrid; ++i) {
-        r.DataOriginal[i] = mean[i];
-        r.DataMin[i] = lo[i];
-        r.DataMax[i] = hi[i];
-        r.DataStdDev[i] = operands.size() > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
+    for (std::size_t o = 0; o < count; ++o) {
+        const std::span<const double, kGrid> x = grid(o);
+        for (std::size_t i = from; i < to; ++i) {
+            const double d = x[i] - mean[i];
+            squares[i] += d * d;
+        }
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        r.Mean[i] = mean[i];
+        r.Min[i] = lo[i];
+        r.Max[i] = hi[i];
+        r.StdDev[i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
@@ -223,10 +219,23 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
     plan.Count = 1;
     plan.Make = [list1, date, type](int64_t, std::string& msg) {
         auto r = NewResult(type, date, static_cast<int64_t>(list1.size()));
-        std::vector<const Specimen*> operands;
-        for (const auto& s : list1)
-            operands.push_back(s.get());
-        FillStatistics(operands, *r);
+        const std::size_t count = list1.size();
+        Statistics statistics;
+        if (count <= kMostKept) {
+            // All grids at hand: the wavelengths shared out over the pool,
+            // each still summed in list order.
+            const auto grids = ReaderOf(list1, kMostKept);
+            const std::span<const double> all = grids->All();
+            const auto grid = [&](std::size_t o) { return std::span<const double, kGrid>(all.data() + o * kGrid, kGrid); };
+            ParallelFor(kGrid, count < GridPieces::kPiece ? kGrid : 16, [&](std::size_t from, std::size_t to) {
+                FillStatistics(count, grid, from, to, statistics);
+            });
+        } else {
+            // Read through in one go: the next piece is made while one is summed.
+            const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
+            FillStatistics(count, [&](std::size_t o) { return grids->At(o); }, 0, kGrid, statistics);
+        }
+        statistics.Store(*r);
         r->Id1 = "List1 Average";
         return Finish(std::move(r), msg);
     };
@@ -254,13 +263,12 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
     }
     // The largest signed sample, not the largest magnitude; each worked out
     // once, from the grid the result is then made of.
-    const auto grids = std::make_shared<KeptGrids>(list1.size());
+    const auto operands = std::make_shared<SpecimenList>(list1);
+    const auto grids = ReaderOf(*operands, kMostKept);
     const auto divisors = std::make_shared<std::vector<double>>(list1.size());
     for (std::size_t r = 0; r < list1.size(); ++r) {
-        double d = 0;
-        grids->With(r, *list1[r], [&](std::span<const double> x) {
-            d = ref == NormReference::Maximum ? *std::max_element(x.begin(), x.end()) : x[at];
-        });
+        const GridPieces::Values x = grids->At(r);
+        const double d = ref == NormReference::Maximum ? *std::max_element(x.begin(), x.end()) : x[at];
         (*divisors)[r] = d;
         if (d == 0 || !std::isfinite(d)) {
             message = "\"" + list1[r]->Id1 + "\" in row " + std::to_string(r + 1) + " of List 1 cannot be normalised: " +
@@ -272,15 +280,14 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
     }
     plan = Plan{};
     plan.Count = static_cast<int64_t>(list1.size());
-    plan.Make = [list1, date, suffix, grids, divisors](int64_t k, std::string& msg) {
+    plan.Make = [operands, date, suffix, grids, divisors](int64_t k, std::string& msg) {
         const auto row = static_cast<std::size_t>(k);
-        const Specimen& s = *list1[row];
+        const Specimen& s = *(*operands)[row];
         auto r = NewResult(s.Type, date, 1);
         const double d = (*divisors)[row];
-        grids->With(row, s, [&](std::span<const double> x) {
-            for (std::size_t i = 0; i < kGrid; ++i)
-                r->DataOriginal[i] = x[i] / d;
-        });
+        const GridPieces::Values x = grids->At(row);
+        for (std::size_t i = 0; i < kGrid; ++i)
+            r->DataOriginal[i] = x[i] / d;
         r->Id1 = s.Id1 + suffix;
         return Finish(std::move(r), msg);
     };
@@ -298,10 +305,13 @@ bool PlanScale(const SpecimenList& list1, double factor, const std::string& valu
         return false;
     plan = Plan{};
     plan.Count = static_cast<int64_t>(list1.size());
-    plan.Make = [list1, date, factor, valueText](int64_t k, std::string& msg) {
-        const Specimen& s = *list1[static_cast<std::size_t>(k)];
+    const auto operands = std::make_shared<SpecimenList>(list1);
+    const auto grids = ReaderOf(*operands);
+    plan.Make = [operands, grids, date, factor, valueText](int64_t k, std::string& msg) {
+        const auto row = static_cast<std::size_t>(k);
+        const Specimen& s = *(*operands)[row];
         auto r = NewResult(s.Type, date, 1);
-        const Spectrum1nm::Values x = s.Data1nm.Read();
+        const GridPieces::Values x = grids->At(row);
         for (std::size_t i = 0; i < kGrid; ++i)
             r->DataOriginal[i] = x[i] * factor;
         r->Id1 = s.Id1 + " scaled by " + valueText;
@@ -336,14 +346,21 @@ bool PlanRowAverage(const std::vector<SpecimenList>& lists, const std::string& d
     plan = Plan{};
     plan.Count = static_cast<int64_t>(rows);
     plan.StopMessage = stop;
-    plan.Make = [lists, date, type](int64_t k, std::string& msg) {
+    // Each list's rows up to the last one averaged, read a piece at a time.
+    const auto operands = std::make_shared<std::vector<SpecimenList>>();
+    operands->reserve(lists.size());  // each reader reads its list where it lies
+    std::vector<std::shared_ptr<GridPieces::Reader>> grids;
+    for (const auto& l : lists) {
+        operands->emplace_back(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(rows));
+        grids.push_back(ReaderOf(operands->back()));
+    }
+    plan.Make = [operands, grids, date, type](int64_t k, std::string& msg) {
         const auto row = static_cast<std::size_t>(k);
-        auto r = NewResult(type, date, static_cast<int64_t>(lists.size()));
-        std::vector<const Specimen*> operands;
-        for (const auto& l : lists)
-            operands.push_back(l[row].get());
-        FillStatistics(operands, *r);
-        r->Id1 = lists.front()[row]->Id1 + " averaged";
+        auto r = NewResult(type, date, static_cast<int64_t>(grids.size()));
+        Statistics statistics;
+        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row); }, 0, kGrid, statistics);
+        statistics.Store(*r);
+        r->Id1 = operands->front()[row]->Id1 + " averaged";
         return Finish(std::move(r), msg);
     };
     return true;
@@ -369,21 +386,28 @@ bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const 
     }
     plan = Plan{};
     plan.Count = count;
-    plan.Make = [lists, date, op](int64_t k, std::string& msg) {
+    // An inner list comes round again for every operand of the lists
+    // outside it: short lists are kept whole, so each grid is made once.
+    const auto kept = std::make_shared<std::vector<SpecimenList>>(lists);
+    std::vector<std::shared_ptr<GridPieces::Reader>> readers;
+    for (const auto& l : *kept)
+        readers.push_back(ReaderOf(l, kMostKept / kept->size()));
+    plan.Make = [kept, readers, date, op](int64_t k, std::string& msg) {
+        const std::vector<SpecimenList>& lists = *kept;
         // Mixed-radix digits of k, the last list varying fastest.
         std::vector<const Specimen*> operands(lists.size());
+        std::vector<GridPieces::Values> grids;
+        grids.reserve(lists.size());
+        std::vector<std::size_t> rows(lists.size());
         for (std::size_t l = lists.size(); l-- > 0;) {
             const auto size = static_cast<int64_t>(lists[l].size());
-            operands[l] = lists[l][static_cast<std::size_t>(k % size)].get();
+            rows[l] = static_cast<std::size_t>(k % size);
+            operands[l] = lists[l][rows[l]].get();
             k /= size;
         }
+        for (std::size_t l = 0; l < lists.size(); ++l)
+            grids.push_back(readers[l]->At(rows[l]));
         auto r = NewResult(operands.front()->Type, date, 1);
-        // Each operand's grid taken once.
-        std::vector<std::array<double, Specimen::kGridSize>> grids(operands.size());
-        for (std::size_t l = 0; l < operands.size(); ++l) {
-            const Spectrum1nm::Values x = operands[l]->Data1nm.Read();
-            std::copy(x.begin(), x.end(), grids[l].begin());
-        }
         for (std::size_t i = 0; i < kGrid; ++i) {
             double v = grids.front()[i];
             for (std::size_t l = 1; l < operands.size(); ++l)

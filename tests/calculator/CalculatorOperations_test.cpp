@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -441,4 +442,117 @@ TEST(CalculatorOperationText, RowTextsAndNothingElse)
     EXPECT_TRUE(NormReferenceFromText("560 nm", ref));
     EXPECT_EQ(ref, NormReference::At560);
     EXPECT_FALSE(NormReferenceFromText("", ref));
+}
+
+namespace {
+
+// A reflectance sampled at 10 nm, its grid made from the samples when read:
+// the grids long lists make on the pool's threads.
+std::shared_ptr<Specimen> Sampled(int k)
+{
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "m" + std::to_string(k);
+    s->Type = 3;
+    s->DataStart = 380;
+    s->DataEnd = 780;
+    s->DataInc = 10;
+    s->NumData = 41;
+    for (std::size_t j = 0; j < 41; ++j)
+        s->DataOriginal[j] = 0.5 + 0.4 * std::sin(0.37 * static_cast<double>(j) + 0.011 * k) / (1 + k % 5);
+    s->Init1nmData();
+    return s;
+}
+
+SpecimenList SampledList(int count, int from = 0)
+{
+    SpecimenList list;
+    for (int k = 0; k < count; ++k)
+        list.push_back(Sampled(from + k));
+    return list;
+}
+
+// Each operand's grid read on its own, one after another.
+std::vector<std::vector<double>> GridsOneByOne(const SpecimenList& list)
+{
+    std::vector<std::vector<double>> grids;
+    for (const auto& s : list) {
+        const Spectrum1nm::Values x = s->Data1nm.Read();
+        grids.emplace_back(x.begin(), x.end());
+    }
+    return grids;
+}
+
+} // namespace
+
+TEST(CalculatorAverage, MoreOperandsThanAreKeptGiveThePlainLoopsStatistics)
+{
+    // Past 4,096 operands the second look makes the grids again, a piece at
+    // a time; the last piece holds a single grid.
+    const SpecimenList list = SampledList(4097);
+    const auto grids = GridsOneByOne(list);
+    Plan plan;
+    std::string message;
+    ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
+    const auto r = MakeAll(plan).front();
+    const double n = static_cast<double>(list.size());
+    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+        double sum = 0, lo = grids.front()[i], hi = lo;
+        for (const auto& x : grids) {
+            sum += x[i];
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+        const double mean = sum / n;
+        double squares = 0;
+        for (const auto& x : grids)
+            squares += (x[i] - mean) * (x[i] - mean);
+        ASSERT_EQ(r->DataOriginal[i], mean) << i;
+        ASSERT_EQ(r->DataMin[i], lo) << i;
+        ASSERT_EQ(r->DataMax[i], hi) << i;
+        ASSERT_EQ(r->DataStdDev[i], std::sqrt(squares / (n - 1))) << i;
+    }
+}
+
+TEST(CalculatorLongLists, EveryResultIsMadeOfItsOwnRowsGrids)
+{
+    // Lists longer than a piece of grids, and than the grids kept whole, so
+    // results come from pieces made again as the rows go on (and, for an
+    // inner list, as it comes round again).
+    const SpecimenList a = SampledList(4100), b = SampledList(300, 5000), c = SampledList(2049, 6000);
+    const auto ga = GridsOneByOne(a), gb = GridsOneByOne(b), gc = GridsOneByOne(c);
+    Plan plan;
+    std::string message;
+
+    ASSERT_TRUE(PlanNormalize(a, NormReference::Maximum, 0, "", kDate, plan, message)) << message;
+    auto results = MakeAll(plan);
+    ASSERT_EQ(results.size(), a.size());
+    for (std::size_t k = 0; k < a.size(); k += 97) {
+        const double d = *std::max_element(ga[k].begin(), ga[k].end());
+        for (std::size_t i = 0; i < Specimen::kGridSize; i += 50)
+            ASSERT_EQ(results[k]->DataOriginal[i], ga[k][i] / d) << k << " " << i;
+    }
+
+    ASSERT_TRUE(PlanScale(b, 2.5, "2.5", kDate, plan, message)) << message;
+    results = MakeAll(plan);
+    ASSERT_EQ(results.size(), b.size());
+    for (std::size_t k = 0; k < b.size(); ++k)
+        ASSERT_EQ(results[k]->DataOriginal[123], gb[k][123] * 2.5) << k;
+
+    ASSERT_TRUE(PlanRowAverage({b, SpecimenList(a.begin(), a.begin() + 300)}, kDate, plan, message)) << message;
+    results = MakeAll(plan);
+    ASSERT_EQ(results.size(), 300u);
+    for (std::size_t k = 0; k < 300; ++k) {
+        ASSERT_EQ(results[k]->DataOriginal[200], (gb[k][200] + ga[k][200]) / 2) << k;
+        ASSERT_EQ(results[k]->DataMin[200], std::min(gb[k][200], ga[k][200])) << k;
+    }
+
+    const SpecimenList outer(b.begin(), b.begin() + 2);
+    ASSERT_TRUE(PlanArithmetic(Operation::Subtract, {outer, c}, kDate, plan, message)) << message;
+    results = MakeAll(plan);
+    ASSERT_EQ(results.size(), 2 * c.size());
+    for (std::size_t k = 0; k < results.size(); k += 31) {
+        const std::size_t o = k / c.size(), i = k % c.size();
+        ASSERT_EQ(results[k]->Id1, outer[o]->Id1 + "-" + c[i]->Id1);
+        ASSERT_EQ(results[k]->DataOriginal[77], gb[o][77] - gc[i][77]) << k;
+    }
 }
