@@ -14,6 +14,10 @@ exits 0 only when every test the first run's pattern names ran again and
 passed, and nothing else of the rerun failed: a pattern that matched fewer or
 none, or a test Not Run, passes nothing.
 
+  tracer_reruns.py --part <output> <exit code>
+exits 0 when one part of a test program run whole (scripts/whole_part.sh)
+ended as such a test: aborted, every test it began passed, then the crash.
+
 The rule is a list of what may stand, not of what may not: no list of
 failures is ever whole (qFatal's text has no mark of its own). A test is one
 of them only when ctest saw it aborted (the tracer's crash aborts as the
@@ -166,12 +170,28 @@ def rerun_passed(report, ctest_log, rerun_report):
     return 0
 
 
+def part_tracer_only(output, code):
+    try:
+        with open(output, encoding="utf-8", errors="replace") as f:
+            out = f.read()
+    except OSError as e:
+        print(f"tracer_reruns: {e}", file=sys.stderr)
+        return 2
+    # abort() as the last act: SIGABRT, as a shell reports it.
+    if code != "134" or OTHER_FAILURE.search(out) or not passed_whole_then_crashed(out):
+        return 1
+    return 0
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--part":
+        sys.exit(part_tracer_only(sys.argv[2], sys.argv[3]))
     if len(sys.argv) == 5 and sys.argv[1] == "--rerun":
         sys.exit(rerun_passed(*sys.argv[2:]))
     if len(sys.argv) != 3:
         print("usage: tracer_reruns.py <ctest JUnit report> <ctest's output>\n"
-              "       tracer_reruns.py --rerun <first report> <first ctest output> <rerun's report>",
+              "       tracer_reruns.py --rerun <first report> <first ctest output> <rerun's report>\n"
+              "       tracer_reruns.py --part <output> <exit code>",
               file=sys.stderr)
         sys.exit(2)
     sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -4,12 +4,12 @@ one a line, longest first: "<part> <parts> <program> <index> <gtest filter>",
 <part> numbering them, <index> the part's shard of the program's <parts>.
 
 A test of tests/LongTests.cmake that takes LONG seconds or more in the
-Release build runs as a part of its own, started first: in a part with
+build (its Release or its sanitizer column) runs as a part of its own, started first: in a part with
 others it would end the phase well after the rest. The other tests of each
 program run in PARTS[program] parts (GoogleTest's shards), each without the
 tests run on their own.
 
-Usage: whole_parts.py <build folder> <tests/LongTests.cmake>"""
+Usage: whole_parts.py [--sanitizers] <build folder> <tests/LongTests.cmake>"""
 import json
 import os
 import re
@@ -23,16 +23,17 @@ PARTS = {"test_formats": 10, "test_desktop_ui": 6, "test_collection_ui": 6, "tes
          "test_app_ui": 2, "test_collection": 2, "test_tools": 2}
 
 
-def long_tests(path):
-    """{name: Release seconds} of the list in LongTests.cmake."""
+def long_tests(path, column=1):
+    """{name: seconds} of the list in LongTests.cmake: column 1 the Release
+    build's, 2 the sanitizer build's."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     listed = re.search(r"set\(vantorel_long_tests\s+(.*?)\)", text, re.S)
     found = {}
     for line in (listed.group(1) if listed else "").splitlines():
         words = line.split()
-        if len(words) == 3 and words[1].isdigit():
-            found[words[0]] = int(words[1])
+        if len(words) == 3 and words[1].isdigit() and words[2].isdigit():
+            found[words[0]] = int(words[column])
     return found
 
 
@@ -47,7 +48,8 @@ def program_of_each_test(build):
             continue
         program = next((os.path.basename(c) for c in command if os.path.basename(c).startswith("test_")), None)
         if program:
-            found[t["name"]] = program
+            # A parameterised test's name as GoogleTest knows it, without ctest's "  # GetParam() = ...".
+            found[re.sub(r"\s+# GetParam\(\) = .*$", "", t["name"])] = program
     return found
 
 
@@ -74,10 +76,14 @@ def parts(build, long_list):
 
 
 def main(argv):
+    column = 1
+    if len(argv) == 4 and argv[1] == "--sanitizers":
+        column = 2
+        argv = argv[:1] + argv[2:]
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    print("\n".join(parts(argv[1], long_tests(argv[2]))))
+    print("\n".join(parts(argv[1], long_tests(argv[2], column))))
     return 0
 
 

@@ -1,11 +1,16 @@
-# ctest starts the tests of the highest COST first, and a fresh build has no
-# timings of its own: the longest tests would start in the order they were
-# added, some of them last, and end the run well after the others. These
-# start first. Each: its name, then about its seconds in the Release build
-# and under the sanitizers (scripts/test's builds), 0 where that build skips
-# it; a test missing here, or renamed, only starts in its turn.
+# The longest tests start first: scripts/whole_parts.py runs each of those
+# that take five seconds or more as a part of its own, ahead of the others,
+# and ctest starts the tests of the highest COST first (a fresh build has no
+# timings of its own). Else they would start in their turn, some of them
+# last, and end the run well after the others. Each: its name as GoogleTest
+# gives it, then about its seconds in the Release build and under the
+# sanitizers (scripts/test's builds), 0 where that build skips it; a test
+# missing here, or renamed, only starts in its turn.
 set(vantorel_long_tests
-  CollectionReader.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn 7 65
+  EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/one_thread 2 17
+  EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/four_threads 2 17
+  EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/a_pool_of_no_threads 2 17
+  EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/a_pool_of_three 2 17
   ChartColorimetry.ExportsAreTheSameByteForByte 7 39
   ChartColorimetry.SumsOverTheSamplesAgreeWithTheGrid 6 31
   FileDialogOnTheDesktop.TheIdleApplicationSpendsNothingOnTheFoldersAnOpenDialogShowed 16 28

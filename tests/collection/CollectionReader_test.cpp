@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 #include <bit>
 #include <thread>
 #include <tuple>
@@ -1159,23 +1161,35 @@ void EveryCaseComputesAsOneReadAndComputedInTurn(CollectionReadThreads spread, i
 // reader takes every piece) and of three, version 50 whole and with a count
 // the file cannot hold, and version 32 (both read in turn, computed side by
 // side): every path of the read on any machine, with the earliest failure kept.
-TEST(CollectionReader, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
+// Each way of spreading a read over threads, a test of its own: each reads
+// and computes every case, which the sanitizers make long.
+class CollectionReaderSpread : public testing::TestWithParam<const char*> {};
+
+TEST_P(CollectionReaderSpread, EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn)
 {
     ThreadPool none(0);
     ThreadPool three(3);
-    const std::pair<const char*, CollectionReadThreads> spreads[] = {
+    const std::map<std::string, CollectionReadThreads> spreads = {
         {"one thread", {.Threads = 1}},
         {"four threads", {.Threads = 4}},
         {"a pool of no threads", {.Threads = 4, .Pool = &none}},
         {"a pool of three", {.Threads = 8, .Pool = &three}},
     };
-    for (const auto& [name, spread] : spreads)
-        for (const auto& [version, damagedCount] : {std::pair{50, false}, std::pair{50, true}, std::pair{32, false}}) {
-            SCOPED_TRACE(testing::Message() << name << ", version " << version
-                                            << (damagedCount ? ", count damaged" : ""));
-            EveryCaseComputesAsOneReadAndComputedInTurn(spread, version, damagedCount);
-        }
+    const std::string name = GetParam();
+    const CollectionReadThreads& spread = spreads.at(name);
+    for (const auto& [version, damagedCount] : {std::pair{50, false}, std::pair{50, true}, std::pair{32, false}}) {
+        SCOPED_TRACE(testing::Message() << name << ", version " << version << (damagedCount ? ", count damaged" : ""));
+        EveryCaseComputesAsOneReadAndComputedInTurn(spread, version, damagedCount);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSpread, CollectionReaderSpread,
+                         testing::Values("one thread", "four threads", "a pool of no threads", "a pool of three"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(CollectionReader, MissingAndUnreadableFiles)
 {

@@ -201,6 +201,32 @@ class TracerReruns(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
 
 
+class WholePart(unittest.TestCase):
+    """--part: one part of a program run whole, its output and exit code."""
+
+    def test_a_part_runs_again_only_when_it_passed_whole_then_met_the_tracer(self):
+        whole = ONE_TEST + ONE_PASSED + PASSED
+        cases = [
+            ("passed whole, then the tracer", whole + CRASH, "134", 0),
+            ("the same output, ended otherwise", whole + CRASH, "1", 1),
+            ("a failure, then the tracer", ONE_TEST + "x.cpp:3: Failure\n[  FAILED  ] A.One (3 ms)\n" + PASSED + CRASH,
+             "134", 1),
+            ("a leak, then the tracer", whole + "==1==ERROR: LeakSanitizer: detected memory leaks\n" + CRASH, "134", 1),
+            ("cut short", ONE_TEST + CRASH, "134", 1),
+        ]
+        with tempfile.TemporaryDirectory(prefix="whole_part_") as folder:
+            for name, out, code, expected in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, "part.log")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(out)
+                    done = subprocess.run([sys.executable, TOOL, "--part", path, code], capture_output=True, text=True)
+                    self.assertEqual(done.returncode, expected)
+            done = subprocess.run([sys.executable, TOOL, "--part", os.path.join(folder, "none.log"), "134"],
+                                  capture_output=True, text=True)
+            self.assertEqual(done.returncode, 2)
+
+
 def sanitizer_phase(tests):
     """scripts/test's sanitizer phase (sanitizer_ctest) over `tests`, each
     tiny_test's with what it does when run again. Returns the phase's exit
