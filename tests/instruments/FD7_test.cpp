@@ -114,7 +114,7 @@ TEST_F(FD7Test, ReadingsComeOnTheTriggerWordAlone)
     std::string message;
     ASSERT_TRUE(Connect(app, message));
     ASSERT_TRUE(Calibrated(false, message));
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.NoiseFree();
     std::vector<double> values(75, 0.0);
     bool pressed = true;
@@ -167,7 +167,7 @@ TEST_F(FD7Test, AReadingTakesTheModeOfItsWindow)
     ASSERT_TRUE(Connect(app, message));
     ASSERT_TRUE(Calibrated(false, message));
     ASSERT_TRUE(Calibrated(true, message));
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.NoiseFree();
     std::vector<double> values(75, 0.0);
     bool pressed = false;

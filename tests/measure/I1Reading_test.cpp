@@ -27,7 +27,7 @@ protected:
         }
         // The multi-condition reading selects no mode: it reads in the one calibration left.
         ASSERT_EQ(I1Pro3SetOption(device, "MeasurementMode", "ReflectanceSpot"), 0);
-        sim.Target(Sample);
+        sim.Target(kSample);
         sim.ClearLog();
     }
     SimLibrary sim{"libi1Pro3.so"};
@@ -154,7 +154,7 @@ TEST_F(I1ReadingTest, MessagesOfCodes)
 
 TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
 {
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.Control<void (*)(int)>("Sim_SetStoredSamples")(3);
     const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, "");
     int64_t code = -1;
