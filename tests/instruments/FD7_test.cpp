@@ -2,6 +2,8 @@
 
 #include "instruments/FD7Module.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace FD7Tests {
 using namespace FD7Module;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(FD7Test, AReadingTakesTheModeOfItsWindow)
     ASSERT_EQ(Read(1, 36, values, pressed), 0);
     EXPECT_EQ(sim.Calls().at(1), "DISetProperty(dev,0,0)");
 }
+
+} // namespace FD7Tests

@@ -3,6 +3,8 @@
 #include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1Pro3Tests {
 using namespace I1Pro3Module;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_F(I1Pro3Test, OneTriggerServesEachConditionByItsIndex)
     EXPECT_EQ(I1Pro3GetNumberOfAvailableSamples(app.i1Pro3Device), 5000);
     EXPECT_EQ(I1Pro3GetSpectrum(app.i1Pro3Device, m[0], 1), 14);
 }
+
+} // namespace I1Pro3Tests

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1ProTests {
 using namespace I1ProModule;
 
 namespace {
@@ -263,3 +265,5 @@ TEST_F(I1ProTest, AFlashStoresSeveralReadingsToDrain)
     EXPECT_GT(first[18], last[18]); // the flash fades
     EXPECT_EQ(I1GetSpectrum(app.i1Device, last, n), 14);
 }
+
+} // namespace I1ProTests

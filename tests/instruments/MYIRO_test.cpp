@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace MYIROTests {
 using namespace MYIROModule;
 
 namespace {
@@ -268,3 +270,5 @@ TEST_F(MYIROTest, SoundSettingTakesTheLowByte)
     sim.Fail("FDX_Disconnect", 1, -5);
     EXPECT_EQ(driver.Disconnect(), -5);
 }
+
+} // namespace MYIROTests

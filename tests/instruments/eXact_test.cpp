@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace eXactTests {
 using namespace eXactModule;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(eXactTest, AMissingFunctionLeavesTheValuesAlone)
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("/nonexistent/libeXact.so"), std::string::npos);
 }
+
+} // namespace eXactTests

@@ -5,6 +5,8 @@
 #include "measure/I1Reading.h"
 #include "measure/Series.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1ReadingTests {
 using namespace I1Pro3Module;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(I1Pro3Series, TransmissiveAndLightFiguresOfThreeReadings)
     EXPECT_DOUBLE_EQ(light.Sum(7), 6.0);
     EXPECT_DOUBLE_EQ(light.SumSquares(7), 14.0);
 }
+
+} // namespace I1ReadingTests
