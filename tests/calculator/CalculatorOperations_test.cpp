@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace CalculatorOperationsTests {
 using namespace Calculator;
 
 namespace {
@@ -556,3 +558,5 @@ TEST(CalculatorLongLists, EveryResultIsMadeOfItsOwnRowsGrids)
         ASSERT_EQ(results[k]->DataOriginal[77], gb[o][77] - gc[i][77]) << k;
     }
 }
+
+} // namespace CalculatorOperationsTests

@@ -75,9 +75,9 @@ protected:
     WinMeasChartRefl* ConnectMyiro(const SimLibrary& myiro)
     {
         myiro.Reset();
-        myiro.Target(WhiteTile);
+        myiro.Target(kWhiteTile);
         WinMeasChartRefl* w = Connect("MYIRO-1");
-        myiro.Target(Sample);
+        myiro.Target(kSample);
         return w;
     }
     // Four patches: their specimen ids, `perPatch` specimens each, the map painted.
@@ -107,10 +107,10 @@ protected:
 TEST_F(ChartEndToEnd, I1ProDrainsAtStartAndMeasuresFourPatchesFromEightPresses)
 {
     SetDevices(i1, 1, "i1Pro");
-    i1.Target(WhiteTile);
+    i1.Target(kWhiteTile);
     WinMeasChartRefl* w = Connect("i1Pro");
     ASSERT_NE(w, nullptr);
-    i1.Target(Sample);
+    i1.Target(kSample);
     i1.NoiseFree();
     i1.Control<void (*)()>("Sim_PressButton")(); // before Start: drained
     w->BtnStartStop->click();
@@ -145,11 +145,11 @@ TEST_F(ChartEndToEnd, I1Pro3ThreeConditionsAndM3)
     SetDevices(i1Pro3, 1, "i1Pro3(LA)");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.illuminant);
-        i1Pro3.Target(WhiteTile);
+        i1Pro3.Target(kWhiteTile);
         WinMeasChartRefl* w = Connect("i1Pro3(LA)", k.choice);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(application->InstrumentIlluminant, k.illuminant);
-        i1Pro3.Target(Sample);
+        i1Pro3.Target(kSample);
         i1Pro3.NoiseFree();
         w->BtnStartStop->click();
         i1Pro3.QueueFactors({1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 1.0, 0.5});

@@ -11,6 +11,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/Instrument.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/SimTargets.h"
 #include "support/Tables.h"
 
 #include <QCheckBox>
@@ -26,7 +27,6 @@
 
 namespace {
 
-enum { kSample = 3 };
 constexpr Color kWhite{255, 255, 255};
 
 // An instrument object whose reads a test scripts.

@@ -11,6 +11,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/SimTargets.h"
 #include "instruments/eXactModule.h"
 #include "measure/AcquisitionFixture.h"
 #include "ChartFixtures.h"
@@ -26,8 +27,6 @@
 #include <functional>
 
 namespace {
-
-enum { kWhite = 1, kLightBox = 2, kSample = 3 };
 
 
 class ChartVendorTest : public AcquisitionTest {
@@ -78,7 +77,7 @@ protected:
     void ConnectExact()
     {
         ASSERT_TRUE(eXactModule::eXact_Connect());
-        exact.Target(kWhite);
+        exact.Target(kWhiteTile);
         ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
         exact.Target(kSample);
         application->InstrumentName = "eXact";
@@ -268,7 +267,7 @@ TEST_F(ChartVendorTest, FD7ReadsAfterItsButtonAndARefusedMeasurementCountsNothin
 {
     std::string message;
     ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
-    fd7.Target(kWhite);
+    fd7.Target(kWhiteTile);
     fd7.Control<void (*)(int)>("Sim_PressButton")(1);
     ASSERT_TRUE(FD7Module::Calibrate(true, 0, nullptr, message)) << message;
     fd7.Target(kSample);
@@ -389,7 +388,7 @@ TEST_F(ChartVendorTest, UnpluggedFD7OrEXactCountsNothing)
          [&] {
              std::string message;
              ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
-             fd7.Target(kWhite);
+             fd7.Target(kWhiteTile);
              fd7.Control<void (*)(int)>("Sim_PressButton")(1);
              ASSERT_TRUE(FD7Module::Calibrate(true, 0, nullptr, message)) << message;
              fd7.Target(kSample);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ChartFileTests {
 using namespace ChartFile;
 
 namespace {
@@ -234,3 +236,5 @@ TEST(ChartFileRead, RowsStopWhenTheNextWouldNotFitAndThoseBeforeStay) {
     EXPECT_FALSE(whole.MemoryShort);
     EXPECT_EQ(whole.Rows.size(), 100000u);
 }
+
+} // namespace ChartFileTests

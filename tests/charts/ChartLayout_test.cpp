@@ -4,6 +4,8 @@
 
 #include "common/NumberFormat.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ChartLayoutTests {
 using namespace ChartLayout;
 
 TEST(ChartNaming, Table) {
@@ -144,3 +146,5 @@ TEST(ChartPreview, Scales) {
     EXPECT_FALSE(PreviewScale(380, 380, -3, 0).has_value());
     EXPECT_EQ(ToPixels(1e300, s20), 1000000);
 }
+
+} // namespace ChartLayoutTests

@@ -46,7 +46,7 @@ protected:
         application->InstrumentName = "ColorEye XTH";
         application->InstrumentGeometry = "Sphere-SCI";
         application->InstrumentAperture = "10 mm";
-        w = new RecordingRefl;
+        w = new RecordingChartRefl;
         w->ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     }
     void TearDown() override
@@ -92,7 +92,7 @@ protected:
 
     SerialSimProcess sim;
     std::unique_ptr<QtPlatform> qt;
-    RecordingRefl* w = nullptr;
+    RecordingChartRefl* w = nullptr;
 };
 
 } // namespace
@@ -197,7 +197,7 @@ TEST_F(ButtonRoad, AnI1ProButtonReachesItsMemberOnTheNextTick)
     ASSERT_NE(application->i1Device, nullptr);
     application->InstrumentName = "i1Pro";
 
-    RecordingTrans trans;
+    RecordingChartTrans trans;
     trans.ChartLoaded(TestChart(ChartFile::ChartType::Transmissive, 1));
     trans.BtnStartStop->click();
     trans.R.Calls.clear();
@@ -222,7 +222,7 @@ TEST_F(ButtonRoad, AnI1Pro3ButtonReachesItsMemberOnTheNextTick)
     application->InstrumentName = "i1Pro3(LA)";
     application->InstrumentIlluminant = "M3";
 
-    RecordingRefl refl;
+    RecordingChartRefl refl;
     refl.ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     refl.BtnStartStop->click();
     EXPECT_EQ(refl.R.Calls, std::vector<std::string>{"Flushi1Pro3"});
@@ -245,7 +245,7 @@ TEST_F(ButtonRoad, TheCombinedColorEyeGeometryArmsNothing)
     application->InstrumentGeometry = "Sphere-SCI+SCE";
     application->InstrumentAperture = "5 mm";
 
-    RecordingRefl refl;
+    RecordingChartRefl refl;
     refl.ChartLoaded(TestChart(ChartFile::ChartType::Reflective, 1));
     refl.BtnStartStop->click();
     EXPECT_EQ(rec.MessageTexts().back(), "** Error ** Charts are measured in one geometry; choose Sphere-SCI or "

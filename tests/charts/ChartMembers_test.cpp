@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ChartMembersTests {
 using namespace ChartMembers;
 
 TEST(ChartMemberTable, EachMemberSaysHowItsSpecimensDiffer)
@@ -146,3 +148,5 @@ TEST(ChartPatchAdvance, ThreeCompletionsOfATwoPatchChartEndInUntitled)
     EXPECT_EQ(run.prgb, (std::vector<Color>{colours[0], colours[1]}));
     EXPECT_EQ(run.Instruction(), "Measure patch: Untitled-1");
 }
+
+} // namespace ChartMembersTests

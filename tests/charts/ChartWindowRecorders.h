@@ -23,7 +23,7 @@ struct Recorder {
     }
 };
 
-class RecordingRefl : public WinMeasChartRefl {
+class RecordingChartRefl : public WinMeasChartRefl {
 public:
     Recorder R;
     void GetSpecimeni1() override { R.Note("GetSpecimeni1"); }
@@ -50,7 +50,7 @@ public:
     void GetSpecimen_M0M1M2() override { R.Note("GetSpecimen_M0M1M2"); }
 };
 
-class RecordingTrans : public WinMeasChartTrans {
+class RecordingChartTrans : public WinMeasChartTrans {
 public:
     Recorder R;
     void Flushi1() override { R.Calls.push_back("Flushi1"); }

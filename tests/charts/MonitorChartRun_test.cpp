@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace MonitorChartRunTests {
 using namespace MonitorChartRun;
 
 namespace {
@@ -105,3 +107,5 @@ TEST(MonitorChartRun, PatchPointerWrapsAndRestartsBeyondTheChart)
     EXPECT_EQ(ValidPatch(4, 10), 4);
     EXPECT_EQ(NextPatch(0, 0), 0);
 }
+
+} // namespace MonitorChartRunTests

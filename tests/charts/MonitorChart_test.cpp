@@ -4,6 +4,8 @@
 
 #include <array>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace MonitorChartTests {
 using namespace MonitorChart;
 
 TEST(MonitorLevels, RoundedHalfUp) {
@@ -82,3 +84,5 @@ TEST(MonitorChart, RowsReadAsWritten) {
     EXPECT_EQ(shortRow.B, 0);
     EXPECT_EQ(MonitorChart::ReadRow({}).Id, "");
 }
+
+} // namespace MonitorChartTests

@@ -83,16 +83,16 @@ protected:
         SetDecimalSeparator(savedSeparator);
         AppWindowTest::TearDown();
     }
-    RecordingRefl* Refl()
+    RecordingChartRefl* Refl()
     {
         if (!refl)
-            refl = new RecordingRefl;
+            refl = new RecordingChartRefl;
         return refl.data();
     }
-    RecordingTrans* Trans()
+    RecordingChartTrans* Trans()
     {
         if (!trans)
-            trans = new RecordingTrans;
+            trans = new RecordingChartTrans;
         return trans.data();
     }
     void Instrument(const std::string& name, const std::string& illuminant = "", const std::string& filter = "",
@@ -118,8 +118,8 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
-    QPointer<RecordingRefl> refl;
-    QPointer<RecordingTrans> trans;
+    QPointer<RecordingChartRefl> refl;
+    QPointer<RecordingChartTrans> trans;
     char savedSeparator = '.';
 };
 
@@ -187,7 +187,7 @@ TEST_F(ChartWindowTest, StatesFromOpeningToStop)
 TEST_F(ChartWindowTest, AChartWithoutPatchesLeavesStartDisabledAndStopsTheRun)
 {
     Instrument("i1Pro");
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     w->BtnStartStop->click();
     w->ChartLoaded(ReflectiveChart(""));
@@ -228,7 +228,7 @@ TEST_F(ChartWindowTest, ReflectiveTickDispatch)
         {"MYIRO-1", "", "", "GetSpecimen"},
         {"MYIRO-1", "M0+M1+M2", "", "GetSpecimen_M0M1M2"},
     };
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Instrument) + " " + c.Illuminant + " " + c.Filter);
         Instrument(c.Instrument, c.Illuminant, c.Filter);
@@ -258,7 +258,7 @@ TEST_F(ChartWindowTest, ReflectiveMeasureDispatch)
         {"eXact", "D50", ""},
         {"SpectroScan", "", ""},
     };
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     for (const Case& c : table) {
         SCOPED_TRACE(std::string(c.Instrument) + " " + c.Illuminant);
         Instrument(c.Instrument, c.Illuminant);
@@ -294,7 +294,7 @@ TEST_F(ChartWindowTest, TransmissiveTickAndMeasureDispatch)
         {"ColorEye XTH", "", ""},
         {"eXact", "", ""},
     };
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     WinCollection* collection = application->NewCollectionWindow();
     collection->show();
     windowRegistry().notifyActivated(collection);
@@ -345,7 +345,7 @@ TEST_F(ChartWindowTest, TheCombinedGeometryIsRefusedAndNothingIsArmed)
 {
     Instrument("ColorEye XTH", "", "", "Sphere-SCI+SCE", "10 mm");
     TestSerialPort* port = XthPort();
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     w->BtnStartStop->click();
     EXPECT_EQ(rec.MessageTexts(),
@@ -359,7 +359,7 @@ TEST_F(ChartWindowTest, ColorEyeReplyTakenOnTheTickThatSeesItsEnd)
 {
     Instrument("ColorEye XTH", "", "", "Sphere-SCE", "10 mm");
     TestSerialPort* port = XthPort();
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     w->BtnStartStop->click();
     ASSERT_TRUE(ColorEyeXTH::xthtriggered);
@@ -384,7 +384,7 @@ TEST_F(ChartWindowTest, AnErrorEscapingAnAcquisitionIsShownOnceAndEndsTheRun)
 {
     for (bool fromTheAcquisition : {false, true}) {
         SCOPED_TRACE(fromTheAcquisition ? "acquisition" : "instrument query");
-        RecordingRefl* w = Refl();
+        RecordingChartRefl* w = Refl();
         Instrument("ColorEye XTH", "", "", "Sphere-SCI", "5 mm");
         XthPort();
         if (fromTheAcquisition) {
@@ -410,7 +410,7 @@ TEST_F(ChartWindowTest, AnErrorEscapingAnAcquisitionIsShownOnceAndEndsTheRun)
 TEST_F(ChartWindowTest, AnInstrumentThatCannotBeArmedDoesNotStart)
 {
     Instrument("ColorEye XTH", "", "", "Sphere-SCI", "10 mm");
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     w->ChartLoaded(TransmissiveChart());
     w->BtnStartStop->click();
     EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{"The ColorEye XTH is not connected."});
@@ -420,7 +420,7 @@ TEST_F(ChartWindowTest, AnInstrumentThatCannotBeArmedDoesNotStart)
 TEST_F(ChartWindowTest, MeasureWhileStoppedLeavesTheTimerOff)
 {
     Instrument("i1Pro");
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     w->R.During = [w] {
         w->PausePolling();
         w->ResumePolling();
@@ -438,7 +438,7 @@ TEST_F(ChartWindowTest, MeasureWhileStoppedLeavesTheTimerOff)
 TEST_F(ChartWindowTest, StopAfterTwoOfThreeReadingsMeasuresThePatchAgainFromItsFirst)
 {
     Instrument("i1Pro");
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     std::vector<std::shared_ptr<Specimen>> done;
     // One reading as an acquisition takes it.
     w->R.During = [w, &done] {
@@ -482,7 +482,7 @@ TEST_F(ChartWindowTest, StopAfterTwoOfThreeReadingsMeasuresThePatchAgainFromItsF
 
 TEST_F(ChartWindowTest, CountFieldAndArrows)
 {
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     const std::pair<const char*, const char*> typed[] = {
         {"abc", "1"}, {"0", "1"}, {"-4", "1"}, {"", "1"}, {"2.9", "2"}, {"150", "150"}};
     for (const auto& [text, shown] : typed) {
@@ -499,7 +499,7 @@ TEST_F(ChartWindowTest, CountFieldAndArrows)
 
 TEST_F(ChartWindowTest, ProductionDateFocusHandling)
 {
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     QLineEdit* f = w->FldProdDate;
     f->setText(QStringLiteral("2020-5-3"));
     Focus(f, QEvent::FocusOut);
@@ -518,7 +518,7 @@ TEST_F(ChartWindowTest, ProductionDateFocusHandling)
 
 TEST_F(ChartWindowTest, AudioSignalsPlayOnlyWhenAsked)
 {
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->AudioNext(false);
     w->AudioDone(false);
     EXPECT_TRUE(rec.Notes.empty());
@@ -531,7 +531,7 @@ TEST_F(ChartWindowTest, AudioSignalsPlayOnlyWhenAsked)
 
 TEST_F(ChartWindowTest, MapFramesTheCurrentPatchAndAClickPicksAnother)
 {
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     const QImage before = w->CanChart->grab().toImage();
     // Patch A1 is at 16, 32 with 48 x 64 pixels; A2 begins at x 64.
@@ -567,7 +567,7 @@ TEST_F(ChartWindowTest, EachWindowRemembersItsOwnPosition)
 TEST_F(ChartWindowTest, ClosingWhileMeasuringStopsThePolling)
 {
     Instrument("PR-655");
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     w->BtnStartStop->click();
     w->Event_Close();
@@ -580,7 +580,7 @@ TEST_F(ChartWindowTest, ClosingWhileMeasuringStopsThePolling)
 TEST_F(ChartWindowTest, ReturnPressesMeasureOnlyWhileItIsEnabled)
 {
     Instrument("i1Pro");
-    RecordingRefl* w = Refl();
+    RecordingChartRefl* w = Refl();
     w->ChartLoaded(ReflectiveChart());
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_TRUE(w->R.Calls.empty());
@@ -593,7 +593,7 @@ TEST_F(ChartWindowTest, ReturnPressesMeasureOnlyWhileItIsEnabled)
 TEST_F(ChartWindowTest, AnyErrorOfAMeasurePressIsShownOnceAndEndsTheRun)
 {
     Instrument("PR-655");
-    RecordingTrans* w = Trans();
+    RecordingChartTrans* w = Trans();
     w->R.During = [] { throw std::runtime_error("The Photo Research instrument sent no reading."); };
     w->ChartLoaded(TransmissiveChart());
     w->BtnStartStop->click();

@@ -30,7 +30,7 @@ std::vector<uint8_t> Write(int version, const Specimens& specimens, const std::s
     return bytes;
 }
 
-CollectionDocument ReadBack(const std::vector<uint8_t>& bytes)
+CollectionDocument DocumentOf(const std::vector<uint8_t>& bytes)
 {
     CollectionDocument doc;
     std::string error;
@@ -40,7 +40,7 @@ CollectionDocument ReadBack(const std::vector<uint8_t>& bytes)
 
 std::shared_ptr<Specimen> FirstOf(const std::vector<uint8_t>& bytes)
 {
-    const CollectionDocument doc = ReadBack(bytes);
+    const CollectionDocument doc = DocumentOf(bytes);
     return doc.Specimens.empty() ? std::make_shared<Specimen>() : doc.Specimens[0];
 }
 
@@ -108,7 +108,7 @@ TEST(CollectionWriter, SamplesGoOutAsSinglePrecision)
     const std::vector<uint8_t> bytes = Write(50, {s});
     const std::vector<uint8_t> tail(bytes.end() - 4, bytes.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{0x3D, 0xCC, 0xCC, 0xCD}));
-    EXPECT_EQ(ReadBack(bytes).Specimens.at(0)->DataOriginal[0], 0.10000000149011612);
+    EXPECT_EQ(DocumentOf(bytes).Specimens.at(0)->DataOriginal[0], 0.10000000149011612);
 
     // The largest singles, and what rounds to them, are stored.
     auto wide = Spectrum(3, 380, 10, 3);
@@ -413,7 +413,7 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
     for (int version : {50, 32, 2}) {
         SCOPED_TRACE(version);
         std::vector<std::string> warnings;
-        const CollectionDocument doc = ReadBack(Write(version, all, "Notes – ü", &warnings));
+        const CollectionDocument doc = DocumentOf(Write(version, all, "Notes – ü", &warnings));
         EXPECT_EQ(doc.Version, version);
         EXPECT_EQ(doc.Settings.Description, version == 2 ? "" : "Notes – ü");
         ASSERT_EQ(doc.Specimens.size(), all.size());
@@ -558,7 +558,7 @@ TEST(CollectionWriter, AnUnknownTypeEyeOneSpecimenSurvivesVersionTwo)
         0x65, 0x00, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
         0x01, 0x7c, 0x01, 0x7c, 0x00, 0x0a, 0x00, 0x01, 0x3f, 0x00, 0x00, 0x00};
     ASSERT_EQ(v50.size(), 51u);
-    const CollectionDocument doc = ReadBack(v50);
+    const CollectionDocument doc = DocumentOf(v50);
     ASSERT_EQ(doc.Specimens.size(), 1u);
     EXPECT_EQ(doc.Specimens[0]->Type, -1);
     EXPECT_EQ(doc.Specimens[0]->Instrument, "EyeOne");
@@ -580,7 +580,7 @@ TEST(CollectionWriter, VersionTwoWarnsOfWhatItCannotHoldInsteadOfWritingStaleDat
     auto strange = Spectrum(9, 380, 10, 41);
     strange->Id1 = "nine";
     std::vector<std::string> warnings;
-    const CollectionDocument doc = ReadBack(Write(2, {odd, monitor, strange}, "", &warnings));
+    const CollectionDocument doc = DocumentOf(Write(2, {odd, monitor, strange}, "", &warnings));
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "the spectrum, whose step cannot be brought to 10 nm (saved as zeros) of 1 specimen (\"six\")",
                             "the type emissive-monitor (read back as emissive-light) of 1 specimen (\"screen\")",
@@ -613,7 +613,7 @@ TEST(CollectionWriter, ListOrderIsRecordOrderAndOldFilesReadAsBefore)
     d.strs({"", "", "", "", ""}).i16(1).str("").i16(380).i16(390).i16(10).i16(2);
     d.f32(500.0f).f32(400.0f).f32(600.0f).f32(10.0f);
     d.f32(250.0f).f32(200.0f).f32(300.0f).f32(5.0f);
-    const CollectionDocument old = ReadBack(d.b);
+    const CollectionDocument old = DocumentOf(d.b);
     const Specimen& lamp = *old.Specimens.at(0);
     EXPECT_DOUBLE_EQ(lamp.DataOriginal[0], 0.5);
     EXPECT_DOUBLE_EQ(lamp.DataStdDev[1], 0.005);
@@ -621,7 +621,7 @@ TEST(CollectionWriter, ListOrderIsRecordOrderAndOldFilesReadAsBefore)
     EXPECT_EQ(Write(2, old.Specimens), d.b);
 
     Specimens order{Spectrum(3, 380, 10, 2), Spectrum(4, 380, 10, 2), Spectrum(2, 380, 10, 2)};
-    const CollectionDocument back = ReadBack(Write(50, order));
+    const CollectionDocument back = DocumentOf(Write(50, order));
     EXPECT_EQ(back.Specimens.at(0)->Type, 3);
     EXPECT_EQ(back.Specimens.at(1)->Type, 4);
     EXPECT_EQ(back.Specimens.at(2)->Type, 2);

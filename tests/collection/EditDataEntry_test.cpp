@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace EditDataEntryTests {
 using namespace EditDataEntry;
 
 namespace {
@@ -264,3 +266,5 @@ TEST(EditDataStore, AnExistingSpecimenKeepsItsOwnRangeButNotAnUnresampledStep)
     EXPECT_FALSE(r8.Stored);
     EXPECT_EQ(Texts(r8), std::vector<std::string>{RangeMessage(RangeField::Inc)});
 }
+
+} // namespace EditDataEntryTests

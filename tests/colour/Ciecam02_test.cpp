@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace Ciecam02Tests {
 using namespace ColorModule;
 
 // Reference values worked from the CIE 159:2004 equations (average surround c = 0.69,
@@ -282,3 +284,5 @@ TEST(XYZtoCIECAM02JCMh, ManyColoursGiveWhatEachGivesAlone)
     EXPECT_THROW(XYZtoCIECAM02JCMh(X, Y, Z, 95.047, 100, 108.883, 100, 0.69, 1.0, shorter, shorter, shorter, shorter),
                  std::out_of_range);
 }
+
+} // namespace Ciecam02Tests

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ColourDifferenceTests {
 using namespace ColorModule;
 
 // Sharma, Wu and Dalal (2005), "The CIEDE2000 colour-difference formula: implementation
@@ -153,3 +155,5 @@ TEST(DeltaECMC, LightnessWeightAtSixteen)
     EXPECT_NEAR(DeltaECMC(15.999, 0, 0, 0, 0, 14.999, 0, 0, 0, 0, 1, 1), 1.0 / 0.511, 1e-9);
     EXPECT_EQ(DeltaECMC(50, 10, 20, std::hypot(10, 20), 63.4, 50, 10, 20, std::hypot(10, 20), 63.4, 2, 1), 0.0);
 }
+
+} // namespace ColourDifferenceTests

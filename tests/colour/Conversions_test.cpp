@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ConversionsTests {
 using namespace ColorModule;
 
 namespace {
@@ -437,3 +439,5 @@ TEST_F(DominantWavelength, ReplacedLocusIsSearchedAsItNowStands)
     EXPECT_EQ(differing, 0);
     SetColorDefaults1();  // the standard loci again for whatever runs next
 }
+
+} // namespace ConversionsTests

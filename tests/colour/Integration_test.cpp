@@ -19,7 +19,7 @@ namespace {
 using Grid = std::vector<double>;
 
 // An illuminant of the 5 nm CIE table on the 1 nm grid at the table scale (published / 100).
-Grid Illuminant(int column)
+Grid TableIlluminant(int column)
 {
     Grid v(81), out(401);
     for (int i = 0; i < 81; ++i)
@@ -55,7 +55,7 @@ struct XYZ {
 // the 2° observer. Illuminant A: x 0.44757, y 0.40745 and x 0.45117, y 0.40594.
 TEST_F(Integration, WhitePointsOfD65AndAAgreeWithCie15)
 {
-    const Grid d65 = Illuminant(kColD65), a = Illuminant(kColA);
+    const Grid d65 = TableIlluminant(kColD65), a = TableIlluminant(kColA);
     Grid diffuser(401, 1.0);
     const struct {
         int observer;
@@ -117,7 +117,7 @@ TEST_F(Integration, EqualEnergyStimulusIsNearlyAchromatic)
 
 TEST_F(Integration, SpectrumToXYZMatchesTheDedicatedFormsBitForBit)
 {
-    const Grid s = Ramp(0.5, 0.4), d65 = Illuminant(kColD65), ones(401, 1.0);
+    const Grid s = Ramp(0.5, 0.4), d65 = TableIlluminant(kColD65), ones(401, 1.0);
     for (int64_t observer : {0, 1}) {
         SCOPED_TRACE(observer);
         XYZ abs, refl, eq, t;
@@ -174,7 +174,7 @@ TEST_F(Integration, AbsoluteAndRelativeScales)
 
 TEST_F(Integration, IlluminantScaleCancelsAndOnlyObserverZeroIsTwoDegree)
 {
-    const Grid s = Ramp(0.4, 0.3), d65 = Illuminant(kColD65);
+    const Grid s = Ramp(0.4, 0.3), d65 = TableIlluminant(kColD65);
     Grid d65x4(d65), d65x3(d65);
     for (double& v : d65x4)
         v *= 4;
@@ -202,7 +202,7 @@ TEST_F(Integration, IlluminantScaleCancelsAndOnlyObserverZeroIsTwoDegree)
 
 TEST_F(Integration, ShortArraysThrowAndLeaveTheOutputsLongerArraysUseTheFirst401)
 {
-    const Grid shortOne(400, 1.0), ones(401, 1.0), d65 = Illuminant(kColD65);
+    const Grid shortOne(400, 1.0), ones(401, 1.0), d65 = TableIlluminant(kColD65);
     double X = -1, Y = -2, Z = -3;
     EXPECT_THROW(ColorModule::SpectrumToXYZRefl(0, d65, shortOne, X, Y, Z), std::out_of_range);
     EXPECT_THROW(ColorModule::SpectrumToXYZRefl(0, shortOne, ones, X, Y, Z), std::out_of_range);
@@ -247,13 +247,13 @@ TEST(ReflectiveColorimetry, EveryValueEqualsItsOwnFunctionBitForBit)
     } parts[] = {{380, 780}, {380, 730}, {400, 700}, {555, 555}, {381, 779}, {700, 780}};
     for (int64_t observer : {0, 1}) {
         ColorModule::IlluminantWeights w;
-        ColorModule::MakeIlluminantWeights(observer, Illuminant(kColA), w);
+        ColorModule::MakeIlluminantWeights(observer, TableIlluminant(kColA), w);
         for (const auto& p : parts) {
             SCOPED_TRACE(std::to_string(observer) + " " + std::to_string(p.start) + ".." + std::to_string(p.end));
             ColorModule::ReflectiveValues v;
             ASSERT_TRUE(ColorModule::ReflectiveColorimetry(w, spectrum, p.start, p.end, v));
             double X, Y, Z, W, T;
-            ColorModule::SpectrumToXYZRefl(observer, Illuminant(kColA), spectrum, X, Y, Z);
+            ColorModule::SpectrumToXYZRefl(observer, TableIlluminant(kColA), spectrum, X, Y, Z);
             EXPECT_EQ(std::bit_cast<uint64_t>(v.X), std::bit_cast<uint64_t>(X));
             EXPECT_EQ(std::bit_cast<uint64_t>(v.Y), std::bit_cast<uint64_t>(Y));
             EXPECT_EQ(std::bit_cast<uint64_t>(v.Z), std::bit_cast<uint64_t>(Z));
@@ -297,7 +297,7 @@ TEST(ReflectiveColorimetry, TheDiffuserGivesTheWhitePointAndATenthADensityOfOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.observer);
         ColorModule::IlluminantWeights w;
-        ColorModule::MakeIlluminantWeights(c.observer, Illuminant(kColA), w);
+        ColorModule::MakeIlluminantWeights(c.observer, TableIlluminant(kColA), w);
         ColorModule::ReflectiveValues white, tenth;
         ASSERT_TRUE(ColorModule::ReflectiveColorimetry(w, Grid(401, 1.0), 380, 780, white));
         EXPECT_NEAR(white.X, c.X, c.tol);
@@ -319,8 +319,8 @@ TEST(SamplesToXYZRefl, EachSampleEqualsItsOwnSumBitForBit)
 {
     FillTables();
     ColorModule::ReflWeights a, b;
-    ColorModule::MakeReflWeights(0, Illuminant(kColA), a);
-    ColorModule::MakeReflWeights(1, Illuminant(kColD65), b);
+    ColorModule::MakeReflWeights(0, TableIlluminant(kColA), a);
+    ColorModule::MakeReflWeights(1, TableIlluminant(kColD65), b);
     const struct {
         const Array2D<double>& rows;
         const ColorModule::SampleColumns& columns;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace RgbSpacesTests {
 using namespace ColorModule;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(CheckCustomRGBSpace, RefusesValuesThatGiveNoMatrix)
         EXPECT_NE(CheckCustomRGBSpace(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6], c.v[7], c.v[8]), "");
     }
 }
+
+} // namespace RgbSpacesTests

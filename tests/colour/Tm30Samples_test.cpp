@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace Tm30SamplesTests {
 using namespace ColorModule;
 
 namespace {
@@ -125,3 +127,5 @@ TEST_F(Tm30Samples, FillingAgainWritesTheSameValues)
     EXPECT_EQ(gtcr, r);
     EXPECT_EQ(gtm30binB, binB);
 }
+
+} // namespace Tm30SamplesTests

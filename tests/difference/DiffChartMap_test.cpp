@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace DiffChartMapTests {
 using namespace DiffChartMap;
 
 namespace {
@@ -253,3 +255,5 @@ TEST(DiffChartMapTest, EditingALimitPushesTheLimitsItReaches)
         EXPECT_EQ(message, c.message);
     }
 }
+
+} // namespace DiffChartMapTests

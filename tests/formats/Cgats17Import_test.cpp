@@ -107,7 +107,7 @@ TEST(Cgats17Import, DecimalValuesAndOtherFieldsAfterThePairs)
     EXPECT_THAT(Values(*r.Specimens[0]), ElementsAre(0.453, 0.5));
 }
 
-std::string Format(int fields, const std::string& names, const std::string& sets, const std::string& data)
+std::string Cgats17Text(int fields, const std::string& names, const std::string& sets, const std::string& data)
 {
     return "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(fields) + "\nBEGIN_DATA_FORMAT\n" + names
            + "\nEND_DATA_FORMAT\n" + sets + "\nBEGIN_DATA\n" + data + "END_DATA\n";
@@ -128,24 +128,24 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
     } cases[] = {
         {"no spectral data", "CGATS.17\nNUMBER_OF_FIELDS 1\n", kCgatsNoSpectralData, 0},
         {"SPECTRAL_NM only on the last line", "CGATS.17\nNUMBER_OF_FIELDS 1\nSPECTRAL_NM", kCgatsNoSpectralData, 0},
-        {"field count differs", Format(4, kPct, "NUMBER_OF_SETS 1", kRecordA),
+        {"field count differs", Cgats17Text(4, kPct, "NUMBER_OF_SETS 1", kRecordA),
          std::string(kCgatsFieldCountMismatch) + " No specimen was read.", 0},
         {"field count after the format",
          "CGATS.17\nBEGIN_DATA_FORMAT\n" + kPct + "\nEND_DATA_FORMAT\nNUMBER_OF_FIELDS 5\nNUMBER_OF_SETS 1\n"
              "BEGIN_DATA\n" + kRecordA + "END_DATA\n",
          std::string(kCgatsFieldCountMismatch) + " No specimen was read.", 0},
         {"mixed percent and decimal",
-         Format(5, "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_DEC", "NUMBER_OF_SETS 1", kRecordA),
+         Cgats17Text(5, "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_DEC", "NUMBER_OF_SETS 1", kRecordA),
          std::string(kCgatsMixedPercentDecimal) + " No specimen was read.", 0},
-        {"neither percent nor decimal", Format(3, "SAMPLE_ID SPECTRAL_NM SPECTRAL_NM", "NUMBER_OF_SETS 1", "\"a\" 400 410\n"),
+        {"neither percent nor decimal", Cgats17Text(3, "SAMPLE_ID SPECTRAL_NM SPECTRAL_NM", "NUMBER_OF_SETS 1", "\"a\" 400 410\n"),
          std::string(kCgatsNoValueKind) + " No specimen was read.", 0},
-        {"no NUMBER_OF_SETS", Format(5, kPct, "", kRecordA), std::string(kCgatsNoSetCount) + " No specimen was read.", 0},
-        {"negative NUMBER_OF_SETS", Format(5, kPct, "NUMBER_OF_SETS -2", kRecordA),
+        {"no NUMBER_OF_SETS", Cgats17Text(5, kPct, "", kRecordA), std::string(kCgatsNoSetCount) + " No specimen was read.", 0},
+        {"negative NUMBER_OF_SETS", Cgats17Text(5, kPct, "NUMBER_OF_SETS -2", kRecordA),
          "** Error ** NUMBER_OF_SETS is below 0 (-2). No specimen was read.", 0},
-        {"END_DATA before the announced records", Format(5, kPct, "NUMBER_OF_SETS 3", kRecordA + kRecordB),
+        {"END_DATA before the announced records", Cgats17Text(5, kPct, "NUMBER_OF_SETS 3", kRecordA + kRecordB),
          "** Error ** A data block ends after 2 of the 3 records that its NUMBER_OF_SETS announced. "
          "2 specimens were read and are kept.", 2},
-        {"a record cut by END_DATA", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"b\" 400 30\n"),
+        {"a record cut by END_DATA", Cgats17Text(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"b\" 400 30\n"),
          "** Error ** A data block ends after 1 of the 2 records that its NUMBER_OF_SETS announced. "
          "1 specimen was read and is kept.", 1},
         {"the file ends before the announced records",
@@ -155,31 +155,31 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
          "announced. 1 specimen was read and is kept.", 1},
         {"no END_DATA_FORMAT", "CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n" + kPct + "\nLAB_L\n",
          std::string(kCgatsFormatNotEnded) + " No specimen was read.", 0},
-        {"a zero wavelength step", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"flat\" 400 30 400 40\n"),
+        {"a zero wavelength step", Cgats17Text(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"flat\" 400 30 400 40\n"),
          "** Error ** Record 2 (\"flat\") cannot be imported: The spectrum's wavelength step must be at least 1 nm. "
          "1 specimen was read and is kept.", 1},
-        {"a value beyond double", Format(5, kPct, "NUMBER_OF_SETS 1", "\"big\" 400 1e999 410 1\n"),
+        {"a value beyond double", Cgats17Text(5, kPct, "NUMBER_OF_SETS 1", "\"big\" 400 1e999 410 1\n"),
          "** Error ** Record 1 (\"big\") holds a spectral value that is too large. No specimen was read.", 0},
         // Finite values that no saved single can hold, after the earlier records.
-        {"1e308 percent", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1e308 410 1\n"),
+        {"1e308 percent", Cgats17Text(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1e308 410 1\n"),
          "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
          "1 specimen was read and is kept.", 1},
-        {"1.7e308", Format(5, kDec, "NUMBER_OF_SETS 3", kRecordA + kRecordB + "\"big\" 400 1 410 1.7e308\n"),
+        {"1.7e308", Cgats17Text(5, kDec, "NUMBER_OF_SETS 3", kRecordA + kRecordB + "\"big\" 400 1 410 1.7e308\n"),
          "** Error ** Record 3 (\"big\") holds a spectral value that is too large. "
          "2 specimens were read and are kept.", 2},
-        {"3.5e38", Format(5, kDec, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 3,5e38 410 1\n"),
+        {"3.5e38", Cgats17Text(5, kDec, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 3,5e38 410 1\n"),
          "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
          "1 specimen was read and is kept.", 1},
-        {"3.5e40 percent", Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1 410 -3.5e40\n"),
+        {"3.5e40 percent", Cgats17Text(5, kPct, "NUMBER_OF_SETS 2", kRecordA + "\"big\" 400 1 410 -3.5e40\n"),
          "** Error ** Record 2 (\"big\") holds a spectral value that is too large. "
          "1 specimen was read and is kept.", 1},
-        {"wavelengths that overflow", Format(5, kPct, "NUMBER_OF_SETS 1", "\"w\" -9e18 1 9e18 1\n"),
+        {"wavelengths that overflow", Cgats17Text(5, kPct, "NUMBER_OF_SETS 1", "\"w\" -9e18 1 9e18 1\n"),
          "** Error ** Record 1 (\"w\") has wavelengths that describe no spectrum. No specimen was read.", 0},
         {"a fault in the second block keeps the first",
-         Format(5, kPct, "NUMBER_OF_SETS 2", kRecordA + kRecordB)
+         Cgats17Text(5, kPct, "NUMBER_OF_SETS 2", kRecordA + kRecordB)
              + "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n" + kPct + "\nEND_DATA_FORMAT\n",
          std::string(kCgatsFieldCountMismatch) + " 2 specimens were read and are kept.", 2},
-        {"NUMBER_OF_SETS 0", Format(5, kPct, "NUMBER_OF_SETS 0", ""), "", 0},
+        {"NUMBER_OF_SETS 0", Cgats17Text(5, kPct, "NUMBER_OF_SETS 0", ""), "", 0},
     };
     for (const auto& c : cases) {
         const auto r = Import(c.text);
@@ -192,8 +192,8 @@ TEST(Cgats17Import, RefusalsSayWhyAndKeepWhatWasRead)
 // are kept with finite colorimetry.
 TEST(Cgats17Import, TheLargestValuesADocumentKeepsAreImportedFinite)
 {
-    const auto dec = Import(Format(5, kDec, "NUMBER_OF_SETS 1", "\"dec\" 400 3.4e38 410 3.4028235e38\n"));
-    const auto pct = Import(Format(5, kPct, "NUMBER_OF_SETS 1", "\"pct\" 400 3.4e40 410 3,4e40\n"));
+    const auto dec = Import(Cgats17Text(5, kDec, "NUMBER_OF_SETS 1", "\"dec\" 400 3.4e38 410 3.4028235e38\n"));
+    const auto pct = Import(Cgats17Text(5, kPct, "NUMBER_OF_SETS 1", "\"pct\" 400 3.4e40 410 3,4e40\n"));
     for (const auto* r : {&dec, &pct}) {
         EXPECT_EQ(r->Message, "");
         ASSERT_EQ(r->Specimens.size(), 1u);
@@ -219,7 +219,7 @@ TEST(Cgats17Import, TooManyWavelengthsAreRefusedBeforeAnyRecord)
     std::string names = "SAMPLE_ID";
     for (int k = 0; k < 3002; ++k)
         names += " SPECTRAL_NM SPECTRAL_DEC";
-    const auto r = Import(Format(1 + 2 * 3002, names, "NUMBER_OF_SETS 1", "\"a\" 1 2\n"));
+    const auto r = Import(Cgats17Text(1 + 2 * 3002, names, "NUMBER_OF_SETS 1", "\"a\" 1 2\n"));
     EXPECT_EQ(r.Message, std::string(kCgatsTooManyWavelengths) + " No specimen was read.");
 }
 

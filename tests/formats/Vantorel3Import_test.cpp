@@ -20,7 +20,7 @@ namespace {
 using Vantorel3::ExportOptions;
 using Vantorel3::ImportResult;
 
-std::string Lines(const std::vector<std::string>& lines)
+std::string CrlfText(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& l : lines)
@@ -154,7 +154,7 @@ TEST(Vantorel3Import, RowsOverSeveralLinesBlocksAndKeywords)
 {
     // Rows broken after any field read as on one line; a point and a comma
     // are both decimal separators; keywords ignore letter case.
-    const ImportResult r = ImportV3Text(Lines(
+    const ImportResult r = ImportV3Text(CrlfText(
         {"Vantorel\t3.0", "number_of_sets 5", "material \"Paper\"", "NSAMPLES 5", "NMEASUREMENTS 7.9",
          "SPECTRUM_TYPE \"reflective\"", "NUMBER_OF_FIELDS 9", "BEGIN_DATA_FORMAT",
          "SAMPLE_ID1 SAMPLE_ID2 SAMPLE_ID3 SPECTRAL_START", "SPECTRAL_END SPECTRAL_INC SPECTRAL_VAL SPECTRAL_VAL "
@@ -252,7 +252,7 @@ TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
          "** Error ** The data row ending on line 10 holds a spectral value that is too large.", 1},
     };
     for (const auto& c : cases) {
-        const ImportResult r = ImportV3Text(Lines(c.lines));
+        const ImportResult r = ImportV3Text(CrlfText(c.lines));
         EXPECT_EQ(r.Specimens.size(), c.kept) << c.what;
         EXPECT_EQ(r.Message.rfind(c.message, 0), 0u) << c.what << ": " << r.Message;
         if (c.message != Vantorel3::kNoSpecimens) {
@@ -274,7 +274,7 @@ TEST(Vantorel3Import, AWavelengthBeyondTheSixtyFourBitRangeIsRefusedOnItsLine)
             std::string fields[3] = {"400", "420", "10"};
             fields[field] = beyond;
             SCOPED_TRACE(std::string(beyond) + " in field " + std::to_string(field));
-            const ImportResult r = ImportV3Text(Lines(Head(3) + std::vector<std::string>{
+            const ImportResult r = ImportV3Text(CrlfText(Head(3) + std::vector<std::string>{
                 good, "\"c\" \"\" \"\" " + fields[0] + " " + fields[1] + " " + fields[2] + " 1 2 3", good,
                 "END_DATA"}));
             EXPECT_EQ(r.Message, "OutOfBoundsException in the file on line: 10\nSpecimens imported: 1.");
@@ -282,7 +282,7 @@ TEST(Vantorel3Import, AWavelengthBeyondTheSixtyFourBitRangeIsRefusedOnItsLine)
         }
     // Within the range: truncated toward zero and stored; the count check
     // refuses what describes no spectrum of 3001 values.
-    const ImportResult within = ImportV3Text(Lines(Head(2) + std::vector<std::string>{
+    const ImportResult within = ImportV3Text(CrlfText(Head(2) + std::vector<std::string>{
         "\"a\" \"\" \"\" 9.2e18 9.2e18 1e18 1 2 3", "\"b\" \"\" \"\" -9223372036854775808 0 1 1 2 3",
         "END_DATA"}));
     ASSERT_EQ(within.Specimens.size(), 1u) << within.Message;
@@ -299,7 +299,7 @@ TEST(Vantorel3Import, AWavelengthBeyondTheSixtyFourBitRangeIsRefusedOnItsLine)
 // their colorimetry is finite, and so are they once saved and reopened.
 TEST(Vantorel3Import, TheLargestValuesADocumentKeepsAreImportedFinite)
 {
-    const ImportResult r = ImportV3Text(Lines(Head(3) + std::vector<std::string>{
+    const ImportResult r = ImportV3Text(CrlfText(Head(3) + std::vector<std::string>{
                                                       "\"a\" \"\" \"\" 400 420 10 3.4e38 3.4e38 3.4e38",
                                                       "\"b\" \"\" \"\" 400 420 10 1 3.4028235e38 3,4028235E+38",
                                                       "\"c\" \"\" \"\" 400 420 10 -3.4e38 1 2", "END_DATA"}));
@@ -326,7 +326,7 @@ TEST(Vantorel3Import, TheLargestValuesADocumentKeepsAreImportedFinite)
 TEST(Vantorel3Import, ARecordCutByTheEndOfTheFileIsNoSpecimen)
 {
     // The last value 0.180704 cut to 0.1: no line end and no END_DATA after it.
-    std::string text = Lines(Head(2) + std::vector<std::string>{"\"a\" \"\" \"\" 400 420 10 1 2 3"});
+    std::string text = CrlfText(Head(2) + std::vector<std::string>{"\"a\" \"\" \"\" 400 420 10 1 2 3"});
     const ImportResult cut = ImportV3Text(text + "\"b\" \"\" \"\" 400 420 10 1 2 0.1");
     ASSERT_EQ(cut.Specimens.size(), 1u);
     EXPECT_EQ(cut.Message, "** Error ** The file ends inside the record on line 10: no line end and no END_DATA "
@@ -341,7 +341,7 @@ TEST(Vantorel3Import, AnUnknownTypeWordGivesTheRowsTypeZero)
 {
     std::vector<std::string> lines = Head(1) + std::vector<std::string>{"\"a\" \"\" \"\" 400 420 10 1 2 3", "END_DATA"};
     lines[2] = "SPECTRUM_TYPE\t\"Reflektive\"";
-    const ImportResult r = ImportV3Text(Lines(lines));
+    const ImportResult r = ImportV3Text(CrlfText(lines));
     EXPECT_EQ(r.Message, "");
     ASSERT_EQ(r.Specimens.size(), 1u);
     EXPECT_EQ(r.Specimens[0]->Type, 0);
@@ -365,7 +365,7 @@ TEST(Vantorel3Import, AllThreeThousandAndOneValuesAreRead)
     std::string row = "\"c\" \"\" \"\" 0 3000 1";
     for (int k = 0; k < 3001; ++k)
         row += " " + std::to_string(k);
-    const ImportResult r = ImportV3Text(Lines(Head(1) + std::vector<std::string>{row, "END_DATA"}));
+    const ImportResult r = ImportV3Text(CrlfText(Head(1) + std::vector<std::string>{row, "END_DATA"}));
     ASSERT_EQ(r.Specimens.size(), 1u) << r.Message;
     EXPECT_EQ(r.Specimens[0]->NumData, 3001);
     EXPECT_EQ(r.Specimens[0]->DataOriginal[3000], 3000.0);

@@ -11,7 +11,7 @@
 namespace {
 
 using DrawShape = GraphPainterRecording::Shape;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Color Black{0, 0, 0};
 constexpr Color Red{255, 0, 0};
 constexpr Color Blue{0, 0, 255};
@@ -162,7 +162,7 @@ TEST_F(GraphDrawing, NegativeLabelsAndEmptyRanges)
 
 TEST_F(GraphDrawing, UnworkableStepsDrawNoTicksAndReturn)
 {
-    for (double step : {0.0, NaN, 1e-12, std::numeric_limits<double>::infinity()}) {
+    for (double step : {0.0, kNaN, 1e-12, std::numeric_limits<double>::infinity()}) {
         Scales(380, 780, step, step, 0, 1, 0.5, 0.1);
         g.ShowGridH = true;
         const auto rec = Draw();
@@ -278,7 +278,7 @@ TEST_F(GraphDrawing, NotesAreClippedByTheirAnchor)
     p.X = 10.0001;
     note.AddPoint(p);
     p.TextString = "nan";
-    p.X = NaN;
+    p.X = kNaN;
     note.AddPoint(p);
     p.TextString = "hidden";
     p.X = 5;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace CalibrationRulesTests {
 using namespace CalibrationRules;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(CalibrationRules, WindowBySpecimenTypeAndWhatWasAskedFor)
 }
 
 } // namespace
+
+} // namespace CalibrationRulesTests

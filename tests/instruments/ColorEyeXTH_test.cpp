@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace ColorEyeXTHTests {
 namespace {
 
 using namespace ColorEyeXTH;
@@ -170,3 +172,5 @@ TEST(ColorEyeXTHVersion, ThePointMustFollowTheFirstCharacter)
 }
 
 } // namespace
+
+} // namespace ColorEyeXTHTests

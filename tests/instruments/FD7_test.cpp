@@ -2,6 +2,8 @@
 
 #include "instruments/FD7Module.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace FD7Tests {
 using namespace FD7Module;
 
 namespace {
@@ -114,7 +116,7 @@ TEST_F(FD7Test, ReadingsComeOnTheTriggerWordAlone)
     std::string message;
     ASSERT_TRUE(Connect(app, message));
     ASSERT_TRUE(Calibrated(false, message));
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.NoiseFree();
     std::vector<double> values(75, 0.0);
     bool pressed = true;
@@ -167,7 +169,7 @@ TEST_F(FD7Test, AReadingTakesTheModeOfItsWindow)
     ASSERT_TRUE(Connect(app, message));
     ASSERT_TRUE(Calibrated(false, message));
     ASSERT_TRUE(Calibrated(true, message));
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.NoiseFree();
     std::vector<double> values(75, 0.0);
     bool pressed = false;
@@ -186,3 +188,5 @@ TEST_F(FD7Test, AReadingTakesTheModeOfItsWindow)
     ASSERT_EQ(Read(1, 36, values, pressed), 0);
     EXPECT_EQ(sim.Calls().at(1), "DISetProperty(dev,0,0)");
 }
+
+} // namespace FD7Tests

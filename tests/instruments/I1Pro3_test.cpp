@@ -3,6 +3,8 @@
 #include "instruments/I1Pro3.h"
 #include "instruments/I1Pro3Module.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1Pro3Tests {
 using namespace I1Pro3Module;
 
 namespace {
@@ -104,7 +106,7 @@ TEST_F(I1Pro3Test, HeadTestAndTransmissiveSteps)
     ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_Transmissive(app, message));
     EXPECT_EQ(message, "");
 
-    sim.Target(LightBox);
+    sim.Target(kLightBox);
     sim.Fail("I1PRO3_TriggerMeasurement", 3, 52);
     EXPECT_FALSE(I1Pro3::Calibrate_i1Pro3_Transmissive2(app));
     EXPECT_EQ(I1Pro3::i1Pro3_errortype, 52);
@@ -124,7 +126,7 @@ TEST_F(I1Pro3Test, OneTriggerServesEachConditionByItsIndex)
     // The i1Pro3 reads M0, M1 and M2 of one trigger by the result index.
     Modes("ReflectanceSpot");
     ASSERT_TRUE(I1Pro3::Calibrate_i1Pro3_AllModes(app));
-    sim.Target(Sample, 1);
+    sim.Target(kSample, 1);
     ASSERT_EQ(I1Pro3TriggerMeasurement(app.i1Pro3Device), 0);
     std::vector<double> m[3];
     const char* index[3] = {"M0", "M1", "M2"};
@@ -138,3 +140,5 @@ TEST_F(I1Pro3Test, OneTriggerServesEachConditionByItsIndex)
     EXPECT_EQ(I1Pro3GetNumberOfAvailableSamples(app.i1Pro3Device), 5000);
     EXPECT_EQ(I1Pro3GetSpectrum(app.i1Pro3Device, m[0], 1), 14);
 }
+
+} // namespace I1Pro3Tests

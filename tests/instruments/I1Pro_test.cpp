@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1ProTests {
 using namespace I1ProModule;
 
 namespace {
@@ -129,11 +131,11 @@ TEST_F(I1ProTest, AFailingStepEndsTheRoutineWithItsText)
     EXPECT_EQ(message, "Device not open");
     EXPECT_EQ(sim.Calls().size(), 1u); // no calibration after a failed mode
 
-    sim.Target(Sample); // the calibration wants the white tile
+    sim.Target(kSample); // the calibration wants the white tile
     EXPECT_FALSE(I1Pro::Calibrate_i1_AmbientSpot(app, message));
     EXPECT_EQ(message, "Not on white tile");
 
-    sim.Target(WhiteTile);
+    sim.Target(kWhiteTile);
     sim.Fail("I1_Calibrate", 1, 99);
     EXPECT_FALSE(I1Pro::Calibrate_i1_DualReflectanceSpot(app, message));
     EXPECT_EQ(message, "Unknown error code 99");
@@ -189,7 +191,7 @@ TEST_F(I1ProTest, ARefusedModeIsTriedAgainAndAFailedCalibrationLeavesNoneToGoBac
     EXPECT_EQ(sim.Calls(), reflective);
 
     // Off the white tile the new reflective calibration fails in its new mode.
-    sim.Target(Sample);
+    sim.Target(kSample);
     EXPECT_FALSE(I1Pro::Calibrate_i1_ReflectanceSpot(app, "D", "M1 (D50)", message));
     sim.ClearLog();
     EXPECT_EQ(I1Pro::EnterModeFor(app, 3), 0);
@@ -207,7 +209,7 @@ TEST_F(I1ProTest, TransmissiveReferenceOfTheLightBox)
 {
     std::string message;
     ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive(app, message));
-    sim.Target(LightBox);
+    sim.Target(kLightBox);
     sim.NoiseFree();
     sim.ClearLog();
     ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive2(app));
@@ -226,7 +228,7 @@ TEST_F(I1ProTest, AFailedLightBoxReadingWritesNothing)
 {
     std::string message;
     ASSERT_TRUE(I1Pro::Calibrate_i1_Transmissive(app, message));
-    sim.Target(LightBox);
+    sim.Target(kLightBox);
     for (const char* step : {"I1_SetOption", "I1_TriggerMeasurement", "I1_GetSpectrum"}) {
         app.RelSpecimen->DataOriginal[0] = 5.0;
         app.RelSpecimenAverage = 5.0;
@@ -253,7 +255,7 @@ TEST_F(I1ProTest, AFlashStoresSeveralReadingsToDrain)
 {
     std::string message;
     ASSERT_TRUE(I1Pro::Calibrate_i1_Flash(app, message));
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     ASSERT_EQ(I1TriggerMeasurement(app.i1Device), 0);
     const int64_t n = I1GetNumberOfAvailableSamples(app.i1Device);
     ASSERT_EQ(n, 3);
@@ -263,3 +265,5 @@ TEST_F(I1ProTest, AFlashStoresSeveralReadingsToDrain)
     EXPECT_GT(first[18], last[18]); // the flash fades
     EXPECT_EQ(I1GetSpectrum(app.i1Device, last, n), 14);
 }
+
+} // namespace I1ProTests

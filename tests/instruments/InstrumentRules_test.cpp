@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace InstrumentRulesTests {
 using namespace InstrumentRules;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(InstrumentRules, KeysCountEveryI1ProRowAsI1Pro)
 }
 
 }  // namespace
+
+} // namespace InstrumentRulesTests

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace MYIROTests {
 using namespace MYIROModule;
 
 namespace {
@@ -119,7 +121,7 @@ TEST_F(MYIROTest, ReadingsOfEachModeAndTheButton)
     Connected(Instrument::Reflective);
     std::vector<double> m0, m1, m2;
     EXPECT_EQ(driver.GetSpecimenReflective(0, m0), MYIRO::kNoReading); // nothing measured yet
-    sim.Target(Sample);
+    sim.Target(kSample);
     driver.Measure();
     EXPECT_TRUE(isMeasureCompleted);
     sim.ClearLog();
@@ -163,7 +165,7 @@ TEST_F(MYIROTest, TransmissiveCalibrationTakesTheLightBoxReference)
 {
     ASSERT_EQ(driver.Connect(), 0);
     driver.SetMeasureMode(Instrument::Transmissive);
-    sim.Target(LightBox);
+    sim.Target(kLightBox);
     sim.NoiseFree();
     sim.ClearLog();
     ASSERT_EQ(driver.Calibrate(Instrument::Transmissive), 0);
@@ -185,7 +187,7 @@ TEST_F(MYIROTest, EveryFailureOfTheLightBoxEndsItWithNothingWritten)
 {
     ASSERT_EQ(driver.Connect(), 0);
     driver.SetMeasureMode(Instrument::Transmissive);
-    sim.Target(LightBox);
+    sim.Target(kLightBox);
     auto setOutcome = sim.Control<void (*)(int)>("Sim_SetMeasureOutcome");
     struct Case {
         const char* what;
@@ -216,7 +218,7 @@ TEST_F(MYIROTest, EveryFailureOfTheLightBoxEndsItWithNothingWritten)
 TEST_F(MYIROTest, OneMeasurementFailsOnDemandAndTheNextCompletes)
 {
     Connected(Instrument::Reflective);
-    sim.Target(Sample);
+    sim.Target(kSample);
     sim.Control<void (*)()>("Sim_FailNextMeasurement")();
     driver.Measure();
     EXPECT_EQ(MYIRO::WaitForMeasurement(), MYIRO::kMeasureFailed);
@@ -248,7 +250,7 @@ TEST_F(MYIROTest, EventsFromTheLibrarysOwnThread)
 {
     sim.Control<void (*)(int)>("Sim_SetEventThread")(1);
     Connected(Instrument::EmissiveLight);
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     driver.Measure();
     EXPECT_TRUE(isMeasureCompleted);
     std::vector<double> data;
@@ -268,3 +270,5 @@ TEST_F(MYIROTest, SoundSettingTakesTheLowByte)
     sim.Fail("FDX_Disconnect", 1, -5);
     EXPECT_EQ(driver.Disconnect(), -5);
 }
+
+} // namespace MYIROTests

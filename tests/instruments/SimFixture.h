@@ -1,6 +1,7 @@
 #pragma once
 // Tests of the instrument drivers against the simulated vendor libraries,
 // loaded by the dynamic loader from the build's Frameworks folder.
+#include "SimTargets.h"
 #include "testing/RecordingPlatform.h"
 #include "instruments/SimLibrary.h"
 #include "instruments/InstrumentSession.h"
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-enum SimTarget { Nothing = 0, WhiteTile = 1, LightBox = 2, Sample = 3, LightSource = 4, Display = 5 };
 
 class SimTest : public ::testing::Test {
 protected:

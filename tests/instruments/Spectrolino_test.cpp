@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace SpectrolinoTests {
 namespace {
 
 using namespace Spectrolino;
@@ -289,3 +291,5 @@ TEST(SpectrolinoPort, OpeningFailsWithoutWritingAndAgainClosesThePrevious)
 }
 
 } // namespace
+
+} // namespace SpectrolinoTests

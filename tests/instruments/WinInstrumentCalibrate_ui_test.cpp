@@ -88,7 +88,7 @@ TEST_F(WinInstrumentCalibrate, EXactCalibratesOnTheWhiteTileAndAFailureIsShown)
     ExpectAfter(Click(w), "Calibrate", true, true);
     EXPECT_EQ(w->TxtCalibrate->text(), prompt);
 
-    exact.Target(Nothing);
+    exact.Target(kNothing);
     ExpectAfter(Click(w), "Calibrate", true, false);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibration failed.");
     EXPECT_EQ(Colour(w->TxtCalibrate), kRed);
@@ -189,14 +189,14 @@ TEST_F(WinInstrumentCalibrate, I1ProTransitions)
         After after;
         const char* text;
     } cases[] = {
-        {"Reflective", "Calibrate", WhiteTile, {"Calibrate", true, true}, "Calibrated"},
-        {"Emissive-Monitor", "Calibrate", WhiteTile, {"Calibrate", true, true}, "Calibrated"},
-        {"Transmissive", "Calibrate", WhiteTile, {"Calibrate Trans.", true, false},
+        {"Reflective", "Calibrate", kWhiteTile, {"Calibrate", true, true}, "Calibrated"},
+        {"Emissive-Monitor", "Calibrate", kWhiteTile, {"Calibrate", true, true}, "Calibrated"},
+        {"Transmissive", "Calibrate", kWhiteTile, {"Calibrate Trans.", true, false},
          "Place the i1Pro on the light box measurement spot then click Calibrate Trans."},
-        {"Transmissive", "Calibrate Trans.", LightBox, {"Calibrate Trans.", true, true}, "Calibrated"},
-        {"Transmissive", "Calibrate Trans.", LightBox, {"Calibrate Trans.", true, true}, "Calibrated"},
-        {"Reflective", "Calibrate", Nothing, {"Calibrate", true, false}, nullptr},
-        {"Reflective", "Black Calibrate", WhiteTile, {"Black Calibrate", true, false}, "Calibrating..."},
+        {"Transmissive", "Calibrate Trans.", kLightBox, {"Calibrate Trans.", true, true}, "Calibrated"},
+        {"Transmissive", "Calibrate Trans.", kLightBox, {"Calibrate Trans.", true, true}, "Calibrated"},
+        {"Reflective", "Calibrate", kNothing, {"Calibrate", true, false}, nullptr},
+        {"Reflective", "Black Calibrate", kWhiteTile, {"Black Calibrate", true, false}, "Calibrating..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.caption);
@@ -256,7 +256,7 @@ TEST_F(WinInstrumentCalibrate, I1Pro3TransmissiveTakesTwoClicksAfterASuccessfulF
     ExpectAfter(Click(w), "Calibrate Trans.", true, false);
     EXPECT_EQ(w->TxtCalibrate->text(), "Place the i1Pro3 on the light box measurement spot then click Calibrate Trans.");
     EXPECT_EQ(application->InstrumentFilter, "None");
-    i1Pro3.Target(LightBox);
+    i1Pro3.Target(kLightBox);
     ExpectAfter(Click(w), "Calibrate Trans.", true, true);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
     EXPECT_EQ(Colour(w->TxtCalibrate), kGreen);
@@ -266,7 +266,7 @@ TEST_F(WinInstrumentCalibrate, I1Pro3TransmissiveTakesTwoClicksAfterASuccessfulF
 
     // A failed all-modes calibration ends the click: no light-box step follows.
     w->BtnCalibrate->setText("Calibrate");
-    i1Pro3.Target(Nothing);
+    i1Pro3.Target(kNothing);
     i1Pro3.ClearLog();
     ExpectAfter(Click(w), "Calibrate", true, false);
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibration failed.");
@@ -275,7 +275,7 @@ TEST_F(WinInstrumentCalibrate, I1Pro3TransmissiveTakesTwoClicksAfterASuccessfulF
                              [](const std::string& s) { return s.find("EmissionSpot") != std::string::npos; }));
 
     // A failed light-box step starts over.
-    i1Pro3.Target(LightBox);
+    i1Pro3.Target(kLightBox);
     w->BtnCalibrate->setText("Calibrate Trans.");
     i1Pro3.Fail("I1PRO3_TriggerMeasurement", 1, 13);
     ExpectAfter(Click(w), "Calibrate", true, false);
@@ -371,7 +371,7 @@ TEST_F(WinInstrumentCalibrate, ACaptionLeftByAnEarlierChoiceNeverSkipsCalibratin
         ASSERT_TRUE(application->InstrumentName == "i1Pro");
         EXPECT_EQ(w->BtnCalibrate->text(), "Calibrate");
         w->PopType->setCurrentText("Reflective");
-        i1.Target(WhiteTile);
+        i1.Target(kWhiteTile);
         i1.ClearLog();
         ExpectAfter(Click(w), "Calibrate", true, true);
         EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");

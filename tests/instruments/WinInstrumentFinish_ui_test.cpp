@@ -185,7 +185,7 @@ TEST_F(WinInstrumentFinish, AnI1ProCalibratedOnTheWhiteTileOpensTheReflectiveWin
     application->MeasSpecSelected = true;
     application->WMeasSpecReflLeft = 200;
     application->WMeasSpecReflTop = 90;
-    i1.Target(WhiteTile);
+    i1.Target(kWhiteTile);
     w->BtnCalibrate->click();
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibrated");
     EXPECT_EQ(w->TxtCalibrate->palette().color(QPalette::WindowText), QColor(0, 160, 0));
@@ -204,7 +204,7 @@ TEST_F(WinInstrumentFinish, AnI1Pro3TransmissiveOpensItsWindowOnlyAfterTheLightB
     w->BtnCalibrate->click();
     EXPECT_EQ(Shown("WinMeasSpecTrans"), nullptr);
     EXPECT_FALSE(application->InstrumentConnected);
-    i1Pro3.Target(LightBox);
+    i1Pro3.Target(kLightBox);
     w->BtnCalibrate->click();
     EXPECT_NE(Shown("WinMeasSpecTrans"), nullptr);
     EXPECT_EQ(application->SpecimenType, "Transmissive");

@@ -22,7 +22,7 @@ protected:
     WinInstrument* AfterAnI1ProSession()
     {
         SetDevices(i1, 1, "i1Pro");
-        i1.Target(WhiteTile);
+        i1.Target(kWhiteTile);
         WinInstrument* w = WinInstrument::Instance();
         w->PopInstrument->setCurrentIndex(0);
         w->PopType->setCurrentText("Reflective");
@@ -69,11 +69,11 @@ protected:
         w->BtnConnect->click();
         EXPECT_EQ(w->BtnConnect->text(), "Disconnect");
         w->PopType->setCurrentText("Emissive-Light");
-        fd7.Target(WhiteTile);
+        fd7.Target(kWhiteTile);
         fd7.Control<void (*)(int)>("Sim_PressButton")(1);
         w->BtnCalibrate_Action();
         EXPECT_TRUE(w->FinishCalibrationLast) << w->TxtCalibrate->text().toStdString();
-        fd7.Target(LightSource);
+        fd7.Target(kLightSource);
         auto* m = qobject_cast<WinMeasSpecEmis*>(ShownWindow("WinMeasSpecEmis"));
         if (!m) {
             ADD_FAILURE() << "no light window";
@@ -115,7 +115,7 @@ TEST_F(WinInstrumentSequence, APhotoResearchLightAccessoryAfterAnI1ProTakesItsOw
 TEST_F(WinInstrumentSequence, AfterDisconnectingNoExpiryOrConditionOfTheLastInstrumentShows)
 {
     SetDevices(i1Pro3, 1, "i1Pro3(LA)");
-    i1Pro3.Target(WhiteTile);
+    i1Pro3.Target(kWhiteTile);
     WinInstrument* w = WinInstrument::Instance();
     w->PopInstrument->setCurrentIndex(0);
     w->PopType->setCurrentText("Reflective");
@@ -220,25 +220,25 @@ TEST_F(WinInstrumentSequence, AnFD7LightReadingAfterAnyOtherInstrumentFilesWhatI
         {"MYIRO-1",
          [&] {
              w->PopInstrument->setCurrentText("MYIRO-1");
-             myiro.Target(WhiteTile);
+             myiro.Target(kWhiteTile);
              CalibrateReflectiveThenDisconnect(w);
          }},
         {"eXact",
          [&] {
-             exact.Target(WhiteTile);
+             exact.Target(kWhiteTile);
              w->PopInstrument->setCurrentText("eXact");
              CalibrateReflectiveThenDisconnect(w);
          }},
         {"i1Pro",
          [&] {
-             i1.Target(WhiteTile);
+             i1.Target(kWhiteTile);
              w->PopInstrument->setCurrentIndex(0);
              application->i1Revision = "E"; // all four conditions offered
              CalibrateReflectiveThenDisconnect(w);
          }},
         {"i1Pro3(LA)",
          [&] {
-             i1Pro3.Target(WhiteTile);
+             i1Pro3.Target(kWhiteTile);
              w->PopInstrument->setCurrentIndex(1);
              CalibrateReflectiveThenDisconnect(w);
          }},

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace eXactTests {
 using namespace eXactModule;
 
 namespace {
@@ -19,7 +21,7 @@ protected:
     {
         ASSERT_TRUE(eXact_Connect());
         ASSERT_TRUE(eXact_CalibrateStep("Auto"));
-        sim.Target(Sample);
+        sim.Target(kSample);
         sim.NoiseFree();
         sim.Control<void (*)()>("Sim_PressButton")();
         sim.ClearLog();
@@ -39,7 +41,7 @@ TEST_F(eXactTest, TheConnectionCallsInTheirOrder)
     EXPECT_EQ(sim.Calls(), (std::vector<std::string>{"Connect()", "SetOption(NetProfiler,Off)", "GetSerialNum()",
                                                      "GetOption(Measurement_Area)",
                                                      "Execute(MEAS GET FILTERPOSITION)"}));
-    sim.Target(Sample);
+    sim.Target(kSample);
     EXPECT_FALSE(eXact_CalibrateStep("Auto")); // not on the white tile
     EXPECT_TRUE(eXact_Disconnect());
 }
@@ -108,3 +110,5 @@ TEST_F(eXactTest, AMissingFunctionLeavesTheValuesAlone)
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("/nonexistent/libeXact.so"), std::string::npos);
 }
+
+} // namespace eXactTests

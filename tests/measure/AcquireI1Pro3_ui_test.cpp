@@ -7,6 +7,7 @@
 #include "instruments/I1Pro3Module.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/SimTargets.h"
 #include "instruments/eXactModule.h"
 #include "support/TempFolder.h"
 
@@ -21,8 +22,6 @@
 #include <filesystem>
 
 namespace {
-
-enum { kWhiteTile = 1, kLightBox = 2, kSample = 3, kLightSource = 4, kDisplay = 5 };
 
 class AcquireI1Pro3Test : public AcquisitionTest {
 protected:

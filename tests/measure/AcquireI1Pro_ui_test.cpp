@@ -4,6 +4,7 @@
 #include "instruments/I1Pro.h"
 #include "instruments/I1ProModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/SimTargets.h"
 #include "instruments/WinInstrument.h"
 #include "lighting/CustomListBoxLighting.h"
 #include "measure/WinMeasSpecEmis.h"
@@ -22,9 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// What the simulated instrument looks at.
-enum { kLightBox = 2, kSample = 3, kLightSource = 4 };
 
 class AcquireI1ProTest : public AcquisitionTest {
 protected:

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace AcquisitionGridsTests {
 namespace {
 
 using namespace AcquisitionGrids;
@@ -125,3 +127,5 @@ TEST(AcquisitionGrids, XTHSpecimenRecordsItsCondition)
 }
 
 } // namespace
+
+} // namespace AcquisitionGridsTests

@@ -8,6 +8,7 @@
 #include "instruments/MYIRO.h"
 #include "instruments/MYIROModule.h"
 #include "instruments/SimLibrary.h"
+#include "instruments/SimTargets.h"
 #include "instruments/eXactModule.h"
 #include "lighting/WinLighting.h"
 #include "measure/WinMeasSpecEmis.h"
@@ -24,8 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-enum { kWhite = 1, LightBox = 2, Sample = 3, LightSource = 4 };
 
 class VendorAcquisitionTest : public AcquisitionTest {
 protected:
@@ -57,17 +56,17 @@ protected:
     {
         std::string message;
         ASSERT_TRUE(FD7Module::Connect(*application, message)) << message;
-        fd7.Target(kWhite);
+        fd7.Target(kWhiteTile);
         fd7.Control<void (*)(int)>("Sim_PressButton")(1);
         ASSERT_TRUE(FD7Module::Calibrate(reflective, 0, nullptr, message)) << message;
-        fd7.Target(reflective ? Sample : LightSource);
+        fd7.Target(reflective ? kSample : kLightSource);
     }
     void ConnectExact()
     {
         ASSERT_TRUE(eXactModule::eXact_Connect());
-        exact.Target(kWhite);
+        exact.Target(kWhiteTile);
         ASSERT_TRUE(eXactModule::eXact_CalibrateStep("Auto"));
-        exact.Target(Sample);
+        exact.Target(kSample);
     }
     void PressFD7(int word) { fd7.Control<void (*)(int)>("Sim_PressButton")(word); }
 
@@ -76,10 +75,10 @@ protected:
         auto driver = std::make_shared<MYIRO>(*application);
         EXPECT_EQ(driver->Connect(), 0);
         driver->SetMeasureMode(mode);
-        myiro.Target(mode == Instrument::Transmissive ? LightBox : kWhite);
+        myiro.Target(mode == Instrument::Transmissive ? kLightBox : kWhiteTile);
         EXPECT_EQ(driver->Calibrate(mode), 0);
         driver->SetMeasureMode(mode);
-        myiro.Target(Sample);
+        myiro.Target(kSample);
         application->currentInstrument = driver;
         return driver;
     }
@@ -470,7 +469,7 @@ TEST_F(VendorAcquisitionTest, LightFD7DividesByAThousandAndRoutesToLightingOnly)
 TEST_F(VendorAcquisitionTest, MYIROLightMonitorAndTransmissiveReadings)
 {
     auto driver = ConnectMYIRO(Instrument::EmissiveLight);
-    myiro.Target(LightSource);
+    myiro.Target(kLightSource);
     application->InstrumentName = "MYIRO-1";
     application->InstrumentConnected = true;
     application->InstrumentFilter = "None";
@@ -524,7 +523,7 @@ TEST_F(VendorAcquisitionTest, TransmissiveNeedsTheLightBoxThenGivesTransmittance
 
     // The light box as the reference, then the same box measured again: 1.0.
     driver->SetMeasureMode(Instrument::Transmissive);
-    myiro.Target(LightBox);
+    myiro.Target(kLightBox);
     ASSERT_EQ(driver->Calibrate(Instrument::Transmissive), 0);
     ASSERT_TRUE(application->RelSpecDefined);
     driver->SetMeasureMode(Instrument::EmissiveLight);

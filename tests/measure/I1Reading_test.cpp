@@ -5,6 +5,8 @@
 #include "measure/I1Reading.h"
 #include "measure/Series.h"
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace I1ReadingTests {
 using namespace I1Pro3Module;
 
 namespace {
@@ -27,7 +29,7 @@ protected:
         }
         // The multi-condition reading selects no mode: it reads in the one calibration left.
         ASSERT_EQ(I1Pro3SetOption(device, "MeasurementMode", "ReflectanceSpot"), 0);
-        sim.Target(Sample);
+        sim.Target(kSample);
         sim.ClearLog();
     }
     SimLibrary sim{"libi1Pro3.so"};
@@ -154,7 +156,7 @@ TEST_F(I1ReadingTest, MessagesOfCodes)
 
 TEST_F(I1ReadingTest, StoredSamplesAreReadByIndexAndTheirCountIsBounded)
 {
-    sim.Target(LightSource);
+    sim.Target(kLightSource);
     sim.Control<void (*)(int)>("Sim_SetStoredSamples")(3);
     const I1ReadingPlan plan = I1Pro3Plan(I1Pro3Reading::Light, "");
     int64_t code = -1;
@@ -199,3 +201,5 @@ TEST(I1Pro3Series, TransmissiveAndLightFiguresOfThreeReadings)
     EXPECT_DOUBLE_EQ(light.Sum(7), 6.0);
     EXPECT_DOUBLE_EQ(light.SumSquares(7), 14.0);
 }
+
+} // namespace I1ReadingTests

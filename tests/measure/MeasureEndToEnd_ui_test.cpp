@@ -100,7 +100,7 @@ protected:
         WinInstrument* c = WinInstrument::Instance();
         c->PopInstrument->setCurrentIndex(0);
         c->PopType->setCurrentText(type);
-        lib.Target(WhiteTile);
+        lib.Target(kWhiteTile);
         Calibrate(c);
         return c;
     }
@@ -144,7 +144,7 @@ TEST_F(MeasureEndToEnd, TransmissiveI1Pro3DrainsOnStartAndReadsAButtonPressAtThe
     c->PopInstrument->setCurrentIndex(0);
     c->PopType->setCurrentText("Transmissive");
     c->BtnCalibrate_Action();
-    i1Pro3.Target(LightBox);
+    i1Pro3.Target(kLightBox);
     Calibrate(c);
     WinMeasSpecTrans* opened = WinMeasSpecTrans::Existing();
     ASSERT_NE(opened, nullptr);
@@ -270,7 +270,7 @@ TEST_F(MeasureEndToEnd, MonitorI1ProMeasuresThePatchShownAndNamesItByItsValues)
     const QImage swatch = WinMonitorSpec::Existing()->CanSwatch->grab().toImage();
     EXPECT_EQ(swatch.pixelColor(10, 10), QColor(255, 128, 0));
 
-    i1.Target(Display);
+    i1.Target(kDisplay);
     Click(w->BtnStartStop);
     w->Timer1_Action();
     EXPECT_EQ(collection->RowCount(), 0);
@@ -299,13 +299,13 @@ TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheReflectiveOneAndFilesTheP
     WinCollection* collection = FrontCollection();
     auto press = [&] { i1.Control<void (*)()>("Sim_PressButton")(); };
     refl->FldNMeasure->setText("2");
-    i1.Target(Sample, 2);
+    i1.Target(kSample, 2);
     Click(refl->BtnStartStop);
     press();
     refl->Timer1_Action();
     ASSERT_EQ(refl->cursample, 2);
 
-    i1.Target(WhiteTile);
+    i1.Target(kWhiteTile);
     c->PopType->setCurrentText("Emissive-Monitor");
     Calibrate(c);
     WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
@@ -320,7 +320,7 @@ TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheReflectiveOneAndFilesTheP
     EXPECT_TRUE(WinMonitorSpec::Existing()->isVisible());
 
     mon->SldRed->setValue(255);
-    i1.Target(Display);
+    i1.Target(kDisplay);
     i1.Control<void (*)(double, double, double)>("Sim_SetDisplayColor")(1, 0, 0);
     i1.ClearLog();
     press();
@@ -342,7 +342,7 @@ TEST_F(MeasureEndToEnd, StartInTheMonitorWindowStopsTheLightOneAndKeepsTheSwatch
     WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
     ASSERT_NE(light, nullptr);
     c->PopType->setCurrentText("Emissive-Monitor");
-    i1.Target(WhiteTile);
+    i1.Target(kWhiteTile);
     Calibrate(c);
     WinMeasSpecEmisMon* mon = WinMeasSpecEmisMon::Existing();
     ASSERT_TRUE(mon && mon->isVisible());
@@ -371,19 +371,19 @@ TEST_F(MeasureEndToEnd, AfterATypeChangeEachOpenWindowFilesItsOwnType)
     WinCollection* collection = FrontCollection();
     auto press = [&] { i1Pro3.Control<void (*)()>("Sim_PressButton")(); };
 
-    i1Pro3.Target(Display);
+    i1Pro3.Target(kDisplay);
     Click(mon->BtnStartStop);
     press();
     mon->Timer1_Action();
     Click(mon->BtnStartStop);
-    i1Pro3.Target(Sample, 2);
+    i1Pro3.Target(kSample, 2);
     Click(refl->BtnStartStop);
     press();
     refl->Timer1_Action();
     Click(refl->BtnStartStop);
     // Back to the reflective type: the monitor window still files monitor readings.
     c->PopType->setCurrentText("Reflective");
-    i1Pro3.Target(Display);
+    i1Pro3.Target(kDisplay);
     Click(mon->BtnStartStop);
     press();
     mon->Timer1_Action();
@@ -453,12 +453,12 @@ TEST_F(MeasureEndToEnd, AnI1ProReadsInTheModeEachOpenWindowWasCalibratedFor)
     WinCollection* collection = FrontCollection();
     auto press = [&] { i1.Control<void (*)()>("Sim_PressButton")(); };
 
-    i1.Target(Sample, 2);
+    i1.Target(kSample, 2);
     Click(refl->BtnStartStop);
     press();
     refl->Timer1_Action();
     Click(refl->BtnStartStop);
-    i1.Target(Display);
+    i1.Target(kDisplay);
     Click(mon->BtnStartStop);
     press();
     mon->Timer1_Action();
@@ -504,12 +504,12 @@ TEST_F(MeasureEndToEnd, AnFD7LightReadingKeepsItsConditionsAfterAReflectiveCalib
     ASSERT_NE(reflectiveConditions, lightConditions);
     WinCollection* collection = FrontCollection();
 
-    fd7.Target(LightSource);
+    fd7.Target(kLightSource);
     Click(light->BtnStartStop);
     fd7.Control<void (*)(int)>("Sim_PressButton")(0);
     light->Timer1_Action();
     Click(light->BtnStartStop);
-    fd7.Target(Sample, 1);
+    fd7.Target(kSample, 1);
     Click(refl->BtnStartStop);
     fd7.Control<void (*)(int)>("Sim_PressButton")(1);
     refl->Timer1_Action();
@@ -538,12 +538,12 @@ TEST_F(MeasureEndToEnd, AMyiroLightReadingIsNotCutAfterAReflectiveCalibrationUnd
     ASSERT_NE(lightFilter, "UV-Cut");
     c->PopType->setCurrentText("Reflective");
     c->CmbIlluminant->setCurrentText("M2 (UV Cut)");
-    myiro.Target(WhiteTile);
+    myiro.Target(kWhiteTile);
     Calibrate(c);
     ASSERT_EQ(application->InstrumentFilter, "UV-Cut");
     WinCollection* collection = FrontCollection();
 
-    myiro.Target(LightSource);
+    myiro.Target(kLightSource);
     Click(light->BtnStartStop);
     Click(light->BtnMeasure);
     ASSERT_TRUE(MYIROModule::isMeasureCompleted);
@@ -571,7 +571,7 @@ TEST_F(MeasureEndToEnd, AnI1Pro3ReflectiveReadingKeepsItsGeometryAfterTheMonitor
     ASSERT_NE(WinMeasSpecEmisMon::Existing(), nullptr);
     WinCollection* collection = FrontCollection();
 
-    i1Pro3.Target(Sample, 2);
+    i1Pro3.Target(kSample, 2);
     Click(refl->BtnStartStop);
     i1Pro3.Control<void (*)()>("Sim_PressButton")();
     refl->Timer1_Action();
@@ -617,7 +617,7 @@ MeasureWindow* WindowOfType(const std::string& type)
 // What the MYIRO-1 sees for a type.
 SimTarget TargetOfType(const std::string& type)
 {
-    return type == "Reflective" ? Sample : type == "Emissive-Light" ? LightSource : Display;
+    return type == "Reflective" ? kSample : type == "Emissive-Light" ? kLightSource : kDisplay;
 }
 
 class MyiroTypeChange : public MeasureEndToEnd, public ::testing::WithParamInterface<TypeChange> {};
@@ -630,7 +630,7 @@ TEST_P(MyiroTypeChange, AStartedWindowStopsAtTheNextPressWithOneMessage)
     const TypeChange road = GetParam();
     SimLibrary myiro{"libFDXSDK.so"};
     myiro.Reset();
-    myiro.Target(WhiteTile);
+    myiro.Target(kWhiteTile);
     WinInstrument* c = Choose("MYIRO-1", road.first);
     Calibrate(c);
     MeasureWindow* w = WindowOfType(road.first);
@@ -649,7 +649,7 @@ TEST_P(MyiroTypeChange, AStartedWindowStopsAtTheNextPressWithOneMessage)
 
     c->PopType->setCurrentText(road.second);
     if (road.calibrate) {
-        myiro.Target(WhiteTile);
+        myiro.Target(kWhiteTile);
         Calibrate(c);
     }
     ASSERT_EQ(w->BtnStartStop->text(), "Stop");
@@ -681,7 +681,7 @@ TEST_F(MeasureEndToEnd, AFailedMyiroPressInTheWindowsOwnModeIsSaidOnce)
 {
     SimLibrary myiro{"libFDXSDK.so"};
     myiro.Reset();
-    myiro.Target(WhiteTile);
+    myiro.Target(kWhiteTile);
     WinInstrument* c = Choose("MYIRO-1", "Reflective");
     Calibrate(c);
     WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
@@ -692,7 +692,7 @@ TEST_F(MeasureEndToEnd, AFailedMyiroPressInTheWindowsOwnModeIsSaidOnce)
         for (int tick = 0; tick < 3 && w->Timer1->isActive(); ++tick)
             w->Timer1_Action();
     };
-    myiro.Target(Sample);
+    myiro.Target(kSample);
     Click(w->BtnStartStop);
     rec.Messages.clear();
 
@@ -729,14 +729,14 @@ protected:
             lib.Control<void (*)()>("Sim_PressButton")();
             refl->Timer1_Action();
         };
-        lib.Target(Sample, 2);
+        lib.Target(kSample, 2);
         Click(refl->BtnStartStop);
         press();
         c->PopType->setCurrentText("Emissive-Monitor");
-        lib.Target(WhiteTile);
+        lib.Target(kWhiteTile);
         Calibrate(c);
         ASSERT_TRUE(refl->IsMeasuring());
-        lib.Target(Sample, 2);
+        lib.Target(kSample, 2);
         press();
 
         ASSERT_EQ(collection->RowCount(), 2) << (rec.Messages.empty() ? "" : rec.MessageTexts().back());
@@ -763,17 +763,17 @@ TEST_F(MeasureEndToEnd, AnFD7StartedLightWindowFilesAfterTheReflectiveTypeIsCali
     WinMeasSpecEmis* light = WinMeasSpecEmis::Existing();
     ASSERT_NE(light, nullptr);
     WinCollection* collection = FrontCollection();
-    fd7.Target(LightSource);
+    fd7.Target(kLightSource);
     Click(light->BtnStartStop);
     fd7.Control<void (*)(int)>("Sim_PressButton")(0);
     light->Timer1_Action();
     c->PopType->setCurrentText("Reflective");
-    fd7.Target(WhiteTile);
+    fd7.Target(kWhiteTile);
     fd7.Control<void (*)(int)>("Sim_PressButton")(1);
     Calibrate(c);
     ASSERT_TRUE(light->IsMeasuring());
     rec.Messages.clear(); // the calibration's prompts
-    fd7.Target(LightSource);
+    fd7.Target(kLightSource);
     fd7.Control<void (*)(int)>("Sim_PressButton")(0);
     light->Timer1_Action();
 

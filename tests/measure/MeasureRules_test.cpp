@@ -7,6 +7,8 @@
 
 #include <limits>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace MeasureRulesTests {
 using namespace MeasureRules;
 
 namespace {
@@ -253,3 +255,5 @@ TEST_F(MeasureRulesTest, StartStopAndOpeningByInstrument)
         EXPECT_EQ(o.countEnabled, c.count) << c.name;
     }
 }
+
+} // namespace MeasureRulesTests

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace WindowPolicyTests {
 using namespace WindowPolicy;
 using MeasureRules::AcquisitionRoutine;
 using MeasureRules::TickQuery;
@@ -150,3 +152,5 @@ TEST(WindowPolicy, ProgressWordsOfEachAcquisition)
 }
 
 } // namespace
+
+} // namespace WindowPolicyTests

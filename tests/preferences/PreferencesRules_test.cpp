@@ -5,6 +5,8 @@
 
 #include <limits>
 
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace PreferencesRulesTests {
 using namespace PreferencesRules;
 
 TEST(PreferencesZones, AnAcceptedLimitPushesTheLimitsItReachesAndKeepsTheirGaps)
@@ -106,3 +108,5 @@ TEST(PreferencesSurround, TheRowShowsTheStoredFactorF)
     EXPECT_EQ(SurroundRowForF(1.0), 2);
     EXPECT_EQ(SurroundRowForF(0.0), 2);
 }
+
+} // namespace PreferencesRulesTests

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+// A namespace of its own: in a batch of files the using reaches no other.
+namespace StateFilesTests {
 using namespace WindowPositionsFile;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(RecentsFile, AHugeFileGivesAtMostTheListsEntries)
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0], longest);
 }
+
+} // namespace StateFilesTests

@@ -3,6 +3,7 @@
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"
 
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -47,11 +47,6 @@ std::string AnsweringDialog(const std::function<void(QFileDialog&)>& answer, con
     });
     poll.start(10);
     return open();
-}
-
-void Put(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary) << text;
 }
 
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
