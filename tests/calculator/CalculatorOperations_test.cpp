@@ -84,6 +84,40 @@ void ExpectResultShape(const Specimen& r, int64_t type, int64_t measurements)
     }
 }
 
+// Each operand's grid read on its own, one after another.
+std::vector<std::vector<double>> GridsOneByOne(const SpecimenList& list)
+{
+    std::vector<std::vector<double>> grids;
+    for (const auto& s : list) {
+        const Spectrum1nm::Values x = s->Data1nm.Read();
+        grids.emplace_back(x.begin(), x.end());
+    }
+    return grids;
+}
+
+// The average's four arrays are those of plain loops over `grids` in list
+// order at each wavelength, to the last bit.
+void ExpectPlainLoopsStatistics(const std::vector<std::vector<double>>& grids, const Specimen& r)
+{
+    const double n = static_cast<double>(grids.size());
+    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+        double sum = 0, lo = grids.front()[i], hi = lo;
+        for (const auto& x : grids) {
+            sum += x[i];
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+        const double mean = sum / n;
+        double squares = 0;
+        for (const auto& x : grids)
+            squares += (x[i] - mean) * (x[i] - mean);
+        ASSERT_EQ(r.DataOriginal[i], mean) << i;
+        ASSERT_EQ(r.DataMin[i], lo) << i;
+        ASSERT_EQ(r.DataMax[i], hi) << i;
+        ASSERT_EQ(r.DataStdDev[i], std::sqrt(squares / (n - 1))) << i;
+    }
+}
+
 } // namespace
 
 TEST(CalculatorAverage, MeanExtremesAndSampleDeviationOfTheList)
@@ -128,24 +162,7 @@ TEST(CalculatorAverage, ManyOperandsGiveTheSumsOfListOrderToTheLastBit)
     Plan plan;
     std::string message;
     ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
-    const auto r = MakeAll(plan).front();
-    const double n = static_cast<double>(list.size());
-    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-        double sum = 0, lo = list.front()->Data1nm.Read()[i], hi = lo;
-        for (const auto& s : list) {
-            sum += s->Data1nm.Read()[i];
-            lo = std::min<double>(lo, s->Data1nm.Read()[i]);
-            hi = std::max<double>(hi, s->Data1nm.Read()[i]);
-        }
-        const double mean = sum / n;
-        double squares = 0;
-        for (const auto& s : list)
-            squares += (s->Data1nm.Read()[i] - mean) * (s->Data1nm.Read()[i] - mean);
-        ASSERT_EQ(r->DataOriginal[i], mean) << i;
-        ASSERT_EQ(r->DataMin[i], lo) << i;
-        ASSERT_EQ(r->DataMax[i], hi) << i;
-        ASSERT_EQ(r->DataStdDev[i], std::sqrt(squares / (n - 1))) << i;
-    }
+    ExpectPlainLoopsStatistics(GridsOneByOne(list), *MakeAll(plan).front());
 }
 
 TEST(CalculatorAverage, OneSpecimenHasNoDeviation)
@@ -473,17 +490,6 @@ SpecimenList SampledList(int count, int from = 0)
     return list;
 }
 
-// Each operand's grid read on its own, one after another.
-std::vector<std::vector<double>> GridsOneByOne(const SpecimenList& list)
-{
-    std::vector<std::vector<double>> grids;
-    for (const auto& s : list) {
-        const Spectrum1nm::Values x = s->Data1nm.Read();
-        grids.emplace_back(x.begin(), x.end());
-    }
-    return grids;
-}
-
 } // namespace
 
 TEST(CalculatorAverage, MoreOperandsThanAreKeptGiveThePlainLoopsStatistics)
@@ -495,24 +501,7 @@ TEST(CalculatorAverage, MoreOperandsThanAreKeptGiveThePlainLoopsStatistics)
     Plan plan;
     std::string message;
     ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
-    const auto r = MakeAll(plan).front();
-    const double n = static_cast<double>(list.size());
-    for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-        double sum = 0, lo = grids.front()[i], hi = lo;
-        for (const auto& x : grids) {
-            sum += x[i];
-            lo = std::min(lo, x[i]);
-            hi = std::max(hi, x[i]);
-        }
-        const double mean = sum / n;
-        double squares = 0;
-        for (const auto& x : grids)
-            squares += (x[i] - mean) * (x[i] - mean);
-        ASSERT_EQ(r->DataOriginal[i], mean) << i;
-        ASSERT_EQ(r->DataMin[i], lo) << i;
-        ASSERT_EQ(r->DataMax[i], hi) << i;
-        ASSERT_EQ(r->DataStdDev[i], std::sqrt(squares / (n - 1))) << i;
-    }
+    ExpectPlainLoopsStatistics(grids, *MakeAll(plan).front());
 }
 
 TEST(CalculatorLongLists, EveryResultIsMadeOfItsOwnRowsGrids)
