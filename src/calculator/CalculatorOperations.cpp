@@ -1,6 +1,5 @@
 #include "calculator/CalculatorOperations.h"
 
-#include "common/ParallelFor.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
@@ -222,14 +221,13 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
         const std::size_t count = list1.size();
         Statistics statistics;
         if (count <= kMostKept) {
-            // All grids at hand: the wavelengths shared out over the pool,
-            // each still summed in list order.
+            // All grids made at once on the pool, then read straight through
+            // on this thread: split by wavelength, each thread read a few
+            // values of every grid, far slower than one pass over them all.
             const auto grids = ReaderOf(list1, kMostKept);
             const std::span<const double> all = grids->All();
             const auto grid = [&](std::size_t o) { return std::span<const double, kGrid>(all.data() + o * kGrid, kGrid); };
-            ParallelFor(kGrid, count < GridPieces::kPiece ? kGrid : 16, [&](std::size_t from, std::size_t to) {
-                FillStatistics(count, grid, from, to, statistics);
-            });
+            FillStatistics(count, grid, 0, kGrid, statistics);
         } else {
             // Read through in one go: the next piece is made while one is summed.
             const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
