@@ -1,9 +1,12 @@
 #include "calculator/CalculatorOperations.h"
 
+#include "common/Dispatch.h"
+#include "common/ParallelFor.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -45,6 +48,18 @@ std::shared_ptr<Specimen> Finish(std::shared_ptr<Specimen> r, std::string& messa
     return r;
 }
 
+// out[i] = f(x[i]) at every grid index, in lanes where the processor has
+// them (each lane rounds as one value alone would).
+template <class F>
+void Each(GridPieces::Values x, std::span<double, kGrid> out, F f)
+{
+    const auto each = [&] {
+        for (std::size_t i = 0; i < kGrid; ++i)
+            out[i] = f(x[i]);
+    };
+    Dispatch::Run<Dispatch::Extension::Avx>(each, each);
+}
+
 // Every operand present; names the first gap.
 bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
 {
@@ -72,62 +87,83 @@ std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size
         list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole, ahead);
 }
 
+// Wavelengths a thread sums over every operand of a list held whole: four
+// runs of the grid, each a quarter of the grids' memory.
+constexpr std::size_t kWavelengthRun = 101;
+
 // Statistics at each grid index.
 struct Statistics {
     std::vector<double> Mean = std::vector<double>(kGrid), Min = Mean, Max = Mean, StdDev = Mean;
 
-    // Into the result's four arrays (on one thread: they take room as written).
+    // Into the result's four arrays.
     void Store(Specimen& r) const
     {
-        for (std::size_t i = 0; i < kGrid; ++i) {
-            r.DataOriginal[i] = Mean[i];
-            r.DataMin[i] = Min[i];
-            r.DataMax[i] = Max[i];
-            r.DataStdDev[i] = StdDev[i];
-        }
+        r.DataOriginal.Assign(Mean);
+        r.DataMin.Assign(Min);
+        r.DataMax.Assign(Max);
+        r.DataStdDev.Assign(StdDev);
     }
 };
 
+// Operand x into the running sums, minima and maxima.
+void AddOperand(const double* __restrict x, double* __restrict sum, double* __restrict lo, double* __restrict hi,
+                std::size_t n)
+{
+    const auto add = [&] {
+        for (std::size_t i = 0; i < n; ++i) {
+            sum[i] += x[i];
+            lo[i] = std::min(lo[i], x[i]);
+            hi[i] = std::max(hi[i], x[i]);
+        }
+    };
+    Dispatch::Run<Dispatch::Extension::Avx>(add, add);
+}
+
+// Operand x's squared deviations from the mean into the running squares.
+void AddSquares(const double* __restrict x, const double* __restrict mean, double* __restrict squares, std::size_t n)
+{
+    const auto add = [&] {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = x[i] - mean[i];
+            squares[i] += d * d;
+        }
+    };
+    Dispatch::Run<Dispatch::Extension::Avx>(add, add);
+}
+
 // Mean, minimum, maximum and sample standard deviation of `count` operands'
-// spectra (grid(o): operand o's values) at grid indexes from .. to - 1. The
-// deviations are taken from the mean, so rounding cannot make a variance
-// negative; a single operand has a deviation of 0.
+// spectra at grid indexes from .. to - 1, where grid(o) points at operand
+// o's value at `from` and those after it. The deviations are taken from the
+// mean, so rounding cannot make a variance negative; a single operand has a
+// deviation of 0.
 template <class Grid>
 void FillStatistics(std::size_t count, Grid&& grid, std::size_t from, std::size_t to, Statistics& r)
 {
     // Specimen by specimen, every wavelength at once: each spectrum is read
     // straight through, and each wavelength still adds its operands in list
-    // order, so the sums are the same to the last bit whatever range of
-    // wavelengths a call takes. The deviations need the mean first, so the
-    // operands are looked at twice.
+    // order, so the sums are the same to the last bit in lanes or none and
+    // whatever range of wavelengths a call takes. The deviations need the
+    // mean first, so the operands are looked at twice.
+    const std::size_t n = to - from;
     const auto k = static_cast<double>(count);
-    std::vector<double> sum(kGrid, 0.0), lo(kGrid), hi(kGrid), squares(kGrid, 0.0), mean(kGrid);
+    std::array<double, kGrid> sum{}, lo, hi, squares{}, mean;
     for (std::size_t o = 0; o < count; ++o) {
-        const std::span<const double, kGrid> x = grid(o);
+        const double* x = grid(o);
         if (o == 0) {
-            std::copy(x.begin() + from, x.begin() + to, lo.begin() + from);
-            std::copy(x.begin() + from, x.begin() + to, hi.begin() + from);
+            std::copy_n(x, n, lo.begin());
+            std::copy_n(x, n, hi.begin());
         }
-        for (std::size_t i = from; i < to; ++i) {
-            sum[i] += x[i];
-            lo[i] = std::min(lo[i], x[i]);
-            hi[i] = std::max(hi[i], x[i]);
-        }
+        AddOperand(x, sum.data(), lo.data(), hi.data(), n);
     }
-    for (std::size_t i = from; i < to; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         mean[i] = sum[i] / k;
-    for (std::size_t o = 0; o < count; ++o) {
-        const std::span<const double, kGrid> x = grid(o);
-        for (std::size_t i = from; i < to; ++i) {
-            const double d = x[i] - mean[i];
-            squares[i] += d * d;
-        }
-    }
-    for (std::size_t i = from; i < to; ++i) {
-        r.Mean[i] = mean[i];
-        r.Min[i] = lo[i];
-        r.Max[i] = hi[i];
-        r.StdDev[i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
+    for (std::size_t o = 0; o < count; ++o)
+        AddSquares(grid(o), mean.data(), squares.data(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        r.Mean[from + i] = mean[i];
+        r.Min[from + i] = lo[i];
+        r.Max[from + i] = hi[i];
+        r.StdDev[from + i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
@@ -221,17 +257,23 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
         const std::size_t count = list1.size();
         Statistics statistics;
         if (count <= kMostKept) {
-            // All grids made at once on the pool, then read straight through
-            // on this thread: split by wavelength, each thread read a few
-            // values of every grid, far slower than one pass over them all.
-            const auto grids = ReaderOf(list1, kMostKept);
-            const std::span<const double> all = grids->All();
-            const auto grid = [&](std::size_t o) { return std::span<const double, kGrid>(all.data() + o * kGrid, kGrid); };
-            FillStatistics(count, grid, 0, kGrid, statistics);
+            // All made at once on the pool and laid out a run of wavelengths
+            // at a time, each run then summed on a thread of its own: its
+            // values lie together, and are still at hand for the second look.
+            const GridPieces::Runs runs(count, [&](std::size_t k) { return &list1[k]->Data1nm; }, kWavelengthRun);
+            ParallelFor(runs.Count(), 1, [&](std::size_t first, std::size_t last) {
+                for (std::size_t w = first; w < last; ++w) {
+                    const double* run = runs.Run(w);
+                    const std::size_t length = runs.Length(w);
+                    const std::size_t from = w * kWavelengthRun;
+                    FillStatistics(count, [&](std::size_t o) { return run + o * length; }, from, from + length,
+                                   statistics);
+                }
+            });
         } else {
             // Read through in one go: the next piece is made while one is summed.
             const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
-            FillStatistics(count, [&](std::size_t o) { return grids->At(o); }, 0, kGrid, statistics);
+            FillStatistics(count, [&](std::size_t o) { return grids->At(o).data(); }, 0, kGrid, statistics);
         }
         statistics.Store(*r);
         r->Id1 = "List1 Average";
@@ -284,8 +326,9 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
         auto r = NewResult(s.Type, date, 1);
         const double d = (*divisors)[row];
         const GridPieces::Values x = grids->At(row);
-        for (std::size_t i = 0; i < kGrid; ++i)
-            r->DataOriginal[i] = x[i] / d;
+        std::array<double, kGrid> v;
+        Each(x, v, [d](double a) { return a / d; });
+        r->DataOriginal.Assign(v);
         r->Id1 = s.Id1 + suffix;
         return Finish(std::move(r), msg);
     };
@@ -310,8 +353,9 @@ bool PlanScale(const SpecimenList& list1, double factor, const std::string& valu
         const Specimen& s = *(*operands)[row];
         auto r = NewResult(s.Type, date, 1);
         const GridPieces::Values x = grids->At(row);
-        for (std::size_t i = 0; i < kGrid; ++i)
-            r->DataOriginal[i] = x[i] * factor;
+        std::array<double, kGrid> v;
+        Each(x, v, [factor](double a) { return a * factor; });
+        r->DataOriginal.Assign(v);
         r->Id1 = s.Id1 + " scaled by " + valueText;
         return Finish(std::move(r), msg);
     };
@@ -356,7 +400,7 @@ bool PlanRowAverage(const std::vector<SpecimenList>& lists, const std::string& d
         const auto row = static_cast<std::size_t>(k);
         auto r = NewResult(type, date, static_cast<int64_t>(grids.size()));
         Statistics statistics;
-        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row); }, 0, kGrid, statistics);
+        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row).data(); }, 0, kGrid, statistics);
         statistics.Store(*r);
         r->Id1 = operands->front()[row]->Id1 + " averaged";
         return Finish(std::move(r), msg);
@@ -406,12 +450,14 @@ bool PlanArithmetic(Operation op, const std::vector<SpecimenList>& lists, const 
         for (std::size_t l = 0; l < lists.size(); ++l)
             grids.push_back(readers[l]->At(rows[l]));
         auto r = NewResult(operands.front()->Type, date, 1);
+        std::array<double, kGrid> values;
         for (std::size_t i = 0; i < kGrid; ++i) {
             double v = grids.front()[i];
             for (std::size_t l = 1; l < operands.size(); ++l)
                 v = Apply(op, v, grids[l][i], operands.size());
-            r->DataOriginal[i] = v;
+            values[i] = v;
         }
+        r->DataOriginal.Assign(values);
         std::string name = operands.front()->Id1;
         for (std::size_t l = 1; l < operands.size(); ++l)
             name += Symbol(op) + operands[l]->Id1;

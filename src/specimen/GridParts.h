@@ -38,6 +38,19 @@ void CountMade();
 // Grids made so far on every thread, to tell whether a reader made each once.
 uint64_t MadeCount();
 
+// The values named `id` into `out`: copied from the thread's cache where they
+// are, else made there by make(out).
+template <class Make>
+void FindOrMake(uint64_t id, std::span<double, kSize> out, Make&& make)
+{
+    if (const double* kept = Find(id)) {
+        std::memcpy(out.data(), kept, kSize * sizeof(double));
+    } else {
+        make(out);
+        CountMade();
+    }
+}
+
 } // namespace MadeGrids
 
 // The grid's values taken at once: where the grid holds them, or made into
@@ -81,12 +94,7 @@ protected:
     template <class Make>
     void MakeOrFind(uint64_t id, Make&& make)
     {
-        if (const double* kept = MadeGrids::Find(id)) {
-            std::memcpy(room_.data(), kept, sizeof room_);
-        } else {
-            make(std::span<double, kSize>(room_));
-            MadeGrids::CountMade();
-        }
+        MadeGrids::FindOrMake(id, room_, make);
         p_ = room_.data();
     }
     // Room of its own for the values, to be filled by the owner.

@@ -3,7 +3,7 @@
 #include "common/ParallelFor.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <array>
 #include <utility>
 
 namespace GridPieces {
@@ -24,15 +24,6 @@ Values Reader::At(std::size_t k)
     if (k < from_ || k >= to_)
         Take(k);
     return Values(values_.get() + (k - from_) * n, n);
-}
-
-std::span<const double> Reader::All()
-{
-    if (!whole_)
-        throw std::logic_error("GridPieces::Reader: a reader in pieces read whole");
-    if (count_ > 0)
-        At(0);
-    return {values_.get(), count_ * n};
 }
 
 void Reader::Take(std::size_t k)
@@ -85,12 +76,29 @@ void Reader::Make(std::size_t from, std::size_t to, double* out) const
     // A few grids a chunk: a chunk's making outweighs handing it out.
     ParallelFor(to - from, 16, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            double* room = out + i * n;
-            if (const Spectrum1nm* grid = gridOf_(from + i)) {
-                const Spectrum1nm::Values values = grid->Read();
-                std::copy(values.begin(), values.end(), room);
-            } else {
-                std::fill_n(room, n, 0.0);
+            const std::span<double, n> room(out + i * n, n);
+            if (const Spectrum1nm* grid = gridOf_(from + i))
+                grid->ReadInto(room);
+            else
+                std::fill(room.begin(), room.end(), 0.0);
+        }
+    });
+}
+
+Runs::Runs(std::size_t count, const GridOf& gridOf, std::size_t length)
+    : count_(count), length_(std::clamp<std::size_t>(length, 1, n)), runs_((n + length_ - 1) / length_),
+      values_(std::make_unique_for_overwrite<double[]>(count * n))
+{
+    ParallelFor(count, 16, [&](std::size_t begin, std::size_t end) {
+        std::array<double, n> grid;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (const Spectrum1nm* g = gridOf(k))
+                g->ReadInto(grid);
+            else
+                grid.fill(0.0);
+            for (std::size_t r = 0; r < runs_; ++r) {
+                const std::size_t length = Length(r);
+                std::copy_n(grid.begin() + r * length_, length, values_.get() + r * length_ * count_ + k * length);
             }
         }
     });

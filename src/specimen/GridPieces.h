@@ -8,6 +8,7 @@
 #include "common/ThreadPool.h"
 #include "specimen/Spectrum1nm.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ using Values = std::span<const double, Spectrum1nm::kSize>;
 // second look makes none again; a longer one holds a piece of kPiece grids
 // at a time, made from the index read when that index lies outside it.
 // gridOf and the reading of its grids run on any of the pool's threads
-// during At and All: nothing may write those grids meanwhile. One thread at
+// during At: nothing may write those grids meanwhile. One thread at
 // a time.
 //
 // Ahead::Next also makes the piece after the one read while it is read
@@ -42,8 +43,6 @@ public:
 
     // Grid k's values, valid until the next At.
     Values At(std::size_t k);
-    // A reader of its grids whole: all of them, grid after grid.
-    std::span<const double> All();
 
 private:
     void Take(std::size_t k);
@@ -62,6 +61,28 @@ private:
     std::size_t nextFrom_ = 0;
     std::unique_ptr<double[]> next_;
     ThreadPool::Task making_;  // last: ends (joined) before what it fills
+};
+
+// The grids gridOf(0 .. count - 1) (null: all zeros) made at once on the
+// pool and laid out a run of wavelengths at a time: run r holds, grid after
+// grid, the values at grid indexes r * length .. r * length + Length(r) - 1.
+// For a reader that goes through every grid at a few wavelengths at a time
+// on several threads, each reading a stretch of memory of its own. gridOf
+// and the reading of its grids run on the pool during the constructor.
+class Runs {
+public:
+    Runs(std::size_t count, const GridOf& gridOf, std::size_t length);
+
+    std::size_t Count() const { return runs_; }
+    std::size_t Length(std::size_t r) const { return std::min(length_, Spectrum1nm::kSize - r * length_); }
+    // Run r: Length(r) values of grid 0, then those of grid 1, ...
+    const double* Run(std::size_t r) const { return values_.get() + r * length_ * count_; }
+
+private:
+    std::size_t count_;
+    std::size_t length_;
+    std::size_t runs_;
+    std::unique_ptr<double[]> values_;
 };
 
 // Calls use(k, values) for k = 0 .. count - 1, in order, on the calling

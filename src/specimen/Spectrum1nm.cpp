@@ -32,6 +32,15 @@ Spectrum1nm::Values::Values(const Spectrum1nm& grid)
     }
 }
 
+void Spectrum1nm::ReadInto(std::span<double, kSize> out) const
+{
+    switch (kind_) {
+    case Kind::Held: std::copy_n(p_, kSize, out.begin()); return;
+    case Kind::Zero: std::fill(out.begin(), out.end(), 0.0); return;
+    case Kind::Made: MadeGrids::FindOrMake(id_, out, [&](std::span<double, kSize> room) { MakeInto(room); }); return;
+    }
+}
+
 bool Spectrum1nm::Makes(int64_t step)
 {
     return step == 1 || step == 2 || step == 3 || step == 4 || step == 5 || step == 10;

@@ -67,6 +67,8 @@ public:
 
     // Every value at once, for reading.
     Values Read() const { return Values(*this); }
+    // The values Read() gives, into `out`: for a reader that keeps them.
+    void ReadInto(std::span<double, kSize> out) const;
 
     // The values held for writing: a made grid keeps its values first.
     std::span<double, kSize> Hold();

@@ -694,42 +694,57 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
 // What the guard counts for each computed specimen of a document, lights
 // with their metrics and patches alike, is what reading it takes of the
 // process's memory, within a tenth either way (the thread's cache of locus
-// points among what the lights' read takes).
+// points among what the lights' read takes). Measured in a process of its
+// own: the heap that other tests left behind, in holes no trim gives back,
+// would hold part of the read without its pages showing.
 TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
 {
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's allocator takes memory of its own";
 #endif
-    const CollectionConditions c = UnderD50();
-    const CollectionReadThreads one{.Threads = 1};
-    CollectionReadOptions options;
-    options.Conditions = &c;
-    options.Threads = &one;
-    for (const auto& [reflective, emissive] : {std::pair{20000, 0}, std::pair{0, 20000}}) {
-        SCOPED_TRACE(reflective ? "patches" : "lights");
-        ChartCollection::Options chart;
-        chart.Reflective = reflective;
-        chart.Emissive = emissive;
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
-                                            {ChartCollection::Description(chart)}, bytes, error))
-            << error;
-        // The heap freed before goes back, so that the read's own shows.
-        CollectionDocument doc;
-        ReturnFreedMemory();
-        const double before = ResidentMegabytes();
-        ASSERT_TRUE(ReadCollectionDocument(bytes, doc, error, options)) << error;
-        const double taken = (ResidentMegabytes() - before) * 1e6;
-        // Without the window's list row and its array's place, which a read
-        // makes none of.
-        double counted = 0;
-        for (const auto& s : doc.Specimens)
-            counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
-                                           - sizeof(std::shared_ptr<Specimen>));
-        EXPECT_GE(counted, 0.9 * taken);
-        EXPECT_LE(counted, 1.1 * taken);
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    const auto measure = [] {
+        const CollectionConditions c = UnderD50();
+        const CollectionReadThreads one{.Threads = 1};
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Threads = &one;
+        bool within = true;
+        for (const auto& [reflective, emissive] : {std::pair{20000, 0}, std::pair{0, 20000}}) {
+            ChartCollection::Options chart;
+            chart.Reflective = reflective;
+            chart.Emissive = emissive;
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (!WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
+                                         {ChartCollection::Description(chart)}, bytes, error)) {
+                std::fprintf(stderr, "not written: %s\n", error.c_str());
+                std::exit(2);
+            }
+            // The heap freed before goes back, so that the read's own shows.
+            CollectionDocument doc;
+            ReturnFreedMemory();
+            const double before = ResidentMegabytes();
+            if (!ReadCollectionDocument(bytes, doc, error, options)) {
+                std::fprintf(stderr, "not read: %s\n", error.c_str());
+                std::exit(2);
+            }
+            const double taken = (ResidentMegabytes() - before) * 1e6;
+            // Without the window's list row and its array's place, which a read
+            // makes none of.
+            double counted = 0;
+            for (const auto& s : doc.Specimens)
+                counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
+                                               - sizeof(std::shared_ptr<Specimen>));
+            if (counted < 0.9 * taken || counted > 1.1 * taken) {
+                std::fprintf(stderr, "%s: the guard counts %.0f bytes, the read takes %.0f\n",
+                             reflective ? "patches" : "lights", counted, taken);
+                within = false;
+            }
+        }
+        std::exit(within ? 0 : 1);
+    };
+    EXPECT_EXIT(measure(), testing::ExitedWithCode(0), "");
 }
 
 // Versions 32 and 2 lay their records' samples in the document's storage as
