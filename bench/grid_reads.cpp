@@ -2,6 +2,7 @@
 // outside, as a statistic or a plot across specimens does: each grid read
 // whole once a pass, whatever their number.
 #include "specimen/Specimen.h"
+#include "tests/support/TenNmReflectance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,14 +16,7 @@ std::vector<std::shared_ptr<Specimen>> MadeGrids(int64_t count)
 {
     std::vector<std::shared_ptr<Specimen>> out;
     for (int64_t i = 0; i < count; ++i) {
-        auto s = std::make_shared<Specimen>();
-        s->Type = SpectrumType::Reflective;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t k = 0; k < 41; ++k)
-            s->DataOriginal[k] = 0.45 + 0.4 * std::sin(0.21 * static_cast<double>(k) + static_cast<double>(i));
+        auto s = TenNmReflectance([i](double k) { return 0.45 + 0.4 * std::sin(0.21 * k + static_cast<double>(i)); });
         s->Init1nmData();
         out.push_back(s);
     }

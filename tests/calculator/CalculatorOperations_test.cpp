@@ -3,6 +3,7 @@
 #include "calculator/CalculatorOperations.h"
 
 #include "specimen/Specimen.h"
+#include "support/TenNmReflectance.h"
 
 #include <gtest/gtest.h>
 
@@ -469,15 +470,8 @@ namespace {
 // the grids long lists make on the pool's threads.
 std::shared_ptr<Specimen> Sampled(int k)
 {
-    auto s = std::make_shared<Specimen>();
+    auto s = TenNmReflectance([k](double j) { return 0.5 + 0.4 * std::sin(0.37 * j + 0.011 * k) / (1 + k % 5); });
     s->Id1 = "m" + std::to_string(k);
-    s->Type = 3;
-    s->DataStart = 380;
-    s->DataEnd = 780;
-    s->DataInc = 10;
-    s->NumData = 41;
-    for (std::size_t j = 0; j < 41; ++j)
-        s->DataOriginal[j] = 0.5 + 0.4 * std::sin(0.37 * static_cast<double>(j) + 0.011 * k) / (1 + k % 5);
     s->Init1nmData();
     return s;
 }

@@ -5,6 +5,7 @@
 #include "formats/Vantorel5Export.h"
 #include "specimen/GridPieces.h"
 #include "support/TextLines.h"
+#include "support/TenNmReflectance.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,8 @@ std::vector<std::shared_ptr<Specimen>> Patches()
 {
     std::vector<std::shared_ptr<Specimen>> v;
     for (int i = 0; i < kCount; ++i) {
-        auto s = std::make_shared<Specimen>();
+        auto s = TenNmReflectance([i](double k) { return 0.3 + 0.001 * i + 0.2 * std::sin(0.37 * k + 0.1 * i); });
         s->Id1 = "patch " + std::to_string(i);
-        s->Type = SpectrumType::Reflective;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t k = 0; k < 41; ++k)
-            s->DataOriginal[k] = 0.3 + 0.001 * i + 0.2 * std::sin(0.37 * static_cast<double>(k) + 0.1 * i);
         if (i % 7 != 3)
             s->Init1nmData();
         v.push_back(std::move(s));

@@ -1,6 +1,7 @@
 #include "common/ThreadPool.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
+#include "support/TenNmReflectance.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ std::vector<std::shared_ptr<Specimen>> Patches(int count)
 {
     std::vector<std::shared_ptr<Specimen>> v;
     for (int i = 0; i < count; ++i) {
-        auto s = std::make_shared<Specimen>();
-        s->Type = SpectrumType::Reflective;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 10;
-        s->NumData = 41;
-        for (std::size_t k = 0; k < 41; ++k)
-            s->DataOriginal[k] = 0.5 + 0.2 * std::sin(0.29 * static_cast<double>(k) + 0.7 * i);
+        auto s = TenNmReflectance([i](double k) { return 0.5 + 0.2 * std::sin(0.29 * k + 0.7 * i); });
         s->Init1nmData();
         v.push_back(std::move(s));
     }
@@ -124,18 +118,23 @@ TEST(GridPieces, RunsLayEachGridsValuesARunOfWavelengthsAtATime)
     const struct {
         std::size_t length, runs, last;
     } cases[] = {{101, 4, 98}, {7, 58, 2}, {401, 1, 401}, {1000, 1, 401}, {1, 401, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("runs of " + std::to_string(c.length));
-        const GridPieces::Runs runs(patches.size(), gridOf, c.length);
-        ASSERT_EQ(runs.Count(), c.runs);
-        ASSERT_EQ(runs.Length(c.runs - 1), c.last);
-        for (std::size_t k = 0; k < patches.size(); ++k) {
-            const Spectrum1nm::Values x = patches[k]->Data1nm.Read();
-            std::size_t i = 0;
-            for (std::size_t r = 0; r < runs.Count(); ++r)
-                for (std::size_t j = 0; j < runs.Length(r); ++j, ++i)
-                    ASSERT_EQ(runs.Run(r)[k * runs.Length(r) + j], k == 5 ? 0.0 : x[i]) << "grid " << k << ", index " << i;
-            ASSERT_EQ(i, Spectrum1nm::kSize);
+    for (const bool busy : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(busy ? "pool held busy, " : "pool free, ") + "runs of " + std::to_string(c.length));
+            std::unique_ptr<SharedPoolHeld> held;
+            if (busy)
+                held = std::make_unique<SharedPoolHeld>();
+            const GridPieces::Runs runs(patches.size(), gridOf, c.length);
+            ASSERT_EQ(runs.Count(), c.runs);
+            ASSERT_EQ(runs.Length(c.runs - 1), c.last);
+            for (std::size_t k = 0; k < patches.size(); ++k) {
+                const Spectrum1nm::Values x = patches[k]->Data1nm.Read();
+                std::size_t i = 0;
+                for (std::size_t r = 0; r < runs.Count(); ++r)
+                    for (std::size_t j = 0; j < runs.Length(r); ++j, ++i)
+                        ASSERT_EQ(runs.Run(r)[k * runs.Length(r) + j], k == 5 ? 0.0 : x[i]) << "grid " << k << ", index " << i;
+                ASSERT_EQ(i, Spectrum1nm::kSize);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "search/SpectralSearch.h"
 #include "specimen/GridParts.h"
 #include "specimen/Specimen.h"
+#include "support/TenNmReflectance.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,8 @@ namespace {
 // A reflectance 380..780 nm at 10 nm, made into its grid when read.
 std::shared_ptr<Specimen> Made(int i)
 {
-    auto s = std::make_shared<Specimen>();
+    auto s = TenNmReflectance([i](double k) { return 0.4 + 0.01 * i + 0.2 * std::sin(0.3 * k + i); });
     s->Id1 = "patch " + std::to_string(i);
-    s->Type = SpectrumType::Reflective;
-    s->DataStart = 380;
-    s->DataEnd = 780;
-    s->DataInc = 10;
-    s->NumData = 41;
-    for (std::size_t k = 0; k < 41; ++k)
-        s->DataOriginal[k] = 0.4 + 0.01 * i + 0.2 * std::sin(0.3 * static_cast<double>(k) + i);
     s->Init1nmData();
     return s;
 }
