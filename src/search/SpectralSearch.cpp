@@ -59,19 +59,33 @@ struct Summary {
 
 Summary Summarise(const double* x, std::size_t index)
 {
+    // The bands are summed side by side, each in its own order, and the
+    // largest magnitude is kept in four lanes: no running value waits on
+    // another's last step. The mean is the sum of the bands' sums, whose
+    // rounding lies within what the reach allows for any order.
+    double band[kBands] = {};
+    for (std::size_t k = 0; k < kBandWidth; ++k)
+        for (std::size_t b = 0; b < kBands; ++b)
+            band[b] += x[b * kBandWidth + k];
+    for (std::size_t i = kBands * kBandWidth; i < Specimen::kGridSize; ++i)
+        band[kBands - 1] += x[i];
+    double largest[4] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= Specimen::kGridSize; i += 4)
+        for (std::size_t l = 0; l < 4; ++l)
+            largest[l] = std::max(largest[l], std::fabs(x[i + l]));
+    for (; i < Specimen::kGridSize; ++i)
+        largest[0] = std::max(largest[0], std::fabs(x[i]));
+
     Summary out{};
     double sum = 0;
     for (std::size_t b = 0; b < kBands; ++b) {
-        const std::size_t from = b * kBandWidth, to = b + 1 == kBands ? Specimen::kGridSize : from + kBandWidth;
-        double band = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            band += x[i];
-            sum += x[i];
-            out.Largest = std::max(out.Largest, std::fabs(x[i]));
-        }
-        out.Band[b] = band / static_cast<double>(to - from);
+        const std::size_t width = b + 1 == kBands ? Specimen::kGridSize - b * kBandWidth : kBandWidth;
+        out.Band[b] = band[b] / static_cast<double>(width);
+        sum += band[b];
     }
     out.Mean = sum / static_cast<double>(Specimen::kGridSize);
+    out.Largest = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
     out.Index = index;
     return out;
 }
@@ -137,10 +151,8 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     std::vector<Grid> referenceGrids(references.size());
     ParallelFor(references.size(), 256, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            if (const Specimen* ref = references[i].get()) {
-                const Spectrum1nm::Values v = ref->Data1nm.Read();
-                std::copy(v.begin(), v.end(), referenceGrids[i].begin());
-            }
+            if (const Specimen* ref = references[i].get())
+                ref->Data1nm.ReadInto(referenceGrids[i]);
     });
     std::vector<Summary> refs;
     for (std::size_t i = 0; i < references.size(); ++i)
@@ -174,8 +186,7 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
             double largest = 0;
             for (std::size_t c = from; c < to; ++c) {
                 Grid& g = grids[c - from];
-                const Spectrum1nm::Values v = (*candidates[c].specimen)->Data1nm.Read();
-                std::copy(v.begin(), v.end(), g.begin());
+                (*candidates[c].specimen)->Data1nm.ReadInto(g);
                 const Summary m = Summarise(g.data(), c);
                 if (std::isnan(m.Mean) || std::isnan(m.Largest))
                     unordered.push_back(c);
