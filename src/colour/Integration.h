@@ -178,5 +178,9 @@ double SpectrumToSNI(std::span<const double> spectrum, int64_t start, int64_t en
 
 // Root-mean-square difference of two 1 nm spectra over all 401 grid points.
 double RMSE(std::span<const double> first, std::span<const double> second);
+// Its two steps: the sum over i = 0 .. 400, in that order, of the squares of
+// first[i] - second[i], and the RMSE of such a sum.
+double SquaredDifferences(std::span<const double> first, std::span<const double> second);
+double RMSEOfSquares(double sum);
 
 } // namespace ColorModule

@@ -165,10 +165,35 @@ template <int L>
 
 // Wide lanes (L = 4) where the processor has them, pairs otherwise; the
 // values are the same either way.
-template <int L, int S, bool clip>
+// Takes nothing of the values as they are made.
+struct NoSink {
+    static constexpr bool kTakes = false;
+    void operator()(const double*, int64_t) {}
+};
+
+// Sums the squared differences of the values made with `other`'s, index
+// after index, as far as each interval has made them.
+template <bool otherFirst>
+struct SquaresSink {
+    static constexpr bool kTakes = true;
+    const double* other;
+    int64_t next = 0;
+    double sum = 0;
+    [[gnu::always_inline]] void operator()(const double* v, int64_t upTo)
+    {
+        for (; next < upTo; ++next) {
+            const double d = otherFirst ? other[next] - v[next] : v[next] - other[next];
+            sum += d * d;
+        }
+    }
+};
+
+// `sink` is given the values made up to each index they reach, in order,
+// where the intervals follow on from one another (else nothing is made).
+template <int L, int S, bool clip, class Sink = NoSink>
 [[gnu::always_inline]] inline bool ResampleIn(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
                                               int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
-                                              std::span<double> out, bool& clipped)
+                                              std::span<double> out, bool& clipped, Sink& sink)
 {
     clipped = false;
     const int64_t n = count;
@@ -197,6 +222,9 @@ template <int L, int S, bool clip>
     // The intervals fill the grid from the first sample to the last, so only
     // the rest is cleared, where the last sample lies where the steps reach.
     const int64_t lastAt = endNm - kGridStart;
+    if constexpr (Sink::kTakes)
+        if (lastAt != firstBase + S * (n - 1))
+            return false;
     if (lastAt == firstBase + S * (n - 1)) {
         std::fill(out.begin(), out.begin() + firstBase, 0.0);
         std::fill(out.begin() + lastAt + 1, out.begin() + kGridSize, 0.0);
@@ -228,21 +256,33 @@ template <int L, int S, bool clip>
             Positions<2, clip>(pairs[static_cast<std::size_t>(r)], p, D, o + kPairsFrom + 2 * r, belowPairs);
         for (int k = kPairsFrom + 2 * kPairs; k < S; ++k)
             o[k] = Clip<clip>(Unclipped(W[k], p, D), below);
+        if constexpr (Sink::kTakes)
+            sink(out.data(), base + S);
     }
     clipped = below || Any<2>(belowPairs) || (L > 2 && Any<L>(belowWide));
     out[endNm - kGridStart] = a[n - 1];
+    if constexpr (Sink::kTakes)
+        sink(out.data(), kGridSize);
     return true;
 }
 
-template <int S, bool clip = true>
+template <int S, bool clip = true, class Sink = NoSink>
 bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
               int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped)
+{
+    Sink sink;
+    return Resample<S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped, sink);
+}
+
+template <int S, bool clip, class Sink>
+bool Resample(const WeightTable<S>& W, int64_t divisor, std::span<const double> a, int64_t startNm,
+              int64_t endNm, int64_t incNm, int64_t count, std::span<double> out, bool& clipped, Sink& sink)
 {
     // Four lanes where the processor has AVX (without fused multiply-add: each
     // product and sum is rounded on its own, as in the pairs), else pairs.
     return Dispatch::Run<Dispatch::Extension::Avx>(
-        [&] { return ResampleIn<4, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped); },
-        [&] { return ResampleIn<2, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped); });
+        [&] { return ResampleIn<4, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped, sink); },
+        [&] { return ResampleIn<2, S, clip>(W, divisor, a, startNm, endNm, incNm, count, out, clipped, sink); });
 }
 
 template <int S>
@@ -302,6 +342,44 @@ bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t en
     case 10: return Resample<10>(kW10, kD10, spectrum, startNm, endNm, incNm, count, result1nm, clip, clipped);
     default: return false;
     }
+}
+
+namespace {
+
+template <class Sink>
+bool ResampleTaking(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                    std::span<double> out, Sink& sink)
+{
+    bool clipped = false;
+    switch (incNm) {
+    case 2: return Resample<2, true>(kW2, kD2, spectrum, startNm, endNm, incNm, count, out, clipped, sink);
+    case 3: return Resample<3, true>(kW3, kD3, spectrum, startNm, endNm, incNm, count, out, clipped, sink);
+    case 4: return Resample<4, true>(kW4, kD4, spectrum, startNm, endNm, incNm, count, out, clipped, sink);
+    case 5: return Resample<5, true>(kW5, kD5, spectrum, startNm, endNm, incNm, count, out, clipped, sink);
+    case 10: return Resample<10, true>(kW10, kD10, spectrum, startNm, endNm, incNm, count, out, clipped, sink);
+    default: return false;
+    }
+}
+
+template <bool otherFirst>
+bool SquaresTaken(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                  std::span<const double, 401> other, double& sum)
+{
+    std::array<double, kGridSize> made;
+    SquaresSink<otherFirst> sink{other.data()};
+    if (!ResampleTaking(spectrum, startNm, endNm, incNm, count, made, sink))
+        return false;
+    sum = sink.sum;
+    return true;
+}
+
+} // namespace
+
+bool ResampledSquaredDifferences(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm,
+                                 int64_t count, std::span<const double, 401> other, bool otherFirst, double& sum)
+{
+    return otherFirst ? SquaresTaken<true>(spectrum, startNm, endNm, incNm, count, other, sum)
+                      : SquaresTaken<false>(spectrum, startNm, endNm, incNm, count, other, sum);
 }
 
 bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, int64_t /*endNm*/,

@@ -35,6 +35,15 @@ bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_
 bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
                    std::span<double> result1nm, bool clip, bool& clipped);
 
+// What ResampleTo1nm with `clip` would write, not kept: only the sum over
+// i = 0 .. 400, in that order, of d * d, d = other[i] - v[i] (otherFirst) or
+// v[i] - other[i], into `sum`, taken as each interval's values are made so
+// that the resampling runs while the sum waits on its own last step. False,
+// with `sum` untouched, where ResampleTo1nm would refuse the arguments or
+// its intervals would not follow on from one another.
+bool ResampledSquaredDifferences(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm,
+                                 int64_t count, std::span<const double, 401> other, bool otherFirst, double& sum);
+
 // Samples taken to lie at 380.0 + 1.3 * i nm whatever startNm, endNm and incNm say
 // (StellarNet spectrometer files); 6 to 309 samples. Grid points past the last
 // sample's wavelength are 0.

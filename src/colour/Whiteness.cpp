@@ -79,7 +79,7 @@ double SNIFromSum(std::span<const double> spectrum, int64_t first, int64_t last,
     return 100 - std::sqrt(sq / static_cast<double>(n + 1));
 }
 
-double RMSE(std::span<const double> first, std::span<const double> second)
+double SquaredDifferences(std::span<const double> first, std::span<const double> second)
 {
     if (first.size() < static_cast<std::size_t>(kGridSize) || second.size() < static_cast<std::size_t>(kGridSize))
         throw std::out_of_range("spectrum shorter than the 1 nm grid");
@@ -88,7 +88,14 @@ double RMSE(std::span<const double> first, std::span<const double> second)
         const double d = first[i] - second[i];
         sum += d * d;
     }
-    return std::sqrt(sum / kGridSize);
+    return sum;
+}
+
+double RMSEOfSquares(double sum) { return std::sqrt(sum / kGridSize); }
+
+double RMSE(std::span<const double> first, std::span<const double> second)
+{
+    return RMSEOfSquares(SquaredDifferences(first, second));
 }
 
 } // namespace ColorModule

@@ -623,6 +623,17 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)
 {
+    // A made grid is summed as it is made: the resampling then runs while the
+    // sum waits on its own last step. The other is kept at hand, as the one
+    // a loop of these holds against many.
+    if (second.Data1nm.IsMade()) {
+        const Spectrum1nm::Values a = first.Data1nm.ReadKeeping();
+        return RMSEOfSquares(second.Data1nm.SquaredDifferences(a.span(), true));
+    }
+    if (first.Data1nm.IsMade()) {
+        const Spectrum1nm::Values b = second.Data1nm.ReadKeeping();
+        return RMSEOfSquares(first.Data1nm.SquaredDifferences(b.span(), false));
+    }
     const Spectrum1nm::Values a = first.Data1nm.Read();
     const Spectrum1nm::Values b = second.Data1nm.Read();
     return RMSE(a, b);

@@ -1,5 +1,6 @@
 #include "specimen/Spectrum1nm.h"
 
+#include "colour/Integration.h"
 #include "colour/Resampling.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n 
 
 } // namespace
 
-Spectrum1nm::Values::Values(const Spectrum1nm& grid)
+Spectrum1nm::Values::Values(const Spectrum1nm& grid, bool keep)
 {
     switch (grid.kind_) {
     case Kind::Held:
@@ -27,7 +28,11 @@ Spectrum1nm::Values::Values(const Spectrum1nm& grid)
         return;
     }
     case Kind::Made:
-        MakeOrFind(grid.id_, [&](std::span<double, kSize> out) { grid.MakeInto(out); });
+        MakeOrFind(grid.id_, [&](std::span<double, kSize> out) {
+            grid.MakeInto(out);
+            if (keep)
+                MadeGrids::Keep(grid.id_, out);
+        });
         return;
     }
 }
@@ -39,6 +44,21 @@ void Spectrum1nm::ReadInto(std::span<double, kSize> out) const
     case Kind::Zero: std::fill(out.begin(), out.end(), 0.0); return;
     case Kind::Made: MadeGrids::FindOrMake(id_, out, [&](std::span<double, kSize> room) { MakeInto(room); }); return;
     }
+}
+
+double Spectrum1nm::SquaredDifferences(std::span<const double, kSize> other, bool otherFirst) const
+{
+    if (kind_ == Kind::Made && step_ != 1 && !MadeGrids::Find(id_)) {
+        double sum = 0;
+        if (ColorModule::ResampledSquaredDifferences({p_, count_}, start_, end_, step_, count_, other, otherFirst,
+                                                     sum)) {
+            MadeGrids::CountMade();
+            return sum;
+        }
+    }
+    const Values v(*this);
+    return otherFirst ? ColorModule::SquaredDifferences(other, v.span())
+                      : ColorModule::SquaredDifferences(v.span(), other);
 }
 
 bool Spectrum1nm::Makes(int64_t step)

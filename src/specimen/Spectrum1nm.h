@@ -33,7 +33,8 @@ public:
     // samples in room of its own.
     class Values : public GridValues {
     public:
-        explicit Values(const Spectrum1nm& grid);
+        // `keep`: values made are also kept at hand on this thread.
+        explicit Values(const Spectrum1nm& grid, bool keep = false);
     };
 
     using Element = GridElement<Spectrum1nm>;
@@ -67,8 +68,16 @@ public:
 
     // Every value at once, for reading.
     Values Read() const { return Values(*this); }
+    // Read(), keeping made values at hand on this thread for the reads that
+    // follow soon (as Read() of a grid just made finds them).
+    Values ReadKeeping() const { return Values(*this, true); }
     // The values Read() gives, into `out`: for a reader that keeps them.
     void ReadInto(std::span<double, kSize> out) const;
+
+    // The sum over i = 0 .. 400, in that order, of d * d, d = other[i] - v[i]
+    // (otherFirst) or v[i] - other[i], v its values. Made values are summed
+    // as they are made and not kept, unless this thread has them at hand.
+    double SquaredDifferences(std::span<const double, kSize> other, bool otherFirst) const;
 
     // The values held for writing: a made grid keeps its values first.
     std::span<double, kSize> Hold();

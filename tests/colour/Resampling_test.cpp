@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -288,6 +291,62 @@ TEST(Resampling, ArgumentsThatCannotDescribeASpectrumOnTheGridAreRefused)
     EXPECT_FALSE(ColorModule::Interpolate1_3To1nm(many, 380, 781, 1.3, 5, out));
     EXPECT_FALSE(ColorModule::Interpolate1_3To1nm(std::span<const double>(many).first(100), 380, 781, 1.3, 101, out));
     EXPECT_EQ(out, std::vector<double>(401, 3.25));
+}
+
+// The squared differences of a resampling with another grid, summed as the
+// values are made: the bits of the sum over the values ResampleTo1nm writes,
+// either way round; nothing where it refuses or places intervals back from
+// the end.
+TEST(Resampling, SquaredDifferencesAreThoseOfTheValuesWritten)
+{
+    std::vector<double> other(401);
+    for (int i = 0; i < 401; ++i)
+        other[i] = 0.4 + 0.3 * std::cos(0.05 * i);
+    const std::span<const double, 401> against(other.data(), 401);
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const auto& m : Members()) {
+        SCOPED_TRACE(m.name);
+        const int S = m.step;
+        const int64_t n = 400 / S + 1;
+        std::vector<double> s(static_cast<std::size_t>(n));
+        for (int64_t i = 0; i < n; ++i)
+            s[i] = 0.1 + 0.3 * std::sin(0.37 * static_cast<double>(i));  // some interpolated values fall below 0
+        s[3] = std::nan("");
+        for (const auto& [start, count] : {std::pair<int64_t, int64_t>{380, n}, {400, (300 / S) + 1}, {390, 6}}) {
+            SCOPED_TRACE(start);
+            const int64_t end = start + (count - 1) * S;
+            for (const bool withNaN : {false, true}) {
+                std::vector<double> in = s;
+                if (!withNaN)
+                    in[3] = 0.2;
+                std::vector<double> out(401);
+                bool clipped = false;
+                ASSERT_TRUE(ColorModule::ResampleTo1nm(in, start, end, S, count, out, true, clipped));
+                for (const bool otherFirst : {false, true}) {
+                    double expected = otherFirst ? ColorModule::SquaredDifferences(other, out)
+                                                 : ColorModule::SquaredDifferences(out, other);
+                    double sum = -1;
+                    ASSERT_TRUE(ColorModule::ResampledSquaredDifferences(in, start, end, S, count, against,
+                                                                         otherFirst, sum));
+                    EXPECT_TRUE(same(sum, expected)) << sum << " " << expected;
+                }
+            }
+        }
+        std::vector<double> many(60, 0.5);
+        for (const auto& [startNm, endNm, inc, count] :
+             {std::tuple<int64_t, int64_t, int64_t, int64_t>{400, 400 + 4 * S, S, 5}, {400, 400 + 5 * S, S + 1, 6},
+              {370, 370 + 5 * S, S, 6}, {700, 780, S, 60}, {380, 380 + S, S, 6}}) {
+            double sum = -1;
+            EXPECT_FALSE(ColorModule::ResampledSquaredDifferences(many, startNm, endNm, inc, count, against, true, sum));
+            EXPECT_EQ(sum, -1);
+        }
+    }
+    // 380..779 nm in 3 nm steps with the range clipped to 780 nm: its last
+    // intervals go back from the end, so the caller makes the grid whole.
+    std::vector<double> s(134, 0.25);
+    double sum = -1;
+    EXPECT_FALSE(ColorModule::ResampledSquaredDifferences(s, 380, 780, 3, 134, against, true, sum));
+    EXPECT_EQ(sum, -1);
 }
 
 // Raising to 0 takes each value the linear resampling gives as it is, or 0

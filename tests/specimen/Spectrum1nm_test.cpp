@@ -183,6 +183,46 @@ TEST(Spectrum1nm, EveryWayOfReadingAGridMadeFromSamplesGivesItsValues)
         EXPECT_TRUE(s->Data1nm.IsMade());
 }
 
+// The RMSE of two specimens, whichever of them makes its grid (summed as it
+// is made where the intervals follow on, else made whole) and whichever this
+// thread has at hand: the bits of the RMSE of the two grids' values, each
+// grid made at most once a call.
+TEST(Spectrum1nm, TheRmseOfTwoSpecimensIsThatOfTheirGridsValues)
+{
+    std::vector<std::shared_ptr<Specimen>> specimens;
+    for (const Raw1nm& r : kRaws) {
+        specimens.push_back(MakeSpectrum1nm(r));
+        specimens.back()->Init1nmData();
+    }
+    auto withNaN = MakeSpectrum1nm(kRaws[0]);
+    withNaN->DataOriginal[7] = std::nan("");
+    withNaN->Init1nmData();
+    auto negativeNaN = MakeSpectrum1nm(kRaws[2]);
+    negativeNaN->DataOriginal[30] = -std::nan("");
+    negativeNaN->Init1nmData();
+    auto held = MakeSpectrum1nm(kRaws[0]);
+    held->Init1nmData();
+    held->Data1nm[100] = 0.75;
+    specimens.push_back(withNaN);
+    specimens.push_back(negativeNaN);
+    specimens.push_back(held);
+    specimens.push_back(std::make_shared<Specimen>());  // all zeros
+    std::vector<Grid1nm> values;
+    for (const auto& s : specimens)
+        values.push_back(Values(*s));
+    for (std::size_t i = 0; i < specimens.size(); ++i)
+        for (std::size_t j = 0; j < specimens.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << " against " << j);
+            const double expected = ColorModule::RMSE(values[i], values[j]);
+            const uint64_t made = specimens[i]->Data1nm.IsMade() + specimens[j]->Data1nm.IsMade();
+            for (int round = 0; round < 2; ++round) {  // the second finds the first kept
+                const uint64_t before = MadeGrids::MadeCount();
+                EXPECT_TRUE(SameBits1nm(ColorModule::RMSE(*specimens[i], *specimens[j]), expected));
+                EXPECT_LE(MadeGrids::MadeCount() - before, made);
+            }
+        }
+}
+
 // A grid is read whole or not at all, and what a read gives lives as long as
 // the Values it is in: no element read, no std::span or pointer of a
 // temporary Values.
