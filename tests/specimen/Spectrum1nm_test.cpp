@@ -217,7 +217,13 @@ TEST(Spectrum1nm, TheRmseOfTwoSpecimensIsThatOfTheirGridsValues)
             const uint64_t made = specimens[i]->Data1nm.IsMade() + specimens[j]->Data1nm.IsMade();
             for (int round = 0; round < 2; ++round) {  // the second finds the first kept
                 const uint64_t before = MadeGrids::MadeCount();
-                EXPECT_TRUE(SameBits1nm(ColorModule::RMSE(*specimens[i], *specimens[j]), expected));
+                const double got = ColorModule::RMSE(*specimens[i], *specimens[j]);
+                // Arithmetic does not promise a NaN's sign, and the compiler
+                // may order an addition's operands either way.
+                if (std::isnan(expected))
+                    EXPECT_TRUE(std::isnan(got)) << got;
+                else
+                    EXPECT_TRUE(SameBits1nm(got, expected)) << got << " " << expected;
                 EXPECT_LE(MadeGrids::MadeCount() - before, made);
             }
         }
