@@ -69,17 +69,56 @@ constexpr int64_t kMaxSamples1_3 = 309;  // samples 0..308 reach 780.4 nm
 // at most 203 samples, the 1.3 nm member's 309, plus four extrapolated values.
 constexpr std::size_t kMaxExtended = kMaxSamples1_3 + 4;
 
-// Extended sequence: E-2, E-1, a(0) .. a(N-1), E+1, E+2, with the end-point
-// extrapolation of CIE 167:2005 (rows over 209). Requires 6 <= n <= kMaxExtended - 4.
+// The end-point extrapolation of CIE 167:2005 (rows over 209): E-2 and E-1
+// before a[0] from a[0] .. a[5], into e[0] and e[1].
+inline void ExtendStart(const double* a, double* e)
+{
+    e[0] = (884 * a[0] - 1960 * a[1] + 3033 * a[2] - 2648 * a[3] + 1080 * a[4] - 180 * a[5]) / 209;
+    e[1] = (508 * a[0] - 540 * a[1] + 488 * a[2] - 367 * a[3] + 144 * a[4] - 24 * a[5]) / 209;
+}
+
+// E+1 and E+2 after the last six samples a[0] .. a[5], into e[0] and e[1].
+inline void ExtendEnd(const double* a, double* e)
+{
+    e[0] = (-24 * a[0] + 144 * a[1] - 367 * a[2] + 488 * a[3] - 540 * a[4] + 508 * a[5]) / 209;
+    e[1] = (-180 * a[0] + 1080 * a[1] - 2648 * a[2] + 3033 * a[3] - 1960 * a[4] + 884 * a[5]) / 209;
+}
+
+// Extended sequence: E-2, E-1, a(0) .. a(N-1), E+1, E+2. Requires
+// 6 <= n <= kMaxExtended - 4.
 void Extend(const double* a, int64_t n, double* P)
 {
-    P[0] = (884 * a[0] - 1960 * a[1] + 3033 * a[2] - 2648 * a[3] + 1080 * a[4] - 180 * a[5]) / 209;
-    P[1] = (508 * a[0] - 540 * a[1] + 488 * a[2] - 367 * a[3] + 144 * a[4] - 24 * a[5]) / 209;
+    ExtendStart(a, P);
     std::copy(a, a + n, P + 2);
-    const double* e = a + n - 6;
-    P[n + 2] = (-24 * e[0] + 144 * e[1] - 367 * e[2] + 488 * e[3] - 540 * e[4] + 508 * e[5]) / 209;
-    P[n + 3] = (-180 * e[0] + 1080 * e[1] - 2648 * e[2] + 3033 * e[3] - 1960 * e[4] + 884 * e[5]) / 209;
+    ExtendEnd(a + n - 6, P + n + 2);
 }
+
+// The six values around interval j of the extended sequence, read where the
+// samples lie but for the two intervals at either end.
+class Around {
+public:
+    Around(const double* a, int64_t n) : a_(a), n_(n)
+    {
+        ExtendStart(a, head_.data());
+        std::copy(a, a + 5, head_.begin() + 2);
+        std::copy(a + n - 5, a + n, tail_.begin());
+        ExtendEnd(a + n - 6, tail_.data() + 5);
+    }
+    const double* operator()(int64_t j) const
+    {
+        if (j < 2)
+            return head_.data() + j;
+        if (j >= n_ - 3)
+            return tail_.data() + (j - (n_ - 3));
+        return a_ + (j - 2);
+    }
+
+private:
+    const double* a_;
+    int64_t n_;
+    std::array<double, 7> head_;  // E-2, E-1, a[0] .. a[4]
+    std::array<double, 7> tail_;  // a[n-5] .. a[n-1], E+1, E+2
+};
 
 // Interpolated value at row w from the six extended values p[0..5] around an interval.
 inline double Unclipped(const std::array<double, 6>& w, const double* p, double D)
@@ -127,10 +166,10 @@ using LaneMask = typename LaneTypes<L>::Mask;
 // zero of either sign, stays as it is). `w` holds the positions' weights,
 // lane by lane, for each of the six values.
 template <int L, bool clip>
-[[gnu::always_inline]] inline void Positions(const std::array<Lanes<L>, 6>& w, const double* p, double D, double* o,
-                                             LaneMask<L>& below)
+[[gnu::always_inline]] inline void PositionValues(const std::array<Lanes<L>, 6>& w, const double* p, double D,
+                                                  Lanes<L>& sum, LaneMask<L>& below)
 {
-    Lanes<L> sum = w[0] * p[0];
+    sum = w[0] * p[0];
     for (int t = 1; t < 6; ++t)
         sum += w[t] * p[t];
     sum /= D;
@@ -139,6 +178,14 @@ template <int L, bool clip>
         below |= negative;
         sum = negative ? Lanes<L>{} : sum;
     }
+}
+
+template <int L, bool clip>
+[[gnu::always_inline]] inline void Positions(const std::array<Lanes<L>, 6>& w, const double* p, double D, double* o,
+                                             LaneMask<L>& below)
+{
+    Lanes<L> sum;
+    PositionValues<L, clip>(w, p, D, sum, below);
     std::memcpy(o, &sum, sizeof sum);
 }
 
@@ -168,32 +215,54 @@ template <int L>
 // Takes nothing of the values as they are made.
 struct NoSink {
     static constexpr bool kTakes = false;
-    void operator()(const double*, int64_t) {}
+    void Take(double) {}
+    void Zeros(int64_t) {}
+    template <int L>
+    void Take(const Lanes<L>&)
+    {
+    }
 };
 
 // Sums the squared differences of the values made with `other`'s, index
-// after index, as far as each interval has made them.
+// after index, as they are made: in registers, not stored and read back.
 template <bool otherFirst>
 struct SquaresSink {
     static constexpr bool kTakes = true;
     const double* other;
     int64_t next = 0;
     double sum = 0;
-    [[gnu::always_inline]] void operator()(const double* v, int64_t upTo)
+    [[gnu::always_inline]] void Take(double v)
     {
-        for (; next < upTo; ++next) {
-            const double d = otherFirst ? other[next] - v[next] : v[next] - other[next];
-            sum += d * d;
-        }
+        const double d = otherFirst ? other[next] - v : v - other[next];
+        sum += d * d;
+        ++next;
+    }
+    // Zeros up to index `upTo`, where the grid lies beyond the samples.
+    [[gnu::always_inline]] void Zeros(int64_t upTo)
+    {
+        while (next < upTo)
+            Take(0.0);
+    }
+    template <int L>
+    [[gnu::always_inline]] void Take(const Lanes<L>& v)
+    {
+        Lanes<L> o;
+        std::memcpy(&o, other + next, sizeof o);
+        const Lanes<L> d = otherFirst ? o - v : v - o;
+        const Lanes<L> squares = d * d;
+        for (int l = 0; l < L; ++l)
+            sum += squares[l];
+        next += L;
     }
 };
 
-// `sink` is given the values made up to each index they reach, in order,
-// where the intervals follow on from one another (else nothing is made).
+// `sink` is given the values made, index after index, where the intervals
+// follow on from one another (else nothing is made), and then `out` is not
+// written.
 template <int L, int S, bool clip, class Sink = NoSink>
 [[gnu::always_inline]] inline bool ResampleIn(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
                                               int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
-                                              std::span<double> out, bool& clipped, Sink& sink)
+                                              std::span<double> out, bool& clipped, Sink& taker)
 {
     clipped = false;
     const int64_t n = count;
@@ -210,22 +279,26 @@ template <int L, int S, bool clip, class Sink = NoSink>
         return false;
     if (endNm - 2 * S < kGridStart)
         return false;
+    const int64_t lastAt = endNm - kGridStart;
+    if constexpr (Sink::kTakes)
+        if (lastAt != firstBase + S * (n - 1))
+            return false;
 
-    std::array<double, kMaxExtended> P;
-    Extend(a.data(), n, P.data());
+    const Around around(a.data(), n);
 
     const double D = static_cast<double>(divisor);
     // Where a value fell below 0, lane by lane.
     LaneMask<L> belowWide{};
     LaneMask<2> belowPairs{};
     bool below = false;
+    // A local sink: through the reference its sums would be stored back at
+    // every step, in case `out` lay over them.
+    Sink sink = taker;
     // The intervals fill the grid from the first sample to the last, so only
     // the rest is cleared, where the last sample lies where the steps reach.
-    const int64_t lastAt = endNm - kGridStart;
-    if constexpr (Sink::kTakes)
-        if (lastAt != firstBase + S * (n - 1))
-            return false;
-    if (lastAt == firstBase + S * (n - 1)) {
+    if constexpr (Sink::kTakes) {
+        sink.Zeros(firstBase);
+    } else if (lastAt == firstBase + S * (n - 1)) {
         std::fill(out.begin(), out.begin() + firstBase, 0.0);
         std::fill(out.begin() + lastAt + 1, out.begin() + kGridSize, 0.0);
     } else {
@@ -246,23 +319,48 @@ template <int L, int S, bool clip, class Sink = NoSink>
             base = endNm - 2 * S - kGridStart;
         else
             base = endNm - S - kGridStart;
-        const double* p = P.data() + j;
+        const double* p = around(j);
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
-        o[0] = Clip<clip>(p[2], below);
-        for (int r = 0; r < kWide; ++r)
-            Positions<L, clip>(wide[static_cast<std::size_t>(r)], p, D, o + 1 + r * L, belowWide);
-        for (int r = 0; r < kPairs; ++r)
-            Positions<2, clip>(pairs[static_cast<std::size_t>(r)], p, D, o + kPairsFrom + 2 * r, belowPairs);
-        for (int k = kPairsFrom + 2 * kPairs; k < S; ++k)
-            o[k] = Clip<clip>(Unclipped(W[k], p, D), below);
+        const double first = Clip<clip>(p[2], below);
         if constexpr (Sink::kTakes)
-            sink(out.data(), base + S);
+            sink.Take(first);
+        else
+            o[0] = first;
+        for (int r = 0; r < kWide; ++r) {
+            const auto& w = wide[static_cast<std::size_t>(r)];
+            if constexpr (Sink::kTakes) {
+                Lanes<L> v;
+                PositionValues<L, clip>(w, p, D, v, belowWide);
+                sink.template Take<L>(v);
+            } else
+                Positions<L, clip>(w, p, D, o + 1 + r * L, belowWide);
+        }
+        for (int r = 0; r < kPairs; ++r) {
+            const auto& w = pairs[static_cast<std::size_t>(r)];
+            if constexpr (Sink::kTakes) {
+                Lanes<2> v;
+                PositionValues<2, clip>(w, p, D, v, belowPairs);
+                sink.template Take<2>(v);
+            } else
+                Positions<2, clip>(w, p, D, o + kPairsFrom + 2 * r, belowPairs);
+        }
+        for (int k = kPairsFrom + 2 * kPairs; k < S; ++k) {
+            const double v = Clip<clip>(Unclipped(W[k], p, D), below);
+            if constexpr (Sink::kTakes)
+                sink.Take(v);
+            else
+                o[k] = v;
+        }
     }
     clipped = below || Any<2>(belowPairs) || (L > 2 && Any<L>(belowWide));
-    out[endNm - kGridStart] = a[n - 1];
-    if constexpr (Sink::kTakes)
-        sink(out.data(), kGridSize);
+    if constexpr (Sink::kTakes) {
+        sink.Take(a[n - 1]);
+        sink.Zeros(kGridSize);
+        taker = sink;
+    } else {
+        out[endNm - kGridStart] = a[n - 1];
+    }
     return true;
 }
 
