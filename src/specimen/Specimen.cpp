@@ -626,14 +626,10 @@ double ColorModule::RMSE(const Specimen& first, const Specimen& second)
     // A made grid is summed as it is made: the resampling then runs while the
     // sum waits on its own last step. The other is kept at hand, as the one
     // a loop of these holds against many.
-    if (second.Data1nm.IsMade()) {
-        const Spectrum1nm::Values a = first.Data1nm.ReadKeeping();
-        return RMSEOfSquares(second.Data1nm.SquaredDifferences(a.span(), true));
-    }
-    if (first.Data1nm.IsMade()) {
-        const Spectrum1nm::Values b = second.Data1nm.ReadKeeping();
-        return RMSEOfSquares(first.Data1nm.SquaredDifferences(b.span(), false));
-    }
+    if (second.Data1nm.IsMade())
+        return RMSEOfSquares(second.Data1nm.SquaredDifferences(first.Data1nm, true));
+    if (first.Data1nm.IsMade())
+        return RMSEOfSquares(first.Data1nm.SquaredDifferences(second.Data1nm, false));
     const Spectrum1nm::Values a = first.Data1nm.Read();
     const Spectrum1nm::Values b = second.Data1nm.Read();
     return RMSE(a, b);

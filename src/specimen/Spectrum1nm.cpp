@@ -61,6 +61,19 @@ double Spectrum1nm::SquaredDifferences(std::span<const double, kSize> other, boo
                       : ColorModule::SquaredDifferences(v.span(), other);
 }
 
+double Spectrum1nm::SquaredDifferences(const Spectrum1nm& other, bool otherFirst) const
+{
+    // Nothing below keeps values on this thread, so those found at hand stay
+    // where they are until the sum is done.
+    const double* at = other.kind_ == Kind::Held   ? other.p_
+                       : other.kind_ == Kind::Made ? MadeGrids::Find(other.id_)
+                                                   : nullptr;
+    if (at)
+        return SquaredDifferences(std::span<const double, kSize>(at, kSize), otherFirst);
+    const Values v(other, true);
+    return SquaredDifferences(v.span(), otherFirst);
+}
+
 bool Spectrum1nm::Makes(int64_t step)
 {
     return step == 1 || step == 2 || step == 3 || step == 4 || step == 5 || step == 10;

@@ -68,9 +68,6 @@ public:
 
     // Every value at once, for reading.
     Values Read() const { return Values(*this); }
-    // Read(), keeping made values at hand on this thread for the reads that
-    // follow soon (as Read() of a grid just made finds them).
-    Values ReadKeeping() const { return Values(*this, true); }
     // The values Read() gives, into `out`: for a reader that keeps them.
     void ReadInto(std::span<double, kSize> out) const;
 
@@ -78,6 +75,9 @@ public:
     // (otherFirst) or v[i] - other[i], v its values. Made values are summed
     // as they are made and not kept, unless this thread has them at hand.
     double SquaredDifferences(std::span<const double, kSize> other, bool otherFirst) const;
+    // The same with `other`'s values, read where they lie when it holds them
+    // or this thread has them at hand, else made and kept at hand.
+    double SquaredDifferences(const Spectrum1nm& other, bool otherFirst) const;
 
     // The values held for writing: a made grid keeps its values first.
     std::span<double, kSize> Hold();
