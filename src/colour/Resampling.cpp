@@ -210,17 +210,9 @@ template <int L>
     return false;
 }
 
-// Wide lanes (L = 4) where the processor has them, pairs otherwise; the
-// values are the same either way.
 // Takes nothing of the values as they are made.
 struct NoSink {
     static constexpr bool kTakes = false;
-    void Take(double) {}
-    void Zeros(int64_t) {}
-    template <int L>
-    void Take(const Lanes<L>&)
-    {
-    }
 };
 
 // Sums the squared differences of the values made with `other`'s, index
@@ -266,7 +258,8 @@ template <int L, int S, bool clip, class Sink = NoSink>
 {
     clipped = false;
     const int64_t n = count;
-    if (n < kMinSamples || n > static_cast<int64_t>(a.size()) || out.size() < static_cast<std::size_t>(kGridSize))
+    if (n < kMinSamples || n > static_cast<int64_t>(a.size())
+        || (!Sink::kTakes && out.size() < static_cast<std::size_t>(kGridSize)))
         return false;
     if (incNm != S)
         return false;
@@ -463,9 +456,8 @@ template <bool otherFirst>
 bool SquaresTaken(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
                   std::span<const double, 401> other, double& sum)
 {
-    std::array<double, kGridSize> made;
     SquaresSink<otherFirst> sink{other.data()};
-    if (!ResampleTaking(spectrum, startNm, endNm, incNm, count, made, sink))
+    if (!ResampleTaking(spectrum, startNm, endNm, incNm, count, {}, sink))
         return false;
     sum = sink.sum;
     return true;
