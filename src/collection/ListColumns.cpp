@@ -5,9 +5,60 @@
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <bit>
+#include <cstdint>
+#include <string_view>
 
 namespace {
+
+// A heading's key: its bytes lowered, padded with zeros, and its length in
+// the last byte, so that one fixed-size comparison matches a name.
+using NameKey = std::array<char, 16>;
+
+constexpr NameKey KeyOf(std::string_view name)
+{
+    NameKey key{};
+    for (std::size_t c = 0; c < name.size(); ++c)
+        key[c] = LowerAscii(name[c]);
+    key.back() = static_cast<char>(name.size());
+    return key;
+}
+
+constexpr std::array<NameKey, kListColumnNames.size()> kNameKeys = [] {
+    std::array<NameKey, kListColumnNames.size()> keys{};
+    for (std::size_t i = 0; i < kListColumnNames.size(); ++i)
+        keys[i] = KeyOf(kListColumnNames[i]);
+    return keys;
+}();
+static_assert(std::ranges::all_of(kListColumnNames,
+                                  [](std::string_view name) { return name.size() < std::tuple_size_v<NameKey>; }));
+
+// The names by their keys' hash, each slot holding a name's index or -1, so
+// that a heading is compared with one name or two rather than all of them.
+constexpr std::size_t kSlotBits = 7;
+static_assert(kListColumnNames.size() < (std::size_t{1} << kSlotBits));
+
+constexpr std::size_t SlotOf(const NameKey& key)
+{
+    const auto words = std::bit_cast<std::array<uint64_t, 2>>(key);
+    const uint64_t mixed = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(mixed >> (64 - kSlotBits));
+}
+
+constexpr std::array<int8_t, std::size_t{1} << kSlotBits> kNameSlots = [] {
+    std::array<int8_t, std::size_t{1} << kSlotBits> slots{};
+    slots.fill(-1);
+    for (std::size_t i = 0; i < kNameKeys.size(); ++i) {
+        std::size_t at = SlotOf(kNameKeys[i]);
+        while (slots[at] >= 0)
+            at = (at + 1) % slots.size();
+        slots[at] = static_cast<int8_t>(i);
+    }
+    return slots;
+}();
 
 const char* TypeWord(int64_t type)
 {
@@ -71,9 +122,14 @@ ListColumn FindListColumn(std::string_view heading)
         heading = "xc";
     else if (heading == "y")
         heading = "yc";
-    for (std::size_t i = 0; i < kListColumnNames.size(); ++i)
-        if (EqualsIgnoringCase(heading, kListColumnNames[i]))
-            return static_cast<ListColumn>(i);
+    // A row added on its own matches its headings again, so the heading is
+    // looked up by its key rather than compared with every name.
+    if (heading.size() >= std::tuple_size_v<NameKey>)
+        return ListColumn::None;
+    const NameKey key = KeyOf(heading);
+    for (std::size_t at = SlotOf(key); kNameSlots[at] >= 0; at = (at + 1) % kNameSlots.size())
+        if (kNameKeys[static_cast<std::size_t>(kNameSlots[at])] == key)
+            return static_cast<ListColumn>(kNameSlots[at]);
     return ListColumn::None;
 }
 

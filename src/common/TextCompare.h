@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {

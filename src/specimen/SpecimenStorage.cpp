@@ -33,7 +33,10 @@ constexpr std::size_t kFillStep = std::size_t{1} << 20;
 constexpr std::size_t kFillAhead = std::size_t{32} << 20;
 // Elsewhere a run's pages are faulted in this much at a time ahead of what is
 // laid there, by the thread that lays it: one call for many pages costs the
-// system about half what a fault at each page does.
+// system about half what a fault at each page does. The stretch starts small
+// and grows with what the run has laid, so a read refused after a record or
+// two clears and frees a few pages, not the whole stretch.
+constexpr std::size_t kFaultLeast = std::size_t{16} << 10;
 constexpr std::size_t kFaultStep = std::size_t{128} << 10;
 // Without an expected count each block of specimens is as large as those
 // before it together, up to this, so the storage grows with the specimens made
@@ -159,7 +162,8 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
 void SpecimenStorage::FaultIn(Run& run)
 {
 #if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
-    const auto beyond = reinterpret_cast<std::uintptr_t>(run.next) + kFaultStep;
+    const std::size_t laid = run.reserved - static_cast<std::size_t>(run.end - run.next);
+    const auto beyond = reinterpret_cast<std::uintptr_t>(run.next) + std::clamp(laid, kFaultLeast, kFaultStep);
     char* to = std::min(run.end, reinterpret_cast<char*>((beyond + kPage - 1) & ~(std::uintptr_t{kPage} - 1)));
     // An older system without the call, or one short of memory: the pages
     // fault in as they are touched, and any shortage shows there.

@@ -15,12 +15,18 @@ std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection)
     std::vector<std::pair<int, int>> whole;  // row spans of ranges across every column
     std::vector<int> partial;                // rows some range covers in part only
     for (const QItemSelectionRange& range : selection->selection()) {
-        if (!range.isValid() || range.parent().isValid())
+        // Each corner read once: a large selection's ranges lie all over the
+        // heap. A corner whose row or column has gone reads -1.
+        const int top = range.top();
+        const int bottom = range.bottom();
+        const int left = range.left();
+        const int right = range.right();
+        if (top < 0 || left < 0 || bottom < top || right < left || range.parent().isValid())
             continue;
-        if (range.left() <= 0 && range.right() >= lastColumn)
-            whole.emplace_back(range.top(), range.bottom());
+        if (left == 0 && right >= lastColumn)
+            whole.emplace_back(top, bottom);
         else
-            for (int r = range.top(); r <= range.bottom(); ++r)
+            for (int r = top; r <= bottom; ++r)
                 partial.push_back(r);
     }
     std::sort(whole.begin(), whole.end());

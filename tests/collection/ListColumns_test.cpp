@@ -160,6 +160,31 @@ TEST(ListColumns, HeadingsMatchWithoutCaseExceptLowerCaseXAndY)
         EXPECT_EQ(FindListColumn(c.heading), c.column) << '"' << c.heading << '"';
 }
 
+// Every name reaches its own column in either case (lower-case "x" and "y"
+// the chromaticities), and nothing near a name
+// (a longer heading, one with a zero byte after it) reaches any.
+TEST(ListColumns, EveryNameReachesItsOwnColumnAndNothingElseDoes)
+{
+    const auto inCase = [](std::string_view name, bool upper) {
+        std::string text(name);
+        for (char& c : text)
+            if (c >= (upper ? 'a' : 'A') && c <= (upper ? 'z' : 'Z'))
+                c = static_cast<char>(c + (upper ? 'A' - 'a' : 'a' - 'A'));
+        return text;
+    };
+    for (std::size_t i = 0; i < kListColumnNames.size(); ++i) {
+        const std::string_view name = kListColumnNames[i];
+        const auto own = static_cast<ListColumn>(i);
+        const ListColumn lowered = name == "X" ? ListColumn::xc : name == "Y" ? ListColumn::yc : own;
+        EXPECT_EQ(FindListColumn(inCase(name, false)), lowered) << name;
+        EXPECT_EQ(FindListColumn(name), own) << name;
+        EXPECT_EQ(FindListColumn(inCase(name, true)), own) << name;
+        EXPECT_EQ(FindListColumn(std::string(name) + "?"), ListColumn::None) << name;
+        EXPECT_EQ(FindListColumn(std::string(name) + '\0'), ListColumn::None) << name;
+    }
+    EXPECT_EQ(FindListColumn("CIECAM02 J and more than sixteen"), ListColumn::None);
+}
+
 TEST(ListColumns, RelativeSettingEmptiesColourSpaceCellsOnRefill)
 {
     const Specimen light = LightA();

@@ -176,3 +176,21 @@ TEST(SpecimenStorage, AReaderFaultingItsOwnPagesTakesThemJustAheadOfWhatItLays)
     }
 }
 #endif
+
+#if defined(STORAGE_MAPPED)
+// A read refused after its first record has cleared a few pages, not a whole
+// stretch of them, so that refusing a crafted document stays cheap.
+TEST(SpecimenStorage, TheFirstPiecesOfARunFaultInOnlyAFewPages)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    auto storage = SpecimenStorage::Make(0, false);
+    const std::shared_ptr<Specimen> one = storage->MakeSpecimen();
+    const void* samples = storage->Keep(41 * sizeof(double), alignof(double));
+    const auto blockOf = [&](const void* p) {
+        return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) & ~(2 * kMiB - 1));
+    };
+    constexpr std::size_t kFew = std::size_t{32} << 10;
+    EXPECT_LE(Resident(blockOf(one.get()), 2 * kMiB), kFew + sizeof(Specimen));
+    EXPECT_LE(Resident(blockOf(samples), 2 * kMiB), kFew);
+}
+#endif

@@ -62,6 +62,19 @@ TEST(SelectedRowsOf, AgreesWithQtForEveryShapeOfSelection)
         EXPECT_EQ(SelectedRowsOf(&selection), QtRows(selection)) << "trial " << trial;
     }
     EXPECT_TRUE(SelectedRowsOf(nullptr).empty());
+
+    // Rows removed under a selection: its ranges shrink or go, and what is
+    // left still agrees.
+    QItemSelection before;
+    before.append(QItemSelectionRange(model.index(5, 0), model.index(9, 3)));
+    before.append(QItemSelectionRange(model.index(20, 0), model.index(20, 3)));
+    before.append(QItemSelectionRange(model.index(30, 1), model.index(31, 2)));
+    selection.select(before, QItemSelectionModel::ClearAndSelect);
+    model.removeRows(4, 3);
+    model.removeRows(17, 1);
+    model.removeColumns(1, 2);
+    EXPECT_EQ(SelectedRowsOf(&selection), QtRows(selection));
+    EXPECT_FALSE(SelectedRowsOf(&selection).empty());
 }
 
 TEST(SelectRowsWhole, RowsSelectedBeforeColumnsAreAddedAreSelectedAcrossThemAll)
