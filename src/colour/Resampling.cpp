@@ -180,6 +180,28 @@ template <int L, bool clip>
     }
 }
 
+// Position k of two intervals that follow on in the samples, side by side:
+// lane 0 from the six values at p, lane 1 from the six one further on. Each
+// lane is the chain of one position alone.
+template <bool clip>
+[[gnu::always_inline]] inline void NextIntervalsValues(const std::array<double, 6>& w, const double* p, double D,
+                                                       Lanes<2>& sum, LaneMask<2>& below)
+{
+    Lanes<2> x;
+    std::memcpy(&x, p, sizeof x);
+    sum = w[0] * x;
+    for (int t = 1; t < 6; ++t) {
+        std::memcpy(&x, p + t, sizeof x);
+        sum += w[t] * x;
+    }
+    sum /= D;
+    if constexpr (clip) {
+        const LaneMask<2> negative = sum < Lanes<2>{};
+        below |= negative;
+        sum = negative ? Lanes<2>{} : sum;
+    }
+}
+
 template <int L, bool clip>
 [[gnu::always_inline]] inline void Positions(const std::array<Lanes<L>, 6>& w, const double* p, double D, double* o,
                                              LaneMask<L>& below)
@@ -304,7 +326,12 @@ template <int L, int S, bool clip, class Sink = NoSink>
     constexpr int kPairs = (S - kPairsFrom) / 2;
     const auto wide = RunWeights<L, S, kWide>(W, 1);
     const auto pairs = RunWeights<2, S, kPairs>(W, kPairsFrom);
-    for (int64_t j = 0; j <= n - 2; ++j) {
+    // Where a position is left over after the runs and pairs (the last one),
+    // it is made for two intervals at once where their samples lie side by
+    // side: a division of two lanes costs the processor what one alone does.
+    constexpr int kSingle = kPairsFrom + 2 * kPairs;
+    // Inlined: a call out of the processor-specific code would leave its lanes.
+    const auto interval = [&](int64_t j, const double* p, double single) __attribute__((always_inline)) {
         int64_t base;
         if (j <= n - 4)
             base = firstBase + incNm * j;
@@ -312,7 +339,6 @@ template <int L, int S, bool clip, class Sink = NoSink>
             base = endNm - 2 * S - kGridStart;
         else
             base = endNm - S - kGridStart;
-        const double* p = around(j);
         double* o = out.data() + base;
         // At the interval's start the weights are 0, D, 0...: the sample itself.
         const double first = Clip<clip>(p[2], below);
@@ -338,13 +364,29 @@ template <int L, int S, bool clip, class Sink = NoSink>
             } else
                 Positions<2, clip>(w, p, D, o + kPairsFrom + 2 * r, belowPairs);
         }
-        for (int k = kPairsFrom + 2 * kPairs; k < S; ++k) {
-            const double v = Clip<clip>(Unclipped(W[k], p, D), below);
+        if constexpr (kSingle < S) {
             if constexpr (Sink::kTakes)
-                sink.Take(v);
+                sink.Take(single);
             else
-                o[k] = v;
+                o[kSingle] = single;
         }
+    };
+    for (int64_t j = 0; j <= n - 2;) {
+        const double* p = around(j);
+        if constexpr (kSingle < S) {
+            if (j + 1 <= n - 2 && around(j + 1) == p + 1) {
+                Lanes<2> singles;
+                NextIntervalsValues<clip>(W[kSingle], p, D, singles, belowPairs);
+                interval(j, p, singles[0]);
+                interval(j + 1, p + 1, singles[1]);
+                j += 2;
+                continue;
+            }
+            interval(j, p, Clip<clip>(Unclipped(W[kSingle], p, D), below));
+        } else {
+            interval(j, p, 0.0);
+        }
+        ++j;
     }
     clipped = below || Any<2>(belowPairs) || (L > 2 && Any<L>(belowWide));
     if constexpr (Sink::kTakes) {

@@ -349,6 +349,28 @@ TEST(Resampling, SquaredDifferencesAreThoseOfTheValuesWritten)
     EXPECT_EQ(sum, -1);
 }
 
+// A value away from the ends depends on its interval's six samples alone, to
+// the bit: the same samples one step further on give the same values, though
+// each interval then has other intervals beside it.
+TEST(Resampling, AValueDependsOnItsSixSamplesNotOnWhereItsIntervalFalls)
+{
+    for (const auto& m : Members()) {
+        SCOPED_TRACE(m.name);
+        const int64_t S = m.step;
+        const int64_t n = 400 / S + 1;
+        std::vector<double> s(static_cast<std::size_t>(n));
+        for (int64_t i = 0; i < n; ++i)
+            s[i] = 0.3 + 0.25 * std::sin(0.71 * static_cast<double>(i)) + 0.1 * std::cos(2.3 * static_cast<double>(i));
+        const std::vector<double> later(s.begin() + 1, s.end());
+        std::vector<double> whole(401), shifted(401);
+        bool clipped = false;
+        ASSERT_TRUE(ColorModule::ResampleTo1nm(s, 380, 380 + (n - 1) * S, S, n, whole, true, clipped));
+        ASSERT_TRUE(ColorModule::ResampleTo1nm(later, 380 + S, 380 + (n - 1) * S, S, n - 1, shifted, true, clipped));
+        for (int64_t x = 3 * S; x < S * (n - 3); ++x)
+            ASSERT_EQ(std::memcmp(&whole[x], &shifted[x], sizeof(double)), 0) << 380 + x << " nm";
+    }
+}
+
 // Raising to 0 takes each value the linear resampling gives as it is, or 0
 // where it fell below; `clipped` says whether any did, wherever in an interval
 // it lies. Grid points beyond the samples are 0 whatever the array held.
