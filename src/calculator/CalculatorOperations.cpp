@@ -1,7 +1,6 @@
 #include "calculator/CalculatorOperations.h"
 
 #include "common/Dispatch.h"
-#include "common/ParallelFor.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
@@ -87,10 +86,6 @@ std::shared_ptr<GridPieces::Reader> ReaderOf(const SpecimenList& list, std::size
         list.size(), [&list](std::size_t k) { return &list[k]->Data1nm; }, whole, ahead);
 }
 
-// Wavelengths a thread sums over every operand of a list held whole: four
-// runs of the grid, each a quarter of the grids' memory.
-constexpr std::size_t kWavelengthRun = 101;
-
 // Statistics at each grid index.
 struct Statistics {
     std::vector<double> Mean = std::vector<double>(kGrid), Min = Mean, Max = Mean, StdDev = Mean;
@@ -105,65 +100,105 @@ struct Statistics {
     }
 };
 
-// Operand x into the running sums, minima and maxima.
-void AddOperand(const double* __restrict x, double* __restrict sum, double* __restrict lo, double* __restrict hi,
-                std::size_t n)
+// Operands taken together by the statistics: each running value is loaded
+// and stored once for all of them, not once an operand.
+constexpr std::size_t kTogether = 4;
+using Together = std::array<const double*, kTogether>;
+
+// Operands x[0] .. x[m - 1] into the running sums, minima and maxima, in
+// that order at each index. Nothing the operands point at is written here.
+template <std::size_t m>
+void AddOperands(const Together& x, double* __restrict sum, double* __restrict lo, double* __restrict hi)
 {
     const auto add = [&] {
-        for (std::size_t i = 0; i < n; ++i) {
-            sum[i] += x[i];
-            lo[i] = std::min(lo[i], x[i]);
-            hi[i] = std::max(hi[i], x[i]);
+#pragma GCC ivdep
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            double s = sum[i], l = lo[i], h = hi[i];
+            for (std::size_t j = 0; j < m; ++j) {
+                s += x[j][i];
+                l = std::min(l, x[j][i]);
+                h = std::max(h, x[j][i]);
+            }
+            sum[i] = s;
+            lo[i] = l;
+            hi[i] = h;
         }
     };
     Dispatch::Run<Dispatch::Extension::Avx>(add, add);
 }
 
-// Operand x's squared deviations from the mean into the running squares.
-void AddSquares(const double* __restrict x, const double* __restrict mean, double* __restrict squares, std::size_t n)
+// Operands x[0] .. x[m - 1]'s squared deviations from the mean into the
+// running squares, in that order at each index.
+template <std::size_t m>
+void AddSquares(const Together& x, const double* __restrict mean, double* __restrict squares)
 {
     const auto add = [&] {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double d = x[i] - mean[i];
-            squares[i] += d * d;
+#pragma GCC ivdep
+        for (std::size_t i = 0; i < kGrid; ++i) {
+            double q = squares[i];
+            for (std::size_t j = 0; j < m; ++j) {
+                const double d = x[j][i] - mean[i];
+                q += d * d;
+            }
+            squares[i] = q;
         }
     };
     Dispatch::Run<Dispatch::Extension::Avx>(add, add);
+}
+
+// Calls add.template operator()<m>() for m, 1 <= m <= kTogether.
+template <class Add>
+void WithCount(std::size_t m, Add&& add)
+{
+    switch (m) {
+    case 1: add.template operator()<1>(); return;
+    case 2: add.template operator()<2>(); return;
+    case 3: add.template operator()<3>(); return;
+    default: add.template operator()<kTogether>(); return;
+    }
 }
 
 // Mean, minimum, maximum and sample standard deviation of `count` operands'
-// spectra at grid indexes from .. to - 1, where grid(o) points at operand
-// o's value at `from` and those after it. The deviations are taken from the
-// mean, so rounding cannot make a variance negative; a single operand has a
-// deviation of 0.
-template <class Grid>
-void FillStatistics(std::size_t count, Grid&& grid, std::size_t from, std::size_t to, Statistics& r)
+// spectra, where first(o) and then second(o) point at operand o's grid. The
+// first look at every operand comes before the second at any, and the
+// grids of kTogether operands in a row are looked at together: what
+// first and second give for them must stay valid together. The deviations
+// are taken from the mean, so rounding cannot make a variance negative; a
+// single operand has a deviation of 0.
+template <class First, class Second>
+void FillStatistics(std::size_t count, First&& first, Second&& second, Statistics& r)
 {
     // Specimen by specimen, every wavelength at once: each spectrum is read
     // straight through, and each wavelength still adds its operands in list
-    // order, so the sums are the same to the last bit in lanes or none and
-    // whatever range of wavelengths a call takes. The deviations need the
-    // mean first, so the operands are looked at twice.
-    const std::size_t n = to - from;
+    // order, so the sums are the same to the last bit in lanes or none. The
+    // deviations need the mean first, so the operands are looked at twice.
     const auto k = static_cast<double>(count);
     std::array<double, kGrid> sum{}, lo, hi, squares{}, mean;
-    for (std::size_t o = 0; o < count; ++o) {
-        const double* x = grid(o);
+    for (std::size_t o = 0; o < count; o += kTogether) {
+        const std::size_t m = std::min(kTogether, count - o);
+        Together x{};
+        for (std::size_t j = 0; j < m; ++j)
+            x[j] = first(o + j);
         if (o == 0) {
-            std::copy_n(x, n, lo.begin());
-            std::copy_n(x, n, hi.begin());
+            std::copy_n(x[0], kGrid, lo.begin());
+            std::copy_n(x[0], kGrid, hi.begin());
         }
-        AddOperand(x, sum.data(), lo.data(), hi.data(), n);
+        WithCount(m, [&]<std::size_t n>() { AddOperands<n>(x, sum.data(), lo.data(), hi.data()); });
     }
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < kGrid; ++i)
         mean[i] = sum[i] / k;
-    for (std::size_t o = 0; o < count; ++o)
-        AddSquares(grid(o), mean.data(), squares.data(), n);
-    for (std::size_t i = 0; i < n; ++i) {
-        r.Mean[from + i] = mean[i];
-        r.Min[from + i] = lo[i];
-        r.Max[from + i] = hi[i];
-        r.StdDev[from + i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
+    for (std::size_t o = 0; o < count; o += kTogether) {
+        const std::size_t m = std::min(kTogether, count - o);
+        Together x{};
+        for (std::size_t j = 0; j < m; ++j)
+            x[j] = second(o + j);
+        WithCount(m, [&]<std::size_t n>() { AddSquares<n>(x, mean.data(), squares.data()); });
+    }
+    for (std::size_t i = 0; i < kGrid; ++i) {
+        r.Mean[i] = mean[i];
+        r.Min[i] = lo[i];
+        r.Max[i] = hi[i];
+        r.StdDev[i] = count > 1 ? std::sqrt(std::max(0.0, squares[i] / (k - 1))) : 0.0;
     }
 }
 
@@ -256,24 +291,25 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
         auto r = NewResult(type, date, static_cast<int64_t>(list1.size()));
         const std::size_t count = list1.size();
         Statistics statistics;
+        // On this thread, grid after grid, each summed while its values
+        // are at hand: sharing the making with the pool's threads cost
+        // more in waking them than it saved, at a few hundred microseconds
+        // a thousand grids.
+        const auto made = [&](std::size_t o, double* room) {
+            list1[o]->Data1nm.ReadInto(std::span<double, kGrid>(room, kGrid));
+            return room;
+        };
         if (count <= kMostKept) {
-            // All made at once on the pool and laid out a run of wavelengths
-            // at a time, each run then summed on a thread of its own: its
-            // values lie together, and are still at hand for the second look.
-            const GridPieces::Runs runs(count, [&](std::size_t k) { return &list1[k]->Data1nm; }, kWavelengthRun);
-            ParallelFor(runs.Count(), 1, [&](std::size_t first, std::size_t last) {
-                for (std::size_t w = first; w < last; ++w) {
-                    const double* run = runs.Run(w);
-                    const std::size_t length = runs.Length(w);
-                    const std::size_t from = w * kWavelengthRun;
-                    FillStatistics(count, [&](std::size_t o) { return run + o * length; }, from, from + length,
-                                   statistics);
-                }
-            });
+            // Kept for the second look.
+            const auto kept = std::make_unique_for_overwrite<double[]>(count * kGrid);
+            FillStatistics(
+                count, [&](std::size_t o) { return made(o, kept.get() + o * kGrid); },
+                [&](std::size_t o) { return kept.get() + o * kGrid; }, statistics);
         } else {
-            // Read through in one go: the next piece is made while one is summed.
-            const auto grids = ReaderOf(list1, kMostKept, GridPieces::Reader::Ahead::Next);
-            FillStatistics(count, [&](std::size_t o) { return grids->At(o).data(); }, 0, kGrid, statistics);
+            // Made again for the second look rather than held.
+            std::array<double, kTogether * kGrid> room;
+            const auto again = [&](std::size_t o) { return made(o, room.data() + o % kTogether * kGrid); };
+            FillStatistics(count, again, again, statistics);
         }
         statistics.Store(*r);
         r->Id1 = "List1 Average";
@@ -400,7 +436,8 @@ bool PlanRowAverage(const std::vector<SpecimenList>& lists, const std::string& d
         const auto row = static_cast<std::size_t>(k);
         auto r = NewResult(type, date, static_cast<int64_t>(grids.size()));
         Statistics statistics;
-        FillStatistics(grids.size(), [&](std::size_t o) { return grids[o]->At(row).data(); }, 0, kGrid, statistics);
+        const auto grid = [&](std::size_t o) { return grids[o]->At(row).data(); };
+        FillStatistics(grids.size(), grid, grid, statistics);
         statistics.Store(*r);
         r->Id1 = operands->front()[row]->Id1 + " averaged";
         return Finish(std::move(r), msg);

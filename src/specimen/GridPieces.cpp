@@ -85,25 +85,6 @@ void Reader::Make(std::size_t from, std::size_t to, double* out) const
     });
 }
 
-Runs::Runs(std::size_t count, const GridOf& gridOf, std::size_t length)
-    : count_(count), length_(std::clamp<std::size_t>(length, 1, n)), runs_((n + length_ - 1) / length_),
-      values_(std::make_unique_for_overwrite<double[]>(count * n))
-{
-    ParallelFor(count, 16, [&](std::size_t begin, std::size_t end) {
-        std::array<double, n> grid;
-        for (std::size_t k = begin; k < end; ++k) {
-            if (const Spectrum1nm* g = gridOf(k))
-                g->ReadInto(grid);
-            else
-                grid.fill(0.0);
-            for (std::size_t r = 0; r < runs_; ++r) {
-                const std::size_t length = Length(r);
-                std::copy_n(grid.begin() + r * length_, length, values_.get() + r * length_ * count_ + k * length);
-            }
-        }
-    });
-}
-
 void ForEach(std::size_t count, const GridOf& gridOf, const std::function<void(std::size_t k, Values values)>& use)
 {
     Reader grids(count, gridOf, kPiece, Reader::Ahead::Next);

@@ -63,28 +63,6 @@ private:
     ThreadPool::Task making_;  // last: ends (joined) before what it fills
 };
 
-// The grids gridOf(0 .. count - 1) (null: all zeros) made at once on the
-// pool and laid out a run of wavelengths at a time: run r holds, grid after
-// grid, the values at grid indexes r * length .. r * length + Length(r) - 1.
-// For a reader that goes through every grid at a few wavelengths at a time
-// on several threads, each reading a stretch of memory of its own. gridOf
-// and the reading of its grids run on the pool during the constructor.
-class Runs {
-public:
-    Runs(std::size_t count, const GridOf& gridOf, std::size_t length);
-
-    std::size_t Count() const { return runs_; }
-    std::size_t Length(std::size_t r) const { return std::min(length_, Spectrum1nm::kSize - r * length_); }
-    // Run r: Length(r) values of grid 0, then those of grid 1, ...
-    const double* Run(std::size_t r) const { return values_.get() + r * length_ * count_; }
-
-private:
-    std::size_t count_;
-    std::size_t length_;
-    std::size_t runs_;
-    std::unique_ptr<double[]> values_;
-};
-
 // Calls use(k, values) for k = 0 .. count - 1, in order, on the calling
 // thread, with the values of the grid gridOf(k) gives (null: all zeros).
 // gridOf and the reading of its grids may run on any of the pool's threads:

@@ -149,21 +149,26 @@ TEST(CalculatorAverage, MeanExtremesAndSampleDeviationOfTheList)
 TEST(CalculatorAverage, ManyOperandsGiveTheSumsOfListOrderToTheLastBit)
 {
     // Values whose sums round differently in another order: the statistics
-    // must be those of adding the list top to bottom at each wavelength.
-    SpecimenList list;
-    uint64_t x = 56;
-    for (int k = 0; k < 300; ++k) {
-        auto s = Operand("s" + std::to_string(k), 3, 0);
-        for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
-            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-            s->Data1nm[i] = static_cast<double>(x >> 11) / 9007199254740992.0 * (k % 7 == 0 ? 1e3 : 1.0);
+    // must be those of adding the list top to bottom at each wavelength,
+    // whatever number of operands the list ends with after the others are
+    // taken a few at a time.
+    for (const int count : {298, 299, 300, 301}) {
+        SCOPED_TRACE(count);
+        SpecimenList list;
+        uint64_t x = 56;
+        for (int k = 0; k < count; ++k) {
+            auto s = Operand("s" + std::to_string(k), 3, 0);
+            for (std::size_t i = 0; i < Specimen::kGridSize; ++i) {
+                x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+                s->Data1nm[i] = static_cast<double>(x >> 11) / 9007199254740992.0 * (k % 7 == 0 ? 1e3 : 1.0);
+            }
+            list.push_back(s);
         }
-        list.push_back(s);
+        Plan plan;
+        std::string message;
+        ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
+        ExpectPlainLoopsStatistics(GridsOneByOne(list), *MakeAll(plan).front());
     }
-    Plan plan;
-    std::string message;
-    ASSERT_TRUE(PlanAverage(list, kDate, plan, message)) << message;
-    ExpectPlainLoopsStatistics(GridsOneByOne(list), *MakeAll(plan).front());
 }
 
 TEST(CalculatorAverage, OneSpecimenHasNoDeviation)
@@ -488,8 +493,9 @@ SpecimenList SampledList(int count, int from = 0)
 
 TEST(CalculatorAverage, MoreOperandsThanAreKeptGiveThePlainLoopsStatistics)
 {
-    // Past 4,096 operands the second look makes the grids again, a piece at
-    // a time; the last piece holds a single grid.
+    // Past 4,096 operands the second look makes the grids again rather than
+    // holding them; the list ends with a single grid after the others are
+    // taken a few at a time.
     const SpecimenList list = SampledList(4097);
     const auto grids = GridsOneByOne(list);
     Plan plan;

@@ -111,30 +111,3 @@ TEST(GridPieces, AReaderLeftByAnExceptionEndsWhatItMadeAhead)
     }
 }
 
-TEST(GridPieces, RunsLayEachGridsValuesARunOfWavelengthsAtATime)
-{
-    const auto patches = Patches(37);
-    const auto gridOf = [&](std::size_t k) { return k == 5 ? nullptr : &patches[k]->Data1nm; };
-    const struct {
-        std::size_t length, runs, last;
-    } cases[] = {{101, 4, 98}, {7, 58, 2}, {401, 1, 401}, {1000, 1, 401}, {1, 401, 1}};
-    for (const bool busy : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(busy ? "pool held busy, " : "pool free, ") + "runs of " + std::to_string(c.length));
-            std::unique_ptr<SharedPoolHeld> held;
-            if (busy)
-                held = std::make_unique<SharedPoolHeld>();
-            const GridPieces::Runs runs(patches.size(), gridOf, c.length);
-            ASSERT_EQ(runs.Count(), c.runs);
-            ASSERT_EQ(runs.Length(c.runs - 1), c.last);
-            for (std::size_t k = 0; k < patches.size(); ++k) {
-                const Spectrum1nm::Values x = patches[k]->Data1nm.Read();
-                std::size_t i = 0;
-                for (std::size_t r = 0; r < runs.Count(); ++r)
-                    for (std::size_t j = 0; j < runs.Length(r); ++j, ++i)
-                        ASSERT_EQ(runs.Run(r)[k * runs.Length(r) + j], k == 5 ? 0.0 : x[i]) << "grid " << k << ", index " << i;
-                ASSERT_EQ(i, Spectrum1nm::kSize);
-            }
-        }
-    }
-}
