@@ -3,7 +3,6 @@
 #include "common/ParallelFor.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace GridPieces {
