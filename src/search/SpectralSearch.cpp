@@ -172,13 +172,13 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // are not read again for every few candidates, while the pieces at hand
     // on all threads hold no more grids than the references, or than 256
     // (800 KB) when there are fewer; 16 grids a piece at least. A thread
-    // takes 64 candidates at least at a time, one piece after another, so
-    // that with small pieces the shares are not handed out and gathered
-    // again for every few candidates.
+    // takes small pieces a few at a time, one after another, close to 64
+    // candidates, so that the shares are not handed out and gathered again
+    // for every few candidates.
     const std::size_t cores = UsableCores();
     const std::size_t piece =
         std::clamp<std::size_t>(references.size() / cores, std::clamp<std::size_t>(256 / cores, 16, 64), 512);
-    const std::size_t share = piece * ((64 + piece - 1) / piece);
+    const std::size_t share = piece * std::max<std::size_t>(1, 64 / piece);
     // The matches of each share, by reference.
     std::vector<std::vector<Match>> foundByShare((candidates.size() + share - 1) / share);
     ParallelFor(candidates.size(), share, [&](std::size_t begin, std::size_t end) {
