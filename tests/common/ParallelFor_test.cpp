@@ -54,33 +54,35 @@ TEST(ParallelFor, CoversEveryItemOnceInChunks)
         ASSERT_EQ(n, 1);
 }
 
-// Helpers wake one another while chunks are left: work that lasts reaches a
-// thread on every core the process may use, and an exception from a chunk
-// still comes back to the caller once all have stopped.
+// Work that lasts reaches a thread on every core the process may use,
+// whether its chunks are few (a long one a thread) or many, and an exception
+// from a chunk still comes back to the caller once all have stopped.
 TEST(ParallelFor, LongWorkReachesEveryCoreAndAChunksFailureComesBack)
 {
     const std::size_t cores = UsableCores();
-    std::mutex lock;
-    std::set<std::thread::id> threads;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    ParallelFor(cores * 4, 1, [&](std::size_t, std::size_t) {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            threads.insert(std::this_thread::get_id());
-        }
-        // Each chunk lasts until every thread has one (or long past it).
-        for (;;) {
+    for (const std::size_t chunks : {cores, cores * 4}) {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        ParallelFor(chunks, 1, [&](std::size_t, std::size_t) {
             {
                 const std::lock_guard<std::mutex> hold(lock);
-                if (threads.size() >= cores)
-                    return;
+                threads.insert(std::this_thread::get_id());
             }
-            if (std::chrono::steady_clock::now() > deadline)
-                return;
-            std::this_thread::yield();
-        }
-    });
-    EXPECT_EQ(threads.size(), cores);
+            // Each chunk lasts until every thread has one (or long past it).
+            for (;;) {
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (threads.size() >= cores)
+                        return;
+                }
+                if (std::chrono::steady_clock::now() > deadline)
+                    return;
+                std::this_thread::yield();
+            }
+        });
+        EXPECT_EQ(threads.size(), cores) << chunks << " chunks";
+    }
 
     EXPECT_THROW(ParallelFor(1000, 1,
                              [](std::size_t begin, std::size_t) {
