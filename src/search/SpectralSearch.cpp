@@ -175,9 +175,12 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // takes small pieces a few at a time, one after another, close to 64
     // candidates, so that the shares are not handed out and gathered again
     // for every few candidates.
+    // Pieces small enough for four shares a thread, where the candidates
+    // allow it, so that the threads finish together.
     const std::size_t cores = UsableCores();
-    const std::size_t piece =
-        std::clamp<std::size_t>(references.size() / cores, std::clamp<std::size_t>(256 / cores, 16, 64), 512);
+    const std::size_t least = std::clamp<std::size_t>(256 / cores, 16, 64);
+    const std::size_t most = std::clamp<std::size_t>(candidates.size() / (4 * cores), least, 512);
+    const std::size_t piece = std::clamp<std::size_t>(references.size() / cores, least, most);
     const std::size_t share = piece * std::max<std::size_t>(1, 64 / piece);
     // The matches of each share, by reference.
     std::vector<std::vector<Match>> foundByShare((candidates.size() + share - 1) / share);
