@@ -40,12 +40,34 @@ inline void ParallelFor(std::size_t count, std::size_t chunk,
             }
         }
     };
-    std::vector<ThreadPool::Task> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.push_back(ThreadPool::Shared().Start([&](std::stop_token) { work(); }));
+    // Waking a pool thread costs its waker tens of microseconds on some
+    // machines. With many chunks a thread, the caller wakes one helper and
+    // each helper, as it begins, the next, while chunks are left: short work
+    // keeps to the threads that come in time for it, and no thread pays for
+    // more than one wake. With two chunks a thread or fewer, each chunk is a
+    // long stretch that waits for a thread of its own, so the caller wakes
+    // them all at once. Helper h's slot is filled before helper h + 1's and
+    // joined before it.
+    const bool coarse = chunks <= 2 * threads;
+    std::vector<ThreadPool::Task> helpers(threads - 1);
+    std::function<void(std::size_t)> wake = [&](std::size_t h) {
+        if (h >= helpers.size() || next.load(std::memory_order_relaxed) >= chunks)
+            return;
+        try {
+            helpers[h] = ThreadPool::Shared().Start([&, h](std::stop_token) {
+                if (!coarse)
+                    wake(h + 1);
+                work();
+            });
+        } catch (...) {
+            // Fewer helpers: the others take the chunks.
+        }
+    };
+    for (std::size_t h = 0; h < (coarse ? helpers.size() : 1); ++h)
+        wake(h);
     work();
-    // A helper no pool thread took yet finds nothing left to do.
+    // A helper no pool thread took yet finds nothing left to do, and wakes
+    // no other.
     for (ThreadPool::Task& t : helpers)
         t.Join();
     if (failure)

@@ -168,14 +168,24 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         double rmse;
     };
     // Each piece goes through every reference: with many references a
-    // piece grows (64 to 512 grids, 200 KB to 1.6 MB a thread) so that the
-    // references are not read again for every few candidates, while the
-    // pieces at hand on all threads hold no more grids than the references.
-    const std::size_t piece = std::clamp<std::size_t>(references.size() / UsableCores(), 64, 512);
-    // The matches of each piece, by reference.
-    std::vector<std::vector<Match>> foundByPiece((candidates.size() + piece - 1) / piece);
-    ParallelFor(candidates.size(), piece, [&](std::size_t begin, std::size_t end) {
-        std::vector<Match>& local = foundByPiece[begin / piece];
+    // piece grows (up to 512 grids, 1.6 MB a thread) so that the references
+    // are not read again for every few candidates, while the pieces at hand
+    // on all threads hold no more grids than the references, or than 256
+    // (800 KB) when there are fewer; 16 grids a piece at least. A thread
+    // takes small pieces a few at a time, one after another, close to 64
+    // candidates, so that the shares are not handed out and gathered again
+    // for every few candidates.
+    // Pieces small enough for four shares a thread, where the candidates
+    // allow it, so that the threads finish together.
+    const std::size_t cores = UsableCores();
+    const std::size_t least = std::clamp<std::size_t>(256 / cores, 16, 64);
+    const std::size_t most = std::clamp<std::size_t>(candidates.size() / (4 * cores), least, 512);
+    const std::size_t piece = std::clamp<std::size_t>(references.size() / cores, least, most);
+    const std::size_t share = piece * std::max<std::size_t>(1, 64 / piece);
+    // The matches of each share, by reference.
+    std::vector<std::vector<Match>> foundByShare((candidates.size() + share - 1) / share);
+    ParallelFor(candidates.size(), share, [&](std::size_t begin, std::size_t end) {
+        std::vector<Match>& local = foundByShare[begin / share];
         std::vector<Grid> grids(std::min(piece, end - begin));
         std::vector<Summary> byMean;
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
@@ -228,25 +238,25 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         local.shrink_to_fit();
     });
 
-    // Each reference's matches gathered from every piece, in the found order
-    // (pieces and their candidates as the candidates stand), then by RMSE
+    // Each reference's matches gathered from every share, in the found order
+    // (shares and their candidates as the candidates stand), then by RMSE
     // keeping that order among equals as the group's own sort does (a
     // match's RMSE is a number), so that sort has nothing left to move.
     std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
     ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
-        const auto inBlock = [&](const std::vector<Match>& ofPiece) {
+        const auto inBlock = [&](const std::vector<Match>& ofShare) {
             const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
-            return std::pair(std::lower_bound(ofPiece.begin(), ofPiece.end(), begin, below),
-                             std::lower_bound(ofPiece.begin(), ofPiece.end(), end, below));
+            return std::pair(std::lower_bound(ofShare.begin(), ofShare.end(), begin, below),
+                             std::lower_bound(ofShare.begin(), ofShare.end(), end, below));
         };
         std::vector<std::size_t> counts(end - begin, 0);
-        for (const std::vector<Match>& ofPiece : foundByPiece)
-            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
+        for (const std::vector<Match>& ofShare : foundByShare)
+            for (auto [it, last] = inBlock(ofShare); it != last; ++it)
                 ++counts[it->reference - begin];
         for (std::size_t i = begin; i < end; ++i)
             found[i].reserve(counts[i - begin]);
-        for (const std::vector<Match>& ofPiece : foundByPiece)
-            for (auto [it, last] = inBlock(ofPiece); it != last; ++it)
+        for (const std::vector<Match>& ofShare : foundByShare)
+            for (auto [it, last] = inBlock(ofShare); it != last; ++it)
                 found[it->reference].emplace_back(it->candidate, it->rmse);
         for (std::size_t i = begin; i < end; ++i) {
             auto& f = found[i];

@@ -4,7 +4,11 @@
 
 #include <sched.h>
 
+#include <chrono>
+#include <mutex>
 #include <numeric>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -48,6 +52,44 @@ TEST(ParallelFor, CoversEveryItemOnceInChunks)
     EXPECT_EQ(std::accumulate(seen.begin(), seen.end(), 0), 1001);
     for (int n : seen)
         ASSERT_EQ(n, 1);
+}
+
+// Work that lasts reaches a thread on every core the process may use,
+// whether its chunks are few (a long one a thread) or many, and an exception
+// from a chunk still comes back to the caller once all have stopped.
+TEST(ParallelFor, LongWorkReachesEveryCoreAndAChunksFailureComesBack)
+{
+    const std::size_t cores = UsableCores();
+    for (const std::size_t chunks : {cores, cores * 4}) {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        ParallelFor(chunks, 1, [&](std::size_t, std::size_t) {
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            // Each chunk lasts until every thread has one (or long past it).
+            for (;;) {
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (threads.size() >= cores)
+                        return;
+                }
+                if (std::chrono::steady_clock::now() > deadline)
+                    return;
+                std::this_thread::yield();
+            }
+        });
+        EXPECT_EQ(threads.size(), cores) << chunks << " chunks";
+    }
+
+    EXPECT_THROW(ParallelFor(1000, 1,
+                             [](std::size_t begin, std::size_t) {
+                                 if (begin == 3)
+                                     throw std::runtime_error("chunk 3");
+                             }),
+                 std::runtime_error);
 }
 
 } // namespace
