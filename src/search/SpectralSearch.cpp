@@ -171,12 +171,11 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // piece grows (up to 512 grids, 1.6 MB a thread) so that the references
     // are not read again for every few candidates, while the pieces at hand
     // on all threads hold no more grids than the references, or than 256
-    // (800 KB) when there are fewer; 16 grids a piece at least. A thread
-    // takes small pieces a few at a time, one after another, close to 64
-    // candidates, so that the shares are not handed out and gathered again
-    // for every few candidates.
-    // Pieces small enough for four shares a thread, where the candidates
-    // allow it, so that the threads finish together.
+    // (800 KB) when there are fewer; 16 grids a piece at least. Pieces stay
+    // small enough for four shares a thread, where the candidates allow it,
+    // so that the threads finish together. A thread takes small pieces a few
+    // at a time, one after another, close to 64 candidates, so that the
+    // shares are not handed out and gathered again for every few candidates.
     const std::size_t cores = UsableCores();
     const std::size_t least = std::clamp<std::size_t>(256 / cores, 16, 64);
     const std::size_t most = std::clamp<std::size_t>(candidates.size() / (4 * cores), least, 512);
