@@ -135,6 +135,7 @@ public:
 
 // Every curve of a plot, and what they read: the groups keep it alive.
 struct SpectraPlot::Book {
+    // Made in turn into room reserved for all, so none moves once made.
     std::vector<SpectrumCurve> curves;
     // Values copied, a block for each step.
     std::vector<std::unique_ptr<double[]>> blocks;
@@ -154,17 +155,15 @@ SpectraPlot::SpectraPlot(const std::vector<const Specimen*>& specimens, const Sp
     Plot(plotted_);
 }
 
-SpectraPlot::SpectraPlot(const std::vector<std::shared_ptr<Specimen>>& specimens, const SpectrumDisplayOptions& o,
+SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const SpectrumDisplayOptions& o,
                          const CollectionDefaults& st)
-    : o_(o), F_(st.CollSpecRTScaleFactor), logMin_(st.CollSpecLogScaleMin), factorWording_(FactorWording(st))
+    : o_(o), F_(st.CollSpecRTScaleFactor), logMin_(st.CollSpecLogScaleMin), factorWording_(FactorWording(st)),
+      owners_(std::move(specimens))
 {
-    plotted_.reserve(specimens.size());
-    owners_.reserve(specimens.size());
-    for (const std::shared_ptr<Specimen>& s : specimens)
-        if (s && HasColourValues(*s)) {
-            plotted_.push_back(s.get());
-            owners_.push_back(s);
-        }
+    std::erase_if(owners_, [](const std::shared_ptr<Specimen>& s) { return !s || !HasColourValues(*s); });
+    plotted_.reserve(owners_.size());
+    for (const std::shared_ptr<Specimen>& s : owners_)
+        plotted_.push_back(s.get());
     Plot(plotted_);
 }
 
@@ -183,9 +182,11 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
         if ((IsEmissive(firstType) && IsNonEmissive(s->Type)) || (IsNonEmissive(firstType) && IsEmissive(s->Type)))
             mixed_ = true;
     }
+    // Room only: each curve is made in its step, so a large selection's
+    // first pass writes none of it.
     book_ = std::make_shared<Book>();
-    book_->curves.resize(specimens.size());
-    wavelengths_.resize(specimens.size());
+    book_->curves.reserve(specimens.size());
+    wavelengths_.reserve(specimens.size());
 }
 
 SpectraPlot::~SpectraPlot() = default;
@@ -305,7 +306,8 @@ bool SpectraPlot::Step(std::size_t count)
     std::size_t copied = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const Specimen* s = plotted_[i];
-        SpectrumCurve& c = book_->curves[i];
+        SpectrumCurve& c = book_->curves.emplace_back();
+        wavelengths_.emplace_back();
         c.factor = ScaleOf(s).factor;
         if (!o_.OriginalData) {
             c.count = static_cast<uint32_t>(std::min<std::size_t>(Specimen::kGridSize, s->Data1nm.size()));

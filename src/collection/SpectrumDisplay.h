@@ -47,7 +47,7 @@ class SpectraPlot {
 public:
     SpectraPlot(const std::vector<const Specimen*>& specimens, const SpectrumDisplayOptions& o,
                 const CollectionDefaults& st);
-    SpectraPlot(const std::vector<std::shared_ptr<Specimen>>& specimens, const SpectrumDisplayOptions& o,
+    SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const SpectrumDisplayOptions& o,
                 const CollectionDefaults& st);
     ~SpectraPlot();
     SpectraPlot(const SpectraPlot&) = delete;
@@ -77,7 +77,7 @@ private:
     double F_ = 1, logMin_ = 0;
     bool factorWording_ = false;
     std::vector<const Specimen*> plotted_;
-    std::vector<std::shared_ptr<const Specimen>> owners_;  // beside plotted_, or empty
+    std::vector<std::shared_ptr<Specimen>> owners_;  // beside plotted_, or empty
     double maxVal_ = -999999, maxVal1nm_ = -999999;
     int64_t minStart_ = 999999, maxEnd_ = -999999;
     bool mixed_ = false;

@@ -729,7 +729,6 @@ private:
     struct PendingRefresh {
         std::vector<int> rows;
         int panelsShown = 0;  // of the chromaticity graph and the averages panel, in that order
-        std::vector<std::shared_ptr<Specimen>> held;  // kept until their curves are shown
         SpectraPlot plot;
     };
     std::unique_ptr<PendingRefresh> pendingRefresh_;

@@ -64,9 +64,10 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
     for (int r : rows)
         if (std::shared_ptr<Specimen> s = session_.SpecimenAt(RowSpecIndex(r)))
             held.push_back(std::move(s));
-    // The curves may read the samples where the specimens' document keeps them.
-    SpectraPlot plot(held, SpectrumOptions(), AppCollectionDefaults());
-    pendingRefresh_.reset(new PendingRefresh{rows, 0, std::move(held), std::move(plot)});
+    // The curves may read the samples where the specimens' document keeps
+    // them; the plot keeps the specimens until their curves are shown.
+    SpectraPlot plot(std::move(held), SpectrumOptions(), AppCollectionDefaults());
+    pendingRefresh_.reset(new PendingRefresh{rows, 0, std::move(plot)});
     StepRefreshLater();
 }
 
