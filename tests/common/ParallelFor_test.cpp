@@ -4,6 +4,7 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <numeric>
@@ -52,6 +53,46 @@ TEST(ParallelFor, CoversEveryItemOnceInChunks)
     EXPECT_EQ(std::accumulate(seen.begin(), seen.end(), 0), 1001);
     for (int n : seen)
         ASSERT_EQ(n, 1);
+}
+
+// With every pool thread held busy, the caller does every chunk once itself,
+// whether its chunks would have woken the helpers at once or one by one,
+// and returns without waiting for the pool.
+TEST(ParallelFor, OnABusyPoolTheCallerDoesEveryChunkOnce)
+{
+    ThreadPool& pool = ThreadPool::Shared();
+    std::atomic<std::size_t> holding{0};
+    std::atomic<bool> release{false};
+    std::vector<ThreadPool::Task> blockers;
+    for (std::size_t i = 0; i < pool.Size(); ++i)
+        blockers.push_back(pool.Start([&](std::stop_token) {
+            ++holding;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!release && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    while (holding < pool.Size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    for (const std::size_t chunk : {1, 250}) {  // many chunks a thread, then at most two
+        std::vector<int> seen(1000, 0);
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        ParallelFor(seen.size(), chunk, [&](std::size_t begin, std::size_t end) {
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            for (std::size_t i = begin; i < end; ++i)
+                ++seen[i];
+        });
+        EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()}) << chunk;
+        for (int n : seen)
+            ASSERT_EQ(n, 1) << chunk;
+    }
+    release = true;
+    for (ThreadPool::Task& t : blockers)
+        t.Join();
 }
 
 // Work that lasts reaches a thread on every core the process may use,
