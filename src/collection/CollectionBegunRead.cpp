@@ -29,7 +29,7 @@ struct BegunCollectionRead::State {
     CollectionDocument doc;
     RecordsPlan plan;
     std::optional<RecordPieces> records;  // ends before the plan its conditions lie in
-    uint64_t asked = 0;  // the memory the records begun are asked for
+    SpecimenMemory::Asked asked;  // the memory the records begun are asked for
     // The opening runs on a thread of its own, at the window's thread's
     // priority: the window's thread waits for it, and the pool's threads give
     // way to every other process, so on busy cores the Progress bar stood

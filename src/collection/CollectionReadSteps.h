@@ -59,6 +59,7 @@ struct RecordsPlan {
     CollectionReadThreads spread;  // the threads the read was given
     std::size_t threads = 1;  // above 1: the records side by side
     uint64_t memory = 0;  // what the records may take, asked for one by one
+    uint64_t freed = 0;   // what the read holds only while it lasts: the file's bytes
 };
 
 // Reads the header into `doc` and plans the reading of the records after it.
@@ -83,7 +84,7 @@ int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first,
 // at the end of a complete read. `asked`: the memory the records before
 // `first` were asked for.
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
-                const ReadProgress& progress, uint64_t asked = 0);
+                const ReadProgress& progress, const SpecimenMemory::Asked& asked = {});
 
 // Runs `parse` into a document of its own as every read does: true when it
 // completes; false with `error` set and `result` holding what was read before

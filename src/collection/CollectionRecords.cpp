@@ -289,7 +289,7 @@ void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape)
 
 } // namespace
 
-uint64_t SkipRecord(BinaryReader& r, int64_t version)
+SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version)
 {
     SpecimenMemory::RecordShape shape;
     switch (LayoutOf(version)) {
@@ -311,7 +311,7 @@ uint64_t SkipRecord(BinaryReader& r, int64_t version)
         for (std::size_t k = 0; k < valuesPerPoint; ++k)
             shape.Held[k] = samples;
     }
-    return SpecimenMemory::RecordBytes(shape, true);
+    return {SpecimenMemory::RecordBytes(shape, true), SpecimenMemory::StepsBytes(shape.Type)};
 }
 
 void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }

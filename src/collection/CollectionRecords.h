@@ -3,6 +3,7 @@
 // read, passed over, and what the writer shares with the reader.
 #include "common/BinaryIO.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpecimenMemory.h"
 #include "specimen/SpecimenStorage.h"
 
 #include <cstddef>
@@ -87,7 +88,7 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
 // throws where that read would find the record cut short or too large.
 // Gives the memory its specimen, laid in a document's storage, would be asked
 // for (SpecimenMemory::SpecimenBytes).
-uint64_t SkipRecord(BinaryReader& r, int64_t version);
+SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version);
 void SkipRecordV50(BinaryReader& r);
 
 // Versions 2, 3, 31 and 32 share one record with fields present by version.

@@ -76,7 +76,8 @@ void RecordPieces::Abandon()
 }
 
 bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
-                                const std::function<void(std::size_t)>& progress, uint64_t memory, bool whole)
+                                const std::function<void(std::size_t)>& progress, uint64_t memory, bool whole,
+                                uint64_t freed)
 {
     const std::size_t start = r.position();
     version_ = version;
@@ -97,7 +98,7 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
         feeding_ = true;
     }
     std::size_t found = 0;
-    uint64_t asked = 0;
+    SpecimenMemory::Asked asked;
     bool outgrown = false;
     try {
         // Nothing done yet, first of all: before any other thread reads.
@@ -108,9 +109,8 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
             if (progress && i % every == 0)
                 progress(Done());
             const std::size_t at = r.position();
-            const uint64_t bytes = SkipRecord(r, version);
-            asked = asked > UINT64_MAX - bytes ? UINT64_MAX : asked + bytes;
-            if (early && asked > memory) {
+            asked.Add(SkipRecord(r, version));
+            if (early && !asked.FitsIn(memory, freed)) {
                 outgrown = true;
                 break;
             }
@@ -151,7 +151,7 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
         r.seek(starts_[found]);
         return true;
     }
-    if (asked > memory) {
+    if (!asked.FitsIn(memory, freed)) {
         // The read in turn asks for each as it comes, and refuses where they stop fitting.
         starts_.clear();
         r.seek(start);

@@ -5,6 +5,7 @@
 #include "collection/CollectionReadThreads.h"
 #include "common/BinaryIO.h"
 #include "common/ThreadPool.h"
+#include "specimen/SpecimenMemory.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -74,9 +75,9 @@ public:
     // gives false.
     bool BeginReading(BinaryReader& r, int64_t version, std::size_t count, std::size_t threads,
                       const std::function<void(std::size_t)>& progress, uint64_t memory = UINT64_MAX,
-                      bool whole = false);
+                      bool whole = false, uint64_t freed = 0);
     // The memory the records begun are asked for together.
-    uint64_t Asked() const { return asked_; }
+    SpecimenMemory::Asked Asked() const { return asked_; }
     // Sets the other threads computing `records`, read in turn.
     void BeginComputing(std::vector<std::shared_ptr<Specimen>> records, std::size_t threads);
     // Sets the other threads computing the records this thread reads in turn
@@ -111,7 +112,7 @@ private:
     std::size_t size_ = 0;
     int64_t version_ = 0;
     std::vector<std::size_t> starts_;  // each record's, and where the last found ends; none: read in turn
-    uint64_t asked_ = 0;
+    SpecimenMemory::Asked asked_;
     std::size_t records_ = 0;  // feeding: at most this many
     std::size_t expected_ = 0;  // records a thread's storage is first sized for
     std::vector<std::shared_ptr<Specimen>> out_;  // each place written by the one thread of its piece

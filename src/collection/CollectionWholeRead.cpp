@@ -43,7 +43,8 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
     // kept wherever they fit.
     plan.damagedCount = static_cast<uint64_t>(plan.count) > room;
     plan.memory = ReadMemory(plan.spread);
-    if (!plan.damagedCount && !SpecimenMemory::FitsIn(plan.memory, plan.held, 0, 0, true))
+    plan.freed = r.size();
+    if (!plan.damagedCount && !SpecimenMemory::NeededAsked(plan.held, 0, 0, true).FitsIn(plan.memory, plan.freed))
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
@@ -69,7 +70,8 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
 bool BeginPieces(RecordPieces& pieces, BinaryReader& r, const CollectionDocument& doc, const RecordsPlan& plan,
                  const std::function<void(std::size_t)>& progress)
 {
-    return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress, plan.memory, plan.damagedCount);
+    return pieces.BeginReading(r, doc.Version, plan.held, plan.threads, progress, plan.memory, plan.damagedCount,
+                               plan.freed);
 }
 
 int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first, int64_t count,
@@ -91,13 +93,13 @@ int64_t TakePieces(RecordPieces& pieces, CollectionDocument& doc, int64_t first,
 }
 
 void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& plan, int64_t first,
-                const ReadProgress& progress, uint64_t asked)
+                const ReadProgress& progress, const SpecimenMemory::Asked& asked)
 {
     const int64_t count = plan.count;
     const std::size_t held = plan.held;
     const std::optional<CollectionConditions>& absolute = plan.absolute;
-    SpecimenMemory::Budget memory(plan.memory, true);
-    memory.TakeBytes(asked);
+    SpecimenMemory::Budget memory(plan.memory, true, plan.freed);
+    memory.Take(asked);
     // Where threads pay, each piece read is computed on the others while this
     // thread reads on; else each record is computed as it is read.
     const std::size_t threads = absolute && first == 0 ? RecordPieces::Threads(held, plan.spread) : 1;
@@ -150,7 +152,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
 {
     const RecordsPlan plan = ReadHeader(r, doc, options.Conditions, options.Threads);
     int64_t first = 0;
-    uint64_t asked = 0;
+    SpecimenMemory::Asked asked;
     if (plan.threads > 1) {
         RecordPieces records(*plan.absolute, plan.matched, plan.spread);
         std::function<void(std::size_t)> passing;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #if __has_include(<unistd.h>)
@@ -41,6 +42,13 @@ constexpr uint64_t kHeapRecord = HeapBlock(sizeof(Specimen) + 2 * sizeof(void*))
 // Its place in the document's array and in the window's, and its list row.
 constexpr uint64_t kListed = 2 * sizeof(std::shared_ptr<Specimen>) + kListRowBytes;
 
+// What the ordinary steps on a window of them take beside the rows, for each
+// row, as the window takes them: selected (Select All), its curve and its
+// share of the averages; then computed again under other conditions, its new
+// values made beside the old before they take their place. A light's curve
+// and values are fewer than a reflective specimen's.
+constexpr uint64_t kStepsLight = 400 + 450;
+constexpr uint64_t kStepsOther = 600 + 750;
 // For callers that know only how many samples and text bytes there are: a
 // raw sample is held at most three times (the spectrum, its visible part
 // and, outside a document's storage, the grid's own copy of those), a text
@@ -124,41 +132,70 @@ bool ReadNumberFile(const std::string& path, uint64_t& value)
     return read;
 }
 
-// The page cache a group holds that the kernel takes back at once when the
-// group needs memory: the file pages it has not used lately, less those still
-// to be written out. Pages in use (active_file, the program's own code among
-// them) and shared memory (which version 2's "file" counts too) stay counted:
-// taking them back would cost the program its code or lose data.
+// The page cache a group holds that the kernel takes back when the group
+// needs memory: its clean file pages, used lately or not (a document the
+// group has just read is as much cache as one read elsewhere), less those
+// still to be written out. Shared memory (which version 2's "file" counts
+// too) lies outside the file lists and stays counted.
 uint64_t ReclaimableCache(const std::string& statFile, bool version1)
 {
     FILE* f = std::fopen(statFile.c_str(), "r");
     if (!f)
         return 0;
+    const char* const activeName = version1 ? "total_active_file" : "active_file";
     const char* const inactiveName = version1 ? "total_inactive_file" : "inactive_file";
     const char* const dirtyName = version1 ? "total_dirty" : "file_dirty";
     const char* const writebackName = version1 ? "total_writeback" : "file_writeback";
-    uint64_t inactive = 0, unwritten = 0;
+    uint64_t file = 0, unwritten = 0;
     char name[64];
     unsigned long long value = 0;
     while (std::fscanf(f, "%63s %llu", name, &value) == 2) {
         const std::string key(name);
-        if (key == inactiveName)
-            inactive = value;
+        if (key == activeName || key == inactiveName)
+            file = Add(file, value);
         else if (key == dirtyName || key == writebackName)
             unwritten = Add(unwritten, value);
     }
     std::fclose(f);
-    return inactive > unwritten ? inactive - unwritten : 0;
+    return file > unwritten ? file - unwritten : 0;
+}
+
+// The file pages the process has mapped and resident (its code and
+// libraries): taking them back would cost it its code, and they are its to
+// hold wherever they were first read, so they count as used in every group.
+uint64_t OwnMappedFiles()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    uint64_t bytes = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long long kib = 0;
+        if (std::sscanf(line, "RssFile: %llu kB", &kib) == 1) {
+            bytes = Mul(kib, 1024);
+            break;
+        }
+    }
+    std::fclose(f);
+    return bytes;
 }
 
 // What the memory limits of the process's control group and of the groups
 // above it leave (version 2), or of its memory group (version 1), exact
-// where it is below `bound`: a group whose limit leaves `bound` even with
-// all its page cache counted as used cannot bring the figure below it, and
-// is not asked for its cache (its memory.stat costs more than the rest).
+// where it is below `bound`: a group whose limit leaves `bound` and the
+// process's mapped files even with all its page cache counted as used cannot
+// bring the figure below it, and is not asked for its cache (its memory.stat
+// costs more than the rest).
 uint64_t ControlGroupLeft(uint64_t bound)
 {
     uint64_t left = kMax;
+    std::optional<uint64_t> mapped;
+    const auto Mapped = [&mapped] {
+        if (!mapped)
+            mapped = OwnMappedFiles();
+        return *mapped;
+    };
     FILE* f = std::fopen("/proc/self/cgroup", "r");
     if (!f)
         return left;
@@ -193,9 +230,9 @@ uint64_t ControlGroupLeft(uint64_t bound)
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
             if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)
-                && (max > current ? max - current : 0) < std::min(left, bound)) {
+                && (max > current ? max - current : 0) < Add(std::min(left, bound), Mapped())) {
                 const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
-                const uint64_t used = current > cache ? current - cache : 0;
+                const uint64_t used = Add(current > cache ? current - cache : 0, Mapped());
                 left = std::min(left, max > used ? max - used : 0);
             }
             if (group.empty() || group == "/")
@@ -211,19 +248,36 @@ uint64_t ControlGroupLeft(uint64_t bound)
 
 } // namespace
 
+Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
+{
+    const uint64_t steps = Mul(count, std::min(kStepsLight, kStepsOther));
+    return {Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
+                    Mul(samples, laid ? kPerLaidSample : kPerSample)),
+                Mul(textBytes, kPerTextByte)),
+            steps};
+}
+
 uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
 {
-    return Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed),
-                   Mul(samples, laid ? kPerLaidSample : kPerSample)),
-               Mul(textBytes, kPerTextByte));
+    return NeededAsked(count, samples, textBytes, laid).bytes;
 }
 
 uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
 
+uint64_t StepsBytes(int64_t type) { return Specimen::GetsLightMetrics(type) ? kStepsLight : kStepsOther; }
+
+void Asked::Add(const Asked& more)
+{
+    bytes = SpecimenMemory::Add(bytes, more.bytes);
+    steps = SpecimenMemory::Add(steps, more.steps);
+}
+
+uint64_t Asked::Least(uint64_t freed) const { return bytes - std::min({bytes, steps, freed}); }
+
 uint64_t RecordBytes(const RecordShape& r, bool laid)
 {
     const auto block = [laid](uint64_t bytes) { return laid ? bytes : HeapBlock(bytes); };
-    uint64_t bytes = Add((laid ? kLaidRecord : kHeapRecord) + kListed, r.Texts);
+    uint64_t bytes = Add((laid ? kLaidRecord : kHeapRecord) + kListed + StepsBytes(r.Type), r.Texts);
     for (const uint64_t held : r.Held)
         if (held > 0)
             bytes = Add(bytes, block(Specimen::RawArray::BlockBytes(std::min<uint64_t>(held, Specimen::kRawSize))));
@@ -297,15 +351,17 @@ bool FitsBytes(uint64_t bytes) { return bytes <= AvailableBytes(); }
 
 void SetAvailableBytesForTesting(uint64_t bytes) { testAvailable.store(bytes); }
 
-bool Budget::TakeBytes(uint64_t bytes)
+bool Budget::Take(const Asked& asked)
 {
     if (!started_) {
         available_ = AvailableBytes();
         started_ = true;
     }
-    used_ = Add(used_, bytes);
-    return used_ <= available_;
+    used_.Add(asked);
+    return used_.FitsIn(available_, freed_);
 }
+
+bool Budget::TakeBytes(uint64_t bytes) { return Take(Asked{bytes, 0}); }
 
 uint64_t SpecimenBytes(const Specimen& s, bool laid)
 {
@@ -331,6 +387,6 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid)
     return RecordBytes(shape, laid);
 }
 
-bool Budget::Take(const Specimen& s) { return TakeBytes(SpecimenBytes(s, laid_)); }
+bool Budget::Take(const Specimen& s) { return Take(Asked{SpecimenBytes(s, laid_), StepsBytes(s.Type)}); }
 
 } // namespace SpecimenMemory

@@ -23,13 +23,30 @@ inline constexpr const char* kImportMessage = "** Error ** There is not enough m
 // keeps for the row, as a window of 100,000 rows takes them.
 inline constexpr uint64_t kListRowBytes = 96;
 
-// Memory that `count` specimens take once computed and listed, holding
+// What records ask for together: all they take, and of it what the window's
+// ordinary steps on them take, which come only once the read that made them
+// has ended and given back what it held while it lasted.
+struct Asked {
+    uint64_t bytes = 0;
+    uint64_t steps = 0;
+    void Add(const Asked& more);
+    // The least memory they fit in: without the steps while they are read,
+    // and with them once the read gives back the `freed` bytes it held.
+    uint64_t Least(uint64_t freed) const;
+    bool FitsIn(uint64_t available, uint64_t freed) const { return Least(freed) <= available; }
+};
+
+// Memory that `count` specimens take once computed and listed, with what a
+// window's ordinary steps on them take (selecting them all, computing them
+// again under other conditions), holding
 // `samples` raw samples and `textBytes` bytes of texts between them, for a
 // caller that knows no more of them: at most what specimens of these samples
 // and texts take, lights' metrics aside. `laid`: specimens a document read
 // lays in storage of its own, whose grids share their visible samples
 // instead of keeping a copy.
 uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid = false);
+// The same with what of it the steps take.
+Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid = false);
 
 // What a record says of the specimen it becomes, as much as its memory
 // depends on.
@@ -44,8 +61,14 @@ struct RecordShape {
 
 // What one specimen of that shape takes once computed (and computed again)
 // and listed: its record, its samples and the visible part and grid made of
-// them, its texts and, for a light, its colour-rendering and TM-30 metrics.
+// them, its texts and, for a light, its colour-rendering and TM-30 metrics,
+// and what the window's ordinary steps take for its row: its curve and share
+// of the averages once all are selected, and its values computed again.
 uint64_t RecordBytes(const RecordShape& shape, bool laid);
+
+// Of RecordBytes of a specimen of that type, what the window's ordinary
+// steps on its row take.
+uint64_t StepsBytes(int64_t type);
 
 // What a text of `length` bytes takes beside the record that holds it.
 uint64_t TextBytes(std::size_t length);
@@ -56,8 +79,9 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
 // limit or its control group's memory limit leaves (of which the group's
-// page cache it has not used lately counts as free: the kernel takes it back
-// before it runs out). The largest value where none of them can be asked.
+// clean page cache counts as free, the kernel takes it back before it runs
+// out, but the process's own mapped files as used, wherever they were read).
+// The largest value where none of them can be asked.
 uint64_t AvailableBytes();
 
 // What the machine itself can still give, as AvailableBytes says, whatever
@@ -84,20 +108,27 @@ class Budget {
 public:
     Budget() = default;
     // Shares out `available` instead of what is available at the first ask;
-    // `laid` for specimens a document read lays in storage of its own.
-    explicit Budget(uint64_t available, bool laid = false) : started_(true), laid_(laid), available_(available) {}
+    // `laid` for specimens a document read lays in storage of its own;
+    // `freed`: what the read holds only while it lasts (Asked::FitsIn).
+    explicit Budget(uint64_t available, bool laid = false, uint64_t freed = 0)
+        : started_(true), laid_(laid), available_(available), freed_(freed)
+    {
+    }
 
     // Counts one more specimen like `s` (its samples and texts) and answers
     // whether everything counted still fits.
     bool Take(const Specimen& s);
     // The same for memory that is not a specimen (a chart's rows).
     bool TakeBytes(uint64_t bytes);
+    // The same for what records counted elsewhere asked for.
+    bool Take(const Asked& asked);
 
 private:
     bool started_ = false;
     bool laid_ = false;
     uint64_t available_ = 0;
-    uint64_t used_ = 0;
+    uint64_t freed_ = 0;
+    Asked used_;
 };
 
 } // namespace SpecimenMemory

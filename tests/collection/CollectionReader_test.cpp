@@ -610,15 +610,15 @@ TEST(CollectionReader, ADamagedCountKeepsTheRecordsBeforeTheDamageWhereverTheyFi
 
 // What the `count` records of a version-50 document, all of its records,
 // are asked of the memory together.
-uint64_t RecordsAsked(const std::vector<uint8_t>& bytes, int count)
+SpecimenMemory::Asked RecordsAsked(const std::vector<uint8_t>& bytes, int count)
 {
     BinaryReader r(bytes.data(), bytes.size());
     r.ReadInt16();
     r.ReadInt32();
     r.ReadPString();
-    uint64_t asked = 0;
+    SpecimenMemory::Asked asked;
     for (int i = 0; i < count; ++i)
-        asked += CollectionFormat::SkipRecord(r, 50);
+        asked.Add(CollectionFormat::SkipRecord(r, 50));
     EXPECT_EQ(r.remaining(), 0u);
     return asked;
 }
@@ -629,7 +629,10 @@ uint64_t RecordsAsked(const std::vector<uint8_t>& bytes, int count)
 TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
 {
     const std::vector<uint8_t> bytes = ChartWithDamagedCount(3000);
-    const uint64_t asked = RecordsAsked(bytes, 3000);
+    // The document's bytes are given back after the read, before the steps
+    // counted for its rows.
+    const SpecimenMemory::Asked records = RecordsAsked(bytes, 3000);
+    const uint64_t asked = records.Least(bytes.size());
     const CollectionConditions c = UnderD50();
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
         for (const uint64_t machine : {asked, asked - 1}) {
@@ -648,7 +651,7 @@ TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
                 uint64_t counted = 0;
                 for (const auto& s : doc.Specimens)
                     counted += SpecimenMemory::SpecimenBytes(*s, true);
-                EXPECT_EQ(counted, asked);
+                EXPECT_EQ(counted, records.bytes);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
                 EXPECT_TRUE(doc.Specimens.empty());
@@ -670,7 +673,7 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
     ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart),
                                         {ChartCollection::Description(chart)}, bytes, error))
         << error;
-    const uint64_t asked = RecordsAsked(bytes, 3000);
+    const uint64_t asked = RecordsAsked(bytes, 3000).Least(bytes.size());
     const CollectionConditions c = UnderD50();
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}})
         for (const uint64_t machine : {asked, asked - 1}) {
@@ -731,11 +734,11 @@ TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
             }
             const double taken = (ResidentMegabytes() - before) * 1e6;
             // Without the window's list row and its array's place, which a read
-            // makes none of.
+            // makes none of, nor what the window's steps take.
             double counted = 0;
             for (const auto& s : doc.Specimens)
                 counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
-                                               - sizeof(std::shared_ptr<Specimen>));
+                                               - sizeof(std::shared_ptr<Specimen>) - SpecimenMemory::StepsBytes(s->Type));
             if (counted < 0.9 * taken || counted > 1.1 * taken) {
                 std::fprintf(stderr, "%s: the guard counts %.0f bytes, the read takes %.0f\n",
                              reflective ? "patches" : "lights", counted, taken);
@@ -1715,7 +1718,7 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
         r.ReadPString();  // the description both versions have
         uint64_t room = 0;
         for (int i = 0; i < 3000; ++i)
-            room += CollectionFormat::SkipRecord(r, version);
+            room += CollectionFormat::SkipRecord(r, version).bytes;
         return room;
     };
     const TempFolder temp("throwing");

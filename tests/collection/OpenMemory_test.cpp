@@ -159,7 +159,7 @@ uint64_t GuardsFigure(const fs::path& file)
     r.ReadPString();
     uint64_t asked = bytes.size() + CollectionFormat::kReadThreadsKeep;
     for (int32_t i = 0; i < count; ++i)
-        asked += CollectionFormat::SkipRecord(r, version);
+        asked += CollectionFormat::SkipRecord(r, version).bytes;
     return asked;
 }
 
