@@ -5,6 +5,7 @@
 #include "collection/CollectionSession.h"
 #include "formats/AllocationFailure.h"
 #include "support/EveryLoss.h"
+#include "support/SampledSpectrum.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,27 +40,14 @@ std::string Digest(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-std::shared_ptr<Specimen> Sampled(int64_t type, int64_t start, int64_t inc, int64_t count, double level)
+// A specimen of Spectrum's with the texts a record's every version holds.
+std::shared_ptr<Specimen> Sampled(int64_t type, int64_t start, int64_t inc, int64_t count)
 {
-    auto s = std::make_shared<Specimen>();
+    auto s = Spectrum(type, start, inc, count, type == 0 ? "EyeOne" : "SpectroEye");
     s->Id1 = "type " + std::to_string(type) + " at " + std::to_string(inc) + " nm";
-    s->Instrument = type == 0 ? "EyeOne" : "SpectroEye";
     s->InstrSerNum = "SN " + std::to_string(count);
     s->Model = "M";
     s->Aperture = "4 mm";
-    s->Type = type;
-    s->NMeasurements = 3;
-    s->DataStart = start;
-    s->DataInc = inc;
-    s->NumData = count;
-    s->DataEnd = start + inc * (count - 1);
-    for (int64_t k = 0; k < count; ++k) {
-        const double v = level + 0.37 * static_cast<double>(k % 17) / 17.0;
-        s->DataOriginal[k] = v;
-        s->DataMin[k] = v - 0.002;
-        s->DataMax[k] = v + 0.003;
-        s->DataStdDev[k] = 0.0001 * static_cast<double>(k + 1);
-    }
     return s;
 }
 
@@ -69,11 +57,11 @@ Specimens EveryKind()
 {
     Specimens all;
     for (int64_t type = 0; type <= 4; ++type) {
-        all.push_back(Sampled(type, 380, 10, 41, 0.1 * static_cast<double>(type)));
-        all.push_back(Sampled(type, 380, 5, 81, 0.05));
-        all.push_back(Sampled(type, 360, 1, 471, 0.2));
+        all.push_back(Sampled(type, 380, 10, 41));
+        all.push_back(Sampled(type, 380, 5, 81));
+        all.push_back(Sampled(type, 360, 1, 471));
     }
-    all.push_back(Sampled(3, 400, 20, 16, 0.3));
+    all.push_back(Sampled(3, 400, 20, 16));
     std::string accents;
     for (int i = 0; i < 200; ++i)
         accents += "\u00e9";
@@ -120,9 +108,9 @@ TEST(CollectionSave, EveryVersionSavesTheSameBytesAsBefore)
         {"every loss", 50, "ed1c12eb2728c1eb", 32854},
         {"every loss", 32, "cb2506cb3f024a96", 32110},
         {"every loss", 2, "047541d1d477ce47", 29748},
-        {"every kind", 50, "404c1a357621973f", 13501},
-        {"every kind", 32, "dedd94ef367f5970", 49172},
-        {"every kind", 2, "07acfa928ffc7ece", 11870},
+        {"every kind", 50, "6b1d7e794e3bea2b", 13501},
+        {"every kind", 32, "a8c19ad8d5d5950b", 49172},
+        {"every kind", 2, "9a1c5dee62658c60", 11870},
         {"chart", 50, "308fd73094c0ddd3", 1254668},
         {"chart", 32, "9f871485ab4d3d9c", 2815868},
         {"chart", 2, "750bb175aea4279a", 2576898},
@@ -157,7 +145,7 @@ TEST(CollectionSave, ALargeDocumentIsSavedWithoutItsWholeFileInMemory)
 {
     Specimens specimens;
     for (int i = 0; i < 1000; ++i)
-        specimens.push_back(Sampled(3, 300, 1, 1001, 0.001 * i));
+        specimens.push_back(Sampled(3, 300, 1, 1001));
     const TempFolder temp("save");
     CollectionSession session;
     session.AddComputed(specimens);
@@ -198,14 +186,14 @@ TEST(CollectionSave, ARefusalOrALossFoundLateLeavesTheOldFileInPlace)
     const TempFolder temp("save");
     const fs::path target = temp / "Chart.vantorel";
     std::string error;
-    ASSERT_TRUE(SaveCollectionDocument(target.string(), 50, {Sampled(3, 380, 10, 36, 0.5)}, {"old"}, error)) << error;
+    ASSERT_TRUE(SaveCollectionDocument(target.string(), 50, {Sampled(3, 380, 10, 36)}, {"old"}, error)) << error;
     const std::vector<uint8_t> old = FileBytesOf(target);
 
     ChartCollection::Options chart;
     chart.Reflective = 3000;
     chart.Emissive = 0;
     Specimens specimens = ChartCollection::MakeSpecimens(chart);  // a megabyte and more before the last
-    auto huge = Sampled(3, 380, 10, 36, 0.5);
+    auto huge = Sampled(3, 380, 10, 36);
     huge->Id1 = "last";
     huge->DataOriginal[35] = 1e39;
     specimens.push_back(huge);
