@@ -133,6 +133,10 @@ public:
     const std::vector<uint8_t>& bytes() const { return data_; }
     std::vector<uint8_t> take() { return std::move(data_); }
     std::size_t size() const { return data_.size(); }
+    // Empties the writer and keeps its storage, for the next piece of a file
+    // written as it goes.
+    void clear() { data_.clear(); }
+    void reserve(std::size_t bytes) { data_.reserve(bytes); }
 
 private:
     void writeBig(uint64_t v, std::size_t count);
