@@ -1,0 +1,234 @@
+// A document opened in the application itself, its executable run on the
+// display in a memory control group of 1.5 GiB: the largest the memory guard
+// admits, found by stepping down from a size it refuses, takes Select All, a
+// change of illuminant and a save, or refuses a step with a message, and the
+// application lives on.
+#include "ApplicationProcess.h"
+#include "ChartCollection.h"
+#include "Desktop.h"
+
+#include "collection/CollectionDocument.h"
+#include "common/Sanitizers.h"
+#include "support/MemoryGroup.h"
+#include "support/TempFolder.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kGroupLimit = 1536 * kMiB;
+constexpr int kWaitMs = 90000;
+// What a step of a window of many rows takes at the least for each row, well
+// under what a selection's curves or a computing anew take: below it the
+// step did not happen.
+constexpr uint64_t kStepRowBytes = 100;
+const double kTicksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
+
+struct Kind {
+    const char* name;
+    bool lights;
+    int64_t start;  // a size the guard refuses
+    int64_t least;  // the guard must still admit this many
+    double step;    // each size tried after a refusal, as a share of the one before
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+// What became of a document of `rows` rows.
+struct Opening {
+    enum { Refused, Admitted, Ended } open = Ended;
+    std::string outcome;  // the windows at the end, or that the application ended
+    uint64_t selected = 0, computed = 0, saved = 0;  // the group's peak in each step
+    uint64_t held = 0;                               // the group's count once open
+    uint64_t computing = 0;                          // and once all were selected
+    bool written = false;                            // the save replaced the file
+};
+
+std::string InMiB(uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
+
+class OpenedDocumentSteps : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_WINDOW_MANAGER();
+#if defined(VANTOREL_ASAN)
+        GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
+#endif
+        const fs::path probe = NewMemoryGroup();
+        if (probe.empty())
+            GTEST_SKIP() << "this machine gives the tests no memory control group";
+        fs::remove(probe);
+        // A few thousand specimens of the kind, each written many times over:
+        // the records are as many as the document says, the test's own
+        // memory stays small.
+        ChartCollection::Options chart;
+        chart.Reflective = GetParam().lights ? 0 : 4000;
+        chart.Emissive = GetParam().lights ? 4000 : 0;
+        pool_ = ChartCollection::MakeSpecimens(chart);
+    }
+
+    fs::path Write(int64_t rows)
+    {
+        std::vector<std::shared_ptr<Specimen>> specimens;
+        specimens.reserve(static_cast<std::size_t>(rows));
+        for (int64_t i = 0; i < rows; ++i)
+            specimens.push_back(pool_[static_cast<std::size_t>(i) % pool_.size()]);
+        const fs::path path = folder_ / "steps.vcl";
+        std::string error;
+        EXPECT_TRUE(SaveCollectionDocument(path.string(), 50, specimens, {}, error)) << error;
+        return path;
+    }
+
+    // The group's count, polled until it has kept within a MiB and the
+    // application has been all but idle for 1.5 s: the step's work is done,
+    // in the window's steps too. Gives the highest count seen.
+    uint64_t Settle(const fs::path& group, desktop::ApplicationProcess& app)
+    {
+        const fs::path current = GroupFile(group, "memory.current", "memory.usage_in_bytes");
+        uint64_t high = NumberIn(current), last = high, ticks = CpuTicks(app.Pid());
+        auto still = std::chrono::steady_clock::now();
+        desktop::RunUntil(
+            [&] {
+                const uint64_t now = NumberIn(current);
+                high = std::max(high, now);
+                const auto at = std::chrono::steady_clock::now();
+                const uint64_t busy = CpuTicks(app.Pid());
+                // Under a tenth of a core since the last quiet moment.
+                const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(at - still).count();
+                if ((now > last ? now - last : last - now) > kMiB
+                    || static_cast<double>(busy - ticks) * 1000.0 / kTicksPerSecond > 0.1 * static_cast<double>(quiet) + 20) {
+                    last = now;
+                    ticks = busy;
+                    still = at;
+                }
+                return !app.Running() || quiet > 1500;
+            },
+            kWaitMs);
+        return high;
+    }
+
+    // The process's time on the cores so far, in the system's clock ticks.
+    static uint64_t CpuTicks(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The fields after the name, which ends in the last ')': utime and stime are the 12th and 13th.
+        std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 2)));
+        std::string field;
+        uint64_t user = 0, system = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i) {
+            if (i == 12)
+                user = std::stoull(field);
+            if (i == 13)
+                system = std::stoull(field);
+        }
+        return user + system;
+    }
+
+    Opening Open(const fs::path& path)
+    {
+        Opening a;
+        const fs::path group = NewMemoryGroup();
+        if (group.empty() || !WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(kGroupLimit))) {
+            ADD_FAILURE() << "no memory control group";
+            return a;
+        }
+        {
+            const TempFolder home("steps_home");
+            desktop::ApplicationProcess app(
+                "/bin/sh", {"-c", "echo $$ > \"$1\" && exec \"$0\" \"$2\"", VANTOREL_PATH, (group / "cgroup.procs").string(), path.string()},
+                home.Path().string(), (folder_ / "output.txt").string());
+            desktop::ProcessWindows windows(app.Pid());
+            const std::string title = path.filename().string();
+            // The document's window, or the guard's message.
+            desktop::ShownWindow document;
+            desktop::RunUntil(
+                [&] {
+                    if (!app.Running())
+                        return true;
+                    document = windows.Titled(title);
+                    if (windows.Titled("Vantorel 6"))
+                        a.open = Opening::Refused;
+                    return document || a.open == Opening::Refused;
+                },
+                kWaitMs);
+            if (document && a.open != Opening::Refused) {
+                a.open = Opening::Admitted;
+                a.held = Settle(group, app);
+                input.Key(XK_a, {XK_Control_L});
+                a.selected = Settle(group, app);
+                a.computing = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
+                // The illuminant's menu, below the menu bar, and the one
+                // above the one in use.
+                input.Click(document.At(QPoint(950, 377)));
+                desktop::RunFor(700);
+                input.Key(XK_Up);
+                desktop::RunFor(300);
+                input.Key(XK_Return);
+                a.computed = Settle(group, app);
+                const auto before = fs::last_write_time(path);
+                input.Key(XK_s, {XK_Control_L});
+                desktop::RunUntil([&] { return !app.Running() || fs::last_write_time(path) != before; }, kWaitMs);
+                a.saved = Settle(group, app);
+                a.written = fs::last_write_time(path) != before;
+            }
+            a.outcome = app.Running() ? windows.Titles() : "the application ended";
+            if (!app.Running())
+                a.open = a.open == Opening::Admitted ? Opening::Admitted : Opening::Ended;
+        }
+        std::error_code ec;
+        fs::remove(group, ec);
+        return a;
+    }
+
+    std::vector<std::shared_ptr<Specimen>> pool_;
+    TempFolder folder_{"opened_steps"};
+    desktop::FakeInput input;
+};
+
+} // namespace
+
+TEST_P(OpenedDocumentSteps, TheLargestDocumentTheGuardAdmitsTakesTheNextSteps)
+{
+    const Kind& kind = GetParam();
+    int64_t rows = kind.start;
+    Opening a = Open(Write(rows));
+    ASSERT_EQ(a.open, Opening::Refused) << rows << " rows, the size to step down from: " << a.outcome;
+    while (a.open == Opening::Refused && rows >= kind.least) {
+        rows = static_cast<int64_t>(static_cast<double>(rows) * kind.step);
+        a = Open(Write(rows));
+    }
+    SCOPED_TRACE(testing::Message() << rows << " rows");
+    ASSERT_GE(rows, kind.least) << "the guard refuses far more than the steps take";
+    ASSERT_EQ(a.open, Opening::Admitted) << a.outcome;
+    const std::string peaks = "the group held " + InMiB(a.held) + " once open, at most " + InMiB(a.selected)
+                              + " selected (" + InMiB(a.computing) + " after), " + InMiB(a.computed) + " computed anew, " + InMiB(a.saved)
+                              + " saved, of " + InMiB(kGroupLimit);
+    std::printf("%s of %lld rows: %s\n", kind.name, static_cast<long long>(rows), peaks.c_str());
+    ASSERT_NE(a.outcome, "the application ended") << peaks;
+    // A step refused with a message leaves it alive, and nothing further is asked.
+    if (a.outcome.find("Vantorel 6") == std::string::npos) {
+        EXPECT_GE(a.selected, a.held + kStepRowBytes * static_cast<uint64_t>(rows)) << "no Select All; " << peaks;
+        EXPECT_GE(a.computed, a.computing + kStepRowBytes * static_cast<uint64_t>(rows))
+            << "no change of illuminant; " << peaks;
+        EXPECT_TRUE(a.written) << "not saved; " << peaks;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenedDocumentSteps,
+                         ::testing::Values(Kind{"lights", true, 250000, 150000, 0.97},
+                                           Kind{"patches", false, 640000, 400000, 0.9}),
+                         [](const auto& info) { return std::string(info.param.name); });
