@@ -58,12 +58,52 @@ uint64_t InactiveFile(const fs::path& group)
 // or, with `edge`, to what it holds once ready to open plus `edge` bytes.
 // `cache`: bytes of a file it writes first, left in its page cache. `work`:
 // once open, the document is computed under another illuminant and saved.
+// `readFirst`: it reads the document twice before the limit is set, so that
+// its pages lie in the group's page cache as pages in use.
 struct Run {
     uint64_t limit = 0;
     uint64_t edge = 0;
     uint64_t cache = 0;
     bool work = false;
+    bool readFirst = false;
 };
+
+// The group's file pages, in use or not.
+uint64_t FilePages(const fs::path& group)
+{
+    const bool version1 = fs::exists(group / "memory.limit_in_bytes");
+    std::ifstream in(group / "memory.stat");
+    std::string name;
+    uint64_t value = 0, pages = 0;
+    while (in >> name >> value)
+        if (name == (version1 ? "total_active_file" : "active_file")
+            || name == (version1 ? "total_inactive_file" : "inactive_file"))
+            pages += value;
+    return pages;
+}
+
+// Reads the whole of `path`, as a reader of it leaves its pages cached.
+bool ReadThrough(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::vector<char> block(kMiB);
+    ssize_t got = 0;
+    while ((got = ::read(fd, block.data(), block.size())) > 0) {
+    }
+    return ::close(fd) == 0 && got == 0;
+}
+
+// Leaves none of the pages of `path` in any page cache.
+bool Evict(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool evicted = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    return ::close(fd) == 0 && evicted;
+}
 
 // Writes `bytes` to `path` and to the disk, so that its pages stay in the
 // cache, clean, where the kernel may take them back.
@@ -88,7 +128,7 @@ bool WriteCache(const fs::path& path, uint64_t bytes)
     Run run;
     std::getline(in, group, '\n');
     std::getline(in, file, '\n');
-    in >> run.edge >> run.cache >> run.work;
+    in >> run.edge >> run.cache >> run.work >> run.readFirst;
     FillTables();
     const CollectionConditions c = ChartCollection::Conditions(0, 2);
     if (!WriteTo(fs::path(group) / "cgroup.procs", std::to_string(::getpid())))
@@ -98,8 +138,16 @@ bool WriteCache(const fs::path& path, uint64_t bytes)
     // A temporary folder in memory (tmpfs) keeps its files as shared memory.
     if (run.cache && InactiveFile(group) < run.cache / 2)
         std::_Exit(NoCache);
+    // What the group holds before it reads the document.
+    const uint64_t held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
+    if (run.readFirst) {
+        const uint64_t before = FilePages(group);
+        if (!ReadThrough(file) || !ReadThrough(file))
+            std::_Exit(NotRun);
+        if (FilePages(group) < before + fs::file_size(file) / 2)
+            std::_Exit(NoCache);
+    }
     if (run.edge) {
-        const uint64_t held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
         if (!WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(held + run.edge)))
             std::_Exit(NotRun);
     }
@@ -129,7 +177,8 @@ int Open(const fs::path& file, const Run& run)
                                + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "."
                                + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string variable = std::string(kChild) + "=" + group.string() + "\n" + file.string() + "\n"
-                           + std::to_string(run.edge) + " " + std::to_string(run.cache) + " " + std::to_string(run.work);
+                           + std::to_string(run.edge) + " " + std::to_string(run.cache) + " " + std::to_string(run.work)
+                           + " " + std::to_string(run.readFirst);
     std::vector<char*> envp{variable.data()};
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
@@ -226,4 +275,27 @@ TEST_F(OpenMemory, PageCacheTheGroupHasReadLeavesRoomForADocument)
     if (outcome == NoCache)
         GTEST_SKIP() << "the temporary folder keeps no page cache";
     EXPECT_STREQ(Name(outcome), Name(Opened));
+}
+
+// A document's pages the group read itself, in use, are as much page cache
+// as pages another group read: under the same limit the file is admitted
+// alike, with the least room that admits it read elsewhere.
+TEST_F(OpenMemory, AFileIsAdmittedAlikeWhoeverReadItsPagesFirst)
+{
+    const fs::path file = Document(100000, 0);
+    const uint64_t figure = GuardsFigure(file);
+    int outcome = Refused;
+    uint64_t slack = kMiB / 4;
+    for (; slack <= 64 * kMiB; slack *= 2) {
+        ASSERT_TRUE(ReadThrough(file));
+        if ((outcome = Open(file, {.edge = figure + slack})) != Refused)
+            break;
+    }
+    ASSERT_STREQ(Name(outcome), Name(Opened)) << "with the pages read outside the group";
+    ASSERT_TRUE(Evict(file));
+    outcome = Open(file, {.edge = figure + slack, .readFirst = true});
+    if (outcome == NoCache)
+        GTEST_SKIP() << "the temporary folder keeps no page cache";
+    EXPECT_STREQ(Name(outcome), Name(Opened)) << "with the pages read inside the group, " << slack / 1024
+                                              << " KiB over the guard's figure";
 }
