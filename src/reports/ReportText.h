@@ -13,6 +13,7 @@ std::string ReportFooterText(const std::string& version);
 
 inline constexpr const char* kUnableToWriteReport = "** Error ** Unable to write the report file.";
 inline constexpr const char* kUnableToCreateReport = "** Error ** Unable to create the report.";
+inline constexpr const char* kReportMemoryMessage = "** Error ** There is not enough memory to create the report.";
 inline constexpr const char* kNoSpecimenForReport = "No specimen is selected. Select the specimens to report first.";
 
 // The lines of a note wrapped at its blanks, measured in the document's

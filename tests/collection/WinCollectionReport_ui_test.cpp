@@ -7,6 +7,7 @@
 #include "reports/ReportText.h"
 #include "support/Files.h"
 #include "support/Pictures.h"
+#include "support/SmallMachine.h"
 #include "ui/QtPdf.h"
 #include "ui/WinProgress.h"
 #include "support/TempFolder.h"
@@ -148,6 +149,22 @@ TEST_F(ReportTest, WithoutASelectionOrAChosenFileNothingIsWritten)
     EXPECT_TRUE(rec.PdfDocuments.empty());
     EXPECT_TRUE(rec.Messages.empty());
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(ProgressDown());
+}
+
+// A report whose pages the memory cannot hold till the end is refused before
+// the file is asked for.
+TEST_F(ReportTest, AReportTheMemoryCannotHoldIsRefusedBeforeAnythingIsAsked)
+{
+    Select(*w, {0, 2});
+    {
+        const SmallMachine machine(8 << 10);
+        w->CreateSpecimenReportPDF();
+    }
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{kReportMemoryMessage});
+    EXPECT_TRUE(rec.FileRequests.empty());
+    EXPECT_TRUE(rec.PdfDocuments.empty());
+    EXPECT_EQ(w->SelectedRows(), (std::vector<int>{0, 2}));
     EXPECT_TRUE(ProgressDown());
 }
 
