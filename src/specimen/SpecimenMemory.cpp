@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 
 #if __has_include(<unistd.h>)
@@ -135,8 +134,10 @@ bool ReadNumberFile(const std::string& path, uint64_t& value)
 // The page cache a group holds that the kernel takes back when the group
 // needs memory: its clean file pages, used lately or not (a document the
 // group has just read is as much cache as one read elsewhere), less those
-// still to be written out. Shared memory (which version 2's "file" counts
-// too) lies outside the file lists and stays counted.
+// still to be written out and those mapped, the program's own code and
+// libraries among them: taking them back would cost it its code. Shared
+// memory (which version 2's "file" counts too) lies outside the file lists
+// and stays counted.
 uint64_t ReclaimableCache(const std::string& statFile, bool version1)
 {
     FILE* f = std::fopen(statFile.c_str(), "r");
@@ -146,56 +147,29 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1)
     const char* const inactiveName = version1 ? "total_inactive_file" : "inactive_file";
     const char* const dirtyName = version1 ? "total_dirty" : "file_dirty";
     const char* const writebackName = version1 ? "total_writeback" : "file_writeback";
-    uint64_t file = 0, unwritten = 0;
+    const char* const mappedName = version1 ? "total_mapped_file" : "file_mapped";
+    uint64_t file = 0, kept = 0;
     char name[64];
     unsigned long long value = 0;
     while (std::fscanf(f, "%63s %llu", name, &value) == 2) {
         const std::string key(name);
         if (key == activeName || key == inactiveName)
             file = Add(file, value);
-        else if (key == dirtyName || key == writebackName)
-            unwritten = Add(unwritten, value);
+        else if (key == dirtyName || key == writebackName || key == mappedName)
+            kept = Add(kept, value);
     }
     std::fclose(f);
-    return file > unwritten ? file - unwritten : 0;
-}
-
-// The file pages the process has mapped and resident (its code and
-// libraries): taking them back would cost it its code, and they are its to
-// hold wherever they were first read, so they count as used in every group.
-uint64_t OwnMappedFiles()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    uint64_t bytes = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned long long kib = 0;
-        if (std::sscanf(line, "RssFile: %llu kB", &kib) == 1) {
-            bytes = Mul(kib, 1024);
-            break;
-        }
-    }
-    std::fclose(f);
-    return bytes;
+    return file > kept ? file - kept : 0;
 }
 
 // What the memory limits of the process's control group and of the groups
 // above it leave (version 2), or of its memory group (version 1), exact
-// where it is below `bound`: a group whose limit leaves `bound` and the
-// process's mapped files even with all its page cache counted as used cannot
-// bring the figure below it, and is not asked for its cache (its memory.stat
-// costs more than the rest).
+// where it is below `bound`: a group whose limit leaves `bound` even with
+// all its page cache counted as used cannot bring the figure below it, and
+// is not asked for its cache (its memory.stat costs more than the rest).
 uint64_t ControlGroupLeft(uint64_t bound)
 {
     uint64_t left = kMax;
-    std::optional<uint64_t> mapped;
-    const auto Mapped = [&mapped] {
-        if (!mapped)
-            mapped = OwnMappedFiles();
-        return *mapped;
-    };
     FILE* f = std::fopen("/proc/self/cgroup", "r");
     if (!f)
         return left;
@@ -230,9 +204,9 @@ uint64_t ControlGroupLeft(uint64_t bound)
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
             if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)
-                && (max > current ? max - current : 0) < Add(std::min(left, bound), Mapped())) {
+                && (max > current ? max - current : 0) < std::min(left, bound)) {
                 const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
-                const uint64_t used = Add(current > cache ? current - cache : 0, Mapped());
+                const uint64_t used = current > cache ? current - cache : 0;
                 left = std::min(left, max > used ? max - used : 0);
             }
             if (group.empty() || group == "/")

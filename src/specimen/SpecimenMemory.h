@@ -79,9 +79,9 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
 // limit or its control group's memory limit leaves (of which the group's
-// clean page cache counts as free, the kernel takes it back before it runs
-// out, but the process's own mapped files as used, wherever they were read).
-// The largest value where none of them can be asked.
+// clean page cache counts as free, whoever read it: the kernel takes it back
+// before it runs out; mapped files, the program's code, stay counted). The
+// largest value where none of them can be asked.
 uint64_t AvailableBytes();
 
 // What the machine itself can still give, as AvailableBytes says, whatever
