@@ -221,10 +221,8 @@ protected:
 #if defined(VANTOREL_ASAN)
         GTEST_SKIP() << "the sanitizer's memory is not the program's";
 #endif
-        const fs::path probe = NewMemoryGroup();
-        if (probe.empty())
+        if (!MemoryGroupsCanBeMade())
             GTEST_SKIP() << "no memory control group can be made here: that takes root, or a group handed down";
-        fs::remove(probe);
     }
 
     fs::path Document(int64_t reflective, int64_t emissive)

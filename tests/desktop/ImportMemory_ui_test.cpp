@@ -105,10 +105,8 @@ TEST_F(ImportOnTheDesktop, AFileTheMemoryGuardAdmitsImportsOrEndsInTheMemoryMess
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
 #endif
-    const fs::path probe = NewMemoryGroup();
-    if (probe.empty())
+    if (!MemoryGroupsCanBeMade())
         GTEST_SKIP() << "this machine gives the tests no memory control group";
-    fs::remove(probe);
 
     // Large enough that what grows with the file, beside the import's own
     // copies of it, is more than the guard's fixed part.

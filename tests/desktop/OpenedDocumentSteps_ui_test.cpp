@@ -9,6 +9,7 @@
 
 #include "collection/CollectionDocument.h"
 #include "common/Sanitizers.h"
+#include "instruments/ProcessWatch.h"
 #include "support/MemoryGroup.h"
 #include "support/TempFolder.h"
 
@@ -18,9 +19,6 @@
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -67,10 +65,8 @@ protected:
 #if defined(VANTOREL_ASAN)
         GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
 #endif
-        const fs::path probe = NewMemoryGroup();
-        if (probe.empty())
+        if (!MemoryGroupsCanBeMade())
             GTEST_SKIP() << "this machine gives the tests no memory control group";
-        fs::remove(probe);
         // A few thousand specimens of the kind, each written many times over:
         // the records are as many as the document says, the test's own
         // memory stays small.
@@ -98,44 +94,31 @@ protected:
     uint64_t Settle(const fs::path& group, desktop::ApplicationProcess& app)
     {
         const fs::path current = GroupFile(group, "memory.current", "memory.usage_in_bytes");
-        uint64_t high = NumberIn(current), last = high, ticks = CpuTicks(app.Pid());
+        const std::string stat = "/proc/" + std::to_string(app.Pid()) + "/stat";
+        uint64_t high = NumberIn(current), last = high;
+        long ticks = -1;
         auto still = std::chrono::steady_clock::now();
         desktop::RunUntil(
             [&] {
+                // Its stat file goes once it has ended.
+                if (!app.Running())
+                    return true;
                 const uint64_t now = NumberIn(current);
                 high = std::max(high, now);
                 const auto at = std::chrono::steady_clock::now();
-                const uint64_t busy = CpuTicks(app.Pid());
+                const long busy = CpuTicks(stat);
                 // Under a tenth of a core since the last quiet moment.
                 const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(at - still).count();
-                if ((now > last ? now - last : last - now) > kMiB
+                if (ticks < 0 || (now > last ? now - last : last - now) > kMiB
                     || static_cast<double>(busy - ticks) * 1000.0 / kTicksPerSecond > 0.1 * static_cast<double>(quiet) + 20) {
                     last = now;
                     ticks = busy;
                     still = at;
                 }
-                return !app.Running() || quiet > 1500;
+                return quiet > 1500;
             },
             kWaitMs);
         return high;
-    }
-
-    // The process's time on the cores so far, in the system's clock ticks.
-    static uint64_t CpuTicks(pid_t pid)
-    {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // The fields after the name, which ends in the last ')': utime and stime are the 12th and 13th.
-        std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 2)));
-        std::string field;
-        uint64_t user = 0, system = 0;
-        for (int i = 1; i <= 13 && fields >> field; ++i) {
-            if (i == 12)
-                user = std::stoull(field);
-            if (i == 13)
-                system = std::stoull(field);
-        }
-        return user + system;
     }
 
     Opening Open(const fs::path& path)

@@ -39,6 +39,14 @@ inline std::filesystem::path NewMemoryGroup()
     return {};
 }
 
+// Whether a memory control group can be made here (NewMemoryGroup).
+inline bool MemoryGroupsCanBeMade()
+{
+    const std::filesystem::path probe = NewMemoryGroup();
+    std::error_code ec;
+    return !probe.empty() && std::filesystem::remove(probe, ec);
+}
+
 // The group's file of that name in version 2, or of its version-1 name.
 inline std::filesystem::path GroupFile(const std::filesystem::path& group, const char* version2, const char* version1)
 {
