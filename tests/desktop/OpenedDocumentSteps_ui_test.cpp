@@ -213,5 +213,5 @@ TEST_P(OpenedDocumentSteps, TheLargestDocumentTheGuardAdmitsTakesTheNextSteps)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OpenedDocumentSteps,
                          ::testing::Values(Kind{"lights", true, 250000, 150000, 0.97},
-                                           Kind{"patches", false, 640000, 400000, 0.9}),
+                                           Kind{"patches", false, 640000, 400000, 0.95}),
                          [](const auto& info) { return std::string(info.param.name); });
