@@ -6,9 +6,27 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <optional>
+#include <string>
+
 using namespace CustomListBox;
 
-bool CustomListBoxCollection::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+namespace {
+
+// A copy the memory cannot hold leaves the clipboard as it was.
+bool CopyFromCollection()
+{
+    WinCollection* w = FrontCopyWindowAs<WinCollection>();
+    if (!w)
+        return false;
+    if (std::optional<std::string> text = w->CopyText())
+        platform().SetClipboardText(*text);
+    return true;
+}
+
+} // namespace
+
+bool CustomListBoxCollection::_EditCopy_Action() { return CopyFromCollection(); }
 
 bool CustomListBoxCollection::_EditPaste_Action() { return PasteInto<WinCollection>(); }
 
@@ -51,7 +69,7 @@ QItemSelectionModel::SelectionFlags CustomListBoxCollection::selectionCommand(co
     return QTableView::selectionCommand(index, event);
 }
 
-bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFrom<WinCollection>(); }
+bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFromCollection(); }
 
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -488,6 +489,9 @@ public:
 
     // Specimen clipboard text of the selected rows, and pasting it.
     QString ProcessCopyString();
+    // The same text for Edit Copy, or nothing where the memory cannot hold it
+    // on its way to the clipboard, after a message saying so.
+    std::optional<std::string> CopyText();
     void ProcessPasteString(const QString& text);
     void ProcessPasteStringCustIllumRef(const QString& text);
 

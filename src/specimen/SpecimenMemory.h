@@ -17,6 +17,8 @@ inline constexpr const char* kStorageMessage = "** Error ** Unable to allocate s
 inline constexpr const char* kNotEnoughMessage = "There is not enough memory to open the collection.";
 // An import that stops because its next specimen would not fit.
 inline constexpr const char* kImportMessage = "** Error ** There is not enough memory to import the file.";
+// A copy of specimens to the clipboard that its text would not fit.
+inline constexpr const char* kCopyMemoryMessage = "** Error ** There is not enough memory to copy the specimens.";
 
 // What a collection window keeps for one row of its list beside the
 // specimen: the row's record (under half of it) and what the list's view

@@ -63,6 +63,30 @@ TEST_F(ClipboardTest, NothingSelectedCopiesTheEmptyText)
     EXPECT_EQ(rec.Clipboard, "");
 }
 
+// A copy whose text the memory cannot hold on its way to the clipboard is
+// refused with a message, the clipboard and the window left as they were.
+TEST_F(ClipboardTest, ACopyTheMemoryCannotHoldLeavesTheClipboardAsItWas)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("a"));
+    w->AddSpecimen(Measured("b"));
+    Select(*w, {0, 1});
+    const std::string text = w->ProcessCopyString().toStdString();
+    rec.Clipboard = "old";
+    {
+        const SmallMachine machine(text.size());
+        EXPECT_TRUE(w->LstId->_EditCopy_Action());
+    }
+    EXPECT_EQ(rec.Clipboard, "old");
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{SpecimenMemory::kCopyMemoryMessage});
+    EXPECT_EQ(w->SelectedRows(), (std::vector<int>{0, 1}));
+
+    rec.Messages.clear();
+    w->LstId->_EditCopy_Action();
+    EXPECT_EQ(rec.Clipboard, text);
+    EXPECT_TRUE(rec.Messages.empty());
+}
+
 TEST_F(ClipboardTest, TextThatIsNotOurRecordsIsRefusedAndChangesNothing)
 {
     WinCollection* w = NewWindow("A");
