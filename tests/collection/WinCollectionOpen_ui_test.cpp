@@ -732,10 +732,13 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsReadAsZeroAndNeverSavedOverTheFi
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
         EXPECT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+        // The window has no file: said once, by the damage's message when there is one.
         std::vector<std::string> said;
         if (!whole)
             said.push_back(DamagedDocumentMessage(3));
-        said.push_back(notice);
+        said.push_back(whole ? notice + "\n\nThe 3 specimens read are kept in a collection without a file: use "
+                                        "Save As to keep them under a new name."
+                             : notice);
         EXPECT_EQ(rec.MessageTexts(), said);
         for (const auto& m : rec.Messages)
             EXPECT_EQ(m.Dialog.Explanation, path);
