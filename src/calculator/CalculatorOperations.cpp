@@ -1,6 +1,7 @@
 #include "calculator/CalculatorOperations.h"
 
 #include "common/Dispatch.h"
+#include "common/NumberFormat.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
@@ -374,7 +375,7 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
 bool PlanScale(const SpecimenList& list1, double factor, const std::string& valueText, const std::string& date,
                Plan& plan, std::string& message)
 {
-    if (!(factor > 0) || !std::isfinite(factor)) {
+    if (!FiniteAbove(factor, 0)) {
         message = "The scale factor must be greater than zero.";
         return false;
     }
