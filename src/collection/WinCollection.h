@@ -740,6 +740,7 @@ private:
     void ShowNoSelection();
     // No specimen is on show in the inspector, which then takes no edit.
     bool inspectorEmpty_ = true;
+    std::weak_ptr<const Specimen> inspected_;  // the specimen the inspector last showed
     void StepRefresh();
     void StepRefreshLater();
     // Shows the next panel of a refresh in steps; false when both are shown.
