@@ -105,10 +105,11 @@ struct Statistics {
 constexpr std::size_t kTogether = 4;
 using Together = std::array<const double*, kTogether>;
 
-// The operands never alias the sums they are added to: each compiler told so
-// in its own words, so that the loops vectorise.
+// The operands never alias the sums they are added to: told so, GCC
+// vectorises these loops. clang's request of the kind warns wherever it
+// cannot be met (as under the sanitizers), so clang is left to judge alone.
 #if defined(__clang__)
-#define LOOP_INDEPENDENT _Pragma("clang loop vectorize(assume_safety)")
+#define LOOP_INDEPENDENT
 #else
 #define LOOP_INDEPENDENT _Pragma("GCC ivdep")
 #endif
