@@ -147,7 +147,8 @@ def fake_build(root, side, programs, cache=""):
     os.makedirs(folder)
     with open(os.path.join(root, side, "CMakeCache.txt"), "w") as f:
         f.write("CMAKE_BUILD_TYPE:STRING=Release\nCMAKE_CXX_FLAGS_RELEASE:STRING=-O3 -DNDEBUG\n"
-                "CMAKE_CXX_FLAGS_DEBUG:STRING=-g\n" + cache)
+                f"CMAKE_CXX_FLAGS_DEBUG:STRING=-g\nVANTOREL_FRAMEWORKS_DIR:PATH={os.path.join(root, side)}/Frameworks\n"
+                + cache)
     os.makedirs(os.path.join(folder, "bench_x_autogen"))
     for program, times in programs.items():
         path = os.path.join(folder, "bench_" + program)
