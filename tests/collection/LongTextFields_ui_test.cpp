@@ -639,7 +639,7 @@ TEST_P(LongTextEachField, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTex
     }
     const std::vector<MarkField> fields = MarkFields(*w);
     const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [this](const MarkField& f) { return f.Widget->objectName() == GetParam(); });
+                                    [](const MarkField& f) { return f.Widget->objectName() == GetParam(); });
     ASSERT_NE(field, fields.end()) << GetParam();
     const MarkField& f = *field;
     for (const Edit& edit : edits) {
@@ -1492,7 +1492,7 @@ TEST_F(LongTextTest, AnItemChosenInAPopUpIsOneEditOfItsLineWrittenIntoEachSelect
             Specimen& first = *w->Collection().spec[0];
             Specimen& other = *w->Collection().spec[1];
             const QString item = box->itemText(c.Item);
-            const auto chosen = [&] {
+            const auto chosen = [&, box = box, property = property] {
                 other.*property = "other";
                 {
                     const QSignalBlocker quiet(box);

@@ -174,7 +174,7 @@ protected:
 #endif
         const fs::path probe = NewMemoryGroup();
         if (probe.empty())
-            GTEST_SKIP() << "no memory control group can be made here: that takes root, or a group handed down";
+            GTEST_SKIP() << kNoMemoryGroup;
         fs::remove(probe);
     }
 

@@ -107,7 +107,7 @@ TEST_F(ImportOnTheDesktop, AFileTheMemoryGuardAdmitsImportsOrEndsInTheMemoryMess
 #endif
     const fs::path probe = NewMemoryGroup();
     if (probe.empty())
-        GTEST_SKIP() << "this machine gives the tests no memory control group";
+        GTEST_SKIP() << kNoMemoryGroup;
     fs::remove(probe);
 
     // Large enough that what grows with the file, beside the import's own
