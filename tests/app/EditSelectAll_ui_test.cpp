@@ -1,6 +1,8 @@
 // Edit > Select All in every text control of every window: enabled while
 // the control has the focus and selecting its whole text, as its Ctrl+A
 // does; with a list focused it is left to the list's own key.
+#include "collection/CustomListBoxCollection.h"
+#include "collection/WinCollection.h"
 #include "ui/LongTextFields.h"
 #include "ui/MenuBar1.h"
 #include "testing/RecordingPlatform.h"
