@@ -26,7 +26,9 @@ protected:
         desktop::ApplicationOnTheDesktop::SetUp();
         if (HasFatalFailure())
             return;
-        // A document among many files, as a user's folder of measurements is.
+        // A document among many files, as a user's folder of measurements
+        // is, in the application's home: typed from there, the dialog lists
+        // no folder on the way, such as /tmp, where others' files come and go.
         fs::create_directories(documents);
         for (int k = 0; k < 2000; ++k)
             std::ofstream(documents / ("note" + std::to_string(k) + ".txt")) << k;
@@ -77,7 +79,7 @@ protected:
         return {VoluntarySwitches(status) - wakesBefore, double(CpuTicks(stat) - before) / double(sysconf(_SC_CLK_TCK))};
     }
 
-    fs::path documents = folder / "documents";
+    fs::path documents = home / "documents";
     fs::path document = documents / "small.vantorel";
 };
 
@@ -95,8 +97,8 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
         const char* after;
     };
     const Road roads[] = {
-        {"answered", document.string(), "small"},
-        {"cancelled", documents.string() + "/", nullptr},
+        {"answered", "~/documents/small.vantorel", "small"},
+        {"cancelled", "~/documents/", nullptr},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
