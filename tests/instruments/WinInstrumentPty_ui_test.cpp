@@ -415,7 +415,10 @@ TEST_F(WinInstrumentPty, AnInstrumentThatStopsAnsweringFailsWithinItsLimit)
     Connect(w, "ColorEye XTH");
     ASSERT_EQ(w->BtnCalibrate->text(), "White Calibrate");
     Control("misbehave never");
+    const int64_t waitedBefore = pty->TicksWaited;
     w->BtnCalibrate->click();
+    // The reply's limit, and a little for the waits around it.
+    EXPECT_LE(pty->TicksWaited - waitedBefore, ColorEyeXTH::kReplyLimit + 60) << "ticks waited";
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibration failed.");
     ASSERT_EQ(pty->Messages.size(), 1u);
     EXPECT_EQ(pty->MessageTexts()[0].rfind("The ColorEye XTH did not answer", 0), 0u) << pty->MessageTexts()[0];
