@@ -6,6 +6,7 @@
 //   build/<dir>/tools/make_collection is the same generator as a command.
 #include "AppBench.h"
 #include "ChartCollection.h"
+#include "ProcessMeasures.h"
 #include "app/App.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CustomListBoxCollection.h"
@@ -194,7 +195,16 @@ void BM_SaveChartCollection(benchmark::State& state)
         w.SetListModified();
         w._FileSave_Action();
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    const auto bytes = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["bytes"] = bytes;
+    // One more save, untimed: the most it adds to the resident memory of the
+    // open document, as a share of the file it writes.
+    PeakResident peak;
+    const bool measured = peak.Start();
+    w.SetListModified();
+    w._FileSave_Action();
+    if (measured)
+        state.counters["peak_share_of_file"] = peak.AboveStart() * 1e6 / bytes;
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveChartCollection)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -144,13 +144,17 @@ bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Spec
                              const CollectionSettings& settings, std::vector<uint8_t>& bytes,
                              std::string& error, std::vector<std::string>* warnings = nullptr);
 
-// Writes a document's bytes to `path` as SaveCollectionDocument does.
-bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// Handed the lines of what a save cannot keep, before its file replaces the old one.
+using SaveLossesSaid = std::function<void(const std::vector<std::string>&)>;
 
-// Writes the document to `path` through a temporary file beside it that
-// replaces the old file only once it is complete; on failure the old file is
-// left byte for byte and `error` says why.
+// Writes the document to `path` as WriteCollectionDocument lays it out,
+// piece by piece as it goes, into a temporary file beside it that replaces
+// the old file only once it is complete; on failure (a value refused
+// included) the old file is left byte for byte, no temporary file remains
+// and `error` says why. `losses`, when there are any, is called with the
+// lines of `warnings` while the old file is still in place. Memory that runs
+// out throws std::bad_alloc, with the old file kept all the same.
 bool SaveCollectionDocument(const std::string& path, int version,
                             const std::vector<std::shared_ptr<Specimen>>& specimens,
                             const CollectionSettings& settings, std::string& error,
-                            std::vector<std::string>* warnings = nullptr);
+                            std::vector<std::string>* warnings = nullptr, const SaveLossesSaid& losses = {});

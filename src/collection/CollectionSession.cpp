@@ -329,14 +329,7 @@ bool CollectionSession::Save(int version, std::string& error, const LossesSaid& 
     }
     CollectionSettings settings;
     settings.Description = description_;
-    std::vector<std::string> lost;
-    std::vector<uint8_t> bytes;
-    if (!WriteCollectionDocument(version, model_.RowSpecimens(), settings, bytes, error, &lost))
-        return false;
-    // Said before the file is written, so nothing is lost unannounced.
-    if (!lost.empty() && losses)
-        losses(lost);
-    if (!SaveCollectionBytes(file_.string(), bytes, error))
+    if (!SaveCollectionDocument(file_.string(), version, model_.RowSpecimens(), settings, error, nullptr, losses))
         return false;
     SetModified(false);
     return true;

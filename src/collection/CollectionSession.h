@@ -149,9 +149,10 @@ public:
     void TakeImport(CollectionRead& read);
     // Writes the rows' specimens, in row order, as a document of `version`
     // to the session's file; then it is no longer modified. What that version
-    // cannot keep is handed to `losses` before the file is written. False
-    // with `error` set when nothing was written (the old file stays whole).
-    using LossesSaid = std::function<void(const std::vector<std::string>&)>;
+    // cannot keep is handed to `losses` before the file replaces the old
+    // one. False with `error` set when nothing was written (the old file
+    // stays whole).
+    using LossesSaid = SaveLossesSaid;
     bool Save(int version, std::string& error, const LossesSaid& losses = {});
     // Save to `path`, which becomes the session's file once it is written.
     bool Save(const std::filesystem::path& path, int version, std::string& error);

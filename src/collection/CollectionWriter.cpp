@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <limits>
 #include <map>
 #include <optional>
@@ -357,78 +359,124 @@ void WriteRecordV2(BinaryWriter& w, const Specimen& s, Losses& losses)
     }
 }
 
+// A save hands the file what is laid out in pieces of about this size: a
+// record is at most some 55 KB, so the buffer stays near it.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// Where a save's pieces go; none for a document laid out whole in memory.
+using Pieces = std::function<void(const std::vector<uint8_t>&)>;
+
+// The version and count a document of `version` can have, checked before
+// anything is laid out or a file is touched.
+bool CanBeWritten(int version, std::size_t count, std::string& error)
+{
+    if (version != kCollectionVersionCurrent && version != kCollectionVersion3 && version != kCollectionVersion2) {
+        error = "** Error ** Collection documents of version " + std::to_string(version) + " cannot be written.";
+        return false;
+    }
+    if (count > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        error = "** Error ** The collection cannot be saved: it holds more specimens than a document can store.";
+        return false;
+    }
+    return true;
+}
+
+// Lays the document out into `w`, handing `pieces` (when given) what it
+// holds whenever that reaches a piece's size, and the rest at the end.
+// Throws WriteRefusal for a value the document cannot store.
+void LayOut(int version, const std::vector<std::shared_ptr<Specimen>>& specimens, const CollectionSettings& settings,
+            BinaryWriter& w, const Pieces& pieces, Losses& losses)
+{
+    w.WriteInt16(static_cast<int16_t>(version));
+    w.WriteInt32(static_cast<int32_t>(specimens.size()));
+    if (version != kCollectionVersion2) {
+        if (settings.Description.size() > kTextFieldBytes)
+            losses.AddCollection(CutTextLoss("collection note"));
+        w.WritePString(settings.Description);
+    } else if (!settings.Description.empty()) {
+        losses.AddCollection("the collection note");
+    }
+    for (const auto& s : specimens) {
+        if (!s)
+            throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
+        switch (version) {
+        case kCollectionVersionCurrent:
+        case kCollectionVersion3: WriteRecordV5x(w, *s, version, losses); break;
+        default: WriteRecordV2(w, *s, losses); break;
+        }
+        if (pieces && w.size() >= kPieceBytes) {
+            pieces(w.bytes());
+            w.clear();
+        }
+    }
+    if (pieces && w.size() > 0) {
+        pieces(w.bytes());
+        w.clear();
+    }
+}
+
+void AddLines(const Losses& losses, std::vector<std::string>* warnings)
+{
+    if (!warnings)
+        return;
+    const std::vector<std::string> lines = losses.Lines();
+    warnings->insert(warnings->end(), lines.begin(), lines.end());
+}
+
 } // namespace
 
 bool WriteCollectionDocument(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
                              const CollectionSettings& settings, std::vector<uint8_t>& bytes,
                              std::string& error, std::vector<std::string>* warnings)
 {
-    if (version != kCollectionVersionCurrent && version != kCollectionVersion3
-        && version != kCollectionVersion2) {
-        error = "** Error ** Collection documents of version " + std::to_string(version)
-                + " cannot be written.";
+    if (!CanBeWritten(version, specimens.size(), error))
         return false;
-    }
-    if (specimens.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
-        error = "** Error ** The collection cannot be saved: it holds more specimens than a document can store.";
-        return false;
-    }
     Losses losses;
     BinaryWriter w;
     try {
-        w.WriteInt16(static_cast<int16_t>(version));
-        w.WriteInt32(static_cast<int32_t>(specimens.size()));
-        if (version != kCollectionVersion2) {
-            if (settings.Description.size() > kTextFieldBytes)
-                losses.AddCollection(CutTextLoss("collection note"));
-            w.WritePString(settings.Description);
-        } else if (!settings.Description.empty()) {
-            losses.AddCollection("the collection note");
-        }
-        for (const auto& s : specimens) {
-            if (!s)
-                throw WriteRefusal("** Error ** The collection cannot be saved: a specimen is missing.");
-            switch (version) {
-            case kCollectionVersionCurrent:
-            case kCollectionVersion3: WriteRecordV5x(w, *s, version, losses); break;
-            default: WriteRecordV2(w, *s, losses); break;
-            }
-        }
+        LayOut(version, specimens, settings, w, {}, losses);
     } catch (const WriteRefusal& refusal) {
         error = refusal.what();
         return false;
     }
     bytes = w.take();
-    if (warnings) {
-        const std::vector<std::string> lines = losses.Lines();
-        warnings->insert(warnings->end(), lines.begin(), lines.end());
-    }
-    return true;
-}
-
-bool SaveCollectionBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
-{
-    try {
-        WriteFileAtomically(std::filesystem::path(path),
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& failure) {
-        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
-        return false;
-    }
+    AddLines(losses, warnings);
     return true;
 }
 
 bool SaveCollectionDocument(const std::string& path, int version,
                             const std::vector<std::shared_ptr<Specimen>>& specimens,
                             const CollectionSettings& settings, std::string& error,
-                            std::vector<std::string>* warnings)
+                            std::vector<std::string>* warnings, const SaveLossesSaid& losses)
 {
-    std::vector<uint8_t> bytes;
-    std::vector<std::string> found;
-    if (!WriteCollectionDocument(version, specimens, settings, bytes, error, &found)
-        || !SaveCollectionBytes(path, bytes, error))
+    if (!CanBeWritten(version, specimens.size(), error))
         return false;
-    if (warnings)
-        warnings->insert(warnings->end(), found.begin(), found.end());
+    Losses lost;
+    try {
+        AtomicFileWriter file{std::filesystem::path(path)};
+        BinaryWriter w;
+        w.reserve(kPieceBytes + kPieceBytes / 4);
+        try {
+            LayOut(version, specimens, settings, w, [&](const std::vector<uint8_t>& piece) {
+                file.Write(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+            }, lost);
+        } catch (const WriteRefusal& refusal) {
+            error = refusal.what();
+            return false;
+        }
+        // Said before the file replaces the old one, so nothing is lost unannounced.
+        if (losses) {
+            const std::vector<std::string> lines = lost.Lines();
+            if (!lines.empty())
+                losses(lines);
+        }
+        file.Commit();
+    } catch (const std::bad_alloc&) {
+        throw;  // said as memory that ran out, as when the document is laid out
+    } catch (const std::exception& failure) {
+        error = std::string("** Error ** The collection could not be saved: ") + failure.what();
+        return false;
+    }
+    AddLines(lost, warnings);
     return true;
 }

@@ -13,10 +13,16 @@ bool ReadDocument(const std::string& path, CollectionDocument& result, std::stri
     return ReadCollectionDocumentFile(path, result, error, options);
 }
 
+bool WriteDocument(const std::string& path, int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                   const CollectionSettings& settings, std::string& error, std::vector<std::string>* warnings)
+{
+    return SaveCollectionDocument(path, version, specimens, settings, error, warnings);
+}
+
 FileFormat Document(const char* name, const char* extension, int version, bool saveAs)
 {
     return {name, extension, "VtLb", "????", FileFormatKind::Document, version, saveAs, &ReadDocument,
-            version != 0 ? &SaveCollectionDocument : nullptr, nullptr};
+            version != 0 ? &WriteDocument : nullptr, nullptr};
 }
 
 FileFormat Export(const char* name, const char* extension, int version, const char* writer)

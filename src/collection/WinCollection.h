@@ -52,6 +52,7 @@ struct TextExportConditions;
 struct CollectionConditions;
 struct TextImportResult;
 struct CollectionRead;
+struct CollectionExport;
 struct CollectionExportRequest;
 enum class ImportKind;
 enum class ExportKind;
@@ -693,10 +694,10 @@ private:
     CollectionExportRequest ExportRequest(ExportKind kind, bool all) const;
     // Builds the export, says a refusal, asks for its file and writes it.
     void RunExport(const CollectionExportRequest& request);
-    // Asks for the export file (the title and `extension` proposed), keeps
-    // it in wexportfile and writes `text` there; false when cancelled or
-    // not written (after a message).
-    bool SaveExport(const std::string& extension, const std::string& text);
+    // Asks for the export file (the title and the export's extension
+    // proposed), keeps it in wexportfile and writes the export's text there;
+    // false when cancelled or not written (after a message).
+    bool SaveExport(const CollectionExport& out);
     // Reads a dropped row index; null when it names no specimen of the front window.
     std::shared_ptr<Specimen> DroppedSpecimen(const QString& text) const;
     // A popup's row as one of the conditions' choices (observer, units).

@@ -1,5 +1,6 @@
 // The collection window's text exports: the window chooses the rows and asks
-// for the file; the core builds the text, which is written whole or not at all.
+// for the file; the core makes the text as the file is written, and the file
+// is written whole or not at all.
 #include "collection/WinCollection.h"
 
 #include "collection/SpecimenListModel.h"
@@ -60,18 +61,19 @@ CollectionExportRequest WinCollection::ExportRequest(ExportKind kind, bool all) 
 
 void WinCollection::RunExport(const CollectionExportRequest& request)
 {
-    const CollectionExport out = BuildCollectionExport(session_, request);
+    const CollectionExport out = PlanCollectionExport(session_, request);
     if (!out.Ok) {
         if (!out.Message.empty())
             platform().MsgBox(out.Message);
         return;
     }
-    if (SaveExport(out.Extension, out.Text) && !out.AfterWrite.empty())
+    if (SaveExport(out) && !out.AfterWrite.empty())
         platform().MsgBox(out.AfterWrite);
 }
 
-bool WinCollection::SaveExport(const std::string& extension, const std::string& text)
+bool WinCollection::SaveExport(const CollectionExport& out)
 {
+    const std::string& extension = out.Extension;
     // The text type's filter stays as it is; an export of an extension it
     // does not list (".tsv") keeps that extension all the same.
     std::vector<FileType> types = FileTypeRegistry::DialogTypes(FileTypesText::TextTypes().Name);
@@ -84,7 +86,7 @@ bool WinCollection::SaveExport(const std::string& extension, const std::string& 
     if (path.empty())
         return false;
     std::string message;
-    if (!SaveExportText(path, text, message)) {
+    if (!SaveCollectionExport(path, out, message)) {
         platform().MsgBox(message);
         return false;
     }

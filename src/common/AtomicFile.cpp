@@ -55,13 +55,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closing can report a write the system deferred.
-    int release()
-    {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
 
 private:
     int fd_;
@@ -193,47 +186,78 @@ void IgnoreFileSizeSignal()
     (void)ignored;
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view content)
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
 {
     IgnoreFileSizeSignal();
-    const fs::path file = FollowLinks(target);
+    file_ = FollowLinks(target);
 
     struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
+    const bool exists = ::stat(file_.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        Fail(Stage::Create, file, "the file cannot be examined", errno);
+        Fail(Stage::Create, file_, "the file cannot be examined", errno);
     // Renaming would replace a file nobody may write; refuse it instead.
     if (exists && S_ISREG(old.st_mode)
-        && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0))
-        Fail(Stage::Create, file, "the file is read-only");
+        && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file_.c_str(), W_OK) != 0))
+        Fail(Stage::Create, file_, "the file is read-only");
 
-    fs::path temp;
-    Descriptor fd(CreateUniqueTemp(file, temp));
+    fd_ = CreateUniqueTemp(file_, temp_);
     // Tells a removal of stale temporary files that this one is in use. A
     // second descriptor keeps the lock through the close and the rename.
-    [[maybe_unused]] const int locked = ::flock(fd.get(), LOCK_EX | LOCK_NB);
-    const Descriptor held(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
-    try {
-        if (exists) {
-            // Owner and group where the system allows it (an ordinary user
-            // cannot give a file away); the permissions always.
-            [[maybe_unused]] const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
-            if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-                Fail(Stage::Write, file, "the permissions cannot be kept", errno);
-        }
-        WriteAll(fd.get(), content, file);
-        if (::fsync(fd.get()) != 0)
-            Fail(Stage::Write, file, "the data cannot be flushed to the disk", errno);
-        if (fd.release() != 0)
-            Fail(Stage::Write, file, "writing failed", errno);
-        if (::rename(temp.c_str(), file.c_str()) != 0)
-            Fail(Stage::Replace, file, "the old file cannot be replaced", errno);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+    [[maybe_unused]] const int locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+    held_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (!exists)
+        return;
+    // Owner and group where the system allows it (an ordinary user cannot
+    // give a file away); the permissions always.
+    [[maybe_unused]] const int owned = ::fchown(fd_, old.st_uid, old.st_gid);
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) {
+        const int err = errno;
+        Discard();  // a constructor that throws gets no destructor
+        Fail(Stage::Write, file_, "the permissions cannot be kept", err);
     }
-    SyncFolder(file);
-    RemoveTempsOf(file);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() noexcept
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!committed_ && !temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+    if (held_ >= 0)
+        ::close(held_);
+    held_ = -1;
+}
+
+void AtomicFileWriter::Write(std::string_view piece)
+{
+    WriteAll(fd_, piece, file_);
+}
+
+void AtomicFileWriter::Commit()
+{
+    if (::fsync(fd_) != 0)
+        Fail(Stage::Write, file_, "the data cannot be flushed to the disk", errno);
+    // Closing can report a write the system deferred.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0)
+        Fail(Stage::Write, file_, "writing failed", errno);
+    if (::rename(temp_.c_str(), file_.c_str()) != 0)
+        Fail(Stage::Replace, file_, "the old file cannot be replaced", errno);
+    committed_ = true;
+    SyncFolder(file_);
+    RemoveTempsOf(file_);
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view content)
+{
+    AtomicFileWriter file(target);
+    file.Write(content);
+    file.Commit();
 }
 
 void RemoveStaleTemps(const std::filesystem::path& target) noexcept

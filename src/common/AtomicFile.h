@@ -22,10 +22,37 @@ public:
     Stage stage;
 };
 
-// Throws AtomicFileError when the file cannot be written; the old file, if
-// any, is then left as it was and no temporary file remains. After a
-// successful write, the stale temporary files of the same file are removed
-// (RemoveStaleTemps).
+// A file written a piece at a time, so that a large file never has to be
+// held in memory whole. The constructor makes the temporary file, Write adds
+// to it and Commit puts it in place of the target; each throws
+// AtomicFileError when it cannot. One destroyed before its Commit succeeded
+// removes its temporary file and leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(std::string_view piece);
+    // After a successful commit, the stale temporary files of the same file
+    // are removed (RemoveStaleTemps).
+    void Commit();
+
+private:
+    // Closes the temporary file and, before a commit, removes it.
+    void Discard() noexcept;
+
+    std::filesystem::path file_;  // the target, its links followed
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    int held_ = -1;  // keeps the temporary's lock through the close and the rename
+    bool committed_ = false;
+};
+
+// The whole file at once through an AtomicFileWriter: throws AtomicFileError
+// when the file cannot be written; the old file, if any, is then left as it
+// was and no temporary file remains.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
 
 // Removes the temporary files that saves of `target` left beside it when they

@@ -67,12 +67,11 @@ std::string Header(const Specimen& first, const ExportHeaderInfo& info)
     return out;
 }
 
-} // namespace
-
-bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
-                      const ExportHeaderInfo& header, std::string& text, std::string& message)
+// The specimens the export writes and the wavelengths of its spectral
+// pairs; false with the message when it writes nothing.
+bool Plan(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
+          std::vector<const Specimen*>& set, std::vector<int64_t>& nm, std::string& message)
 {
-    std::vector<const Specimen*> set;
     for (const Specimen* s : chosen)
         if (s && (s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive))
             set.push_back(s);
@@ -80,17 +79,38 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
         message = kCgatsNoReflectiveOrTransmissive;
         return false;
     }
-    const Specimen& first = *set.front();
-
-    std::vector<int64_t> nm;
     if (options.withSpectrum) {
-        nm = ExportWavelengths(first);
+        nm = ExportWavelengths(*set.front());
         if (!AllCoverWavelengths(set, nm, message))
             return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool CanExportCGATS17(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
+                      std::string& message)
+{
+    std::vector<const Specimen*> set;
+    std::vector<int64_t> nm;
+    return Plan(chosen, options, set, nm, message);
+}
+
+bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
+                      const ExportHeaderInfo& header, std::string& text, std::string& message,
+                      const TextPieces* pieces)
+{
+    std::vector<const Specimen*> set;
+    std::vector<int64_t> nm;
+    if (!Plan(chosen, options, set, nm, message))
+        return false;
+    const Specimen& first = *set.front();
 
     const std::vector<Field> fields = ChosenFields(options);
     std::string out = Header(first, header);
+    if (pieces)
+        out.reserve(kTextPieceBytes + kTextPieceBytes / 4);
     out += KeywordLine("NUMBER_OF_FIELDS", std::to_string(1 + fields.size() + 2 * nm.size()));
     out += "BEGIN_DATA_FORMAT";
     out += kCRLF;
@@ -133,9 +153,11 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
             out += '\t';
         }
         out += kCRLF;
+        PassOnText(out, pieces);
     });
     out += "END_DATA";
     out += kCRLF;
+    PassOnText(out, pieces, true);
     text = std::move(out);
     return true;
 }

@@ -6,6 +6,7 @@
 // every field is followed by a TAB. Numbers always use "." (the format knows
 // no other decimal mark) and text values are cleaned so they cannot break a
 // line or a field.
+#include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>
@@ -37,8 +38,14 @@ struct ExportHeaderInfo {
 // from its samples on the 380..780 nm grid. True with the whole file in
 // `text`; false with the message to show when there is nothing to write or
 // a specimen's spectrum does not cover those wavelengths.
+// With `pieces`, the text goes to it as it is made and `text` is left empty.
 bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
-                      const ExportHeaderInfo& header, std::string& text, std::string& message);
+                      const ExportHeaderInfo& header, std::string& text, std::string& message,
+                      const TextPieces* pieces = nullptr);
+
+// What BuildCGATS17Text checks before it writes anything: false with its message.
+bool CanExportCGATS17(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
+                      std::string& message);
 
 // The refusal when no chosen specimen is reflective or transmissive.
 inline constexpr const char* kCgatsNoReflectiveOrTransmissive =

@@ -32,6 +32,27 @@ CollectionExport Built(bool ok, std::string text, std::string message, std::stri
     return out;
 }
 
+// An export whose text `write` makes once the file is chosen.
+CollectionExport Streamed(std::function<bool(std::string&, std::string&, const TextPieces*)> write)
+{
+    CollectionExport out;
+    out.Ok = true;
+    out.Write = std::move(write);
+    return out;
+}
+
+// A text exchange file's text, made by `make`; a failure (a row that names
+// no specimen, memory) is said as a file that cannot be made.
+bool TextExchange(std::string& message, const std::function<bool()>& make)
+{
+    try {
+        return make();
+    } catch (const std::exception& e) {
+        message = std::string(kUnableToOpenExportFile) + "\n" + FailureReason(e);
+        return false;
+    }
+}
+
 ExportHeaderInfo HeaderInfoOf(const CollectionSession& session, const CollectionExportRequest& request)
 {
     ExportHeaderInfo info;
@@ -51,7 +72,7 @@ const Specimen* Reference(const CollectionSession& session)
 
 } // namespace
 
-CollectionExport BuildCollectionExport(const CollectionSession& session, const CollectionExportRequest& request)
+CollectionExport PlanCollectionExport(const CollectionSession& session, const CollectionExportRequest& request)
 {
     const CollectionModel& model = session.Model();
     const ExportKind kind = request.Kind;
@@ -63,23 +84,34 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
         std::vector<int64_t> indices;
         for (int64_t row : request.Rows)
             indices.push_back(model.SpecIndex(row));
-        std::string text, message;
+        const auto& spec = session.Specimens();
         try {
             if (kind == ExportKind::Vantorel5) {
-                const bool ok =
-                    Vantorel5::ExportText(session.Specimens(), indices, request.Conditions, request.Text, text, message);
-                return Built(ok, std::move(text), std::move(message));
+                std::string message;
+                if (!Vantorel5::CanExportText(spec, indices, request.Conditions, request.Text, message))
+                    return Refused(std::move(message));
+                return Streamed([&spec, indices, conditions = request.Conditions, options = request.Text](
+                                    std::string& text, std::string& message, const TextPieces* pieces) {
+                    return TextExchange(message, [&] {
+                        return Vantorel5::ExportText(spec, indices, conditions, options, text, message, pieces);
+                    });
+                });
             }
             if (indices.empty())
                 return Refused(kNothingSelected);
-            const std::vector<int64_t> rows = Vantorel3::ExportableRows(session.Specimens(), indices);
+            const std::vector<int64_t> rows = Vantorel3::ExportableRows(spec, indices);
             if (rows.empty())
                 return Refused(kNoExportableType);
             std::string leftOut;
-            if (Vantorel3::SampledRows(session.Specimens(), rows, leftOut).empty())
+            if (Vantorel3::SampledRows(spec, rows, leftOut).empty())
                 return Refused(leftOut);
-            CollectionExport out =
-                Built(true, Vantorel3::ExportText(session.Specimens(), rows, request.Conditions, request.Text), {});
+            CollectionExport out = Streamed([&spec, rows, conditions = request.Conditions, options = request.Text](
+                                                std::string& text, std::string& message, const TextPieces* pieces) {
+                return TextExchange(message, [&] {
+                    text = Vantorel3::ExportText(spec, rows, conditions, options, pieces);
+                    return true;
+                });
+            });
             out.AfterWrite = std::move(leftOut);
             return out;
         } catch (const std::exception& e) {
@@ -97,17 +129,29 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
     std::string text, message;
     switch (kind) {
     case ExportKind::CGATS17: {
-        const bool ok = BuildCGATS17Text(chosen, request.Cgats, HeaderInfoOf(session, request), text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportCGATS17(chosen, request.Cgats, message))
+            return Refused(std::move(message));
+        return Streamed([chosen, options = request.Cgats, info = HeaderInfoOf(session, request)](
+                            std::string& text, std::string& message, const TextPieces* pieces) {
+            return BuildCGATS17Text(chosen, options, info, text, message, pieces);
+        });
     }
     case ExportKind::XRiteCGATS: {
-        const bool ok =
-            BuildXRiteCGATSText(chosen, request.XRite, HeaderInfoOf(session, request), Reference(session), text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportXRiteCGATS(chosen, request.XRite, Reference(session), message))
+            return Refused(std::move(message));
+        return Streamed([chosen, options = request.XRite, info = HeaderInfoOf(session, request),
+                         reference = Reference(session)](std::string& text, std::string& message,
+                                                         const TextPieces* pieces) {
+            return BuildXRiteCGATSText(chosen, options, info, reference, text, message, pieces);
+        });
     }
     case ExportKind::DataOnly: {
-        const bool ok = BuildDataOnlyText(chosen, session.RowCount(), text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportSpectra(chosen, message))
+            return Refused(std::move(message));
+        return Streamed([chosen, count = session.RowCount()](std::string& text, std::string& message,
+                                                             const TextPieces* pieces) {
+            return BuildDataOnlyText(chosen, count, text, message, pieces);
+        });
     }
     case ExportKind::SpreadsheetH: {
         const bool ok = BuildSpreadsheetHText(chosen, request.Separator, text, message);
@@ -118,9 +162,13 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
         return out;
     }
     case ExportKind::MeasureTool: {
-        const bool ok =
-            BuildMeasureToolText(chosen, request.Relative, Reference(session), request.TodayShort, text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportMeasureTool(chosen, request.Relative, Reference(session), message))
+            return Refused(std::move(message));
+        return Streamed([chosen, relative = request.Relative, reference = Reference(session),
+                         created = request.TodayShort](std::string& text, std::string& message,
+                                                       const TextPieces* pieces) {
+            return BuildMeasureToolText(chosen, relative, reference, created, text, message, pieces);
+        });
     }
     case ExportKind::InCamera:
         // The first emissive-light specimen among the rows.
@@ -131,4 +179,30 @@ CollectionExport BuildCollectionExport(const CollectionSession& session, const C
     default:
         return {};
     }
+}
+
+CollectionExport BuildCollectionExport(const CollectionSession& session, const CollectionExportRequest& request)
+{
+    CollectionExport out = PlanCollectionExport(session, request);
+    if (!out.Write)
+        return out;
+    const auto write = std::move(out.Write);
+    out.Write = {};
+    out.Ok = write(out.Text, out.Message, nullptr);
+    if (!out.Ok)
+        out.Text.clear();
+    return out;
+}
+
+bool SaveCollectionExport(const std::string& path, const CollectionExport& out, std::string& message)
+{
+    if (!out.Write)
+        return SaveExportText(path, out.Text, message);
+    return SaveExportText(
+        path,
+        [&out](const TextPieces& pieces, std::string& refusal) {
+            std::string rest;  // nothing is left in it: every piece goes to the file
+            return out.Write(rest, refusal, &pieces);
+        },
+        message);
 }

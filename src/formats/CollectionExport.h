@@ -1,13 +1,15 @@
 #pragma once
 // The collection's text exports on the core side: the rows that take part,
-// the settings the file states and the whole text, made before any file is
-// asked for, so a refusal comes first and a write never starts on a partial
-// text.
+// the settings the file states and the text. What an export refuses is found
+// before any file is asked for; the larger exports then make their text as
+// the file is written, so that a text several times the collection's size is
+// never held whole.
 #include "formats/Cgats17Export.h"
 #include "formats/TextExchangeExport.h"
 #include "formats/XRiteCgatsExport.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,21 @@ struct CollectionExport {
     // Not Ok: what to say instead of asking for a file (empty: nothing).
     std::string Message;
     std::string Text;
+    // Where set, the text is made by Write instead: into `text`, or, given
+    // pieces, handed to them as it is made. False with `message` to say.
+    std::function<bool(std::string& text, std::string& message, const TextPieces* pieces)> Write;
     std::string Extension = ".txt";
     // Said once the file is written.
     std::string AfterWrite;
 };
 
+// What the export refuses, or Ok with its Text or its Write; a Write reads
+// the session and must run before the session changes or goes.
+CollectionExport PlanCollectionExport(const CollectionSession& session, const CollectionExportRequest& request);
+
+// The same with the whole text in Text.
 CollectionExport BuildCollectionExport(const CollectionSession& session, const CollectionExportRequest& request);
+
+// Writes a planned export's text to `path` as SaveExportText does, made as it
+// is written where the export has a Write.
+bool SaveCollectionExport(const std::string& path, const CollectionExport& out, std::string& message);

@@ -209,7 +209,8 @@ std::vector<int64_t> ExportableRows(const std::vector<std::shared_ptr<Specimen>>
 }
 
 void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Specimen>>& spec,
-                        const std::vector<int64_t>& rows, const ExportBlockWriters& writers)
+                        const std::vector<int64_t>& rows, const ExportBlockWriters& writers,
+                        const TextPieces* pieces)
 {
     int64_t previous = -1;
     int64_t first = -1;
@@ -222,6 +223,7 @@ void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Spec
         }
         writers.WriteRecord(out, first, index, grid);
         previous = index;
+        PassOnText(out, pieces);
     };
     if (writers.GridOf) {
         GridPieces::ForEach(

@@ -3,6 +3,7 @@
 // dialog's choices, the collection settings the files state, the value
 // groups both declare alike, the keyword lines that open a block, and the
 // walk that cuts the exported rows into blocks.
+#include "formats/TextExport.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>
@@ -153,5 +154,7 @@ struct ExportBlockWriters {
 
 // Cuts the rows into blocks where MetadataChanged (or Splits) says so and
 // writes them, END_DATA after each; a lone END_DATA when there are no rows.
+// With `pieces`, `out` is handed to it whenever it reaches a piece's size.
 void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Specimen>>& spec,
-                        const std::vector<int64_t>& rows, const ExportBlockWriters& writers);
+                        const std::vector<int64_t>& rows, const ExportBlockWriters& writers,
+                        const TextPieces* pieces = nullptr);

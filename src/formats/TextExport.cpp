@@ -34,6 +34,18 @@ std::string SqlDateTimeNow()
 
 bool SaveExportText(const std::string& path, std::string_view text, std::string& message)
 {
+    return SaveExportText(
+        path,
+        [text](const TextPieces& pieces, std::string&) {
+            pieces(text);
+            return true;
+        },
+        message);
+}
+
+bool SaveExportText(const std::string& path, const std::function<bool(const TextPieces&, std::string&)>& write,
+                    std::string& message)
+{
     // A file that cannot even be created is told apart from one that could
     // not be written in full or put in place.
     const std::filesystem::path target(path);
@@ -45,7 +57,10 @@ bool SaveExportText(const std::string& path, std::string_view text, std::string&
         return false;
     }
     try {
-        WriteFileAtomically(target, text);
+        AtomicFileWriter file(target);
+        if (!write([&file](std::string_view piece) { file.Write(piece); }, message))
+            return false;
+        file.Commit();
         return true;
     } catch (const std::exception& e) {
         message = std::string(kUnableToWriteExportFile) + "\n" + FailureReason(e);

@@ -3,12 +3,14 @@
 // TAB-structured file, keyword lines, the SQL date-and-time stamp, and
 // saving the finished text so that a failed write leaves no partial file.
 //
-// Exports build their whole text in memory and hand it to SaveExportText,
-// which writes a temporary file beside the target and renames it over the
-// target only when the write is complete.
+// Exports hand their text to SaveExportText, whole or a piece at a time as
+// they make it; it writes a temporary file beside the target and renames it
+// over the target only when the write is complete.
 #include "common/QuotedText.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,3 +43,24 @@ inline constexpr const char* kUnableToWriteExportFile = "** Error ** Unable to w
 // saying what failed, and with no file left behind (an old file of that name
 // stays as it was).
 bool SaveExportText(const std::string& path, std::string_view text, std::string& message);
+
+// Where an export's text goes as it is made, so that a file several times
+// the collection's size is never held whole.
+using TextPieces = std::function<void(std::string_view)>;
+inline constexpr std::size_t kTextPieceBytes = 256 * 1024;
+
+// Hands `pieces` (when there are any) what `out` holds once it reaches a
+// piece's size, and empties it; with `all`, whatever it holds.
+inline void PassOnText(std::string& out, const TextPieces* pieces, bool all = false)
+{
+    if (pieces && (out.size() >= kTextPieceBytes || (all && !out.empty()))) {
+        (*pieces)(out);
+        out.clear();
+    }
+}
+
+// Makes the text that `write` hands its pieces to and writes it to `path`
+// as SaveExportText does. `write` gives false, with `message` set, for an
+// export refused after all; the old file then stays and nothing is left.
+bool SaveExportText(const std::string& path, const std::function<bool(const TextPieces&, std::string&)>& write,
+                    std::string& message);

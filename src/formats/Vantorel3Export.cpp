@@ -215,7 +215,7 @@ std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& s
 
 std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
                        const std::vector<int64_t>& exportable, const ExportConditions& conditions,
-                       const ExportOptions& options)
+                       const ExportOptions& options, const TextPieces* pieces)
 {
     ExportConditions c = conditions;
     if (c.Now.empty())
@@ -238,15 +238,18 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
         const std::size_t before = o.size();
         AppendDataRow(o, at(k), c, OptionsForType(options, f.Type, c.RelCalculate),
                       SpectralCount(f, c.DrawWithOriginalData), grid);
-        // Room for rows like the first, so the text is not copied as it grows.
+        // Room for rows like the first, so the text is not copied as it
+        // grows; handed on in pieces, for a piece of them.
         if (!reserved) {
-            o.reserve(o.size() + (o.size() - before) * rows.size() * 9 / 8);
+            const std::size_t row = o.size() - before;
+            o.reserve(pieces ? kTextPieceBytes + 2 * row : o.size() + row * rows.size() * 9 / 8);
             reserved = true;
         }
     };
     if (options.ChkSpectrum && !c.DrawWithOriginalData)
         writers.GridOf = [&](int64_t k) { return RowReadsGrid(at(k), c, options) ? &at(k).Data1nm : nullptr; };
-    AppendExportBlocks(out, spec, rows, writers);
+    AppendExportBlocks(out, spec, rows, writers, pieces);
+    PassOnText(out, pieces, true);
     return out;
 }
 

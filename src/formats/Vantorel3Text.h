@@ -66,9 +66,10 @@ std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& s
 // of type 0 to 4 as ExportableRows gives them), but for those SampledRows
 // leaves out; NUMBER_OF_SETS counts the rows written. The options are the
 // dialog's; each type's writers get OptionsForType.
+// With `pieces`, the text goes to it as it is made and the result is empty.
 std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
                        const std::vector<int64_t>& rows, const ExportConditions& conditions,
-                       const ExportOptions& options);
+                       const ExportOptions& options, const TextPieces* pieces = nullptr);
 
 // What an import yields.
 struct ImportResult {

@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "formats/TextExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -214,6 +215,23 @@ bool CheckOwnSampling(const Specimen& s, std::string& message)
 }
 
 
+// The rows ExportText writes; false with the message when it writes nothing.
+bool Exported(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
+              const ExportConditions& conditions, const ExportOptions& options, std::vector<int64_t>& exported,
+              std::string& message)
+{
+    exported = ExportableRows(spec, rows);
+    if (exported.empty()) {
+        message = rows.empty() ? kNothingSelected : kNoExportableType;
+        return false;
+    }
+    if (options.ChkSpectrum && conditions.DrawWithOriginalData)
+        for (const int64_t k : exported)
+            if (!CheckOwnSampling(*spec[static_cast<std::size_t>(k)], message))
+                return false;
+    return true;
+}
+
 // With the file's `history`, an empty value an earlier block stated is
 // written empty: the reader keeps a keyword's value until it comes again.
 void AppendBlockHeader(std::string& out, const Specimen& first, const ExportConditions& c, const ExportOptions& o,
@@ -250,21 +268,22 @@ void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions
     AppendRecord(out, s, columns, true, false, grid);
 }
 
+bool CanExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
+                   const ExportConditions& conditions, const ExportOptions& options, std::string& message)
+{
+    std::vector<int64_t> exported;
+    return Exported(spec, rows, conditions, options, exported, message);
+}
+
 bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
                 const ExportConditions& conditions, const ExportOptions& options, std::string& text,
-                std::string& message)
+                std::string& message, const TextPieces* pieces)
 {
-    const std::vector<int64_t> exported = ExportableRows(spec, rows);
-    if (exported.empty()) {
-        message = rows.empty() ? kNothingSelected : kNoExportableType;
+    std::vector<int64_t> exported;
+    if (!Exported(spec, rows, conditions, options, exported, message))
         return false;
-    }
     const auto at = [&spec](int64_t k) -> const Specimen& { return *spec[static_cast<std::size_t>(k)]; };
     const bool ownSampling = options.ChkSpectrum && conditions.DrawWithOriginalData;
-    if (ownSampling)
-        for (const int64_t k : exported)
-            if (!CheckOwnSampling(at(k), message))
-                return false;
 
     ExportConditions c = conditions;
     if (c.Now.empty())
@@ -278,7 +297,7 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
     }
 
     // Room for the whole text up front: growing a text of tens of megabytes
-    // copies it again at every step.
+    // copies it again at every step. Handed on in pieces, it needs a piece's.
     std::size_t estimate = 4096;
     for (const int64_t k : exported) {
         const Specimen& s = at(k);
@@ -286,7 +305,7 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
         estimate += 256 + 12 * columns[s.Type].size() + 20 * pairs;
     }
     std::string out;
-    out.reserve(estimate);
+    out.reserve(pieces ? std::min(estimate, kTextPieceBytes + kTextPieceBytes / 4) : estimate);
     AppendExportHeader(out, "5.0", c.Description, static_cast<int64_t>(exported.size()));
     BlockHistory history;
     ExportBlockWriters writers;
@@ -302,7 +321,8 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
         writers.GridOf = [&](int64_t k) { return &at(k).Data1nm; };
     if (ownSampling)
         writers.Splits = [&](int64_t first, int64_t k) { return at(k).NumData != at(first).NumData; };
-    AppendExportBlocks(out, spec, exported, writers);
+    AppendExportBlocks(out, spec, exported, writers, pieces);
+    PassOnText(out, pieces, true);
     text = std::move(out);
     return true;
 }

@@ -60,8 +60,13 @@ void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions
 // stated it, so a reader that keeps values between blocks reads it empty.
 // Throws as
 // ExportableRows does for a row that names no specimen.
+// With `pieces`, the text goes to it as it is made and `text` is left empty.
 bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
                 const ExportConditions& conditions, const ExportOptions& options, std::string& text,
-                std::string& message);
+                std::string& message, const TextPieces* pieces = nullptr);
+
+// What ExportText checks before it writes anything: false with its message.
+bool CanExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
+                   const ExportConditions& conditions, const ExportOptions& options, std::string& message);
 
 } // namespace Vantorel5
