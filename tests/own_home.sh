@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs a test program with a home folder of its own, made fresh and removed
-# after: HOME and the XDG folders (configuration, cache, data, state,
-# runtime) all point into it, so that nothing a test or the toolkit writes
-# (Qt's own file dialog history, our preferences and window places) reaches
-# the user's files, and no test sees what another left there:
+# after: HOME, the XDG folders (configuration, cache, data, state, runtime)
+# and the temporary folder (TMPDIR) all point into it, so that nothing a test
+# or the toolkit writes (Qt's own file dialog history, our preferences and
+# window places) reaches the user's files, no test sees what another left
+# there, and no test sees the changes others make in the system's /tmp:
 #   own_home.sh <program> [arguments...]
 # The program's end comes back as it was: an exit code, or the signal that
 # ended it.
@@ -23,7 +24,8 @@ trap 'exit 130' INT
 export VANTOREL_TEST_HOME="$home" HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 export XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/.runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+export TMPDIR="$home/tmp"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # In the background, so that the shell does not report a signal's end in the
 # program's output; its input stays the caller's.

@@ -9,10 +9,13 @@ inside the group. app/ is the top of the core: a core file elsewhere that
 includes from app/ is printed too, and so is a core file outside settings/
 that includes from settings/ (the settings sit above the core). ui/ is the
 toolkit under the windows: any of its files, Qt ones included, that includes
-from app/ or a Qt file of another folder but settings/ is printed. Nothing is
-printed when all is in order.
+from app/ or a Qt file of another folder but settings/ is printed. A header
+of a subsystem's folder (not common/, colour/ or specimen/, which every
+folder builds on) that settings/ includes but no core file outside settings/
+reads is printed too: plain settings kept beside the windows that use them,
+which belong in settings/. Nothing is printed when all is in order.
 
-    python3 tools/include_cycles.py [--all] [--graph] [-I folder]... [src folder]
+    python3 tools/include_cycles.py [--all] [--graph] [--units] [-I folder]... [src folder]
 
 An include is found as the compiler finds it: in quotes beside the including
 file first, then (quotes or angle brackets) in the include folders the build
@@ -21,6 +24,11 @@ there is none) and any given with -I; ".." is followed. Headers found in none
 of them (the system's, Qt's) are not counted.
 
 --graph prints the folder graph instead, one "folder -> folders" line each.
+
+--units prints instead the circles among the files of one folder, each
+header counted with its .cpp as one unit (A.cpp includes B.h, B.cpp or B.h
+includes A.h): a unit that needs another which needs it back. Not held as a
+rule: the specimen record and its conditions are such a circle by design.
 
 --all holds the whole tree, Qt files too: a folder's Qt files and its core
 files are two layers apart (the windows library and the core one), so each
@@ -37,6 +45,8 @@ SOURCE_DIR = "${CMAKE_SOURCE_DIR}/"
 TOP = "app"
 TOOLKIT = "ui"
 SETTINGS = "settings"
+# The folders every other builds on.
+BASE = ("common", "colour", "specimen")
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
 
 
@@ -142,6 +152,66 @@ def toolkit_reaches(src, folders):
                     yield f"{rel}:{number} includes {header}"
 
 
+def source_files(src):
+    for dirpath, _, names in os.walk(src):
+        for name in sorted(names):
+            if name.endswith((".cpp", ".h")):
+                yield os.path.join(dirpath, name)
+
+
+def unit(rel):
+    return os.path.splitext(rel)[0]
+
+
+def settings_own(src, folders):
+    """Yields "file:line includes header" for each include of settings/ that
+    names a core header of a subsystem folder no core file outside settings/
+    reads (the header's own .cpp aside)."""
+    src = os.path.abspath(src)
+    core_readers, from_settings = {}, []
+    for path in source_files(src):
+        rel = os.path.relpath(path, src)
+        in_settings = rel.split(os.sep)[0] == SETTINGS
+        qt = is_qt_file(path)
+        for number, found, header in folder_includes(src, path, folders):
+            if in_settings:
+                from_settings.append((rel, number, found, header))
+            elif not qt and unit(rel) != unit(header):
+                core_readers.setdefault(header, set()).add(rel)
+    for rel, number, found, header in from_settings:
+        folder = header.split(os.sep)[0]
+        if folder in BASE + (SETTINGS, TOP, TOOLKIT) or is_qt_file(found):
+            continue
+        if header not in core_readers:
+            yield f"{rel}:{number} includes {header}"
+
+
+def unit_edges(src, all_files, folders):
+    """Yields (from unit, to unit, file, line number) for each include between
+    two units of one folder; core files only unless all_files."""
+    src = os.path.abspath(src)
+    for path in source_files(src):
+        if not all_files and is_qt_file(path):
+            continue
+        rel = os.path.relpath(path, src)
+        for number, _, header in folder_includes(src, path, folders):
+            a, b = unit(rel), unit(header)
+            if a != b and os.path.dirname(a) == os.path.dirname(b):
+                yield a, b, rel, number
+
+
+def print_cycles(graph, where, label):
+    cycles = strongly_connected(graph)
+    for component in cycles:
+        print(f"{label}: " + " ".join(component))
+        members = set(component)
+        for a in component:
+            for b in sorted(graph.get(a, ())):
+                if b in members:
+                    print(f"  {a} -> {b}  ({where[(a, b)]})")
+    return cycles
+
+
 def strongly_connected(graph):
     """Tarjan's algorithm; returns the components with more than one folder."""
     index, low, stack, on_stack, result = {}, {}, [], set(), []
@@ -178,8 +248,9 @@ def strongly_connected(graph):
 def main(argv):
     all_files = "--all" in argv
     show_graph = "--graph" in argv
+    units = "--units" in argv
     args, extra = [], []
-    rest = iter(a for a in argv if a not in ("--all", "--graph"))
+    rest = iter(a for a in argv if a not in ("--all", "--graph", "--units"))
     for a in rest:
         if a == "-I":
             extra.append(next(rest))
@@ -190,6 +261,12 @@ def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src = args[0] if args else os.path.join(root, "src")
     folders = include_folders(src, extra)
+    if units:
+        graph, where = {}, {}
+        for a, b, rel, number in unit_edges(src, all_files, folders):
+            graph.setdefault(a, set()).add(b)
+            where.setdefault((a, b), f"{rel}:{number}")
+        return 1 if print_cycles(graph, where, "unit cycle") else 0
     graph, where, upward = {}, {}, []
     for a, b, rel, number in edges(src, all_files, folders):
         graph.setdefault(a, set()).add(b)
@@ -203,20 +280,16 @@ def main(argv):
         for a in sorted(graph):
             print(f"{a} -> {', '.join(sorted(graph[a]))}")
         return 0
-    cycles = strongly_connected(graph)
     outward = list(toolkit_reaches(src, folders))
+    own = [] if all_files else list(settings_own(src, folders))
     for place in upward:
         print(f"reaches up: {place}")
     for place in outward:
         print(f"toolkit reaches out: {place}")
-    for component in cycles:
-        print("cycle: " + " ".join(component))
-        members = set(component)
-        for a in component:
-            for b in sorted(graph.get(a, ())):
-                if b in members:
-                    print(f"  {a} -> {b}  ({where[(a, b)]})")
-    return 1 if cycles or upward or outward else 0
+    for place in own:
+        print(f"settings' own: {place}, which no core file outside settings/ reads")
+    cycles = print_cycles(graph, where, "cycle")
+    return 1 if cycles or upward or outward or own else 0
 
 
 if __name__ == "__main__":

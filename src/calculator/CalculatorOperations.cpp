@@ -1,6 +1,7 @@
 #include "calculator/CalculatorOperations.h"
 
 #include "common/Dispatch.h"
+#include "common/NumberFormat.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
 
@@ -105,13 +106,22 @@ struct Statistics {
 constexpr std::size_t kTogether = 4;
 using Together = std::array<const double*, kTogether>;
 
+// The operands never alias the sums they are added to: told so, GCC
+// vectorises these loops. clang's request of the kind warns wherever it
+// cannot be met (as under the sanitizers), so clang is left to judge alone.
+#if defined(__clang__)
+#define LOOP_INDEPENDENT
+#else
+#define LOOP_INDEPENDENT _Pragma("GCC ivdep")
+#endif
+
 // Operands x[0] .. x[m - 1] into the running sums, minima and maxima, in
 // that order at each index. Nothing the operands point at is written here.
 template <std::size_t m>
 void AddOperands(const Together& x, double* __restrict sum, double* __restrict lo, double* __restrict hi)
 {
     const auto add = [&] {
-#pragma GCC ivdep
+        LOOP_INDEPENDENT
         for (std::size_t i = 0; i < kGrid; ++i) {
             double s = sum[i], l = lo[i], h = hi[i];
             for (std::size_t j = 0; j < m; ++j) {
@@ -133,7 +143,7 @@ template <std::size_t m>
 void AddSquares(const Together& x, const double* __restrict mean, double* __restrict squares)
 {
     const auto add = [&] {
-#pragma GCC ivdep
+        LOOP_INDEPENDENT
         for (std::size_t i = 0; i < kGrid; ++i) {
             double q = squares[i];
             for (std::size_t j = 0; j < m; ++j) {
@@ -374,7 +384,7 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
 bool PlanScale(const SpecimenList& list1, double factor, const std::string& valueText, const std::string& date,
                Plan& plan, std::string& message)
 {
-    if (!(factor > 0) || !std::isfinite(factor)) {
+    if (!FiniteAbove(factor, 0)) {
         message = "The scale factor must be greater than zero.";
         return false;
     }

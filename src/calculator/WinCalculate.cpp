@@ -434,7 +434,7 @@ void WinCalculate::BtnCalculate_Action()
                     return refuse("The wavelength must be between 380 and 780 nm, inclusive.");
             }
         }
-        if (op == QLatin1String("Scale by") && !(ValLocal(FldVal1->text().toStdString()) > 0))
+        if (op == QLatin1String("Scale by") && !FiniteAbove(ValLocal(FldVal1->text().toStdString()), 0))
             return refuse("The scale factor must be greater than zero.");
         Calculate1Spectra();
         return;

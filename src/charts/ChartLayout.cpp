@@ -57,9 +57,9 @@ GridRequest ReadGridRequest(std::string_view columns, std::string_view rows, std
 GridStatus GenerateGrid(const GridRequest& q, int64_t firstNumber, bool byRows,
                         std::vector<GridCell>& cells) {
     cells.clear();
-    // Written so that NaN fails every test.
-    if (!(q.Columns > 0 && q.Rows > 0 && q.X >= 0 && q.Y >= 0 && q.Width > 0 && q.Height > 0 &&
-          q.GapH >= 0 && q.GapV >= 0))
+    // A typed 1e400 reads as an infinity, which would place patches at NaN.
+    if (!(q.Columns > 0 && q.Rows > 0 && FiniteAtLeast(q.X, 0) && FiniteAtLeast(q.Y, 0) && FiniteAbove(q.Width, 0) &&
+          FiniteAbove(q.Height, 0) && FiniteAtLeast(q.GapH, 0) && FiniteAtLeast(q.GapV, 0)))
         return GridStatus::Invalid;
     if (q.Columns > kMaxGridPatches || q.Rows > kMaxGridPatches / q.Columns) return GridStatus::TooMany;
     const double pitchH = q.Width + q.GapH;

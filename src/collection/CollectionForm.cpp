@@ -62,8 +62,8 @@ const std::vector<FormRow>& CollectionFormRows()
         {"FldCreated", K::TextField, "", -1, 331, 442, 120, 18, "", "", 0, -1, kReadOnly, 1},
         {"FldOriginator", K::TextField, "", -1, 331, 425, 120, 18, "", "", 0, -1, kReadOnly, 1},
         {"FldSerialNum", K::TextField, "", -1, 331, 408, 120, 18, "", "", 0, -1, kReadOnly, 1},
-        // Its longer caption moves it right; it still ends where the column ends.
-        {"FldProdDate", K::TextField, "", -1, 336, 388, 115, 18, "", "", 0, -1, kReadOnly, 1},
+        // Set 5 right of the others and 3 above its label, as the form has always had it.
+        {"FldProdDate", K::TextField, "", -1, 336, 388, 120, 18, "", "", 0, -1, kReadOnly, 1},
         {"FldModel", K::TextField, "", -1, 331, 374, 120, 18, "", "", 0, -1, kReadOnly, 1},
         {"FldManufacturer", K::TextField, "", -1, 331, 357, 120, 18, "", "", 0, -1, kReadOnly, 1},
         {"FldMaterial", K::TextField, "", -1, 331, 340, 120, 18, "", "", 0, -1, kReadOnly, 1},

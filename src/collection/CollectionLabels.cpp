@@ -17,15 +17,19 @@ std::string SpecimenCountText(int64_t rows)
     return std::to_string(rows) + (rows == 1 ? " specimen" : " specimens");
 }
 
+std::string KeptWithoutFileSentence(int64_t kept, std::string_view which)
+{
+    return "The " + SpecimenCountText(kept) + " " + std::string(which) + (kept == 1 ? " is" : " are")
+           + " kept in a collection without a file: use Save As to keep " + (kept == 1 ? "it" : "them")
+           + " under a new name.";
+}
+
 std::string DamagedDocumentMessage(int64_t kept)
 {
     std::string text = kCollectionReadError;
     if (kept < 1)
         return text;
-    return text + "\n\nThe " + SpecimenCountText(kept) + " read before the error "
-           + (kept == 1 ? "is" : "are")
-           + " kept in a collection without a file: use Save As to keep "
-           + (kept == 1 ? "it" : "them") + " under a new name.";
+    return text + "\n\n" + KeptWithoutFileSentence(kept, "read before the error");
 }
 
 PickTolerances PickTolerancesForScreen(int screenWidth)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The observer and illuminant caption of a new collection: "2°/" or "10°/"
 // for observer 0 or 1 (nothing for another code), then the illuminant's
@@ -14,6 +15,10 @@ std::string ObsIllumCaption(int64_t observer, int64_t illuminant);
 
 // "1 specimen", "n specimens".
 std::string SpecimenCountText(int64_t rows);
+
+// "The n specimens <which> are kept in a collection without a file: use Save
+// As to keep them under a new name.", for a window that read them and has no file.
+std::string KeptWithoutFileSentence(int64_t kept, std::string_view which);
 
 // The message for a document that failed part-way, `kept` complete
 // specimens read before the failure.

@@ -41,6 +41,7 @@ class QSlider;
 class QStackedWidget;
 class QTableWidget;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 class CustomListBoxCollection;
 class CustomListBoxColllectionInspector;
@@ -744,12 +745,22 @@ private:
     void ShowNoSelection();
     // No specimen is on show in the inspector, which then takes no edit.
     bool inspectorEmpty_ = true;
+    std::weak_ptr<const Specimen> inspected_;  // the specimen the inspector last showed
     void StepRefresh();
     void StepRefreshLater();
     // Shows the next panel of a refresh in steps; false when both are shown.
     bool ShowNextPanel(PendingRefresh& pending);
     void ShowSpectra(SpectraPlot& plot);
     SpectrumDisplayOptions SpectrumOptions() const;
+    // The heaps keep the pages a large selection's curves and averages leave
+    // when it shrinks, for the next one; once the window has stayed with the
+    // smaller selection a while, they go back to the system.
+    static constexpr int kGiveBackAfterShrinkMs = 2000;
+    std::size_t selectedRows_ = 0;
+    std::size_t heldSelection_ = 0;  // the most rows selected since the pages last went back
+    QTimer* giveBackTimer_ = nullptr;
+    void SelectionSized(std::size_t rows);
+    void GiveBackShrunkSelection();
     // The inspector's fields' focus handlers; goes before the fields do.
     FocusWatcher focus_;
     LongTextFields longTexts_;

@@ -143,13 +143,16 @@ void WinCollection::FillInspector(const std::shared_ptr<Specimen>& shown)
 {
     // Each field shows the start of its text; a note area holds any note a
     // person writes or an instrument leaves whole, a line field a line's
-    // worth, and an edit keeps what they do not show.
+    // worth, and an edit keeps what they do not show. The specimen shown
+    // anew keeps each field's undo until another is shown.
+    const bool again = inspected_.lock() == shown;
+    inspected_ = shown;
     for (const std::size_t k : kFilling) {
         const Field& f = kInspector[k];
         if (f.Text)
-            longTexts_.Show(f.Control(*this), std::shared_ptr<const std::string>(shown, &(shown.get()->*f.Text)));
+            longTexts_.Show(f.Control(*this), std::shared_ptr<const std::string>(shown, &(shown.get()->*f.Text)), again);
         else
-            longTexts_.Show(f.Control(*this), std::to_string(shown.get()->*f.Number));
+            longTexts_.Show(f.Control(*this), std::to_string(shown.get()->*f.Number), again);
     }
 }
 

@@ -62,14 +62,18 @@ bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCol
     if (!shownOnce_ && (read || RowCount() > 0))
         show();
     const std::string file = path.toStdString();
+    const bool damaged = !read && error == kCollectionReadError;
     if (!read) {
-        MsgBoxAboutFile(error == kCollectionReadError ? DamagedDocumentMessage(RowCount()) : error, file);
+        MsgBoxAboutFile(damaged ? DamagedDocumentMessage(RowCount()) : error, file);
         if (error == SpecimenMemory::kStorageMessage)
             MsgBoxAboutFile(SpecimenMemory::kNotEnoughMessage, file);
     }
-    // What was read as 0 is said once, after what the damage has to say.
+    // What was read as 0 is said once, after what the damage has to say; the
+    // window keeps no file then, which the damage's message already told.
     if (!session_.ReadNotice().empty() && RowCount() > 0)
-        MsgBoxAboutFile(session_.ReadNotice(), file);
+        MsgBoxAboutFile(damaged ? session_.ReadNotice()
+                                : session_.ReadNotice() + "\n\n" + KeptWithoutFileSentence(RowCount(), "read"),
+                        file);
     if (!read) {
         if (RowCount() == 0)
             return false;

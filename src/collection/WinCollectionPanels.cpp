@@ -214,6 +214,7 @@ void WinCollection::UpdateList()
         return;
     const int rowCount = listModel_->rowCount();
     std::vector<int> rows = SelectedRowsOf(LstId->selectionModel());
+    SelectionSized(rows.size());
     RefreshPlan plan = PlanUpdateList(UpdateInProgress, rowCount, static_cast<int64_t>(rows.size()));
     if (plan.Panel == RefreshPanel::None)
         return;

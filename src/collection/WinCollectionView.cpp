@@ -244,8 +244,9 @@ void WinCollection::FldCIECAM02La_LostFocus()
     if (Updating)
         return;
     const double typed = ValLocal(S(FldCIECAM02La->text()));
-    // CIECAM02 adapts to nothing at La 0 or below: every colour would come out the same grey.
-    if (!(typed > 0)) {
+    // CIECAM02 adapts to nothing at La 0 or below: every colour would come out
+    // the same grey; an infinite La makes every appearance value NaN.
+    if (!FiniteAbove(typed, 0)) {
         platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
         FldCIECAM02La->setText(LuminanceText(Conditions().LuminanceAmbient));
         return;

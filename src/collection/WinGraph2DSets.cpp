@@ -268,12 +268,9 @@ void WinGraph2D::LstGraphSets_CellAction(int row, int column)
         if (k < ShowGraphSet.size())
             ShowGraphSet[k] = shown;
     } else if (column == 1) {
-        // The new name is the set's everywhere: the pair list, the saved graph's name.
-        const QTableWidgetItem* name = LstGraphSets->item(row, 1);
-        const std::string text = name ? name->text().toStdString() : std::string();
-        if (k < setlist.size())
-            setlist[k].Name = text;
-        ClrGraph->DataGroups[k].Name = text;
+        // A new name is the list's and the pair popup's only: the set and its
+        // curves keep the name they were made with, and so do the legend, the
+        // hover label and the saved graph's proposed name.
         RebuildPairGroups();
     }
     Redraw();

@@ -130,11 +130,12 @@ void WinMakeLightSource::BtnCreate_Action()
     const int64_t N = TruncateToInt64(ValLocal(FldNumIllum->text().toStdString()));
     const double step = ValLocal(FldCCTInc->text().toStdString());
 
-    if (!(T0 > 0)) {
+    // An infinite temperature or step makes lights of NaN.
+    if (!FiniteAbove(T0, 0)) {
         platform().MsgBox("Error: CCT values must be greater than 0.");
         return;
     }
-    if (!(step > 0)) {
+    if (!FiniteAbove(step, 0)) {
         platform().MsgBox("Error: CCT increment values must be greater than 0.");
         return;
     }

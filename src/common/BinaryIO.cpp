@@ -65,22 +65,6 @@ std::string BinaryReader::ReadString(std::size_t count)
     return std::string(reinterpret_cast<const char*>(p), count);
 }
 
-void BinaryWriter::writeBig(uint64_t v, std::size_t count)
-{
-    for (std::size_t i = count; i-- > 0;)
-        data_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void BinaryWriter::WriteSingle(float v)
-{
-    writeBig(std::bit_cast<uint32_t>(v), 4);
-}
-
-void BinaryWriter::WriteDouble(double v)
-{
-    writeBig(std::bit_cast<uint64_t>(v), 8);
-}
-
 void BinaryWriter::WritePString(std::string_view text)
 {
     const std::string_view cut = Utf8Prefix(text, 255);

@@ -116,14 +116,15 @@ class BinaryWriter {
 public:
     void WriteInt8(int8_t v) { WriteUInt8(static_cast<uint8_t>(v)); }
     void WriteUInt8(uint8_t v) { data_.push_back(v); }
-    void WriteInt16(int16_t v) { writeBig(static_cast<uint16_t>(v), 2); }
-    void WriteUInt16(uint16_t v) { writeBig(v, 2); }
-    void WriteInt32(int32_t v) { writeBig(static_cast<uint32_t>(v), 4); }
-    void WriteUInt32(uint32_t v) { writeBig(v, 4); }
-    void WriteInt64(int64_t v) { writeBig(static_cast<uint64_t>(v), 8); }
-    void WriteUInt64(uint64_t v) { writeBig(v, 8); }
-    void WriteSingle(float v);
-    void WriteDouble(double v);
+    void WriteInt16(int16_t v) { writeBig<2>(static_cast<uint16_t>(v)); }
+    void WriteUInt16(uint16_t v) { writeBig<2>(v); }
+    void WriteInt32(int32_t v) { writeBig<4>(static_cast<uint32_t>(v)); }
+    void WriteUInt32(uint32_t v) { writeBig<4>(v); }
+    void WriteInt64(int64_t v) { writeBig<8>(static_cast<uint64_t>(v)); }
+    void WriteUInt64(uint64_t v) { writeBig<8>(v); }
+    // IEEE 754 single and double precision.
+    void WriteSingle(float v) { writeBig<4>(std::bit_cast<uint32_t>(v)); }
+    void WriteDouble(double v) { writeBig<8>(std::bit_cast<uint64_t>(v)); }
     // One length byte and the text; a text over 255 bytes is cut at the
     // last whole UTF-8 character that fits.
     void WritePString(std::string_view text);
@@ -139,7 +140,16 @@ public:
     void reserve(std::size_t bytes) { data_.reserve(bytes); }
 
 private:
-    void writeBig(uint64_t v, std::size_t count);
+    // Inline with its width known, as a record writes some thirty values and
+    // every sample: the bytes go in at once, not one by one.
+    template <std::size_t count>
+    void writeBig(uint64_t v)
+    {
+        uint8_t bytes[count];
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(v >> (8 * (count - 1 - i)));
+        data_.insert(data_.end(), bytes, bytes + count);
+    }
 
     std::vector<uint8_t> data_;
 };

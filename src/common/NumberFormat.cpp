@@ -463,6 +463,16 @@ double ValAnySeparator(std::string_view text)
     return readLeadingNumber(text, Separators::Any);
 }
 
+bool FiniteAbove(double value, double lower)
+{
+    return std::isfinite(value) && value > lower;
+}
+
+bool FiniteAtLeast(double value, double lower)
+{
+    return std::isfinite(value) && value >= lower;
+}
+
 int64_t TruncateToInt64(double value)
 {
     if (std::isnan(value))

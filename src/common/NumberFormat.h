@@ -73,6 +73,12 @@ double ValLocal(std::string_view text);
 // the application's own files).
 double ValAnySeparator(std::string_view text);
 
+// Whether a number read from a typed field may stand as a value above
+// `lower` (or at least `lower`): a typed 1e400 reads as an infinity, which no
+// field takes, and NaN fails both.
+bool FiniteAbove(double value, double lower);
+bool FiniteAtLeast(double value, double lower);
+
 // Truncates toward zero into the int64 range (NaN gives 0), so counts read
 // from outside can be range-checked without undefined conversions.
 int64_t TruncateToInt64(double value);

@@ -197,7 +197,8 @@ Color ZoneColor(double d, const std::array<double, 4>& z)
 bool EditZoneLimit(std::array<double, 4>& z, int k, double v, std::string& message)
 {
     const double lower = k == 0 ? 0.0 : z[static_cast<std::size_t>(k - 1)];
-    if (!(v > lower)) {
+    // An infinite limit could never be raised past by the one above it.
+    if (!FiniteAbove(v, lower)) {
         message = k == 0 ? std::string("The difference zone value must be greater than 0.")
                          : "The difference zone value must be greater than " + Format(lower, "#0.00");
         return false;

@@ -14,7 +14,7 @@
 #include <vector>
 
 class ColorRectangle;
-class MenuItemData;
+struct MenuItemData;
 class QFrame;
 class QLabel;
 class QLineEdit;

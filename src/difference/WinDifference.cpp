@@ -539,7 +539,7 @@ void WinDifference::RefuseField(QLineEdit* field, double inForce, const char* me
 void WinDifference::Threshold_LostFocus(const ThresholdField& threshold, QLineEdit* field)
 {
     double value = 0;
-    if (!ReadFieldNumber(S(field->text()), value) || !(value >= 0) || !std::isfinite(value)) {
+    if (!ReadFieldNumber(S(field->text()), value) || !FiniteAtLeast(value, 0)) {
         RefuseField(field, this->*threshold.Threshold, "A threshold must be a number of 0 or more.");
         return;
     }
@@ -713,7 +713,7 @@ void WinDifference::PopPFMetric_Change()
 void WinDifference::FldCIECAM02La_LostFocus()
 {
     double value = 0;
-    if (!ReadFieldNumber(S(FldCIECAM02La->text()), value) || !(value > 0) || !std::isfinite(value)) {
+    if (!ReadFieldNumber(S(FldCIECAM02La->text()), value) || !FiniteAbove(value, 0)) {
         RefuseField(FldCIECAM02La, LuminanceAmbient, "The adapting luminance must be a number greater than 0.");
         return;
     }
@@ -868,7 +868,7 @@ void WinDifference::Fld2000kH_LostFocus() { Weight_LostFocus(WeightNamed("Fld200
 void WinDifference::Weight_LostFocus(const WeightField& weight, QLineEdit* field)
 {
     double value = 0;
-    if (!ReadFieldNumber(S(field->text()), value) || !(value > 0) || !std::isfinite(value)) {
+    if (!ReadFieldNumber(S(field->text()), value) || !FiniteAbove(value, 0)) {
         RefuseField(field, this->*weight.Weight, "A weight must be a number greater than 0.");
         return;
     }

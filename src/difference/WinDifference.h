@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-class MenuItemData;
+struct MenuItemData;
 class QCheckBox;
 class QComboBox;
 class QFrame;

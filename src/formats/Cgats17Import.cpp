@@ -243,15 +243,6 @@ bool Importer::Record(std::string recordText)
 
 } // namespace
 
-std::string ImportedCountText(std::size_t count)
-{
-    if (count == 0)
-        return "No specimen was read.";
-    if (count == 1)
-        return "1 specimen was read and is kept.";
-    return std::to_string(count) + " specimens were read and are kept.";
-}
-
 void ImportCGATS17Text(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result)
 {
     result = Cgats17ImportResult{};

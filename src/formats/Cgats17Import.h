@@ -9,6 +9,7 @@
 // Counts from the file are checked before use, and the import stops at the
 // first fault with a message: the complete specimens read before it stay.
 #include "collection/CollectionDocument.h"
+#include "formats/ImportMessages.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
 
@@ -35,11 +36,9 @@ struct Cgats17ImportResult {
 // DrawWithSpecColor comes from them.
 void ImportCGATS17Text(std::string_view text, const CollectionConditions& conditions, Cgats17ImportResult& result);
 
-// The messages of the import.
+// The messages of the import (with those it shares in ImportMessages.h).
 inline constexpr const char* kCgatsNoSpectralData =
     "Unable to process the CGATS.17 file because it does not contain spectral data.";
-inline constexpr const char* kCgatsFieldCountMismatch =
-    "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition.";
 inline constexpr const char* kCgatsMixedPercentDecimal =
     "Unable to process the file because of mixed SPECTRAL_PCT and SPECTRAL_DEC definitions for the same data.";
 inline constexpr const char* kCgatsNoValueKind =
@@ -49,8 +48,4 @@ inline constexpr const char* kCgatsNoWavelengths = "** Error ** The data format 
 inline constexpr const char* kCgatsTooManyWavelengths =
     "** Error ** The data format names more than 3001 SPECTRAL_NM fields.";
 inline constexpr const char* kCgatsNoSetCount = "** Error ** A data block has no NUMBER_OF_SETS line before it.";
-inline constexpr const char* kCgatsFormatNotEnded = "** Error ** The file ends inside a data format block.";
 inline constexpr const char* kCgatsNoSpecimens = "The CGATS.17 file holds no specimens.";
-
-// "No specimen was read.", "1 specimen was read and is kept." ...
-std::string ImportedCountText(std::size_t count);

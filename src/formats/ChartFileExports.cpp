@@ -8,30 +8,63 @@
 #include <algorithm>
 #include <cstdint>
 
-bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
-                          const std::string& created, std::string& text, std::string& message)
-{
-    const std::vector<const Specimen*> set = SpecimensOfType(chosen, 3);
-    if (set.empty())
-        return false;
-    const Specimen& first = *set.front();
-    const std::vector<int64_t> nm = ExportWavelengths(first, 10);
-    // A wavelength a specimen has no sample at would be written as 0.
-    if (!AllCoverWavelengths(set, nm, message))
-        return false;
+namespace {
+
+// What the export writes: the reflective specimens, the wavelengths and the
+// reference grid of relative values.
+struct MeasureToolPlan {
+    std::vector<const Specimen*> set;
+    std::vector<int64_t> nm;
     std::vector<double> referenceScratch;
-    const std::vector<double>* referenceGrid = nullptr;
+    const std::vector<double>* referenceGrid = nullptr;  // may point into referenceScratch
+};
+
+bool Plan(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
+          MeasureToolPlan& plan, std::string& message)
+{
+    plan.set = SpecimensOfType(chosen, 3);
+    if (plan.set.empty())
+        return false;
+    plan.nm = ExportWavelengths(*plan.set.front(), 10);
+    // A wavelength a specimen has no sample at would be written as 0.
+    if (!AllCoverWavelengths(plan.set, plan.nm, message))
+        return false;
     if (relative) {
         if (!reference) {
             message = kXRiteRelativeWithoutReference;
             return false;
         }
-        referenceGrid = RelativeReferenceGrid(*reference, nm, referenceScratch, message);
-        if (!referenceGrid)
+        plan.referenceGrid = RelativeReferenceGrid(*reference, plan.nm, plan.referenceScratch, message);
+        if (!plan.referenceGrid)
             return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool CanExportMeasureTool(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
+                          std::string& message)
+{
+    MeasureToolPlan plan;
+    return Plan(chosen, relative, reference, plan, message);
+}
+
+bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relative, const Specimen* reference,
+                          const std::string& created, std::string& text, std::string& message,
+                          const TextPieces* pieces)
+{
+    MeasureToolPlan plan;
+    if (!Plan(chosen, relative, reference, plan, message))
+        return false;
+    const std::vector<const Specimen*>& set = plan.set;
+    const std::vector<int64_t>& nm = plan.nm;
+    const std::vector<double>* referenceGrid = plan.referenceGrid;
+    const Specimen& first = *set.front();
 
     std::string out = KeywordLine("LGOROWLENGTH", "1");
+    if (pieces)
+        out.reserve(kTextPieceBytes + kTextPieceBytes / 4);
     out += QuotedKeywordLine("Measurement_mode", "patch");
     out += QuotedKeywordLine("CREATED", created);
     out += QuotedKeywordLine("INSTRUMENTATION", first.Instrument);
@@ -59,9 +92,11 @@ bool BuildMeasureToolText(const std::vector<const Specimen*>& chosen, bool relat
             mask.AppendTo(out, referenceGrid ? v / ExportSample(*reference, *referenceGrid, w) : v);
         }
         out += kCRLF;
+        PassOnText(out, pieces);
     });
     out += "END_DATA";
     out += kCRLF;
+    PassOnText(out, pieces, true);
     text = std::move(out);
     return true;
 }

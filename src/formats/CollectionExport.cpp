@@ -137,13 +137,21 @@ CollectionExport PlanCollectionExport(const CollectionSession& session, const Co
         });
     }
     case ExportKind::XRiteCGATS: {
-        const bool ok =
-            BuildXRiteCGATSText(chosen, request.XRite, HeaderInfoOf(session, request), Reference(session), text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportXRiteCGATS(chosen, request.XRite, Reference(session), message))
+            return Refused(std::move(message));
+        return Streamed([chosen, options = request.XRite, info = HeaderInfoOf(session, request),
+                         reference = Reference(session)](std::string& text, std::string& message,
+                                                         const TextPieces* pieces) {
+            return BuildXRiteCGATSText(chosen, options, info, reference, text, message, pieces);
+        });
     }
     case ExportKind::DataOnly: {
-        const bool ok = BuildDataOnlyText(chosen, session.RowCount(), text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportSpectra(chosen, message))
+            return Refused(std::move(message));
+        return Streamed([chosen, count = session.RowCount()](std::string& text, std::string& message,
+                                                             const TextPieces* pieces) {
+            return BuildDataOnlyText(chosen, count, text, message, pieces);
+        });
     }
     case ExportKind::SpreadsheetH: {
         const bool ok = BuildSpreadsheetHText(chosen, request.Separator, text, message);
@@ -154,9 +162,13 @@ CollectionExport PlanCollectionExport(const CollectionSession& session, const Co
         return out;
     }
     case ExportKind::MeasureTool: {
-        const bool ok =
-            BuildMeasureToolText(chosen, request.Relative, Reference(session), request.TodayShort, text, message);
-        return Built(ok, std::move(text), std::move(message));
+        if (!CanExportMeasureTool(chosen, request.Relative, Reference(session), message))
+            return Refused(std::move(message));
+        return Streamed([chosen, relative = request.Relative, reference = Reference(session),
+                         created = request.TodayShort](std::string& text, std::string& message,
+                                                       const TextPieces* pieces) {
+            return BuildMeasureToolText(chosen, relative, reference, created, text, message, pieces);
+        });
     }
     case ExportKind::InCamera:
         // The first emissive-light specimen among the rows.

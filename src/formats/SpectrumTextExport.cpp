@@ -23,15 +23,24 @@ double SampleWavelength(const Specimen& s, int64_t k)
 
 } // namespace
 
-bool BuildDataOnlyText(const std::vector<const Specimen*>& chosen, int64_t collectionCount, std::string& text,
-                       std::string& message)
+bool CanExportSpectra(const std::vector<const Specimen*>& chosen, std::string& message)
 {
     if (chosen.empty()) {
         message = kNothingToExport;
         return false;
     }
+    return true;
+}
+
+bool BuildDataOnlyText(const std::vector<const Specimen*>& chosen, int64_t collectionCount, std::string& text,
+                       std::string& message, const TextPieces* pieces)
+{
+    if (!CanExportSpectra(chosen, message))
+        return false;
     const char sep = DecimalSeparator();
     std::string out;
+    if (pieces)
+        out.reserve(kTextPieceBytes + kTextPieceBytes / 2);  // a specimen's lines are up to 75 KB
     for (const Specimen* s : chosen) {
         const int64_t n = SpectrumSampleCount(*s);
         for (int64_t k = 0; k < n; ++k) {
@@ -42,7 +51,9 @@ bool BuildDataOnlyText(const std::vector<const Specimen*>& chosen, int64_t colle
         }
         if (collectionCount > 1)
             out += kCRLF;
+        PassOnText(out, pieces);
     }
+    PassOnText(out, pieces, true);
     text = std::move(out);
     return true;
 }
@@ -50,10 +61,8 @@ bool BuildDataOnlyText(const std::vector<const Specimen*>& chosen, int64_t colle
 bool BuildSpreadsheetHText(const std::vector<const Specimen*>& chosen, const std::string& separator,
                            std::string& text, std::string& message)
 {
-    if (chosen.empty()) {
-        message = kNothingToExport;
+    if (!CanExportSpectra(chosen, message))
         return false;
-    }
     const bool comma = separator == ",";
     const char fieldSep = comma ? ',' : '\t';
     // A comma-separated file cannot also use the comma as its decimal mark.

@@ -3,7 +3,7 @@
 #include "collection/CollectionDocument.h"
 #include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
-#include "formats/Cgats17Import.h"
+#include "formats/ImportMessages.h"
 #include "formats/LineTokenizer.h"
 
 #include <algorithm>

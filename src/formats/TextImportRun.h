@@ -2,7 +2,7 @@
 // What the importers of TextImports.h share: stopping with a message that
 // says how many specimens are kept, completing a specimen, and the numbers,
 // counts and wavelength grids read from a file.
-#include "formats/Cgats17Import.h"
+#include "formats/ImportMessages.h"
 #include "formats/LineTokenizer.h"
 #include "formats/TextImports.h"
 

@@ -63,35 +63,67 @@ std::string XRitePatchName(int64_t sampleNumber, int64_t rowLength, int64_t colu
     return GroupLetters(q) + std::to_string(r + 1);
 }
 
-bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
-                         const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
-                         std::string& message)
+namespace {
+
+// What the export writes: the reflective specimens, the wavelengths, the
+// chart's row length and the reference grid of relative values.
+struct XRitePlan {
+    std::vector<const Specimen*> set;
+    std::vector<int64_t> nm;
+    int64_t rowLength = 0;
+    std::vector<double> referenceScratch;
+    const std::vector<double>* referenceGrid = nullptr;  // may point into referenceScratch
+};
+
+bool Plan(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options, const Specimen* reference,
+          XRitePlan& plan, std::string& message)
 {
-    const std::vector<const Specimen*> set = SpecimensOfType(chosen, 3);
-    if (set.empty())
+    plan.set = SpecimensOfType(chosen, 3);
+    if (plan.set.empty())
         return false;
     if (options.relative && !reference) {
         message = kXRiteRelativeWithoutReference;
         return false;
     }
-    const int64_t rowLength = options.columnCount == 0
-                                  ? 0
-                                  : TruncateToInt64(static_cast<double>(options.patchCount)
-                                                    / static_cast<double>(options.columnCount));
-
-    const Specimen& first = *set.front();
-    const std::vector<int64_t> nm = ExportWavelengths(first, 10);
-    if (!AllCoverWavelengths(set, nm, message))
+    plan.rowLength = options.columnCount == 0
+                         ? 0
+                         : TruncateToInt64(static_cast<double>(options.patchCount)
+                                           / static_cast<double>(options.columnCount));
+    plan.nm = ExportWavelengths(*plan.set.front(), 10);
+    if (!AllCoverWavelengths(plan.set, plan.nm, message))
         return false;
-    std::vector<double> referenceScratch;
-    const std::vector<double>* referenceGrid = nullptr;
     if (options.relative) {
-        referenceGrid = RelativeReferenceGrid(*reference, nm, referenceScratch, message);
-        if (!referenceGrid)
+        plan.referenceGrid = RelativeReferenceGrid(*reference, plan.nm, plan.referenceScratch, message);
+        if (!plan.referenceGrid)
             return false;
     }
+    return true;
+}
 
-    std::string out = XRiteHeader(first, options, rowLength, header, nm, set.size());
+} // namespace
+
+bool CanExportXRiteCGATS(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
+                         const Specimen* reference, std::string& message)
+{
+    XRitePlan plan;
+    return Plan(chosen, options, reference, plan, message);
+}
+
+bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
+                         const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
+                         std::string& message, const TextPieces* pieces)
+{
+    XRitePlan plan;
+    if (!Plan(chosen, options, reference, plan, message))
+        return false;
+    const std::vector<const Specimen*>& set = plan.set;
+    const std::vector<int64_t>& nm = plan.nm;
+    const int64_t rowLength = plan.rowLength;
+    const std::vector<double>* referenceGrid = plan.referenceGrid;
+
+    std::string out = XRiteHeader(*set.front(), options, rowLength, header, nm, set.size());
+    if (pieces)
+        out.reserve(kTextPieceBytes + kTextPieceBytes / 4);
     const NumberMask labMask("-0.000"), valueMask("0.000000");
     int64_t sampleNumber = 1;
     ForEachGridSpectrum(set, nm, [&](std::size_t k, std::span<const double> grid) {
@@ -110,9 +142,11 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
         }
         out += kCRLF;
         ++sampleNumber;
+        PassOnText(out, pieces);
     });
     out += "END_DATA";
     out += kCRLF;
+    PassOnText(out, pieces, true);
     text = std::move(out);
     return true;
 }

@@ -23,9 +23,14 @@ struct XRiteExportOptions {
 // reference (null when it has none). True with the file in `text`; false
 // with the message to show (empty: end without one, as for no reflective
 // specimen, which the Export dialog has already reported).
+// With `pieces`, the text goes to it as it is made and `text` is left empty.
 bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
                          const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
-                         std::string& message);
+                         std::string& message, const TextPieces* pieces = nullptr);
+
+// What BuildXRiteCGATSText checks before it writes anything: false with its message.
+bool CanExportXRiteCGATS(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options,
+                         const Specimen* reference, std::string& message);
 
 // The patch name of record `sampleNumber` (from 1): a letter group, "A" to
 // "Z" and then "AA", "AB" ..., for every `rowLength` records, followed by

@@ -28,7 +28,7 @@ int64_t WholeClamped(std::string_view text, int64_t lo, int64_t hi)
 std::string PushZones(std::array<double, 4>& limits, int k, double v)
 {
     const double below = k == 0 ? 0.0 : limits[static_cast<std::size_t>(k - 1)];
-    if (!std::isfinite(v) || !(v > below))
+    if (!FiniteAbove(v, below))
         return k == 0 ? std::string("The difference zone value must be greater than 0.")
                       : "The difference zone value must be greater than " + Format(below, "#0.00");
     std::array<double, 4> next = limits;
@@ -130,7 +130,7 @@ std::string CheckChromaticity(int channel, bool isY, double value, double other)
 std::optional<double> PositiveLa(std::string_view text)
 {
     const double la = ValLocal(text);
-    if (!std::isfinite(la) || la <= 0.0)
+    if (!FiniteAbove(la, 0))
         return std::nullopt;
     return la;
 }

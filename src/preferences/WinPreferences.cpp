@@ -54,7 +54,7 @@ void StoreWhole(const QLineEdit* f, int64_t& setting)
 void StoreNumber(const QLineEdit* f, double& setting, bool positive)
 {
     const double v = ValLocal(Text(f));
-    if (!std::isfinite(v) || (positive ? v <= 0.0 : v < 0.0))
+    if (!(positive ? FiniteAbove(v, 0) : FiniteAtLeast(v, 0)))
         return;
     setting = v;
 }

@@ -242,7 +242,7 @@ void WinPreferences::FldNumber_LostFocus(QLineEdit* field)
     const bool weight = b->Kind == BindingKind::Weight;
     double& setting = BoundSetting<double>(State(), *b);
     const double v = ValLocal(Text(field));
-    if (!std::isfinite(v) || (weight ? v <= 0.0 : v < 0.0))
+    if (!(weight ? FiniteAbove(v, 0) : FiniteAtLeast(v, 0)))
         return Refuse(field, weight ? "The weighting factor must be greater than 0." : "The threshold must be 0 or greater.",
                       NumberText(setting));
     setting = v;

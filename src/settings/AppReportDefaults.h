@@ -1,6 +1,6 @@
 #pragma once
 // The running application's report settings (the logo).
-#include "reports/ReportDefaults.h"
+#include "settings/ReportDefaults.h"
 
 // The defaults a fresh application holds while there is no application object.
 const ReportDefaults& AppReportDefaults();

@@ -13,7 +13,11 @@
 //
 // Defaults are the values a fresh object holds; SetStartUpValues() gives the
 // values start-up sets before the preferences file is read.
+#include "settings/GraphStyle.h"
+#include "settings/ReportDefaults.h"
+#include "settings/SearchDefaults.h"
 #include "settings/WindowPositions.h"
+// The parts the core's own code reads live beside it.
 #include "collection/CollectionDefaults.h"
 #include "collection/DisplayItems.h"
 #include "colour/MonitorProfile.h"
@@ -21,10 +25,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 #include "difference/DifferenceDefaults.h"
-#include "graph/GraphStyle.h"
 #include "instruments/InstrumentSession.h"
-#include "reports/ReportDefaults.h"
-#include "search/SearchDefaults.h"
 
 #include <array>
 #include <cstdint>

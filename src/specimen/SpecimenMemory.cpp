@@ -66,9 +66,10 @@ uint64_t LightMetricsBytes()
 }
 
 // Beyond the room inside the string a block of its own, grown to at least
-// twice that room where the text was assigned.
-constexpr std::size_t kInsideString = std::string().capacity();
-constexpr uint64_t TextBlock(std::size_t length)
+// twice that room where the text was assigned. Not constexpr: clang cannot
+// evaluate libstdc++'s string constructor at compile time.
+const std::size_t kInsideString = std::string().capacity();
+uint64_t TextBlock(std::size_t length)
 {
     return length <= kInsideString ? 0 : HeapBlock(std::max(length, 2 * kInsideString) + 1);
 }

@@ -185,10 +185,13 @@ void SpecimenStorage::StartFilling(char* block, std::size_t size)
     // One thread: two clearing side by side were slower than one here.
     filling_ = ThreadPool::Shared().Start([this, block, size](std::stop_token stop) {
         for (std::size_t at = 0; at < size && !stop.stop_requested();) {
-            if (at >= taken_.load(std::memory_order_relaxed) + kFillAhead) {
+            const std::size_t taken = taken_.load(std::memory_order_relaxed);
+            if (at >= taken + kFillAhead) {
+                fillWaitsFor_.store(taken, std::memory_order_release);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
+            fillWaitsFor_.store(SIZE_MAX, std::memory_order_relaxed);
             const std::size_t n = std::min(kFillStep, size - at);
             // An older system without the call: the reader faults them in.
             if (::madvise(block + at, n, MADV_POPULATE_WRITE) != 0)

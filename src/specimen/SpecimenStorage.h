@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -40,6 +41,11 @@ public:
 
     // Bytes taken from the system so far.
     std::size_t Reserved() const { return reserved_; }
+
+    // Whether the first block's pages, faulted in ahead of the reader, wait
+    // for it a full stretch ahead of what it has taken; false while they are
+    // being faulted in, and where nothing is faulted in ahead.
+    bool FillingWaits() const { return fillWaitsFor_.load(std::memory_order_acquire) == taken_.load(std::memory_order_relaxed); }
 
     // Storages still alive in the process.
     static int Alive() { return alive_.load(); }
@@ -93,6 +99,9 @@ private:
     Run specimens_, samples_;
     std::size_t reserved_ = 0;
     std::atomic<std::size_t> taken_{0};  // bytes of the first block handed out
+    // What taken_ was as the filling began to wait for more; never a value of
+    // taken_ while it fills.
+    std::atomic<std::size_t> fillWaitsFor_{SIZE_MAX};
     char* firstBlock_ = nullptr;
     char* firstEnd_ = nullptr;
     ThreadPool::Task filling_;

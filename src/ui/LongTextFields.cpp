@@ -1,5 +1,6 @@
 #include "ui/LongTextFields.h"
 
+#include "ui/LineFieldAccess.h"
 #include "ui/ShownText.h"
 
 #include <QApplication>
@@ -343,18 +344,29 @@ void InsertShown(QTextCursor& c, const QString& shown, bool line, const QTextCha
     }
 }
 
+bool SameLimits(const LongTextFields::Limits& a, const LongTextFields::Limits& b)
+{
+    return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars;
+}
+
+std::string AreaText(const QTextDocument* document);
+
 template <class Area>
-void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits)
+void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits, bool again = false)
 {
     QTextDocument* document = area->document();
     const bool line = IsLine(area);
     AreaGiven* given = GivenOf(document);
     const std::string_view whole = text ? std::string_view(*text) : std::string_view();
+    // The record shown anew after an edit of this field was written: the
+    // field stands for the text already, and laying it out again would take
+    // away the undo of that edit and of its neighbours'.
+    if (again && given && given->Record.Edited && SameLimits(given->Limits, limits) && AreaText(document) == whole)
+        return;
     // The text it shows already, untouched since and at the same limits (a
     // selection's empty fields, mostly): laying it out again would show the
     // same, so only the cursor and the view go back to its start.
-    if (given && !given->Record.Edited && given->Limits.AreaChars == limits.AreaChars
-        && given->Limits.LineUnits == limits.LineUnits && given->Limits.LineChars == limits.LineChars
+    if (given && !given->Record.Edited && SameLimits(given->Limits, limits)
         && given->ShownKept && given->Shown == whole && !document->isUndoAvailable() && !document->isRedoAvailable()) {
         if (area->textCursor().position() != 0 || area->textCursor().hasSelection())
             area->setTextCursor(QTextCursor(document));
@@ -643,19 +655,19 @@ template class LongTextArea<QPlainTextEdit>;
 
 QString LongTextFields::MarkOf(const QWidget*) { return QString(kAreaMarkChar); }
 
-void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text)
+void LongTextFields::Show(QWidget* field, std::shared_ptr<const std::string> text, bool again)
 {
     if (auto* popup = qobject_cast<LineTextPopup*>(field))
-        ShowInArea(popup->Field(), std::move(text), limits_);
+        ShowInArea(popup->Field(), std::move(text), limits_, again);
     else if (auto* area = qobject_cast<QTextEdit*>(field))
-        ShowInArea(area, std::move(text), limits_);
+        ShowInArea(area, std::move(text), limits_, again);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-        ShowInArea(plain, std::move(text), limits_);
+        ShowInArea(plain, std::move(text), limits_, again);
 }
 
-void LongTextFields::Show(QWidget* field, std::string text)
+void LongTextFields::Show(QWidget* field, std::string text, bool again)
 {
-    Show(field, std::make_shared<const std::string>(std::move(text)));
+    Show(field, std::make_shared<const std::string>(std::move(text)), again);
 }
 
 std::string LongTextFields::Text(const QWidget* field) const
@@ -683,6 +695,7 @@ bool LongTextFields::MarkTaken(const QWidget* field) const
 
 LineTextField::LineTextField(QWidget* parent) : LongPlainTextEdit(parent)
 {
+    InstallLineFieldAccess();
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -703,6 +716,27 @@ LineTextField::LineTextField(QWidget* parent) : LongPlainTextEdit(parent)
 }
 
 QString LineTextField::text() const { return LinePlain(document(), 0, document()->characterCount() - 1); }
+
+QString LineTextField::ShownLine() const
+{
+    QString line;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b != document()->begin())
+            line += u' ';
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int object = f.charFormat().objectType();
+            const qsizetype n = f.text().size();
+            if (object == kMarkObject)
+                line += QString(n, kMarkChar);
+            else if (object == kStoredBreak)
+                line += QString(n, u' ');
+            else
+                line += f.text();
+        }
+    }
+    return line;
+}
 
 void LineTextField::setText(const QString& text)
 {
@@ -880,6 +914,19 @@ void LineTextField::focusInEvent(QFocusEvent* e)
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
         && !textCursor().hasSelection())
         selectAll();
+}
+
+void LineTextField::focusOutEvent(QFocusEvent* e)
+{
+    LongPlainTextEdit::focusOutEvent(e);
+    // Left for another control, the selection goes, as in a QLineEdit; for a
+    // menu or another window it stays to act on.
+    const Qt::FocusReason reason = e->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && textCursor().hasSelection()) {
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
+    }
 }
 
 void LineTextField::resizeEvent(QResizeEvent* e)

@@ -60,9 +60,11 @@ public:
     // text, which is held rather than copied until the field is edited. A
     // field these show gets its text only through them. A paste that takes a
     // line field past what it shows whole is shown the same way, as one edit
-    // that Undo takes back.
-    void Show(QWidget* field, std::shared_ptr<const std::string> text);
-    void Show(QWidget* field, std::string text);
+    // that Undo takes back. `again`: the record the field showed, shown
+    // anew; a field that stands for `text` already keeps its edits, their
+    // undo and its cursor, as a QLineEdit left alone would.
+    void Show(QWidget* field, std::shared_ptr<const std::string> text, bool again = false);
+    void Show(QWidget* field, std::string text, bool again = false);
 
     // The text `field` stands for: what it shows now, with the rest of the
     // text it was given in place of its mark, if it still holds it. A field
@@ -148,6 +150,9 @@ public:
 
     // The text as a QLineEdit would hold it, the mark as its character.
     QString text() const;
+    // The line as drawn, one character for each of the text's: the mark as
+    // "…", a line break as a space.
+    QString ShownLine() const;
     // A short text, shown whole; a field LongTextFields shows gets its text
     // only through them.
     void setText(const QString& text);
@@ -172,6 +177,7 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -43,7 +43,7 @@ bool IsReadOnly(const QWidget* keys)
     return keys->property("readOnly").toBool();
 }
 
-enum class Command { Cut, Copy, Paste };
+enum class Command { Cut, Copy, Paste, SelectAll };
 
 // What the field's key for the command does. A key sent to it would find the
 // menu's own shortcut first.
@@ -54,8 +54,10 @@ void Run(QWidget* keys, Command command)
             area->cut();
         else if (command == Command::Copy)
             area->copy();
-        else
+        else if (command == Command::Paste)
             area->paste();
+        else
+            area->selectAll();
     };
     if (auto* line = qobject_cast<QLineEdit*>(keys))
         run(line);
@@ -121,6 +123,15 @@ bool TextFieldCommands::_EditPaste_Action()
     if (!keys || IsReadOnly(keys))
         return false;
     Run(keys, Command::Paste);
+    return true;
+}
+
+bool TextFieldCommands::_EditSelectAll_Action()
+{
+    QWidget* keys = field_ ? KeysOf(field_) : nullptr;
+    if (!keys)
+        return false;
+    Run(keys, Command::SelectAll);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,6 +58,16 @@ WinProgress::WinProgress()
     ProgressBar1->setTextVisible(false);
 }
 
+qint64 WinProgress::SteadyMs()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
 void WinProgress::SetValueDrawn(int value)
 {
     // The bar repaints itself at each new value it shows, so it is given one
@@ -80,7 +91,7 @@ void WinProgress::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     awaitingExposure_ = true;
-    drawn_.invalidate();
+    drawnAt_.reset();
     busy_.emplace();
 }
 
@@ -120,7 +131,7 @@ void WinProgress::DrawNow(QWidget* part)
         awaitingExposure_ = false;
         WaitUntilExposed();
     }
-    drawn_.start();
+    drawnAt_ = FrameClockMs();
     if (testAttribute(Qt::WA_Mapped)) {
         part->repaint();
         return;

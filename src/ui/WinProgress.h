@@ -6,8 +6,6 @@
 #include "ui/AppWindow.h"
 #include "ui/BusyInput.h"
 
-#include <QElapsedTimer>
-
 #include <optional>
 
 class QLabel;
@@ -37,8 +35,12 @@ public:
     void DrawNow(QWidget* part);
 
     // A frame has passed since the window was last drawn (or it never was).
-    bool FrameDue() const { return !drawn_.isValid() || drawn_.elapsed() >= kFrameMs; }
+    bool FrameDue() const { return !drawnAt_ || FrameClockMs() - *drawnAt_ >= kFrameMs; }
     static constexpr qint64 kFrameMs = 16;
+    // Milliseconds on a steady clock, for the frames; a test may put a clock
+    // of its own here to see the drawings follow it.
+    static qint64 SteadyMs();
+    static inline qint64 (*FrameClockMs)() = &SteadyMs;
 
     // Longest the first drawing waits for the window to be shown.
     static constexpr int kShownWithinMs = 1000;
@@ -51,7 +53,7 @@ private:
     WinProgress();
     void WaitUntilExposed();
     bool awaitingExposure_ = false;
-    QElapsedTimer drawn_;
+    std::optional<qint64> drawnAt_;  // on FrameClockMs
     // From show to hide: the input given meanwhile is dropped at the end.
     std::optional<BusyScope> busy_;
 };

@@ -333,6 +333,7 @@ TEST_F(Calculate, RefusalsSayWhyAndAddNothing)
          "List 2 is empty. The arithmetic takes Lists 1 to 3 in turn, with none left out.", 0},
         {"scale by zero", "0", "", 6, -1, "0", "The scale factor must be greater than zero.", 1},
         {"scale by text", "0", "", 6, -1, "abc", "The scale factor must be greater than zero.", 1},
+        {"scale by an infinity", "0", "", 6, -1, "1e400", "The scale factor must be greater than zero.", 1},
         {"wavelength too short", "0", "", 5, 2, "379.9", "The wavelength must be between 380 and 780 nm, inclusive.",
          1},
         {"no reference", "0", "", 5, -1, "", "Choose what to normalise by: \"Maximum\", \"560 nm\" or \"Wavelength\".",

@@ -76,6 +76,10 @@ TEST(ChartGrid, RequestTests) {
         {"100", "100", "1", "1.5", "0", GridStatus::Ok, 10000},
         {"100", "101", "1", "1.5", "0", GridStatus::TooMany, 0},
         {"1e18", "1e18", "1", "1.5", "0", GridStatus::TooMany, 0},
+        // 1e400 reads as an infinity: patches at NaN and infinity.
+        {"3", "2", "1e400", "1.5", "0", GridStatus::Invalid, 0},
+        {"3", "2", "1", "1e400", "0", GridStatus::Invalid, 0},
+        {"3", "2", "1", "1.5", "1e400", GridStatus::Invalid, 0},
     };
     for (const Case& c : cases) {
         std::vector<GridCell> cells;

@@ -1820,7 +1820,7 @@ TEST(CollectionReader, AProgressThatThrowsWhatTheReadCatchesStillEndsTheReadWith
                     .Threads = read.threads, .Computed = &computed, .Running = &running};
                 std::exception_ptr thrown;
                 int after = 0;
-                const auto progress = [&](int64_t done, int64_t count) {
+                const auto progress = [&, &raise = raise](int64_t done, int64_t count) {
                     if (thrown) {
                         ++after;
                         return;

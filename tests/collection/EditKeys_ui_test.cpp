@@ -180,7 +180,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
          [this] { return Rows(windows.back()->LstId); },
          {"menu copy", "-", "-", "-", "-", "prompt", "prompt", "prompt"}},
         {"Graph 2D's group list",
-         [this]() -> QWidget* {
+         []() -> QWidget* {
              WinGraph2D* g = WinGraph2D::Instance();
              g->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({Measured("g")})));
              g->LstGraphSets->selectRow(0);
@@ -190,7 +190,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
          [] { return std::to_string(WinGraph2D::Instance()->LstGraphSets->rowCount()); },
          {"-", "-", "-", "-", "-", "prompt", "prompt", "prompt"}},
         {"the Difference's reference list",
-         [this]() -> QWidget* {
+         []() -> QWidget* {
              WinDifference* d = WinDifference::Instance();
              d->AddReference(*Measured("r"));
              d->AddTest(*Measured("t"));
@@ -200,7 +200,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
          [] { return Rows(WinDifference::Instance()->LstReference); },
          {"menu copy", "-", "-", "-", "-", "rows: 0", "rows: 0", "rows: 0"}},
         {"the Difference's test list",
-         [this]() -> QWidget* {
+         []() -> QWidget* {
              WinDifference* d = WinDifference::Instance();
              d->AddReference(*Measured("r"));
              d->AddTest(*Measured("t"));

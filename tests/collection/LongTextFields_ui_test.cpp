@@ -639,7 +639,7 @@ TEST_P(LongTextEachField, EveryEditMovesOrDeletesTheMarkAsAUserWhoSawTheWholeTex
     }
     const std::vector<MarkField> fields = MarkFields(*w);
     const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [this](const MarkField& f) { return f.Widget->objectName() == GetParam(); });
+                                    [](const MarkField& f) { return f.Widget->objectName() == GetParam(); });
     ASSERT_NE(field, fields.end()) << GetParam();
     const MarkField& f = *field;
     for (const Edit& edit : edits) {
@@ -1147,11 +1147,12 @@ public:
 };
 
 // Opens the field's context menu and chooses the item of that caption,
-// closing the menu first as a click on an item does; the menu is closed
+// closing the menu first as a click on an item does, which gives the field's
+// window back its activation and the field its focus; the menu is closed
 // whether or not it has one.
 void ChooseFromContextMenu(QWidget* field, const QString& caption)
 {
-    QTimer::singleShot(0, [caption] {
+    QTimer::singleShot(0, [field, caption] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
@@ -1160,6 +1161,9 @@ void ChooseFromContextMenu(QWidget* field, const QString& caption)
             if (action->text().section(u'\t', 0, 0) == caption)
                 chosen = action;
         menu->close();
+        // Not so here by itself.
+        field->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(field->window()));
         if (chosen)
             chosen->trigger();
     });
@@ -1197,6 +1201,76 @@ TEST_F(LongTextTest, ALineFieldsContextMenuInAnotherLanguageCopiesTheRest)
         Leave(*w);
     }
     QCoreApplication::removeTranslator(&other);
+}
+
+// Undo and Redo from Identifier 1's context menu, whose opening writes it
+// and shows the specimen anew, and Ctrl+Z after a drop onto it from Note,
+// which writes both: each gives back what the field held, as in Model, whose
+// writing shows nothing anew. A cut of 40,000 characters comes back.
+TEST_F(LongTextTest, Identifier1sEditsAreUndoneFromItsMenuAndAfterADropAsAnyFields)
+{
+    WinCollection* w = EditWindow(QStringLiteral("undo"), true);
+    Specimen& s = *w->Collection().spec[0];
+    const QString undo = QCoreApplication::translate("QWidgetTextControl", "&Undo");
+    const QString redo = QCoreApplication::translate("QWidgetTextControl", "&Redo");
+    const QString cut = QCoreApplication::translate("QWidgetTextControl", "Cu&t");
+    const std::string longText = RepeatedToLength("identifier ", 40000);
+    struct Line {
+        LineTextField* Field;
+        std::string Specimen::*Property;
+    };
+    for (const Line& f : {Line{w->FldIdentifier1, &Specimen::Id1}, Line{w->FldModel, &Specimen::Model}}) {
+        SCOPED_TRACE(f.Field->objectName().toStdString());
+        s.*f.Property = "A1";
+        w->SelectSpecimen();
+        f.Field->setFocus();
+        QTest::keyClick(f.Field, Qt::Key_End);
+        QTest::keyClicks(f.Field, QStringLiteral("Q1"));
+        ChooseFromContextMenu(f.Field, undo);
+        EXPECT_EQ(f.Field->text(), QStringLiteral("A1"));
+        Leave(*w);
+        EXPECT_EQ(s.*f.Property, "A1");
+        f.Field->setFocus();
+        ChooseFromContextMenu(f.Field, redo);
+        EXPECT_EQ(f.Field->text(), QStringLiteral("A1Q1"));
+        Leave(*w);
+        EXPECT_EQ(s.*f.Property, "A1Q1");
+
+        s.*f.Property = longText;
+        w->SelectSpecimen();
+        f.Field->setFocus();
+        QTest::keyClick(f.Field, Qt::Key_A, Qt::ControlModifier);
+        ChooseFromContextMenu(f.Field, cut);
+        EXPECT_TRUE(f.Field->text().isEmpty());
+        ChooseFromContextMenu(f.Field, undo);
+        Leave(*w);
+        EXPECT_TRUE(s.*f.Property == longText) << (s.*f.Property).size() << " bytes";
+    }
+
+    for (LineTextField* to : {w->FldIdentifier1, w->FldModel}) {
+        SCOPED_TRACE(to->objectName().toStdString());
+        std::string& target = to == w->FldIdentifier1 ? s.Id1 : s.Model;
+        target = "A2";
+        s.Note = "second note";
+        w->SelectSpecimen();
+        w->FldInfoNotes->setFocus();
+        QTest::keyClick(w->FldInfoNotes, Qt::Key_Home, Qt::ControlModifier);
+        Repeat(Qt::Key_Right, Qt::ShiftModifier, 6)(w->FldInfoNotes);
+        QTest::keyClick(to, Qt::Key_End);  // not focused: where the drop lands
+        DropAt(to, QStringLiteral("second"), Qt::MoveAction);
+        EndMove(w->FldInfoNotes);
+        QApplication::processEvents();
+        ASSERT_EQ(target, "A2second");
+        ASSERT_EQ(s.Note, " note");
+        QTest::keyClick(w->FldInfoNotes, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w->FldInfoNotes->toPlainText(), QStringLiteral("second note"));
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(to->text(), QStringLiteral("A2"));
+        Leave(*w);
+        EXPECT_EQ(target, "A2");
+        EXPECT_EQ(s.Note, "second note");
+    }
 }
 
 // Edit > Cut, Copy and Paste in each kind of field, editable and read-only,
@@ -1418,7 +1492,7 @@ TEST_F(LongTextTest, AnItemChosenInAPopUpIsOneEditOfItsLineWrittenIntoEachSelect
             Specimen& first = *w->Collection().spec[0];
             Specimen& other = *w->Collection().spec[1];
             const QString item = box->itemText(c.Item);
-            const auto chosen = [&] {
+            const auto chosen = [&, box = box, property = property] {
                 other.*property = "other";
                 {
                     const QSignalBlocker quiet(box);

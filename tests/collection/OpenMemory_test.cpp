@@ -222,7 +222,7 @@ protected:
         GTEST_SKIP() << "the sanitizer's memory is not the program's";
 #endif
         if (!MemoryGroupsCanBeMade())
-            GTEST_SKIP() << "no memory control group can be made here: that takes root, or a group handed down";
+            GTEST_SKIP() << kNoMemoryGroup;
     }
 
     fs::path Document(int64_t reflective, int64_t emissive)

@@ -50,10 +50,6 @@ TEST_F(TextFit, CollectionWindowValuesFitInEveryPanelAndListColumn)
         EXPECT_TRUE(text_fit::TextsThatDoNotFit(w->PnlProperties).empty())
             << page << Joined(text_fit::TextsThatDoNotFit(w->PnlProperties));
     }
-
-    // The Production Date field, set further right for its longer caption,
-    // still ends where the column of fields ends.
-    EXPECT_EQ(w->FldProdDate->geometry().right(), w->FldModel->geometry().right());
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(WinCollectionTest, ControlsStandWhereTheFormPutsThem)
         {w.ColorPatch1, QRect(30, 26, 171, 216)},     {w.SpectrumGraph, QRect(233, 14, 500, 240)},
         {w.GraphChromaticity, QRect(754, 14, 256, 256)}, {w.LstId, QRect(13, 288, 215, 367)},
         {w.Rectangle3, QRect(10, 267, 220, 18)},      {w.Label22, QRect(20, 267, 178, 18)},
-        {w.Rectangle6, QRect(805, 285, 3, 465)},      {w.FldProdDate, QRect(336, 388, 115, 18)},
+        {w.Rectangle6, QRect(805, 285, 3, 465)},      {w.FldProdDate, QRect(336, 388, 120, 18)},
         {w.FldInfoNotes, QRect(306, 481, 145, 40)},   {w.BtnEdit, QRect(318, 722, 55, 22)},
         {w.LstColorimetry, QRect(463, 288, 335, 285)}, {w.Label14, QRect(585, 654, 40, 20)},
         {w.PnlProperties, QRect(811, 308, 195, 440)}, {w.BvlGraph, QRect(871, 288, 39, 20)},
@@ -166,6 +166,30 @@ TEST_F(WinCollectionTest, ControlsStandWhereTheFormPutsThem)
     };
     for (const auto& [control, rect] : places)
         EXPECT_EQ(Place(w, control), rect) << control->objectName().toStdString();
+}
+
+// The information column's one-line fields, popup and combo boxes are all 120
+// by 18; Production Date stands 5 right of the rest and 3 above its label.
+TEST_F(WinCollectionTest, TheInformationFieldsStandInOneColumnWithProductionDateSetRight)
+{
+    WinCollection w;
+    QApplication::processEvents();
+    const std::pair<QWidget*, QPoint> fields[] = {
+        {w.FldIdentifier1, {331, 289}}, {w.FldIdentifier2, {331, 306}}, {w.FldIdentifier3, {331, 323}},
+        {w.FldMaterial, {331, 340}},    {w.FldManufacturer, {331, 357}}, {w.FldModel, {331, 374}},
+        {w.FldProdDate, {336, 388}},    {w.FldSerialNum, {331, 408}},    {w.FldOriginator, {331, 425}},
+        {w.FldCreated, {331, 442}},     {w.CmbSurface, {331, 461}},      {w.FldInstrument, {331, 521}},
+        {w.FldInstrSerNum, {331, 538}}, {w.PopType, {331, 556}},         {w.FldGeometry, {331, 572}},
+        {w.FldAperture, {331, 589}},    {w.FldFilter, {331, 606}},       {w.FldLightSource, {331, 623}},
+        {w.FldNMeasure, {331, 640}},    {w.CmbBacking, {331, 659}},
+    };
+    for (const auto& [field, topLeft] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QRect place = Place(w, field);
+        EXPECT_EQ(place, QRect(topLeft, QSize(120, 18)));
+        EXPECT_EQ(place.x() + place.width(), field == w.FldProdDate ? 456 : 451);
+    }
+    EXPECT_EQ(Place(w, w.StaticText8611111).y() - Place(w, w.FldProdDate).y(), 3);
 }
 
 TEST_F(WinCollectionTest, ResizingMovesTheRightColumnsAndStretchesTheList)

@@ -7,7 +7,9 @@
 #include "graph/Graph2D.h"
 #include "support/OwnProcess.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -66,5 +68,63 @@ TEST_F(CollectionWindowTest, ClosingAWindowFreesItsSpecimensAndHandsTheirPagesBa
     EXPECT_LT(ResidentMegabytes() - start, 30);
 #else
     (void)start;
+#endif
+}
+
+// Down after Select All of a large collection: the pages its curves and
+// averages took go back to the system once the window is left so, as they
+// would after a close.
+TEST_F(CollectionWindowTest, ALargeSelectionThatShrinksHandsItsPagesBackAfterAWhile)
+{
+    if (!qEnvironmentVariableIsSet(kAlone)) {
+        ExpectPassesInAProcessOfItsOwn({{kAlone, "1"}});
+        return;
+    }
+    // As the application keeps its heaps from start-up.
+    KeepFreedHeapsForReuse();
+    WinCollection* w = NewWindow("Shrunk");
+    w->resize(1200, 800);
+    w->UpdateInProgress = true;
+    for (int i = 0; i < 40000; ++i)
+        w->AddSpecimen(Measured("S" + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 96.0));
+    w->UpdateInProgress = false;
+    w->show();
+    const auto settled = [w] {
+        const auto drawing = [w] {
+            return w->RefreshInProgress() || w->SpectrumGraph->PictureInProgress() ||
+                   w->SpectrumGraph->NeedsRedrawing || w->GraphChromaticity->PictureInProgress() ||
+                   w->GraphChromaticity->NeedsRedrawing;
+        };
+        for (int pass = 0; pass < 1000 && drawing(); ++pass) {
+            w->SpectrumGraph->WaitForPicture();
+            w->GraphChromaticity->WaitForPicture();
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    };
+    w->LstId->selectRow(0);
+    settled();
+    ReturnFreedMemory();
+    const double one = ResidentMegabytes();
+    w->LstId->selectAll();
+    settled();
+    const double all = ResidentMegabytes();
+    w->LstId->selectRow(1);
+    settled();
+    // Given back a few seconds after the selection shrank; kept until then.
+    double after = ResidentMegabytes();
+    QElapsedTimer waited;
+    waited.start();
+    while (after - one >= (all - one) / 2 && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+        after = ResidentMegabytes();
+    }
+#if !defined(VANTOREL_ASAN)
+    EXPECT_GT(all - one, 10) << "the selection should take pages of its own";
+    EXPECT_LT(after - one, (all - one) / 2) << one << " MB with one row, " << all << " with all, " << after
+                                            << " after the selection shrank";
+#else
+    (void)after;
 #endif
 }

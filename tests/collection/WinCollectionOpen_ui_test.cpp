@@ -10,7 +10,6 @@
 #include "ui/WinProgress.h"
 #include "support/Files.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,50 +121,78 @@ TEST_F(OpenTest, TheFirstRowIsShownOnceWithItsValues)
     EXPECT_EQ(w->LstColorimetry->item(0, 0)->text(), "Colorimetry");
 }
 
-// The bar is given a value, and the window drawn, at most once a frame as
-// the records go and at the last record: not at every record, at each of
-// which Qt's bar would draw itself again whenever it moves.
-TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnAtMostOnceAFrameAndEndsAtTheLastRecord)
+// The frames' clock of the progress window, put in place for one test: it
+// stands still, or moves a frame at every reading.
+qint64 gFrameClock = 0;
+qint64 gFrameStep = 0;
+qint64 TestFrameClock()
+{
+    return gFrameClock += gFrameStep;
+}
+struct FrameClockInPlace {
+    explicit FrameClockInPlace(qint64 step)
+    {
+        gFrameClock = 0;
+        gFrameStep = step;
+        WinProgress::FrameClockMs = &TestFrameClock;
+    }
+    ~FrameClockInPlace() { WinProgress::FrameClockMs = &WinProgress::SteadyMs; }
+    FrameClockInPlace(const FrameClockInPlace&) = delete;
+    FrameClockInPlace& operator=(const FrameClockInPlace&) = delete;
+};
+
+// The bar is given a value, and the window drawn, only when a frame has
+// passed as the records go, and at the last record: not at every record, at
+// each of which Qt's bar would draw itself again whenever it moves.
+TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnOnlyWhenAFrameHasPassedAndAtTheLastRecord)
 {
     const std::string path = WriteMany("many.vantorel", 3000);
+    struct Case {
+        const char* clock;
+        qint64 step;
+    };
+    for (const Case c : {Case{"standing still", 0}, Case{"a frame at every reading", WinProgress::kFrameMs}}) {
+        SCOPED_TRACE(c.clock);
+        const FrameClockInPlace clock(c.step);
+        WinProgress::Instance()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
+        QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter, message;
+        bar->installEventFilter(&counter);
+        WinProgress::Instance()->TxtMessage->installEventFilter(&message);
+        std::vector<int> values;
+        const auto connection =
+            QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
+        WinCollection* w = Open(path);
+        QObject::disconnect(connection);
+        bar->removeEventFilter(&counter);
+        WinProgress::Instance()->TxtMessage->removeEventFilter(&message);
 
-    WinProgress::Instance()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WinProgress::Instance()));
-    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
+        EXPECT_EQ(w->RowCount(), 3000);
+        // Rising to the record count (0 is news only when the bar held another value).
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(values.back(), 3000);
+        EXPECT_EQ(bar->maximum(), 3000);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        // One drawing a frame that passed on the clock, the first as the
+        // window is shown and the last at the last record.
+        const qint64 frames = gFrameClock / WinProgress::kFrameMs + 3;
+        EXPECT_LE(static_cast<qint64>(values.size()), frames);
+        EXPECT_GE(message.paints, 1);
+        EXPECT_LE(message.paints, frames);
+        EXPECT_LE(counter.paints, frames);
+        // Where frames pass, the bar is given the records' count as they go.
+        if (c.step > 0) {
+            EXPECT_GT(values.size(), 3u);
         }
-    } counter, message;
-    bar->installEventFilter(&counter);
-    WinProgress::Instance()->TxtMessage->installEventFilter(&message);
-    std::vector<int> values;
-    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
-    QElapsedTimer took;
-    took.start();
-    WinCollection* w = Open(path);
-    const qint64 ms = took.elapsed();
-    QObject::disconnect(connection);
-    bar->removeEventFilter(&counter);
-    WinProgress::Instance()->TxtMessage->removeEventFilter(&message);
-
-    EXPECT_EQ(w->RowCount(), 3000);
-    // One drawing a frame, the first as the window is shown and the last at
-    // the last record.
-    const qint64 frames = ms / WinProgress::kFrameMs + 3;
-    // Rising to the record count, one value a frame at most (0 is news only
-    // when the bar held another value).
-    ASSERT_FALSE(values.empty());
-    EXPECT_EQ(values.back(), 3000);
-    EXPECT_EQ(bar->maximum(), 3000);
-    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
-    EXPECT_LE(static_cast<qint64>(values.size()), frames) << values.size() << " in " << ms << " ms";
-    EXPECT_GE(message.paints, 1);
-    EXPECT_LE(message.paints, frames) << ms << " ms";
-    EXPECT_LE(counter.paints, frames) << counter.paints << " in " << ms << " ms";
+    }
 }
 
 // The bar counts the records whose colorimetry is done, not those read: with
@@ -732,10 +759,13 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsReadAsZeroAndNeverSavedOverTheFi
         WinCollection* w = NewWindow("Opened");
         w->ResetListModified();
         EXPECT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+        // The window has no file: said once, by the damage's message when there is one.
         std::vector<std::string> said;
         if (!whole)
             said.push_back(DamagedDocumentMessage(3));
-        said.push_back(notice);
+        said.push_back(whole ? notice + "\n\nThe 3 specimens read are kept in a collection without a file: use "
+                                        "Save As to keep them under a new name."
+                             : notice);
         EXPECT_EQ(rec.MessageTexts(), said);
         for (const auto& m : rec.Messages)
             EXPECT_EQ(m.Dialog.Explanation, path);

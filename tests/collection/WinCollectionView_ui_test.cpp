@@ -464,7 +464,7 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
 }
 
-TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
+TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroOrNotFiniteIsRefusedAndTheOldValueKept)
 {
     win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->FldCIECAM02La->setText(QStringLiteral("64"));
@@ -472,7 +472,8 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
     ASSERT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
     const double j = Spec(0).JCAM02;
     EXPECT_LT(j, 99);
-    for (const char* typed : {"0", "-5", "letters", "0.0", ""}) {
+    // 1e400 reads as an infinity, "nan" and "inf" as no number.
+    for (const char* typed : {"0", "-5", "letters", "0.0", "", "1e400", "-1e400", "nan", "inf"}) {
         SCOPED_TRACE(typed);
         rec.Messages.clear();
         win->FldCIECAM02La->setText(QString::fromLatin1(typed));
@@ -485,6 +486,16 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroIsRefusedAndTheOldValueKept)
         EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
         EXPECT_DOUBLE_EQ(Spec(0).JCAM02, j);
     }
+    // At the slider's right end an infinity has no slider move to stop it.
+    win->FldCIECAM02La->setText(QStringLiteral("1000"));
+    win->FldCIECAM02La_LostFocus();
+    ASSERT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1000);
+    rec.Messages.clear();
+    win->FldCIECAM02La->setText(QStringLiteral("1e400"));
+    win->FldCIECAM02La_LostFocus();
+    EXPECT_EQ(rec.Messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1000);
+    EXPECT_TRUE(std::isfinite(Spec(0).JCAM02));
     // The slider's left end is 1 cd/m^2, never 0.
     win->SldLa->setValue(win->SldLa->minimum());
     EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1);

@@ -8,6 +8,7 @@
 #include "colour/ColorTables.h"
 #include "collection/CustomListBoxGraph2D.h"
 #include "collection/WinGraph2D.h"
+#include "graph/GraphPainterRecording.h"
 #include "specimen/Specimen.h"
 #include "support/TopLevelWindows.h"
 #include "support/AppWindowTest.h"
@@ -31,6 +32,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -477,17 +479,31 @@ TEST_F(Graph2DWindow, ShowingAndHidingActOnTheSetShownOnly)
     EXPECT_TRUE(groups[0].Group[0].Visible);
 }
 
-TEST_F(Graph2DWindow, ARenamedSetIsNamedSoEverywhere)
+// A new name shows in the list and the pair popup only; the set and its curves
+// keep the name they were made with, which the legend and Save Graph use.
+TEST_F(Graph2DWindow, ARenamedSetKeepsItsFirstNameOutsideTheListAndThePopup)
 {
     Collection();
     win->LstGraphSets_DropObject("0\t1");
-    win->LstGraphSets->item(0, 1)->setText("Papers");
-    EXPECT_EQ(win->setlist[0].Name, "Papers");
-    EXPECT_EQ(win->ClrGraph->DataGroups[0].Name, "Papers");
-    EXPECT_EQ(win->PopPairGroup->itemText(0), "Papers");
+    win->LstGraphSets->item(0, 1)->setText("Alpha");
+    EXPECT_EQ(SetName(0), "Alpha");
+    EXPECT_EQ(win->PopPairGroup->itemText(0), "Alpha");
+    EXPECT_EQ(win->setlist[0].Name, "Untitled-0");
+    EXPECT_EQ(win->ClrGraph->DataGroups[0].Name, "Untitled-0");
+    win->ClrGraph->ShowLegend = true;
+    GraphPainterRecording picture;
+    win->ClrGraph->NeedsRedrawing = true;
+    ASSERT_TRUE(win->ClrGraph->ComposeGraph(picture));
+    EXPECT_THAT(picture.Texts(), testing::Contains("Untitled-0"));
+    EXPECT_THAT(picture.Texts(), testing::Not(testing::Contains("Alpha")));
     win->_FileSaveGraph_Action();
-    ASSERT_EQ(rec.FileRequests.size(), 1u);
-    EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Papers");
+    // Two sets, one of them renamed: no set's name is proposed.
+    win->LstGraphSets_DropObject("2");
+    win->LstGraphSets->item(1, 1)->setText("Beta");
+    win->_FileSaveGraph_Action();
+    ASSERT_EQ(rec.FileRequests.size(), 2u);
+    EXPECT_EQ(rec.FileRequests[0].SuggestedName, "Untitled-0");
+    EXPECT_EQ(rec.FileRequests[1].SuggestedName, "Untitled Graph");
 }
 
 // Tab or Shift+Tab in a set's name editor takes up the name and goes on to

@@ -141,6 +141,10 @@ TEST_F(MakeLightSource, BadInputShowsTheFirstFailingMessageAndAddsNothing)
         {"", "100", "1", "Error: CCT values must be greater than 0."},
         {"-5", "100", "1", "Error: CCT values must be greater than 0."},
         {"abc", "", "0", "Error: CCT values must be greater than 0."},
+        // 1e400 reads as an infinity: a light of NaN.
+        {"1e400", "100", "1", "Error: CCT values must be greater than 0."},
+        {"-1e400", "100", "1", "Error: CCT values must be greater than 0."},
+        {"3000", "1e400", "2", "Error: CCT increment values must be greater than 0."},
         {"3000", "0", "1", "Error: CCT increment values must be greater than 0."},
         {"3000", "", "1", "Error: CCT increment values must be greater than 0."},
         {"3000", "100", "0.5", "Error: Number of illuminants to generate must be greater than 0."},

@@ -125,12 +125,22 @@ TEST(ParallelFor, LongWorkReachesEveryCoreAndAChunksFailureComesBack)
         EXPECT_EQ(threads.size(), cores) << chunks << " chunks";
     }
 
-    EXPECT_THROW(ParallelFor(1000, 1,
-                             [](std::size_t begin, std::size_t) {
-                                 if (begin == 3)
-                                     throw std::runtime_error("chunk 3");
-                             }),
-                 std::runtime_error);
+    // The chunk that holds item 3, whichever it is: on one core the whole
+    // range is one chunk.
+    std::atomic<int> running{0};
+    try {
+        ParallelFor(1000, 1, [&running](std::size_t begin, std::size_t end) {
+            ++running;
+            std::this_thread::yield();
+            --running;
+            if (begin <= 3 && 3 < end)
+                throw std::runtime_error("item 3");
+        });
+        ADD_FAILURE() << "the chunk's exception did not come back";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "item 3");
+        EXPECT_EQ(running, 0);
+    }
 }
 
 } // namespace

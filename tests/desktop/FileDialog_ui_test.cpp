@@ -26,7 +26,9 @@ protected:
         desktop::ApplicationOnTheDesktop::SetUp();
         if (HasFatalFailure())
             return;
-        // A document among many files, as a user's folder of measurements is.
+        // A document among many files, as a user's folder of measurements
+        // is, in the application's home: typed from there, the dialog lists
+        // no folder on the way, such as /tmp, where others' files come and go.
         fs::create_directories(documents);
         for (int k = 0; k < 2000; ++k)
             std::ofstream(documents / ("note" + std::to_string(k) + ".txt")) << k;
@@ -55,22 +57,29 @@ protected:
         }
         ASSERT_TRUE(WindowThreadIdle());
     }
-    // The window's thread's processor seconds while a file is made and
-    // removed in the documents' folder every 100 ms for three seconds: the
-    // pace of the changes, not a wait.
-    double WindowThreadCpuWhileTheFolderChanges()
+    // What the window's thread does while a file is made and removed in the
+    // documents' folder every 100 ms for three seconds (the pace of the
+    // changes, not a wait): how often it woke, and its processor seconds.
+    struct Spent {
+        long wakes;
+        double cpu;
+    };
+    static constexpr int kChanges = 30;
+    Spent WindowThreadWhileTheFolderChanges()
     {
-        const std::string windowThread = WindowThreadStat();
-        const long before = CpuTicks(windowThread);
-        for (int k = 0; k < 30; ++k) {
+        const std::string stat = WindowThreadStat();
+        const std::string status = stat.substr(0, stat.rfind('/') + 1) + "status";
+        const long wakesBefore = VoluntarySwitches(status);
+        const long before = CpuTicks(stat);
+        for (int k = 0; k < kChanges; ++k) {
             std::ofstream(documents / "churn.tmp") << k;
             fs::remove(documents / "churn.tmp");
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return double(CpuTicks(windowThread) - before) / double(sysconf(_SC_CLK_TCK));
+        return {VoluntarySwitches(status) - wakesBefore, double(CpuTicks(stat) - before) / double(sysconf(_SC_CLK_TCK))};
     }
 
-    fs::path documents = folder / "documents";
+    fs::path documents = home / "documents";
     fs::path document = documents / "small.vantorel";
 };
 
@@ -88,8 +97,8 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
         const char* after;
     };
     const Road roads[] = {
-        {"answered", document.string(), "small"},
-        {"cancelled", documents.string() + "/", nullptr},
+        {"answered", "~/documents/small.vantorel", "small"},
+        {"cancelled", "~/documents/", nullptr},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -131,9 +140,13 @@ TEST_F(FileDialogOnTheDesktop, TheIdleApplicationSpendsNothingOnTheFoldersAnOpen
         // a slow build, and is done once, not for the changes that follow.
         ASSERT_TRUE(WindowThreadIdle(std::chrono::milliseconds(500)));
 
-        const double cpu = WindowThreadCpuWhileTheFolderChanges();
-        // A generous bound for a loaded machine: idle, it is a few ticks at most.
-        EXPECT_LT(cpu, 0.3) << "processor seconds of the window's thread in 3 s";
+        // Idle, the thread sleeps throughout; a dialog still watching the
+        // folder wakes it for every change, several times. Processor time,
+        // which a loaded machine does not add to, catches a thread that spins
+        // without sleeping: idle, it is a few ticks at most.
+        const Spent spent = WindowThreadWhileTheFolderChanges();
+        EXPECT_LT(spent.wakes, kChanges) << "times the window's thread woke while the folder changed";
+        EXPECT_LT(spent.cpu, 0.3) << "processor seconds of the window's thread in 3 s";
 
         input.Key(XK_q, {XK_Control_L});
         ASSERT_TRUE(Eventually("the application's end", [&] { return !app_->Running(); }));

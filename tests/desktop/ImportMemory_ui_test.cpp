@@ -106,7 +106,7 @@ TEST_F(ImportOnTheDesktop, AFileTheMemoryGuardAdmitsImportsOrEndsInTheMemoryMess
     GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
 #endif
     if (!MemoryGroupsCanBeMade())
-        GTEST_SKIP() << "this machine gives the tests no memory control group";
+        GTEST_SKIP() << kNoMemoryGroup;
 
     // Large enough that what grows with the file, beside the import's own
     // copies of it, is more than the guard's fixed part.

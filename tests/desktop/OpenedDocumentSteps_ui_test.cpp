@@ -66,7 +66,7 @@ protected:
         GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
 #endif
         if (!MemoryGroupsCanBeMade())
-            GTEST_SKIP() << "this machine gives the tests no memory control group";
+            GTEST_SKIP() << kNoMemoryGroup;
         // A few thousand specimens of the kind, each written many times over:
         // the records are as many as the document says, the test's own
         // memory stays small.

@@ -228,6 +228,7 @@ TEST(DiffChartMapTest, ZoneColoursTakeTheZoneBelowAnEqualLimit)
 
 TEST(DiffChartMapTest, EditingALimitPushesTheLimitsItReaches)
 {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     struct Case {
         std::array<double, 4> before;
         int k;
@@ -246,6 +247,11 @@ TEST(DiffChartMapTest, EditingALimitPushesTheLimitsItReaches)
         {{1, 2, 3, 4}, 1, 1, {1, 2, 3, 4}, "The difference zone value must be greater than 1.00"},
         {{1, 2, 3, 4}, 0, 0, {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
         {{1, 2, 3, 4}, 0, -1, {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
+        // A typed 1e400: an infinite limit, and above it limits pushed to infinity too.
+        {{1, 2, 3, 4}, 0, kInf, {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
+        {{1, 2, 3, 4}, 2, kInf, {1, 2, 3, 4}, "The difference zone value must be greater than 2.00"},
+        {{1, 2, 3, 4}, 3, kInf, {1, 2, 3, 4}, "The difference zone value must be greater than 3.00"},
+        {{1, 2, 3, 4}, 1, -kInf, {1, 2, 3, 4}, "The difference zone value must be greater than 1.00"},
     };
     for (const Case& c : cases) {
         std::array<double, 4> z = c.before;

@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,10 +145,10 @@ TEST_F(SerialInstrumentRoad, PhotoResearchMeasurePressesFileTheSimulatedSpectrum
     // A reply never finished ends at its time limit, said once; nothing filed.
     sim.Control("misbehave never");
     m->FldNMeasure->setText("1");
-    QElapsedTimer press;
-    press.start();
+    const int64_t waitedBefore = pty->TicksWaited;
     m->BtnMeasure->click();
-    EXPECT_LE(press.elapsed(), PRxxx::kReadingLimit * 1000 / 60 / scale + 1500);
+    // The reading's limit, and a little for the waits around it.
+    EXPECT_LE(pty->TicksWaited - waitedBefore, PRxxx::kReadingLimit + 60) << "ticks waited";
     ASSERT_EQ(pty->Messages.size(), 2u);
     EXPECT_EQ(pty->MessageTexts().back(), "The Photo Research instrument did not answer \"M5\" within 120 s.");
     EXPECT_EQ(Filed(front), 1u);

@@ -55,6 +55,8 @@ CollectionExportRequest Request(const Export& e, int64_t rows)
     r.Conditions.Description = "chart";
     r.Conditions.Now = "2026-12-18 10:11:12";
     r.Today = "2026-12-18";
+    r.TodayShort = "12/18/2026";
+    r.XRite = {false, "Chart", 10100, 101};
     return r;
 }
 
@@ -62,7 +64,7 @@ CollectionExportRequest Request(const Export& e, int64_t rows)
 
 // Each text as the export has always made it whole, and then the file the
 // window's way writes as it goes: the same bytes, with a few megabytes held
-// at most for files of 5 to 12 MB.
+// at most for files of 3 to 12 MB.
 TEST(CollectionExportFile, TheLargerExportsWriteTheSameBytesAsTheyGo)
 {
     CollectionSession session;
@@ -81,6 +83,9 @@ TEST(CollectionExportFile, TheLargerExportsWriteTheSameBytesAsTheyGo)
         {{"version 5", ExportKind::Vantorel5, false}, "93c8a8882c546a57", 4874716},
         {{"version 5 with spectra", ExportKind::Vantorel5, true}, "ac05dda689f32e18", 11609416},
         {{"version 3 with spectra", ExportKind::Vantorel3, true}, "578775b1271721e3", 8398004},
+        {{"X-Rite CGATS", ExportKind::XRiteCGATS, false}, "6d725667652e1603", 3558433},
+        {{"MeasureTool", ExportKind::MeasureTool, false}, "4c4baa03b2349b48", 3366063},
+        {{"data only", ExportKind::DataOnly, false}, "6c750f404c040896", 7014100},
     };
     const TempFolder temp("export");
     for (const auto& x : expected) {

@@ -374,7 +374,7 @@ TEST(ImportMemory, MillionsOfLinesOrFieldsImportInASmallMemoryControlGroup)
 #endif
     const std::filesystem::path probe = NewMemoryGroup();
     if (probe.empty())
-        GTEST_SKIP() << "no memory control group can be made here";
+        GTEST_SKIP() << kNoMemoryGroup;
     std::filesystem::remove(probe);
     for (const MemoryCase& c : HugeFiles()) {
         const Outcome outcome = RunLimited(Limit::ControlGroup, kRoom, c.read, c.text);

@@ -44,13 +44,12 @@ TEST_F(PRxxxTest, EveryCommandGoesOutAsItsExactBytes)
         std::function<void()> Run;
         std::string Bytes;
     };
-    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
     const std::vector<Case> cases = {
         {[] { PRxxx::PRxxx_GetSerial(); }, "D110\r"},
         {[] { PRxxx::PRxxx_GetInstrName(); }, "D111\r"},
         {[] { PRxxx::PRxxx_GetAccessories(); }, "D112\rD116\rD117\r"},
         {[] { PRxxx::PRxxx_GetSetup(); }, "D602\r"},
-        {[&rows] {
+        {[] {
              std::vector<std::pair<std::string, std::string>> dir;
              PRxxx::PRxxx_GetDirectory(dir);
          },

@@ -31,6 +31,18 @@ inline long CpuTicks(const std::string& statFile = "/proc/self/stat")
     return utime + stime;
 }
 
+// How many times a thread went to sleep waiting (each wake-up ends one),
+// from its status file: an idle thread sleeps until something wakes it.
+inline long VoluntarySwitches(const std::string& statusFile)
+{
+    std::ifstream status(statusFile);
+    const std::string key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
 // How many of this process's descriptors are open on the device.
 inline int DescriptorsOn(const std::string& device)
 {

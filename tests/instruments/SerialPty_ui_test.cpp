@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -26,29 +27,45 @@ namespace {
 
 constexpr int kScale = 20;
 
+// The window platform whose clock moves only by the ticks it was asked to
+// wait, each wait still as long as asked: how long a command waited on its
+// answer counts in ticks, however loaded the machine.
+class WaitCountingPlatform : public QtPlatform {
+public:
+    int64_t Ticks() override { return waited_; }
+    void WaitTicks(int64_t ticks) override
+    {
+        QtPlatform::WaitTicks(ticks);
+        waited_ += std::max<int64_t>(ticks, 0);
+    }
+
+private:
+    int64_t waited_ = 0;
+};
+
 class SerialPty : public ::testing::Test {
 protected:
     // Starts the simulator; returns the port's index in the platform's list.
     int64_t Start(const char* instrument, const std::string& link = {})
     {
         sim.Start(instrument, kScale, link);
-        qt = std::make_unique<QtPlatform>();
+        qt = std::make_unique<WaitCountingPlatform>();
         setPlatform(qt.get());
         return static_cast<int64_t>(qt->SerialPortNames().size()) - 1;
     }
     void Control(const char* line) { sim.Control(line); }
-    // Runs `step`, which must fail with `message` no later than `limitTicks` of the scaled clock.
+    // Runs `step`, which must fail with `message` once it has waited no more
+    // than `limitTicks`.
     void ExpectMessageWithin(const std::function<void()>& step, const std::string& message, int64_t limitTicks)
     {
-        QElapsedTimer timer;
-        timer.start();
+        const int64_t before = qt->Ticks();
         try {
             step();
             ADD_FAILURE() << "no message";
         } catch (const SerialReplyError& e) {
             EXPECT_EQ(e.what(), message);
         }
-        EXPECT_LE(timer.elapsed(), limitTicks * 1000 / 60 / kScale + 1000);
+        EXPECT_LE(qt->Ticks() - before, limitTicks) << "ticks waited";
     }
     void TearDown() override
     {

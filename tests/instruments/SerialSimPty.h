@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -80,7 +81,14 @@ public:
     std::atomic<int> Writes{0};
     std::atomic<int> Reads{0};
     int64_t Ticks() override { return qt.Ticks(); }
-    void WaitTicks(int64_t ticks) override { qt.WaitTicks(ticks); }
+    void WaitTicks(int64_t ticks) override
+    {
+        TicksWaited += std::max<int64_t>(ticks, 0);
+        qt.WaitTicks(ticks);
+    }
+    // The ticks every wait so far asked for: what the application waited,
+    // counted however long a loaded machine made each wait.
+    std::atomic<int64_t> TicksWaited{0};
 
     QtPlatform qt; // takes the clock scale when made
 

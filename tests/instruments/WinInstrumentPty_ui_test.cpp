@@ -42,9 +42,9 @@
 namespace {
 
 constexpr int kPtyScale = 20;
-// The port's watch finds a loss within a quarter of a second; the limit
-// leaves room for a loaded machine, where only a loss left unfound exceeds it.
-constexpr qint64 kSoonMs = 5000;
+// The port's watch finds a loss within a quarter of a second: a guard far
+// above it, which only a loss left unfound reaches, however loaded the machine.
+constexpr qint64 kLossFoundGuardMs = 5000;
 // How long a wait for what must come may take before the test gives up.
 constexpr int kGenerousMs = 20000;
 
@@ -74,6 +74,7 @@ public:
     {
         PtyPlatform::MsgBox(text);
         shownAt.push_back(clock.elapsed());
+        waitedAt.push_back(TicksWaited);
         if (whenShown)
             whenShown();
         // A box over a box is recorded, not waited on, so a fault ends rather than hangs.
@@ -87,6 +88,8 @@ public:
     bool up = false;
     QElapsedTimer clock;
     std::vector<qint64> shownAt; // ms of the clock when each message came
+    std::vector<int64_t> waitedAt; // the ticks waited by then
+    std::atomic<int64_t> waitedAtLoss{0}; // the ticks waited when the device went
     std::function<void()> whenShown; // looks at the windows under each message
 };
 
@@ -134,7 +137,11 @@ protected:
     }
 
     // The instrument's cable pulled: its device goes away.
-    void Unplug() { Control("unplug"); }
+    void Unplug()
+    {
+        pty->waitedAtLoss = pty->TicksWaited.load();
+        Control("unplug");
+    }
     // Once the next command has been written, while the caller waits on the
     // instrument's answer: the simulator and its pseudo-terminal go, and
     // `at` is when (on the platform's clock).
@@ -149,6 +156,7 @@ protected:
             while (platform->Writes == before && limit.elapsed() < 5000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             at = platform->clock.elapsed();
+            platform->waitedAtLoss = platform->TicksWaited.load();
             ::kill(pid, SIGKILL);
         });
     }
@@ -165,9 +173,20 @@ protected:
         ASSERT_EQ(pty->Messages.size(), 1u) << pty->MessageTexts().back();
         EXPECT_EQ(pty->MessageTexts()[0], std::string("The ") + instrument +
                                               " is no longer connected. Check its cable, then connect it again.");
-        EXPECT_LT(pty->shownAt[0] - unpluggedAt, kSoonMs);
+        // Found by the port, not by a reply left to wait out its limit.
+        EXPECT_LT(pty->waitedAt[0] - pty->waitedAtLoss, ReplyLimit(instrument)) << "ticks waited after the loss";
+        EXPECT_LT(pty->shownAt[0] - unpluggedAt, kLossFoundGuardMs);
         ExpectDisconnected(w);
         ExpectThePortLetGo();
+    }
+    // The shortest wait for an answer the instrument named in its messages has.
+    static int64_t ReplyLimit(const std::string& instrument)
+    {
+        if (instrument == "Spectrolino")
+            return Spectrolino::kAnswerLimit;
+        if (instrument == "ColorEye XTH")
+            return ColorEyeXTH::kReplyLimit;
+        return PRxxx::kQueryLimit;
     }
     void ExpectThePortLetGo() const { ::ExpectThePortLetGo(device, RunFor); }
     void ExpectDisconnected(const WinInstrument* w) const
@@ -396,7 +415,10 @@ TEST_F(WinInstrumentPty, AnInstrumentThatStopsAnsweringFailsWithinItsLimit)
     Connect(w, "ColorEye XTH");
     ASSERT_EQ(w->BtnCalibrate->text(), "White Calibrate");
     Control("misbehave never");
+    const int64_t waitedBefore = pty->TicksWaited;
     w->BtnCalibrate->click();
+    // The reply's limit, and a little for the waits around it.
+    EXPECT_LE(pty->TicksWaited - waitedBefore, ColorEyeXTH::kReplyLimit + 60) << "ticks waited";
     EXPECT_EQ(w->TxtCalibrate->text(), "Calibration failed.");
     ASSERT_EQ(pty->Messages.size(), 1u);
     EXPECT_EQ(pty->MessageTexts()[0].rfind("The ColorEye XTH did not answer", 0), 0u) << pty->MessageTexts()[0];
@@ -487,17 +509,17 @@ TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileMeasuringGivesOneMessageAndStops
     ExpectOneMessageThenTheWindowAtConnect(w, unpluggedAt, "ColorEye XTH");
 }
 
-TEST_F(WinInstrumentPty, APhotoResearchUnpluggedWhileIdleIsSaidOnceWithinASecond)
+TEST_F(WinInstrumentPty, APhotoResearchUnpluggedWhileIdleIsSaidOnceWithNobodyAsking)
 {
     UnplugWhileIdle("photoresearch", "Photo Research", 1, "Photo Research instrument");
 }
 
-TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedWhileIdleIsSaidOnceWithinASecond)
+TEST_F(WinInstrumentPty, ASpectrolinoUnpluggedWhileIdleIsSaidOnceWithNobodyAsking)
 {
     UnplugWhileIdle("spectrolino", "Spectrolino", 1, "Spectrolino");
 }
 
-TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileIdleIsSaidOnceWithinASecond)
+TEST_F(WinInstrumentPty, AColorEyeUnpluggedWhileIdleIsSaidOnceWithNobodyAsking)
 {
     UnplugWhileIdle("coloreye", "ColorEye XTH", 2, "ColorEye XTH");
 }

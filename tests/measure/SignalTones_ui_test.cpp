@@ -1,14 +1,15 @@
 // The two signal tones as the platform plays them: the next-reading and the
-// done note at their pitches, for half a second each, and the beep in their
-// place where there is no sound output.
+// done note at their pitches, for half a second each of the platform's clock
+// (here one the test moves), and the beep in their place where there is no
+// sound output. How long the real wait lasts is timed in bench/.
 #include "common/Tone.h"
 #include "measure/MeasureControls.h"
 #include "ui/QtPlatform.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -18,35 +19,39 @@ public:
     struct Played {
         double frequency;
         double amplitude;
-        qint64 startMs;
-        qint64 stopMs = -1;
+        int64_t startTicks;
+        int64_t stopTicks = -1;
     };
     bool Start(double frequency, double amplitude) override
     {
-        played.push_back({frequency, amplitude, clock.elapsed()});
+        played.push_back({frequency, amplitude, *clock});
         return available;
     }
     void Stop() override
     {
-        if (!played.empty() && played.back().stopMs < 0)
-            played.back().stopMs = clock.elapsed();
+        if (!played.empty() && played.back().stopTicks < 0)
+            played.back().stopTicks = *clock;
     }
     bool available = true;
-    QElapsedTimer clock;
+    const int64_t* clock = nullptr;
     std::vector<Played> played;
 };
 
+// A wait moves the clock on by what was asked, at once.
 class TonePlatform : public QtPlatform {
 public:
     void Beep() override { ++beeps; }
+    int64_t Ticks() override { return ticks; }
+    void WaitTicks(int64_t n) override { ticks += std::max<int64_t>(n, 0); }
     int beeps = 0;
+    int64_t ticks = 1000;
 };
 
 class SignalTones : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tones.clock.start();
+        tones.clock = &qt.ticks;
         qt.SetToneOutput(&tones);
         setPlatform(&qt);
     }
@@ -71,9 +76,7 @@ TEST_F(SignalTones, EachSignalSoundsItsNoteForHalfASecond)
         const RecordingTones::Played& p = tones.played[0];
         EXPECT_NEAR(p.frequency, c.hz, 0.02 * c.hz);
         EXPECT_NEAR(p.amplitude, 0.5, 1e-9); // full velocity
-        // 30 ticks of 1/60 s.
-        EXPECT_GE(p.stopMs - p.startMs, 495);
-        EXPECT_LT(p.stopMs - p.startMs, 700);
+        EXPECT_EQ(p.stopTicks - p.startTicks, 30); // of 1/60 s
     }
     EXPECT_EQ(player.Instrument, 99);
     EXPECT_EQ(qt.beeps, 0);

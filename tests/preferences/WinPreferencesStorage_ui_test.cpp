@@ -322,8 +322,10 @@ TEST_F(WinPreferencesTest, EveryKeyOfTheFivePagesSurvivesCloseRereadAndReopen)
         const double v = 0.25 * ++i;
         const std::string text = QString::number(v).toStdString();
         rows.push_back(typed(key, name, "", member, v, ""));
-        rows.back().Change = [=](WinPreferences* w) { leave(w, name, text.c_str()); };
-        rows.back().Shown = [=](WinPreferences* w) { EXPECT_EQ(field(w, name)->text().toStdString(), text) << key; };
+        rows.back().Change = [=, name = name](WinPreferences* w) { leave(w, name, text.c_str()); };
+        rows.back().Shown = [=, name = name, key = key](WinPreferences* w) {
+            EXPECT_EQ(field(w, name)->text().toStdString(), text) << key;
+        };
     }
 
     WinPreferences* w = Open();

@@ -30,39 +30,70 @@ def ms(v, **counters):
     return {"ns": v * 1e6, "unit": "ms", "counters": counters}
 
 
+def marked(text, heading):
+    return next(line for line in text.splitlines() if line.startswith(heading + ":"))
+
+
 class Table(unittest.TestCase):
-    def test_medians_ratios_and_what_lies_above_the_limit(self):
-        before = {"p/Fast": [ms(10), ms(11), ms(50)], "p/Slow": [ms(10)] * 3, "p/Edge": [ms(10)] * 3,
-                  "p/Gone": [ms(1)]}
-        after = {"p/Fast": [ms(5), ms(5.5), ms(6)], "p/Slow": [ms(12), ms(12), ms(1)], "p/Edge": [ms(11)] * 3,
-                 "p/New": [ms(1)]}
+    def test_medians_ranges_ratios_and_what_is_marked(self):
+        before = {"p/Fast": [ms(10), ms(11), ms(50)], "p/Slow": [ms(10), ms(10.5), ms(10)], "p/Edge": [ms(10)] * 3,
+                  "p/Noisy": [ms(10), ms(10), ms(30)], "p/Gone": [ms(1)]}
+        after = {"p/Fast": [ms(5), ms(5.5), ms(6)], "p/Slow": [ms(12), ms(12), ms(13)], "p/Edge": [ms(11)] * 3,
+                 "p/Noisy": [ms(20), ms(20), ms(20)], "p/New": [ms(1)]}
         times, _, only_before, only_after, failed = compare.compare(before, after)
-        got = {k: (b / 1e6, a / 1e6, r) for k, b, a, r, _ in times}
+        got = {k: (b / 1e6, a / 1e6, r) for k, b, a, r, *_ in times}
         # The median, not the mean: one slow round changes nothing.
         self.assertEqual(got["p/Fast"], (11, 5.5, 0.5))
         self.assertAlmostEqual(got["p/Slow"][2], 1.2)
         self.assertEqual((only_before, only_after, failed), (["p/Gone"], ["p/New"], []))
         text = compare.report(before, after, "old", "new", 3)
-        above = [line for line in text.splitlines() if line.startswith("Above 1.1:")]
-        # 1.1 itself is not above it.
-        self.assertEqual(above, ["Above 1.1: p/Slow (1.200)"])
+        # 1.1 itself is not beyond it, and a doubled median whose rounds
+        # overlap the other build's is the noise's as much as the code's.
+        self.assertEqual(marked(text, "Slower"), "Slower: p/Slow (1.200)")
+        self.assertEqual(marked(text, "Faster"), "Faster: p/Fast (0.500)")
         self.assertIn("Only in old:\n  p/Gone", text)
         self.assertIn("Only in new:\n  p/New", text)
         row = next(line for line in text.splitlines() if line.startswith("p/Fast"))
-        self.assertEqual(row.split(), ["p/Fast", "11", "ms", "5.5", "ms", "0.500"])
+        self.assertEqual(row.split(), ["p/Fast", "11", "ms", "10-50", "5.5", "ms", "5-6", "0.500", "faster"])
+        row = next(line for line in text.splitlines() if line.startswith("p/Noisy"))
+        self.assertEqual(row.split(), ["p/Noisy", "10", "ms", "10-30", "20", "ms", "20-20", "2.000"])
 
-    def test_counters_are_compared_and_a_grown_one_named(self):
+    def test_each_counter_is_judged_by_the_way_it_is_better(self):
+        def runs(**counters):
+            return [ms(1, **{k: v * f for k, v in counters.items()}) for f in (0.99, 1, 1.01)]
+        before = {"p/Read": runs(items_per_second=1000, bytes_per_second=50, peak_MB=100, faults=40, rows=10,
+                                 matches=7)}
+        after = {"p/Read": runs(items_per_second=500, bytes_per_second=100, peak_MB=150, faults=20, rows=10,
+                                matches=5)}
+        _, counters, _, _, _ = compare.compare(before, after)
+        self.assertEqual({n: v for _, n, *_, v in counters},
+                         {"items_per_second": "worse", "bytes_per_second": "better", "peak_MB": "worse",
+                          "faults": "better", "rows": "", "matches": "differs"})
+        text = compare.report(before, after, "old", "new", 3)
+        self.assertEqual(marked(text, "Counters worse"), "Counters worse: p/Read items_per_second (0.500), "
+                                                         "p/Read peak_MB (1.500)")
+        self.assertEqual(marked(text, "Counters better"), "Counters better: p/Read bytes_per_second (2.000), "
+                                                          "p/Read faults (0.500)")
+        self.assertEqual(marked(text, "Counts of the work that differ"),
+                         "Counts of the work that differ: p/Read matches (0.714)")
+        row = next(line for line in text.splitlines() if line.startswith("p/Read") and "items_per_second" in line)
+        self.assertEqual(row.split(), ["p/Read", "items_per_second", "more", "1000", "990-1010", "500", "495-505",
+                                       "0.500", "worse"])
+
+    def test_counters_are_compared_in_the_order_of_their_names(self):
         before = {"p/Search": [ms(1, peak_MB=100, matches=7, after10=3, after2=2),
                                ms(1, peak_MB=102, matches=7, after10=3, after2=2)]}
         after = {"p/Search": [ms(1, peak_MB=150, matches=7, after10=3, after2=2),
                               ms(1, peak_MB=154, matches=7, after10=3, after2=2), ms(1, matches=7)]}
         _, counters, _, _, _ = compare.compare(before, after)
-        # In the order of their names, numbers by their value.
-        self.assertEqual(counters, [("p/Search", "after2", 2, 2, 1.0), ("p/Search", "after10", 3, 3, 1.0),
-                                    ("p/Search", "matches", 7, 7, 1.0), ("p/Search", "peak_MB", 101, 152, 152 / 101)])
+        # Numbers by their value; each with its median ratio and its ranges.
+        self.assertEqual([(n, b, a, r) for _, n, b, a, r, *_ in counters],
+                         [("after2", 2, 2, 1.0), ("after10", 3, 3, 1.0), ("matches", 7, 7, 1.0),
+                          ("peak_MB", 101, 152, 152 / 101)])
+        self.assertEqual(counters[-1][5:], ((100, 102), (150, 154), "worse"))
         text = compare.report(before, after, "old", "new", 3)
-        self.assertIn("Above 1.1: none", text)
-        self.assertIn("Counters above 1.1: p/Search peak_MB (1.505)", text)
+        self.assertIn("Slower: none", text)
+        self.assertIn("Counters worse: p/Search peak_MB (1.505)", text)
 
     def test_a_benchmark_that_failed_in_every_round_of_a_build_is_named_not_tabled(self):
         before = {"p/A": [{"error": "no file"}, {"error": "no file"}], "p/B": [ms(2), {"error": "once"}],
@@ -72,7 +103,7 @@ class Table(unittest.TestCase):
         self.assertEqual([t[0] for t in times], ["p/B", "p/Zero"])
         self.assertEqual(failed, [("p/A", "before", "no file")])
         # Nothing to divide by: no ratio, and named as a rise.
-        self.assertIn("Above 1.1: p/Zero (n/a)", compare.report(before, after, "old", "new", 1))
+        self.assertIn("Slower: p/Zero (n/a)", compare.report(before, after, "old", "new", 1))
 
     def test_a_run_s_json_gives_its_iterations_with_their_counters(self):
         text = json.dumps({"benchmarks": [
@@ -111,9 +142,13 @@ FAKE = textwrap.dedent("""\
     """)
 
 
-def fake_build(root, side, programs):
+def fake_build(root, side, programs, cache=""):
     folder = os.path.join(root, side, "bench")
     os.makedirs(folder)
+    with open(os.path.join(root, side, "CMakeCache.txt"), "w") as f:
+        f.write("CMAKE_BUILD_TYPE:STRING=Release\nCMAKE_CXX_FLAGS_RELEASE:STRING=-O3 -DNDEBUG\n"
+                f"CMAKE_CXX_FLAGS_DEBUG:STRING=-g\nVANTOREL_FRAMEWORKS_DIR:PATH={os.path.join(root, side)}/Frameworks\n"
+                + cache)
     os.makedirs(os.path.join(folder, "bench_x_autogen"))
     for program, times in programs.items():
         path = os.path.join(folder, "bench_" + program)
@@ -124,12 +159,13 @@ def fake_build(root, side, programs):
 
 
 class WholeComparison(unittest.TestCase):
-    def run_compare(self, before, after, *args):
+    def run_compare(self, before, after, *args, caches=("", "")):
         with tempfile.TemporaryDirectory() as root:
             log = os.path.join(root, "log")
             env = dict(os.environ, FAKE_LOG=log)
-            done = subprocess.run([sys.executable, TOOL, "HEAD", "--before-build", fake_build(root, "old", before),
-                                   "--after-build", fake_build(root, "new", after), *args],
+            done = subprocess.run([sys.executable, TOOL, "HEAD", "--before-build",
+                                   fake_build(root, "old", before, caches[0]),
+                                   "--after-build", fake_build(root, "new", after, caches[1]), *args],
                                   capture_output=True, text=True, env=env)
             runs = []
             if os.path.exists(log):
@@ -152,11 +188,12 @@ class WholeComparison(unittest.TestCase):
             "new BM_Read/1", "old BM_Read/1", "new BM_Read/10", "old BM_Read/10", "new BM_Gone", "old BM_Gone",
             "old BM_X", "old Pre_BM_X", "new BM_New(2)"])
         out = done.stdout
-        self.assertIn("Above 1.1: io/BM_Read/10 (1.500)", out)
+        self.assertIn("Slower: io/BM_Read/10 (1.500)", out)
         self.assertIn("Only in HEAD:\n  old_only/BM_X\n  old_only/Pre_BM_X\n", out)
         self.assertIn("Only in this tree:\n  io/BM_New(2)", out)
         self.assertRegex(out, r"io/BM_Gone in this tree: broken")
-        self.assertRegex(out, r"io/BM_Read/1 +100 us +100 us +1\.000")
+        self.assertRegex(out, r"io/BM_Read/1 +100 us +100-100 +100 us +100-100 +1\.000")
+        self.assertNotIn("configured differently", out)
 
     def test_the_filter_and_the_programs_choose_what_runs(self):
         done, runs = self.run_compare({"a": {"BM_One": 1, "BM_Two": 2}, "b": {"BM_One": 1}},
@@ -164,7 +201,71 @@ class WholeComparison(unittest.TestCase):
                                       "--rounds", "1", "--filter", "One", "--programs", "bench_a")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(runs, ["old BM_One", "new BM_One"])
-        self.assertIn("Above 1.1: none", done.stdout)
+        self.assertIn("Slower: none", done.stdout)
+
+    def test_builds_configured_apart_are_named(self):
+        done, _ = self.run_compare(
+            {"a": {"BM_One": 1}}, {"a": {"BM_One": 1}}, "--rounds", "1",
+            caches=("VANTOREL_WERROR:BOOL=OFF\nVANTOREL_OLD:BOOL=ON\nCMAKE_CXX_FLAGS:STRING=\n",
+                    "VANTOREL_WERROR:BOOL=ON\nVANTOREL_NEW:BOOL=ON\nCMAKE_CXX_FLAGS:STRING=-march=native\n"
+                    "CMAKE_CXX_FLAGS_DEBUG:STRING=-g -O0\n"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        # An option only one build knows, or the flags of a build type
+        # neither was made in, are no difference of how they were built.
+        self.assertIn("The two builds were configured differently:\n"
+                      "  CMAKE_CXX_FLAGS: HEAD '', this tree '-march=native'\n"
+                      "  VANTOREL_WERROR: HEAD 'OFF', this tree 'ON'\n\n", done.stdout)
+
+
+# A cmake that logs its command line and, when configuring, writes a cache of
+# the -D options it was given on top of those already cached, as CMake does.
+FAKE_CMAKE = textwrap.dedent("""\
+    #!{python}
+    import os, sys
+    with open(os.environ["FAKE_LOG"], "a") as log:
+        log.write(" ".join(a for a in sys.argv[1:] if not a.startswith("/")) + "\\n")
+    if "-B" in sys.argv:
+        folder = sys.argv[sys.argv.index("-B") + 1]
+        os.makedirs(folder, exist_ok=True)
+        cache = os.path.join(folder, "CMakeCache.txt")
+        lines = open(cache).read().splitlines() if os.path.exists(cache) else []
+        lines += [a[2:] for a in sys.argv if a.startswith("-D") and a[2:] not in lines]
+        open(cache, "w").write("\\n".join(lines) + "\\n")
+    """)
+
+
+class Configuring(unittest.TestCase):
+    def test_every_build_is_configured_with_this_run_s_options_and_no_earlier_one_s(self):
+        with tempfile.TemporaryDirectory() as root:
+            tools = os.path.join(root, "tools")
+            os.makedirs(tools)
+            with open(os.path.join(tools, "cmake"), "w") as f:
+                f.write(FAKE_CMAKE.format(python=sys.executable))
+            os.chmod(os.path.join(tools, "cmake"), 0o755)
+            tree = os.path.join(root, "tree")
+            os.makedirs(os.path.join(tree, "bench"))
+            folder = os.path.join(tree, "build", "bench")
+            log = os.path.join(root, "log")
+            old = dict(os.environ)
+            os.environ.update(FAKE_LOG=log, PATH=tools + os.pathsep + old["PATH"])
+            os.environ.pop("CC", None)
+            os.environ.pop("CXX", None)
+            try:
+                cached = []
+                for extra in ("-DVANTOREL_PCH=ON", "-DVANTOREL_PCH=ON", ""):
+                    self.assertTrue(compare.build(tree, folder, set(), None, extra))
+                    with open(os.path.join(folder, "CMakeCache.txt")) as f:
+                        cached.append([line for line in f.read().splitlines() if line.startswith("VANTOREL_PCH")])
+            finally:
+                os.environ.clear()
+                os.environ.update(old)
+            with open(log) as f:
+                runs = f.read().splitlines()
+        # Configured each time; the options left out the third time are no
+        # longer in its cache.
+        self.assertEqual(len(runs), 3, runs)
+        self.assertTrue(all(r.startswith("-S") for r in runs), runs)
+        self.assertEqual(cached, [["VANTOREL_PCH=ON"], ["VANTOREL_PCH=ON"], []])
 
 
 if __name__ == "__main__":

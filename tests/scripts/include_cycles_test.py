@@ -104,6 +104,42 @@ class WholeTree(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("reaches up: collection/ColorValues.cpp:1 includes from settings/", out)
 
+    def test_settings_kept_in_a_subsystem_s_folder_that_its_core_never_reads_are_printed(self):
+        tree = {
+            "settings/AppState.h": '#include "search/SearchDefaults.h"\n#include "collection/CollectionDefaults.h"\n'
+                                   '#include "common/FileOpen.h"\n',
+            "search/SearchDefaults.h": "",
+            "search/SearchDefaults.cpp": '#include "search/SearchDefaults.h"\n',
+            "search/WinSearch.cpp": QT + '#include "search/SearchDefaults.h"\n',
+            "collection/CollectionDefaults.h": "",
+            "collection/SpectrumDisplay.cpp": '#include "collection/CollectionDefaults.h"\n',
+            "common/FileOpen.h": "",
+        }
+        code, out = run(tree)
+        # Its own .cpp and the windows are no reason to keep it there; a core
+        # reader elsewhere is, and so is a folder every other builds on.
+        self.assertEqual((code, out), (1, "settings' own: settings/AppState.h:1 includes search/SearchDefaults.h, "
+                                          "which no core file outside settings/ reads\n"))
+        tree["search/SearchEngine.cpp"] = '#include "search/SearchDefaults.h"\n'
+        self.assertEqual(run(tree), (0, ""))
+
+    def test_units_of_one_folder_that_need_each_other_are_printed_on_request(self):
+        tree = {
+            "formats/Cgats17Import.h": "",
+            "formats/Cgats17Import.cpp": '#include "formats/Cgats17Import.h"\n#include "formats/TextImportRun.h"\n',
+            "formats/TextImportRun.h": '#include "formats/Cgats17Import.h"\n',
+            "formats/CgatsExport.cpp": '#include "formats/TextImportRun.h"\n',
+        }
+        code, out = run(tree, "--units")
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines()[0], "unit cycle: formats/Cgats17Import formats/TextImportRun")
+        self.assertIn("formats/Cgats17Import -> formats/TextImportRun  (formats/Cgats17Import.cpp:2)", out)
+        # A folder's circles are no rule of the plain check.
+        self.assertEqual(run(tree), (0, ""))
+        tree["formats/TextImportRun.h"] = '#include "formats/ImportMessages.h"\n'
+        tree["formats/Cgats17Import.h"] = '#include "formats/ImportMessages.h"\n'
+        self.assertEqual(run(tree, "--units"), (0, ""))
+
 
 APP = QT + "class App {\npublic:\n    virtual void Quit();\n    int Windows() const { return 1; }\n};\n"
 CALL = "int Probe(App& app) { app.Quit(); return app.Windows(); }\n"

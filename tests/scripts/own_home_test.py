@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """tests/own_home.sh, run by a caller whose own home is a folder made here: a
-program that writes into its home and configuration folders, as Qt's file
-dialog and our preferences do, leaves the caller's folders as they were; the
-home it had is gone after; its exit code and the signal that ended it come
+program that writes into its home, configuration and temporary folders, as
+Qt's file dialog and our preferences do, leaves the caller's folders and the
+caller's temporary folder as they were; the home it had is gone after; its exit code and the signal that ended it come
 back unchanged."""
 import os
 import signal
@@ -14,7 +14,7 @@ LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "own_h
 
 # Writes where a user's settings go and prints the folders it was given.
 WRITER = r'''
-for d in "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"; do
+for d in "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"; do
   mkdir -p "$d" && echo written >"$d/probe" || exit 9
   echo "$d"
 done
@@ -47,9 +47,10 @@ class OwnHome(unittest.TestCase):
             done = self.launch(WRITER, top)
             self.assertEqual(done.returncode, 0, done.stderr)
             given = done.stdout.split()
-            self.assertEqual(len(given), 6, done.stdout)
+            self.assertEqual(len(given), 7, done.stdout)
             for folder in given:
                 self.assertFalse(os.path.realpath(folder).startswith(os.path.realpath(caller) + os.sep), folder)
+                self.assertNotEqual(os.path.realpath(folder), os.path.realpath(os.path.join(top, "tmp")), folder)
                 self.assertFalse(os.path.exists(folder), folder + " stayed after the program ended")
             self.assertEqual(files_under(caller), [os.path.join(".config", "QtProject.conf")])
             with open(os.path.join(caller, ".config", "QtProject.conf")) as f:

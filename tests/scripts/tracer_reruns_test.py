@@ -62,7 +62,9 @@ def tiny_test(folder, name, out, end, again=None):
     or ctest does not run it (an end of NOT_RUN's). Run again, it "passes",
     "crashes" as before, "vanishes" from the file, or is "not run" for want
     of a file its first run took away."""
-    command, properties = sys.executable, "TIMEOUT 1 SKIP_RETURN_CODE 77"
+    # Only a hang waits out its limit: the others have one that a loaded
+    # machine of one core, starting Python, stays far below.
+    command, properties = sys.executable, f"TIMEOUT {1 if end == 'hang' else 60} SKIP_RETURN_CODE 77"
     if end.startswith("skipped"):
         properties += " " + GTEST_SKIP
     if end in NOT_RUN:

@@ -124,18 +124,21 @@ TEST(SpecimenStorage, ALargeBlockIsFaultedInAStretchAheadOfTheSpecimensMadeAndNo
     const auto* block = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(made[0].get()) & ~(2 * kMiB - 1));
     const std::size_t span = kClaimed * sizeof(Specimen);
 
-    // The stretch ahead, 32 MiB, is filled; past it nothing more comes, where
-    // an unbounded filling would reach far beyond within milliseconds.
+    // The stretch ahead, 32 MiB, is filled, and there the filling waits for
+    // the reader: an unbounded one would never wait. The guard is far above
+    // the milliseconds the filling takes.
     using namespace std::chrono_literals;
     const auto resident = [&] { return Resident(block, span); };
-    EXPECT_TRUE(ComesTrueWithin(10s, [&] { return resident() >= 32 * kMiB; })) << resident();
-    EXPECT_FALSE(ComesTrueWithin(500ms, [&] { return resident() > 40 * kMiB; })) << resident();
+    ASSERT_TRUE(ComesTrueWithin(60s, [&] { return storage->FillingWaits(); })) << resident();
+    EXPECT_GE(resident(), 32 * kMiB);
+    EXPECT_LE(resident(), 40 * kMiB);
 
     for (int i = 0; i < 20000; ++i)
         made.push_back(storage->MakeSpecimen());
     const std::size_t taken = 20000 * sizeof(Specimen);
-    EXPECT_TRUE(ComesTrueWithin(10s, [&] { return resident() >= taken + 32 * kMiB; })) << resident() - taken;
-    EXPECT_FALSE(ComesTrueWithin(500ms, [&] { return resident() > taken + 48 * kMiB; })) << resident() - taken;
+    ASSERT_TRUE(ComesTrueWithin(60s, [&] { return storage->FillingWaits(); })) << resident() - taken;
+    EXPECT_GE(resident(), taken + 32 * kMiB);
+    EXPECT_LE(resident(), taken + 48 * kMiB);
     const std::size_t further = resident();
 
     storage.reset();

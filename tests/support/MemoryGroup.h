@@ -8,6 +8,12 @@
 #include <fstream>
 #include <string>
 
+// Why a test that needs a memory control group of its own skips: the one
+// reason, so the run's end names it once.
+inline constexpr const char* kNoMemoryGroup =
+    "no memory control group can be made here: that takes root, or a group whose memory controller is handed "
+    "down to this user";
+
 // A memory control group made anew below the process's own (version 1, or
 // version 2 where its parent hands the memory controller down), or empty
 // where the machine gives none.

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -67,6 +69,29 @@ public:
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 };
+
+// How many of this process's inotify watches are on `folder`: a folder the
+// file system model follows is watched, on Linux, through inotify.
+int WatchesOn(const std::filesystem::path& folder)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return -1;
+    int n = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(fd.path(), error).string() != "anon_inode:inotify")
+            continue;
+        std::ifstream fdinfo("/proc/self/fdinfo/" + fd.path().filename().string());
+        for (std::string line; std::getline(fdinfo, line);) {
+            const std::size_t at = line.find(" ino:");
+            if (line.rfind("inotify ", 0) == 0 && at != std::string::npos &&
+                std::stoull(line.substr(at + 5), nullptr, 16) == info.st_ino)
+                ++n;
+        }
+    }
+    return n;
+}
 
 } // namespace
 
@@ -255,6 +280,7 @@ TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
         std::filesystem::remove(temp / "b.txt");
         QPointer<QFileDialog> dialog;
         QPointer<QFileSystemModel> model;
+        int watchedWhileShown = 0;
         const std::string chosen = AnsweringDialog(
             [&](QFileDialog& d) {
                 dialog = &d;
@@ -264,6 +290,7 @@ TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
                 // Answered once the folder is listed, and so followed.
                 while (model && model->rowCount(model->index(Q(temp.Path()))) < 1 && waited.elapsed() < 20000)
                     QApplication::processEvents(QEventLoop::AllEvents, 50);
+                watchedWhileShown = WatchesOn(temp.Path());
                 // Should the answer not take, the call still returns.
                 QTimer::singleShot(5000, &d, [&d] { d.reject(); });
                 if (d.acceptMode() == QFileDialog::AcceptOpen) {
@@ -285,12 +312,12 @@ TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
         const QModelIndex folder = model->index(Q(temp.Path()));
         ASSERT_EQ(model->rowCount(folder), 1);
 
+        // Followed while shown, and no longer once hidden: a change there
+        // goes unseen.
+        EXPECT_GE(watchedWhileShown, 1);
+        EXPECT_EQ(WatchesOn(temp.Path()), 0);
         Put(temp / "b.txt", "b");
-        QElapsedTimer waited;
-        waited.start();
-        // A followed folder lists the new file within milliseconds.
-        while (waited.elapsed() < 1500 && model->rowCount(folder) == 1)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QApplication::processEvents();
         EXPECT_EQ(model->rowCount(folder), 1);
     }
 }
