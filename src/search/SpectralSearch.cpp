@@ -2,44 +2,79 @@
 
 #include "collection/ViewConditions.h"
 #include "colour/Integration.h"
+#include "common/Dispatch.h"
 #include "common/TextCompare.h"
 #include "common/ParallelFor.h"
 #include "specimen/Specimen.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Candidates whose exact sums run side by side.
+constexpr std::size_t kLanes = 8;
 
 struct Candidate {
     const std::shared_ptr<Specimen>* specimen;
     const std::string* title;
 };
 
-// True when the sum of squared differences certainly reaches `bound`: a
-// cheap early exit that leaves the exact RMSE to the one shared formula.
-bool ClearlyApart(const double* a, const double* b, double bound)
+// The sums of squared differences of `ref` against each of L grids, the
+// first `count` of them wanted, each summed in the order i = 0 .. 400 as the shared RMSE sums
+// it, so its RMSE is that one to the last bit; the L sums run side by side,
+// none waiting on another's last step. A running sum only grows, so the
+// whole lot is dropped (false) once every sum is above `bound`.
+[[gnu::always_inline]] inline bool SumsInLanes(const double* ref, const double* const* grids, std::size_t count,
+                                               double bound, double* sums)
 {
+    static_assert(kLanes == 8);
+    typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
     constexpr std::size_t kBlock = 40;
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    std::size_t i = 0;
-    for (std::size_t end = kBlock; end <= Specimen::kGridSize; end += kBlock) {
-        for (; i + 4 <= end; i += 4) {
-            const double d0 = a[i] - b[i], d1 = a[i + 1] - b[i + 1];
-            const double d2 = a[i + 2] - b[i + 2], d3 = a[i + 3] - b[i + 3];
-            s0 += d0 * d0;
-            s1 += d1 * d1;
-            s2 += d2 * d2;
-            s3 += d3 * d3;
+    const double *g0 = grids[0], *g1 = grids[1], *g2 = grids[2], *g3 = grids[3];
+    const double *g4 = grids[4], *g5 = grids[5], *g6 = grids[6], *g7 = grids[7];
+    Lanes s = {};
+    double at[kLanes];
+    for (std::size_t i = 0, end = kBlock;; end = std::min(end + kBlock, Specimen::kGridSize)) {
+        for (; i < end; ++i) {
+            const Lanes c = {g0[i], g1[i], g2[i], g3[i], g4[i], g5[i], g6[i], g7[i]};
+            const Lanes d = ref[i] - c;
+            s += d * d;
         }
-        if ((s0 + s1) + (s2 + s3) > bound)
-            return true;
+        std::memcpy(at, &s, sizeof at);
+        if (i == Specimen::kGridSize)
+            break;
+        bool apart = true;
+        for (std::size_t k = 0; k < count; ++k)
+            apart &= at[k] > bound;
+        if (apart)
+            return false;
     }
-    return false;
+    std::copy(at, at + count, sums);
+    return true;
+}
+
+// Built for AVX-512 and AVX too (without fused multiply-add, so each lane
+// rounds as the plain sum does).
+bool SumsSideBySide(const double* ref, const double* const* grids, std::size_t count, double bound, double* sums)
+{
+    const auto run = [&] { return SumsInLanes(ref, grids, count, bound, sums); };
+    return Dispatch::Run<Dispatch::Extension::Avx512>(run, [&] { return Dispatch::Run<Dispatch::Extension::Avx>(run); });
+}
+
+// A name's case-folded hash: names whose hashes differ differ, ignoring case.
+uint64_t NameHash(const std::string& name)
+{
+    uint64_t h = 14695981039346656037ULL;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
+    return h;
 }
 
 // A spectrum in brief: its mean over the grid and over each band of it, the
@@ -55,9 +90,10 @@ struct Summary {
     double Band[kBands];
     double Largest;
     std::size_t Index;
+    uint64_t Name;  // NameHash of its Id1
 };
 
-Summary Summarise(const double* x, std::size_t index)
+Summary Summarise(const double* x, std::size_t index, const std::string& name)
 {
     // The bands are summed side by side, each in its own order, and the
     // largest magnitude is kept in four lanes: no running value waits on
@@ -87,6 +123,7 @@ Summary Summarise(const double* x, std::size_t index)
     out.Mean = sum / static_cast<double>(Specimen::kGridSize);
     out.Largest = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
     out.Index = index;
+    out.Name = NameHash(name);
     return out;
 }
 
@@ -149,15 +186,17 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     // exist at once, however many candidates there are.
     using Grid = std::array<double, Specimen::kGridSize>;
     std::vector<Grid> referenceGrids(references.size());
+    std::vector<Summary> refs(references.size());
     ParallelFor(references.size(), 256, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            if (const Specimen* ref = references[i].get())
+        for (std::size_t i = begin; i < end; ++i) {
+            refs[i].Index = i;
+            if (const Specimen* ref = references[i].get()) {
                 ref->Data1nm.ReadInto(referenceGrids[i]);
+                refs[i] = Summarise(referenceGrids[i].data(), i, ref->Id1);
+            }
+        }
     });
-    std::vector<Summary> refs;
-    for (std::size_t i = 0; i < references.size(); ++i)
-        if (references[i])
-            refs.push_back(Summarise(referenceGrids[i].data(), i));
+    std::erase_if(refs, [&](const Summary& m) { return !references[m.Index]; });
     // References in the order of their means, each piece's candidates too:
     // a reference looks only at the candidates within its reach.
     std::sort(refs.begin(), refs.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
@@ -186,17 +225,23 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     ParallelFor(candidates.size(), share, [&](std::size_t begin, std::size_t end) {
         std::vector<Match>& local = foundByShare[begin / share];
         std::vector<Grid> grids(std::min(piece, end - begin));
+        std::vector<uint64_t> names(grids.size());
+        std::vector<std::size_t> placed(grids.size());  // the candidate at each place of the piece
         std::vector<Summary> byMean;
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
+        std::vector<std::size_t> near;       // a reference's candidates left to try, by place
+        std::vector<bool> moved;
         for (std::size_t from = begin; from < end; from += piece) {
-            const std::size_t to = std::min(end, from + piece);
+            const std::size_t to = std::min(end, from + piece), n = to - from;
             byMean.clear();
             unordered.clear();
             double largest = 0;
             for (std::size_t c = from; c < to; ++c) {
                 Grid& g = grids[c - from];
-                (*candidates[c].specimen)->Data1nm.ReadInto(g);
-                const Summary m = Summarise(g.data(), c);
+                const Specimen& candidate = **candidates[c].specimen;
+                candidate.Data1nm.ReadInto(g);
+                const Summary m = Summarise(g.data(), c, candidate.Id1);
+                names[c - from] = m.Name;
                 if (std::isnan(m.Mean) || std::isnan(m.Largest))
                     unordered.push_back(c);
                 else {
@@ -205,20 +250,33 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 }
             }
             std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
-            const auto tryCandidate = [&](const Summary& m, std::size_t c) {
-                const Specimen& ref = *references[m.Index];
-                const Specimen& candidate = **candidates[c].specimen;
-                const Grid& g = grids[c - from];
-                if (ClearlyApart(referenceGrids[m.Index].data(), g.data(), bound))
-                    return;
-                const double r = ColorModule::RMSE(referenceGrids[m.Index], g);
-                if (r < tolerance && !EqualsIgnoringCase(ref.Id1, candidate.Id1))
-                    local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
-            };
+            // The grids in the order of their means, those with none last:
+            // neighbouring references then try neighbouring grids, which are
+            // still in the cache.
+            for (std::size_t k = 0; k < byMean.size(); ++k)
+                placed[k] = byMean[k].Index;
+            std::copy(unordered.begin(), unordered.end(), placed.begin() + static_cast<std::ptrdiff_t>(byMean.size()));
+            moved.assign(n, false);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (moved[k] || placed[k] - from == k)
+                    continue;
+                const Grid held = grids[k];
+                const uint64_t heldName = names[k];
+                std::size_t at = k;
+                for (std::size_t next; (next = placed[at] - from) != k; at = next) {
+                    grids[at] = grids[next];
+                    names[at] = names[next];
+                    moved[at] = true;
+                }
+                grids[at] = held;
+                names[at] = heldName;
+                moved[at] = true;
+            }
             for (const Summary& m : refs) {
+                near.clear();
                 if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
-                    for (const Summary& c : byMean)
-                        tryCandidate(m, c.Index);
+                    for (std::size_t k = 0; k < byMean.size(); ++k)
+                        near.push_back(k);
                 } else {
                     // The largest of this piece bounds the rounding of each of its means.
                     const double reach = tolerance * (1 + 1e-9) + 1e-12 * (m.Largest + largest);
@@ -226,23 +284,49 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                                                   [](const Summary& a, double v) { return a.Mean < v; });
                     for (auto it = first; it != byMean.end() && it->Mean <= m.Mean + reach; ++it)
                         if (!BandsApart(m, *it, bound))
-                            tryCandidate(m, it->Index);
+                            near.push_back(static_cast<std::size_t>(it - byMean.begin()));
                 }
-                for (std::size_t c : unordered)
-                    tryCandidate(m, c);
+                for (std::size_t k = byMean.size(); k < n; ++k)
+                    near.push_back(k);
+                const double* ref = referenceGrids[m.Index].data();
+                for (std::size_t k = 0; k < near.size(); k += kLanes) {
+                    const std::size_t count = std::min(kLanes, near.size() - k);
+                    const double* tried[kLanes];
+                    for (std::size_t j = 0; j < kLanes; ++j)
+                        tried[j] = grids[near[k + (j < count ? j : 0)]].data();
+                    double sums[kLanes];
+                    if (!SumsSideBySide(ref, tried, count, bound, sums))
+                        continue;
+                    for (std::size_t j = 0; j < count; ++j) {
+                        const double r = ColorModule::RMSEOfSquares(sums[j]);
+                        const std::size_t p = near[k + j], c = placed[p];
+                        if (r < tolerance
+                            && (names[p] != m.Name
+                                || !EqualsIgnoringCase(references[m.Index]->Id1, (*candidates[c].specimen)->Id1)))
+                            local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
+                    }
+                }
             }
         }
-        std::sort(local.begin(), local.end(),
-                  [](const Match& a, const Match& b) { return a.reference < b.reference; });
-        local.shrink_to_fit();
+        // By reference, in one pass over them: a share of a search of
+        // thousands of references holds a great many matches.
+        std::vector<uint32_t> starts(references.size() + 1, 0);
+        for (const Match& m : local)
+            ++starts[m.reference + 1];
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        std::vector<Match> byReference(local.size());
+        for (const Match& m : local)
+            byReference[starts[m.reference]++] = m;
+        local = std::move(byReference);
     });
 
-    // Each reference's matches gathered from every share, in the found order
-    // (shares and their candidates as the candidates stand), then by RMSE
-    // keeping that order among equals as the group's own sort does (a
-    // match's RMSE is a number), so that sort has nothing left to move.
-    std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
-    ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
+    // Each reference's matches gathered from every share and put in the
+    // group by RMSE, equals in the found order (that of the candidates), as
+    // the group's own sort leaves them (a match's RMSE is a number), so that
+    // sort has nothing left to move. Each group is filled on one thread.
+    std::atomic<std::size_t> lost{0};
+    ParallelFor(references.size(), 32, [&](std::size_t begin, std::size_t end) {
         const auto inBlock = [&](const std::vector<Match>& ofShare) {
             const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
             return std::pair(std::lower_bound(ofShare.begin(), ofShare.end(), begin, below),
@@ -252,24 +336,25 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         for (const std::vector<Match>& ofShare : foundByShare)
             for (auto [it, last] = inBlock(ofShare); it != last; ++it)
                 ++counts[it->reference - begin];
+        std::vector<std::vector<std::pair<std::size_t, double>>> found(end - begin);
         for (std::size_t i = begin; i < end; ++i)
-            found[i].reserve(counts[i - begin]);
+            found[i - begin].reserve(counts[i - begin]);
         for (const std::vector<Match>& ofShare : foundByShare)
             for (auto [it, last] = inBlock(ofShare); it != last; ++it)
-                found[it->reference].emplace_back(it->candidate, it->rmse);
+                found[it->reference - begin].emplace_back(it->candidate, it->rmse);
+        std::size_t lostHere = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            auto& f = found[i];
-            std::sort(f.begin(), f.end());
-            std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            auto& f = found[i - begin];
+            std::sort(f.begin(), f.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second || (a.second == b.second && a.first < b.first);
+            });
+            for (const auto& [c, r] : f)
+                if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
+                    ++lostHere;
+            matches[i].Sort();
+            f = {};
         }
+        lost += lostHere;
     });
-
-    std::size_t lost = 0;
-    for (std::size_t i = 0; i < references.size(); ++i) {
-        for (const auto& [c, r] : found[i])
-            if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
-                ++lost;
-        matches[i].Sort();
-    }
     return lost;
 }
