@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -26,45 +27,102 @@ struct Candidate {
     const std::string* title;
 };
 
-// The sums of squared differences of `ref` against each of L grids, the
-// first `count` of them wanted, each summed in the order i = 0 .. 400 as the shared RMSE sums
-// it, so its RMSE is that one to the last bit; the L sums run side by side,
-// none waiting on another's last step. A running sum only grows, so the
-// whole lot is dropped (false) once every sum is above `bound`.
-[[gnu::always_inline]] inline bool SumsInLanes(const double* ref, const double* const* grids, std::size_t count,
-                                               double bound, double* sums)
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+
+// Values i .. i + 7 of eight rows, as eight lanes of each of those values.
+[[gnu::always_inline]] inline void Columns(const double* const* rows, std::size_t i, Lanes (&c)[kLanes])
 {
     static_assert(kLanes == 8);
-    typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+    Lanes r[kLanes];
+    for (std::size_t k = 0; k < kLanes; ++k)
+        std::memcpy(&r[k], rows[k] + i, sizeof r[k]);
+    // In three rounds of pairs: neighbours, pairs of neighbours, then halves.
+    const Lanes t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 2, 10, 4, 12, 6, 14);
+    const Lanes t1 = __builtin_shufflevector(r[0], r[1], 1, 9, 3, 11, 5, 13, 7, 15);
+    const Lanes t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 2, 10, 4, 12, 6, 14);
+    const Lanes t3 = __builtin_shufflevector(r[2], r[3], 1, 9, 3, 11, 5, 13, 7, 15);
+    const Lanes t4 = __builtin_shufflevector(r[4], r[5], 0, 8, 2, 10, 4, 12, 6, 14);
+    const Lanes t5 = __builtin_shufflevector(r[4], r[5], 1, 9, 3, 11, 5, 13, 7, 15);
+    const Lanes t6 = __builtin_shufflevector(r[6], r[7], 0, 8, 2, 10, 4, 12, 6, 14);
+    const Lanes t7 = __builtin_shufflevector(r[6], r[7], 1, 9, 3, 11, 5, 13, 7, 15);
+    const Lanes u0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Lanes u1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const Lanes u2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Lanes u3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    const Lanes u4 = __builtin_shufflevector(t4, t6, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Lanes u5 = __builtin_shufflevector(t4, t6, 2, 3, 10, 11, 6, 7, 14, 15);
+    const Lanes u6 = __builtin_shufflevector(t5, t7, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Lanes u7 = __builtin_shufflevector(t5, t7, 2, 3, 10, 11, 6, 7, 14, 15);
+    c[0] = __builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[1] = __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[2] = __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[3] = __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[4] = __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[5] = __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[6] = __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[7] = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// The sums of squared differences of eight pairs of grids, refs[k] and
+// grids[k] (with one reference, refs[0] and each of the grids), the first
+// `count` of them wanted, each summed in the order i = 0 .. 400 as the shared
+// RMSE sums it, so its RMSE is that one to the last bit; the eight sums run
+// side by side, a lane each, none waiting on another's last step. A running
+// sum only grows, so the lot is dropped (false) once every wanted sum is
+// above `bound`.
+template <bool oneReference>
+[[gnu::always_inline]] inline bool SumsInLanes(const double* const* refs, const double* const* grids,
+                                               std::size_t count, double bound, double* sums)
+{
     constexpr std::size_t kBlock = 40;
-    const double *g0 = grids[0], *g1 = grids[1], *g2 = grids[2], *g3 = grids[3];
-    const double *g4 = grids[4], *g5 = grids[5], *g6 = grids[6], *g7 = grids[7];
     Lanes s = {};
     double at[kLanes];
-    for (std::size_t i = 0, end = kBlock;; end = std::min(end + kBlock, Specimen::kGridSize)) {
-        for (; i < end; ++i) {
-            const Lanes c = {g0[i], g1[i], g2[i], g3[i], g4[i], g5[i], g6[i], g7[i]};
-            const Lanes d = ref[i] - c;
-            s += d * d;
+    std::size_t i = 0;
+    for (; i + kLanes <= Specimen::kGridSize; i += kLanes) {
+        Lanes c[kLanes], r[kLanes];
+        Columns(grids, i, c);
+        if constexpr (oneReference) {
+            for (std::size_t j = 0; j < kLanes; ++j) {
+                const Lanes d = refs[0][i + j] - c[j];
+                s += d * d;
+            }
+        } else {
+            Columns(refs, i, r);
+            for (std::size_t j = 0; j < kLanes; ++j) {
+                const Lanes d = r[j] - c[j];
+                s += d * d;
+            }
         }
-        std::memcpy(at, &s, sizeof at);
-        if (i == Specimen::kGridSize)
-            break;
-        bool apart = true;
-        for (std::size_t k = 0; k < count; ++k)
-            apart &= at[k] > bound;
-        if (apart)
-            return false;
+        if ((i + kLanes) % kBlock == 0) {
+            std::memcpy(at, &s, sizeof at);
+            bool apart = true;
+            for (std::size_t k = 0; k < count; ++k)
+                apart &= at[k] > bound;
+            if (apart)
+                return false;
+        }
     }
+    for (; i < Specimen::kGridSize; ++i) {
+        Lanes c, r;
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            c[k] = grids[k][i];
+            r[k] = refs[oneReference ? 0 : k][i];
+        }
+        const Lanes d = r - c;
+        s += d * d;
+    }
+    std::memcpy(at, &s, sizeof at);
     std::copy(at, at + count, sums);
     return true;
 }
 
 // Built for AVX-512 and AVX too (without fused multiply-add, so each lane
 // rounds as the plain sum does).
-bool SumsSideBySide(const double* ref, const double* const* grids, std::size_t count, double bound, double* sums)
+template <bool oneReference>
+bool SumsSideBySide(const double* const* refs, const double* const* grids, std::size_t count, double bound,
+                    double* sums)
 {
-    const auto run = [&] { return SumsInLanes(ref, grids, count, bound, sums); };
+    const auto run = [&] { return SumsInLanes<oneReference>(refs, grids, count, bound, sums); };
     return Dispatch::Run<Dispatch::Extension::Avx512>(run, [&] { return Dispatch::Run<Dispatch::Extension::Avx>(run); });
 }
 
@@ -226,11 +284,17 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         std::vector<Match>& local = foundByShare[begin / share];
         std::vector<Grid> grids(std::min(piece, end - begin));
         std::vector<uint64_t> names(grids.size());
-        std::vector<std::size_t> placed(grids.size());  // the candidate at each place of the piece
+        std::vector<std::size_t> origin(grids.size());  // the candidate of each place, from the piece's first
+        std::vector<std::size_t> slot(grids.size());    // where the grid of each place lies
         std::vector<Summary> byMean;
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
         std::vector<std::size_t> near;       // a reference's candidates left to try, by place
         std::vector<bool> moved;
+        struct Waiting {
+            const Summary* reference;
+            std::size_t place;
+        };
+        std::vector<Waiting> waiting;  // pairs of several references, to be tried eight at a time
         for (std::size_t from = begin; from < end; from += piece) {
             const std::size_t to = std::min(end, from + piece), n = to - from;
             byMean.clear();
@@ -243,35 +307,64 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 const Summary m = Summarise(g.data(), c, candidate.Id1);
                 names[c - from] = m.Name;
                 if (std::isnan(m.Mean) || std::isnan(m.Largest))
-                    unordered.push_back(c);
+                    unordered.push_back(c - from);
                 else {
                     byMean.push_back(m);
                     largest = std::max(largest, m.Largest);
                 }
             }
             std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
-            // The grids in the order of their means, those with none last:
-            // neighbouring references then try neighbouring grids, which are
-            // still in the cache.
+            // The places of the grids: in the order of their means, those
+            // with none last. With many references the grids are moved to
+            // their places, so that neighbouring references try neighbouring
+            // grids, still in the cache; one move a grid is little beside
+            // that many references.
             for (std::size_t k = 0; k < byMean.size(); ++k)
-                placed[k] = byMean[k].Index;
-            std::copy(unordered.begin(), unordered.end(), placed.begin() + static_cast<std::ptrdiff_t>(byMean.size()));
-            moved.assign(n, false);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (moved[k] || placed[k] - from == k)
-                    continue;
-                const Grid held = grids[k];
-                const uint64_t heldName = names[k];
-                std::size_t at = k;
-                for (std::size_t next; (next = placed[at] - from) != k; at = next) {
-                    grids[at] = grids[next];
-                    names[at] = names[next];
+                origin[k] = byMean[k].Index - from;
+            std::copy(unordered.begin(), unordered.end(), origin.begin() + static_cast<std::ptrdiff_t>(byMean.size()));
+            std::copy(origin.begin(), origin.begin() + static_cast<std::ptrdiff_t>(n), slot.begin());
+            if (refs.size() >= n) {
+                moved.assign(n, false);
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (moved[k] || slot[k] == k)
+                        continue;
+                    const Grid held = grids[k];
+                    std::size_t at = k;
+                    for (std::size_t next; (next = slot[at]) != k; at = next) {
+                        grids[at] = grids[next];
+                        moved[at] = true;
+                    }
+                    grids[at] = held;
                     moved[at] = true;
                 }
-                grids[at] = held;
-                names[at] = heldName;
-                moved[at] = true;
+                std::iota(slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(n), 0);
             }
+            // A match is a pair whose RMSE is below the tolerance and whose names differ.
+            const auto settle = [&](const Summary& m, std::size_t place, double sum) {
+                const double r = ColorModule::RMSEOfSquares(sum);
+                const std::size_t p = origin[place], c = from + p;
+                if (r < tolerance
+                    && (names[p] != m.Name
+                        || !EqualsIgnoringCase(references[m.Index]->Id1, (*candidates[c].specimen)->Id1)))
+                    local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
+            };
+            const auto tryWaiting = [&] {
+                const std::size_t count = waiting.size();
+                if (count == 0)
+                    return;
+                const double* pairs[kLanes];
+                const double* tried[kLanes];
+                for (std::size_t j = 0; j < kLanes; ++j) {
+                    const Waiting& w = waiting[j < count ? j : 0];
+                    pairs[j] = referenceGrids[w.reference->Index].data();
+                    tried[j] = grids[slot[w.place]].data();
+                }
+                double sums[kLanes];
+                if (SumsSideBySide<false>(pairs, tried, count, bound, sums))
+                    for (std::size_t j = 0; j < count; ++j)
+                        settle(*waiting[j].reference, waiting[j].place, sums[j]);
+                waiting.clear();
+            };
             for (const Summary& m : refs) {
                 near.clear();
                 if (std::isnan(m.Mean) || std::isnan(m.Largest)) {
@@ -288,25 +381,26 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 }
                 for (std::size_t k = byMean.size(); k < n; ++k)
                     near.push_back(k);
+                // Eight at a time against this reference; the few left over
+                // wait for others' to make up eight.
                 const double* ref = referenceGrids[m.Index].data();
-                for (std::size_t k = 0; k < near.size(); k += kLanes) {
-                    const std::size_t count = std::min(kLanes, near.size() - k);
+                std::size_t k = 0;
+                for (; k + kLanes <= near.size(); k += kLanes) {
                     const double* tried[kLanes];
                     for (std::size_t j = 0; j < kLanes; ++j)
-                        tried[j] = grids[near[k + (j < count ? j : 0)]].data();
+                        tried[j] = grids[slot[near[k + j]]].data();
                     double sums[kLanes];
-                    if (!SumsSideBySide(ref, tried, count, bound, sums))
-                        continue;
-                    for (std::size_t j = 0; j < count; ++j) {
-                        const double r = ColorModule::RMSEOfSquares(sums[j]);
-                        const std::size_t p = near[k + j], c = placed[p];
-                        if (r < tolerance
-                            && (names[p] != m.Name
-                                || !EqualsIgnoringCase(references[m.Index]->Id1, (*candidates[c].specimen)->Id1)))
-                            local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
-                    }
+                    if (SumsSideBySide<true>(&ref, tried, kLanes, bound, sums))
+                        for (std::size_t j = 0; j < kLanes; ++j)
+                            settle(m, near[k + j], sums[j]);
+                }
+                for (; k < near.size(); ++k) {
+                    waiting.push_back({&m, near[k]});
+                    if (waiting.size() == kLanes)
+                        tryWaiting();
                 }
             }
+            tryWaiting();
         }
         // By reference, in one pass over them: a share of a search of
         // thousands of references holds a great many matches.
