@@ -126,13 +126,14 @@ bool SumsSideBySide(const double* const* refs, const double* const* grids, std::
     return Dispatch::Run<Dispatch::Extension::Avx512>(run, [&] { return Dispatch::Run<Dispatch::Extension::Avx>(run); });
 }
 
-// A name's case-folded hash: names whose hashes differ differ, ignoring case.
+// A name's case-folded hash, never 0: names whose hashes differ differ,
+// ignoring case.
 uint64_t NameHash(const std::string& name)
 {
     uint64_t h = 14695981039346656037ULL;
     for (char c : name)
         h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
-    return h;
+    return h == 0 ? 1 : h;
 }
 
 // A spectrum in brief: its mean over the grid and over each band of it, the
@@ -148,10 +149,9 @@ struct Summary {
     double Band[kBands];
     double Largest;
     std::size_t Index;
-    uint64_t Name;  // NameHash of its Id1
 };
 
-Summary Summarise(const double* x, std::size_t index, const std::string& name)
+Summary Summarise(const double* x, std::size_t index)
 {
     // The bands are summed side by side, each in its own order, and the
     // largest magnitude is kept in four lanes: no running value waits on
@@ -181,23 +181,62 @@ Summary Summarise(const double* x, std::size_t index, const std::string& name)
     out.Mean = sum / static_cast<double>(Specimen::kGridSize);
     out.Largest = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
     out.Index = index;
-    out.Name = NameHash(name);
     return out;
 }
 
-// True when the bands alone show the sum of squared differences is above
-// `bound`, each band's difference first shrunk by what rounding can have
-// made of it.
-bool BandsApart(const Summary& a, const Summary& b, double bound)
-{
-    const double slack = 1e-12 * (a.Largest + b.Largest);
-    double s = 0;
-    for (std::size_t k = 0; k < kBands; ++k) {
-        const double d = std::max(0.0, std::fabs(a.Band[k] - b.Band[k]) - slack);
-        const double width = static_cast<double>(k + 1 == kBands ? Specimen::kGridSize - k * kBandWidth : kBandWidth);
-        s += width * d * d;
+// The band means of a piece's grids, in their places, band by band, eight
+// places to a lane group (the last group filled out with zeros).
+struct BandColumns {
+    std::vector<double> Band[kBands];
+    std::vector<double> Largest;
+
+    void Fill(const std::vector<Summary>& byMean)
+    {
+        const std::size_t size = (byMean.size() + kLanes - 1) / kLanes * kLanes;
+        for (std::size_t k = 0; k < kBands; ++k) {
+            Band[k].assign(size, 0.0);
+            for (std::size_t p = 0; p < byMean.size(); ++p)
+                Band[k][p] = byMean[p].Band[k];
+        }
+        Largest.assign(size, 0.0);
+        for (std::size_t p = 0; p < byMean.size(); ++p)
+            Largest[p] = byMean[p].Largest;
     }
-    return s > bound;
+};
+
+// Appends to `near` the places in [first, last) that the bands alone do not
+// show apart from `m`: where the sum over bands of (width) x (difference of
+// the band means)^2, each difference first shrunk by what rounding can have
+// made of it, is not above `bound`. Eight places side by side.
+[[gnu::always_inline]] inline void NotApartInLanes(const Summary& m, const BandColumns& columns, std::size_t first,
+                                                   std::size_t last, double bound, std::vector<std::size_t>& near)
+{
+    for (std::size_t p = first / kLanes * kLanes; p < last; p += kLanes) {
+        Lanes largest;
+        std::memcpy(&largest, columns.Largest.data() + p, sizeof largest);
+        const Lanes slack = 1e-12 * (m.Largest + largest);
+        Lanes s = {};
+        for (std::size_t k = 0; k < kBands; ++k) {
+            Lanes band;
+            std::memcpy(&band, columns.Band[k].data() + p, sizeof band);
+            Lanes d = m.Band[k] - band;
+            d = (d < 0 ? -d : d) - slack;
+            d = d > 0 ? d : 0;
+            const double width = static_cast<double>(k + 1 == kBands ? Specimen::kGridSize - k * kBandWidth : kBandWidth);
+            s += width * d * d;
+        }
+        for (std::size_t j = 0; j < kLanes; ++j)
+            if (p + j >= first && p + j < last && !(s[j] > bound))
+                near.push_back(p + j);
+    }
+}
+
+// Built for AVX-512 and AVX too.
+void NotApart(const Summary& m, const BandColumns& columns, std::size_t first, std::size_t last, double bound,
+              std::vector<std::size_t>& near)
+{
+    const auto run = [&] { NotApartInLanes(m, columns, first, last, bound, near); };
+    Dispatch::Run<Dispatch::Extension::Avx512>(run, [&] { Dispatch::Run<Dispatch::Extension::Avx>(run); });
 }
 
 } // namespace
@@ -245,12 +284,14 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
     using Grid = std::array<double, Specimen::kGridSize>;
     std::vector<Grid> referenceGrids(references.size());
     std::vector<Summary> refs(references.size());
+    std::vector<uint64_t> referenceNames(references.size());
     ParallelFor(references.size(), 256, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             refs[i].Index = i;
             if (const Specimen* ref = references[i].get()) {
                 ref->Data1nm.ReadInto(referenceGrids[i]);
-                refs[i] = Summarise(referenceGrids[i].data(), i, ref->Id1);
+                refs[i] = Summarise(referenceGrids[i].data(), i);
+                referenceNames[i] = NameHash(ref->Id1);
             }
         }
     });
@@ -290,6 +331,7 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         std::vector<std::size_t> unordered;  // means that are not numbers: always tried
         std::vector<std::size_t> near;       // a reference's candidates left to try, by place
         std::vector<bool> moved;
+        BandColumns columns;
         struct Waiting {
             const Summary* reference;
             std::size_t place;
@@ -304,8 +346,8 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 Grid& g = grids[c - from];
                 const Specimen& candidate = **candidates[c].specimen;
                 candidate.Data1nm.ReadInto(g);
-                const Summary m = Summarise(g.data(), c, candidate.Id1);
-                names[c - from] = m.Name;
+                const Summary m = Summarise(g.data(), c);
+                names[c - from] = 0;
                 if (std::isnan(m.Mean) || std::isnan(m.Largest))
                     unordered.push_back(c - from);
                 else {
@@ -314,6 +356,7 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 }
             }
             std::sort(byMean.begin(), byMean.end(), [](const Summary& a, const Summary& b) { return a.Mean < b.Mean; });
+            columns.Fill(byMean);
             // The places of the grids: in the order of their means, those
             // with none last. With many references the grids are moved to
             // their places, so that neighbouring references try neighbouring
@@ -339,13 +382,17 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 }
                 std::iota(slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(n), 0);
             }
-            // A match is a pair whose RMSE is below the tolerance and whose names differ.
+            // A match is a pair whose RMSE is below the tolerance and whose
+            // names differ; a candidate's name is hashed when first needed.
             const auto settle = [&](const Summary& m, std::size_t place, double sum) {
                 const double r = ColorModule::RMSEOfSquares(sum);
+                if (!(r < tolerance))
+                    return;
                 const std::size_t p = origin[place], c = from + p;
-                if (r < tolerance
-                    && (names[p] != m.Name
-                        || !EqualsIgnoringCase(references[m.Index]->Id1, (*candidates[c].specimen)->Id1)))
+                const std::string& name = (*candidates[c].specimen)->Id1;
+                if (names[p] == 0)
+                    names[p] = NameHash(name);
+                if (names[p] != referenceNames[m.Index] || !EqualsIgnoringCase(references[m.Index]->Id1, name))
                     local.push_back({static_cast<uint32_t>(m.Index), static_cast<uint32_t>(c), r});
             };
             const auto tryWaiting = [&] {
@@ -375,9 +422,10 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                     const double reach = tolerance * (1 + 1e-9) + 1e-12 * (m.Largest + largest);
                     auto first = std::lower_bound(byMean.begin(), byMean.end(), m.Mean - reach,
                                                   [](const Summary& a, double v) { return a.Mean < v; });
-                    for (auto it = first; it != byMean.end() && it->Mean <= m.Mean + reach; ++it)
-                        if (!BandsApart(m, *it, bound))
-                            near.push_back(static_cast<std::size_t>(it - byMean.begin()));
+                    auto last = std::upper_bound(first, byMean.end(), m.Mean + reach,
+                                                 [](double v, const Summary& a) { return v < a.Mean; });
+                    NotApart(m, columns, static_cast<std::size_t>(first - byMean.begin()),
+                             static_cast<std::size_t>(last - byMean.begin()), bound, near);
                 }
                 for (std::size_t k = byMean.size(); k < n; ++k)
                     near.push_back(k);

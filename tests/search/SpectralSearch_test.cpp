@@ -1,6 +1,7 @@
 // The spectral search without its window: the result group's stable sort,
 // matching by RMSE and Id1 over the checked collections, in found order.
 #include "colour/Integration.h"
+#include "common/Dispatch.h"
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
 #include "specimen/Specimen.h"
@@ -381,12 +382,21 @@ TEST(SpectralSearch, SearchesOfEverySizeKeepTheirMatchesBitForBit)
         // A window under two rows is searched twice.
         const std::vector<SearchCollectionRow> rows = {
             {"front", true}, {"Back", true}, {"Unchecked", false}, {"FRONT", true}};
-        std::vector<SearchResultGroup> matches;
-        SpectralSearch(references, rows, sources, c.tolerance, matches);
-        std::size_t found = 0;
-        for (const SearchResultGroup& g : matches)
-            found += g.Count();
-        EXPECT_GT(found, 10 * c.references) << c.references << " x " << c.candidates;
-        EXPECT_EQ(Digest(matches, sources), c.digest) << c.references << " x " << c.candidates << ": " << found;
+        // Each build of the loops the processor can run: plain, AVX and the widest.
+        for (const int build : {0, 1, 2}) {
+            const bool plain = Dispatch::SetPlainCode(build == 0);
+            const Dispatch::Extension widest =
+                Dispatch::SetWidest(build == 1 ? Dispatch::Extension::Avx : Dispatch::Extension::Avx512);
+            std::vector<SearchResultGroup> matches;
+            SpectralSearch(references, rows, sources, c.tolerance, matches);
+            Dispatch::SetWidest(widest);
+            Dispatch::SetPlainCode(plain);
+            std::size_t found = 0;
+            for (const SearchResultGroup& g : matches)
+                found += g.Count();
+            EXPECT_GT(found, 10 * c.references) << c.references << " x " << c.candidates;
+            EXPECT_EQ(Digest(matches, sources), c.digest)
+                << c.references << " x " << c.candidates << ", build " << build << ": " << found;
+        }
     }
 }
