@@ -429,17 +429,20 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
                 }
                 for (std::size_t k = byMean.size(); k < n; ++k)
                     near.push_back(k);
-                // Eight at a time against this reference; the few left over
-                // wait for others' to make up eight.
+                // Eight at a time against this reference, or five to seven
+                // with lanes to spare; the fewer left over wait for others'
+                // to make up eight, as turning those references' grids into
+                // lanes too costs more than three empty lanes.
                 const double* ref = referenceGrids[m.Index].data();
                 std::size_t k = 0;
-                for (; k + kLanes <= near.size(); k += kLanes) {
+                for (; k < near.size() && near.size() - k >= kLanes - 3; k += kLanes) {
+                    const std::size_t count = std::min(kLanes, near.size() - k);
                     const double* tried[kLanes];
                     for (std::size_t j = 0; j < kLanes; ++j)
-                        tried[j] = grids[slot[near[k + j]]].data();
+                        tried[j] = grids[slot[near[k + (j < count ? j : 0)]]].data();
                     double sums[kLanes];
-                    if (SumsSideBySide<true>(&ref, tried, kLanes, bound, sums))
-                        for (std::size_t j = 0; j < kLanes; ++j)
+                    if (SumsSideBySide<true>(&ref, tried, count, bound, sums))
+                        for (std::size_t j = 0; j < count; ++j)
                             settle(m, near[k + j], sums[j]);
                 }
                 for (; k < near.size(); ++k) {
