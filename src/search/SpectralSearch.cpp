@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -466,12 +465,12 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         local = std::move(byReference);
     });
 
-    // Each reference's matches gathered from every share and put in the
-    // group by RMSE, equals in the found order (that of the candidates), as
-    // the group's own sort leaves them (a match's RMSE is a number), so that
-    // sort has nothing left to move. Each group is filled on one thread.
-    std::atomic<std::size_t> lost{0};
-    ParallelFor(references.size(), 32, [&](std::size_t begin, std::size_t end) {
+    // Each reference's matches gathered from every share and put in order
+    // by RMSE, equals in the found order (that of the candidates), as the
+    // group's own sort leaves them (a match's RMSE is a number), so that sort
+    // has nothing left to move.
+    std::vector<std::vector<std::pair<std::size_t, double>>> found(references.size());
+    ParallelFor(found.size(), 32, [&](std::size_t begin, std::size_t end) {
         const auto inBlock = [&](const std::vector<Match>& ofShare) {
             const auto below = [](const Match& m, std::size_t r) { return m.reference < r; };
             return std::pair(std::lower_bound(ofShare.begin(), ofShare.end(), begin, below),
@@ -481,25 +480,25 @@ std::size_t SpectralSearch(const std::vector<std::shared_ptr<Specimen>>& referen
         for (const std::vector<Match>& ofShare : foundByShare)
             for (auto [it, last] = inBlock(ofShare); it != last; ++it)
                 ++counts[it->reference - begin];
-        std::vector<std::vector<std::pair<std::size_t, double>>> found(end - begin);
         for (std::size_t i = begin; i < end; ++i)
-            found[i - begin].reserve(counts[i - begin]);
+            found[i].reserve(counts[i - begin]);
         for (const std::vector<Match>& ofShare : foundByShare)
             for (auto [it, last] = inBlock(ofShare); it != last; ++it)
-                found[it->reference - begin].emplace_back(it->candidate, it->rmse);
-        std::size_t lostHere = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            auto& f = found[i - begin];
-            std::sort(f.begin(), f.end(), [](const auto& a, const auto& b) {
+                found[it->reference].emplace_back(it->candidate, it->rmse);
+        for (std::size_t i = begin; i < end; ++i)
+            std::sort(found[i].begin(), found[i].end(), [](const auto& a, const auto& b) {
                 return a.second < b.second || (a.second == b.second && a.first < b.first);
             });
-            for (const auto& [c, r] : f)
-                if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
-                    ++lostHere;
-            matches[i].Sort();
-            f = {};
-        }
-        lost += lostHere;
     });
+
+    // The groups are the window's: filled and sorted on the caller's thread.
+    std::size_t lost = 0;
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        for (const auto& [c, r] : found[i])
+            if (!matches[i].SpecimenAdd(*candidates[c].specimen, *candidates[c].title, r))
+                ++lost;
+        matches[i].Sort();
+        found[i] = {};
+    }
     return lost;
 }
