@@ -1,6 +1,7 @@
 // The spectral search without its window: the result group's stable sort,
 // matching by RMSE and Id1 over the checked collections, in found order.
 #include "colour/Integration.h"
+#include "common/Dispatch.h"
 #include "search/SearchResultGroup.h"
 #include "search/SpectralSearch.h"
 #include "specimen/Specimen.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,4 +274,129 @@ TEST(SpectralSearch, ManyReferencesGetTheSameGroupsAsTheFullLoop)
         total += expected[i].Count();
     }
     EXPECT_GT(total, 2000u);  // the case is not trivially empty
+}
+
+namespace {
+
+// Every group of a search folded into one number: each match's specimen (by
+// where it stands among the candidates), collection title and the bits of its
+// RMSE, in group order.
+uint64_t Digest(const std::vector<SearchResultGroup>& groups, const std::vector<SearchSource>& sources)
+{
+    std::map<const Specimen*, uint64_t> place;
+    for (const SearchSource& source : sources)
+        for (const auto& s : source.Specimens)
+            place.emplace(s.get(), place.size());
+    uint64_t h = 14695981039346656037ULL;
+    const auto mix = [&h](uint64_t v) {
+        for (int b = 0; b < 8; ++b) {
+            h ^= (v >> (8 * b)) & 0xff;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (const SearchResultGroup& g : groups) {
+        mix(g.Count());
+        for (std::size_t k = 0; k < g.Count(); ++k) {
+            mix(place.at(g.Specimens[k].get()));
+            for (char c : g.CollectionName[k])
+                mix(static_cast<unsigned char>(c));
+            mix(std::bit_cast<uint64_t>(g.Metric1[k]));
+        }
+    }
+    return h;
+}
+
+// Families of spectra: a shape of its own per family, each member that shape
+// shifted and with noise, some of them given as 10 nm samples and resampled.
+// Plain arithmetic throughout, so every machine makes the same bits.
+struct Families {
+    uint64_t seed;
+    double Next()
+    {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53);
+    }
+    std::vector<std::shared_ptr<Specimen>> Make(const std::string& prefix, std::size_t n, std::size_t families)
+    {
+        std::vector<std::shared_ptr<Specimen>> out;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t f = k % families;
+            const double level = 0.05 + 0.9 * static_cast<double>(f) / static_cast<double>(families);
+            const double shift = (Next() - 0.5) * 0.06, noise = Next() * 0.05;
+            const double slope = static_cast<double>(f % 7) * 0.0004 - 0.0012;
+            auto s = FlatSpecimen(prefix + std::to_string(k), 3, 0);
+            if (k % 5 == 0) {
+                for (std::size_t j = 0; j < static_cast<std::size_t>(s->NumData); ++j)
+                    s->DataOriginal[j] = level + shift + slope * static_cast<double>(j * 10)
+                                         + noise * (Next() - 0.5);
+                s->Init1nmData();
+            } else {
+                for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
+                    s->Data1nm[i] = level + shift + slope * static_cast<double>(i) + noise * (Next() - 0.5);
+                s->Data1nmAvailable = true;
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(SpectralSearch, SearchesOfEverySizeKeepTheirMatchesBitForBit)
+{
+    // Few and many references, few and many candidates: the search splits
+    // its work by both and by the cores it has, and none of that may show.
+    // Each digest is that of the plain loop: every reference against every
+    // candidate, the full RMSE of each pair.
+    struct Case {
+        std::size_t references, candidates, families;
+        double tolerance;
+        uint64_t digest;
+    };
+    const std::vector<Case> cases = {
+        {1, 3000, 40, 0.05, 5844661331489918029ULL},
+        {10, 30000, 300, 0.05, 5104394002861140054ULL},
+        {300, 300, 10, 0.15, 6974065078794554227ULL},
+        {3000, 4000, 200, 0.05, 16450250342064561449ULL},
+        {4000, 700, 50, 0.1, 15957210887601150140ULL},
+    };
+    for (const Case& c : cases) {
+        Families make{c.references * 7919 + c.candidates};
+        std::vector<std::shared_ptr<Specimen>> references = make.Make("r", c.references, c.families);
+        std::vector<SearchSource> sources(3);
+        sources[0] = {"Front", make.Make("c", c.candidates / 2, c.families)};
+        sources[1] = {"Back", make.Make("C", c.candidates - c.candidates / 2, c.families)};
+        sources[2] = {"Unchecked", make.Make("u", 50, c.families)};
+        // Names equal to a reference's but for case, a spectrum with no
+        // number, an infinite one and a gap.
+        auto twin = Flat("R1", 0);
+        const auto twinned = references[1 % c.references]->Data1nm.Read();
+        for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
+            twin->Data1nm[i] = twinned[i];
+        sources[0].Specimens.push_back(twin);
+        sources[1].Specimens.push_back(Flat("no number", std::numeric_limits<double>::quiet_NaN()));
+        sources[1].Specimens.push_back(Flat("infinite", std::numeric_limits<double>::infinity()));
+        sources[1].Specimens.push_back(nullptr);
+        references.push_back(Flat("nan reference", std::numeric_limits<double>::quiet_NaN()));
+        // A window under two rows is searched twice.
+        const std::vector<SearchCollectionRow> rows = {
+            {"front", true}, {"Back", true}, {"Unchecked", false}, {"FRONT", true}};
+        // Each build of the loops the processor can run: plain, AVX and the widest.
+        for (const int build : {0, 1, 2}) {
+            const bool plain = Dispatch::SetPlainCode(build == 0);
+            const Dispatch::Extension widest =
+                Dispatch::SetWidest(build == 1 ? Dispatch::Extension::Avx : Dispatch::Extension::Avx512);
+            std::vector<SearchResultGroup> matches;
+            SpectralSearch(references, rows, sources, c.tolerance, matches);
+            Dispatch::SetWidest(widest);
+            Dispatch::SetPlainCode(plain);
+            std::size_t found = 0;
+            for (const SearchResultGroup& g : matches)
+                found += g.Count();
+            EXPECT_GT(found, 10 * c.references) << c.references << " x " << c.candidates;
+            EXPECT_EQ(Digest(matches, sources), c.digest)
+                << c.references << " x " << c.candidates << ", build " << build << ": " << found;
+        }
+    }
 }
