@@ -31,8 +31,9 @@ constexpr uint64_t kGroupLimit = 1536 * kMiB;
 constexpr int kWaitMs = 90000;
 // What a step of a window of many rows takes at the least for each row, well
 // under what a selection's curves or a computing anew take: below it the
-// step did not happen.
-constexpr uint64_t kStepRowBytes = 100;
+// step did not happen. The open's own peak stands in what the group held
+// before, so a Select All on one core rose only some 95 bytes a light above it.
+constexpr uint64_t kStepRowBytes = 40;
 const double kTicksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
 
 struct Kind {
