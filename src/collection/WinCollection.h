@@ -4,6 +4,7 @@
 // its CollectionSession, which every change goes through; the window follows
 // the session's notices. The window holds the state of its two graphs and the
 // controls of its form.
+#include "collection/CollectionMemory.h"
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
 #include "collection/SpectrumDisplay.h"
@@ -41,7 +42,6 @@ class QSlider;
 class QStackedWidget;
 class QTableWidget;
 class QTextEdit;
-class QTimer;
 class QToolButton;
 class CustomListBoxCollection;
 class CustomListBoxColllectionInspector;
@@ -752,15 +752,11 @@ private:
     bool ShowNextPanel(PendingRefresh& pending);
     void ShowSpectra(SpectraPlot& plot);
     SpectrumDisplayOptions SpectrumOptions() const;
-    // The heaps keep the pages a large selection's curves and averages leave
-    // when it shrinks, for the next one; once the window has stayed with the
-    // smaller selection a while, they go back to the system.
-    static constexpr int kGiveBackAfterShrinkMs = 2000;
-    std::size_t selectedRows_ = 0;
-    std::size_t heldSelection_ = 0;  // the most rows selected since the pages last went back
-    QTimer* giveBackTimer_ = nullptr;
-    void SelectionSized(std::size_t rows);
-    void GiveBackShrunkSelection();
+    // The pages a selection leaves when it shrinks by as many rows as a
+    // refresh in steps takes go back once the window has stayed so a while.
+    CollectionMemory::ShrunkSelection shrunk_{kRefreshInSteps};
+    // Asks again at the end of the wait shrunk_ last started.
+    void GiveBackShrunkSelectionLater();
     // The inspector's fields' focus handlers; goes before the fields do.
     FocusWatcher focus_;
     LongTextFields longTexts_;

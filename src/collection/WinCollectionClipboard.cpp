@@ -17,39 +17,9 @@
 
 #include <stdexcept>
 
-namespace {
-
-// What each byte of a copied text takes on its way to the clipboard: the
-// text as it is made (growing to twice its length), the toolkit's copy of
-// it in UTF-16 and the one made for the program that pastes it.
-constexpr uint64_t kCopyHeld = 6;
-
-} // namespace
-
 QString WinCollection::ProcessCopyString() { return QString::fromStdString(CopyText().value_or(std::string())); }
 
-std::optional<std::string> WinCollection::CopyText()
-{
-    // The conditions the window shows the specimens under, whatever each holds.
-    const CollectionConditions& c = Conditions();
-    const ClipboardRecord::RecordConditions shown{c.observerindex, c.illuminantindex, c.LuminanceAmbient,
-                                                  c.Ccoef,         c.ChromInductFactor, c.DegreeOfAdapt};
-    std::string text;
-    SpecimenMemory::Budget memory;
-    for (int row : SelectedRows()) {
-        const int64_t i = RowSpecIndex(row);
-        if (i < 0 || i >= session_.SpecimenCount() || !session_.SpecimenAt(i))
-            continue;
-        const std::string record = ClipboardRecord::WriteRecord(*session_.SpecimenAt(i), &shown);
-        if (!memory.TakeBytes(record.size() * kCopyHeld)) {
-            std::string().swap(text);
-            platform().MsgBox(SpecimenMemory::kCopyMemoryMessage);
-            return std::nullopt;
-        }
-        text += record;
-    }
-    return text;
-}
+std::optional<std::string> WinCollection::CopyText() { return CollectionMemory::CopyText(session_, ExportRows(false)); }
 
 void WinCollection::ProcessPasteString(const QString& text)
 {

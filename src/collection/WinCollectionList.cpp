@@ -144,21 +144,15 @@ void WinCollection::LstId_DropObject(const QString& text)
     if (dragged != indices)
         return;
     std::vector<std::shared_ptr<Specimen>> originals;
-    uint64_t bytes = 0;
     for (int64_t index : indices) {
         std::shared_ptr<Specimen> original = source->Session().SpecimenAt(index);
         if (!original)
             return;
-        bytes += SpecimenMemory::SpecimenBytes(*original);
         originals.push_back(std::move(original));
     }
-    // Refused whole, before the first copy, when the machine has not the
-    // memory for all of them.
-    if (!SpecimenMemory::FitsBytes(bytes)) {
-        platform().MsgBox(SpecimenMemory::kStorageMessage);
-        platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+    // Refused whole, before the first copy.
+    if (!CollectionMemory::CopiesFit(originals))
         return;
-    }
 
     const int n = static_cast<int>(originals.size());
     auto addCopy = [this](const Specimen& original) {

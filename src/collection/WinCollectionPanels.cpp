@@ -214,7 +214,8 @@ void WinCollection::UpdateList()
         return;
     const int rowCount = listModel_->rowCount();
     std::vector<int> rows = SelectedRowsOf(LstId->selectionModel());
-    SelectionSized(rows.size());
+    if (shrunk_.Sized(rows.size()))
+        GiveBackShrunkSelectionLater();
     RefreshPlan plan = PlanUpdateList(UpdateInProgress, rowCount, static_cast<int64_t>(rows.size()));
     if (plan.Panel == RefreshPanel::None)
         return;

@@ -10,7 +10,6 @@
 #include "reports/ReportText.h"
 #include "reports/SpecimenReport.h"
 #include "specimen/Specimen.h"
-#include "specimen/SpecimenMemory.h"
 #include "ui/QtPdf.h"
 #include "ui/WinProgress.h"
 
@@ -27,9 +26,6 @@ constexpr double kInchesPerMetre = 1 / 0.0254;
 // The graph's picture at two pixels per point of its place on the page:
 // sharp on paper, and a hundred pages stay quick to make.
 constexpr int kGraphPixels = 2 * 396;
-// What a specimen's page holds until the document is written whole: its text
-// and drawing, and its part of the file's bytes made from them.
-constexpr uint64_t kReportPageBytes = uint64_t{8} << 10;
 
 std::optional<ReportLogo> Logo(const ReportDefaults& st)
 {
@@ -48,14 +44,8 @@ std::optional<ReportLogo> Logo(const ReportDefaults& st)
 void WinCollection::CreateSpecimenReportPDF()
 {
     const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) {
-        platform().MsgBox(kNoSpecimenForReport);
-        return;
-    }
-    // Every page is held until the end: a report the memory cannot hold is
-    // refused before anything is asked, not ended by the system halfway.
-    if (!SpecimenMemory::FitsBytes(rows.size() * kReportPageBytes)) {
-        platform().MsgBox(kReportMemoryMessage);
+    if (rows.empty() || !CollectionMemory::ReportFits(rows.size())) {
+        platform().MsgBox(rows.empty() ? kNoSpecimenForReport : kReportMemoryMessage);
         return;
     }
     const std::string path = platform().SaveFileDialog(std::string(), WindowName(this).toStdString() + ".pdf",

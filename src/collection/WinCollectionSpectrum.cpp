@@ -4,7 +4,6 @@
 
 #include "settings/AppCollectionDefaults.h"
 #include "collection/SpectrumDisplay.h"
-#include "common/FreedMemory.h"
 #include "graph/Graph2D.h"
 #include "specimen/Specimen.h"
 #include "ui/Pictures.h"
@@ -121,34 +120,11 @@ void WinCollection::FinishRefresh()
     ShowSpectra(done->plot);
 }
 
-void WinCollection::SelectionSized(std::size_t rows)
+void WinCollection::GiveBackShrunkSelectionLater()
 {
-    selectedRows_ = rows;
-    if (rows >= heldSelection_) {
-        heldSelection_ = rows;
-        // Pages kept while the selection grows again serve it.
-        if (giveBackTimer_)
-            giveBackTimer_->stop();
-        return;
-    }
-    if (heldSelection_ - rows < kRefreshInSteps)
-        return;
-    if (!giveBackTimer_) {
-        giveBackTimer_ = new QTimer(this);
-        giveBackTimer_->setSingleShot(true);
-        giveBackTimer_->setInterval(kGiveBackAfterShrinkMs);
-        connect(giveBackTimer_, &QTimer::timeout, this, [this] { GiveBackShrunkSelection(); });
-    }
-    giveBackTimer_->start();
-}
-
-void WinCollection::GiveBackShrunkSelection()
-{
-    // The old curves go only once the new ones are shown.
-    if (RefreshInProgress() || SpectrumGraph->PictureInProgress() || GraphChromaticity->PictureInProgress()) {
-        giveBackTimer_->start();
-        return;
-    }
-    ReturnFreedMemory();
-    heldSelection_ = selectedRows_;
+    QTimer::singleShot(CollectionMemory::ShrunkSelection::kWaitMs, this, [this, wait = shrunk_.Wait()] {
+        if (shrunk_.WaitEnded(wait, RefreshInProgress() || SpectrumGraph->PictureInProgress() ||
+                                        GraphChromaticity->PictureInProgress()))
+            GiveBackShrunkSelectionLater();
+    });
 }
