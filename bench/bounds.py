@@ -3,28 +3,40 @@
 what unit tests must not time (a loaded machine crosses any bound on the
 clock) is timed here, on a quiet machine.
 
-  bench/bounds.py [--build build/release] [--bounds bench/bounds.txt]
+  bench/bounds.py [--build FOLDER] [--jobs N] [--bounds bench/bounds.txt]
                   [--repetitions 5] [--busy-ok]
+
+Without --build it builds the programs the bounds name in build/bench,
+configured as bench/compare configures this tree's (Release, benchmarks on),
+and waits for the build's load to pass; --build runs a build folder's
+programs as they are (one configured with -DVANTOREL_BENCH=ON).
 
 Each program runs once, its benchmarks repeated; a benchmark's time is the
 least of its repetitions, so that a moment's load weighs on no bound. Exits 0
-when every bound holds, 1 when one does not, 2 when a program, a benchmark or
-a line of the bounds cannot be read, 3 when the machine is not quiet (its
-load over the last minute above a quarter of a core) and --busy-ok was not
-given."""
+when every bound holds, 1 when one does not, 2 when the build fails or a
+program, a benchmark or a line of the bounds cannot be read, 3 when the
+machine is not quiet (its load over the last minute above a quarter of a
+core) and --busy-ok was not given."""
 import argparse
 import json
 import os
 import re
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# No compiled copy of the module beside this script is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+from bench_build import build  # noqa: E402
 LINE = re.compile(r"^(\S+)\s+(\S+)\s+(real|cpu)\s*<\s*(.+?)\s*$")
 # "<factor> * <benchmark> + <milliseconds>"
 RELATIVE = re.compile(r"^([0-9.]+)\s*\*\s*(\S+)\s*\+\s*([0-9.]+)$")
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 QUIET_LOAD = 0.25
+# How long the load of a build may take to pass before the machine counts as busy.
+SETTLE_SECONDS = 900
 
 
 class Unreadable(Exception):
@@ -62,7 +74,10 @@ def least_times(executable, names, repetitions):
         ran = subprocess.run([executable, "--benchmark_filter=" + pattern, "--benchmark_format=json",
                               f"--benchmark_repetitions={repetitions}"], capture_output=True, text=True)
     except OSError as e:
-        raise Unreadable(f"{executable}: {e}") from None
+        hint = "" if os.path.exists(executable) else \
+            " (--build takes a build configured with -DVANTOREL_BENCH=ON; without --build, bounds.py builds " \
+            "its programs in build/bench)"
+        raise Unreadable(f"{executable}: {e}{hint}") from None
     if ran.returncode != 0:
         raise Unreadable(f"{executable} ended with {ran.returncode}: {ran.stderr.strip()[-500:]}")
     try:
@@ -85,9 +100,24 @@ def least_times(executable, names, repetitions):
     return times
 
 
+def settled_load(busy_ok):
+    """The load over the last minute once a build's own has passed, or after
+    SETTLE_SECONDS; at once with busy_ok."""
+    waited = time.monotonic()
+    load = os.getloadavg()[0]
+    if load > QUIET_LOAD and not busy_ok:
+        print(f"bounds: waiting for the build's load to pass (now {load:.2f})", file=sys.stderr)
+    while load > QUIET_LOAD and not busy_ok and time.monotonic() - waited < SETTLE_SECONDS:
+        time.sleep(5)
+        load = os.getloadavg()[0]
+    return load
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Holds the benchmarks of bench/bounds.txt to their bounds.")
-    parser.add_argument("--build", default="build/release", help="the build whose bench/ programs run")
+    parser.add_argument("--build", help="a build folder whose bench/ programs run as they are; without it they "
+                        "are built in build/bench")
+    parser.add_argument("--jobs", type=int, help="build jobs")
     parser.add_argument("--bounds", default=os.path.join(HERE, "bounds.txt"))
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--busy-ok", action="store_true", help="run on a machine that is not quiet all the same")
@@ -105,7 +135,17 @@ def main(argv):
             needed.setdefault(program, set()).add(benchmark)
             if of:
                 needed[program].add(of)
-        times = {program: least_times(os.path.join(args.build, "bench", "bench_" + program), names,
+        folder = args.build
+        if folder is None:
+            folder = os.path.join(os.path.dirname(HERE), "build", "bench")
+            if not build(os.path.dirname(HERE), folder, set(needed), args.jobs, ""):
+                raise Unreadable(f"the build of the benchmark programs failed (in {folder})")
+            load = settled_load(args.busy_ok)
+            if load > QUIET_LOAD and not args.busy_ok:
+                print(f"bounds: the machine did not become quiet after the build (a load of {load:.2f} over the "
+                      "last minute); --busy-ok runs them all the same", file=sys.stderr)
+                return 3
+        times = {program: least_times(os.path.join(folder, "bench", "bench_" + program), names,
                                       args.repetitions)
                  for program, names in sorted(needed.items())}
     except (OSError, Unreadable) as e:

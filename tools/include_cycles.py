@@ -28,13 +28,16 @@ of them (the system's, Qt's) are not counted.
 --units prints instead the circles among the files of one folder, each
 header counted with its .cpp as one unit (A.cpp includes B.h, B.cpp or B.h
 includes A.h): a unit that needs another which needs it back. Not held as a
-rule: the specimen record and its conditions are such a circle by design.
+rule: the circles of KNOWN_UNIT_CYCLES (the specimen record and its
+conditions, a window and its list's subclass ...) are there by design and
+printed as known; it exits 1 only on another circle, or on one of them that
+has taken in another unit.
 
 --all holds the whole tree, Qt files too: a folder's Qt files and its core
 files are two layers apart (the windows library and the core one), so each
 counts as its own node, "collection" and "collection (Qt)"; a circle among
 those nodes is printed, and so is any file outside app/ that includes from it.
-Exits 1 when anything is printed.
+Without --units, exits 1 when anything is printed.
 """
 import os
 import re
@@ -47,6 +50,28 @@ TOOLKIT = "ui"
 SETTINGS = "settings"
 # The folders every other builds on.
 BASE = ("common", "colour", "specimen")
+# The circles among one folder's units that are there by design (--units;
+# with --all, the Qt files' too). A circle that lies within one of these is
+# known; any other is new.
+KNOWN_UNIT_CYCLES = [
+    {"specimen/CollectionConditions", "specimen/Specimen", "specimen/StatusDensities"},
+    {"collection/CollectionRecordFields", "collection/CollectionRecords"},
+    {"instruments/InstrumentFamilies", "instruments/InstrumentFamily"},
+    # Qt files.
+    {"app/App", "app/WinStart", "app/WinTools"},
+    {"calculator/CustomListBoxCalculate", "calculator/WinCalculate"},
+    {"collection/CollectionWindows", "collection/CustomListBoxCollection", "collection/WinCollection",
+     "collection/WinEditData", "collection/WinExport"},
+    {"collection/CustomListBoxGraph2D", "collection/WinGraph2D"},
+    {"difference/CustomListBoxDifference", "difference/WinDiffExport", "difference/WinDiffGraphChart",
+     "difference/WinDifference"},
+    {"lighting/CustomListBoxLighting", "lighting/WinLighting"},
+    {"measure/AcquisitionCycle", "measure/WinMeasSpecEmis", "measure/WindowControl"},
+    {"search/CustomListBoxSearch", "search/WinSearch"},
+    {"ui/WindowRegistry", "ui/WindowStacking"},
+    {"ui/LineFieldAccess", "ui/LongTextFields"},
+    {"ui/MenuBar1", "ui/TextFieldCommands"},
+]
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]Q[A-Za-z]+(/[A-Za-z]+)?[>"]')
 
 
@@ -200,16 +225,22 @@ def unit_edges(src, all_files, folders):
                 yield a, b, rel, number
 
 
-def print_cycles(graph, where, label):
+def print_cycles(graph, where, label, known=()):
+    """Prints each circle of graph, those within one of `known` as known;
+    returns the others."""
     cycles = strongly_connected(graph)
+    new = []
     for component in cycles:
-        print(f"{label}: " + " ".join(component))
+        is_known = any(set(component) <= k for k in known)
+        if not is_known:
+            new.append(component)
+        print(f"{'known ' if is_known else ''}{label}: " + " ".join(component))
         members = set(component)
         for a in component:
             for b in sorted(graph.get(a, ())):
                 if b in members:
                     print(f"  {a} -> {b}  ({where[(a, b)]})")
-    return cycles
+    return new
 
 
 def strongly_connected(graph):
@@ -266,7 +297,7 @@ def main(argv):
         for a, b, rel, number in unit_edges(src, all_files, folders):
             graph.setdefault(a, set()).add(b)
             where.setdefault((a, b), f"{rel}:{number}")
-        return 1 if print_cycles(graph, where, "unit cycle") else 0
+        return 1 if print_cycles(graph, where, "unit cycle", KNOWN_UNIT_CYCLES) else 0
     graph, where, upward = {}, {}, []
     for a, b, rel, number in edges(src, all_files, folders):
         graph.setdefault(a, set()).add(b)

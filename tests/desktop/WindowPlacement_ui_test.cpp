@@ -21,6 +21,10 @@
 
 namespace {
 
+// A window manager slow to restack or frame only makes a test wait; this
+// bound is a guard against a hang, not a limit on its speed.
+constexpr int kHangGuardMs = 60000;
+
 class ModalDialogsOnTheDesktop : public ExportDialogTest {
 protected:
     void SetUp() override
@@ -36,8 +40,8 @@ protected:
         measuring.show();
         patch = WinMonitorSpec::Instance();
         patch->setGeometry(440, 300, 400, 400);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&measuring));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(patch));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&measuring, kHangGuardMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(patch, kHangGuardMs));
     }
     void TearDown() override
     {
@@ -46,9 +50,10 @@ protected:
         ExportDialogTest::TearDown();
     }
 
-    // Whether the modal window that `open` shows is stacked above the
-    // measuring window and the patch once the window manager has it, and
-    // stays so for a moment; the window is then dismissed, so `open` returns.
+    // Whether the modal window that `open` shows comes to stand above the
+    // measuring window, the patch and the window it was opened over, once
+    // the window manager has restacked, and stays so for a moment; the
+    // window is then dismissed, so `open` returns.
     ::testing::AssertionResult StackedAboveWhileOpen(const std::function<void()>& open)
     {
         bool above = false;
@@ -66,18 +71,23 @@ protected:
             const auto at = [&](const QWidget* w) {
                 return std::find(stack.begin(), stack.end(), static_cast<xcb_window_t>(w->winId())) - stack.begin();
             };
+            const auto size = static_cast<long>(stack.size());
             const auto top = at(modal);
-            const bool now = top < static_cast<long>(stack.size()) && top > at(&measuring) && top > at(patch);
+            // The window it was opened over, where it has one the window manager stacks.
+            const QWidget* parent = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+            const auto under = parent ? at(parent) : size;
+            const bool now = top < size && top > at(&measuring) && top > at(patch) && (under == size || top > under);
             seen = "stacked " + std::to_string(top) + " from the bottom, the measuring window " +
-                   std::to_string(at(&measuring)) + ", the patch " + std::to_string(at(patch)) + ", of " +
-                   std::to_string(stack.size());
+                   std::to_string(at(&measuring)) + ", the patch " + std::to_string(at(patch)) +
+                   (under < size ? ", the window it was opened over " + std::to_string(under) : std::string()) +
+                   ", of " + std::to_string(stack.size());
             if (!now)
                 aboveSince = -1;
             else if (aboveSince < 0)
                 aboveSince = waited.elapsed();
             // Above for 300 ms: not only until the window manager restacks.
             above = now && waited.elapsed() - aboveSince >= 300;
-            if (above || waited.elapsed() > 5000) {
+            if (above || waited.elapsed() > kHangGuardMs) {
                 answered = true;
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->reject();
@@ -87,7 +97,8 @@ protected:
         });
         poll.start(10);
         open();
-        return above ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << seen;
+        return above ? ::testing::AssertionSuccess()
+                     : ::testing::AssertionFailure() << "not above after " << kHangGuardMs / 1000 << " s: " << seen;
     }
 
     QtPlatform qt;
@@ -106,9 +117,9 @@ TEST_F(ModalDialogsOnTheDesktop, EveryModalDialogOpensAboveTheWindowsKeptAboveTh
     w->show();
     WinExport* d = Open(w);
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d, kHangGuardMs));
     d->activateWindow();
-    ASSERT_TRUE(desktop::RunUntil([&] { return QApplication::activeWindow() == d; }, 5000));
+    ASSERT_TRUE(desktop::RunUntil([&] { return QApplication::activeWindow() == d; }, kHangGuardMs));
     EXPECT_TRUE(StackedAboveWhileOpen([&] { d->BtnExport->click(); })) << "Export's save dialog";
 
     const std::vector<FileType> text = {{"Text Files", {".txt"}}};
@@ -131,7 +142,7 @@ TEST_F(ModalDialogsOnTheDesktop, EveryModalDialogOpensAboveTheWindowsKeptAboveTh
     };
     for (const auto& [name, open] : cases) {
         w->activateWindow();
-        ASSERT_TRUE(desktop::RunUntil([&] { return QApplication::activeWindow() == w; }, 5000)) << name;
+        ASSERT_TRUE(desktop::RunUntil([&] { return QApplication::activeWindow() == w; }, kHangGuardMs)) << name;
         EXPECT_TRUE(StackedAboveWhileOpen(open)) << name;
     }
 }
@@ -150,7 +161,7 @@ protected:
         palette.SetContentSize(110, 300, false);
         palette.move(0, 0);
         palette.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, kHangGuardMs));
         screen = palette.screen()->availableGeometry();
     }
     void TearDown() override
@@ -170,12 +181,12 @@ TEST_F(CascadeOnTheDesktop, ANewCollectionWindowIsWhollyOnTheScreen)
     for (int n = 0; n < 4; ++n) {
         WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kHangGuardMs));
         // Framed by the window manager and wholly on the screen, and still so
         // a moment later: a window shown as it is built is framed where it
         // was first put, then moved.
         const auto whole = [&] { return w->frameGeometry() != w->geometry() && screen.contains(w->frameGeometry()); };
-        if (desktop::RunUntil(whole, 5000))
+        if (desktop::RunUntil(whole, kHangGuardMs))
             desktop::RunFor(500);
         EXPECT_TRUE(screen.contains(w->frameGeometry()))
             << "window " << n << " at " << w->x() << "," << w->y() << ", " << w->frameGeometry().height()
@@ -199,8 +210,8 @@ TEST_F(CascadeOnTheDesktop, AWindowThatFitsAtItsCascadePlaceLiesThere)
     for (int n = 0; n < 40; ++n) {
         WinCollection* w = MakeCollectionWindow(counter, palette.ContentWidth(), QString());
         made.push_back(w);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        if (desktop::RunUntil([&] { return w->frameGeometry() != w->geometry(); }, 5000))
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kHangGuardMs));
+        if (desktop::RunUntil([&] { return w->frameGeometry() != w->geometry(); }, kHangGuardMs))
             desktop::RunFor(300);
         const QPoint place(palette.ContentWidth() + 10 * n, 48 + 24 * n);
         const QRect frameThere = w->frameGeometry().translated(place - w->geometry().topLeft());

@@ -3,12 +3,14 @@
 times: each bound, plain or relative to another benchmark, is held to the
 least of the repetitions in milliseconds, whatever unit the report uses, and
 a benchmark the program lacks or an error it reports is no pass."""
+import importlib.util
 import json
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "bounds.py")
 
@@ -59,6 +61,26 @@ class BenchBounds(unittest.TestCase):
             with self.subTest(bounds[0]):
                 code, out = bounds_run(bounds, errors=errors)
                 self.assertEqual(code, 2, out)
+
+
+class AfterTheBuild(unittest.TestCase):
+    def test_the_bounds_wait_for_the_load_of_their_own_build_to_pass(self):
+        spec = importlib.util.spec_from_file_location("bench_bounds", TOOL)
+        bounds = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(bounds)
+        # (the loads seen in turn, --busy-ok, the load returned, the sleeps taken)
+        cases = [([3.0, 1.0, 0.2, 0.1], False, 0.2, 2), ([0.1], False, 0.1, 0), ([3.0, 2.0], True, 3.0, 0),
+                 ([3.0] * 1000, False, 3.0, bounds.SETTLE_SECONDS // 5)]
+        for loads, busy_ok, returned, sleeps in cases:
+            with self.subTest(loads=loads[:3], busy_ok=busy_ok):
+                seen, slept = iter(loads), []
+                clock = lambda: 5.0 * len(slept)  # noqa: E731
+                with unittest.mock.patch.object(bounds.os, "getloadavg", lambda: (next(seen), 0, 0)), \
+                        unittest.mock.patch.object(bounds.time, "sleep", slept.append), \
+                        unittest.mock.patch.object(bounds.time, "monotonic", clock), \
+                        unittest.mock.patch("sys.stderr"):
+                    self.assertEqual(bounds.settled_load(busy_ok), returned)
+                self.assertEqual(len(slept), sleeps)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import importlib.machinery
 import importlib.util
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,21 @@ def ms(v, **counters):
 
 def marked(text, heading):
     return next(line for line in text.splitlines() if line.startswith(heading + ":"))
+
+
+def cells(text, key, counter):
+    """The cells of a counter's row up to its last filled one, cut where the
+    dashes under the table's headings say, so that an empty cell stays in
+    its column."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("benchmark") and "counter" in line)
+    spans = [(m.start(), m.end()) for m in re.finditer(r"-+", lines[start + 1])]
+    spans[-1] = (spans[-1][0], None)
+    row = next(line for line in lines[start + 2:] if line.split()[:2] == [key, counter])
+    found = [row[a:b].strip() for a, b in spans]
+    while found and not found[-1]:
+        found.pop()
+    return found
 
 
 class Table(unittest.TestCase):
@@ -79,6 +95,42 @@ class Table(unittest.TestCase):
         row = next(line for line in text.splitlines() if line.startswith("p/Read") and "items_per_second" in line)
         self.assertEqual(row.split(), ["p/Read", "items_per_second", "more", "1000", "990-1010", "500", "495-505",
                                        "0.500", "worse"])
+
+    def test_a_counter_neither_a_cost_nor_a_rate_gets_no_verdict(self):
+        def runs(key, **counters):
+            return {key: [ms(1, **{k: v * f for k, v in counters.items()}) for f in (0.99, 1, 1.01)]}
+        # What the guard counts grew by half, as did a file written; a name
+        # another program uses for a cost is a cost there only.
+        before = {**runs("collection_io/Guard", guard_bytes=1000, resident_bytes=900),
+                  **runs("typical_road/Save", bytes=100), **runs("everyday_ops/SelectAll", MB=10),
+                  **runs("text_export5/Export", MB=10)}
+        after = {**runs("collection_io/Guard", guard_bytes=1500, resident_bytes=1350),
+                 **runs("typical_road/Save", bytes=150), **runs("everyday_ops/SelectAll", MB=15),
+                 **runs("text_export5/Export", MB=15)}
+        _, counters, _, _, _ = compare.compare(before, after)
+        self.assertEqual({(k, n): v for k, n, *_, v in counters},
+                         {("collection_io/Guard", "guard_bytes"): "", ("collection_io/Guard", "resident_bytes"): "worse",
+                          ("typical_road/Save", "bytes"): "differs", ("everyday_ops/SelectAll", "MB"): "worse",
+                          ("text_export5/Export", "MB"): "differs"})
+        text = compare.report(before, after, "old", "new", 3)
+        self.assertEqual(cells(text, "collection_io/Guard", "guard_bytes"),
+                         ["collection_io/Guard", "guard_bytes", "none", "1000", "990-1010", "1500", "1485-1515",
+                          "1.500"])
+        self.assertNotIn("guard_bytes", marked(text, "Counters worse"))
+
+    def test_a_counter_only_one_build_has_is_shown_with_the_other_side_empty(self):
+        before = {"p/Save": [ms(1, bytes=100, gone=3), ms(1, bytes=100, gone=5)]}
+        after = {"p/Save": [ms(1, bytes=100, peak_share_of_file=0.2), ms(1, bytes=100, peak_share_of_file=0.3)]}
+        _, counters, _, _, _ = compare.compare(before, after)
+        self.assertEqual([(n, b, a, br, ar, v) for _, n, b, a, _, br, ar, v in counters],
+                         [("bytes", 100, 100, (100, 100), (100, 100), ""), ("gone", 4, None, (3, 5), None, ""),
+                          ("peak_share_of_file", None, 0.25, None, (0.2, 0.3), "")])
+        text = compare.report(before, after, "old", "new", 2)
+        self.assertEqual(cells(text, "p/Save", "peak_share_of_file"),
+                         ["p/Save", "peak_share_of_file", "less", "", "", "0.25", "0.2-0.3"])
+        self.assertEqual(cells(text, "p/Save", "gone"), ["p/Save", "gone", "none", "4", "3-5"])
+        self.assertEqual(marked(text, "Counters only in old"), "Counters only in old: p/Save gone")
+        self.assertEqual(marked(text, "Counters only in new"), "Counters only in new: p/Save peak_share_of_file")
 
     def test_counters_are_compared_in_the_order_of_their_names(self):
         before = {"p/Search": [ms(1, peak_MB=100, matches=7, after10=3, after2=2),

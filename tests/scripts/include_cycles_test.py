@@ -140,6 +140,32 @@ class WholeTree(unittest.TestCase):
         tree["formats/Cgats17Import.h"] = '#include "formats/ImportMessages.h"\n'
         self.assertEqual(run(tree, "--units"), (0, ""))
 
+    def test_only_a_circle_outside_the_known_ones_fails_the_units_check(self):
+        known = {
+            "specimen/Specimen.h": "",
+            "specimen/Specimen.cpp": '#include "specimen/Specimen.h"\n#include "specimen/CollectionConditions.h"\n',
+            "specimen/CollectionConditions.h": "",
+            "specimen/CollectionConditions.cpp": '#include "specimen/Specimen.h"\n',
+        }
+        code, out = run(known, "--units")
+        self.assertEqual((code, out.splitlines()[0]),
+                         (0, "known unit cycle: specimen/CollectionConditions specimen/Specimen"))
+        cases = [
+            ("a circle of another folder", {
+                "formats/Cgats17Import.h": '#include "formats/TextImportRun.h"\n',
+                "formats/TextImportRun.h": '#include "formats/Cgats17Import.h"\n'},
+             "unit cycle: formats/Cgats17Import formats/TextImportRun"),
+            ("a known circle that took in another unit", {
+                "specimen/Spectrum.h": '#include "specimen/Specimen.h"\n',
+                "specimen/Specimen.h": '#include "specimen/Spectrum.h"\n'},
+             "unit cycle: specimen/CollectionConditions specimen/Specimen specimen/Spectrum"),
+        ]
+        for name, added, line in cases:
+            with self.subTest(name):
+                code, out = run({**known, **added}, "--units")
+                self.assertEqual(code, 1, out)
+                self.assertIn(line + "\n", out.splitlines(keepends=True))
+
 
 APP = QT + "class App {\npublic:\n    virtual void Quit();\n    int Windows() const { return 1; }\n};\n"
 CALL = "int Probe(App& app) { app.Quit(); return app.Windows(); }\n"
