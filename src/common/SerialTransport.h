@@ -2,12 +2,20 @@
 // One serial link as the instrument drivers see it: open a port of the
 // system's list by index, write, take what has arrived, close. The Qt layer
 // implements it over QSerialPort; tests use TestSerialPort.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 class SerialTransport {
 public:
+    SerialTransport() = default;
+    SerialTransport(const SerialTransport&) = delete;
+    SerialTransport& operator=(const SerialTransport&) = delete;
     virtual ~SerialTransport() = default;
+
+    // Tells this link from every other made in the process, gone ones too:
+    // a link made later may be given a gone one's address.
+    uint64_t Number() const { return number_; }
 
     // Opens the port at `index` of the platform's serial port list at the
     // given speed (8 data bits, no parity, one stop bit, no handshake).
@@ -30,4 +38,12 @@ public:
     virtual bool LossUnsaid() const { return false; }
     // A caller was refused for the loss and says so.
     virtual void NoteLossSaid() {}
+
+private:
+    static uint64_t NextNumber()
+    {
+        static std::atomic<uint64_t> made{0};
+        return ++made;
+    }
+    const uint64_t number_ = NextNumber();
 };

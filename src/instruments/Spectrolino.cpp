@@ -14,12 +14,15 @@ namespace {
 
 // The measuring mode last acknowledged, so that a window already in its mode
 // sends nothing, and the link it was acknowledged on: another link is
-// another connection, whose mode is not known.
+// another connection, whose mode is not known. The link by its number, as
+// another may take its address once it is gone.
 enum class Mode { Unknown, Reflective, Emissive, EmissiveAbsolute };
 Mode gMode = Mode::Unknown;
-const SerialTransport* gModeLink = nullptr;
+uint64_t gModeLink = 0;
 
-Mode KnownMode() { return gModeLink == SerConLino.get() ? gMode : Mode::Unknown; }
+uint64_t LinkNumber() { return SerConLino ? SerConLino->Number() : 0; }
+
+Mode KnownMode() { return gModeLink != 0 && gModeLink == LinkNumber() ? gMode : Mode::Unknown; }
 
 constexpr std::size_t kMaxReply = 64 * 1024;
 
@@ -134,7 +137,7 @@ static bool ModeSent(const char* command, Mode after, Mode needs = Mode::Unknown
 {
     const Mode before = KnownMode();
     gMode = Mode::Unknown;  // also when the exchange fails
-    gModeLink = SerConLino.get();
+    gModeLink = LinkNumber();
     const bool ok = Acknowledged(command, 31, ": 31 0", 30);
     if (ok && (needs == Mode::Unknown || before == needs || before == after))
         gMode = after;

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -933,6 +934,26 @@ void LineTextField::resizeEvent(QResizeEvent* e)
 {
     LongPlainTextEdit::resizeEvent(e);
     FitLine();
+}
+
+QMenu* LineTextField::createStandardContextMenu()
+{
+    QMenu* menu = LongPlainTextEdit::createStandardContextMenu();
+    // A text area offers Select All whenever it holds text; a QLineEdit
+    // greys it once the whole text is selected.
+    const QTextCursor c = textCursor();
+    const bool whole = c.selectionStart() == 0 && c.selectionEnd() == document()->characterCount() - 1;
+    if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && whole)
+        all->setEnabled(false);
+    return menu;
+}
+
+void LineTextField::contextMenuEvent(QContextMenuEvent* e)
+{
+    // Opened as a text area opens its own, at the same place.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
 }
 
 void LineTextField::setFrame(bool frame)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+class QMenu;
 class QStyleOptionComboBox;
 class QWidget;
 
@@ -166,6 +167,9 @@ public:
     // Without a frame, the line of an editable pop-up, which draws its own.
     void setFrame(bool frame);
     bool hasFrame() const { return frame_; }
+    // The context menu with a QLineEdit's entries offered and greyed as its
+    // are; the caller owns it.
+    QMenu* createStandardContextMenu();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -179,6 +183,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void FitLine();

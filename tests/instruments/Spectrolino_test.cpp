@@ -3,11 +3,13 @@
 #include "instruments/Spectrolino.h"
 #include "instruments/InstrumentSession.h"
 #include "specimen/Specimen.h"
+#include "specimen/SpectrumType.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <new>
 
 // A namespace of its own: in a batch of files the using reaches no other.
 namespace SpectrolinoTests {
@@ -287,6 +289,33 @@ TEST(SpectrolinoPort, OpeningFailsWithoutWritingAndAgainClosesThePrevious)
     EXPECT_EQ(Spectrolino_Initialize(0), 9600);
     EXPECT_EQ(firstLog->back(), "close");
     SerConLino.reset();
+    setPlatform(nullptr);
+}
+
+// A link made where a gone one was, as the heap may place it, is another
+// connection: the mode the gone link was put in is not its own, so a window
+// taking it sends nothing to an instrument in no mode set yet.
+TEST(SpectrolinoPort, ALinkInTheStorageOfAGoneOneIsInNoModeYet)
+{
+    RecordingPlatform rec;
+    setPlatform(&rec);
+    void* place = ::operator new(sizeof(TestSerialPort));
+    auto* gone = new (place) TestSerialPort;
+    gone->OnWrite = [](TestSerialPort& p, const std::string&) { p.Reply(": 31 0\r\n"); };
+    gone->Open(0, 9600);
+    SerConLino.reset(gone);
+    ASSERT_TRUE(Spectrolino_SetModeEmissive() && Spectrolino_SetModeMeasurementAbs());
+    ASSERT_TRUE(Spectrolino_InOtherModeThan(SpectrumType::Reflective));
+    SerConLino.release()->~SerialTransport();
+
+    auto* next = new (place) TestSerialPort;
+    next->Open(0, 9600);
+    SerConLino.reset(next);
+    EXPECT_FALSE(Spectrolino_InOtherModeThan(SpectrumType::Reflective));
+    EXPECT_NO_THROW(EXPECT_TRUE(Spectrolino_SetModeFor(SpectrumType::Reflective)));
+    EXPECT_EQ(next->Written(), "");
+    SerConLino.release()->~SerialTransport();
+    ::operator delete(place);
     setPlatform(nullptr);
 }
 

@@ -1,16 +1,20 @@
 // The one-line fields beside the Qt fields they stand in for, given the same
 // steps: a LineTextField beside a QLineEdit, a LineTextPopup beside an
-// editable QComboBox. Left for another control they draw no selection, and
-// accessibility reads them as it reads those.
+// editable QComboBox. Left for another control they draw no selection,
+// accessibility reads them as it reads those, and their context menus offer
+// what those offer.
 #include "ui/LongTextFields.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,4 +253,96 @@ TEST(LineFieldsLikeQt, AReadOnlyLineAndALongTextsMarkReadAsDrawn)
     QAccessibleInterface* a = Access(&longLine);
     EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("0123456789\u2026"));
     EXPECT_EQ(a->textInterface()->characterCount(), 11);
+}
+
+namespace {
+
+// The entries of the context menu the field's line opens from the keyboard,
+// as shown: each caption, greyed or not, "|" a separator.
+std::string MenuEntries(QWidget* field)
+{
+    QWidget* line = Keys(field);
+    const QPoint at = line->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, at, line->mapToGlobal(at));
+    QApplication::sendEvent(line, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return "no menu";
+    std::string entries;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        entries += a->isSeparator() ? "|" : a->text().toStdString() + (a->isEnabled() ? "" : " (greyed)");
+        entries += "; ";
+    }
+    menu->close();
+    return entries;
+}
+
+} // namespace
+
+// Typed into, selected in part or whole, emptied, undone, read-only, with
+// text on the clipboard or none: each menu entry is offered or greyed as in
+// the Qt field given the same steps. With the whole text selected, Select
+// All is greyed.
+TEST(LineFieldsLikeQt, ContextMenuEntriesAreOfferedAndGreyedAsTheQtFieldsOwn)
+{
+    using Step = std::function<void(QWidget*)>;
+    const auto keys = [](std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> pressed) {
+        return [pressed](QWidget* f) {
+            for (const auto& [key, modifiers] : pressed)
+                QTest::keyClick(Keys(f), key, modifiers);
+        };
+    };
+    const Step typed = [](QWidget* f) {
+        QTest::keyClick(Keys(f), Qt::Key_End);
+        QTest::keyClicks(Keys(f), QStringLiteral("abc"));
+    };
+    const Step readOnly = [](QWidget* f) {
+        if (auto* line = qobject_cast<QLineEdit*>(Keys(f)))
+            line->setReadOnly(true);
+        else
+            static_cast<LineTextField*>(Keys(f))->setReadOnly(true);
+    };
+    const Step all = keys({{Qt::Key_A, Qt::ControlModifier}});
+    const Step emptied = keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}});
+    const struct Row {
+        const char* Name;
+        std::vector<Step> Steps;
+    } rows[] = {
+        {"as shown", {}},
+        {"typed", {typed}},
+        {"typed, all selected", {typed, all}},
+        {"typed, one character selected", {typed, keys({{Qt::Key_Left, Qt::ShiftModifier}})}},
+        {"typed, undone", {typed, keys({{Qt::Key_Z, Qt::ControlModifier}})}},
+        {"all selected", {all}},
+        {"emptied", {emptied}},
+        {"emptied, all selected", {emptied, all}},
+        {"read-only", {readOnly}},
+        {"read-only, all selected", {readOnly, all}},
+        {"one character selected, read-only", {keys({{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::ShiftModifier}}), readOnly}},
+        {"emptied, read-only", {emptied, readOnly}},
+    };
+    const std::pair<const Kind*, const Kind*> pairs[] = {{&kKinds[0], &kKinds[1]}, {&kKinds[2], &kKinds[3]}};
+    for (const auto& [qt, ours] : pairs) {
+        SCOPED_TRACE(ours->Name);
+        for (const char* clipboard : {"", "pasted"}) {
+            SCOPED_TRACE(std::string("clipboard '") + clipboard + "'");
+            for (const Row& row : rows) {
+                SCOPED_TRACE(row.Name);
+                std::string entries[2];
+                int k = 0;
+                for (const Kind* kind : {qt, ours}) {
+                    Beside b(kind->Make);
+                    b.Field->setFocus();
+                    for (const Step& step : row.Steps)
+                        step(b.Field);
+                    QGuiApplication::clipboard()->setText(QString::fromUtf8(clipboard));
+                    entries[k++] = MenuEntries(b.Field);
+                }
+                EXPECT_NE(entries[0].find("Select All"), std::string::npos) << entries[0];
+                EXPECT_EQ(entries[1], entries[0]);
+            }
+        }
+    }
 }
