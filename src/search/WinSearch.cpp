@@ -18,6 +18,7 @@
 #include "search/SearchDisplay.h"
 #include "search/SearchResultsExport.h"
 #include "specimen/ColorSwatch.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "ui/Pictures.h"
@@ -47,6 +48,10 @@
 #include "ui/QtText.h"
 
 namespace {
+
+// The window keeps each pasted specimen itself, with its row of pictures
+// and texts and its group of matches.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{2048, false};
 
 SingleWindow<WinSearch> gWinSearchInstance;
 
@@ -284,12 +289,12 @@ void WinSearch::LstReference_DropObject(const QString& text)
     }
 }
 
-void WinSearch::ProcessPasteString(const QString& text)
+void WinSearch::ProcessPasteString(std::string_view text)
 {
     const ScopedFlag busy(Updating);
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
+    if (!ClipboardRecord::ReadRecords(text, pasted, message, kPasteKeeper)) {
         platform().MsgBox(message);
         return;
     }
