@@ -39,7 +39,7 @@
 
 namespace {
 
-// The list keeps each pasted specimen itself, with its row.
+// The list keeps each pasted specimen itself, with its row of one cell.
 constexpr SpecimenMemory::PasteKeeper kPasteKeeper{256, false};
 
 SingleWindow<WinCalculate> gWinCalculateInstance;

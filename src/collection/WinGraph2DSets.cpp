@@ -34,8 +34,9 @@
 namespace {
 
 // A set holds its own copy of each pasted specimen, with its point and its
-// row of the specimens' list.
-constexpr SpecimenMemory::PasteKeeper kPasteKeeper{2048, true};
+// row of the specimens' list: some 500 bytes as a set of 100,000 takes them,
+// counted twice over.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{1024, true};
 
 
 // A number in its general form, which the option fields read back.

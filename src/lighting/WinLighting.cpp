@@ -49,7 +49,7 @@ namespace {
 SingleWindow<WinLighting> gWinLightingInstance;
 
 constexpr const char* kCRIStorageMessage = "** Error ** Unable to allocate CRI storage.";
-// The window stores its own copy of each source with the row of its list.
+// The window stores its own copy of each source with its row of one cell.
 constexpr SpecimenMemory::PasteKeeper kPasteKeeper{256, true};
 
 

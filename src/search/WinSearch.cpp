@@ -49,9 +49,10 @@
 
 namespace {
 
-// The window keeps each pasted specimen itself, with its row of pictures
-// and texts and its group of matches.
-constexpr SpecimenMemory::PasteKeeper kPasteKeeper{2048, false};
+// The window keeps each pasted specimen itself, with its row of cells and
+// colour box and its group of matches: some 500 bytes as a list of 100,000
+// rows takes them, counted twice over.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{1024, false};
 
 SingleWindow<WinSearch> gWinSearchInstance;
 
