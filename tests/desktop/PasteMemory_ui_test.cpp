@@ -5,12 +5,10 @@
 // refused with a message, the application lives on, and a refused paste
 // gives back what it took.
 #include "ApplicationOnTheDesktop.h"
-#include "ChartCollection.h"
+#include "GroupedApplication.h"
 
 #include "calculator/WinCalculate.h"
-#include "collection/CollectionDocument.h"
 #include "collection/WinGraph2D.h"
-#include "common/Sanitizers.h"
 #include "difference/WinDifference.h"
 #include "lighting/WinLighting.h"
 #include "search/WinSearch.h"
@@ -20,11 +18,9 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -43,7 +39,6 @@ constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
 // What a paste takes at the least for each specimen it adds: below it no
 // paste happened.
 constexpr uint64_t kPastedRowBytes = 40;
-const double kTicksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
 
 struct Kind {
     const char* name;
@@ -85,15 +80,9 @@ protected:
         desktop::ApplicationOnTheDesktop::SetUp();
         if (HasFatalFailure())
             return;
-#if defined(VANTOREL_ASAN)
-        GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
-#endif
-        if (!MemoryGroupsCanBeMade())
-            GTEST_SKIP() << kNoMemoryGroup;
-        ChartCollection::Options chart;
-        chart.Reflective = GetParam().lights ? 0 : 4000;
-        chart.Emissive = GetParam().lights ? 4000 : 0;
-        pool_ = ChartCollection::MakeSpecimens(chart);
+        if (const std::string why = desktop::WhyNoMemoryGroup(); !why.empty())
+            GTEST_SKIP() << why;
+        pool_ = desktop::KindPool(GetParam().lights);
         LearnPlaces();
     }
 
@@ -139,48 +128,7 @@ protected:
         return w->LstId;
     }
 
-    fs::path Write(int64_t rows)
-    {
-        std::vector<std::shared_ptr<Specimen>> specimens;
-        specimens.reserve(static_cast<std::size_t>(rows));
-        for (int64_t i = 0; i < rows; ++i)
-            specimens.push_back(pool_[static_cast<std::size_t>(i) % pool_.size()]);
-        const fs::path path = folder / "copied.vantorel";
-        std::string error;
-        EXPECT_TRUE(SaveCollectionDocument(path.string(), 50, specimens, {}, error)) << error;
-        return path;
-    }
-
-    uint64_t Used() const { return NumberIn(GroupFile(group_, "memory.current", "memory.usage_in_bytes")); }
-
-    // Polls the group until its count has kept within a MiB and the
-    // application has been all but idle for 0.7 s; gives the highest count seen.
-    uint64_t Settle()
-    {
-        const std::string stat = "/proc/" + std::to_string(app_->Pid()) + "/stat";
-        uint64_t high = Used(), last = high;
-        long ticks = -1;
-        auto still = std::chrono::steady_clock::now();
-        desktop::RunUntil(
-            [&] {
-                if (!app_->Running())
-                    return true;
-                const uint64_t now = Used();
-                high = std::max(high, now);
-                const auto at = std::chrono::steady_clock::now();
-                const long busy = CpuTicks(stat);
-                const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(at - still).count();
-                if (ticks < 0 || (now > last ? now - last : last - now) > kMiB ||
-                    static_cast<double>(busy - ticks) * 1000.0 / kTicksPerSecond > 0.1 * static_cast<double>(quiet) + 20) {
-                    last = now;
-                    ticks = busy;
-                    still = at;
-                }
-                return quiet > 700;
-            },
-            kWaitMs);
-        return high;
-    }
+    uint64_t Settle() { return desktop::SettledPeak(group_, *app_, 700, kWaitMs); }
 
     // The application started on a document of `rows` rows in a group of its
     // own, all of them selected and copied: whether the copy was accepted.
@@ -196,7 +144,8 @@ protected:
             ADD_FAILURE() << "no memory control group";
             return false;
         }
-        const fs::path path = Write(rows);
+        const fs::path path = folder / "copied.vantorel";
+        desktop::WriteRowsOf(pool_, rows, path);
         app_ = std::make_unique<desktop::ApplicationProcess>(
             "/bin/sh", std::vector<std::string>{"-c", "echo $$ > \"$1\" && exec \"$0\" \"$2\"", VANTOREL_PATH,
                                                 (group_ / "cgroup.procs").string(), path.string()},
